@@ -1,0 +1,3 @@
+#include "core/CTCSS.h"
+
+TCTCSS::TCTCSS(TFTCATInterface& engine) : FFTCATInterface(engine) {}

@@ -1,0 +1,3 @@
+#include "core/Dimmer.h"
+
+TDimmer::TDimmer(TFTCATInterface& engine) : FFTCATInterface(engine) {}

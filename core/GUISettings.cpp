@@ -1,0 +1,3 @@
+#include "core/GUISettings.h"
+
+TGUISettings::TGUISettings(TFTCATInterface& engine) : FFTCATInterface(engine) {}

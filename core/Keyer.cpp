@@ -1,0 +1,3 @@
+#include "core/Keyer.h"
+
+TKeyer::TKeyer(TFTCATInterface& engine) : FFTCATInterface(engine) {}

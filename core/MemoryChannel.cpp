@@ -1,0 +1,3 @@
+#include "core/MemoryChannel.h"
+
+TMemoryChannel::TMemoryChannel(TFTCATInterface& engine) : FFTCATInterface(engine) {}

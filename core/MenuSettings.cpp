@@ -1,0 +1,3 @@
+#include "core/MenuSettings.h"
+
+TMenuSettings::TMenuSettings(TFTCATInterface& engine) : FFTCATInterface(engine) {}

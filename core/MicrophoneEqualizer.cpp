@@ -1,0 +1,3 @@
+#include "core/MicrophoneEqualizer.h"
+
+TMicrophoneEqualizer::TMicrophoneEqualizer(TFTCATInterface& engine) : FFTCATInterface(engine) {}

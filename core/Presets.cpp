@@ -1,0 +1,3 @@
+#include "core/Presets.h"
+
+TPresets::TPresets(TFTCATInterface& engine) : FFTCATInterface(engine) {}

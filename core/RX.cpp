@@ -1,0 +1,3 @@
+#include "core/RX.h"
+
+TRX::TRX(TFTCATInterface& engine) : FFTCATInterface(engine) {}

@@ -1,0 +1,3 @@
+#include "core/RadioInformation.h"
+
+TRadioInformation::TRadioInformation(TFTCATInterface& engine) : FFTCATInterface(engine) {}

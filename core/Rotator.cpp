@@ -1,0 +1,3 @@
+#include "core/Rotator.h"
+
+TRotator::TRotator(TFTCATInterface& engine) : FFTCATInterface(engine) {}

@@ -1,0 +1,3 @@
+#include "core/TX.h"
+
+TTX::TTX(TFTCATInterface& engine) : FFTCATInterface(engine) {}

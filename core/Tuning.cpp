@@ -1,0 +1,3 @@
+#include "core/Tuning.h"
+
+TTuning::TTuning(TFTCATInterface& engine) : FFTCATInterface(engine) {}

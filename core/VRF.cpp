@@ -1,0 +1,3 @@
+#include "core/VRF.h"
+
+TVRF::TVRF(TFTCATInterface& engine) : FFTCATInterface(engine) {}
