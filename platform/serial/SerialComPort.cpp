@@ -1,0 +1,252 @@
+#include "platform/serial/SerialComPort.h"
+
+#include <QSerialPortInfo>
+
+namespace platform {
+
+namespace {
+
+QSerialPort::DataBits ToQt(TDataBits bits)
+{
+    switch (bits) {
+    case TDataBits::dbFive: return QSerialPort::Data5;
+    case TDataBits::dbSix: return QSerialPort::Data6;
+    case TDataBits::dbSeven: return QSerialPort::Data7;
+    case TDataBits::dbEight: break;
+    }
+    return QSerialPort::Data8;
+}
+
+QSerialPort::StopBits ToQt(TStopBits bits)
+{
+    switch (bits) {
+    case TStopBits::sbOneStopBit: return QSerialPort::OneStop;
+    // Linux has no 1.5 setting; the UART sends 1.5 stop bits for five data
+    // bits when two are asked for, and two is the safe side for the others.
+    case TStopBits::sbOne5StopBits:
+    case TStopBits::sbTwoStopBits: break;
+    }
+    return QSerialPort::TwoStop;
+}
+
+QSerialPort::Parity ToQt(TParityBits parity)
+{
+    switch (parity) {
+    case TParityBits::prNone: break;
+    case TParityBits::prOdd: return QSerialPort::OddParity;
+    case TParityBits::prEven: return QSerialPort::EvenParity;
+    case TParityBits::prMark: return QSerialPort::MarkParity;
+    case TParityBits::prSpace: return QSerialPort::SpaceParity;
+    }
+    return QSerialPort::NoParity;
+}
+
+// QSerialPort drives one kind of flow control at a time; hardware wins
+// because a radio that asks for RTS/CTS loses data without it.
+QSerialPort::FlowControl ToQt(const TFlowControl& flow)
+{
+    if (flow.OutCTSFlow || flow.ControlRTS == TRTSFlowControl::rtsHandshake)
+        return QSerialPort::HardwareControl;
+    if (flow.XonXoffOut || flow.XonXoffIn)
+        return QSerialPort::SoftwareControl;
+    return QSerialPort::NoFlowControl;
+}
+
+bool Fail(QString* error, const QString& message)
+{
+    if (error)
+        *error = message;
+    return false;
+}
+
+} // namespace
+
+TSerialComPort::TSerialComPort(QObject* parent) : QObject(parent), port_(new QSerialPort(this))
+{
+    connect(port_, &QSerialPort::readyRead, this, &TSerialComPort::HandleReadyRead);
+    connect(port_, &QSerialPort::errorOccurred, this, &TSerialComPort::HandleError);
+}
+
+TSerialComPort::~TSerialComPort()
+{
+    port_->disconnect(this);
+    if (port_->isOpen())
+        port_->close();
+}
+
+bool TSerialComPort::Open(QString* error)
+{
+    if (port_->isOpen())
+        return true;
+    if (Port.trimmed().isEmpty())
+        return Fail(error, tr("No serial port chosen"));
+    QString why;
+    if (!ApplySettings(&why))
+        return Fail(error, tr("Cannot open %1: %2").arg(Port, why));
+    if (!port_->open(QIODevice::ReadWrite)) {
+        why = port_->errorString();
+        port_->clearError();
+        return Fail(error, tr("Cannot open %1: %2").arg(Port, why));
+    }
+    faultPending_ = false;
+    // Whatever the device sent while nobody listened belongs to an earlier
+    // conversation and would glue onto the first answer.
+    port_->clear(QSerialPort::Input);
+    ApplyModemLines();
+    if (OnAfterOpen)
+        OnAfterOpen();
+    return true;
+}
+
+void TSerialComPort::Close()
+{
+    if (!port_->isOpen())
+        return;
+    CloseDevice();
+    if (OnAfterClose)
+        OnAfterClose();
+}
+
+bool TSerialComPort::Connected() const
+{
+    return port_->isOpen();
+}
+
+QByteArray TSerialComPort::Read(int maxCount)
+{
+    if (!port_->isOpen() || maxCount <= 0)
+        return {};
+    return port_->read(maxCount);
+}
+
+int TSerialComPort::InputCount() const
+{
+    return port_->isOpen() ? int(port_->bytesAvailable()) : 0;
+}
+
+bool TSerialComPort::Write(const QByteArray& data)
+{
+    if (!port_->isOpen() || faultPending_)
+        return false;
+    return port_->write(data) == data.size();
+}
+
+bool TSerialComPort::SetDTR(bool on)
+{
+    if (!port_->isOpen())
+        return false;
+    const bool ok = port_->setDataTerminalReady(on);
+    if (!ok)
+        port_->clearError();
+    return ok;
+}
+
+bool TSerialComPort::SetRTS(bool on)
+{
+    if (!port_->isOpen() || port_->flowControl() == QSerialPort::HardwareControl)
+        return false;
+    const bool ok = port_->setRequestToSend(on);
+    if (!ok)
+        port_->clearError();
+    return ok;
+}
+
+QStringList TSerialComPort::AvailablePorts()
+{
+    QStringList names;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        names << info.systemLocation();
+    names.sort();
+    names.removeDuplicates();
+    return names;
+}
+
+bool TSerialComPort::ApplySettings(QString* error)
+{
+    qint32 rate = BaudRateValue(BaudRate);
+    if (BaudRate == TBaudRate::brCustom) {
+        if (CustomBaudRate <= 0)
+            return Fail(error, tr("no custom baud rate set"));
+        rate = CustomBaudRate;
+    }
+    port_->setPortName(Port);
+    port_->setBaudRate(rate);
+    port_->setDataBits(ToQt(DataBits));
+    port_->setStopBits(ToQt(StopBits));
+    port_->setParity(ToQt(Parity));
+    port_->setFlowControl(ToQt(FlowControl));
+    return true;
+}
+
+// The lines are a courtesy to interfaces powered from them; devices without
+// modem lines refuse, which is no reason to refuse the port.
+void TSerialComPort::ApplyModemLines()
+{
+    SetDTR(FlowControl.ControlDTR != TDTRFlowControl::dtrDisable);
+    // Linux has no RTS toggle; idle low is what a toggling line shows
+    // between transmissions.
+    if (FlowControl.ControlRTS == TRTSFlowControl::rtsEnable)
+        SetRTS(true);
+    else if (FlowControl.ControlRTS != TRTSFlowControl::rtsHandshake)
+        SetRTS(false);
+}
+
+void TSerialComPort::HandleReadyRead()
+{
+    const int count = InputCount();
+    if (count > 0 && OnRxChar)
+        OnRxChar(count);
+}
+
+void TSerialComPort::HandleError(QSerialPort::SerialPortError code)
+{
+    if (code == QSerialPort::NoError)
+        return;
+    if (!port_->isOpen())
+        return; // open failures are Open's to report
+    const QString message = port_->errorString();
+    port_->clearError();
+    switch (code) {
+    case QSerialPort::ReadError:
+    case QSerialPort::WriteError:
+    case QSerialPort::ResourceError:
+        // A vanished device keeps the port "open" and repeats the error
+        // for as long as it stays so: close it, once, outside Qt's handler.
+        if (faultPending_)
+            return;
+        faultPending_ = true;
+        faultMessage_ = message;
+        QMetaObject::invokeMethod(this, &TSerialComPort::CloseAfterFault, Qt::QueuedConnection);
+        return;
+    case QSerialPort::UnsupportedOperationError:
+    case QSerialPort::TimeoutError:
+        return;
+    default:
+        if (OnError)
+            OnError(message);
+        return;
+    }
+}
+
+void TSerialComPort::CloseAfterFault()
+{
+    if (!faultPending_)
+        return; // reopened meanwhile
+    faultPending_ = false;
+    const QString message = faultMessage_;
+    if (port_->isOpen()) {
+        CloseDevice();
+        if (OnAfterClose)
+            OnAfterClose();
+    }
+    if (OnError)
+        OnError(tr("Lost the connection to %1 (%2)").arg(Port, message));
+}
+
+void TSerialComPort::CloseDevice()
+{
+    port_->close();
+    port_->clearError();
+}
+
+} // namespace platform

@@ -1,0 +1,50 @@
+// The real serial port: platform::TComPort over QSerialPort, on the main
+// thread. Settings are applied when the port opens. A device that goes away
+// (USB adapter pulled, pseudo-terminal master closed) is closed by the port
+// itself and reported once through OnAfterClose and OnError.
+#pragma once
+
+#include "platform/core/ComPort.h"
+
+#include <QObject>
+#include <QSerialPort>
+#include <QStringList>
+
+namespace platform {
+
+class TSerialComPort final : public QObject, public TComPort {
+    Q_OBJECT
+public:
+    explicit TSerialComPort(QObject* parent = nullptr);
+    // Closes the port without raising events.
+    ~TSerialComPort() override;
+
+    bool Open(QString* error = nullptr) override;
+    void Close() override;
+    bool Connected() const override;
+
+    QByteArray Read(int maxCount) override;
+    int InputCount() const override;
+    bool Write(const QByteArray& data) override;
+
+    bool SetDTR(bool on) override;
+    bool SetRTS(bool on) override;
+
+    // Device paths of the serial ports present now ("/dev/ttyUSB0", ...),
+    // sorted, for the port choosers.
+    static QStringList AvailablePorts();
+
+private:
+    bool ApplySettings(QString* error);
+    void ApplyModemLines();
+    void HandleReadyRead();
+    void HandleError(QSerialPort::SerialPortError code);
+    void CloseAfterFault();
+    void CloseDevice();
+
+    QSerialPort* port_;
+    QString faultMessage_;
+    bool faultPending_ = false;
+};
+
+} // namespace platform

@@ -1,0 +1,129 @@
+#include "tests/support/Pty.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace testsupport {
+
+Pty::Pty()
+{
+    char name[256] = {};
+    if (::openpty(&master_, &slave_, name, nullptr, nullptr) != 0) {
+        error_ = QStringLiteral("openpty failed: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        master_ = slave_ = -1;
+        return;
+    }
+    slavePath_ = QString::fromLocal8Bit(name);
+    termios raw{};
+    if (::tcgetattr(slave_, &raw) == 0) {
+        ::cfmakeraw(&raw);
+        ::tcsetattr(slave_, TCSANOW, &raw);
+    }
+    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+    ::fcntl(master_, F_SETFD, FD_CLOEXEC);
+    ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
+}
+
+Pty::~Pty()
+{
+    HangUp();
+}
+
+qint64 Pty::Write(const QByteArray& data)
+{
+    if (master_ < 0)
+        return -1;
+    for (;;) {
+        const ssize_t n = ::write(master_, data.constData(), size_t(data.size()));
+        if (n >= 0)
+            return n;
+        if (errno == EINTR)
+            continue;
+        return errno == EAGAIN ? 0 : -1;
+    }
+}
+
+QByteArray Pty::ReadAvailable()
+{
+    QByteArray all;
+    if (master_ < 0)
+        return all;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(master_, buffer, sizeof buffer);
+        if (n > 0) {
+            all.append(buffer, n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        return all; // EAGAIN, EIO or end
+    }
+}
+
+int Pty::SlaveInputPending() const
+{
+    int pending = 0;
+    if (slave_ < 0 || ::ioctl(slave_, FIONREAD, &pending) != 0)
+        return 0;
+    return pending;
+}
+
+bool Pty::SlaveAttributes(termios* out) const
+{
+    return slave_ >= 0 && ::tcgetattr(slave_, out) == 0;
+}
+
+namespace {
+// The kernel's termios2, which carries a custom rate as a number; declared
+// here because its header clashes with <termios.h>.
+struct KernelTermios2 {
+    tcflag_t c_iflag, c_oflag, c_cflag, c_lflag;
+    cc_t c_line;
+    cc_t c_cc[19];
+    speed_t c_ispeed, c_ospeed;
+};
+} // namespace
+
+int Pty::SlaveBaudRate() const
+{
+    KernelTermios2 t{};
+    if (slave_ < 0 || ::ioctl(slave_, _IOR('T', 0x2A, KernelTermios2), &t) != 0)
+        return 0;
+    return int(t.c_ospeed);
+}
+
+void Pty::HangUp()
+{
+    if (master_ >= 0)
+        ::close(master_);
+    if (slave_ >= 0)
+        ::close(slave_);
+    master_ = slave_ = -1;
+}
+
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    // A real timer wakes the blocking wait below now and then, so the
+    // deadline is checked even when no event arrives.
+    QTimer wake;
+    wake.start(10);
+    while (!done()) {
+        if (elapsed.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+} // namespace testsupport

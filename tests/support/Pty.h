@@ -1,0 +1,53 @@
+// One pseudo-terminal for a test: the test (or the simulated radio) holds the
+// master, the code under test opens SlavePath() like a serial device. The
+// slave is put in raw mode and one slave descriptor is kept open for the
+// pty's whole life, so the code under test may close and reopen the device
+// without the master seeing a hang-up in between.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <termios.h>
+
+namespace testsupport {
+
+class Pty {
+public:
+    Pty(); // check IsOpen(); Error() says why not
+    ~Pty();
+    Pty(const Pty&) = delete;
+    Pty& operator=(const Pty&) = delete;
+
+    bool IsOpen() const { return master_ >= 0; }
+    QString Error() const { return error_; }
+    QString SlavePath() const { return slavePath_; }
+    int MasterFd() const { return master_; }
+
+    // Non-blocking write on the master; bytes accepted, -1 on error.
+    qint64 Write(const QByteArray& data);
+    // Everything the slave side has written so far (non-blocking).
+    QByteArray ReadAvailable();
+    // Bytes written to the master and not yet read by the slave side.
+    int SlaveInputPending() const;
+    // The line settings as the slave's current owner left them.
+    bool SlaveAttributes(termios* out) const;
+    // The line's output rate in bits per second, custom rates included;
+    // 0 when unknown.
+    int SlaveBaudRate() const;
+
+    // Closes the master and the kept slave: the slave side sees a hang-up.
+    void HangUp();
+
+private:
+    int master_ = -1;
+    int slave_ = -1;
+    QString slavePath_;
+    QString error_;
+};
+
+// Runs the event loop until done() holds; false when timeoutMs passed first.
+// The deadline only guards against a hang; it is never what a test measures.
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+
+} // namespace testsupport
