@@ -1,6 +1,8 @@
-// User-interface settings that live with the engine. Owned by the CAT engine; sends through its
-// SendCATCommand and announces through its events.
+// User-interface settings that live with the engine: which VFO the band
+// map follows. No radio side. Owned by the CAT engine. Main thread only.
 #pragma once
+
+#include "core/RCTypes.h"
 
 class TFTCATInterface;
 
@@ -10,6 +12,10 @@ public:
     TGUISettings(const TGUISettings&) = delete;
     TGUISettings& operator=(const TGUISettings&) = delete;
 
+    TVFO BandmapVFO() const { return FBandmapVFO; }
+    void SetBandmapVFO(TVFO Value);
+
 private:
     TFTCATInterface& FFTCATInterface;
+    TVFO FBandmapVFO = TVFO::vfoA;
 };
