@@ -466,7 +466,6 @@ public:
     TIntegerEvent OnVoxGain;
 
 private:
-    void DecodeAnswer(QChar C1, QChar C2, const QString& P);
     void SendPollStep(int step);
 
     // Sub-objects, created in this order.
