@@ -1,3 +1,95 @@
 #include "core/Keyer.h"
 
+#include "core/FTCATInterface.h"
+#include "core/RCUtils.h"
+
+namespace {
+
+// Pitch steps and their spacing differ between the FT DX 5000 and the rest.
+struct TPitchScale {
+    int32_t MaxStep;
+    int32_t HzPerStep;
+    int32_t BaseHz;
+};
+
+constexpr TPitchScale PitchScaleOf(TTransceiver model)
+{
+    return model == TTransceiver::FTDX5000 ? TPitchScale{75, 10, 300} : TPitchScale{15, 50, 300};
+}
+
+} // namespace
+
 TKeyer::TKeyer(TFTCATInterface& engine) : FFTCATInterface(engine) {}
+
+void TKeyer::SetKeyer(bool Value)
+{
+    if (Value == FKeyer)
+        return;
+    if (FFTCATInterface.UserCommand()) {
+        FFTCATInterface.SendCATCommand(QStringLiteral("KR") + BoolToCATChar(Value));
+    } else {
+        FKeyer = Value;
+        Raise(FFTCATInterface.OnKeyer, Value);
+        FFTCATInterface.SetCmdRcvd(false);
+    }
+}
+
+QString TKeyer::KeyerMemory(int32_t Index) const
+{
+    if (Index < 1 || Index > MemoryCount)
+        return {};
+    return FKeyerMemory[size_t(Index - 1)];
+}
+
+void TKeyer::SetKeyerMemory(int32_t Index, const QString& Value)
+{
+    if (Index < 1 || Index > MemoryCount)
+        return;
+    QString& stored = FKeyerMemory[size_t(Index - 1)];
+    if (Value == stored)
+        return;
+    if (FFTCATInterface.UserCommand()) {
+        QString text = Value.left(MaxMemoryText);
+        if (!text.endsWith(u'}'))
+            text += u'}';
+        FFTCATInterface.SendCATCommand(QStringLiteral("KM") + QString::number(Index) + text);
+        // The stored text changes only when the radio reports it back.
+        Raise(FFTCATInterface.OnKeyerMemory, uint8_t(Index), stored);
+    } else {
+        stored = Value;
+        Raise(FFTCATInterface.OnKeyerMemory, uint8_t(Index), stored);
+        FFTCATInterface.SetCmdRcvd(false);
+    }
+}
+
+void TKeyer::SetKeyPitch(int32_t Value)
+{
+    if (Value == FKeyPitch)
+        return;
+    const TPitchScale scale = PitchScaleOf(FFTCATInterface.Transceiver());
+    const int32_t pitch = ClampValue(Value, 0, scale.MaxStep);
+    if (FFTCATInterface.UserCommand()) {
+        FFTCATInterface.SendCATCommand(QStringLiteral("KP") + ZeroPad(2, pitch));
+    } else {
+        FKeyPitch = pitch;
+        FKeyPitchFrequency = pitch * scale.HzPerStep + scale.BaseHz;
+        Raise(FFTCATInterface.OnKeyPitch, FKeyPitch);
+        // The APF centre follows the pitch, so the contour display redraws.
+        if (FFTCATInterface.RX().ContourA() == TContour::conAPF)
+            Raise(FFTCATInterface.OnContour, uint8_t(0), TContour::conAPF);
+        FFTCATInterface.SetCmdRcvd(false);
+    }
+}
+
+void TKeyer::SetKeySpeed(int32_t Value)
+{
+    if (Value == FKeySpeed)
+        return;
+    const int32_t speed = ClampValue(Value, MinKeySpeed, MaxKeySpeed);
+    if (FFTCATInterface.UserCommand()) {
+        FFTCATInterface.SendCATCommand(QStringLiteral("KS") + ZeroPad(3, speed));
+    } else {
+        FKeySpeed = speed;
+        Raise(FFTCATInterface.OnKeySpeed, speed);
+    }
+}
