@@ -49,7 +49,11 @@ void TKeyer::SetKeyerMemory(int32_t Index, const QString& Value)
     if (Value == stored)
         return;
     if (FFTCATInterface.UserCommand()) {
-        QString text = Value.left(MaxMemoryText);
+        // A ";" would end the command early and send the rest of the text
+        // as a command of its own, so it never reaches the wire.
+        QString text = Value;
+        text.remove(u';');
+        text = text.left(MaxMemoryText);
         if (!text.endsWith(u'}'))
             text += u'}';
         FFTCATInterface.SendCATCommand(QStringLiteral("KM") + QString::number(Index) + text);

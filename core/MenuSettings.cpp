@@ -90,7 +90,9 @@ void TMenuSettings::SetMenuEntry(int32_t Index, const QString& Value)
         FFTCATInterface.SetCmdRcvd(false);
         Raise(FFTCATInterface.OnMenuSettings, Index, Value);
         ApplyMenuEntry(Index, Value);
-    } else {
+    } else if (!Value.contains(u';')) {
+        // A ";" would end the write early and send the rest as a command
+        // of its own; no menu value holds one.
         FFTCATInterface.SendCATCommand(ReadRequest(Index) + Value);
     }
 }

@@ -25,8 +25,8 @@ public:
     // Empty for an index outside 1..177.
     QString GetMenuEntry(int32_t Index) const;
     // Radio report (or offline user change): stores, announces and applies;
-    // user change while connected: sends the write. Index outside 1..177 or
-    // an empty value is ignored.
+    // user change while connected: sends the write, unless the value holds a
+    // ";". Index outside 1..177 or an empty value is ignored.
     void SetMenuEntry(int32_t Index, const QString& Value);
     void GetMenu(int32_t MenuNo);
     void GetAllMenuEntries();

@@ -84,6 +84,11 @@ TEST_F(MenuSettingsTest, UserChangeIsSentWhileConnectedAndStoredWhileOffline)
     EXPECT_EQ(menu().GetMenuEntry(5), QString());
     EXPECT_TRUE(events.isEmpty());
 
+    // A ";" in the value would smuggle a second command onto the wire.
+    sent.clear();
+    menu().SetMenuEntry(5, QStringLiteral("1;PS0"));
+    EXPECT_TRUE(sent.isEmpty());
+
     TFTCATInterface offline;
     QStringList offlineSent;
     offline.OnCATCommandTX = [&](const QString& text) { offlineSent << text; };

@@ -188,6 +188,8 @@ TEST_F(SmallStateTest, KeyerMemoryRequestIsCutClosedAndAnnouncedWithTheOldText)
         {2, QStringLiteral("CQ TEST}"), QStringLiteral("KM2CQ TEST};")},
         {4, QString(49, u'B') + "}", "KM4" + QString(49, u'B') + "};"},
         {5, QStringLiteral("5NN"), QStringLiteral("KM55NN};")},
+        // A ";" would end the command and send the rest as one of its own.
+        {2, QStringLiteral("TU;PS0"), QStringLiteral("KM2TUPS0};")},
         {3, QString(), QStringLiteral("KM3};")},
     };
     Connect();
@@ -197,7 +199,7 @@ TEST_F(SmallStateTest, KeyerMemoryRequestIsCutClosedAndAnnouncedWithTheOldText)
         engine.Keyer().SetKeyerMemory(r.memory, r.text);
         EXPECT_EQ(sent, QStringList({r.command})) << r.memory;
     }
-    EXPECT_EQ(events, QStringList({"1:", "2:", "4:", "5:", "3:OLD}"}));
+    EXPECT_EQ(events, QStringList({"1:", "2:", "4:", "5:", "2:", "3:OLD}"}));
     EXPECT_EQ(engine.Keyer().KeyerMemory3(), QStringLiteral("OLD}"));
     EXPECT_TRUE(engine.Keyer().KeyerMemory1().isEmpty());
 
