@@ -2,8 +2,6 @@
 
 #include "core/FTCATInterface.h"
 
-#include <iterator>
-
 TRadioInformation::TRadioInformation(TFTCATInterface& engine) : FFTCATInterface(engine) {}
 
 bool TRadioInformation::Store(bool& field, bool Value, const std::function<void(bool)>& event)
@@ -77,17 +75,4 @@ void TRadioInformation::SetSubTX(bool Value)
     if (OnlyFTDX5000())
         Store(FSubTX, Value, FFTCATInterface.OnRadioInformationSubTX);
     FFTCATInterface.SetCmdRcvd(false);
-}
-
-void TRadioInformation::SetFlag(int32_t Selector, bool Value)
-{
-    using Setter = void (TRadioInformation::*)(bool);
-    static constexpr Setter kBySelector[] = {
-        &TRadioInformation::SetHiSWR, &TRadioInformation::SetMicEq, &TRadioInformation::SetClassA,
-        &TRadioInformation::SetRec,   &TRadioInformation::SetPlay,  &TRadioInformation::SetMainTX,
-        &TRadioInformation::SetSubTX, &TRadioInformation::SetMainRX, &TRadioInformation::SetSubRX,
-    };
-    if (Selector < 0 || Selector >= int32_t(std::size(kBySelector)))
-        return;
-    (this->*kBySelector[Selector])(Value);
 }

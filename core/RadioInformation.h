@@ -34,11 +34,6 @@ public:
     void SetSubRX(bool Value);
     void SetSubTX(bool Value);
 
-    // The flag named by the answer's selector digit: 0 HiSWR, 1 MicEq,
-    // 2 ClassA, 3 Rec, 4 Play, 5 MainTX, 6 SubTX, 7 MainRX, 8 SubRX.
-    // Another selector changes nothing.
-    void SetFlag(int32_t Selector, bool Value);
-
 private:
     // Stores a changed flag and raises its event; true when it changed.
     bool Store(bool& field, bool Value, const std::function<void(bool)>& event);

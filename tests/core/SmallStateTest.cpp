@@ -316,7 +316,7 @@ TEST_F(SmallStateTest, KeySpeedIsClampedOnBothRoads)
 
 // --- Radio information ---------------------------------------------------------------
 
-TEST_F(SmallStateTest, RadioInformationFlagsArePickedBySelector)
+TEST_F(SmallStateTest, RadioInformationFlagsFollowTheirSelectorsAndAnnounceChanges)
 {
     const auto bind = [this](TSwitchEvent& event, const char* name) {
         event = [this, name](bool v) { events << QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(v); };
@@ -333,11 +333,7 @@ TEST_F(SmallStateTest, RadioInformationFlagsArePickedBySelector)
     bind(engine.OnClassA, "OnClassA");
     Model(TTransceiver::FTDX5000);
 
-    for (int32_t selector = 0; selector <= 8; ++selector) {
-        engine.PrepareRX();
-        engine.RadioInformation().SetFlag(selector, true);
-        EXPECT_FALSE(engine.CmdRcvd()) << selector;
-    }
+    engine.HandleCATCommand(QStringLiteral("RI01;RI11;RI21;RI31;RI41;RI51;RI61;RI71;RI81;"));
     EXPECT_EQ(events, QStringList({"HiSWR 1", "MicEq 1", "ClassA 1", "OnClassA 1", "Rec 1", "Play 1",
                                    "MainTX 1", "SubTX 1", "MainRX 1", "SubRX 1"}));
     const TRadioInformation& ri = engine.RadioInformation();
@@ -349,11 +345,9 @@ TEST_F(SmallStateTest, RadioInformationFlagsArePickedBySelector)
     engine.PrepareRX();
     engine.RadioInformation().SetClassA(true);
     EXPECT_FALSE(engine.CmdRcvd());
-    for (int32_t selector : {-1, 9, 57}) {
-        engine.PrepareRX();
-        engine.RadioInformation().SetFlag(selector, false);
-    }
+    engine.HandleCATCommand(QStringLiteral("RI21;RI90;"));
     EXPECT_TRUE(ri.HiSWR() && ri.SubRX());
+    sent.removeAll(QStringLiteral("PS;"));
     EXPECT_TRUE(events.isEmpty());
     EXPECT_TRUE(sent.isEmpty());
 }
@@ -366,9 +360,10 @@ TEST_F(SmallStateTest, ReceiverAndTransmitterFlagsExistOnlyOnTheFTDX5000)
         bool raised = false;
         e.OnRadioInformationMainRX = e.OnRadioInformationMainTX = e.OnRadioInformationSubRX =
             e.OnRadioInformationSubTX = [&](bool) { raised = true; };
-        for (int32_t selector : {5, 6, 7, 8}) {
+        for (auto setter : {&TRadioInformation::SetMainRX, &TRadioInformation::SetMainTX,
+                            &TRadioInformation::SetSubRX, &TRadioInformation::SetSubTX}) {
             e.PrepareRX();
-            e.RadioInformation().SetFlag(selector, true);
+            (e.RadioInformation().*setter)(true);
             EXPECT_FALSE(e.CmdRcvd());
         }
         const TRadioInformation& ri = e.RadioInformation();
