@@ -104,13 +104,17 @@ public:
         Events.clear();
         Sent.clear();
     }
-    // True when the expected events occur in this order (others may lie between).
+    // True when the expected events occur in this order (others may lie
+    // between). An expectation ending in "*" matches by its beginning.
     bool HasInOrder(const QStringList& expected) const
     {
         qsizetype at = 0;
         for (const QString& want : expected) {
-            at = Events.indexOf(want, at);
-            if (at < 0)
+            const bool prefix = want.endsWith(u'*');
+            const QString head = prefix ? want.chopped(1) : want;
+            while (at < Events.size() && !(prefix ? Events[at].startsWith(head) : Events[at] == head))
+                ++at;
+            if (at >= Events.size())
                 return false;
             ++at;
         }
