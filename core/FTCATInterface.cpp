@@ -7,7 +7,7 @@
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcCAT, "mavrotel.cat")
+Q_LOGGING_CATEGORY(lcCAT, "mavrotel.cat", QtInfoMsg)
 
 namespace {
 
