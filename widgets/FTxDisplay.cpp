@@ -134,11 +134,13 @@ void TFTxDisplay::Invalidate()
 void TFTxDisplay::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // Qt repeats resize events of a hidden widget on every grab; only a
+    // new size needs a new picture.
     if (FImage.size() != size()) {
         FImage = QImage(size(), QImage::Format_RGB32);
         FImage.fill(Qt::black);
+        Invalidate();
     }
-    Invalidate();
 }
 
 void TFTxDisplay::paintEvent(QPaintEvent* event)

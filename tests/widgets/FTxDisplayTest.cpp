@@ -403,6 +403,208 @@ TEST_F(FTxDisplayTest, LayoutAndHoverBelongToEachInstance)
     EXPECT_EQ(processor, 0);
 }
 
+TEST_F(FTxDisplayTest, ShiftAndWidthRows)
+{
+    Shot(lcd);
+    const std::pair<int, const char*> shifts[] = {{600, "00000000001"}, {-600, "10000000000"},
+                                                  {19, "00000100000"},  {-19, "00000100000"},
+                                                  {10000, "00000100000"}, {250, "00000000100"}};
+    for (auto [hz, row] : shifts) {
+        d.SetIFShift(hz);
+        EXPECT_EQ(Row(82, Lit), row) << hz;
+    }
+    d.SetFilterWidthBars(10);
+    EXPECT_EQ(Row(73, Lit), "01111111110");
+    d.SetFilterWidthBars(11);
+    EXPECT_EQ(Row(73, Lit), "11111111111");
+    d.SetFilterWidthBars(1);
+    EXPECT_EQ(Row(73, Lit), "00000100000");
+    // Blocks are two rows high.
+    EXPECT_EQ(lcd.Canvas().pixel(DSPRowX(L()) + 45, 74), Rgb(Lit));
+    EXPECT_EQ(lcd.Canvas().pixel(DSPRowX(L()) + 45, 75), Rgb(Black));
+}
+
+TEST_F(FTxDisplayTest, ContourDipOnTheFT2000)
+{
+    Shot(lcd);
+    d.SetContour(TContour::conOn); // level 15, gain -15: a dip at segment 4
+    EXPECT_EQ(Row(54, Lit), "11100011111");
+    EXPECT_EQ(Row(56, Lit), "11110111111");
+    EXPECT_EQ(Row(55, Lit), "...........");
+    d.SetContourGain(0); // a peak
+    EXPECT_EQ(Row(54, Lit), "00001000000");
+    EXPECT_EQ(Row(56, Lit), "00011100000");
+}
+
+TEST_F(FTxDisplayTest, ContourPastTheRowOnTheFT950)
+{
+    lcd.SetTransceiver(TTransceiver::FT950);
+    Shot(lcd);
+    d.SetContourLevel(33); // position 11
+    d.SetContourGain(4);
+    d.SetContour(TContour::conOn);
+    EXPECT_EQ(Row(54, Lit), "00000000000");
+    EXPECT_EQ(Row(56, Lit), "00000000001");
+    d.SetContourGain(-4);
+    EXPECT_EQ(Row(54, Lit), "11111111110");
+    EXPECT_EQ(Row(56, Lit), "11111111111");
+}
+
+TEST_F(FTxDisplayTest, ContourSwitchedOffIsDimUntilTheNextFullRedraw)
+{
+    Shot(lcd);
+    d.SetContour(TContour::conOn);
+    d.SetContour(TContour::conOff);
+    EXPECT_EQ(Row(54, Lit), "00000000000");
+    EXPECT_EQ(Row(56, Lit), "00000000000");
+    EXPECT_EQ(Shot(lcd).pixel(DSPRowX(L()) + 4, 54), Rgb(Dim));
+    lcd.Invalidate();
+    Shot(lcd);
+    EXPECT_EQ(Row(54, Lit), "...........");
+    EXPECT_EQ(Row(56, Lit), "...........");
+
+    // A gain change while off dims the row again and draws nothing lit.
+    d.SetContourGain(3);
+    EXPECT_EQ(Row(54, Lit), "00000000000");
+    EXPECT_EQ(Row(56, Lit), "00000000000");
+}
+
+TEST_F(FTxDisplayTest, APFSignDrawsOnlyItsLitLines)
+{
+    d.SetKeyPitch(7); // centre segment 2
+    Shot(lcd);
+    d.SetContour(TContour::conAPF);
+    EXPECT_EQ(Row(54, Lit), "00100000000");
+    EXPECT_EQ(Row(56, Lit), "01110000000");
+    lcd.Invalidate();
+    Shot(lcd);
+    EXPECT_EQ(Row(54, Lit), "..1........");
+    EXPECT_EQ(Row(56, Lit), ".111.......");
+    d.SetKeyPitch(14); // repaints everything: the sign moves to segment 3
+    Shot(lcd);
+    EXPECT_EQ(Row(54, Lit), "...1.......");
+}
+
+TEST_F(FTxDisplayTest, NotchRowShowsOnlyWhileTheNotchIsOn)
+{
+    Shot(lcd);
+    d.SetNotchLevelA(200); // position 5, notch still off
+    EXPECT_EQ(Row(63, Lit), "...........");
+    d.SetNotchA(true);
+    Shot(lcd);
+    EXPECT_EQ(Row(63, Lit), "00001010000");
+    EXPECT_EQ(Row(65, Lit), "00001010000");
+    d.SetNotchLevelA(1000);
+    EXPECT_EQ(Row(63, Lit), "00000000000");
+    d.SetNotchA(false);
+    Shot(lcd);
+    EXPECT_EQ(Row(63, Lit), "...........");
+}
+
+TEST_F(FTxDisplayTest, TheFTDX5000HasNoDSPRowsAndTheFT2000NoMainMode)
+{
+    lcd.SetTransceiver(TTransceiver::FTDX5000);
+    Shot(lcd);
+    QImage before = lcd.Canvas().copy();
+    d.SetIFShift(600);
+    d.SetFilterWidthBars(2);
+    d.SetContour(TContour::conOn);
+    d.SetNotchA(true);
+    Shot(lcd);
+    EXPECT_EQ(lcd.Canvas(), before);
+
+    lcd.SetTransceiver(TTransceiver::FT2000);
+    Shot(lcd);
+    before = lcd.Canvas().copy();
+    d.SetModeA(TMode::mdAM);
+    EXPECT_EQ(lcd.Canvas(), before);
+}
+
+TEST_F(FTxDisplayTest, ValuesOutsideAnEnumerationLightNothing)
+{
+    d.SetAGCA(static_cast<TAGC>(99));
+    d.SetContour(static_cast<TContour>(7));
+    const QImage img = Shot(lcd);
+    for (int id : {elAGCAutoA, elAGCFastA, elAGCMidA, elAGCSlowA})
+        EXPECT_EQ(img.pixel(TopLeft(L(), id)), Rgb(Dim)) << id;
+    EXPECT_EQ(Row(54, Lit), "...........");
+}
+
+TEST_F(FTxDisplayTest, MicroTunePictogramAndText)
+{
+    d.SetVRFTypeA(TVRFType::vrfuTuneTypeOn);
+    d.SetVRFStateA(TVRFState::vrfStateOn);
+    // FT-2000: the pictogram's "T" bar starts where the font's "T" would not.
+    QImage img = Shot(lcd);
+    EXPECT_EQ(img.pixel(59, 25), Rgb(Lit));
+    EXPECT_EQ(img.pixel(66, 26), Rgb(Black));
+    EXPECT_EQ(img.pixel(60, 31), Rgb(Black)); // the µ's descender
+    // FT DX 5000: the text "u-T" in the stroke font, descender included.
+    lcd.SetTransceiver(TTransceiver::FTDX5000);
+    img = Shot(lcd);
+    EXPECT_EQ(img.pixel(70, 31), Rgb(Lit));
+    EXPECT_EQ(img.pixel(70, 27), Rgb(Lit));
+}
+
+TEST_F(FTxDisplayTest, TextIndicatorsOfTheFTDX5000)
+{
+    lcd.SetTransceiver(TTransceiver::FTDX5000);
+    Shot(lcd);
+    // "1" at (22, 13) with offset 1: its stem foot is at (24, 17).
+    EXPECT_EQ(lcd.Canvas().pixel(24, 17), Rgb(Lit));
+    d.SetAntennaA(TAntenna::ant3);
+    EXPECT_EQ(lcd.Canvas().pixel(24, 17), Rgb(Dim));
+    EXPECT_EQ(lcd.Canvas().pixel(22, 29), Rgb(Lit)); // "3" at (22, 29)
+    // The sub receiver's antenna "4" at (22, 86).
+    d.SetAntennaB(TAntenna::ant4);
+    EXPECT_EQ(lcd.Canvas().pixel(25, 89), Rgb(Lit));
+}
+
+TEST_F(FTxDisplayTest, SubSMeterFollowsTheStateExceptOnTheFT950)
+{
+    d.SetSMeterValueB(300);
+    EXPECT_EQ(lcd.SMeterB->MeterValue(), 44);
+    lcd.SetTransceiver(TTransceiver::FT950);
+    EXPECT_EQ(lcd.SMeterB->MeterValue(), 0);
+    d.SetSMeterValueB(200);
+    EXPECT_EQ(d.SMeterValueB(), 200);
+    EXPECT_EQ(lcd.SMeterB->MeterValue(), 0);
+    lcd.SetTransceiver(TTransceiver::FTDX5000);
+    d.SetSMeterValueB(138);
+    EXPECT_EQ(lcd.SMeterB->Bars(), 19);
+}
+
+TEST_F(FTxDisplayTest, SettersRedrawOnlyTheirGroupAndOnlyOnAChange)
+{
+    lcd.show();
+    QCoreApplication::processEvents();
+    PaintSpy lcdPaints(lcd);
+    PaintSpy barPaints(*lcd.BargraphMeter);
+
+    d.SetAGCA(TAGC::agcOff); // the stored value
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(lcdPaints.Rects.empty());
+
+    d.SetAGCA(TAGC::agcMid);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(lcdPaints.Rects.empty());
+    EXPECT_TRUE(QRect(156, 11, 25, 34).contains(lcdPaints.Rects.back()));
+
+    lcdPaints.Rects.clear();
+    d.SetKeyPitch(9);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(lcdPaints.Rects.empty());
+    EXPECT_EQ(lcdPaints.Rects.back(), lcd.rect());
+
+    d.SetBargraph("105");
+    QCoreApplication::processEvents();
+    d.SetBargraph("105");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(barPaints.Rects.size(), 1u);
+    EXPECT_EQ(Shot(lcd).pixel(lcd.BargraphMeter->pos() + QPoint(16, 1)), Rgb(Lit));
+    lcd.hide();
+}
+
 // A setter lights its element in the colour its layout gives, and only then.
 TEST_F(FTxDisplayTest, FilledIndicatorsLightInTheirColours)
 {
