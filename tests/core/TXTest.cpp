@@ -295,12 +295,12 @@ TEST_F(TransmitterState, MaximumPowerMenuIgnoresValuesAboveThreeAndStaysQuiet)
     EXPECT_TRUE(rig.Sent.isEmpty());
     EXPECT_TRUE(rig.Events.isEmpty()) << rig.Events.join(' ').toStdString();
 
-    Rig fT950;
-    fT950.UseModel(TTransceiver::FT950);
-    const uint8_t watts = fT950.Engine.TX().MaximumPowerWatt();
-    fT950.Engine.TX().SetMaximumPowerMenu(0);
-    EXPECT_EQ(fT950.Engine.TX().MaximumPowerMenu(), 0);
-    EXPECT_EQ(fT950.Engine.TX().MaximumPowerWatt(), watts);
+    Rig ft950;
+    ft950.UseModel(TTransceiver::FT950);
+    const uint8_t watts = ft950.Engine.TX().MaximumPowerWatt();
+    ft950.Engine.TX().SetMaximumPowerMenu(0);
+    EXPECT_EQ(ft950.Engine.TX().MaximumPowerMenu(), 0);
+    EXPECT_EQ(ft950.Engine.TX().MaximumPowerWatt(), watts);
 }
 
 // ---- Processor ------------------------------------------------------------------------
