@@ -481,8 +481,8 @@ void TFTCATInterface::SetDisplay(TDisplay value)
     FCmdRcvd = false;
 }
 
-// The FT-2000 and FT-950 codes agree with their answers: 3 switches VFO B
-// on and 2 off, as the "FS"/"LK" answers read them.
+// On the FT-2000 and FT-950 code 2 switches VFO B on and 3 off; the "FS"
+// and "LK" answers are read the same way, so command and report agree.
 void TFTCATInterface::SetFastStepB(bool value)
 {
     if (value == FFastStepB)
@@ -491,7 +491,7 @@ void TFTCATInterface::SetFastStepB(bool value)
         if (FTransceiver == TTransceiver::FTDX5000)
             SendCATCommand(value ? QStringLiteral("FS6") : QStringLiteral("FS4"));
         else
-            SendCATCommand(value ? QStringLiteral("FS3") : QStringLiteral("FS2"));
+            SendCATCommand(value ? QStringLiteral("FS2") : QStringLiteral("FS3"));
         return;
     }
     FFastStepB = value;
@@ -507,7 +507,7 @@ void TFTCATInterface::SetLockB(bool value)
         if (FTransceiver == TTransceiver::FTDX5000)
             SendCATCommand(value ? QStringLiteral("LK6") : QStringLiteral("LK4"));
         else
-            SendCATCommand(value ? QStringLiteral("LK3") : QStringLiteral("LK2"));
+            SendCATCommand(value ? QStringLiteral("LK2") : QStringLiteral("LK3"));
         return;
     }
     FLockB = value;
@@ -725,15 +725,17 @@ void TFTCATInterface::SetVFOSelect(TVFO value)
 }
 
 namespace {
-// Raw "FS"/"LK" code → (A, B); nullopt keeps that VFO as it is.
+// Raw "FS"/"LK" code → (A, B); nullopt keeps that VFO as it is. Codes 2
+// and 3 mean what they mean as commands (B on, B off); the radios report
+// both VFOs at once with 4..7.
 struct TCodeStates {
     std::optional<bool> A, B;
 };
 constexpr std::array<TCodeStates, 8> kCodeStates{{
     {false, std::nullopt},
     {true, std::nullopt},
-    {std::nullopt, false},
     {std::nullopt, true},
+    {std::nullopt, false},
     {false, false},
     {true, false},
     {false, true},
