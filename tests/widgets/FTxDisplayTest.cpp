@@ -605,6 +605,23 @@ TEST_F(FTxDisplayTest, SettersRedrawOnlyTheirGroupAndOnlyOnAChange)
     lcd.hide();
 }
 
+TEST_F(FTxDisplayTest, FT2000SubAGCIsFramedAndTheFT950ShowsCWAsUSBAndCW)
+{
+    d.SetAGCB(TAGC::agcAutoFast);
+    QImage img = Shot(lcd);
+    EXPECT_EQ(img.pixel(432, 69), Rgb(Grey));     // "AGC" label, always lit
+    EXPECT_EQ(img.pixel(453, 68), Rgb(Grey));     // "A" frame
+    EXPECT_EQ(img.pixel(464, 72), Rgb(Grey));     // "F" frame, left side
+    EXPECT_EQ(img.pixel(475, 68), Rgb(Dim));      // "M" frame
+    EXPECT_EQ(img.pixel(458, 72), Rgb(Black));    // inside a frame
+
+    lcd.SetTransceiver(TTransceiver::FT950); // ModeA is mdCW from the start
+    img = Shot(lcd);
+    const int lit[] = {0, 1, 1, 0, 0, 0, 0};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(img.pixel(TopLeft(L(), elLSBA + i)), Rgb(lit[i] ? Legend : Dim)) << i;
+}
+
 // A setter lights its element in the colour its layout gives, and only then.
 TEST_F(FTxDisplayTest, FilledIndicatorsLightInTheirColours)
 {
