@@ -446,8 +446,9 @@ TEST_F(DataModuleFT2KTest, AnswersAndTheMeterSwitchAreRelayedByRole)
         EXPECT_FALSE(ft2k->ShowMeterAction->isChecked());
         EXPECT_EQ(Contains(server.lines, "SM:0"), r.broadcasts);
         EXPECT_EQ(client.remote, r.sendsToServer ? Texts{"SM:0"} : Texts{});
-        if (r.broadcasts)
+        if (r.broadcasts) {
             EXPECT_EQ(server.lines.back(), "SM:0");
+        }
         EXPECT_TRUE(client.sent.empty()) << "answers never go to the server";
     }
 }
