@@ -388,6 +388,12 @@ TEST_F(DataModuleTest, TheUserDataFolderIsMadeForItsOwnerAndHoldsTheSettingsFile
         | QFile::WriteOther | QFile::ExeOther;
     EXPECT_EQ(info.permissions() & others, 0);
     EXPECT_TRUE(info.permissions() & QFile::WriteOwner);
+
+    // The first save creates the file, which holds passwords: owner only.
+    ASSERT_TRUE(dm->Stop());
+    const QFileInfo file(dm->IniFilename());
+    ASSERT_TRUE(file.isFile());
+    EXPECT_EQ(file.permissions() & others, 0);
 }
 
 TEST_F(DataModuleTest, AFolderThatCannotBeFoundNeverPutsTheSettingsAtTheRoot)
