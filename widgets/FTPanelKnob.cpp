@@ -77,7 +77,7 @@ void PaintRingKnob(QPainter& p, QSize size, const TKnobLook& look, bool transpar
 
 // The meter selector: a small knob with the six switch positions printed
 // round it.
-void PaintMeterKnob(QPainter& p, QSize size, QPoint pivot, const TKnobLook& look, double labelRadius)
+void PaintMeterKnob(QPainter& p, QSize size, QPoint pivot, const TKnobLook& look, QSizeF labelRadius)
 {
     p.fillRect(QRect(QPoint(0, 0), size), look.Body);
     const QPointF c(pivot);
@@ -94,9 +94,10 @@ void PaintMeterKnob(QPainter& p, QSize size, QPoint pivot, const TKnobLook& look
     QFont f = MapFontPixels(QStringLiteral("Small Fonts"), 7);
     p.setFont(f);
     const QFontMetrics fm(f);
+    // Legends on an ellipse, so the wide picture gives them room.
     for (int pos = 0; pos < 6; ++pos) {
         const double a = SelectorDegree(pos) * std::numbers::pi / 180.0;
-        const QPointF at(c.x() + labelRadius * std::sin(a), c.y() - labelRadius * std::cos(a));
+        const QPointF at(c.x() + labelRadius.width() * std::sin(a), c.y() - labelRadius.height() * std::cos(a));
         const QString text = QLatin1String(labels[pos]);
         QRectF box(0, 0, fm.horizontalAdvance(text) + 2, fm.height());
         box.moveCenter(at);
@@ -115,17 +116,17 @@ void PaintMeterKnob(QPainter& p, QSize size, QPoint pivot, const TKnobLook& look
 struct TKnobEntry {
     TKnobType Type;
     const TKnobLook* Look;
-    double LabelRadius; // meter types
+    QSizeF LabelRadius; // meter types
 };
 
 const TKnobEntry kKnobs[] = {
-    {TKnobType::ktFT2K_Knob1, &kLookBlack, 0},  {TKnobType::ktFT2K_Knob2, &kLookBlack, 0},
-    {TKnobType::ktFT2K_Meter, &kLookBlack, 30}, {TKnobType::ktFT5K_Knob1, &kLookSilver, 0},
-    {TKnobType::ktFT5K_Knob2, &kLookSilver, 0}, {TKnobType::ktFT5K_Knob3, &kLookDark5K, 0},
-    {TKnobType::ktFT5K_Knob4, &kLookDark5K, 0}, {TKnobType::ktFT5K_Knob5, &kLookSilver, 0},
-    {TKnobType::ktFT5K_Knob6, &kLookDark5K, 0}, {TKnobType::ktFT5K_KNOB_A, &kLookSilver, 0},
-    {TKnobType::ktFT5K_KNOB_B, &kLookSilver, 0}, {TKnobType::ktFT5K_Meter, &kLookDark5K, 27},
-    {TKnobType::ktFT950_KNOB_AF, &kLookBlack, 0},
+    {TKnobType::ktFT2K_Knob1, &kLookBlack, {}},  {TKnobType::ktFT2K_Knob2, &kLookBlack, {}},
+    {TKnobType::ktFT2K_Meter, &kLookBlack, {36, 27}}, {TKnobType::ktFT5K_Knob1, &kLookSilver, {}},
+    {TKnobType::ktFT5K_Knob2, &kLookSilver, {}}, {TKnobType::ktFT5K_Knob3, &kLookDark5K, {}},
+    {TKnobType::ktFT5K_Knob4, &kLookDark5K, {}}, {TKnobType::ktFT5K_Knob5, &kLookSilver, {}},
+    {TKnobType::ktFT5K_Knob6, &kLookDark5K, {}}, {TKnobType::ktFT5K_KNOB_A, &kLookSilver, {}},
+    {TKnobType::ktFT5K_KNOB_B, &kLookSilver, {}}, {TKnobType::ktFT5K_Meter, &kLookDark5K, {35, 20}},
+    {TKnobType::ktFT950_KNOB_AF, &kLookBlack, {}},
 };
 
 } // namespace
@@ -161,7 +162,7 @@ void RegisterKnobBitmaps()
         const TKnobLook* look = e.Look;
         if (g.Meter) {
             const QPoint pivot = g.Centre;
-            const double radius = e.LabelRadius;
+            const QSizeF radius = e.LabelRadius;
             TBitmapCatalogue::Register(g.Bitmap, g.Size, [=](QPainter& p, QSize s) {
                 PaintMeterKnob(p, s, pivot, *look, radius);
             });

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -57,7 +58,7 @@ void PaintScale(QPainter& p, QSize size, const char* name, std::initializer_list
         const QColor c = m.Red ? FromBGR(clRed) : FromBGR(0x00D0D0D0);
         p.setPen(c);
         p.drawLine(QPointF(x, tickTop), QPointF(x, tickBottom));
-        const QString text = QLatin1String(m.Text);
+        const QString text = QString::fromUtf8(m.Text);
         const int w = fm.horizontalAdvance(text);
         p.drawText(QPointF(std::min(x - w / 2.0, size.width() - w - 1.0), textBase), text);
     }
@@ -112,6 +113,7 @@ void PaintAnalog(QPainter& p, QSize size)
         p.drawLine(at(74, a), at(79, a));
         QRectF box(0, 0, 22, 10);
         box.moveCenter(at(86, a));
+        box.moveLeft(std::clamp(box.left(), 0.0, w - box.width()));
         p.drawText(box, Qt::AlignCenter, QLatin1String(m.Text));
     }
     p.setPen(QColor(60, 60, 60));
@@ -130,8 +132,8 @@ void RegisterMeterBitmaps()
     TBitmapCatalogue::Register("FT950_METER_1_SMETER", QSize(155, 16), [](QPainter& p, QSize s) {
         PaintScale(p, s, "S",
                    {{2, "1", false}, {6, "3", false}, {10, "5", false}, {14, "7", false}, {19, "9", false},
-                    {24, "+20", true}, {28, "+40", true}, {31, "+60", true}},
-                   9);
+                    {24, "+20", true}, {28, "40", true}, {31, "60", true}},
+                   8);
     });
     TBitmapCatalogue::Register("FT950_METER_3_COMP", scale, [](QPainter& p, QSize s) {
         PaintScale(p, s, "", {{1, "0", false}, {8, "5", false}, {16, "10", false}, {23, "15", false}, {31, "20", true}}, 7);
