@@ -354,7 +354,8 @@ TEST(SpeedButtonLayout, GlyphAndCaptionPlacement)
     for (const Case& c : cases) {
         const auto r = CalcButtonLayout(c.client, c.glyph, c.text, c.layout, c.margin, c.spacing);
         EXPECT_EQ(r.GlyphPos, c.glyphPos) << int(c.layout) << " glyph " << c.glyph.width();
-        if (!c.text.isEmpty())
+        if (!c.text.isEmpty()) {
             EXPECT_EQ(r.TextPos, c.textPos) << int(c.layout);
+        }
     }
 }
