@@ -17,6 +17,9 @@ QFont SubdisplayFont()
 {
     QFont font = MapFont(QStringLiteral("Tahoma"), 10);
     font.setBold(true);
+    // The mapped family runs wider than the original face; condensed, a
+    // name and a signed value fit side by side.
+    font.setStretch(QFont::Condensed);
     font.setStyleStrategy(QFont::NoAntialias);
     return font;
 }

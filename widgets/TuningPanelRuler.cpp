@@ -60,7 +60,7 @@ TScale ScaleTicks(int64_t lo, int32_t res, int clientWidth)
             scale.Ticks.push_back({x, v, false});
         }
     };
-    for (int64_t v = start; XOf(v, lo, res) > 0; v -= res)
+    for (int64_t v = start - res; XOf(v, lo, res) > 0; v -= res)
         visit(v, false);
     for (int64_t v = start; XOf(v, lo, res) < clientWidth; v += res)
         visit(v, true);

@@ -55,8 +55,8 @@ struct TTick {
     bool Labelled; // a multiple of 100 x res: long tick and label
 };
 struct TScale {
-    // In drawing order: down from the start while x > 0, then up while
-    // x < client width. Values that are no multiple of 10 x res get no tick
+    // In drawing order: down from below the start while x > 0, then up from
+    // the start while x < client width. Values that are no multiple of 10 x res get no tick
     // and are left out.
     std::vector<TTick> Ticks;
     // x of the first labelled tick on the way up.
