@@ -178,8 +178,7 @@ TEST_F(CATMonitorPanelTest, StopHoldsLoggingUntilStart)
 
 TEST_F(CATMonitorPanelTest, NothingIsLoggedWithoutAnEngineOrWhileItInitialises)
 {
-    testsupport::ManualTimers timers;
-    TFTCATInterface fresh;
+    TFTCATInterface fresh; // its timers come from the fixture's ManualTimers
     ASSERT_EQ(fresh.ComState(), TComState::csInitializing);
     Panel.SetFTCATInterface(&fresh);
     Panel.DoCATCommand(false, QStringLiteral("MD02;"));
