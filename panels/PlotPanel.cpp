@@ -830,6 +830,9 @@ void TPlotPanel::DrawXLabels(QPainter& p)
     const QFontMetrics fm(FXMarksFont.Font);
     const int32_t top = height() - FMarginBottom + 3;
     auto draw = [&](const TAxisLabel& label) {
+        // A decade base that is also a step label is drawn once.
+        if (!FXLabels.empty() && FXLabels.back().Position == label.Position && FXLabels.back().Text == label.Text)
+            return;
         const int32_t x = label.Position + FMarginLeft - fm.horizontalAdvance(label.Text) / 2;
         DrawTextAt(p, x, top, label.Text, FXMarksFont.Font, FXMarksFont.Color);
         FXLabels.push_back(label);
