@@ -10,7 +10,7 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 namespace {
 
-// The spec'd sample record: channel 1, 7025000 Hz, +100 Hz, RX clarifier on,
+// A sample record: channel 1, 7025000 Hz, +100 Hz, RX clarifier on,
 // TX off, CW, memory, CTCSS 1, tone 08, shift 0.
 const QString kRecord = QStringLiteral("00107025000+010010311080");
 

@@ -22,7 +22,7 @@ protected:
         setter();
     }
 
-    // The setup the spec'd example captures, reached through radio reports.
+    // A typical operating setup, reached through radio reports.
     static void SSBSetup(TFTCATInterface& e)
     {
         Report(e, [&] { e.SetModeA(TMode::mdUSB); });
