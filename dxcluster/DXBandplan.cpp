@@ -123,19 +123,19 @@ void TDXBandplan::SetIniString(TBand ABand, const QString& AValue)
     int32_t* targets[6] = {&row->Mode[0].Low, &row->Mode[0].High, &row->Mode[1].Low,
                            &row->Mode[1].High, &row->Mode[2].Low, &row->Mode[2].High};
     for (int i = 0; i < 6; ++i) {
-        QString piece;
+        QString field;
         if (i < 5) {
             const QChar delimiter = i % 2 == 0 ? QLatin1Char('-') : QLatin1Char(' ');
             const int at = rest.indexOf(delimiter);
             if (at < 0)
-                return; // no delimiter: the piece is empty, which is no number
-            piece = rest.left(at);
+                return; // no delimiter: the field is empty, which is no number
+            field = rest.left(at);
             rest = rest.mid(at + 1);
         } else {
-            piece = rest;
+            field = rest;
         }
         bool ok = false;
-        const int32_t value = piece.trimmed().toInt(&ok, 10);
+        const int32_t value = field.trimmed().toInt(&ok, 10);
         if (!ok)
             return;
         *targets[i] = value;
