@@ -776,8 +776,7 @@ void TFTTransceiverPanelBase::InitLabels()
         label->SetFontColor(widgets::FromBGR(kLabelColor));
         label->setText(QString::fromUtf8(l.Text));
     }
-    // The one label on its own background.
-    NoiseBlankerALabel->setAutoFillBackground(true);
+    // Its own colour is kept, though as a transparent label it never shows.
     QPalette p = NoiseBlankerALabel->palette();
     p.setColor(QPalette::Window, widgets::FromBGR(kPanelColor));
     NoiseBlankerALabel->setPalette(p);

@@ -237,13 +237,16 @@ TEST_F(FrontPanelTest, WindowPhaseWithAnEngineAttachedSendsNothing)
     Panel->CreateWnd();
     EXPECT_EQ(Panel->ContourLevelABar->Position(), 15);
     EXPECT_EQ(Panel->ContourLevelAChanges, 0);
+    EXPECT_TRUE(Sent.isEmpty()) << Sent.join(' ').toStdString();
     EXPECT_EQ(Sorted(AssignedEvents(Engine)), PanelAndFixtureEvents());
 
-    Panel->ContourLevelABar->SetPosition(3);
+    Panel->ContourLevelABar->SetPosition(3); // the operator's move is heard
+    EXPECT_EQ(Panel->ContourLevelAChanges, 1);
+    Sent.clear();
     Panel->CreateWnd();
     EXPECT_EQ(Panel->ContourLevelABar->Position(), 15);
-    EXPECT_EQ(Panel->ContourLevelAChanges, 1); // only the operator's move
-    EXPECT_EQ(Sent, QStringList());
+    EXPECT_EQ(Panel->ContourLevelAChanges, 1);
+    EXPECT_TRUE(Sent.isEmpty()) << Sent.join(' ').toStdString();
 }
 
 TEST_F(FrontPanelTest, ASecondEngineTakesEveryEventFromTheFirst)
@@ -355,16 +358,18 @@ TEST_F(FrontPanelTest, RadioWritesToBarsRaiseNoChangeAndLeaveNoMark)
     EXPECT_EQ(bar->Position(), 50);
     TestPanel::SetBarPosition(bar, 50); // unchanged
     EXPECT_EQ(Panel->ContourLevelAChanges, 0);
+    EXPECT_TRUE(Sent.isEmpty()) << Sent.join(' ').toStdString();
 
     // The operator's next moves are reported, each once.
     bar->SetPosition(60);
     bar->SetPosition(61);
     EXPECT_EQ(Panel->ContourLevelAChanges, 2);
 
+    Sent.clear();
     TestPanel::SetBarPositionExp(bar, 255);
     EXPECT_EQ(bar->Position(), 255);
     EXPECT_EQ(Panel->ContourLevelAChanges, 2);
-    EXPECT_EQ(Sent, QStringList());
+    EXPECT_TRUE(Sent.isEmpty()) << Sent.join(' ').toStdString();
 }
 
 TEST_F(FrontPanelTest, FocusOnABarReachesItsEnterAndExitHooks)
