@@ -1,4 +1,5 @@
 #include "shell/MainForm.h"
+#include "shell/Program.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -7,10 +8,11 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mavrotel"));
-    TMainForm form;
+    TProgram program;
+    TMainForm& form = program.MainForm();
     form.show();
-    // For smoke runs: quit after the given milliseconds.
+    // For smoke runs: close (and so save) after the given milliseconds.
     if (const int ms = qEnvironmentVariableIntValue("MAVROTEL_QUIT_AFTER_MS"); ms > 0)
-        QTimer::singleShot(ms, &app, &QApplication::quit);
+        QTimer::singleShot(ms, &form, &QWidget::close);
     return app.exec();
 }

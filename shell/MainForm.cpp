@@ -1,12 +1,336 @@
 #include "shell/MainForm.h"
 
-#include <QLabel>
+#include "core/DataModule.h"
+#include "core/DataModuleCommandSink.h"
+#include "core/DataModuleFT2K.h"
+#include "core/DataModuleIni.h"
+#include "core/FTCATInterface.h"
+#include "core/FormPlace.h"
+#include "panels/CATMonitorPanel.h"
+#include "platform/MessageBox.h"
+#include "platform/core/Timer.h"
+#include "shell/MainStatusBar.h"
+#include "shell/VisualStyle.h"
+#include "widgets/Colors.h"
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QScreen>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcMainForm, "mavrotel.mainform", QtInfoMsg)
+
+namespace {
+
+constexpr uint32_t kPanelColor = 0x414141;
+
+QWidget* MakeTab(QTabWidget* pages, const QString& caption, const QString& objectName)
 {
-    setWindowTitle(QStringLiteral("Mavrotel"));
-    resize(1019, 454);
-    auto* placeholder = new QLabel(QStringLiteral("No front panel yet."), this);
-    placeholder->setAlignment(Qt::AlignCenter);
-    setCentralWidget(placeholder);
+    auto* tab = new QWidget;
+    tab->setObjectName(objectName);
+    pages->addTab(tab, caption);
+    return tab;
+}
+
+// A tab whose window belongs to a part of the program not built yet.
+void SayNotAvailable(QWidget* tab, const QString& what)
+{
+    auto* layout = new QVBoxLayout(tab);
+    auto* note = new QLabel(QStringLiteral("%1 is not available yet.").arg(what), tab);
+    note->setAlignment(Qt::AlignCenter);
+    layout->addWidget(note);
+}
+
+void Paint(QWidget* w, uint32_t bgr)
+{
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, widgets::FromBGR(bgr));
+    w->setPalette(pal);
+}
+
+} // namespace
+
+TMainForm::TMainForm(QWidget* parent)
+    : QMainWindow(parent),
+      FStartTimer1(platform::CreateTimer(kStartTimer1Interval, false)),
+      FStartTimer2(platform::CreateTimer(kStartTimer2Interval, false))
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(kDesignCaption);
+    ScreenWidth = [] {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? screen->size().width() : 0;
+    };
+    FStartTimer1->OnTimer = [this] { StartTimer1Timer(); };
+    FStartTimer2->OnTimer = [this] { StartTimer2Timer(); };
+
+    CreateLayout();
+    CreateActions();
+    CreateMenus();
+
+    FormPlace1 = new TFormPlace(this);
+    FormPlace1->Section = QStringLiteral("MainForm");
+    FormPlace1->Identifier = QStringLiteral("MainForm");
+
+    // A quit that bypasses the close (end of session) still saves.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (FMainFormReady && !FClosed) {
+            FormCloseQuery();
+            FormClose();
+        }
+    });
+}
+
+TMainForm::~TMainForm()
+{
+    FStartTimer1->SetEnabled(false);
+    FStartTimer2->SetEnabled(false);
+    UnbindEvents();
+}
+
+void TMainForm::CreateLayout()
+{
+    resize(1192, 1015);
+    setMinimumHeight(800);
+
+    auto* central = new QWidget(this);
+    auto* outer = new QVBoxLayout(central);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    outer->addLayout(row, 1);
+
+    PanelLeft = new QWidget(central);
+    PanelLeft->setObjectName(QStringLiteral("PanelLeft"));
+    PanelLeft->setFixedWidth(1027);
+    Paint(PanelLeft, kPanelColor);
+    auto* left = new QVBoxLayout(PanelLeft);
+    left->setContentsMargins(0, 0, 0, 0);
+    left->setSpacing(0);
+    PageControl1 = new QTabWidget(PanelLeft);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setFixedHeight(511);
+    left->addWidget(PageControl1);
+    FlowPanel1 = new QWidget(PanelLeft);
+    FlowPanel1->setObjectName(QStringLiteral("FlowPanel1"));
+    Paint(FlowPanel1, kPanelColor);
+    left->addWidget(FlowPanel1, 1);
+    row->addWidget(PanelLeft);
+
+    PanelRight = new QWidget(central);
+    PanelRight->setObjectName(QStringLiteral("PanelRight"));
+    Paint(PanelRight, kPanelColor);
+    auto* right = new QVBoxLayout(PanelRight);
+    right->setContentsMargins(0, 0, 0, 0);
+    PageControl2 = new QTabWidget(PanelRight);
+    PageControl2->setObjectName(QStringLiteral("PageControl2"));
+    right->addWidget(PageControl2);
+    row->addWidget(PanelRight, 1);
+
+    TabSheetTransceiver = MakeTab(PageControl1, QStringLiteral("Transceiver"), QStringLiteral("TabSheetTransceiver"));
+    TabSheetDXCluster = MakeTab(PageControl1, QStringLiteral("DX Cluster"), QStringLiteral("TabSheetDXCluster"));
+    TabSheetDXSpots = MakeTab(PageControl1, QStringLiteral("DX Spots"), QStringLiteral("TabSheetDXSpots"));
+    TabSheetBandmap = MakeTab(PageControl1, QStringLiteral("Band Map"), QStringLiteral("TabSheetBandmap"));
+    TabSheetCATMonitor = MakeTab(PageControl1, QStringLiteral("CAT Monitor"), QStringLiteral("TabSheetCATMonitor"));
+    TabSheetLog = MakeTab(PageControl1, QStringLiteral("Log Book"), QStringLiteral("TabSheetLog"));
+    TabSheetRTTY = MakeTab(PageControl1, QStringLiteral("RTTY"), QStringLiteral("TabSheetRTTY"));
+    PageControl1->setTabVisible(PageControl1->indexOf(TabSheetRTTY), false);
+
+    auto* transceiver = new QVBoxLayout(TabSheetTransceiver);
+    transceiver->setContentsMargins(0, 0, 0, 0);
+    FrontPanelPlace = new QWidget(TabSheetTransceiver);
+    FrontPanelPlace->setObjectName(QStringLiteral("FrontPanelPlace"));
+    Paint(FrontPanelPlace, kPanelColor);
+    auto* place = new QVBoxLayout(FrontPanelPlace);
+    FrontPanelNote = new QLabel(FrontPanelPlace);
+    FrontPanelNote->setAlignment(Qt::AlignCenter);
+    FrontPanelNote->setWordWrap(true);
+    place->addWidget(FrontPanelNote);
+    transceiver->addWidget(FrontPanelPlace);
+
+    SayNotAvailable(TabSheetDXCluster, QStringLiteral("The DX cluster console"));
+    SayNotAvailable(TabSheetDXSpots, QStringLiteral("The spot list"));
+    SayNotAvailable(TabSheetBandmap, QStringLiteral("The band map"));
+    SayNotAvailable(TabSheetLog, QStringLiteral("The logbook"));
+    SayNotAvailable(TabSheetRTTY, QStringLiteral("The RTTY window"));
+
+    auto* monitor = new QVBoxLayout(TabSheetCATMonitor);
+    monitor->setContentsMargins(0, 0, 0, 0);
+    CATMonitorPanel = new panels::TCATMonitorPanel(TabSheetCATMonitor);
+    CATMonitorPanel->setObjectName(QStringLiteral("CATMonitorPanel"));
+    monitor->addWidget(CATMonitorPanel);
+
+    StatusBarPanel = new TMainStatusBar(central);
+    outer->addWidget(StatusBarPanel);
+    setCentralWidget(central);
+}
+
+TFTCATInterface& TMainForm::Engine() const { return FFT2K->FTCATInterface(); }
+
+void TMainForm::FormCreate()
+{
+    // 1.
+    FMainFormReady = false;
+    PageControl1->setCurrentWidget(TabSheetDXCluster);
+
+    // 2. A placement that does not parse leaves the window where it is.
+    FormPlace1->IniFileName = DM().IniFilename();
+    QString why;
+    if (!FormPlace1->Read(&why))
+        qCWarning(lcMainForm).noquote() << "Window placement not applied:" << why;
+
+    // 3.
+    FFT2K = &DMFT2K();
+    FCommandSink = std::make_unique<TRadioCommandSink>(FFT2K->RadioComPort(), [] { return DM().ApplicationType(); });
+    FCommandSink->SetClient(DM().Modules().Client);
+    FCommandSink->OnWaiting = [this](bool waiting) { SetWaitCursor(waiting); };
+    BindEvents();
+    CATMonitorPanel->SetFTCATInterface(&Engine());
+    addActions(FFT2K->Actions());
+
+    // 4. Whatever failed to open stays closed; the window comes up anyway.
+    if (!DM().Start())
+        qCWarning(lcMainForm) << "Start-up of the data modules ended early";
+
+    // 6.
+    UpdateStatusBar();
+
+    // 10. and 11.
+    TDMIni& ini = DMIni();
+    const int screenWidth = ScreenWidth ? ScreenWidth() : 0;
+    if (screenWidth > 0 && screenWidth <= kNarrowScreenWidth && ini.CompactView == 0) {
+        ini.CompactView = 1;
+        ViewWideAction->setEnabled(false);
+    }
+    switch (ini.CompactView) {
+    case 0: ViewWideAction->setChecked(true); break;
+    case 2: ViewBasicAction->setChecked(true); break;
+    default: ViewCompactAction->setChecked(true); break;
+    }
+
+    // 12.
+    FMainFormReady = true;
+    // 13.
+    LoadStyle();
+    // 14.
+    FShutdown = false;
+    FModeType = TModeType::mtCW;
+    // 15.
+    PageControl1->setCurrentWidget(TabSheetTransceiver);
+    if (PagesOf(TabSheetDXCluster) == PageControl2)
+        PageControl2->setCurrentWidget(TabSheetDXCluster);
+    SetTabVisible(TabSheetCATMonitor, false);
+
+    // 17.
+    StatusBarPanel->PresetButton1->setText(QStringLiteral("C"));
+    StatusBarPanel->PresetButton2->setText(QStringLiteral("S"));
+    StatusBarPanel->PresetButton3->setText(QStringLiteral("R"));
+    StatusBarPanel->PresetButton4->setText(QStringLiteral("J"));
+
+    // 18.
+    FStartTimer1->SetEnabled(true);
+}
+
+void TMainForm::StartTimer1Timer()
+{
+    FStartTimer1->SetEnabled(false);
+    SetupFrontPanel();
+    QCoreApplication::processEvents();
+    ViewActionExecute();
+    FStartTimer2->SetEnabled(true);
+}
+
+// The cluster's auto-connect joins here with the DX cluster module.
+void TMainForm::StartTimer2Timer() { FStartTimer2->SetEnabled(false); }
+
+void TMainForm::SetupFrontPanel() { ShowFrontPanelNote(); }
+
+void TMainForm::ShowFrontPanelNote()
+{
+    FrontPanelNote->setText(QStringLiteral("The %1 front panel is not part of this build yet; "
+                                           "the radio is controlled through the menus, the keyboard "
+                                           "and the CAT monitor.")
+                                .arg(Engine().GetTransceiverCaption()));
+}
+
+void TMainForm::LoadStyle()
+{
+    const QString folder = StyleFolder.isEmpty() ? QCoreApplication::applicationDirPath() : StyleFolder;
+    shell::LoadStyleFile(shell::StyleFileName(folder, QStringLiteral("Mavrotel")));
+}
+
+bool TMainForm::FormCloseQuery()
+{
+    FShutdown = true;
+    return true;
+}
+
+void TMainForm::FormClose()
+{
+    if (FClosed || !FFT2K)
+        return;
+    FClosed = true;
+    FStartTimer1->SetEnabled(false);
+    FStartTimer2->SetEnabled(false);
+
+    // 4. The modules' sections and the file, then the file once more.
+    TDMIni& ini = DMIni();
+    QString why;
+    bool saved = ini.IniWrite(&why);
+    QString stopWhy;
+    if (!DM().Stop(&stopWhy) && saved) {
+        saved = false;
+        why = stopWhy;
+    }
+    if (!ini.Update(&why))
+        saved = false;
+    ini.Close();
+
+    // 5. Straight into the file, after its last flush from memory.
+    QString placeWhy;
+    const bool placed = FormPlace1->Write(&placeWhy);
+
+    // Losing the operator's settings silently is worse than a box at exit.
+    if (!saved || !placed) {
+        const QString reason = !saved ? why : placeWhy;
+        qCWarning(lcMainForm).noquote() << "Settings not saved:" << reason;
+        platform::ShowMessage(platform::MsgType::Warning,
+                              QStringLiteral("The settings could not be saved.\n%1").arg(reason), platform::mbOK, this);
+    }
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+void TMainForm::SetWaitCursor(bool Waiting)
+{
+    if (Waiting)
+        setCursor(Qt::WaitCursor);
+    else
+        unsetCursor();
+}
+
+void TMainForm::NotAvailable(const QString& What)
+{
+    platform::ShowMessage(platform::MsgType::Information, QStringLiteral("%1 is not available yet.").arg(What),
+                          platform::mbOK, this);
 }

@@ -1,10 +1,215 @@
-// The station program's main window.
+// The station program's main window. It hosts the front panel, the CAT
+// monitor and the tool windows, writes the CAT engine's outgoing commands
+// to the radio (or the remote link), shows the program's state in its
+// status bar, finishes start-up with two one-shot timers and shuts the data
+// modules down in order when it closes.
+//
+// The program entry creates the data modules, then this window, then calls
+// FormCreate once; the window reaches the modules through DM(), DMIni() and
+// DMFT2K() and must be destroyed before them. Main thread only.
 #pragma once
 
+#include "core/FTCATTypes.h"
+#include "core/RCTypes.h"
+#include "shell/MainFormNeighbours.h"
+
 #include <QMainWindow>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QTabWidget;
+class TDMFT2K;
+class TFormPlace;
+class TFTCATInterface;
+class TMainStatusBar;
+class TRadioCommandSink;
+
+namespace panels {
+class TCATMonitorPanel;
+}
+namespace platform {
+class TTimer;
+}
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
+    static constexpr int kStartTimer1Interval = 100;
+    static constexpr int kStartTimer2Interval = 400;
+    // Below or at this screen width the wide view does not fit.
+    static constexpr int kNarrowScreenWidth = 1292;
+    static inline const QString kDesignCaption = QStringLiteral("Mavrotel - YAESU FT-2000 CAT & Remote Control");
+
     explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // The remote-operation modules; set before FormCreate.
+    void SetNeighbours(const TMainFormNeighbours& Value) { FNeighbours = Value; }
+
+    // --- Life cycle -------------------------------------------------------------
+    // Reads the placement, binds the modules' events, starts the modules and
+    // prepares the window; StartTimer1 finishes the start.
+    void FormCreate();
+    void StartTimer1Timer();
+    void StartTimer2Timer();
+    // Always allows the close; from here on the window is shutting down.
+    bool FormCloseQuery();
+    // Writes the settings, stops the modules, then writes the placement.
+    // Runs once; later calls do nothing.
+    void FormClose();
+    // The style file beside the program (or in StyleFolder when set).
+    void LoadStyle();
+    // Builds the front panel of the engine's model in the transceiver tab
+    // and binds it.
+    void SetupFrontPanel();
+
+    bool MainFormReady() const { return FMainFormReady; }
+    bool Shutdown() const { return FShutdown; }
+    bool Closed() const { return FClosed; }
+    TModeType ModeType() const { return FModeType; }
+
+    // --- Command sink and event sinks ------------------------------------------
+    void DoFT2KCATCommandTX(const QString& Command);
+    void DoFT2KCATCommandRX(const QString& Command);
+    void UpdateStatusBar();
+
+    void DoModeChange(TModeType Value);
+    void DoMOXChange(bool Value);
+    void DoVoxChange(bool Value);
+    void DoSubReceiver(bool Value);
+    void DoTransceiver(TTransceiver Value);
+
+    void DoClientConnection(TConnection Connection, const QString& Msg);
+    void DoRCMAverage(int32_t Value);
+    void DoServerUserList(bool Connected, const QString& Users);
+    void DoAudioChannelChange();
+    void DoAudioConnectionStatus(TConnectionStatus Value, const QString& Text);
+    void DoAudioNetworkTraffic(const QString& Received, const QString& Transmitted);
+    void DoAudioTransmitting(bool Active);
+    void AudioConnectButtonClick();
+    void TransmitButtonClick();
+    void ChannelLeftButtonClick();
+    void ChannelRightButtonClick();
+
+    void DoDXCluster(bool Enabled, const QString& Name, bool Connected);
+
+    // --- Views and actions -----------------------------------------------------------
+    void ViewActionExecute();
+    void UpdateToolWindows();
+    void CATMonitorActionExecute();
+    void StatusRequestActionExecute();
+    void TransceiverMenuActionExecute();
+    // The tab page control of the current view: PageControl2 when wide.
+    QTabWidget* ViewPageControl() const;
+
+    // --- Layout ------------------------------------------------------------------
+    QWidget* PanelLeft = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheetTransceiver = nullptr;
+    QWidget* TabSheetDXCluster = nullptr;
+    QWidget* TabSheetDXSpots = nullptr;
+    QWidget* TabSheetBandmap = nullptr;
+    QWidget* TabSheetCATMonitor = nullptr;
+    QWidget* TabSheetLog = nullptr;
+    QWidget* TabSheetRTTY = nullptr;
+    // Where the front panel host goes inside TabSheetTransceiver.
+    QWidget* FrontPanelPlace = nullptr;
+    QLabel* FrontPanelNote = nullptr;
+    QWidget* FlowPanel1 = nullptr;
+    QWidget* PanelRight = nullptr;
+    QTabWidget* PageControl2 = nullptr;
+    TMainStatusBar* StatusBarPanel = nullptr;
+    panels::TCATMonitorPanel* CATMonitorPanel = nullptr;
+    TFormPlace* FormPlace1 = nullptr;
+    QMenu* DXClusterMenu = nullptr;
+    QAction* MIDXCConnect = nullptr;
+
+    // --- Actions (ActionList1) -------------------------------------------------------
+    QAction* TransmitAction = nullptr;
+    QAction* BandmapAction = nullptr;
+    QAction* CWPanelAction = nullptr;
+    QAction* MessagePanelAction = nullptr;
+    QAction* ExitAction = nullptr;
+    QAction* AboutAction = nullptr;
+    QAction* CATMonitorAction = nullptr;
+    QAction* StatusRequestAction = nullptr;
+    QAction* DXClusterAction = nullptr;
+    QAction* DXCSendCommandAction = nullptr;
+    QAction* DXSpotsAction = nullptr;
+    QAction* LogWindowAction = nullptr;
+    QAction* SettingsAction = nullptr;
+    QAction* RCMPanelAction = nullptr;
+    QAction* TXAudioSettingsAction = nullptr;
+    QAction* PlaybackWindowAction = nullptr;
+    QAction* ViewBasicAction = nullptr;
+    QAction* ViewCompactAction = nullptr;
+    QAction* ViewWideAction = nullptr;
+    QAction* ViewAction = nullptr;
+    QAction* FlexControlAction = nullptr;
+    QAction* YaesuRotatorAction = nullptr;
+    QAction* ClearAction = nullptr;
+    QAction* LogShowAction = nullptr;
+    QAction* QRZLookupAction = nullptr;
+    QAction* SendSpotAction = nullptr;
+    QAction* RTTYPanelAction = nullptr;
+    QAction* LoTWDownloadAction = nullptr;
+    QAction* EnterFrequencyAction = nullptr;
+    QAction* DownloadDataFilesAction = nullptr;
+    QAction* TransceiverMenuAction = nullptr;
+    // Given their meaning by the front panel.
+    QAction* PowerControlAction = nullptr;
+    QAction* MicGainAction = nullptr;
+    QAction* FilterWidthAction = nullptr;
+    QAction* IFShiftAction = nullptr;
+    QAction* VFOBAction = nullptr;
+    QAction* ClarifierAction = nullptr;
+
+    // --- For the program entry and tests ------------------------------------------
+    TRadioCommandSink& CommandSink() { return *FCommandSink; }
+    platform::TTimer& StartTimer1() { return *FStartTimer1; }
+    platform::TTimer& StartTimer2() { return *FStartTimer2; }
+    // The screen width the narrow-screen rule reads; the primary screen's
+    // unless replaced before FormCreate.
+    std::function<int()> ScreenWidth;
+    // Folder of the style file; empty: the program's own folder.
+    QString StyleFolder;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateLayout();
+    void CreateActions();
+    void CreateMenus();
+    void BindEvents();
+    void UnbindEvents();
+    void BindStatusBar();
+    void MoveToolTabs(QTabWidget* Target);
+    void ShowTab(QWidget* Tab);
+    static QTabWidget* PagesOf(QWidget* Tab);
+    static void SetTabVisible(QWidget* Tab, bool Visible);
+    // Tells plainly that a window of a later part of the program is missing.
+    void NotAvailable(const QString& What);
+    void ShowFrontPanelNote();
+    void SetWaitCursor(bool Waiting);
+
+    TFTCATInterface& Engine() const;
+
+    TMainFormNeighbours FNeighbours;
+    TDMFT2K* FFT2K = nullptr; // bound in FormCreate
+    std::unique_ptr<TRadioCommandSink> FCommandSink;
+    std::unique_ptr<platform::TTimer> FStartTimer1;
+    std::unique_ptr<platform::TTimer> FStartTimer2;
+    QActionGroup* FViewGroup = nullptr;
+
+    TModeType FModeType = TModeType::mtCW;
+    bool FMainFormReady = false;
+    bool FShutdown = false;
+    bool FClosed = false;
 };

@@ -1,0 +1,295 @@
+// The main window's command sink, status bar and the handlers of the data
+// modules' events.
+#include "shell/MainForm.h"
+
+#include "core/DataModule.h"
+#include "core/DataModuleCommandSink.h"
+#include "core/DataModuleFT2K.h"
+#include "core/FTCATInterface.h"
+#include "panels/CATMonitorPanel.h"
+#include "platform/MessageBox.h"
+#include "shell/MainStatusBar.h"
+#include "widgets/Colors.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+constexpr uint32_t kOrange = 0x0080FF;
+
+} // namespace
+
+void TMainForm::BindEvents()
+{
+    TDMFT2K& ft2k = *FFT2K;
+    ft2k.FT2KCATCommandRXEvent = [this](const QString& c) { DoFT2KCATCommandRX(c); };
+    ft2k.FT2KCATCommandTXEvent = [this](const QString& c) { DoFT2KCATCommandTX(c); };
+    TFTCATInterface& e = Engine();
+    e.OnSubReceiver = [this](bool v) { DoSubReceiver(v); };
+    e.OnModeChange = [this](TModeType v) { DoModeChange(v); };
+    e.OnMOXChange = [this](bool v) { DoMOXChange(v); };
+    e.OnVoxChange = [this](bool v) { DoVoxChange(v); };
+    e.OnTransceiver = [this](TTransceiver v) { DoTransceiver(v); };
+
+    if (IMainRemoteClient* client = FNeighbours.Client) {
+        client->OnConnection = [this](TConnection c, const QString& m) { DoClientConnection(c, m); };
+        client->OnRCMAverage = [this](int32_t v) { DoRCMAverage(v); };
+        StatusBarPanel->ClientConnectButton->setDefaultAction(client->ClientConnectButtonAction());
+    }
+    if (IMainRemoteServer* server = FNeighbours.Server)
+        server->OnUserList = [this](bool c, const QString& u) { DoServerUserList(c, u); };
+    if (IMainAudioClient* audio = FNeighbours.AudioClient) {
+        audio->OnChannelChange = [this] { DoAudioChannelChange(); };
+        audio->OnConnectionStatus = [this](TConnectionStatus v, const QString& t) { DoAudioConnectionStatus(v, t); };
+        audio->OnNetworkTraffic = [this](const QString& r, const QString& t) { DoAudioNetworkTraffic(r, t); };
+        audio->OnTransmitting = [this](bool v) { DoAudioTransmitting(v); };
+    }
+    BindStatusBar();
+}
+
+void TMainForm::BindStatusBar()
+{
+    TMainStatusBar* bar = StatusBarPanel;
+    connect(bar->AudioConnectButton, &QToolButton::clicked, this, [this] { AudioConnectButtonClick(); });
+    connect(bar->TransmitButton, &QToolButton::clicked, this, [this] { TransmitButtonClick(); });
+    connect(bar->ChannelLeftButton, &QToolButton::clicked, this, [this] { ChannelLeftButtonClick(); });
+    connect(bar->ChannelRightButton, &QToolButton::clicked, this, [this] { ChannelRightButtonClick(); });
+    const std::pair<QToolButton*, QAction*> presets[] = {{bar->PresetButton1, FFT2K->LoadPresetsCWAction},
+                                                         {bar->PresetButton2, FFT2K->LoadPresetsSSBAction},
+                                                         {bar->PresetButton3, FFT2K->LoadPresetsRTTYAction},
+                                                         {bar->PresetButton4, FFT2K->LoadPresetsJT65Action}};
+    for (const auto& [button, action] : presets) {
+        button->setToolTip(action->text());
+        connect(button, &QToolButton::clicked, action, &QAction::trigger);
+    }
+}
+
+// The modules may outlive the window (a test, a restart of the window):
+// nothing of theirs may call into it afterwards.
+void TMainForm::UnbindEvents()
+{
+    if (!FFT2K)
+        return;
+    FFT2K->FT2KCATCommandRXEvent = nullptr;
+    FFT2K->FT2KCATCommandTXEvent = nullptr;
+    TFTCATInterface& e = Engine();
+    e.OnSubReceiver = nullptr;
+    e.OnModeChange = nullptr;
+    e.OnMOXChange = nullptr;
+    e.OnVoxChange = nullptr;
+    e.OnTransceiver = nullptr;
+    if (IMainRemoteClient* client = FNeighbours.Client) {
+        client->OnConnection = nullptr;
+        client->OnRCMAverage = nullptr;
+    }
+    if (IMainRemoteServer* server = FNeighbours.Server)
+        server->OnUserList = nullptr;
+    if (IMainAudioClient* audio = FNeighbours.AudioClient) {
+        audio->OnChannelChange = nullptr;
+        audio->OnConnectionStatus = nullptr;
+        audio->OnNetworkTraffic = nullptr;
+        audio->OnTransmitting = nullptr;
+    }
+    CATMonitorPanel->SetFTCATInterface(nullptr);
+    FFT2K = nullptr;
+}
+
+// --- Command sink ------------------------------------------------------------------
+
+void TMainForm::DoFT2KCATCommandTX(const QString& Command)
+{
+    FCommandSink->Write(Command);
+    if (CATMonitorAction->isChecked())
+        CATMonitorPanel->DoCATCommand(true, Command);
+}
+
+void TMainForm::DoFT2KCATCommandRX(const QString& Command)
+{
+    if (CATMonitorAction->isChecked())
+        CATMonitorPanel->DoCATCommand(false, Command);
+}
+
+void TMainForm::UpdateStatusBar() { StatusBarPanel->UpdateForRole(DM().ApplicationType()); }
+
+// --- CAT engine -----------------------------------------------------------------------
+
+void TMainForm::DoModeChange(TModeType Value)
+{
+    if (Value == FModeType)
+        return;
+    FModeType = Value;
+    UpdateToolWindows();
+}
+
+void TMainForm::DoMOXChange(bool Value)
+{
+    IMainAudioClient* audio = FNeighbours.AudioClient;
+    if (!audio)
+        return;
+    if (!Value)
+        audio->SetTransmit(false);
+    else if (audio->TransmitOnMOX() && FModeType == TModeType::mtPhone)
+        audio->SetTransmit(true);
+}
+
+void TMainForm::DoVoxChange(bool Value)
+{
+    IMainAudioClient* audio = FNeighbours.AudioClient;
+    if (!audio)
+        return;
+    if (!Value)
+        audio->SetTransmit(false);
+    else if (audio->TransmitOnVOX() && FModeType == TModeType::mtPhone)
+        audio->SetTransmit(true);
+}
+
+void TMainForm::DoSubReceiver(bool Value)
+{
+    if (IMainAudioClient* audio = FNeighbours.AudioClient)
+        audio->SetChannelRight(Value);
+}
+
+void TMainForm::DoTransceiver(TTransceiver Value)
+{
+    Q_UNUSED(Value); // the engine holds it already
+    if (!FMainFormReady)
+        return;
+    ShowFrontPanelNote();
+    // The second pass settles sizes the first one's layout changed.
+    ViewActionExecute();
+    ViewActionExecute();
+}
+
+// --- Remote control ------------------------------------------------------------------
+
+void TMainForm::DoClientConnection(TConnection Connection, const QString& Msg)
+{
+    IMainRemoteClient* client = FNeighbours.Client;
+    IMainAudioClient* audio = FNeighbours.AudioClient;
+    TMainStatusBar* bar = StatusBarPanel;
+    if (client && client->ClientConnectButtonAction())
+        bar->ConnectShape->setToolTip(client->ClientConnectButtonAction()->toolTip());
+
+    switch (Connection) {
+    case TConnection::conNone:
+        return;
+    case TConnection::conConnecting:
+        bar->SetShapeColor(kOrange);
+        return;
+    case TConnection::conConnected:
+        bar->SetShapeColor(widgets::clLime);
+        if (client && audio) {
+            const TRemoteBaseParameter base = client->GetActiveRemoteBase();
+            audio->SetHost(base.Host);
+            audio->SetAudioPort(base.AudioPort);
+            audio->SetUsername(base.Username);
+            audio->SetPassword(base.Password);
+            if (audio->AutoConnect()) {
+                audio->SetChannelLeft(true);
+                // The FT-950 has no sub receiver to listen to.
+                audio->SetChannelRight(Engine().Transceiver() != TTransceiver::FT950);
+                audio->Connect();
+            }
+        }
+        return;
+    case TConnection::conDisconnected:
+        bar->SetShapeColor(widgets::clMaroon);
+        Engine().ResetDisplay();
+        if (audio)
+            audio->Disconnect();
+        bar->StatusBarPanel1->clear();
+        bar->StatusBarPanel3->clear();
+        return;
+    case TConnection::conInvalid:
+    case TConnection::conNoRespone:
+    case TConnection::conRejected:
+        bar->SetShapeColor(widgets::clRed);
+        // Not inside the link's own event: the box runs a loop of its own.
+        QTimer::singleShot(0, this, [this, Msg] {
+            platform::ShowMessage(platform::MsgType::Information, Msg, platform::mbOK, this);
+        });
+        return;
+    }
+}
+
+void TMainForm::DoRCMAverage(int32_t Value)
+{
+    StatusBarPanel->StatusBarPanel1->setText(QStringLiteral(" %1 ms").arg(Value));
+}
+
+void TMainForm::DoServerUserList(bool Connected, const QString& Users)
+{
+    StatusBarPanel->StatusBarPanel3->setText(Users);
+    StatusBarPanel->SetShapeColor(Connected ? widgets::clLime : widgets::clMaroon);
+}
+
+// --- Remote audio -----------------------------------------------------------------------
+
+void TMainForm::DoAudioChannelChange()
+{
+    IMainAudioClient* audio = FNeighbours.AudioClient;
+    if (!audio)
+        return;
+    StatusBarPanel->ChannelLeftButton->setChecked(!audio->ChannelLeft());
+    StatusBarPanel->ChannelRightButton->setChecked(!audio->ChannelRight());
+}
+
+void TMainForm::DoAudioConnectionStatus(TConnectionStatus Value, const QString& Text)
+{
+    Q_UNUSED(Text);
+    QToolButton* button = StatusBarPanel->AudioConnectButton;
+    button->setChecked(Value == TConnectionStatus::cConnected);
+    switch (Value) {
+    case TConnectionStatus::cConnecting: button->setToolTip(QStringLiteral("Connecting...")); break;
+    case TConnectionStatus::cConnected: button->setToolTip(QStringLiteral("Disconnect remote audio")); break;
+    case TConnectionStatus::cDisconnected: button->setToolTip(QStringLiteral("Connect remote audio")); break;
+    default: break;
+    }
+}
+
+void TMainForm::DoAudioNetworkTraffic(const QString& Received, const QString& Transmitted)
+{
+    Q_UNUSED(Transmitted);
+    StatusBarPanel->StatusBarPanel3->setText(QStringLiteral(" RX ") + Received);
+}
+
+void TMainForm::DoAudioTransmitting(bool Active) { StatusBarPanel->TransmitButton->setChecked(Active); }
+
+void TMainForm::AudioConnectButtonClick()
+{
+    if (IMainAudioClient* audio = FNeighbours.AudioClient)
+        audio->Connect();
+}
+
+void TMainForm::TransmitButtonClick()
+{
+    if (IMainAudioClient* audio = FNeighbours.AudioClient)
+        audio->SetTransmit(!audio->Transmit());
+}
+
+void TMainForm::ChannelLeftButtonClick()
+{
+    if (IMainAudioClient* audio = FNeighbours.AudioClient)
+        audio->SetChannelLeft(!audio->ChannelLeft());
+}
+
+void TMainForm::ChannelRightButtonClick()
+{
+    if (IMainAudioClient* audio = FNeighbours.AudioClient)
+        audio->SetChannelRight(!audio->ChannelRight());
+}
+
+// --- DX cluster ---------------------------------------------------------------------------
+
+void TMainForm::DoDXCluster(bool Enabled, const QString& Name, bool Connected)
+{
+    Q_UNUSED(Enabled);
+    DXCSendCommandAction->setEnabled(Connected);
+    SendSpotAction->setEnabled(Connected);
+    MIDXCConnect->setText(Connected ? QStringLiteral("Disconnect") : QStringLiteral("Connect to ") + Name);
+}

@@ -1,0 +1,147 @@
+#include "shell/MainStatusBar.h"
+
+#include "widgets/Colors.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+namespace {
+
+constexpr int kShapeDesignLeft = 116;
+constexpr int kShapeTop = 6;
+
+QLabel* MakePanel(QWidget* parent, int width)
+{
+    auto* panel = new QLabel(parent);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setFixedHeight(TMainStatusBar::kHeight);
+    if (width > 0)
+        panel->setFixedWidth(width);
+    return panel;
+}
+
+QToolButton* MakeLatchingButton(QWidget* parent, int left, const QString& text, const QString& hint)
+{
+    auto* button = new QToolButton(parent);
+    button->setCheckable(true);
+    button->setAutoRaise(true);
+    button->setText(text);
+    button->setToolTip(hint);
+    button->setGeometry(left, 1, 16, TMainStatusBar::kHeight - 2);
+    return button;
+}
+
+QToolButton* MakePresetButton(QWidget* parent, int left)
+{
+    auto* button = new QToolButton(parent);
+    button->setAutoRaise(true);
+    button->setGeometry(left, 1, 16, TMainStatusBar::kHeight - 2);
+    return button;
+}
+
+struct RoleLayout {
+    const char* text;
+    int panel0;
+    int shapeLeft; // below 0: unchanged
+    int panel1, panel2, panel3;
+};
+
+RoleLayout LayoutOf(TApplicationType role)
+{
+    switch (role) {
+    case TApplicationType::isLocal:
+        return {" Local", 110, -1, 0, 0, 0};
+    case TApplicationType::isLocalAndRemoteServer:
+        return {" Local/Server", 120, 98, 0, 0, 200};
+    case TApplicationType::isRemoteServer:
+        return {" Server", 190, -1, 0, 0, 200};
+    case TApplicationType::isRemoteClient:
+        break;
+    }
+    return {" Client", 138, 116, 58, 68, 80};
+}
+
+} // namespace
+
+TMainStatusBar::TMainStatusBar(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("StatusBarPanel"));
+    setFixedHeight(kHeight);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+
+    StatusBarPanel0 = MakePanel(this, kPanel0Width);
+    ClientConnectButton = new QToolButton(StatusBarPanel0);
+    ClientConnectButton->setAutoRaise(true);
+    ClientConnectButton->setGeometry(kShapeDesignLeft - 20, 1, 18, kHeight - 2);
+    ClientConnectButton->hide();
+    ConnectShape = new QFrame(StatusBarPanel0);
+    ConnectShape->setGeometry(kShapeDesignLeft, kShapeTop, 16, 7);
+    ConnectShape->setAutoFillBackground(true);
+    ConnectShape->setToolTip(QStringLiteral("disconnected"));
+    SetShapeColor(widgets::clMaroon);
+
+    StatusBarPanel1 = MakePanel(this, kPanel1Width);
+    StatusBarPanel2 = MakePanel(this, kPanel2Width);
+    AudioConnectButton = MakeLatchingButton(StatusBarPanel2, 1, QStringLiteral("A"), QStringLiteral("Connect Audio"));
+    TransmitButton = MakeLatchingButton(StatusBarPanel2, 17, QStringLiteral("M"), QStringLiteral("Microphone mute"));
+    ChannelLeftButton = MakeLatchingButton(StatusBarPanel2, 33, QStringLiteral("L"), QStringLiteral("Audio Receiver A"));
+    ChannelRightButton = MakeLatchingButton(StatusBarPanel2, 49, QStringLiteral("R"), QStringLiteral("Audio Receiver B"));
+    StatusBarPanel3 = MakePanel(this, kPanel3Width);
+
+    StatusBarPanelPresets = new QWidget(this);
+    StatusBarPanelPresets->setFixedSize(kPresetsWidth, kHeight);
+    PresetButton1 = MakePresetButton(StatusBarPanelPresets, 1);
+    PresetButton2 = MakePresetButton(StatusBarPanelPresets, 17);
+    PresetButton3 = MakePresetButton(StatusBarPanelPresets, 33);
+    PresetButton4 = MakePresetButton(StatusBarPanelPresets, 49);
+
+    StatusBarPanel4 = MakePanel(this, kPanel4Width);
+    StatusBarPanel5 = MakePanel(this, 0);
+
+    for (QWidget* w : {static_cast<QWidget*>(StatusBarPanel0), static_cast<QWidget*>(StatusBarPanel1),
+                       static_cast<QWidget*>(StatusBarPanel2), static_cast<QWidget*>(StatusBarPanel3),
+                       StatusBarPanelPresets, static_cast<QWidget*>(StatusBarPanel4)})
+        layout->addWidget(w);
+    layout->addWidget(StatusBarPanel5, 1);
+}
+
+void TMainStatusBar::SetPanelWidth(QLabel* Panel, int Width)
+{
+    Panel->setFixedWidth(Width);
+    Panel->setVisible(Width > 0);
+}
+
+int TMainStatusBar::PanelWidth(const QLabel* Panel) { return Panel->isVisibleTo(Panel->parentWidget()) ? Panel->maximumWidth() : 0; }
+
+void TMainStatusBar::UpdateForRole(TApplicationType Role)
+{
+    StatusBarPanel1->clear();
+    StatusBarPanel2->clear();
+    StatusBarPanel3->clear();
+    const RoleLayout l = LayoutOf(Role);
+    SetPanelWidth(StatusBarPanel0, l.panel0);
+    StatusBarPanel0->setText(QString::fromLatin1(l.text));
+    if (l.shapeLeft >= 0)
+        ConnectShape->move(l.shapeLeft, kShapeTop);
+    SetPanelWidth(StatusBarPanel1, l.panel1);
+    SetPanelWidth(StatusBarPanel2, l.panel2);
+    SetPanelWidth(StatusBarPanel3, l.panel3);
+
+    const bool client = Role == TApplicationType::isRemoteClient;
+    ConnectShape->setVisible(Role != TApplicationType::isLocal);
+    for (QToolButton* b : {AudioConnectButton, TransmitButton, ChannelLeftButton, ChannelRightButton})
+        b->setVisible(client);
+    ClientConnectButton->setVisible(client && ClientConnectButton->defaultAction());
+}
+
+void TMainStatusBar::SetShapeColor(uint32_t Bgr)
+{
+    FShapeColor = Bgr;
+    QPalette pal = ConnectShape->palette();
+    pal.setColor(QPalette::Window, widgets::FromBGR(Bgr));
+    ConnectShape->setPalette(pal);
+}

@@ -1,0 +1,65 @@
+// The main window's status bar (StatusBarPanel): from left to right the
+// role with the remote link's lamp, the link's latency, the remote-audio
+// buttons, the server's users or the audio receive rate, the preset
+// buttons, the solar data and the last spot. It only shows: the main window
+// fills it and binds its buttons. Main thread only.
+#pragma once
+
+#include "core/RCTypes.h"
+
+#include <QWidget>
+#include <cstdint>
+
+class QFrame;
+class QLabel;
+class QToolButton;
+
+class TMainStatusBar : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 20;
+    // Design widths of the panels; the last one takes the rest.
+    static constexpr int kPanel0Width = 138;
+    static constexpr int kPanel1Width = 58;
+    static constexpr int kPanel2Width = 68;
+    static constexpr int kPanel3Width = 90;
+    static constexpr int kPresetsWidth = 68;
+    static constexpr int kPanel4Width = 125;
+
+    explicit TMainStatusBar(QWidget* parent = nullptr);
+
+    // Widths, texts and what is visible for the role; panels 1 to 3 are
+    // cleared.
+    void UpdateForRole(TApplicationType Role);
+
+    // The lamp of the remote link, a colour as 0x00BBGGRR.
+    void SetShapeColor(uint32_t Bgr);
+    uint32_t ShapeColor() const { return FShapeColor; }
+
+    // Width as laid out by UpdateForRole (0: hidden).
+    static int PanelWidth(const QLabel* Panel);
+
+    QLabel* StatusBarPanel0 = nullptr;
+    QLabel* StatusBarPanel1 = nullptr;
+    QLabel* StatusBarPanel2 = nullptr;
+    QLabel* StatusBarPanel3 = nullptr;
+    QWidget* StatusBarPanelPresets = nullptr;
+    QLabel* StatusBarPanel4 = nullptr;
+    QLabel* StatusBarPanel5 = nullptr;
+
+    QToolButton* ClientConnectButton = nullptr;
+    QFrame* ConnectShape = nullptr;
+    QToolButton* AudioConnectButton = nullptr;
+    QToolButton* TransmitButton = nullptr;
+    QToolButton* ChannelLeftButton = nullptr;
+    QToolButton* ChannelRightButton = nullptr;
+    QToolButton* PresetButton1 = nullptr;
+    QToolButton* PresetButton2 = nullptr;
+    QToolButton* PresetButton3 = nullptr;
+    QToolButton* PresetButton4 = nullptr;
+
+private:
+    static void SetPanelWidth(QLabel* Panel, int Width);
+
+    uint32_t FShapeColor = 0;
+};

@@ -1,0 +1,29 @@
+#include "shell/Program.h"
+
+#include "core/DataModule.h"
+#include "core/DataModuleFT2K.h"
+#include "core/DataModuleIni.h"
+#include "shell/MainForm.h"
+
+TProgram::TProgram()
+    : FDMIni(std::make_unique<TDMIni>()),
+      FDMFT2K(std::make_unique<TDMFT2K>()),
+      FDM(std::make_unique<TDM>()),
+      FMainForm(std::make_unique<TMainForm>())
+{
+    FMainForm->FormCreate();
+}
+
+TProgram::~TProgram()
+{
+    // A window that never closed (the program ended another way) still
+    // saves before the modules go.
+    if (!FMainForm->Closed()) {
+        FMainForm->FormCloseQuery();
+        FMainForm->FormClose();
+    }
+    FMainForm.reset();
+    FDM.reset();
+    FDMFT2K.reset();
+    FDMIni.reset();
+}

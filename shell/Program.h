@@ -1,0 +1,30 @@
+// The station program's objects in their creation order: the settings
+// module, the radio module, the application module (which loads the
+// settings file), and last the main window, whose FormCreate starts the
+// modules. They go in the reverse order, the window first, so nothing of
+// the window outlives the modules it is bound to. The modules of later
+// parts of the program join the order with their own code.
+#pragma once
+
+#include <memory>
+
+class TDM;
+class TDMFT2K;
+class TDMIni;
+class TMainForm;
+
+class TProgram {
+public:
+    TProgram();
+    ~TProgram();
+    TProgram(const TProgram&) = delete;
+    TProgram& operator=(const TProgram&) = delete;
+
+    TMainForm& MainForm() { return *FMainForm; }
+
+private:
+    std::unique_ptr<TDMIni> FDMIni;
+    std::unique_ptr<TDMFT2K> FDMFT2K;
+    std::unique_ptr<TDM> FDM;
+    std::unique_ptr<TMainForm> FMainForm;
+};
