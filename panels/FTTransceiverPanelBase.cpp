@@ -83,10 +83,8 @@ TFTTransceiverPanelBase::~TFTTransceiverPanelBase()
     FPowerSwitchTimer.reset();
     if (FFTCATInterface)
         UnassignCATEvents(*FFTCATInterface);
-    if (FBandmap) {
-        Unbind(FBandmap->OnFrequencyChange);
-        Unbind(FBandmap->OnFrequencyRequest);
-    }
+    // The band map is left alone: it may already be gone, and its bindings
+    // do nothing from now on.
 }
 
 void TFTTransceiverPanelBase::CreateWnd()

@@ -13,7 +13,8 @@
 // The engine, band map and logging panel are references, not owned. The
 // engine must outlive the panel, or be detached first with
 // SetFTCATInterface(nullptr): the destructor unbinds the engine events the
-// panel bound. Main thread only.
+// panel bound. The band map's bindings simply do nothing once the panel is
+// gone, so the map may go first. Main thread only.
 #pragma once
 
 #include "core/FTCATInterface.h"

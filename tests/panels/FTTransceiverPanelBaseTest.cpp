@@ -288,9 +288,14 @@ TEST_F(FrontPanelTest, DestroyedPanelLeavesNothingBehindToCall)
     DestroyPanel();
 
     EXPECT_EQ(AssignedEvents(Engine), kFixtureEvents);
-    EXPECT_FALSE(Bandmap.OnFrequencyChange);
-    EXPECT_FALSE(Bandmap.OnFrequencyRequest);
     kept(TMode::mdAM);
+    // The band map may outlive the panel too, and go on picking frequencies.
+    ASSERT_TRUE(Bandmap.OnFrequencyChange);
+    ASSERT_TRUE(Bandmap.OnFrequencyRequest);
+    Bandmap.OnFrequencyChange(TVFO::vfoB, 14025000);
+    Bandmap.OnFrequencyRequest();
+    EXPECT_EQ(Engine.FrequencyB(), 7000000); // no panel left to tune it
+    EXPECT_TRUE(Bandmap.Calls.isEmpty()) << Bandmap.Calls.join(' ').toStdString();
     RaiseEveryEvent(Engine);
     // The radio goes on reporting; the engine decodes into no panel.
     Answer(QStringLiteral("PS1;FA014025000;FB007030000;MD03;AG0128;RG0200;SQ0010;IS0+0100;"
