@@ -65,6 +65,9 @@ void TMainForm::BindStatusBar()
                                                          {bar->PresetButton4, FFT2K->LoadPresetsJT65Action}};
     for (const auto& [button, action] : presets) {
         button->setToolTip(action->text());
+        // A preset without a text cannot be loaded; the button says so.
+        button->setEnabled(action->isEnabled());
+        connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
         connect(button, &QToolButton::clicked, action, &QAction::trigger);
     }
 }
