@@ -405,14 +405,18 @@ void TFTCATInterface::SetTXWatch(bool value)
 void TFTCATInterface::SetFrequency(uint8_t AVFO, int32_t value)
 {
     const uint8_t i = VFOIndex(AVFO);
-    if (value == FFrequency[i])
+    // While the operator tunes, steps leave faster than the radio answers, so
+    // the stored frequency may not be where the radio is heading: a step back
+    // to it still has to go out.
+    const bool tuning = i == 0 ? FTuning->IsTuningA() : FTuning->IsTuningB();
+    if (value == FFrequency[i] && !(FUserCommand && tuning))
         return;
     value = ClampValue(value, 30000, 60000000);
     if (FUserCommand)
         return SendCATCommand(Cmd(i == 0 ? "FA" : "FB", value, 8));
     FFrequency[i] = value;
     Raise(OnFrequency, i, value);
-    if (!(i == 0 ? FTuning->IsTuningA() : FTuning->IsTuningB()))
+    if (!tuning)
         FTuning->SetFrequency(i, value);
     SetBand(i, FrequencyToBand(value));
     Raise(OnIPCInformation, i == 0 ? TIPCInformation::ipcFrequencyA : TIPCInformation::ipcFrequencyB);

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace testsupport {
 
@@ -87,6 +88,36 @@ constexpr Action kActions[] = {
     {"QI", kAll}, {"QR", kAll}, {"QS", kAll}, {"RC", kAll}, {"RD", kAll}, {"RU", kAll}, {"SV", kAll},
     {"VM", kAll},
 };
+
+// The radio's bands in the order of its band keys: "BS00".."BS10", and
+// "BS11" for general coverage. Each band remembers where its VFO last was
+// (the band stack); these are the frequencies it starts with.
+struct Band {
+    int low, high, stacked;
+};
+constexpr Band kBands[] = {
+    {1800000, 2000000, 1810000},    {3500000, 4000000, 3510000},    {5250000, 5450000, 5357000},
+    {7000000, 7300000, 7010000},    {10100000, 10150000, 10110000}, {14000000, 14350000, 14010000},
+    {18068000, 18168000, 18070000}, {21000000, 21450000, 21010000}, {24890000, 24990000, 24900000},
+    {28000000, 29700000, 28010000}, {50000000, 54000000, 50100000},
+};
+constexpr int kGeneralBand = 11;
+constexpr int kGeneralStacked = 10000000;
+
+// Band code of a frequency; general coverage outside the amateur bands.
+int BandOf(long long hz)
+{
+    for (int i = 0; i < int(std::size(kBands)); ++i)
+        if (hz >= kBands[i].low && hz <= kBands[i].high)
+            return i;
+    return kGeneralBand;
+}
+
+// Degrees a turning rotator moves between two polls at a speed of 0..100.
+int RotatorStep(int speed)
+{
+    return 1 + speed / 10;
+}
 
 } // namespace
 
@@ -277,6 +308,12 @@ SimulatedRadio::SimulatedRadio(TTransceiver model, QObject* parent)
     for (const MenuDefault& d : kMenuDefaults)
         if (d.models & modelBit_)
             values_.insert("EX" + Padded(d.menu, 3), d.value);
+
+    for (auto& stack : bandStack_) {
+        for (int band = 0; band < int(std::size(kBands)); ++band)
+            stack[band] = kBands[band].stacked;
+        stack[kGeneralBand] = kGeneralStacked;
+    }
 
     for (int channel = 1; channel <= 117; ++channel)
         memories_[channel] = Padded(7000000 + 5000 * (channel - 1), 8) + "+0000" + "00" + (channel % 2 ? "3" : "2")
@@ -516,11 +553,13 @@ void SimulatedRadio::Execute(const QByteArray& command, const QByteArray& p)
     const QByteArray key = command + p.left(selector);
     const QByteArray value = p.mid(selector);
     const Row* row = Find(key);
-    if (!row)
+    if (!row) {
         Reply("?;");
-    else if (value.isEmpty())
+    } else if (value.isEmpty()) {
         Reply(Answer(key));
-    else if (row->readOnly || !SetField(key, value))
+        if (key == "RO")
+            TurnRotator();
+    } else if (row->readOnly || !SetField(key, value))
         Reply("?;");
 }
 
@@ -552,7 +591,16 @@ bool SimulatedRadio::SetField(const QByteArray& key, const QByteArray& value)
             return false;
         QByteArray current = values_.value(key);
         current[0] = value[0];
+        if (value[0] == '3' || value[0] == '4') { // speed down, speed up
+            const int speed = std::clamp(current.mid(4, 3).toInt() + (value[0] == '4' ? 10 : -10), 0, 100);
+            current.replace(4, 3, Padded(speed, 3));
+        }
         Store(key, current);
+        return true;
+    }
+    if (key.startsWith("RF") && value == "0") {
+        // Automatic roofing: the radio reports the filter it chose.
+        Store(key, "8");
         return true;
     }
     if (key.startsWith("VF")) {
@@ -649,24 +697,79 @@ bool SimulatedRadio::ExecuteAction(const QByteArray& command, const QByteArray& 
         memories_[p.left(3).toInt()] = p.mid(3);
         return true;
     }
-    if (command == "RC") {
-        clarifier_ = 0;
-        return p.isEmpty();
-    }
-    if (command == "RU" || command == "RD") {
-        if (p.size() != 4 || !AllDigits(p))
-            return false;
-        clarifier_ = std::clamp(clarifier_ + (command == "RU" ? 1 : -1) * p.toInt(), -9999, 9999);
+    if (command == "RC" || command == "RU" || command == "RD") {
+        int offset = 0;
+        if (command == "RC") {
+            if (!p.isEmpty())
+                return false;
+        } else {
+            if (p.size() != 4 || !AllDigits(p))
+                return false;
+            offset = std::clamp(clarifier_ + (command == "RU" ? 1 : -1) * p.toInt(), -9999, 9999);
+        }
+        // The offset lives only in the information record, which the radio
+        // sends on its own when the offset moves.
+        if (offset != clarifier_ && !changed_.contains("IF"))
+            changed_ << "IF";
+        clarifier_ = offset;
         return true;
     }
-    if (command == "BS")
-        return p.size() == 2 && AllDigits(p) && p.toInt() <= 11;
+    if (command == "BS") {
+        if (p.size() != 2 || !AllDigits(p) || p.toInt() > kGeneralBand)
+            return false;
+        SelectBand('A', p.toInt());
+        return true;
+    }
+    if (command == "QS") {
+        // Quick split: VFO B takes VFO A's mode 5 kHz up and transmits.
+        if (!p.isEmpty())
+            return false;
+        Store("FB", Padded(std::min(values_.value("FA").toLongLong() + 5000, 60000000LL), 8));
+        Store("MD1", values_.value("MD0"));
+        Store("FT", "1");
+        return true;
+    }
     if (command == "MK")
         return p.size() == 1 && p[0] >= '0' && p[0] <= '6';
-    if (command == "BD" || command == "BU")
-        return p == "0" || p == "1";
-    // QI, QR, QS, VM, EK, FK, ED, EU, KY, PB: nothing this radio shows.
+    if (command == "BD" || command == "BU") {
+        if (p != "0" && p != "1")
+            return false;
+        // Up and down step through the amateur bands, round the ends.
+        const char vfo = p == "0" ? 'A' : 'B';
+        const int count = int(std::size(kBands));
+        const int band = BandOf(values_.value(QByteArray("F") + vfo).toLongLong());
+        const int from = band == kGeneralBand ? (command == "BU" ? count - 1 : 0) : band;
+        SelectBand(vfo, (from + (command == "BU" ? 1 : count - 1)) % count);
+        return true;
+    }
+    // QI, QR, VM, EK, FK, ED, EU, KY, PB: nothing this radio shows.
     return true;
+}
+
+void SimulatedRadio::SelectBand(char vfo, int band)
+{
+    const QByteArray key = QByteArray("F") + vfo;
+    auto& stack = bandStack_[vfo == 'A' ? 0 : 1];
+    stack[BandOf(values_.value(key).toLongLong())] = values_.value(key).toInt();
+    Store(key, Padded(stack[band], 8));
+}
+
+void SimulatedRadio::TurnRotator()
+{
+    // "RO": state digit, direction and speed of three digits each. The
+    // rotator moves between polls; a poll reads where it stands.
+    QByteArray ro = values_.value("RO");
+    const char state = ro[0];
+    int direction = ro.mid(1, 3).toInt();
+    if (state != '1' && state != '2')
+        return;
+    direction += (state == '2' ? 1 : -1) * RotatorStep(ro.mid(4, 3).toInt());
+    if (direction <= 0 || direction >= 450) {
+        direction = std::clamp(direction, 0, 450);
+        ro[0] = '0'; // at its stop
+    }
+    ro.replace(1, 3, Padded(direction, 3));
+    values_["RO"] = ro; // no announcement: it is the poll that tells
 }
 
 // --- output ------------------------------------------------------------------

@@ -17,6 +17,13 @@
 // Lock and fast-step codes ("LK", "FS"): a set of 0/1 switches VFO A; VFO B
 // is 2 on / 3 off (FT DX 5000: 6 on / 4 off); the answer is always the
 // combined code 4 + A + 2*B.
+//
+// Actions that move state: band keys ("BS", "BU", "BD") go through a band
+// stack per VFO; quick split ("QS") puts VFO B 5 kHz above VFO A with its
+// mode and transmits on B; a clarifier step ("RU", "RD", "RC") is announced
+// as an information record ("IF"). A turning rotator ("RO1", "RO2") moves
+// a few degrees after each "RO;" poll, more at a higher speed, and stops at
+// 0 or 450 degrees; "RO3"/"RO4" take the speed down or up by 10.
 #pragma once
 
 #include "core/FTCATTypes.h"
@@ -119,6 +126,9 @@ private:
     bool ExecuteAction(const QByteArray& command, const QByteArray& p);
     bool SetField(const QByteArray& key, const QByteArray& value);
     bool SetLockCode(const QByteArray& key, char code);
+    // Moves a VFO ('A' or 'B') to a band code 0..11 through its band stack.
+    void SelectBand(char vfo, int band);
+    void TurnRotator();
     void Store(const QByteArray& key, const QByteArray& value);
     QByteArray Answer(const QByteArray& key) const;
     QByteArray InformationRecord(bool opposite) const;
@@ -133,6 +143,7 @@ private:
     QHash<QByteArray, QByteArray> values_;
     QByteArray memories_[118]; // 1..117
     int clarifier_ = 0;
+    int bandStack_[2][12]; // per VFO, by band code
     char vfoMemory_ = '0';
     bool powerOn_ = true;
     bool answerPsWhileOff_ = false;
