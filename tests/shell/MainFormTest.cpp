@@ -10,6 +10,7 @@
 #include "platform/MessageBox.h"
 #include "platform/core/IniFile.h"
 #include "shell/MainStatusBar.h"
+#include "shell/Program.h"
 #include "tests/shell/MainFormFixture.h"
 #include "tests/support/Pty.h"
 
@@ -233,6 +234,28 @@ TEST_F(MainFormTest, SettingsThatCannotBeSavedAreReportedAtClose)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].type, platform::MsgType::Warning);
     EXPECT_TRUE(messages[0].text.startsWith("The settings could not be saved."));
+}
+
+TEST(ProgramTest, CreatesTheModulesThenTheWindowAndSavesEvenWithoutAClose)
+{
+    testsupport::ManualTimers timers;
+    testsupport::TempFolders folders;
+    const QString settings = folders.ConfigHome() + "/Mavrotel/Mavrotel.ini";
+    {
+        TProgram program;
+        // Every module the window reaches exists, and FormCreate has run.
+        EXPECT_TRUE(program.MainForm().MainFormReady());
+        EXPECT_TRUE(DMIni().IsOpen());
+        EXPECT_EQ(DM().IniFilename(), settings);
+        EXPECT_EQ(DMFT2K().FTCATInterface().Transceiver(), TTransceiver::FT2000);
+        EXPECT_TRUE(program.MainForm().StartTimer1().Enabled());
+        timers.Advance(TMainForm::kStartTimer1Interval + TMainForm::kStartTimer2Interval);
+        EXPECT_FALSE(program.MainForm().Closed());
+    }
+    const platform::TMemIniFile saved(settings);
+    EXPECT_EQ(saved.ReadString("General", "Transceiver", ""), "FT2000");
+    TWindowPlacement p;
+    EXPECT_TRUE(TFormPlace::TextToPlacement(saved.ReadString("MainForm", "MainForm", ""), p));
 }
 
 // --- Status bar -----------------------------------------------------------------------
