@@ -308,6 +308,35 @@ inline ::testing::AssertionResult OneEventPerChange(const Snapshot& before, cons
                                          << events.join(u' ').toStdString();
 }
 
+// One operator action of a table: what reaches the radio, and what comes back.
+struct Operation {
+    const char* Name;
+    std::function<void(TFTCATInterface&)> Setup; // an earlier operator action, settled before the one tested
+    std::function<void(TFTCATInterface&)> Act;   // runs after PrepareTX
+    QByteArray Wire;                             // exactly what the radio receives
+    Changes Expected;                            // watched properties that change, with their new values
+    std::function<void(Bench&)> Check = nullptr; // anything else to look at afterwards
+};
+
+// Runs one operation on a freshly connected radio of the model.
+inline void RunOperation(TTransceiver model, const Operation& op)
+{
+    SCOPED_TRACE(op.Name);
+    Bench b(model);
+    ASSERT_TRUE(b.Connect());
+    if (op.Setup) {
+        b.User(op.Setup);
+        b.ClearLogs();
+    }
+    const Snapshot before = Take(b.Engine);
+    b.User(op.Act);
+    EXPECT_EQ(b.Wire(), op.Wire);
+    EXPECT_TRUE(OneEventPerChange(before, b.Engine, b.Announced(), op.Expected));
+    EXPECT_TRUE(b.Engine.UserCommand()) << "ready for the next operator request";
+    if (op.Check)
+        op.Check(b);
+}
+
 // The real serial port on a pseudo-terminal, the radio on its master.
 class PtyBench {
 public:

@@ -17,14 +17,6 @@ QString O(T v)
     return QString::number(static_cast<int>(v));
 }
 
-struct Operation {
-    const char* Name;
-    std::function<void(E&)> Setup; // an earlier operator action, settled before the one tested
-    std::function<void(E&)> Act;
-    QByteArray Wire;
-    Changes Expected;
-};
-
 // The radio starts on 14.025 MHz CW (VFO A) and 7.050 MHz USB (VFO B),
 // transmitting on A, clarifier off and centred, nothing locked.
 std::vector<Operation> Operations(M model)
@@ -103,23 +95,14 @@ class EngineEndToEndOperation : public ::testing::TestWithParam<M> {};
 
 TEST_P(EngineEndToEndOperation, EachActionGoesOnTheWireAndComesBackAsOneEventPerChange)
 {
-    for (const Operation& op : Operations(GetParam())) {
-        SCOPED_TRACE(op.Name);
-        Bench b(GetParam());
-        ASSERT_TRUE(b.Connect());
-        if (op.Setup) {
-            b.User(op.Setup);
-            b.ClearLogs();
-        }
-        const Snapshot before = Take(b.Engine);
-        b.User(op.Act);
-        EXPECT_EQ(b.Wire(), op.Wire);
-        EXPECT_TRUE(OneEventPerChange(before, b.Engine, b.Announced(), op.Expected));
-        // The engine now holds what the radio holds.
-        EXPECT_EQ(b.Engine.FrequencyA(), b.Radio.Value("FA").toInt());
-        EXPECT_EQ(b.Engine.FrequencyB(), b.Radio.Value("FB").toInt());
-        EXPECT_EQ(b.Engine.Split(), b.Radio.Value("FT") == "1");
-        EXPECT_TRUE(b.Engine.UserCommand()) << "ready for the next operator request";
+    for (Operation op : Operations(GetParam())) {
+        // Whatever the action, the engine then holds what the radio holds.
+        op.Check = [](Bench& b) {
+            EXPECT_EQ(b.Engine.FrequencyA(), b.Radio.Value("FA").toInt());
+            EXPECT_EQ(b.Engine.FrequencyB(), b.Radio.Value("FB").toInt());
+            EXPECT_EQ(b.Engine.Split(), b.Radio.Value("FT") == "1");
+        };
+        RunOperation(GetParam(), op);
     }
 }
 

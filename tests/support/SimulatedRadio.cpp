@@ -155,9 +155,10 @@ const SimulatedRadio::Row kRows[] = {
     {"BC1", k5000, 1, Field::Digits, "0", RW, 0, 1},
     {"BI", kAll, 1, Field::Digits, "0", RW, 0, 1},
     {"BP00", kAll, 3, Field::Digits, "000", RW, 0, 1},
-    {"BP01", kAll, 3, Field::Digits, "010", RW, 1, 320},
+    {"BP01", kNot950, 3, Field::Digits, "010", RW, 1, 400},
+    {"BP01", k950, 3, Field::Digits, "010", RW, 1, 300},
     {"BP10", k5000, 3, Field::Digits, "000", RW, 0, 1},
-    {"BP11", k5000, 3, Field::Digits, "010", RW, 1, 320},
+    {"BP11", k5000, 3, Field::Digits, "010", RW, 1, 400},
     {"BY", kAll, 2, Field::Digits, "00", RO},
     {"CA", k5000, 4, Field::Digits, "0000", RW, 0, 1},
     {"CN0", kAll, 2, Field::Digits, "00", RW, 0, 49},
@@ -598,9 +599,12 @@ bool SimulatedRadio::SetField(const QByteArray& key, const QByteArray& value)
         Store(key, current);
         return true;
     }
-    if (key.startsWith("RF") && value == "0") {
-        // Automatic roofing: the radio reports the filter it chose.
-        Store(key, "8");
+    if (key.startsWith("RF") && value.size() == 1 && value[0] >= '0' && value[0] <= '5') {
+        // The radio reports roofing filters by other codes than it takes:
+        // automatic (0) as the automatic choice of 3 kHz (6), 600 Hz (4)
+        // as 7 and 300 Hz (5) as 8.
+        static const char kReported[] = "612378";
+        Store(key, QByteArray(1, kReported[value[0] - '0']));
         return true;
     }
     if (key.startsWith("VF")) {

@@ -24,6 +24,8 @@
 // as an information record ("IF"). A turning rotator ("RO1", "RO2") moves
 // a few degrees after each "RO;" poll, more at a higher speed, and stops at
 // 0 or 450 degrees; "RO3"/"RO4" take the speed down or up by 10.
+// Roofing filters are reported by their answer codes: "RF00" (automatic)
+// reads back as the automatic 3 kHz choice "RF06", 600 and 300 Hz as 7 and 8.
 #pragma once
 
 #include "core/FTCATTypes.h"
