@@ -637,16 +637,8 @@ void TFTCATInterface::SetPowerSwitch(bool value)
     if (FComState != TComState::csConnected)
         FCmdRcvd = false;
     if (FCmdRcvd) {
-        FPowerSwitch = value;
-        Raise(OnPowerSwitch, value);
-        Raise(OnIPCInformation, TIPCInformation::ipcPowerSwitch);
+        StorePowerSwitch(value);
         FCmdRcvd = false;
-        if (value) {
-            ParameterRequest();
-        } else {
-            FRequestStep = 0;
-            FRequestTimer->SetEnabled(false);
-        }
         return;
     }
     if (value) {
@@ -654,6 +646,23 @@ void TFTCATInterface::SetPowerSwitch(bool value)
     } else {
         SendCATCommand(QStringLiteral("PS0"));
         SetComState(TComState::csOffline);
+        // A radio switched off falls silent and never reports it: take the
+        // switch as off now, or the next press would send "PS0" again
+        // instead of switching the radio back on.
+        StorePowerSwitch(false);
+    }
+}
+
+void TFTCATInterface::StorePowerSwitch(bool value)
+{
+    FPowerSwitch = value;
+    Raise(OnPowerSwitch, value);
+    Raise(OnIPCInformation, TIPCInformation::ipcPowerSwitch);
+    if (value) {
+        ParameterRequest();
+    } else {
+        FRequestStep = 0;
+        FRequestTimer->SetEnabled(false);
     }
 }
 

@@ -467,6 +467,8 @@ public:
 
 private:
     void SendPollStep(int step);
+    // Stores the switch and starts (on) or stops (off) the poll steps.
+    void StorePowerSwitch(bool value);
 
     // Sub-objects, created in this order.
     std::unique_ptr<TCTCSS> FCTCSS;

@@ -125,6 +125,50 @@ TEST_P(EngineEndToEndOperation, TheRadiosOwnKnobIsFollowedWithoutAnyCommand)
     EXPECT_EQ(b.Wire(), "SH0;NA0;");
 }
 
+// The front panel's power key flips the engine's power switch. A radio
+// switched off goes silent, so the engine cannot wait for its word: the
+// switch shows off at once, and the same key switches the radio on again.
+TEST_P(EngineEndToEndOperation, SwitchedOffFromThePanelTheRadioComesBackOnTheSameKey)
+{
+    Bench b(GetParam());
+    ASSERT_TRUE(b.Connect());
+    const auto powerKey = [&] { b.User([](E& e) { e.SetPowerSwitch(!e.PowerSwitch()); }); };
+    const auto runFor = [&](int ms) {
+        for (int t = 0; t < ms; t += 50) {
+            b.Timers.Advance(50);
+            b.Settle();
+        }
+    };
+
+    powerKey();
+    EXPECT_EQ(b.Wire(), "PS0;");
+    EXPECT_FALSE(b.Radio.PowerOn());
+    EXPECT_EQ(b.Engine.ComState(), TComState::csOffline);
+    EXPECT_FALSE(b.Engine.PowerSwitch());
+    EXPECT_EQ(b.Announced().count(Ev("OnPowerSwitch", false)), 1);
+
+    // While it is off the panel's changes stay local; the radio hears only the power queries.
+    b.ClearLogs();
+    b.User([](E& e) { e.SetFrequencyA(7100000); });
+    EXPECT_EQ(b.Engine.FrequencyA(), 7100000);
+    runFor(4000);
+    EXPECT_EQ(b.Wire(), "PS;");
+    EXPECT_EQ(b.Engine.ComState(), TComState::csOffline);
+
+    b.ClearLogs();
+    powerKey();
+    EXPECT_EQ(b.Wire(), "PS1;");
+    EXPECT_TRUE(b.Radio.PowerOn());
+    // The next power query finds it on, and a full poll brings its state back.
+    runFor(4000);
+    EXPECT_EQ(b.Engine.ComState(), TComState::csConnected);
+    EXPECT_TRUE(b.Engine.PowerSwitch());
+    EXPECT_EQ(b.Announced().count(Ev("OnPowerSwitch", true)), 1);
+    EXPECT_EQ(b.Engine.FrequencyA(), b.Radio.Value("FA").toInt());
+    EXPECT_EQ(b.Announced().count(Ev("OnFrequency", 0, b.Engine.FrequencyA())), 1);
+    EXPECT_TRUE(b.Wire().contains(QByteArray(cat::Traits(GetParam()).ParameterRequests->back()) + ';'));
+}
+
 // The dial steps ahead of the radio: several steps leave before any echo
 // returns, the echoes do not pull the dial back, and the 500 ms timer of
 // that VFO realigns the dial with the radio on its free cycle.
