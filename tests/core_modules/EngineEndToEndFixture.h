@@ -216,6 +216,7 @@ inline const std::vector<Watched>& WatchList()
         E2E_WATCH("FastStepB", e.FastStepB(), "OnFastStepB("),
         E2E_WATCH("AntennaA", e.AntennaA(), "OnAntenna(0,"),
         E2E_WATCH("AntennaB", e.AntennaB(), "OnAntenna(1,"),
+        E2E_WATCH("AntennaRX", e.AntennaRX(), "OnAntennaRX("),
         E2E_WATCH("MOX", e.MOX(), "OnMOX("),
         E2E_WATCH("AFGainA", e.RX().AFGainA(), "OnAFGain(0,"),
         E2E_WATCH("AFGainB", e.RX().AFGainB(), "OnAFGain(1,"),

@@ -74,6 +74,15 @@ std::vector<Operation> Operations(M model)
         {"LockVFOB", nullptr, [](E& e) { e.SetLockB(true); }, dx5000 ? "LK6;" : "LK2;", {{"LockB", "1"}}},
         {"UnlockVFOB", [](E& e) { e.SetLockB(true); }, [](E& e) { e.SetLockB(false); }, dx5000 ? "LK4;" : "LK3;",
          {{"LockB", "0"}}},
+        {"AntennaMain", nullptr, [](E& e) { e.SetAntennaA(TAntenna::ant2); }, "AN02;",
+         {{"AntennaA", O(TAntenna::ant2)}}},
+        // The antenna key steps the selected VFO's antenna downwards. Only
+        // the FT DX 5000 has a sub receiver antenna (on 2 here); the others
+        // start from antenna 1 and refuse.
+        {"AntennaKeyOnVFOB", [](E& e) { e.SetVFOSelect(TVFO::vfoB); }, [](E& e) { e.AntennaUp(); },
+         dx5000 ? "AN11;" : "AN14;", dx5000 ? Changes{{"AntennaB", O(TAntenna::ant1)}} : Changes{}},
+        {"ReceiveAntenna", nullptr, [](E& e) { e.SetAntennaRX(true); }, "AN05;", {{"AntennaRX", "1"}}},
+        {"MOXOn", nullptr, [](E& e) { e.SetMOX(true); }, "MX1;", {{"MOX", "1"}}},
         {"FastStepVFOB", nullptr, [](E& e) { e.SetFastStepB(true); }, dx5000 ? "FS6;" : "FS2;", {{"FastStepB", "1"}}},
         // Other models copy B to A by swapping and copying back: B passes
         // through A's values and returns, and says so.
