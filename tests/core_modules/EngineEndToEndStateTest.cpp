@@ -55,8 +55,7 @@ std::vector<Operation> Receiver(M model)
          {{"AttenuatorA", O(TAttenuator::att6dB)}}},
         // Only the FT DX 5000 has a second front end for the step keys.
         {"AttenuatorStepWithVFOB", [](E& e) { e.SetVFOSelect(TVFO::vfoB); }, [](E& e) { e.RX().AttenuatorUp(); },
-         dx5000 ? "RA13;" : "RA03;",
-         dx5000 ? Changes{{"AttenuatorB", O(TAttenuator::att18dB)}} : Changes{{"AttenuatorA", O(TAttenuator::att18dB)}}},
+         dx5000 ? "RA13;" : "RA03;", {{dx5000 ? "AttenuatorB" : "AttenuatorA", O(TAttenuator::att18dB)}}},
         {"IFShiftDown", nullptr, [](E& e) { e.RX().SetIFShiftA(-150); }, "IS0-0150;", {{"IFShiftA", "-150"}}},
         {"IFShiftBeyondItsRange", nullptr, [](E& e) { e.RX().SetIFShiftA(2000); }, "IS0+1000;",
          {{"IFShiftA", "1000"}}},
