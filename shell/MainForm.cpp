@@ -7,6 +7,7 @@
 #include "core/FTCATInterface.h"
 #include "core/FormPlace.h"
 #include "panels/CATMonitorPanel.h"
+#include "panels/YaesuRotatorPanel.h"
 #include "platform/MessageBox.h"
 #include "platform/core/Timer.h"
 #include "shell/MainStatusBar.h"
@@ -127,6 +128,7 @@ void TMainForm::CreateLayout()
     FlowPanel1->setObjectName(QStringLiteral("FlowPanel1"));
     Paint(FlowPanel1, kPanelColor);
     left->addWidget(FlowPanel1, 1);
+    CreateToolWindows(FlowPanel1);
     row->addWidget(PanelLeft);
 
     PanelRight = new QWidget(central);
@@ -198,7 +200,10 @@ void TMainForm::FormCreate()
     FCommandSink->OnWaiting = [this](bool waiting) { SetWaitCursor(waiting); };
     BindEvents();
     CATMonitorPanel->SetFTCATInterface(&Engine());
+    YaesuRotatorPanel->SetFTCATInterface(&Engine());
     addActions(FFT2K->Actions());
+    YieldShortcutsTo(FFT2K->Actions());
+    CreateRadioMenu();
 
     // 4. Whatever failed to open stays closed; the window comes up anyway.
     if (!DM().Start())
@@ -206,6 +211,9 @@ void TMainForm::FormCreate()
 
     // 6.
     UpdateStatusBar();
+
+    // 7. and 9.
+    SizeToolWindows();
 
     // 10. and 11.
     TDMIni& ini = DMIni();
@@ -284,6 +292,9 @@ void TMainForm::FormClose()
     FClosed = true;
     FStartTimer1->SetEnabled(false);
     FStartTimer2->SetEnabled(false);
+
+    // 2. and 3.
+    StoreToolWindows();
 
     // 4. The modules' sections and the file, then the file once more.
     TDMIni& ini = DMIni();

@@ -25,6 +25,7 @@ class QLabel;
 class QMenu;
 class QTabWidget;
 class TDMFT2K;
+class TToolWindowNote;
 class TFormPlace;
 class TFTCATInterface;
 class TMainStatusBar;
@@ -32,7 +33,8 @@ class TRadioCommandSink;
 
 namespace panels {
 class TCATMonitorPanel;
-}
+class TYaesuRotatorPanel;
+} // namespace panels
 namespace platform {
 class TTimer;
 }
@@ -100,11 +102,33 @@ public:
     void DoDXCluster(bool Enabled, const QString& Name, bool Connected);
 
     // --- Views and actions -----------------------------------------------------------
+    // Tool-row height: one row of tool windows.
+    static constexpr int kToolRowHeight = 251;
+
     void ViewActionExecute();
     void UpdateToolWindows();
     void CATMonitorActionExecute();
     void StatusRequestActionExecute();
     void TransceiverMenuActionExecute();
+    void TransmitActionExecute();
+    void ClearActionExecute();
+    void EnterFrequencyActionExecute();
+    void TXAudioSettingsActionExecute();
+    void AboutActionExecute();
+    void SettingsActionExecute();
+    void HelpWebsiteActionExecute();
+    void HelpOnlineDocActionExecute();
+    void PlaybackWindowActionExecute();
+    // Tool-window toggles.
+    void CWPanelActionExecute();
+    void LogWindowActionExecute();
+    void MessagePanelActionExecute();
+    void RCMPanelActionExecute();
+    void RTTYPanelActionExecute();
+    void YaesuRotatorActionExecute();
+    // One notch of the wheel: one step of VFO A.
+    void FormMouseWheelUp();
+    void FormMouseWheelDown();
     // The tab page control of the current view: PageControl2 when wide.
     QTabWidget* ViewPageControl() const;
 
@@ -129,6 +153,17 @@ public:
     TFormPlace* FormPlace1 = nullptr;
     QMenu* DXClusterMenu = nullptr;
     QAction* MIDXCConnect = nullptr;
+    // Menu headers: the CW keyboard's menu and the RTTY window's.
+    QAction* MICW = nullptr;
+    QMenu* RadioMenu = nullptr;
+
+    // --- Tool windows on FlowPanel1, in their order ----------------------------------
+    TToolWindowNote* MessagePanel = nullptr;
+    TToolWindowNote* CWPanel = nullptr;
+    TToolWindowNote* LogPanel = nullptr;
+    TToolWindowNote* RTTYPanel = nullptr;
+    TToolWindowNote* RCMPanel = nullptr;
+    panels::TYaesuRotatorPanel* YaesuRotatorPanel = nullptr;
 
     // --- Actions (ActionList1) -------------------------------------------------------
     QAction* TransmitAction = nullptr;
@@ -162,6 +197,21 @@ public:
     QAction* EnterFrequencyAction = nullptr;
     QAction* DownloadDataFilesAction = nullptr;
     QAction* TransceiverMenuAction = nullptr;
+    QAction* HelpWebsiteAction = nullptr;
+    QAction* HelpOnlineDocAction = nullptr;
+    QAction* RTTYMenuAction = nullptr;
+    QAction* RTTYClearRXAction = nullptr;
+    QAction* RTTYClearTXAction = nullptr;
+    QAction* RTTYTXFocusAction = nullptr;
+    // Given their meaning by the CW window.
+    QAction* CWBuffer1Action = nullptr;
+    QAction* CWBuffer2Action = nullptr;
+    QAction* CWKeyboardAction = nullptr;
+    QAction* CWSpeedAction = nullptr;
+    QAction* CWSpeedDownAction = nullptr;
+    QAction* CWSpeedUpAction = nullptr;
+    // Given its meaning by the logging window.
+    QAction* AddSpotToBandmapAction = nullptr;
     // Given their meaning by the front panel.
     QAction* PowerControlAction = nullptr;
     QAction* MicGainAction = nullptr;
@@ -182,11 +232,23 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void CreateLayout();
+    void CreateToolWindows(QWidget* Flow);
     void CreateActions();
     void CreateMenus();
+    void CreateRadioMenu();
+    // A key the radio module's actions hold stays theirs.
+    void YieldShortcutsTo(const QList<QAction*>& Actions);
+    void SizeToolWindows();
+    void StoreToolWindows();
+    // The tool-row height R of the stored flags.
+    int ToolRowHeight() const;
+    // After a toggle: the current view's height rules for the new row.
+    void FitToolRow();
     void BindEvents();
     void UnbindEvents();
     void BindStatusBar();
@@ -207,6 +269,10 @@ private:
     std::unique_ptr<platform::TTimer> FStartTimer1;
     std::unique_ptr<platform::TTimer> FStartTimer2;
     QActionGroup* FViewGroup = nullptr;
+    // NormalWidth follows the window only once a view has been applied.
+    bool FViewApplied = false;
+    bool FApplyingView = false;
+    int FWheelDelta = 0;
 
     TModeType FModeType = TModeType::mtCW;
     bool FMainFormReady = false;

@@ -1,58 +1,63 @@
-// The main window's actions, menus and views.
+// The main window's actions, their menus and the handlers of the actions
+// that open something.
 #include "shell/MainForm.h"
 
 #include "core/DataModule.h"
 #include "core/DataModuleFT2K.h"
 #include "core/DataModuleIni.h"
 #include "core/FTCATInterface.h"
+#include "panels/TXAudioSettingsForm.h"
 #include "platform/MessageBox.h"
+#include "shell/About.h"
+#include "shell/EnterFrequency.h"
+#include "shell/ModalDialog.h"
+#include "shell/WebPages.h"
 
 #include <QAction>
 #include <QActionGroup>
-#include <QCoreApplication>
-#include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QTabWidget>
 
-#include <algorithm>
 #include <exception>
+#include <map>
 
 namespace {
 
-// Window sizes per model group: the FT DX 5000's panel is larger.
-struct TViewSizes {
-    int height;      // base height H
-    int width;       // W
-    int panelLeft;   // PanelLeft width
-    int pageControl; // PageControl1 height
-};
+using Qt::ALT;
+using Qt::CTRL;
+using Qt::SHIFT;
 
-TViewSizes SizesOf(TTransceiver model)
+// A menu item with a caption of its own that runs an action and follows
+// its enabled and visible state.
+QAction* AddItem(QMenu* menu, QAction* action, const QString& caption)
 {
-    if (model == TTransceiver::FTDX5000)
-        return {578, 1162, 1154, 511};
-    return {549, 1032, 1025, 482};
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(QStringLiteral("MI") + action->objectName());
+    QObject::connect(item, &QAction::triggered, action, &QAction::trigger);
+    const auto follow = [item, action] {
+        item->setEnabled(action->isEnabled());
+        item->setVisible(action->isVisible());
+    };
+    QObject::connect(action, &QAction::changed, item, follow);
+    follow();
+    return item;
 }
-
-constexpr int kToolRowHeight = 251;
 
 } // namespace
 
 void TMainForm::CreateActions()
 {
-    auto make = [this](const char* name, const QString& caption, QKeySequence key = {}, QKeySequence menuKey = {}) {
+    auto make = [this](const char* name, const QString& caption, QList<QKeySequence> keys = {}) {
         auto* a = new QAction(caption, this);
         a->setObjectName(QLatin1String(name));
-        QList<QKeySequence> keys;
-        if (!key.isEmpty())
-            keys << key;
-        if (!menuKey.isEmpty())
-            keys << menuKey;
         a->setShortcuts(keys);
         addAction(a);
         return a;
+    };
+    auto on = [this](QAction* a, void (TMainForm::*handler)()) {
+        connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
     };
     auto missing = [this](QAction* a, const QString& what) {
         connect(a, &QAction::triggered, this, [this, what] { NotAvailable(what); });
@@ -60,49 +65,55 @@ void TMainForm::CreateActions()
     auto tab = [this](QAction* a, QWidget* tabSheet) {
         connect(a, &QAction::triggered, this, [this, tabSheet] { ShowTab(tabSheet); });
     };
+    auto toggle = [&](const char* name, const QString& caption, QList<QKeySequence> keys,
+                      void (TMainForm::*handler)()) {
+        QAction* a = make(name, caption, keys);
+        a->setCheckable(true);
+        on(a, handler);
+        return a;
+    };
 
-    TransmitAction = make("TransmitAction", QStringLiteral("&Transmit"), Qt::Key_F12);
-    connect(TransmitAction, &QAction::triggered, this, [this] {
-        if (FFT2K)
-            FFT2K->TransmitAction->trigger();
-    });
-    BandmapAction = make("BandmapAction", QStringLiteral("&Band Map"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    TransmitAction = make("TransmitAction", QStringLiteral("&Transmit"), {Qt::Key_F12});
+    on(TransmitAction, &TMainForm::TransmitActionExecute);
+    BandmapAction = make("BandmapAction", QStringLiteral("&Band Map"), {CTRL | Qt::Key_A});
     tab(BandmapAction, TabSheetBandmap);
-    CWPanelAction = make("CWPanelAction", QStringLiteral("&CW Keyboard"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
-                         QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C));
-    missing(CWPanelAction, QStringLiteral("The CW keyboard window"));
-    MessagePanelAction = make("MessagePanelAction", QStringLiteral("CW &Messages"), {},
-                              QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_M));
-    missing(MessagePanelAction, QStringLiteral("The message window"));
+    // The second key of a toggle is its menu item's.
+    CWPanelAction = toggle("CWPanelAction", QStringLiteral("&CW Keyboard"),
+                           {CTRL | SHIFT | Qt::Key_C, CTRL | ALT | Qt::Key_C}, &TMainForm::CWPanelActionExecute);
+    MessagePanelAction = toggle("MessagePanelAction", QStringLiteral("CW &Messages"), {CTRL | ALT | Qt::Key_M},
+                                &TMainForm::MessagePanelActionExecute);
     ExitAction = make("ExitAction", QStringLiteral("E&xit"));
     connect(ExitAction, &QAction::triggered, this, &QWidget::close);
     AboutAction = make("AboutAction", QStringLiteral("&About..."));
-    missing(AboutAction, QStringLiteral("The About window"));
+    on(AboutAction, &TMainForm::AboutActionExecute);
     CATMonitorAction = make("CATMonitorAction", QStringLiteral("&CAT Monitor"));
     CATMonitorAction->setCheckable(true);
-    connect(CATMonitorAction, &QAction::triggered, this, [this] { CATMonitorActionExecute(); });
+    on(CATMonitorAction, &TMainForm::CATMonitorActionExecute);
     StatusRequestAction = make("StatusRequestAction", QStringLiteral("&Status Request"));
-    connect(StatusRequestAction, &QAction::triggered, this, [this] { StatusRequestActionExecute(); });
+    on(StatusRequestAction, &TMainForm::StatusRequestActionExecute);
     DXClusterAction = make("DXClusterAction", QStringLiteral("&DX Cluster"));
     tab(DXClusterAction, TabSheetDXCluster);
-    DXCSendCommandAction = make("DXCSendCommandAction", QStringLiteral("&Send Command"), QKeySequence(Qt::ALT | Qt::Key_T));
+    DXCSendCommandAction = make("DXCSendCommandAction", QStringLiteral("&Send Command"), {ALT | Qt::Key_T});
     DXCSendCommandAction->setEnabled(false);
     tab(DXCSendCommandAction, TabSheetDXCluster);
-    DXSpotsAction = make("DXSpotsAction", QStringLiteral("DX &Spots"), {}, QKeySequence(Qt::CTRL | Qt::Key_X));
+    DXSpotsAction = make("DXSpotsAction", QStringLiteral("DX &Spots"), {CTRL | Qt::Key_X});
     tab(DXSpotsAction, TabSheetDXSpots);
-    LogWindowAction = make("LogWindowAction", QStringLiteral("&Log Window"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L),
-                           QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_L));
-    missing(LogWindowAction, QStringLiteral("The logging window"));
-    SettingsAction = make("SettingsAction", QStringLiteral("&Settings"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
-    missing(SettingsAction, QStringLiteral("The settings dialog"));
-    RCMPanelAction = make("RCMPanelAction", QStringLiteral("Remote Connection Moni&tor"),
-                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O));
-    missing(RCMPanelAction, QStringLiteral("The remote connection monitor"));
+    LogWindowAction = toggle("LogWindowAction", QStringLiteral("&Log Window"),
+                             {CTRL | SHIFT | Qt::Key_L, CTRL | ALT | Qt::Key_L}, &TMainForm::LogWindowActionExecute);
+    SettingsAction = make("SettingsAction", QStringLiteral("&Settings"), {CTRL | ALT | Qt::Key_S});
+    on(SettingsAction, &TMainForm::SettingsActionExecute);
+    RCMPanelAction = toggle("RCMPanelAction", QStringLiteral("Remote Connection Moni&tor"),
+                            {CTRL | SHIFT | Qt::Key_O, CTRL | ALT | Qt::Key_O}, &TMainForm::RCMPanelActionExecute);
+    HelpWebsiteAction = make("HelpWebsiteAction", QStringLiteral("Mavrotel Website..."));
+    on(HelpWebsiteAction, &TMainForm::HelpWebsiteActionExecute);
+    HelpOnlineDocAction = make("HelpOnlineDocAction", QStringLiteral("Mavrotel Online Documentation..."));
+    on(HelpOnlineDocAction, &TMainForm::HelpOnlineDocActionExecute);
     TXAudioSettingsAction = make("TXAudioSettingsAction", QStringLiteral("FT-2000 &Microphone Equalizer"));
-    missing(TXAudioSettingsAction, QStringLiteral("The microphone equalizer"));
+    on(TXAudioSettingsAction, &TMainForm::TXAudioSettingsActionExecute);
     PlaybackWindowAction = make("PlaybackWindowAction", QStringLiteral("&Playback Channels"),
-                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P));
-    missing(PlaybackWindowAction, QStringLiteral("The playback window"));
+                                {CTRL | SHIFT | Qt::Key_P, CTRL | ALT | Qt::Key_P});
+    PlaybackWindowAction->setCheckable(true);
+    on(PlaybackWindowAction, &TMainForm::PlaybackWindowActionExecute);
 
     FViewGroup = new QActionGroup(this);
     FViewGroup->setExclusive(true);
@@ -119,49 +130,70 @@ void TMainForm::CreateActions()
         });
     }
     ViewAction = make("ViewAction", QStringLiteral("View"));
-    connect(ViewAction, &QAction::triggered, this, [this] { ViewActionExecute(); });
+    on(ViewAction, &TMainForm::ViewActionExecute);
 
     FlexControlAction = make("FlexControlAction", QStringLiteral("FlexControl..."));
     missing(FlexControlAction, QStringLiteral("The FlexControl settings"));
-    YaesuRotatorAction = make("YaesuRotatorAction", QStringLiteral("&YAESU Rotator"),
-                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Y));
-    missing(YaesuRotatorAction, QStringLiteral("The rotator window"));
-    ClearAction = make("ClearAction", QStringLiteral("Clear Buffer"), Qt::Key_F11);
-    missing(ClearAction, QStringLiteral("The keyer buffer and the logging window"));
-    LogShowAction = make("LogShowAction", QStringLiteral("Log Book"), QKeySequence(Qt::CTRL | Qt::Key_L));
+    YaesuRotatorAction = toggle("YaesuRotatorAction", QStringLiteral("&YAESU Rotator"),
+                                {CTRL | SHIFT | Qt::Key_Y, CTRL | ALT | Qt::Key_Y}, &TMainForm::YaesuRotatorActionExecute);
+    ClearAction = make("ClearAction", QStringLiteral("Clear Buffer"), {Qt::Key_F11});
+    on(ClearAction, &TMainForm::ClearActionExecute);
+    LogShowAction = make("LogShowAction", QStringLiteral("Log Book"), {CTRL | Qt::Key_L});
     tab(LogShowAction, TabSheetLog);
-    QRZLookupAction = make("QRZLookupAction", QStringLiteral("QRZ Lookup"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QRZLookupAction = make("QRZLookupAction", QStringLiteral("QRZ Lookup"), {CTRL | Qt::Key_Q});
     QRZLookupAction->setVisible(false);
     missing(QRZLookupAction, QStringLiteral("The QRZ lookup"));
-    SendSpotAction = make("SendSpotAction", QStringLiteral("Send a DX Spot"), QKeySequence(Qt::ALT | Qt::Key_F3));
+    SendSpotAction = make("SendSpotAction", QStringLiteral("Send a DX Spot"), {ALT | Qt::Key_F3});
     SendSpotAction->setEnabled(false);
     missing(SendSpotAction, QStringLiteral("The logging window"));
-    RTTYPanelAction = make("RTTYPanelAction", QStringLiteral("RTTY Window"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
-                           QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R));
+    RTTYPanelAction = toggle("RTTYPanelAction", QStringLiteral("RTTY Window"),
+                             {CTRL | SHIFT | Qt::Key_R, CTRL | ALT | Qt::Key_R}, &TMainForm::RTTYPanelActionExecute);
     RTTYPanelAction->setVisible(false);
-    missing(RTTYPanelAction, QStringLiteral("The RTTY window"));
+    // Each acts on the RTTY window only while it is shown.
+    RTTYClearRXAction = make("RTTYClearRXAction", QStringLiteral("Clear RX Window"), {CTRL | SHIFT | Qt::Key_A});
+    RTTYClearTXAction = make("RTTYClearTXAction", QStringLiteral("Clear TX Window"), {CTRL | SHIFT | Qt::Key_B});
+    RTTYTXFocusAction = make("RTTYTXFocusAction", QStringLiteral("TX Window"), {ALT | Qt::Key_R});
     LoTWDownloadAction = make("LoTWDownloadAction", QStringLiteral("LoTW ADIF/QSL Download..."));
     LoTWDownloadAction->setEnabled(false);
     missing(LoTWDownloadAction, QStringLiteral("The LoTW download"));
+    // Return and the keypad's Enter alike.
     EnterFrequencyAction = make("EnterFrequencyAction", QStringLiteral("&Enter Frequency..."),
-                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return));
-    missing(EnterFrequencyAction, QStringLiteral("The frequency dialog"));
+                                {CTRL | SHIFT | Qt::Key_Return, CTRL | SHIFT | Qt::Key_Enter});
+    on(EnterFrequencyAction, &TMainForm::EnterFrequencyActionExecute);
     DownloadDataFilesAction = make("DownloadDataFilesAction", QStringLiteral("Download Data Files..."));
     missing(DownloadDataFilesAction, QStringLiteral("The data-file download"));
     TransceiverMenuAction = make("TransceiverMenuAction", QStringLiteral("Transceiver Menu"));
-    connect(TransceiverMenuAction, &QAction::triggered, this, [this] { TransceiverMenuActionExecute(); });
+    on(TransceiverMenuAction, &TMainForm::TransceiverMenuActionExecute);
 
     // The front panel enables these and gives them their meaning.
-    PowerControlAction = make("PowerControlAction", QStringLiteral("Power Control"), QKeySequence(Qt::CTRL | Qt::Key_P));
-    MicGainAction = make("MicGainAction", QStringLiteral("Mic Gain"), QKeySequence(Qt::CTRL | Qt::Key_M));
-    FilterWidthAction = make("FilterWidthAction", QStringLiteral("Filter Width"), {}, QKeySequence(Qt::CTRL | Qt::Key_W));
-    IFShiftAction = make("IFShiftAction", QStringLiteral("IF Shift"), QKeySequence(Qt::CTRL | Qt::Key_I));
-    VFOBAction = make("VFOBAction", QStringLiteral("VFO B"), QKeySequence(Qt::CTRL | Qt::Key_B));
-    ClarifierAction = make("ClarifierAction", QStringLiteral("Clarifier"), QKeySequence(Qt::CTRL | Qt::Key_R));
+    PowerControlAction = make("PowerControlAction", QStringLiteral("Power Control"), {CTRL | Qt::Key_P});
+    MicGainAction = make("MicGainAction", QStringLiteral("Mic Gain"), {CTRL | Qt::Key_M});
+    FilterWidthAction = make("FilterWidthAction", QStringLiteral("Filter Width"), {CTRL | Qt::Key_W});
+    IFShiftAction = make("IFShiftAction", QStringLiteral("IF Shift"), {CTRL | Qt::Key_I});
+    VFOBAction = make("VFOBAction", QStringLiteral("VFO B"), {CTRL | Qt::Key_B});
+    ClarifierAction = make("ClarifierAction", QStringLiteral("Clarifier"), {CTRL | Qt::Key_R});
     for (QAction* a : {PowerControlAction, MicGainAction, FilterWidthAction, IFShiftAction, VFOBAction, ClarifierAction})
         a->setEnabled(false);
+
+    // The CW window gives these their meaning; enabled while it is shown.
+    CWBuffer1Action = make("CWBuffer1Action", QStringLiteral("Buffer 1"), {ALT | Qt::Key_1});
+    CWBuffer2Action = make("CWBuffer2Action", QStringLiteral("Buffer 2"), {ALT | Qt::Key_2});
+    CWKeyboardAction = make("CWKeyboardAction", QStringLiteral("Keyboard"), {ALT | Qt::Key_K});
+    CWSpeedAction = make("CWSpeedAction", QStringLiteral("Speed"), {ALT | Qt::Key_V});
+    CWSpeedDownAction = make("CWSpeedDownAction", QStringLiteral("Speed Down"), {ALT | Qt::Key_F9});
+    CWSpeedUpAction = make("CWSpeedUpAction", QStringLiteral("Speed Up"), {ALT | Qt::Key_F10});
+    for (QAction* a :
+         {CWBuffer1Action, CWBuffer2Action, CWKeyboardAction, CWSpeedAction, CWSpeedDownAction, CWSpeedUpAction}) {
+        a->setEnabled(false);
+        missing(a, QStringLiteral("The CW keyboard window"));
+    }
+    // The logging window gives it its meaning.
+    AddSpotToBandmapAction = make("AddSpotToBandmapAction", QStringLiteral("Add Spot to Band Map"),
+                                  {CTRL | Qt::Key_Return, CTRL | Qt::Key_Enter});
+    missing(AddSpotToBandmapAction, QStringLiteral("The logging window"));
 }
 
+// Menu titles keep clear of the Alt keys of the actions (T, K, V, R, 1, 2).
 void TMainForm::CreateMenus()
 {
     QMenuBar* bar = menuBar();
@@ -170,150 +202,144 @@ void TMainForm::CreateMenus()
     file->addSeparator();
     file->addAction(ExitAction);
 
-    QMenu* view = bar->addMenu(QStringLiteral("&View"));
+    QMenu* view = bar->addMenu(QStringLiteral("V&iew"));
     view->addActions({ViewWideAction, ViewCompactAction, ViewBasicAction});
     view->addSeparator();
     view->addActions({CATMonitorAction, BandmapAction, DXClusterAction, DXSpotsAction, LogShowAction});
 
     QMenu* windows = bar->addMenu(QStringLiteral("&Windows"));
     windows->addActions({CWPanelAction, MessagePanelAction, LogWindowAction, RTTYPanelAction, RCMPanelAction,
-                         YaesuRotatorAction, PlaybackWindowAction, FlexControlAction});
+                         YaesuRotatorAction, PlaybackWindowAction});
+    windows->addSeparator();
+    windows->addAction(FlexControlAction);
 
-    QMenu* radio = bar->addMenu(QStringLiteral("&Transceiver"));
-    radio->addActions({TransmitAction, StatusRequestAction, EnterFrequencyAction, TransceiverMenuAction,
-                       TXAudioSettingsAction});
+    RadioMenu = bar->addMenu(QStringLiteral("Tra&nsceiver"));
+    RadioMenu->addActions({TransmitAction, StatusRequestAction, EnterFrequencyAction, TransceiverMenuAction});
+    AddItem(RadioMenu, TXAudioSettingsAction, QStringLiteral("Parametric &Microphone Equalizer"));
+    RadioMenu->addSeparator();
+    RadioMenu->addActions({PowerControlAction, MicGainAction, FilterWidthAction, IFShiftAction, VFOBAction,
+                           ClarifierAction});
+
+    QMenu* cw = bar->addMenu(QStringLiteral("CW K&eyboard"));
+    MICW = cw->menuAction();
+    MICW->setObjectName(QStringLiteral("MICW"));
+    cw->addActions({CWKeyboardAction, CWSpeedAction, CWSpeedUpAction, CWSpeedDownAction, CWBuffer1Action,
+                    CWBuffer2Action});
+    cw->addSeparator();
+    cw->addAction(ClearAction);
+
+    QMenu* rtty = bar->addMenu(QStringLiteral("RTT&Y"));
+    RTTYMenuAction = rtty->menuAction();
+    RTTYMenuAction->setObjectName(QStringLiteral("RTTYMenuAction"));
+    RTTYMenuAction->setVisible(false);
+    rtty->addActions({RTTYTXFocusAction, RTTYClearRXAction, RTTYClearTXAction});
 
     DXClusterMenu = bar->addMenu(QStringLiteral("DX &Cluster"));
     MIDXCConnect = DXClusterMenu->addAction(QStringLiteral("Connect to "));
     connect(MIDXCConnect, &QAction::triggered, this,
             [this] { NotAvailable(QStringLiteral("The DX cluster connection")); });
-    DXClusterMenu->addActions({DXCSendCommandAction, SendSpotAction, DownloadDataFilesAction});
+    DXClusterMenu->addActions({DXCSendCommandAction, SendSpotAction});
+    DXClusterMenu->addSeparator();
+    DXClusterMenu->addAction(DownloadDataFilesAction);
 
     QMenu* log = bar->addMenu(QStringLiteral("&Log"));
-    log->addActions({LogShowAction, QRZLookupAction, LoTWDownloadAction});
-    QAction* clear = log->addAction(QStringLiteral("Clear"));
-    connect(clear, &QAction::triggered, ClearAction, &QAction::trigger);
+    log->addActions({LogShowAction, QRZLookupAction, AddSpotToBandmapAction, LoTWDownloadAction});
+    AddItem(log, ClearAction, QStringLiteral("Clear"));
 
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    help->addActions({HelpWebsiteAction, HelpOnlineDocAction});
+    help->addSeparator();
     help->addAction(AboutAction);
 }
 
-QTabWidget* TMainForm::PagesOf(QWidget* Tab)
+// The radio module's actions under the transceiver menu, one sub-menu per
+// kind, in the module's order.
+void TMainForm::CreateRadioMenu()
 {
-    // A page sits in the tab widget's stack.
-    for (QWidget* w = Tab->parentWidget(); w; w = w->parentWidget())
-        if (auto* pages = qobject_cast<QTabWidget*>(w))
-            return pages;
-    return nullptr;
-}
-
-void TMainForm::SetTabVisible(QWidget* Tab, bool Visible)
-{
-    if (QTabWidget* pages = PagesOf(Tab))
-        pages->setTabVisible(pages->indexOf(Tab), Visible);
-}
-
-QTabWidget* TMainForm::ViewPageControl() const { return DMIni().CompactView == 0 ? PageControl2 : PageControl1; }
-
-void TMainForm::ShowTab(QWidget* Tab)
-{
-    if (QTabWidget* pages = PagesOf(Tab))
-        pages->setCurrentWidget(Tab);
-}
-
-void TMainForm::MoveToolTabs(QTabWidget* Target)
-{
-    for (QWidget* tab : {TabSheetDXCluster, TabSheetDXSpots, TabSheetBandmap, TabSheetLog, TabSheetRTTY, TabSheetCATMonitor}) {
-        QTabWidget* from = PagesOf(tab);
-        if (from == Target)
-            continue;
-        const int index = from->indexOf(tab);
-        const QString caption = from->tabText(index);
-        const bool visible = from->isTabVisible(index);
-        from->removeTab(index);
-        const int at = Target->addTab(tab, caption);
-        Target->setTabVisible(at, visible);
+    static const std::pair<const char*, const char*> kinds[] = {
+        {"Tuning", "&Tuning"},       {"Resolution", "Step &Sizes"}, {"Clarifier", "C&larifier"},
+        {"ShowMeter", "&Meter"},     {"Presets", "&Presets"},      {"Transceiver", "&Model"}};
+    RadioMenu->addSeparator();
+    std::map<QString, QMenu*> menus;
+    for (const auto& [kind, caption] : kinds)
+        menus[QLatin1String(kind)] = RadioMenu->addMenu(QLatin1String(caption));
+    for (QAction* a : FFT2K->Actions()) {
+        if (a == FFT2K->TransmitAction)
+            continue; // this window's Transmit runs it
+        const auto it = menus.find(a->property("category").toString());
+        (it != menus.end() ? it->second : RadioMenu)->addAction(a);
     }
 }
 
-void TMainForm::ViewActionExecute()
+void TMainForm::YieldShortcutsTo(const QList<QAction*>& Actions)
 {
-    const TViewSizes z = SizesOf(Engine().Transceiver());
-    setWindowTitle(QStringLiteral("Mavrotel - YAESU %1 CAT & Remote Control").arg(Engine().GetTransceiverCaption()));
-    PanelLeft->setFixedWidth(z.panelLeft);
-    PageControl1->setFixedHeight(z.pageControl);
-
-    TDMIni& ini = DMIni();
-    const bool anyTool = ini.PositionMessages.Visible || ini.PositionCW.Visible || ini.PositionLog.Visible
-        || ini.PositionRTTY.Visible || ini.PositionRCM.Visible || ini.PositionRotator.Visible;
-    const int r = anyTool ? kToolRowHeight : 0;
-
-    switch (ini.CompactView) {
-    case 0: {
-        MoveToolTabs(PageControl2);
-        PanelRight->show();
-        FlowPanel1->show();
-        setMinimumSize(z.width, z.height + r);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        const QScreen* s = screen();
-        const int width = isMaximized() && s ? s->size().width() : ini.NormalWidth;
-        resize(std::max(width, z.width), std::max(height(), z.height + r));
-        break;
+    QList<QKeySequence> held;
+    for (const QAction* a : Actions)
+        held << a->shortcuts();
+    for (QAction* own : findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly)) {
+        QList<QKeySequence> keys = own->shortcuts();
+        if (keys.removeIf([&](const QKeySequence& k) { return held.contains(k); }) > 0)
+            own->setShortcuts(keys);
     }
-    case 2:
-        MoveToolTabs(PageControl1);
-        PanelRight->hide();
-        PageControl1->setCurrentWidget(TabSheetTransceiver);
-        FlowPanel1->hide();
-        setMinimumSize(z.width, z.height);
-        setMaximumSize(z.width, z.height);
-        resize(z.width, z.height);
-        break;
-    default:
-        MoveToolTabs(PageControl1);
-        PanelRight->hide();
-        QCoreApplication::processEvents();
-        PageControl1->setCurrentWidget(TabSheetTransceiver);
-        PageControl1->setFocus();
-        FlowPanel1->show();
-        setMinimumSize(z.width, z.height);
-        setMaximumSize(z.width, QWIDGETSIZE_MAX);
-        resize(z.width, z.height + r);
-        break;
+}
+
+// --- Handlers ------------------------------------------------------------------------
+
+// The RTTY window sends on F12 while it is shown with the MMTTY engine;
+// until it joins, F12 is always the radio's transmit.
+void TMainForm::TransmitActionExecute()
+{
+    if (FFT2K)
+        FFT2K->TransmitAction->trigger();
+}
+
+// Clears the keyer's buffer and the logging window's entries; both join
+// with their own parts of the program.
+void TMainForm::ClearActionExecute() { NotAvailable(QStringLiteral("The keyer buffer and the logging window")); }
+
+void TMainForm::EnterFrequencyActionExecute()
+{
+    TEnterFrequencyForm dialog(this);
+    dialog.MaskEdit->setText(FrequencyEntryText(Engine().FrequencyA()));
+    dialog.SetVFO(0);
+    if (shell::RunModal(dialog) != QDialog::Accepted)
+        return;
+    QString why;
+    const std::optional<int32_t> hz = ParseFrequencyEntry(dialog.MaskEdit->text(), &why);
+    if (!hz) {
+        platform::ShowMessage(platform::MsgType::Warning, why, platform::mbOK, this);
+        return;
     }
-    PanelLeft->setFixedWidth(z.panelLeft);
-    PageControl1->setFixedHeight(z.pageControl);
+    Engine().PrepareTX();
+    Engine().SetFrequency(dialog.VFO(), *hz);
+}
+
+void TMainForm::TXAudioSettingsActionExecute()
+{
+    panels::TTXAudioSettingsForm form(&Engine(), this);
+    shell::RunModal(form);
+}
+
+void TMainForm::AboutActionExecute()
+{
+    TAboutForm form(this);
+    shell::RunModal(form);
+}
+
+void TMainForm::SettingsActionExecute()
+{
+    NotAvailable(QStringLiteral("The settings dialog"));
     UpdateToolWindows();
 }
 
-// Only what exists is brought in line: the tool windows join with their
-// own parts of the program.
-void TMainForm::UpdateToolWindows()
-{
-    if (IMainAudioClient* audio = FNeighbours.AudioClient)
-        audio->SetTransmitEnabled(FModeType == TModeType::mtPhone);
-    RCMPanelAction->setEnabled(DM().ApplicationType() == TApplicationType::isRemoteClient);
-    switch (FModeType) {
-    case TModeType::mtCW: MessagePanelAction->setText(QStringLiteral("CW Messages")); break;
-    case TModeType::mtPhone: MessagePanelAction->setText(QStringLiteral("DVK Messages")); break;
-    case TModeType::mtDigital: MessagePanelAction->setText(QStringLiteral("RTTY Messages")); break;
-    case TModeType::mtAll: break;
-    }
-    TransceiverMenuAction->setEnabled(Engine().Transceiver() != TTransceiver::FT950);
-    TXAudioSettingsAction->setEnabled(true);
-}
+void TMainForm::HelpWebsiteActionExecute() { shell::OpenWebPage(shell::WebsiteUrl()); }
 
-// The action's check was inverted by its trigger.
-void TMainForm::CATMonitorActionExecute()
+void TMainForm::HelpOnlineDocActionExecute() { shell::OpenWebPage(shell::DocumentationUrl()); }
+
+void TMainForm::PlaybackWindowActionExecute()
 {
-    QTabWidget* pages = ViewPageControl();
-    if (CATMonitorAction->isChecked()) {
-        SetTabVisible(TabSheetCATMonitor, true);
-        pages->setCurrentWidget(TabSheetCATMonitor);
-    } else {
-        pages->setCurrentWidget(DMIni().CompactView == 0 ? TabSheetDXCluster : TabSheetTransceiver);
-        SetTabVisible(TabSheetCATMonitor, false);
-    }
+    PlaybackWindowAction->setChecked(false);
+    NotAvailable(QStringLiteral("The playback window"));
 }
 
 void TMainForm::StatusRequestActionExecute()

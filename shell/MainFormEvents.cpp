@@ -7,6 +7,7 @@
 #include "core/DataModuleFT2K.h"
 #include "core/FTCATInterface.h"
 #include "panels/CATMonitorPanel.h"
+#include "panels/YaesuRotatorPanel.h"
 #include "platform/MessageBox.h"
 #include "shell/MainStatusBar.h"
 #include "widgets/Colors.h"
@@ -99,6 +100,7 @@ void TMainForm::UnbindEvents()
         audio->OnTransmitting = nullptr;
     }
     CATMonitorPanel->SetFTCATInterface(nullptr);
+    YaesuRotatorPanel->SetFTCATInterface(nullptr);
     FFT2K = nullptr;
 }
 

@@ -360,7 +360,8 @@ TEST_F(MainFormTest, TheWideViewMovesTheToolTabsRightAndBack)
 TEST_F(MainFormTest, WindowsOfLaterPartsSayPlainlyThatTheyAreMissing)
 {
     Create();
-    for (QAction* a : {form->CWPanelAction, form->SettingsAction, form->LogWindowAction, form->EnterFrequencyAction}) {
+    for (QAction* a : {form->SettingsAction, form->PlaybackWindowAction, form->DownloadDataFilesAction,
+                       form->FlexControlAction, form->ClearAction, form->TransceiverMenuAction}) {
         messages.clear();
         a->trigger();
         ASSERT_EQ(messages.size(), 1u) << a->objectName().toStdString();

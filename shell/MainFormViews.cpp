@@ -1,0 +1,419 @@
+// The main window's three views, the tool windows on its flow panel and the
+// rules that show and hide them, the tool-window toggles, the wheel.
+#include "shell/MainForm.h"
+
+#include "core/DataModule.h"
+#include "core/DataModuleIni.h"
+#include "core/FTCATInterface.h"
+#include "core/Tuning.h"
+#include "panels/YaesuRotatorPanel.h"
+#include "shell/FlowLayout.h"
+#include "shell/ToolWindowNote.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QTabWidget>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace {
+
+// Window sizes per model group: the FT DX 5000's panel is larger.
+struct TViewSizes {
+    int height;      // base height H
+    int width;       // W
+    int panelLeft;   // PanelLeft width
+    int pageControl; // PageControl1 height
+};
+
+TViewSizes SizesOf(TTransceiver model)
+{
+    if (model == TTransceiver::FTDX5000)
+        return {578, 1162, 1154, 511};
+    return {549, 1032, 1025, 482};
+}
+
+// A stored size that is unusable (never saved, or damaged) gives the
+// design size.
+int StoredOr(int stored, int design, int low, int high) { return stored > 0 ? std::clamp(stored, low, high) : design; }
+
+constexpr int kWheelNotch = 120;
+
+} // namespace
+
+// --- Tool windows -----------------------------------------------------------------------
+
+void TMainForm::CreateToolWindows(QWidget* Flow)
+{
+    auto* flow = new TFlowLayout(Flow);
+    auto note = [&](const char* name, const QString& what, int width) {
+        auto* w = new TToolWindowNote(what, Flow);
+        w->setObjectName(QLatin1String(name));
+        w->resize(width, kToolRowHeight);
+        flow->addWidget(w);
+        return w;
+    };
+    MessagePanel = note("MessagePanel", QStringLiteral("The message window"), 116);
+    CWPanel = note("CWPanel", QStringLiteral("The CW keyboard window"), 262);
+    LogPanel = note("LogPanel", QStringLiteral("The logging window"), 352);
+    RTTYPanel = note("RTTYPanel", QStringLiteral("The RTTY window"), 262);
+    RTTYPanel->hide();
+    RCMPanel = note("RCMPanel", QStringLiteral("The remote connection monitor"), 234);
+    YaesuRotatorPanel = new panels::TYaesuRotatorPanel(Flow);
+    YaesuRotatorPanel->setObjectName(QStringLiteral("YaesuRotatorPanel"));
+    flow->addWidget(YaesuRotatorPanel);
+}
+
+// Sizes as stored, within each window's own limits.
+void TMainForm::SizeToolWindows()
+{
+    const TDMIni& ini = DMIni();
+    MessagePanel->resize(116, kToolRowHeight);
+    CWPanel->resize(StoredOr(ini.PositionCW.Width, 262, 262, 2000),
+                    StoredOr(ini.PositionCW.Height, kToolRowHeight, 1, kToolRowHeight));
+    LogPanel->resize(352, kToolRowHeight);
+    RTTYPanel->resize(StoredOr(ini.PositionRTTY.Width, 262, 1, 2000),
+                      StoredOr(ini.PositionRTTY.Height, kToolRowHeight, 1, kToolRowHeight));
+    RCMPanel->resize(StoredOr(ini.PositionRCM.Width, 234, 234, 2000), kToolRowHeight);
+    YaesuRotatorPanel->resize(panels::TYaesuRotatorPanel::PanelWidth,
+                              StoredOr(ini.PositionRotator.Height, panels::TYaesuRotatorPanel::MaxHeight,
+                                       panels::TYaesuRotatorPanel::MinHeight, panels::TYaesuRotatorPanel::MaxHeight));
+    YaesuRotatorPanel->SetPushAndHold(ini.RotorPushAndHold);
+    YaesuRotatorPanel->SetRotatorPresets(ini.RotatorPresetItems);
+    FlowPanel1->layout()->invalidate();
+}
+
+// Where a window could not be shown (the basic view hides the row, the
+// monitor needs the client role) its stored flag is the operator's choice
+// and stays; sizes always come from the windows.
+void TMainForm::StoreToolWindows()
+{
+    TDMIni& ini = DMIni();
+    const bool rowShown = ini.CompactView < 2;
+    auto store = [rowShown](TPanelPosition& p, const QWidget* w, bool shown) {
+        if (shown)
+            p.Visible = !w->isHidden();
+        p.Height = w->height();
+        p.Width = w->width();
+    };
+    ini.PositionMessages.Visible = rowShown ? !MessagePanel->isHidden() : ini.PositionMessages.Visible;
+    ini.PositionMessages.Height = kToolRowHeight;
+    ini.PositionMessages.Width = 116;
+    store(ini.PositionCW, CWPanel, rowShown);
+    store(ini.PositionLog, LogPanel, rowShown);
+    store(ini.PositionRTTY, RTTYPanel, rowShown);
+    const int rcmHeight = ini.PositionRCM.Height;
+    store(ini.PositionRCM, RCMPanel, rowShown && DM().ApplicationType() == TApplicationType::isRemoteClient);
+    ini.PositionRCM.Height = rcmHeight;
+    store(ini.PositionRotator, YaesuRotatorPanel, rowShown);
+    if (!YaesuRotatorPanel->isHidden())
+        ini.RotorPushAndHold = YaesuRotatorPanel->PushAndHold();
+}
+
+int TMainForm::ToolRowHeight() const
+{
+    const TDMIni& ini = DMIni();
+    const bool any = ini.PositionMessages.Visible || ini.PositionCW.Visible || ini.PositionLog.Visible
+        || ini.PositionRTTY.Visible || ini.PositionRCM.Visible || ini.PositionRotator.Visible;
+    return any ? kToolRowHeight : 0;
+}
+
+// --- Tabs ---------------------------------------------------------------------------------
+
+QTabWidget* TMainForm::PagesOf(QWidget* Tab)
+{
+    // A page sits in the tab widget's stack.
+    for (QWidget* w = Tab->parentWidget(); w; w = w->parentWidget())
+        if (auto* pages = qobject_cast<QTabWidget*>(w))
+            return pages;
+    return nullptr;
+}
+
+void TMainForm::SetTabVisible(QWidget* Tab, bool Visible)
+{
+    if (QTabWidget* pages = PagesOf(Tab))
+        pages->setTabVisible(pages->indexOf(Tab), Visible);
+}
+
+QTabWidget* TMainForm::ViewPageControl() const { return DMIni().CompactView == 0 ? PageControl2 : PageControl1; }
+
+void TMainForm::ShowTab(QWidget* Tab)
+{
+    if (QTabWidget* pages = PagesOf(Tab))
+        pages->setCurrentWidget(Tab);
+}
+
+void TMainForm::MoveToolTabs(QTabWidget* Target)
+{
+    for (QWidget* tab : {TabSheetDXCluster, TabSheetDXSpots, TabSheetBandmap, TabSheetLog, TabSheetRTTY, TabSheetCATMonitor}) {
+        QTabWidget* from = PagesOf(tab);
+        if (from == Target)
+            continue;
+        const int index = from->indexOf(tab);
+        const QString caption = from->tabText(index);
+        const bool visible = from->isTabVisible(index);
+        from->removeTab(index);
+        const int at = Target->addTab(tab, caption);
+        Target->setTabVisible(at, visible);
+    }
+}
+
+// --- Views ----------------------------------------------------------------------------------
+
+void TMainForm::ViewActionExecute()
+{
+    FApplyingView = true;
+    const TViewSizes z = SizesOf(Engine().Transceiver());
+    setWindowTitle(QStringLiteral("Mavrotel - YAESU %1 CAT & Remote Control").arg(Engine().GetTransceiverCaption()));
+    PanelLeft->setFixedWidth(z.panelLeft);
+    PageControl1->setFixedHeight(z.pageControl);
+
+    TDMIni& ini = DMIni();
+    const int normalWidth = ini.NormalWidth;
+    const int r = ToolRowHeight();
+
+    switch (ini.CompactView) {
+    case 0: {
+        MoveToolTabs(PageControl2);
+        PanelRight->show();
+        FlowPanel1->show();
+        setMinimumSize(z.width, z.height + r);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        const QScreen* s = screen();
+        const int width = isMaximized() && s ? s->size().width() : normalWidth;
+        resize(std::max(width, z.width), std::max(height(), z.height + r));
+        break;
+    }
+    case 2:
+        MoveToolTabs(PageControl1);
+        PanelRight->hide();
+        PageControl1->setCurrentWidget(TabSheetTransceiver);
+        FlowPanel1->hide();
+        setMinimumSize(z.width, z.height);
+        setMaximumSize(z.width, z.height);
+        resize(z.width, z.height);
+        break;
+    default:
+        MoveToolTabs(PageControl1);
+        PanelRight->hide();
+        QCoreApplication::processEvents();
+        PageControl1->setCurrentWidget(TabSheetTransceiver);
+        PageControl1->setFocus();
+        FlowPanel1->show();
+        setMinimumSize(z.width, z.height);
+        setMaximumSize(z.width, QWIDGETSIZE_MAX);
+        resize(z.width, z.height + r);
+        break;
+    }
+    PanelLeft->setFixedWidth(z.panelLeft);
+    PageControl1->setFixedHeight(z.pageControl);
+    FApplyingView = false;
+    FViewApplied = true;
+    UpdateToolWindows();
+}
+
+// A window switched on must get a row to show in, and the row goes with
+// the last window.
+void TMainForm::FitToolRow()
+{
+    const TViewSizes z = SizesOf(Engine().Transceiver());
+    const int r = ToolRowHeight();
+    switch (DMIni().CompactView) {
+    case 0: setMinimumHeight(z.height + r); break;
+    case 1:
+        if (!isMaximized())
+            resize(width(), z.height + r);
+        break;
+    default: break;
+    }
+}
+
+// The windows of later parts of the program join these rules with their
+// modules: the audio client and the message module's mode type, the RTTY
+// engine, the knob, the playback actions, the LoTW account.
+void TMainForm::UpdateToolWindows()
+{
+    TDMIni& ini = DMIni();
+    const bool compact = ini.CompactView < 2;
+    const bool client = DM().ApplicationType() == TApplicationType::isRemoteClient;
+
+    // 1.
+    if (IMainAudioClient* audio = FNeighbours.AudioClient)
+        audio->SetTransmitEnabled(FModeType == TModeType::mtPhone);
+    // 2.
+    MessagePanel->setVisible(ini.PositionMessages.Visible);
+    // 3.
+    CWPanel->setVisible(ini.PositionCW.Visible && compact);
+    const bool cwShown = !CWPanel->isHidden();
+    for (QAction* a :
+         {CWSpeedAction, CWSpeedDownAction, CWSpeedUpAction, CWBuffer1Action, CWBuffer2Action, CWKeyboardAction})
+        a->setEnabled(cwShown);
+    // 4.
+    LogPanel->setVisible(ini.PositionLog.Visible && compact);
+    LogWindowAction->setChecked(!LogPanel->isHidden());
+    // 5. No RTTY engine is in use until it joins.
+    RTTYPanelAction->setVisible(false);
+    RTTYPanel->setVisible(ini.PositionRTTY.Visible && compact);
+    RTTYPanelAction->setChecked(!RTTYPanel->isHidden());
+    RTTYMenuAction->setVisible(!RTTYPanel->isHidden());
+    // 6.
+    RCMPanel->setVisible(client && ini.PositionRCM.Visible);
+    RCMPanelAction->setEnabled(client);
+    RCMPanelAction->setChecked(!RCMPanel->isHidden());
+    // 7.
+    const bool rotator = ini.PositionRotator.Visible && compact;
+    YaesuRotatorPanel->setVisible(rotator);
+    YaesuRotatorAction->setChecked(rotator);
+    YaesuRotatorPanel->SetTimer(rotator);
+    YaesuRotatorPanel->SetPushAndHold(ini.RotorPushAndHold);
+    // 8.
+    MICW->setEnabled(cwShown);
+    ClearAction->setEnabled(true);
+    MessagePanelAction->setChecked(!MessagePanel->isHidden());
+    // 9.
+    switch (FModeType) {
+    case TModeType::mtCW:
+        MessagePanelAction->setText(QStringLiteral("CW Messages"));
+        MessagePanel->setEnabled(true);
+        CWPanelAction->setChecked(cwShown);
+        // In the basic view the hidden row keeps it out of sight.
+        CWPanel->setVisible(ini.PositionCW.Visible);
+        break;
+    case TModeType::mtPhone:
+        MessagePanelAction->setText(QStringLiteral("DVK Messages"));
+        // Voice messages need the voice keyer.
+        MessagePanel->setEnabled(ini.PositionMessages.Use);
+        break;
+    case TModeType::mtDigital:
+        MessagePanelAction->setText(QStringLiteral("RTTY Messages"));
+        MessagePanelAction->setEnabled(true);
+        MessagePanel->setEnabled(true);
+        break;
+    case TModeType::mtAll: break;
+    }
+    // 10. No knob is in use until it joins.
+    FlexControlAction->setVisible(false);
+    // 11.
+    TransceiverMenuAction->setEnabled(Engine().Transceiver() != TTransceiver::FT950);
+    TXAudioSettingsAction->setEnabled(true);
+    // 12. No LoTW account until the logbook joins.
+    LoTWDownloadAction->setEnabled(false);
+}
+
+// The action's check was inverted by its trigger.
+void TMainForm::CATMonitorActionExecute()
+{
+    QTabWidget* pages = ViewPageControl();
+    if (CATMonitorAction->isChecked()) {
+        SetTabVisible(TabSheetCATMonitor, true);
+        pages->setCurrentWidget(TabSheetCATMonitor);
+    } else {
+        pages->setCurrentWidget(DMIni().CompactView == 0 ? TabSheetDXCluster : TabSheetTransceiver);
+        SetTabVisible(TabSheetCATMonitor, false);
+    }
+}
+
+// --- Toggles -------------------------------------------------------------------------------
+
+void TMainForm::CWPanelActionExecute()
+{
+    const bool visible = CWPanel->isHidden();
+    CWPanel->setVisible(visible);
+    CWPanelAction->setChecked(visible);
+    DMIni().PositionCW.Visible = visible;
+    UpdateToolWindows();
+    FitToolRow();
+}
+
+void TMainForm::LogWindowActionExecute()
+{
+    const bool visible = LogPanel->isHidden();
+    LogPanel->setVisible(visible);
+    LogWindowAction->setChecked(visible);
+    DMIni().PositionLog.Visible = visible;
+    UpdateToolWindows();
+    FitToolRow();
+}
+
+void TMainForm::MessagePanelActionExecute()
+{
+    const bool visible = MessagePanel->isHidden();
+    MessagePanel->setVisible(visible);
+    MessagePanelAction->setChecked(visible);
+    DMIni().PositionMessages.Visible = visible;
+    FitToolRow();
+}
+
+void TMainForm::RCMPanelActionExecute()
+{
+    const bool visible = RCMPanel->isHidden();
+    RCMPanel->setVisible(visible);
+    RCMPanelAction->setChecked(visible);
+    DMIni().PositionRCM.Visible = visible;
+    FitToolRow();
+}
+
+void TMainForm::RTTYPanelActionExecute()
+{
+    const bool visible = RTTYPanel->isHidden();
+    RTTYPanel->setVisible(visible);
+    RTTYPanelAction->setChecked(visible);
+    DMIni().PositionRTTY.Visible = visible;
+    RTTYMenuAction->setVisible(visible);
+    FitToolRow();
+}
+
+void TMainForm::YaesuRotatorActionExecute()
+{
+    const bool visible = YaesuRotatorPanel->isHidden();
+    YaesuRotatorPanel->setVisible(visible);
+    // No polling for a window the hidden row keeps out of sight.
+    YaesuRotatorPanel->SetTimer(visible && !FlowPanel1->isHidden());
+    YaesuRotatorAction->setChecked(visible);
+    TDMIni& ini = DMIni();
+    ini.PositionRotator.Visible = visible;
+    ini.RotorPushAndHold = YaesuRotatorPanel->PushAndHold();
+    FitToolRow();
+}
+
+// --- Wheel and size --------------------------------------------------------------------------
+
+void TMainForm::FormMouseWheelUp()
+{
+    if (!FFT2K)
+        return;
+    Engine().PrepareTX();
+    Engine().Tuning().TuneUpA();
+}
+
+void TMainForm::FormMouseWheelDown()
+{
+    if (!FFT2K)
+        return;
+    Engine().PrepareTX();
+    Engine().Tuning().TuneDownA();
+}
+
+// Reaches the window when no control under the mouse took the wheel; fine
+// wheels and touch pads step once per whole notch.
+void TMainForm::wheelEvent(QWheelEvent* event)
+{
+    FWheelDelta += event->angleDelta().y();
+    for (; FWheelDelta >= kWheelNotch; FWheelDelta -= kWheelNotch)
+        FormMouseWheelUp();
+    for (; FWheelDelta <= -kWheelNotch; FWheelDelta += kWheelNotch)
+        FormMouseWheelDown();
+    event->ignore();
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (!FViewApplied || FApplyingView || FClosed || !FFT2K)
+        return;
+    if (DMIni().CompactView == 0 && !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+        DMIni().NormalWidth = width();
+}

@@ -1,0 +1,21 @@
+#include "shell/ModalDialog.h"
+
+#include <QDialog>
+
+namespace shell {
+
+namespace {
+
+TModalRunner& Runner()
+{
+    static TModalRunner runner;
+    return runner;
+}
+
+} // namespace
+
+int RunModal(QDialog& dialog) { return Runner() ? Runner()(dialog) : dialog.exec(); }
+
+void SetModalRunner(TModalRunner runner) { Runner() = std::move(runner); }
+
+} // namespace shell
