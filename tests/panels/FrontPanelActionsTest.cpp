@@ -373,26 +373,49 @@ TEST_F(FrontPanelTest, TuningPanelClarifierClearGoesOutOnce)
 
 // --- Offline: the engine takes the change at once -----------------------------------------
 
-TEST_F(FrontPanelTest, OfflineActionsChangeTheEngineAtOnce)
+TEST_F(FrontPanelTest, OfflineActionsShowOnThePanelAtOnce)
 {
+    using widgets::TVFOState;
     Attach();
     GoOffline();
 
     Click(Panel->BreakInButton);
     EXPECT_TRUE(Engine.BreakIn());
+    EXPECT_TRUE(Panel->FTxDisplay->Display().BreakIn());
+
     Move(Panel->AFGainABar, 77);
     EXPECT_EQ(Engine.RX().AFGainA(), 77);
+    EXPECT_EQ(Panel->KnobAFGainRFGainA->ValueInner(), 77);
+
     Click(Panel->NoiseBlankerButton);
     EXPECT_EQ(Engine.RX().NoiseBlankerA(), TNoiseBlanker::nbOn);
+    EXPECT_EQ(Panel->FTxDisplay->Display().NoiseBlankerA(), TNoiseBlanker::nbOn);
+
     Raise(Panel->FunctionRXBButton->OnClick);
     EXPECT_EQ(Engine.FunctionRX(), TFunctionRX::frxARX_BRX);
+    EXPECT_EQ(Panel->FunctionRXBButton->VFOState(), TVFOState::vfoOn);
+
+    Click(Panel->LockButton);
+    EXPECT_TRUE(Engine.LockA());
+    EXPECT_TRUE(Panel->LockButton->Down());
+    Click(Panel->LockButton);
+    EXPECT_FALSE(Panel->LockButton->Down());
+
     Raise(Panel->VFOMain->OnTuningStep, Panel->VFOMain, 500);
     EXPECT_EQ(Engine.FrequencyA(), 7000500);
+    EXPECT_EQ(Panel->TuningPanelB->FrequencyA(), 7000500);
+
     Raise(Panel->TuningPanelB->OnSplitClick, 5);
     EXPECT_EQ(Engine.FrequencyB(), 7005500);
     EXPECT_EQ(Engine.FunctionTX(), TVFO::vfoB);
+    EXPECT_EQ(Panel->TuningPanelB->FrequencyB(), 7005500);
+    EXPECT_TRUE(Panel->SplitButton->Down());
+    EXPECT_EQ(Panel->FunctionTXBButton->VFOState(), TVFOState::vfoOn);
+
     Click(Panel->SplitButton);
     EXPECT_EQ(Engine.FunctionTX(), TVFO::vfoA);
+    EXPECT_FALSE(Panel->SplitButton->Down());
+    EXPECT_FALSE(Panel->TuningPanelB->Split());
 }
 
 TEST_F(FrontPanelTest, OfflineModeKeysSetTheSelectedVFOsMode)
@@ -402,12 +425,16 @@ TEST_F(FrontPanelTest, OfflineModeKeysSetTheSelectedVFOsMode)
 
     Click(Panel->ModeLSBButton);
     EXPECT_EQ(Engine.ModeA(), TMode::mdLSB);
+    EXPECT_EQ(Panel->FTxDisplay->Display().ModeA(), TMode::mdLSB);
 
     Click(Panel->VFOSelectBButton);
     ASSERT_EQ(Engine.VFOSelect(), TVFO::vfoB);
+    EXPECT_TRUE(Panel->VFOSelectBButton->Down());
     Click(Panel->ModeUSBButton);
     EXPECT_EQ(Engine.ModeB(), TMode::mdUSB);
+    EXPECT_EQ(Panel->FTxDisplay->Display().ModeB(), TMode::mdUSB);
     EXPECT_EQ(Engine.ModeA(), TMode::mdLSB);
+    EXPECT_EQ(Panel->FTxDisplay->Display().ModeA(), TMode::mdLSB);
 
     const struct {
         widgets::TRCSpeedButton* Button;
@@ -515,6 +542,10 @@ TEST_F(FrontPanelTest, PowerSwitchIsLockedForThreeSecondsAfterAClick)
     Sent.clear();
     Host.show();
 
+    Panel->PanelMeter->SetSMeterValue(120);
+    Panel->PanelMeter->SetMeterValue(90);
+    Panel->FTxDisplay->Display().SetSMeterValueB(80);
+
     // The engine's own polling may add queries; only switch commands count.
     auto switchCommands = [&] { return Sent.filter(QRegularExpression(QStringLiteral("^PS[01];$"))); };
 
@@ -522,6 +553,9 @@ TEST_F(FrontPanelTest, PowerSwitchIsLockedForThreeSecondsAfterAClick)
     EXPECT_EQ(switchCommands(), QStringList({"PS0;"}));
     EXPECT_FALSE(Panel->PowerSwitchButton->Down());
     EXPECT_FALSE(Panel->PowerSwitchButton->isEnabled());
+    EXPECT_EQ(Panel->PanelMeter->SMeterValue(), 0);
+    EXPECT_EQ(Panel->PanelMeter->MeterValue(), 0);
+    EXPECT_EQ(Panel->FTxDisplay->Display().SMeterValueB(), 0);
 
     Timers.Advance(2999);
     MouseClick(Panel->PowerSwitchButton);
