@@ -191,7 +191,7 @@ void PaintKey(QPainter& p, QRectF r, int state, const TKeyLook& look)
     }
     case TKeyKind::Indicator: {
         const QRectF body = r.adjusted(0.5, 0.5, -0.5, -0.5);
-        p.setPen(QPen(QColor(6, 6, 6), 1));
+        p.setPen(QPen(pressed ? QColor(0x60, 0x60, 0x60) : QColor(6, 6, 6), 1));
         p.setBrush(latched ? QColor(0x58, 0xF0, 0x60) : QColor(0x1A, 0x34, 0x1E));
         p.drawRoundedRect(body, 1.5, 1.5);
         break;

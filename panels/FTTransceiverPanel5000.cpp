@@ -116,6 +116,8 @@ void TFTTransceiverPanel5000::CreateModelWidgets()
 
     CATButton = key("CATButton", 24, 115, 12, 7, QStringLiteral("CAT not connected"), nullptr);
     toggle(CATButton, 666);
+    // A lamp: a click must not light or put it out, only the link's report does.
+    CATButton->OnClick = [this] { CATButton->SetDown(FCATLinked); };
     DownButton = key("DownButton", 1026, 103, 48, 25, QStringLiteral("100 kHz down"), &P::DownButtonClick);
     DownButton->SetFlat(true);
     UpButton = key("UpButton", 1082, 103, 48, 25, QStringLiteral("100 kHz up"), &P::UpButtonClick);

@@ -43,7 +43,7 @@ public:
     widgets::TFTxSubdisplay* SubDisplayB = nullptr;
     widgets::TFTPanelKnob* KnobMeterSwitch = nullptr;
     widgets::TFTPanelKnob* KnobNBSQLB = nullptr;
-    widgets::TRCSpeedButton* CATButton = nullptr; // a lamp: no handler
+    widgets::TRCSpeedButton* CATButton = nullptr; // a lamp: shows the link, ignores clicks
     widgets::TRCSpeedButton* DownButton = nullptr;
     widgets::TRCSpeedButton* UpButton = nullptr;
     widgets::TRCSpeedButton* FT5KAntennaRXButton = nullptr;
@@ -202,6 +202,7 @@ private:
     void ContourLevelBarChange(uint8_t AVFO, widgets::TRCTrackBar* Bar);
 
     QString FRXABLabelsName;
+    bool FCATLinked = false; // the CAT lamp's state as last reported
 };
 
 } // namespace panels

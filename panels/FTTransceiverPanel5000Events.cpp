@@ -449,6 +449,7 @@ void TFTTransceiverPanel5000::FTCATInterfaceAutoNotch(uint8_t AVFO, bool Value)
 
 void TFTTransceiverPanel5000::FTCATInterfaceCAT(bool Value)
 {
+    FCATLinked = Value;
     CATButton->SetDown(Value);
     CATButton->SetHint(Value ? QStringLiteral("CAT connected") : QStringLiteral("CAT not connected"));
 }

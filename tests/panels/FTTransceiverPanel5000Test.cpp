@@ -207,6 +207,39 @@ TEST_F(Panel5000Test, EveryPictureIsRegisteredAtItsSizeAndEveryKeyShowsOne)
     }
 }
 
+TEST(FT5000Pictures, EveryKeyStripShowsItsFourStatesApart)
+{
+    panels::RegisterFT5000Bitmaps();
+    int strips = 0;
+    for (const panels::TFT5000Picture& pic : panels::FT5000Pictures()) {
+        if (!pic.Name.startsWith(QLatin1String("FT5K_")) || pic.Name.startsWith(QLatin1String("FT5K_SLIDERS")))
+            continue;
+        SCOPED_TRACE(pic.Name.toStdString());
+        ++strips;
+        const QImage strip = widgets::TBitmapCatalogue::Get(pic.Name).toImage();
+        const int w = strip.width() / 4;
+        const QImage up = strip.copy(0, 0, w, strip.height());
+        // A latched key and a pressed one must not look like a key at rest.
+        EXPECT_NE(strip.copy(3 * w, 0, w, strip.height()), up);
+        EXPECT_NE(strip.copy(2 * w, 0, w, strip.height()), up);
+    }
+    EXPECT_EQ(strips, 50);
+}
+
+TEST_F(Panel5000Test, WindowPhaseWithAnEngineAlreadyAttachedSendsNothing)
+{
+    // Ranges and positions this panel sets up are its own, not the operator's.
+    Connect();
+    P = new TFTTransceiverPanel5000(&Host);
+    P->SetFTCATInterface(&Engine);
+    Sent.clear();
+    P->CreateWnd();
+    EXPECT_EQ(Sent, QStringList());
+    EXPECT_EQ(P->VoxDelayBar->Min(), 2);
+    EXPECT_EQ(P->FilterWidthABar->Position(), 13);
+    EXPECT_EQ(P->FilterWidthBBar->Position(), 13);
+}
+
 TEST_F(Panel5000Test, BothSubDisplaysReadTheAttachedEngine)
 {
     Attach5000();
@@ -707,6 +740,14 @@ TEST_F(Panel5000Test, EachReadoutFollowsItsVFOAndTheLampTheLink)
     Raise(Engine.OnCAT, false);
     EXPECT_FALSE(P->CATButton->Down());
     EXPECT_EQ(P->CATButton->Hint(), QStringLiteral("CAT not connected"));
+
+    // The lamp is no key: a click neither lights it nor puts it out.
+    MouseClick(P->CATButton);
+    EXPECT_FALSE(P->CATButton->Down());
+    Raise(Engine.OnCAT, true);
+    MouseClick(P->CATButton);
+    EXPECT_TRUE(P->CATButton->Down());
+    EXPECT_EQ(Sent, QStringList());
 }
 
 TEST_F(Panel5000Test, FilterReportsOfBSetItsRangeLabelAndDisplay)
