@@ -361,6 +361,83 @@ TEST_F(FrontPanelEventsTest, EachKindOfReportShowsOnItsWidgetsAndSendsNothing)
     EXPECT_EQ(Panel->ContourLevelAChanges, 0);
 }
 
+// Events the engine raises from state it derives or from several answers.
+TEST_F(FrontPanelEventsTest, EngineDerivedEventsShowOnTheirWidgets)
+{
+    Attach();
+    Connect();
+    TestPanel& p = *Panel;
+    lcd::TDisplay& lcd = p.FTxDisplay->Display();
+    struct Row {
+        const char* Name;
+        std::function<void()> Raise;
+        std::function<void()> Check;
+    };
+    const Row rows[] = {
+        {"VRF on",
+         [&] { Engine.OnVRF(TVFO::vfoA, TVRFType::vrfuTuneTypeOn, TVRFState::vrfStateOn, 40); },
+         [&] {
+             EXPECT_EQ(lcd.VRFTypeA(), TVRFType::vrfuTuneTypeOn);
+             EXPECT_EQ(lcd.VRFStateA(), TVRFState::vrfStateOn);
+             EXPECT_TRUE(p.VRFABar->isEnabled());
+             EXPECT_EQ(p.VRFABar->Position(), 40);
+             EXPECT_EQ(p.VRFALabel->text(), "40");
+         }},
+        {"VRF of B", [&] { Engine.OnVRF(TVFO::vfoB, TVRFType::vrfTypeVRF, TVRFState::vrfStateOff, 90); },
+         [&] { EXPECT_EQ(p.VRFABar->Position(), 40); }},
+        {"VRF default",
+         [&] { Engine.OnVRF(TVFO::vfoA, TVRFType::vrfTypeVRF, TVRFState::vrfStateDefault, 128); },
+         [&] {
+             EXPECT_FALSE(p.VRFABar->isEnabled());
+             EXPECT_EQ(p.VRFABar->Position(), 128);
+         }},
+        {"dimmer",
+         [&] {
+             // The base's dimmer key has no group, so it cannot stay down; a model's latching one does.
+             p.DimmerSwitchButton->SetGroupIndex(900);
+             p.DimmerSwitchButton->SetAllowAllUp(true);
+             Engine.OnDimmerSwitch(true);
+         },
+         [&] {
+             EXPECT_TRUE(p.DimmerSwitchButton->Down());
+             EXPECT_EQ(p.DimmerSwitchButton->Hint(), "Dimmer on");
+         }},
+        {"meter switch", [&] { Engine.OnMeterSwitch(TMeterSwitch::mtSWR); },
+         [&] { EXPECT_EQ(p.PanelMeter->MeterSwitch(), TMeterSwitch::mtSWR); }},
+        {"digital meter", [&] { Engine.OnDigitalMeter(false); },
+         [&] { EXPECT_FALSE(p.PanelMeter->DigitalMeter()); }},
+        {"meter shown", [&] { Engine.OnShowMeterMeter(false); }, [&] { EXPECT_FALSE(p.PanelMeter->ShowMeter()); }},
+        {"tuning", [&] { Engine.OnIsTuning(0, true); }, [&] { EXPECT_TRUE(p.PanelFrequencyA->IsTuning()); }},
+        {"resolution", [&] { Engine.OnResolution(0, 100); }, [&] { EXPECT_EQ(p.PanelFrequencyA->Resolution(), 100); }},
+        {"resolution of B", [&] { Engine.OnResolution(1, 10); },
+         [&] { EXPECT_EQ(p.PanelFrequencyA->Resolution(), 100); }},
+        {"lock B", [&] { Engine.OnLockB(true); },
+         [&] {
+             EXPECT_TRUE(lcd.LockB());
+             EXPECT_TRUE(p.PanelFrequencyB->Lock());
+             EXPECT_FALSE(p.LockButton->Down());
+         }},
+        {"fast step B", [&] { Engine.OnFastStepB(true); },
+         [&] {
+             EXPECT_TRUE(lcd.FastStepB());
+             EXPECT_TRUE(p.VFOSub->FastStep());
+             EXPECT_FALSE(p.VFOMain->FastStep());
+         }},
+        {"bar graph", [&] { Engine.OnBargraph(QStringLiteral("112")); }, [&] { EXPECT_EQ(lcd.Bargraph(), "112"); }},
+        {"keyer", [&] { Engine.OnKeyer(true); }, [&] { EXPECT_TRUE(lcd.Keyer()); }},
+        {"RX antenna", [&] { Engine.OnAntennaRX(true); }, [&] { EXPECT_TRUE(lcd.AntennaRX()); }},
+        {"class A", [&] { Engine.OnClassA(true); }, [&] { EXPECT_TRUE(lcd.RIClassA()); }},
+        {"contour gain", [&] { Engine.OnContourGain(-7); }, [&] { EXPECT_EQ(lcd.ContourGain(), -7); }},
+        {"filter width index", [&] { Engine.OnFilterWidth(0, 9); }, [&] { EXPECT_EQ(p.FilterWidthABar->Position(), 9); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        row.Raise();
+        row.Check();
+    }
+    EXPECT_TRUE(Sent.isEmpty()) << Joined(Sent).toStdString();
+}
+
 TEST_F(FrontPanelEventsTest, OfflineReportsAreStoredAndShownWithoutAWordToTheRadio)
 {
     Attach();
