@@ -59,8 +59,7 @@ void TFTTransceiverPanel950::FTCATInterfaceDSPButton(uint8_t AVFO, TDSPButton Va
     case TDSPButton::btnVRF_UTUNE: select = FT950UTuneButton; break;
     default: break;
     }
-    // Setting a group key down again would release it.
-    if (select && !select->Down())
+    if (select)
         select->SetDown(true);
 }
 

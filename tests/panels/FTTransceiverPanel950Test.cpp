@@ -90,7 +90,7 @@ protected:
         return {P->FT950ShiftButton, P->FT950WidthButton, P->FT950ContourButton, P->FT950NotchButton,
                 P->FT950UTuneButton};
     }
-    // The select keys that are down, by their hint's last word ("Shift" ...).
+    // The names of the select keys that are down.
     QStringList SelectedKeys() const
     {
         QStringList down;
@@ -297,7 +297,7 @@ TEST_F(FT950PanelTest, RadiosDSPKeyReportSelectsAFunction)
     EXPECT_EQ(SelectedKeys(), QStringList{QStringLiteral("FT950WidthButton")});
     Answer(QStringLiteral("KC04;"));
     EXPECT_EQ(SelectedKeys(), QStringList{QStringLiteral("FT950NotchButton")});
-    // Down already: it stays down (a group key set down again would not toggle, but must not release).
+    // A report of the key already down leaves it down.
     Answer(QStringLiteral("KC04;"));
     EXPECT_EQ(SelectedKeys(), QStringList{QStringLiteral("FT950NotchButton")});
     // Noise reduction has no select key.
@@ -359,13 +359,13 @@ TEST_F(FT950PanelTest, NotchKeyOfflineSwitchesAndHandsTheFocusToTheNotchBar)
 {
     Attach950();
     GoOffline();
-    const bool active = ShowActive();
+    if (!ShowActive())
+        GTEST_SKIP() << "this platform plugin activates no window";
     MouseClick(P->FT950NotchButton);
     EXPECT_TRUE(Engine.RX().NotchA());
     EXPECT_TRUE(P->FT950NotchButton->Down());
     EXPECT_TRUE(P->NotchABar->isEnabled());
-    if (active)
-        EXPECT_TRUE(P->NotchABar->hasFocus());
+    EXPECT_TRUE(P->NotchABar->hasFocus());
     MouseClick(P->FT950NotchButton);
     EXPECT_FALSE(Engine.RX().NotchA());
     EXPECT_FALSE(P->FT950NotchButton->Down());
@@ -397,12 +397,12 @@ TEST_F(FT950PanelTest, ContourKeyOfflineHandsTheFocusToTheLevelBarWhileOn)
 {
     Attach950();
     GoOffline();
-    const bool active = ShowActive();
+    if (!ShowActive())
+        GTEST_SKIP() << "this platform plugin activates no window";
     MouseClick(P->FT950ContourButton);
     EXPECT_EQ(Engine.RX().ContourA(), TContour::conOn);
     EXPECT_TRUE(P->FT950ContourButton->Down());
-    if (active)
-        EXPECT_TRUE(P->ContourLevelABar->hasFocus());
+    EXPECT_TRUE(P->ContourLevelABar->hasFocus());
 }
 
 TEST_F(FT950PanelTest, UTuneKeySwitchesTheVRFAndItsReportReleasesTheKey)
@@ -859,17 +859,18 @@ TEST_F(FT950OnTheAirTest, NoControlSendsWhatTheRadioLacks)
 {
     struct TState {
         const char* Name;
-        const char* Key;
-        const char* Value;
+        const char* FunctionRX; // the radio's receive state, set on the radio
+        bool ListensOnB;
     };
-    const TState states[] = {{"listening on A", "FR", "0"}, {"listening on B", "FR", "4"}};
+    const TState states[] = {{"listening on A", "0", false}, {"listening on B", "4", true}};
     for (const TState& s : states) {
         SCOPED_TRACE(s.Name);
         Attach950();
         PowerUp();
         ASSERT_TRUE(Rejected.isEmpty()) << Rejected.join(' ').toStdString();
-        Radio.SetValue(s.Key, s.Value);
+        Radio.SetValue("FR", s.FunctionRX);
         Settle();
+        ASSERT_EQ(Engine.RXBOn(), s.ListensOnB);
         Sent.clear();
         OperateEverything();
         EXPECT_TRUE(Lacking().isEmpty()) << Lacking().join(' ').toStdString();
