@@ -2,19 +2,16 @@
 
 #include "core/FTCATInterface.h"
 #include "core/RCUtils.h"
+#include "core/TwoModeSetter.h"
 
 TDimmer::TDimmer(TFTCATInterface& engine) : FFTCATInterface(engine) {}
 
 void TDimmer::SetDimmerSwitch(bool Value)
 {
-    if (Value == FDimmerSwitch)
-        return;
-    if (FFTCATInterface.UserCommand()) {
-        FFTCATInterface.SendCATCommand(QStringLiteral("DS") + BoolToCATChar(Value));
-    } else {
-        FDimmerSwitch = Value;
-        Raise(FFTCATInterface.OnDimmerSwitch, Value);
-    }
+    SetByUserFlag(
+        FFTCATInterface, FDimmerSwitch, Value,
+        [&] { FFTCATInterface.SendCATCommand(QStringLiteral("DS") + BoolToCATChar(Value)); },
+        FFTCATInterface.OnDimmerSwitch);
 }
 
 void TDimmer::SetDimmerDisplay(int32_t Value)

@@ -2,6 +2,7 @@
 
 #include "core/FTCATCommands.h"
 #include "core/RCUtils.h"
+#include "core/TwoModeSetter.h"
 #include "platform/core/ComPort.h"
 #include "platform/core/Timer.h"
 
@@ -43,6 +44,24 @@ public:
 private:
     TFTCATInterface& engine_;
 };
+
+// VFO B's "FS"/"LK" code per model. On the FT-2000 and FT-950 code 2
+// switches B on and 3 off; the answers are read the same way, so command
+// and report agree.
+struct TVFOBSwitchCodes {
+    char Off, On;
+};
+
+constexpr TVFOBSwitchCodes VFOBSwitchCodesOf(TTransceiver model)
+{
+    return model == TTransceiver::FTDX5000 ? TVFOBSwitchCodes{'4', '6'} : TVFOBSwitchCodes{'3', '2'};
+}
+
+QString VFOBSwitchCommand(const char* code, TTransceiver model, bool on)
+{
+    const TVFOBSwitchCodes codes = VFOBSwitchCodesOf(model);
+    return QLatin1String(code) + QLatin1Char(on ? codes.On : codes.Off);
+}
 
 uint8_t VFOIndex(uint8_t AVFO) { return AVFO == 0 ? 0 : 1; }
 
@@ -300,75 +319,40 @@ void TFTCATInterface::SendPollStep(int step)
 void TFTCATInterface::SetAntenna(uint8_t AVFO, TAntenna value)
 {
     const uint8_t i = VFOIndex(AVFO);
-    if (value == FAntenna[i])
-        return;
-    if (FUserCommand) {
-        SendCATCommand(QStringLiteral("AN%1%2").arg(int(i)).arg(static_cast<int>(value) + 1));
-        return;
-    }
-    FAntenna[i] = value;
-    Raise(OnAntenna, i, value);
+    SetByUserFlag(
+        *this, FAntenna[i], value,
+        [&] { SendCATCommand(QStringLiteral("AN%1%2").arg(int(i)).arg(static_cast<int>(value) + 1)); }, OnAntenna, i);
 }
 
 void TFTCATInterface::SetBreakIn(bool value)
 {
-    if (value == FBreakIn)
-        return;
-    if (FUserCommand)
-        return SendCATCommand(Cmd("BI", value));
-    FBreakIn = value;
-    Raise(OnBreakIn, value);
+    SetByUserFlag(*this, FBreakIn, value, [&] { SendCATCommand(Cmd("BI", value)); }, OnBreakIn);
 }
 
 void TFTCATInterface::SetClarifierRX(bool value)
 {
-    if (value == FClarifierRX)
-        return;
-    if (FUserCommand)
-        return SendCATCommand(Cmd("RT", value));
-    FClarifierRX = value;
-    Raise(OnClarifierRX, value);
+    SetByUserFlag(*this, FClarifierRX, value, [&] { SendCATCommand(Cmd("RT", value)); }, OnClarifierRX);
 }
 
 void TFTCATInterface::SetClarifierTX(bool value)
 {
-    if (value == FClarifierTX)
-        return;
-    if (FUserCommand)
-        return SendCATCommand(Cmd("XT", value));
-    FClarifierTX = value;
-    Raise(OnClarifierTX, value);
+    SetByUserFlag(*this, FClarifierTX, value, [&] { SendCATCommand(Cmd("XT", value)); }, OnClarifierTX);
 }
 
 void TFTCATInterface::SetCWSpot(bool value)
 {
-    if (value == FCWSpot)
-        return;
-    if (FUserCommand)
-        return SendCATCommand(Cmd("CS", value));
-    FCWSpot = value;
-    Raise(OnCWSpot, value);
+    SetByUserFlag(*this, FCWSpot, value, [&] { SendCATCommand(Cmd("CS", value)); }, OnCWSpot);
 }
 
 void TFTCATInterface::SetFastStepA(bool value)
 {
-    if (value == FFastStepA)
-        return;
-    if (FUserCommand)
-        return SendCATCommand(Cmd("FS", value));
-    FFastStepA = value;
-    Raise(OnFastStepA, value);
+    SetByUserFlag(*this, FFastStepA, value, [&] { SendCATCommand(Cmd("FS", value)); }, OnFastStepA);
 }
 
 void TFTCATInterface::SetLockA(bool value)
 {
-    if (value == FLockA)
-        return;
-    if (FUserCommand)
-        return SendCATCommand(Cmd("LK", value));
-    FLockA = value;
-    Raise(OnLockA, value);
-    FCmdRcvd = false;
+    if (SetByUserFlag(*this, FLockA, value, [&] { SendCATCommand(Cmd("LK", value)); }, OnLockA))
+        FCmdRcvd = false;
 }
 
 void TFTCATInterface::SetMOX(bool value)
@@ -384,22 +368,12 @@ void TFTCATInterface::SetMOX(bool value)
 
 void TFTCATInterface::SetPLLUnlockStatus(bool value)
 {
-    if (value == FPLLUnlockStatus)
-        return;
-    if (FUserCommand)
-        return SendCATCommand(Cmd("UL", value));
-    FPLLUnlockStatus = value;
-    Raise(OnPLLUnlockStatus, value);
+    SetByUserFlag(*this, FPLLUnlockStatus, value, [&] { SendCATCommand(Cmd("UL", value)); }, OnPLLUnlockStatus);
 }
 
 void TFTCATInterface::SetTXWatch(bool value)
 {
-    if (value == FTXWatch)
-        return;
-    if (FUserCommand)
-        return SendCATCommand(Cmd("TS", value));
-    FTXWatch = value;
-    Raise(OnTXWatch, value);
+    SetByUserFlag(*this, FTXWatch, value, [&] { SendCATCommand(Cmd("TS", value)); }, OnTXWatch);
 }
 
 void TFTCATInterface::SetFrequency(uint8_t AVFO, int32_t value)
@@ -440,13 +414,7 @@ void TFTCATInterface::SetTXSet(uint8_t value)
 
 void TFTCATInterface::SetAntennaRX(bool value)
 {
-    if (value == FAntennaRX)
-        return;
-    if (!FCmdRcvd)
-        return SendCATCommand(QStringLiteral("AN05"));
-    FAntennaRX = value;
-    Raise(OnAntennaRX, value);
-    FCmdRcvd = false;
+    SetByReportFlag(*this, FAntennaRX, value, [&] { SendCATCommand(QStringLiteral("AN05")); }, OnAntennaRX);
 }
 
 void TFTCATInterface::SetAntennaTuner(TAntennaTuner value)
@@ -473,50 +441,25 @@ void TFTCATInterface::SetAntennaTuner(TAntennaTuner value)
 
 void TFTCATInterface::SetDisplay(TDisplay value)
 {
-    if (value == FDisplay)
-        return;
-    if (!FCmdRcvd) {
-        if (static_cast<int>(value) <= static_cast<int>(TDisplay::dpMemoryChannel))
-            SendCATCommand(QStringLiteral("DP%1").arg(static_cast<int>(value)));
-        return;
-    }
-    FDisplay = value;
-    Raise(OnDisplay, value);
-    FCmdRcvd = false;
+    SetByReportFlag(
+        *this, FDisplay, value,
+        [&] {
+            if (static_cast<int>(value) <= static_cast<int>(TDisplay::dpMemoryChannel))
+                SendCATCommand(QStringLiteral("DP%1").arg(static_cast<int>(value)));
+        },
+        OnDisplay);
 }
 
-// On the FT-2000 and FT-950 code 2 switches VFO B on and 3 off; the "FS"
-// and "LK" answers are read the same way, so command and report agree.
 void TFTCATInterface::SetFastStepB(bool value)
 {
-    if (value == FFastStepB)
-        return;
-    if (!FCmdRcvd) {
-        if (FTransceiver == TTransceiver::FTDX5000)
-            SendCATCommand(value ? QStringLiteral("FS6") : QStringLiteral("FS4"));
-        else
-            SendCATCommand(value ? QStringLiteral("FS2") : QStringLiteral("FS3"));
-        return;
-    }
-    FFastStepB = value;
-    Raise(OnFastStepB, value);
-    FCmdRcvd = false;
+    SetByReportFlag(
+        *this, FFastStepB, value, [&] { SendCATCommand(VFOBSwitchCommand("FS", FTransceiver, value)); }, OnFastStepB);
 }
 
 void TFTCATInterface::SetLockB(bool value)
 {
-    if (value == FLockB)
-        return;
-    if (!FCmdRcvd) {
-        if (FTransceiver == TTransceiver::FTDX5000)
-            SendCATCommand(value ? QStringLiteral("LK6") : QStringLiteral("LK4"));
-        else
-            SendCATCommand(value ? QStringLiteral("LK2") : QStringLiteral("LK3"));
-        return;
-    }
-    FLockB = value;
-    Raise(OnLockB, value);
-    FCmdRcvd = false;
+    SetByReportFlag(
+        *this, FLockB, value, [&] { SendCATCommand(VFOBSwitchCommand("LK", FTransceiver, value)); }, OnLockB);
 }
 
 void TFTCATInterface::SetFunctionRX(TFunctionRX value)
@@ -563,16 +506,13 @@ void TFTCATInterface::SetIdentification(const QString& value)
 
 void TFTCATInterface::SetMeterSwitch(TMeterSwitch value)
 {
-    if (value == FMeterSwitch)
-        return;
-    if (!FCmdRcvd) {
-        if (static_cast<int>(value) <= static_cast<int>(TMeterSwitch::mtVDD))
-            SendCATCommand(QStringLiteral("MS%1").arg(static_cast<int>(value)));
-        return;
-    }
-    FMeterSwitch = value;
-    Raise(OnMeterSwitch, value);
-    FCmdRcvd = false;
+    SetByReportFlag(
+        *this, FMeterSwitch, value,
+        [&] {
+            if (static_cast<int>(value) <= static_cast<int>(TMeterSwitch::mtVDD))
+                SendCATCommand(QStringLiteral("MS%1").arg(static_cast<int>(value)));
+        },
+        OnMeterSwitch);
 }
 
 void TFTCATInterface::SetModeA(TMode value)
@@ -682,13 +622,10 @@ void TFTCATInterface::SetRadioStatus(TRadioStatus value)
 void TFTCATInterface::SetRepeaterShift(uint8_t AVFO, TRepeaterShift value)
 {
     const uint8_t i = VFOIndex(AVFO);
-    if (value == FRepeaterShift[i])
-        return;
-    if (!FCmdRcvd)
-        return SendCATCommand(QStringLiteral("OS%1%2").arg(int(i)).arg(static_cast<int>(value)));
-    FRepeaterShift[i] = value;
-    Raise(i == 0 ? OnRepeaterShiftA : OnRepeaterShiftB, value);
-    FCmdRcvd = false;
+    SetByReportFlag(
+        *this, FRepeaterShift[i], value,
+        [&] { SendCATCommand(QStringLiteral("OS%1%2").arg(int(i)).arg(static_cast<int>(value))); },
+        i == 0 ? OnRepeaterShiftA : OnRepeaterShiftB);
 }
 
 void TFTCATInterface::SetSubDialFunction(TSubDialFunction value)
@@ -728,13 +665,9 @@ void TFTCATInterface::SetSubDialFunction(TSubDialFunction value)
 
 void TFTCATInterface::SetVFOSelect(TVFO value)
 {
-    if (value == FVFOSelect)
-        return;
-    if (!FCmdRcvd)
-        return SendCATCommand(value == TVFO::vfoA ? QStringLiteral("VS0") : QStringLiteral("VS1"));
-    FVFOSelect = value;
-    Raise(OnVFOSelect, value);
-    FCmdRcvd = false;
+    SetByReportFlag(
+        *this, FVFOSelect, value,
+        [&] { SendCATCommand(value == TVFO::vfoA ? QStringLiteral("VS0") : QStringLiteral("VS1")); }, OnVFOSelect);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "core/FTCATInterface.h"
 #include "core/RCUtils.h"
+#include "core/TwoModeSetter.h"
 
 namespace {
 
@@ -23,15 +24,11 @@ TKeyer::TKeyer(TFTCATInterface& engine) : FFTCATInterface(engine) {}
 
 void TKeyer::SetKeyer(bool Value)
 {
-    if (Value == FKeyer)
-        return;
-    if (FFTCATInterface.UserCommand()) {
-        FFTCATInterface.SendCATCommand(QStringLiteral("KR") + BoolToCATChar(Value));
-    } else {
-        FKeyer = Value;
-        Raise(FFTCATInterface.OnKeyer, Value);
+    if (SetByUserFlag(
+            FFTCATInterface, FKeyer, Value,
+            [&] { FFTCATInterface.SendCATCommand(QStringLiteral("KR") + BoolToCATChar(Value)); },
+            FFTCATInterface.OnKeyer))
         FFTCATInterface.SetCmdRcvd(false);
-    }
 }
 
 QString TKeyer::KeyerMemory(int32_t Index) const

@@ -2,6 +2,7 @@
 
 #include "core/FTCATInterface.h"
 #include "core/RCUtils.h"
+#include "core/TwoModeSetter.h"
 
 #include <optional>
 #include <span>
@@ -344,28 +345,25 @@ void TRX::Send(const QString& command) { FFTCATInterface.SendCATCommand(command)
 
 void TRX::SetAFGain(uint8_t AVFO, uint8_t Value)
 {
-    if (AVFO > 1 || Value == FAFGain[AVFO])
+    if (AVFO > 1)
         return;
-    if (FFTCATInterface.UserCommand()) {
-        Send(ReceiverCommand("AG", AVFO, Digits(3, Value)));
-    } else {
-        FAFGain[AVFO] = Value;
-        Raise(FFTCATInterface.OnAFGain, AVFO, Value);
-    }
+    SetByUserFlag(
+        FFTCATInterface, FAFGain[AVFO], Value, [&] { Send(ReceiverCommand("AG", AVFO, Digits(3, Value))); },
+        FFTCATInterface.OnAFGain, AVFO);
 }
 
 void TRX::SetAGC(uint8_t AVFO, TAGC Value)
 {
-    if (AVFO > 1 || Value == FAGC[AVFO])
+    if (AVFO > 1)
         return;
-    if (FFTCATInterface.UserCommand()) {
-        // The automatic variants are what the radio reports; they have no command.
-        if (const auto code = CodeOf(kAGCCodes, Value))
-            Send(ReceiverCommand("GT", AVFO, QString::number(*code)));
-    } else {
-        FAGC[AVFO] = Value;
-        Raise(FFTCATInterface.OnAGC, AVFO, Value);
-    }
+    SetByUserFlag(
+        FFTCATInterface, FAGC[AVFO], Value,
+        [&] {
+            // The automatic variants are what the radio reports; they have no command.
+            if (const auto code = CodeOf(kAGCCodes, Value))
+                Send(ReceiverCommand("GT", AVFO, QString::number(*code)));
+        },
+        FFTCATInterface.OnAGC, AVFO);
 }
 
 void TRX::SetAPFOffset(uint8_t AVFO, uint8_t Value)
@@ -384,40 +382,34 @@ void TRX::SetAPFOffset(uint8_t AVFO, uint8_t Value)
 
 void TRX::SetAttenuator(uint8_t AVFO, TAttenuator Value)
 {
-    if (AVFO > 1 || Value == FAttenuator[AVFO])
+    if (AVFO > 1)
         return;
-    if (FFTCATInterface.UserCommand()) {
-        if (const auto code = CodeOf(kAttenuatorCodes, Value))
-            Send(ReceiverCommand("RA", AVFO, QString::number(*code)));
-    } else {
-        FAttenuator[AVFO] = Value;
-        Raise(FFTCATInterface.OnAttenuator, AVFO, Value);
-    }
+    SetByUserFlag(
+        FFTCATInterface, FAttenuator[AVFO], Value,
+        [&] {
+            if (const auto code = CodeOf(kAttenuatorCodes, Value))
+                Send(ReceiverCommand("RA", AVFO, QString::number(*code)));
+        },
+        FFTCATInterface.OnAttenuator, AVFO);
 }
 
 void TRX::SetAutoNotch(uint8_t AVFO, bool Value)
 {
-    if (AVFO > 1 || Value == FAutoNotch[AVFO])
+    if (AVFO > 1)
         return;
-    if (FFTCATInterface.UserCommand()) {
-        Send(ReceiverCommand("BC", AVFO, Flag(Value)));
-    } else {
-        FAutoNotch[AVFO] = Value;
-        Raise(FFTCATInterface.OnAutoNotch, AVFO, Value);
-    }
+    SetByUserFlag(
+        FFTCATInterface, FAutoNotch[AVFO], Value, [&] { Send(ReceiverCommand("BC", AVFO, Flag(Value))); },
+        FFTCATInterface.OnAutoNotch, AVFO);
 }
 
 void TRX::SetContour(uint8_t AVFO, TContour Value)
 {
-    if (AVFO > 1 || Value == FContour[AVFO])
+    if (AVFO > 1)
         return;
-    if (FFTCATInterface.UserCommand()) {
-        if (const auto code = CodeOf(kContourCodes, Value))
-            Send(ReceiverCommand("CO", AVFO, QStringLiteral("00") + QString::number(*code)));
-    } else {
-        FContour[AVFO] = Value;
-        Raise(FFTCATInterface.OnContour, AVFO, Value);
-    }
+    SetByUserFlag(FFTCATInterface, FContour[AVFO], Value, [&] { if (const auto code = CodeOf(kContourCodes, Value))
+                Send(ReceiverCommand("CO", AVFO, QStringLiteral("00") + QString::number(*code)));
+        },
+        FFTCATInterface.OnContour, AVFO);
 }
 
 void TRX::SetContourLevel(uint8_t AVFO, uint8_t Value)
@@ -465,15 +457,12 @@ void TRX::SetIFShift(uint8_t AVFO, int32_t Value)
 
 void TRX::SetIPO(uint8_t AVFO, TIPO Value)
 {
-    if (AVFO > 1 || Value == FIPO[AVFO])
+    if (AVFO > 1)
         return;
-    if (FFTCATInterface.UserCommand()) {
-        if (const auto code = CodeOf(kIPOCodes, Value))
-            Send(ReceiverCommand("PA", AVFO, QString::number(*code)));
-    } else {
-        FIPO[AVFO] = Value;
-        Raise(FFTCATInterface.OnIPO, AVFO, Value);
-    }
+    SetByUserFlag(FFTCATInterface, FIPO[AVFO], Value, [&] { if (const auto code = CodeOf(kIPOCodes, Value))
+                Send(ReceiverCommand("PA", AVFO, QString::number(*code)));
+        },
+        FFTCATInterface.OnIPO, AVFO);
 }
 
 void TRX::SetNarrow(uint8_t AVFO, bool Value)
@@ -491,39 +480,33 @@ void TRX::SetNarrow(uint8_t AVFO, bool Value)
 
 void TRX::SetNoiseBlanker(uint8_t AVFO, TNoiseBlanker Value)
 {
-    if (AVFO > 1 || Value == FNoiseBlanker[AVFO])
+    if (AVFO > 1)
         return;
-    if (FFTCATInterface.UserCommand()) {
-        if (const auto code = CodeOf(kNoiseBlankerCodes, Value))
-            Send(ReceiverCommand("NB", AVFO, QString::number(*code)));
-    } else {
-        FNoiseBlanker[AVFO] = Value;
-        Raise(FFTCATInterface.OnNoiseBlanker, AVFO, Value);
-    }
+    SetByUserFlag(
+        FFTCATInterface, FNoiseBlanker[AVFO], Value,
+        [&] {
+            if (const auto code = CodeOf(kNoiseBlankerCodes, Value))
+                Send(ReceiverCommand("NB", AVFO, QString::number(*code)));
+        },
+        FFTCATInterface.OnNoiseBlanker, AVFO);
 }
 
 void TRX::SetNoiseBlankerLevel(uint8_t AVFO, uint8_t Value)
 {
-    if (AVFO > 1 || Value == FNoiseBlankerLevel[AVFO])
+    if (AVFO > 1)
         return;
-    if (FFTCATInterface.UserCommand()) {
-        Send(ReceiverCommand("NL", AVFO, Digits(3, Value)));
-    } else {
-        FNoiseBlankerLevel[AVFO] = Value;
-        Raise(FFTCATInterface.OnNoiseBlankerLevel, AVFO, Value);
-    }
+    SetByUserFlag(
+        FFTCATInterface, FNoiseBlankerLevel[AVFO], Value, [&] { Send(ReceiverCommand("NL", AVFO, Digits(3, Value))); },
+        FFTCATInterface.OnNoiseBlankerLevel, AVFO);
 }
 
 void TRX::SetNoiseReduction(uint8_t AVFO, bool Value)
 {
-    if (AVFO > 1 || Value == FNoiseReduction[AVFO])
+    if (AVFO > 1)
         return;
-    if (FFTCATInterface.UserCommand()) {
-        Send(ReceiverCommand("NR", AVFO, Flag(Value)));
-    } else {
-        FNoiseReduction[AVFO] = Value;
-        Raise(FFTCATInterface.OnNoiseReduction, AVFO, Value);
-    }
+    SetByUserFlag(
+        FFTCATInterface, FNoiseReduction[AVFO], Value, [&] { Send(ReceiverCommand("NR", AVFO, Flag(Value))); },
+        FFTCATInterface.OnNoiseReduction, AVFO);
 }
 
 void TRX::SetNoiseReductionLevel(uint8_t AVFO, uint8_t Value)
@@ -541,14 +524,11 @@ void TRX::SetNoiseReductionLevel(uint8_t AVFO, uint8_t Value)
 
 void TRX::SetNotch(uint8_t AVFO, bool Value)
 {
-    if (AVFO > 1 || Value == FNotch[AVFO])
+    if (AVFO > 1)
         return;
-    if (FFTCATInterface.UserCommand()) {
-        Send(ReceiverCommand("BP", AVFO, QStringLiteral("000") + Flag(Value)));
-    } else {
-        FNotch[AVFO] = Value;
-        Raise(FFTCATInterface.OnNotch, AVFO, Value);
-    }
+    SetByUserFlag(
+        FFTCATInterface, FNotch[AVFO], Value,
+        [&] { Send(ReceiverCommand("BP", AVFO, QStringLiteral("000") + Flag(Value))); }, FFTCATInterface.OnNotch, AVFO);
 }
 
 void TRX::SetNotchLevel(uint8_t AVFO, int32_t Value)
@@ -567,40 +547,34 @@ void TRX::SetNotchLevel(uint8_t AVFO, int32_t Value)
 
 void TRX::SetRFGain(uint8_t AVFO, uint8_t Value)
 {
-    if (AVFO > 1 || Value == FRFGain[AVFO])
+    if (AVFO > 1)
         return;
-    if (FFTCATInterface.UserCommand()) {
-        Send(ReceiverCommand("RG", AVFO, Digits(3, Value)));
-    } else {
-        FRFGain[AVFO] = Value;
-        Raise(FFTCATInterface.OnRFGain, AVFO, Value);
-    }
+    SetByUserFlag(
+        FFTCATInterface, FRFGain[AVFO], Value, [&] { Send(ReceiverCommand("RG", AVFO, Digits(3, Value))); },
+        FFTCATInterface.OnRFGain, AVFO);
 }
 
 void TRX::SetRoofingFilter(uint8_t AVFO, TRoofingFilter Value)
 {
-    if (AVFO > 1 || Value == FRoofingFilter[AVFO])
+    if (AVFO > 1)
         return;
-    if (FFTCATInterface.UserCommand()) {
-        // The automatic variants are reports of the radio's own choice.
-        if (const auto code = CodeOf(kRoofingCodes, Value))
-            Send(ReceiverCommand("RF", AVFO, QString::number(*code)));
-    } else {
-        FRoofingFilter[AVFO] = Value;
-        Raise(FFTCATInterface.OnRoofingFilter, AVFO, Value);
-    }
+    SetByUserFlag(
+        FFTCATInterface, FRoofingFilter[AVFO], Value,
+        [&] {
+            // The automatic variants are reports of the radio's own choice.
+            if (const auto code = CodeOf(kRoofingCodes, Value))
+                Send(ReceiverCommand("RF", AVFO, QString::number(*code)));
+        },
+        FFTCATInterface.OnRoofingFilter, AVFO);
 }
 
 void TRX::SetSquelch(uint8_t AVFO, uint8_t Value)
 {
-    if (AVFO > 1 || Value == FSquelch[AVFO])
+    if (AVFO > 1)
         return;
-    if (FFTCATInterface.UserCommand()) {
-        Send(ReceiverCommand("SQ", AVFO, Digits(3, Value)));
-    } else {
-        FSquelch[AVFO] = Value;
-        Raise(FFTCATInterface.OnSquelch, AVFO, Value);
-    }
+    SetByUserFlag(
+        FFTCATInterface, FSquelch[AVFO], Value, [&] { Send(ReceiverCommand("SQ", AVFO, Digits(3, Value))); },
+        FFTCATInterface.OnSquelch, AVFO);
 }
 
 void TRX::SetContourGain(int32_t Value)

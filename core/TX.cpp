@@ -2,6 +2,7 @@
 
 #include "core/FTCATInterface.h"
 #include "core/RCUtils.h"
+#include "core/TwoModeSetter.h"
 
 #include <algorithm>
 #include <array>
@@ -83,14 +84,9 @@ void TTX::Send(const QString& command) { FFTCATInterface.SendCATCommand(command)
 
 void TTX::SetClassA(bool Value)
 {
-    if (Value == FClassA)
-        return;
-    if (FFTCATInterface.UserCommand()) {
-        Send(QStringLiteral("CA000") + Flag(Value));
-    } else {
-        FClassA = Value;
-        Raise(FFTCATInterface.OnClassA, Value);
-    }
+    SetByUserFlag(
+        FFTCATInterface, FClassA, Value, [&] { Send(QStringLiteral("CA000") + Flag(Value)); },
+        FFTCATInterface.OnClassA);
 }
 
 void TTX::SetCWBreakInDelay(int32_t Value)
@@ -109,27 +105,17 @@ void TTX::SetCWBreakInDelay(int32_t Value)
 
 void TTX::SetMicGain(uint8_t Value)
 {
-    if (Value == FMicGain)
-        return;
-    if (FFTCATInterface.UserCommand()) {
-        Send(QStringLiteral("MG") + Digits(3, Value));
-    } else {
-        FMicGain = Value;
-        Raise(FFTCATInterface.OnMicGain, Value);
+    if (SetByUserFlag(
+            FFTCATInterface, FMicGain, Value, [&] { Send(QStringLiteral("MG") + Digits(3, Value)); },
+            FFTCATInterface.OnMicGain))
         FFTCATInterface.SetCmdRcvd(false);
-    }
 }
 
 void TTX::SetMonitor(bool Value)
 {
-    if (Value == FMonitor)
-        return;
-    if (FFTCATInterface.UserCommand()) {
-        Send(QStringLiteral("ML000") + Flag(Value));
-    } else {
-        FMonitor = Value;
-        Raise(FFTCATInterface.OnMonitor, Value);
-    }
+    SetByUserFlag(
+        FFTCATInterface, FMonitor, Value, [&] { Send(QStringLiteral("ML000") + Flag(Value)); },
+        FFTCATInterface.OnMonitor);
 }
 
 void TTX::SetMonitorLevel(uint8_t Value)
