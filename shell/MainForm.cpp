@@ -7,6 +7,8 @@
 #include "core/FTCATInterface.h"
 #include "core/FormPlace.h"
 #include "panels/CATMonitorPanel.h"
+#include "panels/FTTransceiverPanel.h"
+#include "panels/FTTransceiverPanelBase.h"
 #include "panels/YaesuRotatorPanel.h"
 #include "platform/MessageBox.h"
 #include "platform/core/Timer.h"
@@ -257,20 +259,49 @@ void TMainForm::StartTimer1Timer()
     SetupFrontPanel();
     QCoreApplication::processEvents();
     ViewActionExecute();
+    AssignTransceiverPanel();
     FStartTimer2->SetEnabled(true);
 }
 
 // The cluster's auto-connect joins here with the DX cluster module.
 void TMainForm::StartTimer2Timer() { FStartTimer2->SetEnabled(false); }
 
-void TMainForm::SetupFrontPanel() { ShowFrontPanelNote(); }
-
-void TMainForm::ShowFrontPanelNote()
+void TMainForm::SetupFrontPanel()
 {
-    FrontPanelNote->setText(QStringLiteral("The %1 front panel is not part of this build yet; "
-                                           "the radio is controlled through the menus, the keyboard "
-                                           "and the CAT monitor.")
-                                .arg(Engine().GetTransceiverCaption()));
+    if (!FTTransceiverPanel) {
+        FTTransceiverPanel = new panels::TFTTransceiverPanel(FrontPanelPlace);
+        FTTransceiverPanel->setObjectName(QStringLiteral("FTTransceiverPanel"));
+        FTTransceiverPanel->move(0, 0);
+        FrontPanelNote->hide();
+        // The host binds the actions to each panel it makes, so they come
+        // before the first one.
+        FTTransceiverPanel->SetPageControl(PageControl1);
+        FTTransceiverPanel->SetTabSheetTransceiver(TabSheetTransceiver);
+        FTTransceiverPanel->SetActionClarifier(ClarifierAction);
+        FTTransceiverPanel->SetActionFilterWidth(FilterWidthAction);
+        FTTransceiverPanel->SetActionIFShift(IFShiftAction);
+        FTTransceiverPanel->SetActionMicGain(MicGainAction);
+        FTTransceiverPanel->SetActionPowerControl(PowerControlAction);
+        FTTransceiverPanel->SetActionVFOB(VFOBAction);
+        FTTransceiverPanel->show();
+    }
+    FTTransceiverPanel->SetTransceiver(Engine().Transceiver());
+}
+
+// The band map, the logging panel and the band plan join with their parts
+// of the program.
+void TMainForm::AssignTransceiverPanel()
+{
+    if (!FTTransceiverPanel || !FFT2K)
+        return;
+    FTTransceiverPanel->SetFTCATInterface(&Engine());
+    // A panel made before the engine came has not read the two values the
+    // radio never reports.
+    if (panels::TFTTransceiverPanelBase* panel = FTTransceiverPanel->FTPanel())
+        panel->UpdateTransceiverPanel();
+    FTTransceiverPanel->SetPageControl(PageControl1);
+    FTTransceiverPanel->SetTabSheetTransceiver(TabSheetTransceiver);
+    FTTransceiverPanel->OnMenuButton = [this](QObject*) { TransceiverMenuActionExecute(); };
 }
 
 void TMainForm::LoadStyle()

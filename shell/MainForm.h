@@ -33,6 +33,7 @@ class TRadioCommandSink;
 
 namespace panels {
 class TCATMonitorPanel;
+class TFTTransceiverPanel;
 class TYaesuRotatorPanel;
 } // namespace panels
 namespace platform {
@@ -67,9 +68,12 @@ public:
     void FormClose();
     // The style file beside the program (or in StyleFolder when set).
     void LoadStyle();
-    // Builds the front panel of the engine's model in the transceiver tab
-    // and binds it.
+    // Makes the front panel host in the transceiver tab (once) and has it
+    // build the panel of the engine's model.
     void SetupFrontPanel();
+    // Hands the host the engine and the main window's pieces it works with,
+    // and binds its Menu button to the radio menu.
+    void AssignTransceiverPanel();
 
     bool MainFormReady() const { return FMainFormReady; }
     bool Shutdown() const { return FShutdown; }
@@ -142,9 +146,11 @@ public:
     QWidget* TabSheetCATMonitor = nullptr;
     QWidget* TabSheetLog = nullptr;
     QWidget* TabSheetRTTY = nullptr;
-    // Where the front panel host goes inside TabSheetTransceiver.
+    // Where the front panel host goes inside TabSheetTransceiver; the note
+    // shows only until the host exists.
     QWidget* FrontPanelPlace = nullptr;
     QLabel* FrontPanelNote = nullptr;
+    panels::TFTTransceiverPanel* FTTransceiverPanel = nullptr;
     QWidget* FlowPanel1 = nullptr;
     QWidget* PanelRight = nullptr;
     QTabWidget* PageControl2 = nullptr;
@@ -258,7 +264,6 @@ private:
     static void SetTabVisible(QWidget* Tab, bool Visible);
     // Tells plainly that a window of a later part of the program is missing.
     void NotAvailable(const QString& What);
-    void ShowFrontPanelNote();
     void SetWaitCursor(bool Waiting);
 
     TFTCATInterface& Engine() const;

@@ -7,6 +7,8 @@
 #include "core/DataModuleFT2K.h"
 #include "core/FTCATInterface.h"
 #include "panels/CATMonitorPanel.h"
+#include "panels/FTTransceiverPanel.h"
+#include "panels/FTTransceiverPanelBase.h"
 #include "panels/YaesuRotatorPanel.h"
 #include "platform/MessageBox.h"
 #include "shell/MainStatusBar.h"
@@ -101,6 +103,8 @@ void TMainForm::UnbindEvents()
     }
     CATMonitorPanel->SetFTCATInterface(nullptr);
     YaesuRotatorPanel->SetFTCATInterface(nullptr);
+    if (FTTransceiverPanel)
+        FTTransceiverPanel->SetFTCATInterface(nullptr);
     FFT2K = nullptr;
 }
 
@@ -161,10 +165,13 @@ void TMainForm::DoSubReceiver(bool Value)
 
 void TMainForm::DoTransceiver(TTransceiver Value)
 {
-    Q_UNUSED(Value); // the engine holds it already
     if (!FMainFormReady)
         return;
-    ShowFrontPanelNote();
+    if (FTTransceiverPanel) {
+        FTTransceiverPanel->SetTransceiver(Value);
+        FTTransceiverPanel->repaint();
+    }
+    AssignTransceiverPanel();
     // The second pass settles sizes the first one's layout changed.
     ViewActionExecute();
     ViewActionExecute();

@@ -81,16 +81,22 @@ protected:
     TFTCATInterface& Engine() { return ft2k->FTCATInterface(); }
 
     // The power query finds the radio, then the full poll runs to its end.
+    // A model the radio turns out to be makes a new front panel, which
+    // reopens the engine: the answers in flight go, and the next power
+    // query polls the radio once more.
     void ConnectAndPoll(testsupport::SimulatedRadio& radio)
     {
-        timers.Advance(TFTCATInterface::kPowerSwitchInterval);
-        ASSERT_TRUE(testsupport::WaitUntil([&] { return Engine().ComState() == TComState::csConnected; }));
-        ASSERT_TRUE(testsupport::WaitUntil([&] { return Engine().RequestTimer().Enabled(); }));
-        for (int step = 0; step < 40 && Engine().RequestTimer().Enabled(); ++step)
-            timers.Advance(TFTCATInterface::kRequestInterval);
-        ASSERT_FALSE(Engine().RequestTimer().Enabled());
         const int fa = radio.Value("FA").toInt();
-        ASSERT_TRUE(testsupport::WaitUntil([&] { return Engine().FrequencyA() == fa; }));
+        for (int round = 0; round < 2 && Engine().FrequencyA() != fa; ++round) {
+            timers.Advance(TFTCATInterface::kPowerSwitchInterval);
+            ASSERT_TRUE(testsupport::WaitUntil([&] { return Engine().ComState() == TComState::csConnected; }));
+            ASSERT_TRUE(testsupport::WaitUntil([&] { return Engine().RequestTimer().Enabled(); }));
+            for (int step = 0; step < 40 && Engine().RequestTimer().Enabled(); ++step)
+                timers.Advance(TFTCATInterface::kRequestInterval);
+            ASSERT_FALSE(Engine().RequestTimer().Enabled());
+            testsupport::WaitUntil([&] { return Engine().FrequencyA() == fa; }, 1000);
+        }
+        ASSERT_EQ(Engine().FrequencyA(), fa);
     }
 
     testsupport::ManualTimers timers;

@@ -7,6 +7,8 @@
 #include "core/FTCATInterface.h"
 #include "core/FormPlace.h"
 #include "panels/CATMonitorPanel.h"
+#include "panels/FTTransceiverPanel.h"
+#include "panels/FTTransceiverPanelBase.h"
 #include "platform/MessageBox.h"
 #include "platform/core/IniFile.h"
 #include "shell/MainStatusBar.h"
@@ -54,7 +56,8 @@ TEST_F(MainFormTest, StartsTheModulesFindsAndPollsTheRadioAndFollowsItsModel)
     EXPECT_FALSE(form->StartTimer1().Enabled());
     EXPECT_TRUE(form->StartTimer2().Enabled());
     EXPECT_EQ(form->windowTitle(), CaptionOf("FT-2000"));
-    EXPECT_TRUE(form->FrontPanelNote->text().contains("FT-2000"));
+    ASSERT_NE(form->FTTransceiverPanel, nullptr);
+    EXPECT_EQ(form->FTTransceiverPanel->Transceiver(), TTransceiver::FT2000);
     timers.Advance(TMainForm::kStartTimer2Interval);
     EXPECT_FALSE(form->StartTimer2().Enabled());
 
@@ -64,7 +67,7 @@ TEST_F(MainFormTest, StartsTheModulesFindsAndPollsTheRadioAndFollowsItsModel)
     EXPECT_TRUE(radio.ReceivedText().contains("PS;AI;ID;FA;FB;"));
     // The window follows the detected model.
     EXPECT_EQ(form->windowTitle(), CaptionOf("FT-950"));
-    EXPECT_TRUE(form->FrontPanelNote->text().contains("FT-950"));
+    EXPECT_EQ(form->FTTransceiverPanel->Transceiver(), TTransceiver::FT950);
     EXPECT_FALSE(form->TransceiverMenuAction->isEnabled());
 
     // An operator's command reaches the radio through the window's sink.
