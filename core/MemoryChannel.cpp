@@ -5,23 +5,6 @@
 
 namespace {
 
-// A field the radio fills with a signed decimal: sign and digits only, and
-// a number that fits. Anything else makes the record unreadable.
-bool RecordNumber(const QString& text, int32_t& value)
-{
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text)
-        if (!(c >= u'0' && c <= u'9') && c != u'+' && c != u'-')
-            return false;
-    bool ok = false;
-    const int32_t v = DigitsToInt(text, &ok);
-    if (!ok)
-        return false;
-    value = v;
-    return true;
-}
-
 bool ModeFromChar(QChar c, TMode& mode)
 {
     for (int i = 0; i < EnumCount(TMode::mdPKT_U); ++i) {
@@ -59,10 +42,10 @@ void TMemoryChannel::Read(const QString& Value)
     // Every numeric field is checked before anything changes, so a garbled
     // record is dropped whole instead of leaving half of it applied.
     int32_t channel = 0, frequency = 0, offset = 0, ctcss = 0, tone = 0, shift = 0;
-    if (Value.size() < RecordLength || !RecordNumber(Value.mid(0, 3), channel)
-        || !RecordNumber(Value.mid(3, 8), frequency) || !RecordNumber(Value.mid(11, 5), offset)
-        || !RecordNumber(Value.mid(20, 1), ctcss) || !RecordNumber(Value.mid(21, 2), tone)
-        || !RecordNumber(Value.mid(23, 1), shift)) {
+    if (Value.size() < RecordLength || !ReadSignedDecimal(Value.mid(0, 3), channel)
+        || !ReadSignedDecimal(Value.mid(3, 8), frequency) || !ReadSignedDecimal(Value.mid(11, 5), offset)
+        || !ReadSignedDecimal(Value.mid(20, 1), ctcss) || !ReadSignedDecimal(Value.mid(21, 2), tone)
+        || !ReadSignedDecimal(Value.mid(23, 1), shift)) {
         FFTCATInterface.SetCmdRcvd(false);
         return;
     }

@@ -52,22 +52,6 @@ std::optional<TMenuAction> AppliedAction(TTransceiver model, int32_t menuNo)
     return std::nullopt;
 }
 
-// Sign and digits only; other text is no number.
-bool MenuNumber(const QString& text, int32_t& value)
-{
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text)
-        if (!(c >= u'0' && c <= u'9') && c != u'+' && c != u'-')
-            return false;
-    bool ok = false;
-    const int32_t v = DigitsToInt(text, &ok);
-    if (!ok)
-        return false;
-    value = v;
-    return true;
-}
-
 QString ReadRequest(int32_t menuNo) { return QStringLiteral("EX") + QString::asprintf("%.3d", menuNo); }
 
 } // namespace
@@ -108,7 +92,7 @@ void TMenuSettings::ApplyMenuEntry(int32_t Index, const QString& Value)
     }
     // A value that is no number is kept in the table but changes nothing else.
     int32_t number = 0;
-    if (!MenuNumber(Value, number))
+    if (!ReadSignedDecimal(Value, number))
         return;
     switch (*action) {
     case TMenuAction::RotatorOffset:

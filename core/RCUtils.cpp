@@ -10,6 +10,19 @@ namespace {
 // Mode characters in TMode order.
 constexpr std::array<char, 12> kModeChars{'1', '2', '3', '4', '5', '6', '7', '8', '9', 'A', 'B', 'C'};
 
+// The angle both point-to-angle readings share, from the offset dx to the
+// right and dy upwards.
+double AngleOfOffset(int dx, int dy)
+{
+    double phi = std::numbers::pi / 2;
+    if (dx != 0) {
+        phi = std::atan(double(dy) / dx);
+        if (dx < 0)
+            phi += std::numbers::pi;
+    }
+    return 3 * std::numbers::pi / 2 - phi;
+}
+
 bool OnlySignsAndDigits(const QString& text)
 {
     for (QChar c : text)
@@ -112,6 +125,18 @@ int32_t DigitsToInt(const QString& text, bool* ok)
     return int32_t(v);
 }
 
+bool ReadSignedDecimal(const QString& text, int32_t& value)
+{
+    if (text.isEmpty() || !OnlySignsAndDigits(text))
+        return false;
+    bool ok = false;
+    const int32_t v = DigitsToInt(text, &ok);
+    if (!ok)
+        return false;
+    value = v;
+    return true;
+}
+
 int32_t ClampValue(int32_t value, int32_t lower, int32_t upper)
 {
     if (value < lower)
@@ -138,28 +163,11 @@ QPoint AngleToPoint(TDegree angle, QPoint centre, int32_t radius)
                   centre.y() + int(std::nearbyint(std::cos(theta) * radius)));
 }
 
-double PointToAngle(QPoint point, QPoint centre)
-{
-    const int dx = point.x() - centre.x();
-    double phi = std::numbers::pi / 2;
-    if (dx != 0) {
-        phi = std::atan(double(centre.y() - point.y()) / dx);
-        if (dx < 0)
-            phi += std::numbers::pi;
-    }
-    return 3 * std::numbers::pi / 2 - phi;
-}
+double PointToAngle(QPoint point, QPoint centre) { return AngleOfOffset(point.x() - centre.x(), centre.y() - point.y()); }
 
 double PointToAngleReversed(QPoint centre, QPoint point)
 {
-    const int dx = centre.x() - point.x();
-    double phi = std::numbers::pi / 2;
-    if (dx != 0) {
-        phi = std::atan(double(point.y() - centre.y()) / dx);
-        if (dx < 0)
-            phi += std::numbers::pi;
-    }
-    return 3 * std::numbers::pi / 2 - phi;
+    return AngleOfOffset(centre.x() - point.x(), point.y() - centre.y());
 }
 
 uint16_t RadiansToAzimuth(double radians)

@@ -28,6 +28,9 @@ QString PercentText(int32_t maximum, int32_t value);
 // result is 0. The caller decides what a failure means; nothing is thrown.
 uint8_t DigitsToByte(const QString& text, bool* ok = nullptr);
 int32_t DigitsToInt(const QString& text, bool* ok = nullptr);
+// A field the radio fills with a signed decimal: sign and digits only, and a
+// number that fits. False for anything else (empty text too), leaving value.
+bool ReadSignedDecimal(const QString& text, int32_t& value);
 
 int32_t ClampValue(int32_t value, int32_t lower, int32_t upper);
 QString ZeroPad(int32_t width, int32_t value);
