@@ -11,19 +11,11 @@ TBandmapControl::TBandmapControl(QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
-void TBandmapControl::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton)
-        FClickArmed = true;
-}
+void TBandmapControl::mousePressEvent(QMouseEvent* event) { FClick.Press(*event); }
 
 void TBandmapControl::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
-        return;
-    const bool armed = FClickArmed;
-    FClickArmed = false;
-    if (armed && rect().contains(event->position().toPoint()))
+    if (FClick.Release(*event, rect()))
         Raise(OnClick);
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/RCTypes.h"
 #include "widgets/Colors.h"
+#include "widgets/ReleaseClick.h"
 
 #include <QWidget>
 #include <array>
@@ -30,7 +31,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    bool FClickArmed = false;
+    TReleaseClick FClick;
 };
 
 class TArrowButton : public TBandmapControl {

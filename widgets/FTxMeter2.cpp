@@ -474,23 +474,15 @@ void TFTxMeter2::Click()
     Raise(OnShow, FShowMeter);
 }
 
-void TFTxMeter2::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton)
-        FClickArmed = true;
-}
+void TFTxMeter2::mousePressEvent(QMouseEvent* event) { FClick.Press(*event); }
 
 void TFTxMeter2::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
-        return;
-    const bool armed = FClickArmed;
-    FClickArmed = false;
-    if (armed && rect().contains(event->position().toPoint()))
+    if (FClick.Release(*event, rect()))
         Click();
 }
 
 // The second press of a double click is not a click of its own.
-void TFTxMeter2::mouseDoubleClickEvent(QMouseEvent*) { FClickArmed = false; }
+void TFTxMeter2::mouseDoubleClickEvent(QMouseEvent*) { FClick.Disarm(); }
 
 } // namespace widgets

@@ -10,6 +10,7 @@
 
 #include "core/FTCATTypes.h"
 #include "core/RCTypes.h"
+#include "widgets/ReleaseClick.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -120,7 +121,7 @@ private:
     TTransceiver FTransceiver = TTransceiver::FT2000;
     bool FTransmitting = false;
     int32_t FOffset = 0;
-    bool FClickArmed = false;
+    TReleaseClick FClick;
 };
 
 } // namespace widgets

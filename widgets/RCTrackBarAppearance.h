@@ -33,7 +33,24 @@ int32_t RoundHalfEven(double value);
 void DrawGradient(QPainter& painter, const QRect& rect, const QColor& from, const QColor& to, int32_t bands,
                   TGradientDirection direction);
 
-class TRCTrackBarThumb {
+// What every part of the track bar's looks shares: one change event, raised
+// by a setter only when it changes the value.
+class TAppearancePart {
+public:
+    TNotifyEvent OnChange;
+
+protected:
+    template <typename T>
+    void Store(T& field, const T& value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        Raise(OnChange);
+    }
+};
+
+class TRCTrackBarThumb : public TAppearancePart {
 public:
     TRCTrackBarThumb();
 
@@ -50,8 +67,6 @@ public:
     void SetPictureDisabled(const QPixmap& value);
     void Assign(const TRCTrackBarThumb& source);
 
-    TNotifyEvent OnChange;
-
 private:
     int32_t FWidth = 9;
     int32_t FSize = 14;
@@ -59,7 +74,7 @@ private:
     QPixmap FPictureDisabled;
 };
 
-class TRCTrackBarSlider {
+class TRCTrackBarSlider : public TAppearancePart {
 public:
     // Colours are 0x00BBGGRR values; clNone means "not set".
     uint32_t Color() const { return FColor; }
@@ -97,18 +112,7 @@ public:
     // Colours, size, visibility and offset; not direction, style or steps.
     void Assign(const TRCTrackBarSlider& source);
 
-    TNotifyEvent OnChange;
-
 private:
-    template <typename T>
-    void Store(T& field, T value)
-    {
-        if (field == value)
-            return;
-        field = value;
-        Raise(OnChange);
-    }
-
     int32_t FSteps = 20;
     uint32_t FColor = 0x00FF9966;
     uint32_t FColorTo = 0x00000000;
@@ -127,7 +131,7 @@ private:
     int32_t FOffset = 0;
 };
 
-class TRCTrackBarTick {
+class TRCTrackBarTick : public TAppearancePart {
 public:
     TRCTrackBarTick();
 
@@ -155,18 +159,7 @@ public:
     // Colours, font, size, position, style, spacing and steps; not ShowText.
     void Assign(const TRCTrackBarTick& source);
 
-    TNotifyEvent OnChange;
-
 private:
-    template <typename T>
-    void Store(T& field, const T& value)
-    {
-        if (field == value)
-            return;
-        field = value;
-        Raise(OnChange);
-    }
-
     uint32_t FColor = 0x00FF9966;
     uint32_t FColorDisabled = 0x00000000;
     QFont FFont;
@@ -179,7 +172,7 @@ private:
     int32_t FSize = 4;
 };
 
-class TRCTrackBarLabel {
+class TRCTrackBarLabel : public TAppearancePart {
 public:
     TRCTrackBarLabel();
 
@@ -202,18 +195,7 @@ public:
     // The format filled with a position.
     QString Text(int32_t position) const;
 
-    TNotifyEvent OnChange;
-
 private:
-    template <typename T>
-    void Store(T& field, const T& value)
-    {
-        if (field == value)
-            return;
-        field = value;
-        Raise(OnChange);
-    }
-
     bool FVisible = false;
     QString FFormat = QStringLiteral("Pos: %d");
     QFont FFont;

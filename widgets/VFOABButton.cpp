@@ -172,19 +172,11 @@ void TVFOABButton::paintEvent(QPaintEvent*)
     p.drawPixmap(0, 0, FPicture);
 }
 
-void TVFOABButton::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton)
-        FClickArmed = true;
-}
+void TVFOABButton::mousePressEvent(QMouseEvent* event) { FClick.Press(*event); }
 
 void TVFOABButton::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
-        return;
-    const bool armed = FClickArmed;
-    FClickArmed = false;
-    if (armed && rect().contains(event->position().toPoint()))
+    if (FClick.Release(*event, rect()))
         Raise(OnClick);
 }
 

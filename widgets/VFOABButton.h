@@ -8,6 +8,7 @@
 #include "core/FTCATTypes.h"
 #include "core/RCTypes.h"
 #include "platform/core/Timer.h"
+#include "widgets/ReleaseClick.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -73,7 +74,7 @@ private:
     TVFOState FVFOState = TVFOState::vfoOff;
     QPixmap FPicture;
     QString FPictureName;
-    bool FClickArmed = false;
+    TReleaseClick FClick;
 };
 
 } // namespace widgets
