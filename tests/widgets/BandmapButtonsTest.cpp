@@ -2,6 +2,8 @@
 // the split key's hover and press (only with a click handler) and clicks.
 #include "widgets/BandmapButtons.h"
 
+#include "tests/support/WidgetProbe.h"
+
 #include <QApplication>
 #include <QEnterEvent>
 #include <QImage>
@@ -17,32 +19,14 @@ uint32_t BGRAt(QWidget& w, int x, int y) { return ToBGR(w.grab().toImage().pixel
 void Mouse(QWidget& w, QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::LeftButton)
 {
     const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
-    QMouseEvent e(type, QPointF(pos), QPointF(w.mapToGlobal(pos)), button, held, Qt::NoModifier);
-    QCoreApplication::sendEvent(&w, &e);
+    probe::SendMouse(w, type, pos, button, held);
 }
 
-void Enter(QWidget& w)
-{
-    QEnterEvent e(QPointF(2, 2), QPointF(2, 2), QPointF(w.mapToGlobal(QPoint(2, 2))));
-    QCoreApplication::sendEvent(&w, &e);
-}
+void Enter(QWidget& w) { probe::SendEnter(w, QPoint(2, 2)); }
 
-void Leave(QWidget& w)
-{
-    QEvent e(QEvent::Leave);
-    QCoreApplication::sendEvent(&w, &e);
-}
+void Leave(QWidget& w) { probe::SendLeave(w); }
 
-// Counts paint events of a shown widget.
-struct PaintCounter : QObject {
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
+using PaintCounter = probe::TPaintCounter;
 
 } // namespace
 

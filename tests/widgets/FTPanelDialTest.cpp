@@ -1,6 +1,7 @@
 #include "widgets/FTPanelDial.h"
 
 #include "tests/support/ManualTimers.h"
+#include "tests/support/WidgetProbe.h"
 #include "widgets/BitmapCatalogue.h"
 #include "widgets/Colors.h"
 #include "widgets/RCLabel.h"
@@ -21,11 +22,7 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-void SendMouse(QWidget& w, QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons)
-{
-    QMouseEvent event(type, QPointF(p), QPointF(w.mapToGlobal(p)), button, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(&w, &event);
-}
+using probe::SendMouse;
 void Press(QWidget& w, QPoint p) { SendMouse(w, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton); }
 void Drag(QWidget& w, QPoint p) { SendMouse(w, QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton); }
 void Hover(QWidget& w, QPoint p) { SendMouse(w, QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton); }
@@ -37,23 +34,9 @@ void DoubleClick(QWidget& w, QPoint p)
     SendMouse(w, QEvent::MouseButtonDblClick, p, Qt::LeftButton, Qt::LeftButton);
     Release(w, p);
 }
-void Enter(QWidget& w, QPoint p)
-{
-    const QPointF local(p);
-    QEnterEvent event(local, local, QPointF(w.mapToGlobal(p)));
-    QCoreApplication::sendEvent(&w, &event);
-}
-void Leave(QWidget& w)
-{
-    QEvent event(QEvent::Leave);
-    QCoreApplication::sendEvent(&w, &event);
-}
-void Wheel(QWidget& w, QPoint p, int delta)
-{
-    QWheelEvent event(QPointF(p), QPointF(w.mapToGlobal(p)), QPoint(), QPoint(0, delta), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(&w, &event);
-}
+void Enter(QWidget& w, QPoint p) { probe::SendEnter(w, p); }
+void Leave(QWidget& w) { probe::SendLeave(w); }
+void Wheel(QWidget& w, QPoint p, int delta) { probe::SendWheel(w, p, delta); }
 
 struct Steps {
     std::vector<int32_t> values;

@@ -1,6 +1,7 @@
 #include "widgets/FTPanelFrequency.h"
 
 #include "tests/support/ManualTimers.h"
+#include "tests/support/WidgetProbe.h"
 #include "widgets/Colors.h"
 
 #include <QApplication>
@@ -18,11 +19,7 @@ namespace {
 
 constexpr int B = kDigitBlank;
 
-void SendMouse(QWidget& w, QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons)
-{
-    QMouseEvent event(type, QPointF(p), QPointF(w.mapToGlobal(p)), button, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(&w, &event);
-}
+using probe::SendMouse;
 void Press(QWidget& w, QPoint p, Qt::MouseButton b = Qt::LeftButton)
 {
     SendMouse(w, QEvent::MouseButtonPress, p, b, b);
@@ -40,17 +37,8 @@ void Click(QWidget& w, QPoint p)
     Press(w, p);
     Release(w, p);
 }
-void Wheel(QWidget& w, QPoint p, int delta)
-{
-    QWheelEvent event(QPointF(p), QPointF(w.mapToGlobal(p)), QPoint(), QPoint(0, delta), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(&w, &event);
-}
-void Leave(QWidget& w)
-{
-    QEvent event(QEvent::Leave);
-    QCoreApplication::sendEvent(&w, &event);
-}
+void Wheel(QWidget& w, QPoint p, int delta) { probe::SendWheel(w, p, delta); }
+void Leave(QWidget& w) { probe::SendLeave(w); }
 
 std::vector<int32_t> Shown(const TFTPanelFrequency& f)
 {

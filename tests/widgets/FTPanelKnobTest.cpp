@@ -4,6 +4,7 @@
 #include "widgets/FTPanelKnob.h"
 
 #include "core/RCUtils.h"
+#include "tests/support/WidgetProbe.h"
 #include "widgets/BitmapCatalogue.h"
 #include "widgets/Colors.h"
 
@@ -17,20 +18,10 @@ namespace {
 
 void Release(QWidget& w, QPoint pos, Qt::MouseButton button = Qt::LeftButton)
 {
-    QMouseEvent e(QEvent::MouseButtonRelease, QPointF(pos), QPointF(w.mapToGlobal(pos)), button, Qt::NoButton,
-                  Qt::NoModifier);
-    QCoreApplication::sendEvent(&w, &e);
+    probe::SendMouse(w, QEvent::MouseButtonRelease, pos, button, Qt::NoButton);
 }
 
-struct PaintCounter : QObject {
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
+using PaintCounter = probe::TPaintCounter;
 
 bool IsRed(const QImage& img, QPoint p) { return ToBGR(img.pixelColor(p)) == clRed; }
 

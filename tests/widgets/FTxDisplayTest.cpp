@@ -1,5 +1,6 @@
 #include "widgets/FTxDisplay.h"
 
+#include "tests/support/WidgetProbe.h"
 #include "widgets/Colors.h"
 #include "widgets/FTxBargraph.h"
 #include "widgets/LCDElements.h"
@@ -26,18 +27,11 @@ QRgb Rgb(uint32_t bgr) { return FromBGR(bgr).rgb(); }
 // The LCD as it is on screen, children included.
 QImage Shot(TFTxDisplay& lcd) { return lcd.grab().toImage(); }
 
-void MouseMove(QWidget& w, QPoint p)
-{
-    QMouseEvent e(QEvent::MouseMove, QPointF(p), w.mapToGlobal(QPointF(p)), Qt::NoButton,
-                  Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&w, &e);
-}
+void MouseMove(QWidget& w, QPoint p) { probe::SendMouse(w, QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton); }
 
 void MouseButton(QWidget& w, QEvent::Type type, QPoint p, Qt::MouseButton button = Qt::LeftButton)
 {
-    QMouseEvent e(type, QPointF(p), w.mapToGlobal(QPointF(p)), button,
-                  type == QEvent::MouseButtonPress ? button : Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&w, &e);
+    probe::SendMouse(w, type, p, button, type == QEvent::MouseButtonPress ? button : Qt::NoButton);
 }
 
 QPoint TopLeft(TLCDLayout layout, int id)

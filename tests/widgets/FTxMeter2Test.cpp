@@ -3,6 +3,7 @@
 // display, and the analog needle's geometry.
 #include "widgets/FTxMeter2.h"
 
+#include "tests/support/WidgetProbe.h"
 #include "widgets/BitmapCatalogue.h"
 #include "widgets/Colors.h"
 
@@ -27,22 +28,12 @@ uint32_t Segment(const QImage& img, int offset, int segment, int rowTop)
 
 void Click(QWidget& w)
 {
-    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent e(t, QPointF(20, 20), QPointF(w.mapToGlobal(QPoint(20, 20))), Qt::LeftButton,
-                      t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(&w, &e);
-    }
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        probe::SendMouse(w, t, QPoint(20, 20), Qt::LeftButton,
+                         t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton);
 }
 
-struct PaintCounter : QObject {
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
+using PaintCounter = probe::TPaintCounter;
 
 double Degrees(float radians) { return radians * 180.0 / std::numbers::pi; }
 
