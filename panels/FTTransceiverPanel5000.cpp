@@ -569,6 +569,10 @@ void TFTTransceiverPanel5000::LayoutLabels()
     for (const TPlace& p : places)
         p.Label->move(p.Left, kLabelTop);
     NoiseBlankerALabel->hide();
+    // The speed sits under its own bar, clear of the pitch label beside it.
+    KeySpeedLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Room for the widest pitch, "1050 Hz", up to the next bar.
+    KeyPitchLabel->resize(40, KeyPitchLabel->height());
 
     struct TBLabel {
         widgets::TRCLabel* Label;
