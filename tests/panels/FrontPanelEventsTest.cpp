@@ -912,6 +912,21 @@ TEST_F(FrontPanelEventsTest, PowerOutputInWattsShowsOnHintAndLabel)
     EXPECT_EQ(Panel->PowerControlLabel->text(), "100W");
 }
 
+TEST_F(FrontPanelEventsTest, VoxGainPercentIsTakenAgainstTheBarsOwnRange)
+{
+    Attach();
+    TestPanel::SetBarRange(Panel->VoxGainBar, 0, 100); // a model whose radio counts to 100
+    Engine.OnVoxGain(40);
+    EXPECT_EQ(Panel->VoxGainBar->toolTip(), "Vox Gain 40");
+    EXPECT_EQ(Panel->VoxGainLabel->text(), "40");
+
+    // A bar without a range reads 0 instead of dividing by it.
+    TestPanel::SetBarRange(Panel->VoxGainBar, 0, 0);
+    Engine.OnVoxGain(0);
+    EXPECT_EQ(Panel->VoxGainBar->toolTip(), "Vox Gain 0");
+    EXPECT_EQ(Panel->VoxGainLabel->text(), "0");
+}
+
 // --- Delay bar: one bar, the delay of the mode ----------------------------------------------
 
 TEST_F(FrontPanelEventsTest, DelayBarShowsTheDelayThatTheModeUses)
