@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QGuiApplication>
@@ -216,6 +217,10 @@ void TMainForm::FormCreate()
 
     // 7. and 9.
     SizeToolWindows();
+    // The operator's choice on the rotator is the stored one at once, or the
+    // next look at the tool windows would undo it.
+    connect(YaesuRotatorPanel->PushAndHoldCheckBox(), &QCheckBox::toggled, this,
+            [](bool checked) { DMIni().RotorPushAndHold = checked; });
 
     // 10. and 11.
     TDMIni& ini = DMIni();

@@ -279,6 +279,9 @@ TEST_F(MainViewsTest, TheRotatorWindowTogglesItsRowItsPollAndItsStoredState)
     rotator->StopButtonClick();
     EXPECT_TRUE(radio.WaitForReceived("RO0;"));
     rotator->PushAndHoldCheckBox()->click();
+    // A look at the tool windows keeps the operator's choice.
+    form->DoModeChange(TModeType::mtPhone);
+    EXPECT_TRUE(rotator->PushAndHold());
 
     form->YaesuRotatorAction->trigger();
     EXPECT_FALSE(ShownInWindow(rotator));
