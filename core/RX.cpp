@@ -596,7 +596,14 @@ void TRX::SetSMeter(uint8_t AVFO, uint8_t Value)
 
 // ---- Operator steps ---------------------------------------------------------
 
-uint8_t TRX::SelectedReceiver() const { return FFTCATInterface.VFOSelect() == TVFO::vfoB ? 1 : 0; }
+// A single-receiver radio rejects the sub receiver's commands, so VFO B
+// selected there still means the one receiver.
+uint8_t TRX::SelectedReceiver() const
+{
+    if (FFTCATInterface.Transceiver() == TTransceiver::FT950)
+        return 0;
+    return FFTCATInterface.VFOSelect() == TVFO::vfoB ? 1 : 0;
+}
 
 uint8_t TRX::FrontEndReceiver() const
 {

@@ -642,7 +642,7 @@ TEST_F(ReceiverState, AGCStepsFollowTheSelectedVFO)
         {M::FT2000, a, &TRX::AGCDown, 0, G::agcAutoFast, {G::agcFast}},
         {M::FT2000, a, &TRX::AGCDown, 0, G::agcAutoSlow, {G::agcFast}},
         {M::FT2000, a, &TRX::AGCUp, 0, G::agcAutoMid, {G::agcSlow}},
-        {M::FT950, b, &TRX::AGCDown, 1, G::agcMid, {G::agcSlow}},
+        {M::FT950, b, &TRX::AGCDown, 0, G::agcMid, {G::agcSlow}}, // one receiver: VFO B still steps it
         {M::FT2000D, b, &TRX::AGCUp, 1, G::agcAutoFast, {G::agcSlow}},
         {M::FTDX5000, b, &TRX::AGCSetOff, 1, G::agcAutoSlow, {G::agcOff}},
         {M::FTDX5000, a, &TRX::AGCSetOff, 0, G::agcFast, {G::agcOff}},
