@@ -2,17 +2,16 @@
 
 #include "core/FTCATInterface.h"
 #include "panels/FTTransceiverPanel2000.h"
+#include "panels/FTTransceiverPanel5000.h"
+#include "panels/FTTransceiverPanel950.h"
 #include "widgets/Colors.h"
 
-#include <QLoggingCategory>
 #include <QPainter>
 #include <QTabWidget>
 
 namespace panels {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcFrontPanelHost, "mavrotel.frontpanel", QtInfoMsg)
 
 constexpr uint32_t kHostColor = 0x414141;
 constexpr uint32_t kCaptionColor = 0xB1B1B1;
@@ -24,14 +23,10 @@ bool IsFT2000Family(TTransceiver model) { return model == TTransceiver::FT2000 |
 TFTTransceiverPanelBase* CreateFrontPanel(TTransceiver Model, QWidget* Host)
 {
     switch (Model) {
+    case TTransceiver::FT950: return new TFTTransceiverPanel950(Host);
+    case TTransceiver::FTDX5000: return new TFTTransceiverPanel5000(Host);
     case TTransceiver::FT2000:
-    case TTransceiver::FT2000D:
-        break;
-    case TTransceiver::FT950:
-    case TTransceiver::FTDX5000:
-        // Their own panels are not part of this build yet.
-        qCWarning(lcFrontPanelHost) << "no front panel for model" << int(Model) << "- showing the FT-2000 panel";
-        break;
+    case TTransceiver::FT2000D: break;
     }
     return new TFTTransceiverPanel2000(Host);
 }

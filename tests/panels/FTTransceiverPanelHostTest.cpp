@@ -5,6 +5,8 @@
 #include "panels/FTTransceiverPanel.h"
 
 #include "panels/FTTransceiverPanel2000.h"
+#include "panels/FTTransceiverPanel5000.h"
+#include "panels/FTTransceiverPanel950.h"
 #include "tests/panels/FrontPanelTestSupport.h"
 #include "tests/support/SimulatedRadio.h"
 
@@ -120,6 +122,32 @@ TEST_F(HostTest, FT2000AndFT2000DShareOnePanelAnotherModelReplacesIt)
     EXPECT_EQ(Host->Transceiver(), TTransceiver::FT950);
     EXPECT_EQ(Host->findChildren<TFTTransceiverPanelBase*>().size(), 1);
     EXPECT_EQ(Host->size(), Host->FTPanel()->size());
+}
+
+TEST_F(HostTest, EachModelGetsItsOwnPanelAndTheHostTakesItsSize)
+{
+    Host->SetFTCATInterface(&Engine);
+    struct Case {
+        TTransceiver Model;
+        const char* Class;
+        QSize Size;
+    };
+    const Case cases[] = {
+        {TTransceiver::FTDX5000, "panels::TFTTransceiverPanel5000", {1148, 483}},
+        {TTransceiver::FT950, "panels::TFTTransceiverPanel950", {1019, 454}},
+        {TTransceiver::FT2000D, "panels::TFTTransceiverPanel2000", {1019, 454}},
+        {TTransceiver::FTDX5000, "panels::TFTTransceiverPanel5000", {1148, 483}},
+        {TTransceiver::FT2000, "panels::TFTTransceiverPanel2000", {1019, 454}},
+    };
+    for (const Case& c : cases) {
+        Host->SetTransceiver(c.Model);
+        ASSERT_NE(Host->FTPanel(), nullptr);
+        EXPECT_STREQ(Host->FTPanel()->metaObject()->className(), c.Class);
+        EXPECT_EQ(Host->size(), c.Size) << c.Class;
+        EXPECT_EQ(Host->FTPanel()->size(), c.Size) << c.Class;
+        EXPECT_EQ(Host->FTPanel()->FTCATInterface(), &Engine);
+        EXPECT_EQ(Host->findChildren<TFTTransceiverPanelBase*>().size(), 1);
+    }
 }
 
 TEST_F(HostTest, SameModelAgainOpensTheEngineOnlyOnce)
@@ -363,6 +391,10 @@ TEST_P(HostOnRadio, PanelFollowsTheModelTheRadioTurnsOutToBe)
 
     // The radio goes on reporting into the panel now shown.
     TFTTransceiverPanelBase* panel = Host->FTPanel();
+    const char* expectedClass = sameClass                              ? "panels::TFTTransceiverPanel2000"
+                                : GetParam() == TTransceiver::FT950 ? "panels::TFTTransceiverPanel950"
+                                                                       : "panels::TFTTransceiverPanel5000";
+    EXPECT_STREQ(panel->metaObject()->className(), expectedClass);
     Radio.SetValue("FA", "18100000");
     Run(300000);
     EXPECT_EQ(panel->PanelFrequencyA->Frequency(), 18100000);
