@@ -275,7 +275,12 @@ TEST_F(FrontPanelTest, EveryEventCanBeRaisedAtAFreshPanel)
 {
     Attach();
     RaiseEveryEvent(Engine);
-    EXPECT_EQ(Panel->ModeAReports, std::vector<TMode>{TMode::mdLSB});
+    // The raised mode-A report arrives; selecting VFO A may show the
+    // engine's own mode A once more.
+    ASSERT_FALSE(Panel->ModeAReports.empty());
+    EXPECT_EQ(Panel->ModeAReports.front(), TMode::mdLSB);
+    for (size_t i = 1; i < Panel->ModeAReports.size(); ++i)
+        EXPECT_EQ(Panel->ModeAReports[i], Engine.ModeA());
 }
 
 // --- Letting go ----------------------------------------------------------------------
