@@ -48,9 +48,10 @@ std::vector<Operation> Receiver(M model)
         // Asked for auto, the radio reports which automatic speed it chose.
         {"AGCAuto", [](E& e) { e.RX().SetAGCA(TAGC::agcSlow); }, [](E& e) { e.RX().SetAGCA(TAGC::agcAuto); },
          "GT04;", {{"AGCA", O(TAGC::agcAutoFast)}}},
-        // The AGC step acts on the selected VFO.
-        {"AGCStepOnVFOB", [](E& e) { e.SetVFOSelect(TVFO::vfoB); }, [](E& e) { e.RX().AGCDown(); }, "GT11;",
-         sub({{"AGCB", O(TAGC::agcFast)}})},
+        // The AGC step acts on the selected VFO; the FT-950's one receiver
+        // is stepped whichever VFO is selected.
+        {"AGCStepOnVFOB", [](E& e) { e.SetVFOSelect(TVFO::vfoB); }, [](E& e) { e.RX().AGCDown(); },
+         ft950 ? "GT01;" : "GT11;", {{ft950 ? "AGCA" : "AGCB", O(TAGC::agcFast)}}},
         {"AttenuatorStep", nullptr, [](E& e) { e.RX().AttenuatorDown(); }, "RA01;",
          {{"AttenuatorA", O(TAttenuator::att6dB)}}},
         // Only the FT DX 5000 has a second front end for the step keys.
