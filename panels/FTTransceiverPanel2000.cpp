@@ -193,26 +193,22 @@ void TFTTransceiverPanel2000::LayoutDials()
 
 void TFTTransceiverPanel2000::LayoutBandButtons()
 {
-    struct TBandKey {
-        widgets::TRCSpeedButton* Button;
-        int Left, Top;
-        const char* Glyph;
+    const int w = Band160Button->width(), h = Band160Button->height();
+    const TGlyphKey keys[] = {
+        {Band160Button, "FT2K_BAND_160", 710, 143, w, h},
+        {Band80Button, "FT2K_BAND_80", 750, 143, w, h},
+        {Band40Button, "FT2K_BAND_40", 790, 143, w, h},
+        {Band30Button, "FT2K_BAND_30", 710, 166, w, h},
+        {Band20Button, "FT2K_BAND_20", 750, 166, w, h},
+        {Band17Button, "FT2K_BAND_17", 790, 166, w, h},
+        {Band15Button, "FT2K_BAND_15", 710, 189, w, h},
+        {Band12Button, "FT2K_BAND_12", 750, 189, w, h},
+        {Band10Button, "FT2K_BAND_10", 790, 189, w, h},
+        {BandGenButton, "FT2K_BAND_GEN", 710, 212, w, h},
+        {Band6Button, "FT2K_BAND_6", 750, 212, w, h},
+        {EnterButton, "FT2K_BAND_ENT", 790, 212, w, h},
     };
-    const TBandKey keys[] = {
-        {Band160Button, 710, 143, "FT2K_BAND_160"}, {Band80Button, 750, 143, "FT2K_BAND_80"},
-        {Band40Button, 790, 143, "FT2K_BAND_40"},   {Band30Button, 710, 166, "FT2K_BAND_30"},
-        {Band20Button, 750, 166, "FT2K_BAND_20"},   {Band17Button, 790, 166, "FT2K_BAND_17"},
-        {Band15Button, 710, 189, "FT2K_BAND_15"},   {Band12Button, 750, 189, "FT2K_BAND_12"},
-        {Band10Button, 790, 189, "FT2K_BAND_10"},   {BandGenButton, 710, 212, "FT2K_BAND_GEN"},
-        {Band6Button, 750, 212, "FT2K_BAND_6"},     {EnterButton, 790, 212, "FT2K_BAND_ENT"},
-    };
-    const QSize size = Band160Button->size();
-    for (const TBandKey& k : keys) {
-        k.Button->setGeometry(QRect(QPoint(k.Left, k.Top), size));
-        k.Button->SetNumGlyphs(4);
-        k.Button->SetSpacing(0);
-        k.Button->LoadGlyph(QLatin1String(k.Glyph));
-    }
+    PlaceGlyphKeys(keys);
 }
 
 void TFTTransceiverPanel2000::LayoutModeButtons()
@@ -244,12 +240,7 @@ void TFTTransceiverPanel2000::LayoutModeButtons()
 
 void TFTTransceiverPanel2000::LayoutButtons()
 {
-    struct TKey {
-        widgets::TRCSpeedButton* Button;
-        const char* Glyph;
-        int Left, Top, Width, Height;
-    };
-    const TKey keys[] = {
+    const TGlyphKey keys[] = {
         {AGCButton, "FT2K_BTN", 291, 139, 29, 17},
         {AntennaButton, "FT2K_BTN_TUNE", 33, 101, 21, 21},
         {AntennaRXButton, "FT2K_BTN_TUNE", 58, 101, 21, 21},
@@ -308,12 +299,7 @@ void TFTTransceiverPanel2000::LayoutButtons()
         {VOXButton, "FT2K_BTN_LED", 47, 56, 27, 17},
         {VRFButton, "FT2K_BTN", 909, 25, 29, 17},
     };
-    for (const TKey& k : keys) {
-        k.Button->setGeometry(k.Left, k.Top, k.Width, k.Height);
-        k.Button->SetNumGlyphs(4);
-        k.Button->SetSpacing(0);
-        k.Button->LoadGlyph(QLatin1String(k.Glyph));
-    }
+    PlaceGlyphKeys(keys);
     AntennaButton->show();
     AutoNotchAButton->show();
     ClarifierRXButton->show();

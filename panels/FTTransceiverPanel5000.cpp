@@ -53,18 +53,6 @@ void ApplyBarSettings(TRCTrackBar* bar, const TBarSettings& s)
     });
 }
 
-// A glyph key of this panel. The keys are drawn whole by their glyphs, so
-// every one is flat: the framework's grey face would show round the art.
-void PlaceKey(TRCSpeedButton* button, const QString& glyph, QRect geometry)
-{
-    if (!glyph.isEmpty())
-        button->LoadGlyph(glyph);
-    button->setGeometry(geometry);
-    button->SetNumGlyphs(4);
-    button->SetSpacing(0);
-    button->SetFlat(true);
-}
-
 } // namespace
 
 TFTTransceiverPanel5000::TFTTransceiverPanel5000(QWidget* AOwner) : TFTTransceiverPanelBase(AOwner)
@@ -315,12 +303,7 @@ void TFTTransceiverPanel5000::LayoutDisplays()
 
 void TFTTransceiverPanel5000::LayoutButtons()
 {
-    struct TKey {
-        TRCSpeedButton* Button;
-        const char* Glyph;
-        int Left, Top, Width, Height;
-    };
-    const TKey keys[] = {
+    const TGlyphKey keys[] = {
         // Band keys.
         {Band160Button, "FT5K_BAND_160M", 746, 29, 33, 18},
         {Band80Button, "FT5K_BAND_80M", 790, 29, 33, 18},
@@ -379,8 +362,11 @@ void TFTTransceiverPanel5000::LayoutButtons()
         {VMButton, "FT5K_V_M", 688, 239, 34, 17},
         {VOXButton, "FT5K_MOX", 25, 237, 26, 20},
     };
-    for (const TKey& k : keys)
-        PlaceKey(k.Button, QLatin1String(k.Glyph), QRect(k.Left, k.Top, k.Width, k.Height));
+    // The keys are drawn whole by their glyphs, so every one is flat: the
+    // framework's grey face would show round the art.
+    PlaceGlyphKeys(keys);
+    for (const TGlyphKey& k : keys)
+        k.Button->SetFlat(true);
 
     // The mode keys are plain push keys: the LCD shows the mode.
     for (TRCSpeedButton* mode : {ModeLSBButton, ModeUSBButton, ModeCWButton, ModeAMFMButton, ModeRTTYButton,
@@ -440,8 +426,10 @@ void TFTTransceiverPanel5000::LayoutButtons()
         {FT5KDNRAButton, "FT5K_DNR_RED"},           {FT5KDNFAButton, "FT5K_DNR_RED"},
         {FT5KDNRBButton, "FT5K_DNR_ORANGE"},        {FT5KDNFBButton, "FT5K_DNR_ORANGE"},
     };
-    for (const TGlyph& g : glyphs)
-        PlaceKey(g.Button, QLatin1String(g.Glyph), g.Button->geometry());
+    for (const TGlyph& g : glyphs) {
+        PlaceGlyphKey(g.Button, QLatin1String(g.Glyph), g.Button->geometry());
+        g.Button->SetFlat(true);
+    }
     // The sub-displays start in width mode.
     FT5KWidthAButton->SetDown(true);
     FT5KWidthBButton->SetDown(true);

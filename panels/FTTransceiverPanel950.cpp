@@ -114,26 +114,22 @@ void TFTTransceiverPanel950::LayoutDials()
 
 void TFTTransceiverPanel950::LayoutBandButtons()
 {
-    struct TBandKey {
-        widgets::TRCSpeedButton* Button;
-        int Left, Top;
-        const char* Glyph;
+    const int w = 39, h = 10;
+    const TGlyphKey keys[] = {
+        {Band160Button, "FT950_BAND_160", 761, 28, w, h},
+        {Band80Button, "FT950_BAND_80", 812, 28, w, h},
+        {Band40Button, "FT950_BAND_40", 864, 28, w, h},
+        {Band30Button, "FT950_BAND_30", 761, 51, w, h},
+        {Band20Button, "FT950_BAND_20", 812, 51, w, h},
+        {Band17Button, "FT950_BAND_17", 864, 51, w, h},
+        {Band15Button, "FT950_BAND_15", 761, 74, w, h},
+        {Band12Button, "FT950_BAND_12", 812, 74, w, h},
+        {Band10Button, "FT950_BAND_10", 864, 74, w, h},
+        {BandGenButton, "FT950_BAND_GEN", 761, 97, w, h},
+        {Band6Button, "FT950_BAND_6", 812, 97, w, h},
+        {EnterButton, "FT950_BAND_ENT", 864, 97, w, h},
     };
-    const TBandKey keys[] = {
-        {Band160Button, 761, 28, "FT950_BAND_160"}, {Band80Button, 812, 28, "FT950_BAND_80"},
-        {Band40Button, 864, 28, "FT950_BAND_40"},   {Band30Button, 761, 51, "FT950_BAND_30"},
-        {Band20Button, 812, 51, "FT950_BAND_20"},   {Band17Button, 864, 51, "FT950_BAND_17"},
-        {Band15Button, 761, 74, "FT950_BAND_15"},   {Band12Button, 812, 74, "FT950_BAND_12"},
-        {Band10Button, 864, 74, "FT950_BAND_10"},   {BandGenButton, 761, 97, "FT950_BAND_GEN"},
-        {Band6Button, 812, 97, "FT950_BAND_6"},     {EnterButton, 864, 97, "FT950_BAND_ENT"},
-    };
-    const QSize size(39, 10);
-    for (const TBandKey& k : keys) {
-        k.Button->setGeometry(QRect(QPoint(k.Left, k.Top), size));
-        k.Button->SetNumGlyphs(4);
-        k.Button->SetSpacing(0);
-        k.Button->LoadGlyph(QLatin1String(k.Glyph));
-    }
+    PlaceGlyphKeys(keys);
 }
 
 void TFTTransceiverPanel950::LayoutModeButtons()
@@ -166,12 +162,7 @@ void TFTTransceiverPanel950::LayoutModeButtons()
 
 void TFTTransceiverPanel950::LayoutModelButtons()
 {
-    struct TKey {
-        widgets::TRCSpeedButton* Button;
-        const char* Glyph;
-        int Left, Top, Width, Height;
-    };
-    const TKey keys[] = {
+    const TGlyphKey keys[] = {
         {FT950MeterButton, "FT950_BUTTON_MONI", 90, 205, 26, 13},
         {FT950ClearButton, "FT950_BUTTON_CLEAR", 377, 184, 24, 16},
         {FT950ContourButton, "FT950_BUTTON_SELECT", 377, 147, 24, 16},
@@ -181,22 +172,12 @@ void TFTTransceiverPanel950::LayoutModelButtons()
         {FT950WidthButton, "FT950_BUTTON_SELECT", 338, 147, 24, 16},
         {AntennaButton, "FT950_BUTTON_ANT", 102, 39, 17, 18},
     };
-    for (const TKey& k : keys) {
-        k.Button->setGeometry(k.Left, k.Top, k.Width, k.Height);
-        k.Button->SetNumGlyphs(4);
-        k.Button->SetSpacing(0);
-        k.Button->LoadGlyph(QLatin1String(k.Glyph));
-    }
+    PlaceGlyphKeys(keys);
 }
 
 void TFTTransceiverPanel950::LayoutButtons()
 {
-    struct TKey {
-        widgets::TRCSpeedButton* Button;
-        const char* Glyph;
-        int Left, Top, Width, Height;
-    };
-    const TKey keys[] = {
+    const TGlyphKey keys[] = {
         {AGCButton, "FT950_BUTTON_MONI", 240, 145, 26, 13},
         {AntennaTunerButton, "FT950_BUTTON_ANT", 102, 85, 17, 18},
         {AToBButton, "FT950_BUTTON_AB", 669, 181, 37, 17},
@@ -239,12 +220,7 @@ void TFTTransceiverPanel950::LayoutButtons()
         {VMButton, "FT950_BUTTON_VM", 675, 233, 30, 16},
         {VOXButton, "FT950_BUTTON_MOX", 143, 88, 11, 11},
     };
-    for (const TKey& k : keys) {
-        k.Button->setGeometry(k.Left, k.Top, k.Width, k.Height);
-        k.Button->SetNumGlyphs(4);
-        k.Button->SetSpacing(0);
-        k.Button->LoadGlyph(QLatin1String(k.Glyph));
-    }
+    PlaceGlyphKeys(keys);
     struct TIndicator {
         widgets::TVFOABButton* Button;
         int Left, Top;

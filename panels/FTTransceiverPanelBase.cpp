@@ -159,6 +159,22 @@ void TFTTransceiverPanelBase::SetBarRange(widgets::TRCTrackBar* Bar, int32_t Min
     });
 }
 
+void TFTTransceiverPanelBase::PlaceGlyphKey(widgets::TRCSpeedButton* Button, const QString& Glyph,
+                                            const QRect& Geometry)
+{
+    Button->setGeometry(Geometry);
+    Button->SetNumGlyphs(4);
+    Button->SetSpacing(0);
+    if (!Glyph.isEmpty())
+        Button->LoadGlyph(Glyph);
+}
+
+void TFTTransceiverPanelBase::PlaceGlyphKeys(std::span<const TGlyphKey> Keys)
+{
+    for (const TGlyphKey& k : Keys)
+        PlaceGlyphKey(k.Button, QLatin1String(k.Glyph), QRect(k.Left, k.Top, k.Width, k.Height));
+}
+
 bool TFTTransceiverPanelBase::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {

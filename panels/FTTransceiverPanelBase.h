@@ -39,6 +39,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 
 class QAction;
 class QLabel;
@@ -494,6 +495,16 @@ protected:
     static void SetBarPositionExp(widgets::TRCTrackBar* Bar, int32_t Value);
     // Min and Max with the change handler held back, so a clamp sends nothing.
     static void SetBarRange(widgets::TRCTrackBar* Bar, int32_t Min, int32_t Max);
+
+    // A key drawn whole by its glyph strip (up, disabled, pressed, down side
+    // by side); an empty glyph name keeps the picture it has.
+    static void PlaceGlyphKey(widgets::TRCSpeedButton* Button, const QString& Glyph, const QRect& Geometry);
+    struct TGlyphKey {
+        widgets::TRCSpeedButton* Button;
+        const char* Glyph;
+        int Left, Top, Width, Height;
+    };
+    static void PlaceGlyphKeys(std::span<const TGlyphKey> Keys);
 
     // Enter, exit and key events of the bars that have handlers for them.
     bool eventFilter(QObject* watched, QEvent* event) override;
