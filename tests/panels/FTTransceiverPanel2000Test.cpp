@@ -20,50 +20,20 @@ using panels::TFTTransceiverPanel2000;
 
 namespace {
 
-void Click(QWidget* w, QPoint at)
-{
-    const QPointF pos(at);
-    QMouseEvent press(QEvent::MouseButtonPress, pos, w->mapToGlobal(pos), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, pos, w->mapToGlobal(pos), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &release);
-}
+void Click(QWidget* w, QPoint at) { fptest::MouseClick(w, QPointF(at)); }
 
 void Click(QWidget* w) { Click(w, w->rect().center()); }
 
 QString Name(const QObject* o) { return o->objectName(); }
 
 // The FT-2000 panel built the way the host builds it, on the shared fixture.
-class FT2000PanelTest : public fptest::FrontPanelTest {
+class FT2000PanelTest : public fptest::ModelPanelTest<TFTTransceiverPanel2000> {
 protected:
-    TFTTransceiverPanel2000* P = nullptr; // owned by Host
-
-    TFTTransceiverPanel2000* CreateFT2000()
-    {
-        auto* panel = new TFTTransceiverPanel2000(&Host);
-        panel->CreateWnd();
-        return panel;
-    }
-
-    void AttachFT2000()
-    {
-        P = CreateFT2000();
-        P->SetFTCATInterface(&Engine);
-        P->SetBandmap(&Bandmap);
-        P->SetDXSpots(&Bandplan);
-        P->SetLogPanel(&LogPanel);
-        P->UpdateTransceiverPanel();
-        Sent.clear();
-    }
-
     // A value the radio reported.
     template <typename F>
     void Report(F&& set)
     {
-        Engine.PrepareRX();
-        set();
+        fptest::Reported(Engine, set);
     }
 };
 
@@ -117,7 +87,7 @@ TEST(FT2000Bitmaps, EveryPictureHasItsSizeAndStripsHoldTheirStates)
 
 TEST_F(FT2000PanelTest, EveryKeyShowsAStripOfItsOwnSize)
 {
-    P = CreateFT2000();
+    P = CreateModel();
     int keys = 0;
     for (auto* key : P->findChildren<widgets::TRCSpeedButton*>()) {
         const QString glyph = key->GlyphName();
@@ -138,7 +108,7 @@ TEST_F(FT2000PanelTest, EveryKeyShowsAStripOfItsOwnSize)
 
 TEST_F(FT2000PanelTest, VisibleControlsLieInsideThePanelWithoutOverlapping)
 {
-    P = CreateFT2000();
+    P = CreateModel();
     QList<QWidget*> controls;
     for (QWidget* w : P->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (w->isHidden() || w == P->FTxImage || qobject_cast<widgets::TRCLabel*>(w) || w == P->SDFImage1 ||
@@ -157,7 +127,7 @@ TEST_F(FT2000PanelTest, VisibleControlsLieInsideThePanelWithoutOverlapping)
 
 TEST_F(FT2000PanelTest, WindowPhaseLeavesTheRadiosStartingLook)
 {
-    P = CreateFT2000();
+    P = CreateModel();
 
     EXPECT_EQ(P->size(), QSize(1019, 454));
     EXPECT_TRUE(P->SDF1Button->isEnabled());
@@ -214,7 +184,7 @@ TEST_F(FT2000PanelTest, WindowPhaseWithAConnectedEngineSendsNothing)
 
 TEST_F(FT2000PanelTest, SubReceiverReportsMoveItsSlidersAndKnobWithoutEcho)
 {
-    AttachFT2000();
+    AttachModel();
     Connect();
 
     Report([&] { Engine.RX().SetAFGainB(128); });
@@ -246,7 +216,7 @@ TEST_F(FT2000PanelTest, SubReceiverReportsMoveItsSlidersAndKnobWithoutEcho)
 
 TEST_F(FT2000PanelTest, KnobsFollowTheMainReceiverAndTransmitter)
 {
-    AttachFT2000();
+    AttachModel();
     struct Case {
         const char* What;
         std::function<void(TFTCATInterface&)> Report;
@@ -279,7 +249,7 @@ TEST_F(FT2000PanelTest, KnobsFollowTheMainReceiverAndTransmitter)
 
 TEST_F(FT2000PanelTest, ContourKnobShowsTheLevelOnlyWhileContourIsOn)
 {
-    AttachFT2000();
+    AttachModel();
     const int32_t before = P->KnobContourDNR->ValueInner();
     for (TContour state : {TContour::conOff, TContour::conAPF}) {
         Report([&] { Engine.RX().SetContourA(state); });
@@ -296,7 +266,7 @@ TEST_F(FT2000PanelTest, ContourKnobShowsTheLevelOnlyWhileContourIsOn)
 
 TEST_F(FT2000PanelTest, KeyHintsTellTheRadiosSwitchStates)
 {
-    AttachFT2000();
+    AttachModel();
     Report([&] { Engine.SetAntennaA(TAntenna::ant2); });
     EXPECT_EQ(P->AntennaButton->Hint(), "Antenna 2");
     Report([&] { Engine.SetAntennaA(TAntenna::ant1); });
@@ -320,7 +290,7 @@ TEST_F(FT2000PanelTest, KeyHintsTellTheRadiosSwitchStates)
 
 TEST_F(FT2000PanelTest, VRFKeyHintNamesTheFilterInUse)
 {
-    AttachFT2000();
+    AttachModel();
     const auto raise = [&](TVFO vfo, TVRFType type, TVRFState state) {
         Engine.OnVRF(vfo, type, state, 0);
         return P->VRFButton->Hint();
@@ -333,7 +303,7 @@ TEST_F(FT2000PanelTest, VRFKeyHintNamesTheFilterInUse)
 
 TEST_F(FT2000PanelTest, FrequencyAndTuningReportsReachTheirReadouts)
 {
-    AttachFT2000();
+    AttachModel();
     Report([&] { Engine.SetFrequencyA(14195000); });
     Report([&] { Engine.SetFrequencyB(7012345); });
     EXPECT_EQ(P->PanelFrequencyA->Frequency(), 14195000);
@@ -351,7 +321,7 @@ TEST_F(FT2000PanelTest, FrequencyAndTuningReportsReachTheirReadouts)
 
 TEST_F(FT2000PanelTest, ModeLampsLightAsOnTheRadio)
 {
-    AttachFT2000();
+    AttachModel();
     using M = TMode;
     struct Case {
         M Mode;
@@ -391,7 +361,7 @@ TEST_F(FT2000PanelTest, ModeLampsLightAsOnTheRadio)
 
 TEST_F(FT2000PanelTest, SubDialRingLightsForTheVFOBFunctions)
 {
-    AttachFT2000();
+    AttachModel();
     using S = TSubDialFunction;
     const std::pair<S, bool> cases[] = {
         {S::sdfMCH, false}, {S::sdfBandVFOB, true}, {S::sdfBandVFOA, false}, {S::sdfMHzVFOA, false},
@@ -410,7 +380,7 @@ TEST_F(FT2000PanelTest, SubDialRingLightsForTheVFOBFunctions)
 
 TEST_F(FT2000PanelTest, SubDialFunctionKeysSendTheirFunctions)
 {
-    AttachFT2000();
+    AttachModel();
     Connect();
     widgets::TRCSpeedButton* keys[] = {P->SDF1Button, P->SDF2Button, P->SDF3Button, P->SDF4Button,
                                        P->SDF5Button, P->SDF6Button, P->SDF7Button, P->SDF8Button};
@@ -426,7 +396,7 @@ TEST_F(FT2000PanelTest, SubDialFunctionKeysSendTheirFunctions)
 
 TEST_F(FT2000PanelTest, SubDialIsAStepperUnlessOnlyAOverBIsChosen)
 {
-    P = CreateFT2000();
+    P = CreateModel();
     for (auto* key : {P->SDF1Button, P->SDF4Button, P->SDF7Button}) {
         key->setEnabled(true);
         key->SetDown(true);
@@ -446,7 +416,7 @@ TEST_F(FT2000PanelTest, SubDialIsAStepperUnlessOnlyAOverBIsChosen)
 
 TEST_F(FT2000PanelTest, SubDialStepsFollowTheEnginesFunction)
 {
-    AttachFT2000();
+    AttachModel();
     Report([&] { Engine.SetFrequencyA(475000); });
     Report([&] { Engine.SetFrequencyB(59100000); });
     Connect();
@@ -478,7 +448,7 @@ TEST_F(FT2000PanelTest, SubDialStepsFollowTheEnginesFunction)
 
 TEST_F(FT2000PanelTest, FastAndFreeSubDialTuneVFOBFromTheTuningFrequency)
 {
-    AttachFT2000();
+    AttachModel();
     Report([&] { Engine.SetFrequencyB(7050000); });
     for (TSubDialFunction function : {TSubDialFunction::sdfFastVFOB, TSubDialFunction::sdfAB}) {
         Connect();
@@ -493,7 +463,7 @@ TEST_F(FT2000PanelTest, FastAndFreeSubDialTuneVFOBFromTheTuningFrequency)
 
 TEST_F(FT2000PanelTest, ClarifierDialStepsAndClears)
 {
-    AttachFT2000();
+    AttachModel();
     Connect();
     P->FT2KClarifierTuningStep(P->FT2KClarifier, 20);
     P->FT2KClarifierTuningStep(P->FT2KClarifier, -5);
@@ -507,7 +477,7 @@ TEST_F(FT2000PanelTest, ClarifierDialStepsAndClears)
 
 TEST_F(FT2000PanelTest, AntennaKeyTogglesBetweenTheTwoAntennas)
 {
-    AttachFT2000();
+    AttachModel();
     Connect();
     Click(P->AntennaButton);
     EXPECT_EQ(Sent, QStringList{"AN02;"});
@@ -527,7 +497,7 @@ TEST_F(FT2000PanelTest, AntennaKeyTogglesBetweenTheTwoAntennas)
 
 TEST_F(FT2000PanelTest, OwnKeysAndSlidersOperateTheRadio)
 {
-    AttachFT2000();
+    AttachModel();
     Connect();
     struct Case {
         const char* What;
@@ -562,7 +532,7 @@ TEST_F(FT2000PanelTest, OwnKeysAndSlidersOperateTheRadio)
 
 TEST_F(FT2000PanelTest, KeysTheProgramDoesNotDriveDoNothing)
 {
-    AttachFT2000();
+    AttachModel();
     Connect();
     for (auto* key : {P->CustomSettingButton, P->DisplayButton, P->F6Button, P->F7Button})
         Click(key);
@@ -571,7 +541,7 @@ TEST_F(FT2000PanelTest, KeysTheProgramDoesNotDriveDoNothing)
 
 TEST_F(FT2000PanelTest, SquelchLabelSwitchesBetweenTheReceiversSliders)
 {
-    AttachFT2000();
+    AttachModel();
     Report([&] { Engine.RX().SetSquelchA(255); });
     Report([&] { Engine.RX().SetSquelchB(128); });
 
@@ -591,7 +561,7 @@ TEST_F(FT2000PanelTest, SquelchLabelSwitchesBetweenTheReceiversSliders)
 
 TEST_F(FT2000PanelTest, WithoutAnEngineItsOwnControlsDoNothing)
 {
-    P = CreateFT2000();
+    P = CreateModel();
     Click(P->SquelchALabel);
     Click(P->AntennaButton);
     Click(P->SDF5Button);

@@ -22,27 +22,10 @@ using panels::TFTTransceiverPanel5000;
 using widgets::TDisplayMode;
 using widgets::TRCSpeedButton;
 using widgets::TRCTrackBar;
+using fptest::MouseClick;
+using fptest::Reported;
 
 namespace {
-
-// The engine's state as if the radio had reported it.
-template <typename F>
-void Reported(TFTCATInterface& engine, F&& set)
-{
-    engine.PrepareRX();
-    set();
-}
-
-// A left click with the mouse: a group key toggles as the operator sees it.
-void MouseClick(QWidget* widget)
-{
-    const QPointF at = QRectF(widget->rect()).center();
-    const QPointF global = widget->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
-}
 
 void KeyClick(QWidget* widget, const QString& text)
 {
@@ -65,30 +48,9 @@ QByteArray RadioAnswers(const QStringList& commands)
     return answers;
 }
 
-class Panel5000Test : public fptest::FrontPanelTest {
+class Panel5000Test : public fptest::ModelPanelTest<TFTTransceiverPanel5000> {
 protected:
-    TFTTransceiverPanel5000* P = nullptr; // owned by Host
-
     Panel5000Test() { Engine.SetTransceiver(TTransceiver::FTDX5000); }
-
-    TFTTransceiverPanel5000* Create()
-    {
-        auto* panel = new TFTTransceiverPanel5000(&Host);
-        panel->CreateWnd();
-        return panel;
-    }
-
-    // The host's sequence; the log of sent commands starts empty after it.
-    void Attach5000()
-    {
-        P = Create();
-        P->SetFTCATInterface(&Engine);
-        P->SetBandmap(&Bandmap);
-        P->SetDXSpots(&Bandplan);
-        P->SetLogPanel(&LogPanel);
-        P->UpdateTransceiverPanel();
-        Sent.clear();
-    }
 
     void SubDialFunctionReported(TSubDialFunction f)
     {
@@ -101,7 +63,7 @@ protected:
 
 TEST_F(Panel5000Test, BuiltAtTheRadiosSizeOnItsOwnBackground)
 {
-    P = Create();
+    P = CreateModel();
     EXPECT_EQ(P->size(), QSize(1148, 483));
     EXPECT_EQ(P->FTxImage->geometry(), QRect(0, 0, 1148, 483));
     EXPECT_EQ(P->FTxImage->pixmap().size(), QSize(1148, 483));
@@ -125,7 +87,7 @@ TEST_F(Panel5000Test, BuiltAtTheRadiosSizeOnItsOwnBackground)
 
 TEST_F(Panel5000Test, KeysThisRadioLacksStayHiddenWhateverTheRadioReports)
 {
-    Attach5000();
+    AttachModel();
     auto check = [&] {
         for (QWidget* w : std::initializer_list<QWidget*>{
                  P->SDF2Button, P->SDF3Button, P->SDF4Button, P->SDF5Button, P->SDF6Button, P->SDF7Button,
@@ -143,7 +105,7 @@ TEST_F(Panel5000Test, KeysThisRadioLacksStayHiddenWhateverTheRadioReports)
 
 TEST_F(Panel5000Test, BeforeTheFirstReportWidthModeAndReceiverAsBarsShow)
 {
-    P = Create();
+    P = CreateModel();
     EXPECT_TRUE(P->SDF8Button->Down());
     EXPECT_TRUE(P->SDF1Button->isEnabled());
     EXPECT_TRUE(P->FT5KWidthAButton->Down());
@@ -168,7 +130,7 @@ TEST_F(Panel5000Test, BeforeTheFirstReportWidthModeAndReceiverAsBarsShow)
 
 TEST_F(Panel5000Test, ModeKeysAreNeverLeftDown)
 {
-    Attach5000();
+    AttachModel();
     for (TRCSpeedButton* mode : {P->ModeLSBButton, P->ModeCWButton, P->ModeAMFMButton, P->ModePKTButton}) {
         MouseClick(mode);
         EXPECT_FALSE(mode->Down()) << mode->objectName().toStdString();
@@ -177,7 +139,7 @@ TEST_F(Panel5000Test, ModeKeysAreNeverLeftDown)
 
 TEST_F(Panel5000Test, EveryPictureIsRegisteredAtItsSizeAndEveryKeyShowsOne)
 {
-    P = Create();
+    P = CreateModel();
     for (const panels::TFT5000Picture& pic : panels::FT5000Pictures()) {
         SCOPED_TRACE(pic.Name.toStdString());
         EXPECT_EQ(widgets::TBitmapCatalogue::SizeOf(pic.Name), pic.Size);
@@ -242,7 +204,7 @@ TEST_F(Panel5000Test, WindowPhaseWithAnEngineAlreadyAttachedSendsNothing)
 
 TEST_F(Panel5000Test, BothSubDisplaysReadTheAttachedEngine)
 {
-    Attach5000();
+    AttachModel();
     EXPECT_EQ(P->SubDisplayA->FTCATInterface(), &Engine);
     EXPECT_EQ(P->SubDisplayB->FTCATInterface(), &Engine);
     EXPECT_EQ(P->SubDisplayA->VFO(), TVFO::vfoA);
@@ -355,7 +317,7 @@ class Panel5000Wire : public Panel5000Test, public ::testing::WithParamInterface
 TEST_P(Panel5000Wire, SendsTheReceiversOwnTexts)
 {
     const WireCase& c = GetParam();
-    Attach5000();
+    AttachModel();
     Connect();
     if (c.Before)
         c.Before(Engine);
@@ -403,7 +365,7 @@ class Panel5000SubDial : public Panel5000Test, public ::testing::WithParamInterf
 TEST_P(Panel5000SubDial, StepsTheFunctionItsDisplayShows)
 {
     const SubDialCase& c = GetParam();
-    Attach5000();
+    AttachModel();
     Connect();
     c.Before(Engine);
     Engine.PrepareTX();
@@ -418,7 +380,7 @@ INSTANTIATE_TEST_SUITE_P(FT5000, Panel5000SubDial, ::testing::ValuesIn(kSubDialC
 TEST_F(Panel5000Test, SubDialIsHeldDownByItsOwnTimer)
 {
     // The sub dials are up/down keys: holding the lower half repeats -1.
-    Attach5000();
+    AttachModel();
     Connect();
     EXPECT_EQ(P->SubDialA->DialMode(), widgets::TDialMode::dmUpDown);
     EXPECT_EQ(P->SubDialB->DialMode(), widgets::TDialMode::dmUpDown);
@@ -454,7 +416,7 @@ class Panel5000FunctionKeys : public Panel5000Test, public ::testing::WithParamI
 TEST_P(Panel5000FunctionKeys, AskForTheNextFunctionFromTheEnginesOwn)
 {
     const FunctionKeyCase& c = GetParam();
-    Attach5000();
+    AttachModel();
     Connect();
     SubDialFunctionReported(c.Held);
     Sent.clear();
@@ -467,7 +429,7 @@ INSTANTIATE_TEST_SUITE_P(FT5000, Panel5000FunctionKeys, ::testing::ValuesIn(kFun
 
 TEST_F(Panel5000Test, SecondPressBeforeTheReportAsksTheSameAgain)
 {
-    Attach5000();
+    AttachModel();
     Connect();
     SubDialFunctionReported(TSubDialFunction::sdfBand);
     Sent.clear();
@@ -478,7 +440,7 @@ TEST_F(Panel5000Test, SecondPressBeforeTheReportAsksTheSameAgain)
 
 TEST_F(Panel5000Test, ClarGroupKeyLightsAtOnceAndPutsOutAB)
 {
-    Attach5000();
+    AttachModel();
     Connect();
     SubDialFunctionReported(TSubDialFunction::sdfDIAL);
     ASSERT_TRUE(P->SDF8Button->Down());
@@ -504,7 +466,7 @@ TEST_F(Panel5000Test, FunctionReportsLightTheirKeysAndSetTheDial)
         {TSubDialFunction::sdfCLAR, true, false, false, "FT5K_OVAL_ORANGE", TDialMode::dmWheel},
         {TSubDialFunction::sdfBand, false, true, false, "FT5K_OVAL_RED", TDialMode::dmUpDown},
     };
-    Attach5000();
+    AttachModel();
     for (const FunctionReportCase& c : cases) {
         SCOPED_TRACE(int(c.Function));
         SubDialFunctionReported(c.Function);
@@ -540,7 +502,7 @@ class Panel5000VFOSub : public Panel5000Test, public ::testing::WithParamInterfa
 TEST_P(Panel5000VFOSub, StepsWhatTheFunctionNames)
 {
     const VFOSubCase& c = GetParam();
-    Attach5000();
+    AttachModel();
     Reported(Engine, [&] { Engine.SetFrequencyB(14025000); });
     Connect();
     SubDialFunctionReported(c.Function);
@@ -556,7 +518,7 @@ INSTANTIATE_TEST_SUITE_P(FT5000, Panel5000VFOSub, ::testing::ValuesIn(kVFOSubCas
 
 TEST_F(Panel5000Test, ClarifierKeysAreFastAndLockWhileTheDialTunesB)
 {
-    Attach5000();
+    AttachModel();
     Connect();
     SubDialFunctionReported(TSubDialFunction::sdfDIAL);
     Sent.clear();
@@ -595,7 +557,7 @@ class Panel5000ContourReport : public Panel5000Test, public ::testing::WithParam
 TEST_P(Panel5000ContourReport, SendsNothingAndShowsTheStoredLevel)
 {
     const ContourReportCase& c = GetParam();
-    Attach5000();
+    AttachModel();
     Connect();
     const QString co = QStringLiteral("CO") + QString::number(c.Receiver);
     Answer(co + QStringLiteral("115;")); // level 15
@@ -626,7 +588,7 @@ INSTANTIATE_TEST_SUITE_P(FT5000, Panel5000ContourReport, ::testing::ValuesIn(kCo
 
 TEST_F(Panel5000Test, OtherReportsIntoReceiverBBarsSendNothing)
 {
-    Attach5000();
+    AttachModel();
     Connect();
     // A filter report whose range clamps the old position, the APF offset
     // into the contour bar, and every plain B value report.
@@ -648,7 +610,7 @@ TEST_F(Panel5000Test, OtherReportsIntoReceiverBBarsSendNothing)
 
 TEST_F(Panel5000Test, LevelReportsOfTheSubReceiverSetItsBarsKnobsAndLabels)
 {
-    Attach5000();
+    AttachModel();
     Reported(Engine, [&] {
         Engine.RX().SetAFGainB(128);
         Engine.RX().SetSquelchB(51);
@@ -689,7 +651,7 @@ TEST_F(Panel5000Test, LevelReportsOfTheSubReceiverSetItsBarsKnobsAndLabels)
 
 TEST_F(Panel5000Test, OnOffReportsLightEachReceiversKeys)
 {
-    Attach5000();
+    AttachModel();
     Reported(Engine, [&] {
         Engine.RX().SetNoiseReductionB(true);
         Engine.RX().SetNotchB(true);
@@ -726,7 +688,7 @@ TEST_F(Panel5000Test, OnOffReportsLightEachReceiversKeys)
 
 TEST_F(Panel5000Test, EachReadoutFollowsItsVFOAndTheLampTheLink)
 {
-    Attach5000();
+    AttachModel();
     Reported(Engine, [&] {
         Engine.SetFrequencyA(7012000);
         Engine.SetFrequencyB(14250000);
@@ -752,7 +714,7 @@ TEST_F(Panel5000Test, EachReadoutFollowsItsVFOAndTheLampTheLink)
 
 TEST_F(Panel5000Test, FilterReportsOfBSetItsRangeLabelAndDisplay)
 {
-    Attach5000();
+    AttachModel();
     Reported(Engine, [&] { Engine.RX().SetFilterWidthB(8); });
     EXPECT_EQ(P->FilterWidthBLabel->text(), QString::number(Engine.RX().FilterWidthFrequencyB()));
     EXPECT_EQ(P->FilterWidthBBar->TickMark().ShowImageAtSteps(), 1);
@@ -784,7 +746,7 @@ TEST_F(Panel5000Test, DSPKeyReportsLatchTheKeyAndChooseTheDisplay)
         {1, TDSPButton::btnDNR, "FT5KDNRBButton", TDisplayMode::dpmDNR},
         {1, TDSPButton::btnDNF, "FT5KDNFBButton", std::nullopt},
     };
-    Attach5000();
+    AttachModel();
     for (const DSPCase& c : cases) {
         SCOPED_TRACE(c.Key);
         widgets::TFTxSubdisplay* display = c.Receiver == 0 ? P->SubDisplayA : P->SubDisplayB;
@@ -804,7 +766,7 @@ TEST_F(Panel5000Test, DSPKeyReportsLatchTheKeyAndChooseTheDisplay)
 
 TEST_F(Panel5000Test, VRFReportsLatchTheKeyOfTheVRFTypeOnly)
 {
-    Attach5000();
+    AttachModel();
     Answer(QStringLiteral("VF011001;")); // A: on, u-tune
     EXPECT_FALSE(P->FT5KVRFAButton->Down());
     EXPECT_EQ(P->FT5KVRFAButton->Hint(), QString::fromUtf8("\xC2\xB5Tuning on"));
@@ -825,7 +787,7 @@ TEST_F(Panel5000Test, VRFReportsLatchTheKeyOfTheVRFTypeOnly)
 
 TEST_F(Panel5000Test, ContourReportsSetRangeLabelKeyAndDisplayPerReceiver)
 {
-    Attach5000();
+    AttachModel();
     Answer(QStringLiteral("CO1112;CO1001;")); // B: level 12, contour on
     EXPECT_EQ(P->ContourLevelBLabel->text(), QStringLiteral("1200"));
     EXPECT_TRUE(P->FT5KContourBButton->Down());
@@ -848,7 +810,7 @@ TEST_F(Panel5000Test, ContourReportsSetRangeLabelKeyAndDisplayPerReceiver)
 
 TEST_F(Panel5000Test, VFOSelectSwapsTheSharedBarsAndTheirLabelStrip)
 {
-    Attach5000();
+    AttachModel();
     Reported(Engine, [&] { Engine.SetVFOSelect(TVFO::vfoB); });
     for (QWidget* b : std::initializer_list<QWidget*>{P->NotchBBar, P->NotchBLabel, P->ContourLevelBBar,
                                                        P->ContourLevelBLabel, P->DNRBBar, P->DNRBLabel, P->VRFBBar,
@@ -872,7 +834,7 @@ TEST_F(Panel5000Test, VFOSelectSwapsTheSharedBarsAndTheirLabelStrip)
 
 TEST_F(Panel5000Test, PowerReportShowsItsTextsForFiveSeconds)
 {
-    Attach5000();
+    AttachModel();
     Reported(Engine, [&] { Engine.TX().SetPowerControl(255); });
     Raise(Engine.OnPowerControlWatt, uint8_t(100));
     EXPECT_EQ(P->SubDisplayA->DisplayText(), QStringLiteral("POWER"));
@@ -888,7 +850,7 @@ TEST_F(Panel5000Test, PowerReportShowsItsTextsForFiveSeconds)
 
 TEST_F(Panel5000Test, OfflineOperatorKeysComeBackAsReports)
 {
-    Attach5000();
+    AttachModel();
     GoOffline();
     MouseClick(P->FT5KDNRBButton);
     EXPECT_TRUE(Engine.RX().NoiseReductionB());
@@ -905,7 +867,7 @@ TEST_F(Panel5000Test, OfflineOperatorKeysComeBackAsReports)
 
 TEST_F(Panel5000Test, WithoutAnEngineOnlyTheDisplayModesChange)
 {
-    P = Create();
+    P = CreateModel();
     MouseClick(P->FT5KShiftAButton);
     EXPECT_EQ(P->SubDisplayA->DisplayMode(), TDisplayMode::dpmShift);
     MouseClick(P->FT5KContourBButton);
@@ -951,7 +913,7 @@ TEST_F(Panel5000Test, RendersCompleteAgainstTheSimulatedRadio)
     radio.SetValue("FB", "07012500");
     // Receiver B selected, so its shared bars and label strip show.
     radio.SetValue("VS", "1");
-    Attach5000();
+    AttachModel();
     Host.resize(P->size());
     Host.show();
 

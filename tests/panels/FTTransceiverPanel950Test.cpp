@@ -30,17 +30,7 @@ namespace {
 using panels::TFTTransceiverPanel950;
 using widgets::TRCSpeedButton;
 using widgets::TVFOState;
-
-// A left click with the mouse at a point of the widget (its centre by default).
-void MouseClick(QWidget* widget, std::optional<QPoint> point = std::nullopt)
-{
-    const QPointF at = point ? QPointF(*point) : QRectF(widget->rect()).center();
-    const QPointF global = widget->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
-}
+using fptest::MouseClick;
 
 void Focus(QWidget* widget, QEvent::Type type)
 {
@@ -50,29 +40,9 @@ void Focus(QWidget* widget, QEvent::Type type)
 
 // The panel as the front panel host builds it, on the shared fixture's
 // engine, recorder, band map and logging panel.
-class FT950PanelTest : public fptest::FrontPanelTest {
+class FT950PanelTest : public fptest::ModelPanelTest<TFTTransceiverPanel950> {
 protected:
-    TFTTransceiverPanel950* P = nullptr; // owned by Host
-
     FT950PanelTest() { Engine.SetTransceiver(TTransceiver::FT950); }
-
-    TFTTransceiverPanel950* CreatePanel950()
-    {
-        auto* panel = new TFTTransceiverPanel950(&Host);
-        panel->CreateWnd();
-        return panel;
-    }
-
-    void Attach950()
-    {
-        P = CreatePanel950();
-        P->SetFTCATInterface(&Engine);
-        P->SetBandmap(&Bandmap);
-        P->SetDXSpots(&Bandplan);
-        P->SetLogPanel(&LogPanel);
-        P->UpdateTransceiverPanel();
-        Sent.clear();
-    }
 
     // Shown and active, so a bar can take the focus.
     bool ShowActive()
@@ -105,7 +75,7 @@ protected:
 
 TEST_F(FT950PanelTest, ShowsOneReadoutAndHidesWhatTheRadioLacks)
 {
-    P = CreatePanel950();
+    P = CreateModel();
     EXPECT_TRUE(P->PanelFrequencyA->isVisibleTo(P));
     for (QWidget* w : std::initializer_list<QWidget*>{
              P->PanelFrequencyB, P->KnobAFGainRFGainB, P->KnobVOXDelay, P->VFOSelectAButton, P->VFOSelectBButton,
@@ -130,7 +100,7 @@ TEST_F(FT950PanelTest, ShowsOneReadoutAndHidesWhatTheRadioLacks)
 
 TEST_F(FT950PanelTest, SelectKeysFormOneGroupThatMayBeAllUp)
 {
-    P = CreatePanel950();
+    P = CreateModel();
     for (TRCSpeedButton* key : SelectKeys()) {
         EXPECT_EQ(key->GroupIndex(), TFTTransceiverPanel950::kSelectGroup);
         EXPECT_TRUE(key->AllowAllUp());
@@ -148,7 +118,7 @@ TEST_F(FT950PanelTest, SelectKeysFormOneGroupThatMayBeAllUp)
 
 TEST_F(FT950PanelTest, BarRangesAreTheRadios)
 {
-    P = CreatePanel950();
+    P = CreateModel();
     struct TRange {
         widgets::TRCTrackBar* Bar;
         int Min, Max;
@@ -171,7 +141,7 @@ TEST_F(FT950PanelTest, BarRangesAreTheRadios)
 TEST_F(FT950PanelTest, LayoutValuesReachNoRadio)
 {
     // A window created again with the engine attached: ranges are no operator's move.
-    Attach950();
+    AttachModel();
     Connect();
     P->CreateWnd();
     EXPECT_TRUE(Sent.isEmpty()) << Sent.join(' ').toStdString();
@@ -181,7 +151,7 @@ TEST_F(FT950PanelTest, LayoutValuesReachNoRadio)
 // key shows a strip whose cells are at least its size.
 TEST_F(FT950PanelTest, KeysFitThePanelWithoutOverlapAndTheirStrips)
 {
-    P = CreatePanel950();
+    P = CreateModel();
     const QRect panel = P->rect();
     std::vector<QWidget*> keys;
     for (QObject* o : P->children()) {
@@ -257,7 +227,7 @@ TEST(FT950Bitmaps, LatchedKeyLightsItsLamp)
 
 TEST_F(FT950PanelTest, EnteringADSPBarSelectsItsFunction)
 {
-    Attach950();
+    AttachModel();
     Focus(P->FilterWidthABar, QEvent::FocusIn);
     EXPECT_EQ(SelectedKeys(), QStringList{QStringLiteral("FT950WidthButton")});
     Focus(P->FilterWidthABar, QEvent::FocusOut);
@@ -278,7 +248,7 @@ TEST_F(FT950PanelTest, EnteringADSPBarSelectsItsFunction)
 
 TEST_F(FT950PanelTest, ShiftAndWidthKeysHandTheFocusToTheirBars)
 {
-    P = CreatePanel950(); // no engine needed
+    P = CreateModel(); // no engine needed
     if (!ShowActive())
         GTEST_SKIP() << "this platform plugin activates no window";
     MouseClick(P->FT950WidthButton);
@@ -291,7 +261,7 @@ TEST_F(FT950PanelTest, ShiftAndWidthKeysHandTheFocusToTheirBars)
 
 TEST_F(FT950PanelTest, RadiosDSPKeyReportSelectsAFunction)
 {
-    Attach950();
+    AttachModel();
     Connect();
     Answer(QStringLiteral("KC02;"));
     EXPECT_EQ(SelectedKeys(), QStringList{QStringLiteral("FT950WidthButton")});
@@ -327,7 +297,7 @@ TEST_F(FT950PanelTest, ClearResetsTheSelectedFunctionOnly)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        Attach950();
+        AttachModel();
         Answer(QLatin1String(c.Before));
         for (TRCSpeedButton* key : SelectKeys())
             key->SetDown(false);
@@ -342,7 +312,7 @@ TEST_F(FT950PanelTest, ClearResetsTheSelectedFunctionOnly)
 
 TEST_F(FT950PanelTest, NotchKeyConnectedSendsAndFollowsTheAnswer)
 {
-    Attach950();
+    AttachModel();
     Connect();
     MouseClick(P->FT950NotchButton);
     EXPECT_EQ(Sent, QStringList{QStringLiteral("BP00001;")});
@@ -357,7 +327,7 @@ TEST_F(FT950PanelTest, NotchKeyConnectedSendsAndFollowsTheAnswer)
 
 TEST_F(FT950PanelTest, NotchKeyOfflineSwitchesAndHandsTheFocusToTheNotchBar)
 {
-    Attach950();
+    AttachModel();
     GoOffline();
     if (!ShowActive())
         GTEST_SKIP() << "this platform plugin activates no window";
@@ -374,7 +344,7 @@ TEST_F(FT950PanelTest, NotchKeyOfflineSwitchesAndHandsTheFocusToTheNotchBar)
 
 TEST_F(FT950PanelTest, ContourKeyStepsTheContourAndShowsIt)
 {
-    Attach950();
+    AttachModel();
     Connect();
     MouseClick(P->FT950ContourButton);
     EXPECT_EQ(Sent, QStringList{QStringLiteral("CO0001;")});
@@ -395,7 +365,7 @@ TEST_F(FT950PanelTest, ContourKeyStepsTheContourAndShowsIt)
 
 TEST_F(FT950PanelTest, ContourKeyOfflineHandsTheFocusToTheLevelBarWhileOn)
 {
-    Attach950();
+    AttachModel();
     GoOffline();
     if (!ShowActive())
         GTEST_SKIP() << "this platform plugin activates no window";
@@ -407,7 +377,7 @@ TEST_F(FT950PanelTest, ContourKeyOfflineHandsTheFocusToTheLevelBarWhileOn)
 
 TEST_F(FT950PanelTest, UTuneKeySwitchesTheVRFAndItsReportReleasesTheKey)
 {
-    Attach950();
+    AttachModel();
     Answer(QStringLiteral("VF001000;")); // off
     Connect();
     MouseClick(P->FT950UTuneButton);
@@ -435,7 +405,7 @@ TEST_F(FT950PanelTest, MeterKeyStepsThroughTheRadiosRound)
         {TMeterSwitch::mtCOMP, "MS1;"}, {TMeterSwitch::mtALC, "MS3;"}, {TMeterSwitch::mtSWR, "MS4;"},
         {TMeterSwitch::mtID, "MS5;"},   {TMeterSwitch::mtVDD, "MS0;"}, {TMeterSwitch::mtPO, nullptr},
     };
-    Attach950();
+    AttachModel();
     for (const auto& [from, text] : steps) {
         Answer(QStringLiteral("MS%1;").arg(int(from)));
         ASSERT_EQ(Engine.MeterSwitch(), from);
@@ -447,7 +417,7 @@ TEST_F(FT950PanelTest, MeterKeyStepsThroughTheRadiosRound)
 
 TEST_F(FT950PanelTest, MeterKeyOfflineMovesTheMeter)
 {
-    Attach950();
+    AttachModel();
     Answer(QStringLiteral("MS4;")); // ID
     GoOffline();
     MouseClick(P->FT950MeterButton);
@@ -471,7 +441,7 @@ TEST_F(FT950PanelTest, RXKeysSwitchBetweenAAndBButNeverToDualReceive)
         {0, "FR1;", "FR4;"}, {1, "FR0;", "FR4;"},     {4, "FR0;", "FR5;"},
         {5, "FR0;", "FR4;"}, {2, nullptr, nullptr}, {3, nullptr, nullptr},
     };
-    Attach950();
+    AttachModel();
     for (const TCase& c : cases) {
         Answer(QStringLiteral("FR%1;").arg(c.From));
         ASSERT_EQ(int(Engine.FunctionRX()), c.From);
@@ -495,7 +465,7 @@ TEST_F(FT950PanelTest, RXKeysShowWhichVFOTheRadioListensOn)
         {5, TVFOState::vfoOff, TVFOState::vfoMute}, {0, TVFOState::vfoOn, TVFOState::vfoOff},
         {2, TVFOState::vfoOn, TVFOState::vfoOff}, // dual receive leaves both keys as they were
     };
-    Attach950();
+    AttachModel();
     for (const TCase& c : cases) {
         Answer(QStringLiteral("FR%1;").arg(c.Code));
         EXPECT_EQ(P->FunctionRXAButton->VFOState(), c.A) << c.Code;
@@ -505,7 +475,7 @@ TEST_F(FT950PanelTest, RXKeysShowWhichVFOTheRadioListensOn)
 
 TEST_F(FT950PanelTest, ReadoutShowsTheVFOTheRadioListensOrTransmitsOn)
 {
-    Attach950();
+    AttachModel();
     Answer(QStringLiteral("FA14025000;FB07050000;"));
     EXPECT_EQ(P->PanelFrequencyA->Frequency(), 14025000);
     Answer(QStringLiteral("FR4;")); // listening on B
@@ -533,7 +503,7 @@ TEST_F(FT950PanelTest, ReadoutShowsTheVFOTheRadioListensOrTransmitsOn)
 
 TEST_F(FT950PanelTest, TXReportLeavesTheSecondTXLampAlone)
 {
-    Attach950();
+    AttachModel();
     P->FTxDisplay->Display().SetTXSetB(true);
     Answer(QStringLiteral("TX2;"));
     Answer(QStringLiteral("TX0;"));
@@ -542,7 +512,7 @@ TEST_F(FT950PanelTest, TXReportLeavesTheSecondTXLampAlone)
 
 TEST_F(FT950PanelTest, BusyShowsOnlyTheOneReceiver)
 {
-    Attach950();
+    AttachModel();
     Raise(Engine.OnBusy, true, true);
     EXPECT_TRUE(P->FTxDisplay->Display().BusyA());
     EXPECT_FALSE(P->FTxDisplay->Display().BusyB());
@@ -573,7 +543,7 @@ TEST_F(FT950PanelTest, SubDialStepsTheChosenFunction)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        Attach950();
+        AttachModel();
         Answer(QLatin1String(c.Before));
         Timers.Advance(3000); // the tuning of an earlier case falls back to the radio's VFO B
         Connect();
@@ -585,7 +555,7 @@ TEST_F(FT950PanelTest, SubDialStepsTheChosenFunction)
 
 TEST_F(FT950PanelTest, SubDialKeysChooseTheFunctionAndTheDialsMode)
 {
-    Attach950();
+    AttachModel();
     Connect();
     MouseClick(P->SDF2Button);
     EXPECT_EQ(Sent, QStringList{QStringLiteral("SF1;")});
@@ -600,7 +570,7 @@ TEST_F(FT950PanelTest, SubDialKeysChooseTheFunctionAndTheDialsMode)
 
 TEST_F(FT950PanelTest, ClarifierKeysKeepTheSubDialsMode)
 {
-    Attach950();
+    AttachModel();
     Connect();
     P->SDF4Button->SetDown(true);
     MouseClick(P->ClarifierRXButton);
@@ -626,7 +596,7 @@ TEST_F(FT950PanelTest, ModeKeysAlternateBetweenTheirTwoModes)
         {"MD08;", &TFTTransceiverPanel950::ModeRTTYButton, "MK5;"}, // PKT -> RTTY
         {"MD01;", &TFTTransceiverPanel950::ModeCWButton, "MK2;"},
     };
-    Attach950();
+    AttachModel();
     for (const TCase& c : cases) {
         Answer(QLatin1String(c.Mode));
         Connect();
@@ -638,7 +608,7 @@ TEST_F(FT950PanelTest, ModeKeysAlternateBetweenTheirTwoModes)
 
 TEST_F(FT950PanelTest, ModeKeyOfflineSetsTheSelectedVFOsMode)
 {
-    Attach950();
+    AttachModel();
     Answer(QStringLiteral("MD01;")); // LSB
     GoOffline();
     MouseClick(P->ModeLSBButton);
@@ -652,7 +622,7 @@ TEST_F(FT950PanelTest, ModeKeyOfflineSetsTheSelectedVFOsMode)
 
 TEST_F(FT950PanelTest, AntennaKeyTogglesOneAndTwo)
 {
-    Attach950();
+    AttachModel();
     Answer(QStringLiteral("AN010;"));
     Connect();
     MouseClick(P->AntennaButton);
@@ -668,7 +638,7 @@ TEST_F(FT950PanelTest, AntennaKeyTogglesOneAndTwo)
 
 TEST_F(FT950PanelTest, NarrowAndNoiseBlankerActOnTheOneReceiverWhileOnVFOB)
 {
-    Attach950();
+    AttachModel();
     Answer(QStringLiteral("VS1;NB00;"));
     ASSERT_EQ(Engine.VFOSelect(), TVFO::vfoB);
     Connect();
@@ -681,7 +651,7 @@ TEST_F(FT950PanelTest, NarrowAndNoiseBlankerActOnTheOneReceiverWhileOnVFOB)
 
 TEST_F(FT950PanelTest, ReportsTurnTheOneRingKnobsAndLabelThePercent)
 {
-    Attach950();
+    AttachModel();
     Answer(QStringLiteral("MG080;"));
     EXPECT_EQ(P->KnobMicPwr->ValueOuter(), 80);
     Answer(QStringLiteral("PL050;"));
@@ -696,7 +666,7 @@ TEST_F(FT950PanelTest, ReportsTurnTheOneRingKnobsAndLabelThePercent)
 
 TEST_F(FT950PanelTest, WithoutAnEngineOnlyTheWidgetsMove)
 {
-    P = CreatePanel950();
+    P = CreateModel();
     for (TRCSpeedButton* key : {P->AntennaButton, P->FT950ClearButton, P->FT950ContourButton, P->FT950MeterButton,
                                 P->FT950NotchButton, P->FT950UTuneButton, P->ModeLSBButton, P->SDF1Button,
                                 P->NarrowButton, P->NoiseBlankerButton})
@@ -842,7 +812,7 @@ protected:
 TEST_F(FT950OnTheAirTest, TheJudgeRejectsWhatTheRadioLacks)
 {
     // The test below relies on the radio refusing sub-receiver commands.
-    Attach950();
+    AttachModel();
     Connect();
     for (const char* command : {"AG1128", "RG1255", "SQ1010", "NA11", "NB11", "GT10", "MD12", "FR2"})
         Engine.SendCATCommand(QLatin1String(command));
@@ -865,7 +835,7 @@ TEST_F(FT950OnTheAirTest, NoControlSendsWhatTheRadioLacks)
     const TState states[] = {{"listening on A", "0", false}, {"listening on B", "4", true}};
     for (const TState& s : states) {
         SCOPED_TRACE(s.Name);
-        Attach950();
+        AttachModel();
         PowerUp();
         ASSERT_TRUE(Rejected.isEmpty()) << Rejected.join(' ').toStdString();
         Radio.SetValue("FR", s.FunctionRX);
@@ -882,7 +852,7 @@ TEST_F(FT950OnTheAirTest, NoControlSendsWhatTheRadioLacks)
 
 TEST_F(FT950OnTheAirTest, RendersACompletePanelFromTheRadio)
 {
-    Attach950();
+    AttachModel();
     PowerUp();
     Radio.SetValue("FA", "14195000");
     Radio.SetValue("MD0", "2");

@@ -18,30 +18,13 @@
 #include <functional>
 
 using fptest::FrontPanelTest;
+using fptest::MouseClick;
+using fptest::Reported;
 using fptest::TestPanel;
 
 namespace {
 
-// The engine's state as if the radio had reported it.
-template <typename F>
-void Reported(TFTCATInterface& engine, F&& set)
-{
-    engine.PrepareRX();
-    set();
-}
-
 void Click(widgets::TRCSpeedButton* button) { Raise(button->OnClick); }
-
-// A left click with the mouse, which a disabled widget never receives.
-void MouseClick(QWidget* widget)
-{
-    const QPointF at = QRectF(widget->rect()).center();
-    const QPointF global = widget->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
-}
 
 void KeyClick(QWidget* widget, Qt::Key key, const QString& text = QString())
 {

@@ -13,17 +13,10 @@
 #include <functional>
 
 using fptest::FrontPanelTest;
+using fptest::Reported;
 using fptest::TestPanel;
 
 namespace {
-
-// The engine's state as the radio reports it, without a connected radio.
-template <typename F>
-void Reported(TFTCATInterface& engine, F&& set)
-{
-    engine.PrepareRX();
-    set();
-}
 
 QString Joined(const QStringList& list) { return list.join(QLatin1Char(' ')); }
 

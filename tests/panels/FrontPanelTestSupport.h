@@ -8,10 +8,13 @@
 #include "panels/FTTransceiverPanelBase.h"
 #include "tests/support/ManualTimers.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QStringList>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <tuple>
 #include <type_traits>
@@ -24,6 +27,26 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 #endif
 
 namespace fptest {
+
+// The engine's state as if the radio had reported it.
+template <typename F>
+void Reported(TFTCATInterface& engine, F&& set)
+{
+    engine.PrepareRX();
+    set();
+}
+
+// A left click with the mouse at a point of the widget (its centre by
+// default); a disabled widget never receives it.
+inline void MouseClick(QWidget* widget, std::optional<QPointF> point = std::nullopt)
+{
+    const QPointF at = point ? *point : QRectF(widget->rect()).center();
+    const QPointF global = widget->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
 
 // Records every call as text, e.g. "BandA 4", "FrequencyB 14025000", "Changed".
 class FakeBandmap : public panels::IBandmap {
@@ -216,6 +239,33 @@ protected:
     }
     // Answers of the radio, each ending in ";".
     void Answer(const QString& text) { Engine.HandleCATCommand(text); }
+};
+
+// A model panel built and hosted the way the front panel host does it, on
+// the shared engine, recorder, band map and logging panel.
+template <typename Model>
+class ModelPanelTest : public FrontPanelTest {
+protected:
+    Model* P = nullptr; // owned by Host
+
+    Model* CreateModel()
+    {
+        auto* panel = new Model(&Host);
+        panel->CreateWnd();
+        return panel;
+    }
+
+    // The host's sequence; the log of sent commands starts empty after it.
+    void AttachModel()
+    {
+        P = CreateModel();
+        P->SetFTCATInterface(&Engine);
+        P->SetBandmap(&Bandmap);
+        P->SetDXSpots(&Bandplan);
+        P->SetLogPanel(&LogPanel);
+        P->UpdateTransceiverPanel();
+        Sent.clear();
+    }
 };
 
 } // namespace fptest
