@@ -555,18 +555,6 @@ void TFTTransceiverPanel2000::AntennaButtonClick(QObject* Sender)
     e->SetAntennaA(e->AntennaA() == TAntenna::ant1 ? TAntenna::ant2 : TAntenna::ant1);
 }
 
-void TFTTransceiverPanel2000::ClarifierRXButtonClick(QObject* Sender)
-{
-    TFTTransceiverPanelBase::ClarifierRXButtonClick(Sender);
-    UpdateSubDial();
-}
-
-void TFTTransceiverPanel2000::ClarifierTXButtonClick(QObject* Sender)
-{
-    TFTTransceiverPanelBase::ClarifierTXButtonClick(Sender);
-    UpdateSubDial();
-}
-
 void TFTTransceiverPanel2000::SDFButtonClick(QObject* Sender)
 {
     TFTTransceiverPanelBase::SDFButtonClick(Sender);

@@ -67,8 +67,6 @@ public:
     // --- Hooks ---------------------------------------------------------------------
 
     void AntennaButtonClick(QObject* Sender) override;
-    void ClarifierRXButtonClick(QObject* Sender) override;
-    void ClarifierTXButtonClick(QObject* Sender) override;
     void SDFButtonClick(QObject* Sender) override;
     void UpdateSubDial() override;
     void VFOSubTuningStep(widgets::TFTPanelDial* Sender, int32_t Step) override;

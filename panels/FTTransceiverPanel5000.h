@@ -108,12 +108,9 @@ public:
 
     // --- Hooks, operator side --------------------------------------------------
 
-    void ClarifierRXButtonClick(QObject* Sender) override;
-    void ClarifierTXButtonClick(QObject* Sender) override;
     void ContourLevelABarChange(QObject* Sender) override;
     void ContourLevelBBarChange(QObject* Sender) override;
     void FilterWidthBBarChange(QObject* Sender) override;
-    void TuneFrequencyB(int32_t Frequency) override;
     void IFShiftBBarChange(QObject* Sender) override;
     void IFShiftBBarKeyPress(QObject* Sender, QChar& Key) override;
     void NoiseBlankerBBarChange(QObject* Sender) override;

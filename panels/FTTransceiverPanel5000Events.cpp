@@ -375,20 +375,6 @@ void TFTTransceiverPanel5000::FT5KClarifierTXButtonClick(QObject* Sender)
         e->SetClarifierTX(!e->ClarifierTX());
 }
 
-void TFTTransceiverPanel5000::ClarifierRXButtonClick(QObject* Sender)
-{
-    TFTTransceiverPanelBase::ClarifierRXButtonClick(Sender);
-    UpdateSubDial();
-}
-
-void TFTTransceiverPanel5000::ClarifierTXButtonClick(QObject* Sender)
-{
-    TFTTransceiverPanelBase::ClarifierTXButtonClick(Sender);
-    UpdateSubDial();
-}
-
-void TFTTransceiverPanel5000::TuneFrequencyB(int32_t Frequency) { TFTTransceiverPanelBase::TuneFrequencyB(Frequency); }
-
 // --- Radio reports --------------------------------------------------------------------------
 
 void TFTTransceiverPanel5000::FTCATInterfaceAFGain(uint8_t AVFO, uint8_t Value)

@@ -60,8 +60,6 @@ public:
     // --- Hooks ---------------------------------------------------------------------
 
     void AntennaButtonClick(QObject* Sender) override;
-    void ClarifierRXButtonClick(QObject* Sender) override;
-    void ClarifierTXButtonClick(QObject* Sender) override;
     void FilterWidthABarEnter(QObject* Sender) override;
     void FilterWidthABarExit(QObject* Sender) override;
     void TuneFrequencyB(int32_t Frequency) override;

@@ -55,30 +55,6 @@ std::optional<TMeterSwitch> NextMeter(TMeterSwitch value)
     return std::nullopt;
 }
 
-TNoiseBlanker NextNoiseBlanker(TNoiseBlanker value)
-{
-    switch (value) {
-    case TNoiseBlanker::nbOff: return TNoiseBlanker::nbOn;
-    case TNoiseBlanker::nbOn: return TNoiseBlanker::nbWide;
-    case TNoiseBlanker::nbWide: break;
-    }
-    return TNoiseBlanker::nbOff;
-}
-
-TMode ModeOfKey(TModeKey key)
-{
-    switch (key) {
-    case TModeKey::mkLSB: return TMode::mdLSB;
-    case TModeKey::mkUSB: return TMode::mdUSB;
-    case TModeKey::mkCW: return TMode::mdCW;
-    case TModeKey::mkAM: return TMode::mdAM;
-    case TModeKey::mkFM: return TMode::mdFM;
-    case TModeKey::mkRTTY: return TMode::mdFSK;
-    case TModeKey::mkPKT: return TMode::mdPKT_L;
-    }
-    return TMode::mdCW;
-}
-
 constexpr int32_t kMHz = 1000000;
 
 // One megahertz up or down; the megahertz digits wrap within 0..59.
@@ -177,27 +153,10 @@ void TFTTransceiverPanel950::BindSingleReceiverKeys()
             e->RX().SetNarrowA(!e->RX().NarrowA());
         }
     };
-    NoiseBlankerButton->OnClick = [this] {
-        if (TFTCATInterface* e = FTCATInterface()) {
-            e->PrepareTX();
-            e->RX().SetNoiseBlankerA(NextNoiseBlanker(e->RX().NoiseBlankerA()));
-        }
-    };
+    NoiseBlankerButton->OnClick = [this] { StepNoiseBlanker(0); };
 }
 
 // --- Hooks --------------------------------------------------------------------------------
-
-void TFTTransceiverPanel950::ClarifierRXButtonClick(QObject* Sender)
-{
-    TFTTransceiverPanelBase::ClarifierRXButtonClick(Sender);
-    UpdateSubDial();
-}
-
-void TFTTransceiverPanel950::ClarifierTXButtonClick(QObject* Sender)
-{
-    TFTTransceiverPanelBase::ClarifierTXButtonClick(Sender);
-    UpdateSubDial();
-}
 
 void TFTTransceiverPanel950::FilterWidthABarEnter(QObject* Sender) { FT950WidthButton->SetDown(true); }
 
@@ -248,16 +207,7 @@ void TFTTransceiverPanel950::ModeButtonClick(QObject* Sender)
     case 5: key = current == TModeKey::mkRTTY ? TModeKey::mkPKT : TModeKey::mkRTTY; break;
     default: key = TModeKey::mkCW; break;
     }
-    e->PrepareTX();
-    if (e->ComState() == TComState::csConnected) {
-        e->SetModeKey(key);
-        return;
-    }
-    // A mode key raises no event, so offline the mode itself is set.
-    if (e->VFOSelect() == TVFO::vfoA)
-        e->SetModeA(ModeOfKey(key));
-    else
-        e->SetModeB(ModeOfKey(key));
+    SendModeKey(key);
 }
 
 void TFTTransceiverPanel950::SDFButtonClick(QObject* Sender)

@@ -489,6 +489,11 @@ protected:
     // The clarifier widgets from the engine's clarifier state.
     void UpdateClarifier();
 
+    // Operator steps on the engine; without one they do nothing. A mode key
+    // while offline sets the selected VFO's mode, as it raises no event.
+    void SendModeKey(TModeKey Key);
+    void StepNoiseBlanker(uint8_t AVFO);
+
     // Radio values into bars without echo: the write is marked so no
     // change handler runs, and a bar the operator drags keeps his value.
     static void SetBarPosition(widgets::TRCTrackBar* Bar, int32_t Value);

@@ -332,21 +332,23 @@ void TFTTransceiverPanelBase::NotchBButtonClick(QObject* Sender)
     rx.SetNotchB(!rx.NotchB());
 }
 
+// The sub dial's mode follows even without an engine: a model's keys may
+// have changed while none was attached.
 void TFTTransceiverPanelBase::ClarifierRXButtonClick(QObject* Sender)
 {
-    if (!FFTCATInterface)
-        return;
-    FFTCATInterface->PrepareTX();
-    FFTCATInterface->SetClarifierRX(!FFTCATInterface->ClarifierRX());
+    if (FFTCATInterface) {
+        FFTCATInterface->PrepareTX();
+        FFTCATInterface->SetClarifierRX(!FFTCATInterface->ClarifierRX());
+    }
     UpdateSubDial();
 }
 
 void TFTTransceiverPanelBase::ClarifierTXButtonClick(QObject* Sender)
 {
-    if (!FFTCATInterface)
-        return;
-    FFTCATInterface->PrepareTX();
-    FFTCATInterface->SetClarifierTX(!FFTCATInterface->ClarifierTX());
+    if (FFTCATInterface) {
+        FFTCATInterface->PrepareTX();
+        FFTCATInterface->SetClarifierTX(!FFTCATInterface->ClarifierTX());
+    }
     UpdateSubDial();
 }
 
@@ -437,12 +439,17 @@ void TFTTransceiverPanelBase::ContourBButtonClick(QObject* Sender)
 
 void TFTTransceiverPanelBase::NoiseBlankerButtonClick(QObject* Sender)
 {
+    if (FFTCATInterface)
+        StepNoiseBlanker(Index(FFTCATInterface->VFOSelect()));
+}
+
+void TFTTransceiverPanelBase::StepNoiseBlanker(uint8_t AVFO)
+{
     if (!FFTCATInterface)
         return;
     FFTCATInterface->PrepareTX();
     TRX& rx = FFTCATInterface->RX();
-    const uint8_t i = Index(FFTCATInterface->VFOSelect());
-    rx.SetNoiseBlanker(i, NextNoiseBlanker(rx.NoiseBlanker(i)));
+    rx.SetNoiseBlanker(AVFO, NextNoiseBlanker(rx.NoiseBlanker(AVFO)));
 }
 
 void TFTTransceiverPanelBase::ProcessorButtonClick(QObject* Sender)
@@ -517,16 +524,23 @@ void TFTTransceiverPanelBase::ModeButtonClick(QObject* Sender)
     case 6: key = TModeKey::mkPKT; break;
     default: key = TModeKey::mkCW; break;
     }
+    SendModeKey(key);
+}
+
+void TFTTransceiverPanelBase::SendModeKey(TModeKey Key)
+{
+    if (!FFTCATInterface)
+        return;
+    TFTCATInterface& e = *FFTCATInterface;
     e.PrepareTX();
     if (e.ComState() == TComState::csConnected) {
-        e.SetModeKey(key);
+        e.SetModeKey(Key);
         return;
     }
-    // A mode key raises no event, so offline the mode itself is set.
     if (e.VFOSelect() == TVFO::vfoB)
-        e.SetModeB(ModeOfKey(key));
+        e.SetModeB(ModeOfKey(Key));
     else
-        e.SetModeA(ModeOfKey(key));
+        e.SetModeA(ModeOfKey(Key));
 }
 
 // --- Rocker steps: the engine prepares these itself -----------------------------------
