@@ -1,9 +1,9 @@
 #include "panels/FT2000Bitmaps.h"
 
+#include "panels/PanelArt.h"
 #include "widgets/BitmapCatalogue.h"
 
 #include <QFont>
-#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -24,36 +24,7 @@ const QColor kEdgeDark(0x1C, 0x1C, 0x1E);
 const QColor kAmber(0xFF, 0xA8, 0x30);
 const QColor kAmberOff(0x55, 0x3A, 0x18);
 
-// --- Text ----------------------------------------------------------------------------
-
-QFont LegendFont(qreal pixels, bool bold = true)
-{
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(std::max(1, int(pixels)));
-    f.setBold(bold);
-    f.setStretch(QFont::SemiCondensed);
-    f.setHintingPreference(QFont::PreferFullHinting);
-    return f;
-}
-
-// The largest size up to `pixels` at which the text fits the width.
-QFont FittingFont(const QString& text, qreal width, int pixels, bool bold = true)
-{
-    for (int size = pixels; size > 5; --size) {
-        const QFont f = LegendFont(size, bold);
-        if (QFontMetricsF(f).horizontalAdvance(text) <= width)
-            return f;
-    }
-    return LegendFont(5, bold);
-}
-
-void DrawText(QPainter& p, const QRectF& box, const QString& text, const QColor& colour, int pixels,
-              Qt::Alignment align = Qt::AlignCenter, bool bold = true)
-{
-    p.setFont(FittingFont(text, box.width(), pixels, bold));
-    p.setPen(colour);
-    p.drawText(box, int(align), text);
-}
+using art::DrawText;
 
 // --- Keys ----------------------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #include "panels/FT950Bitmaps.h"
 
+#include "panels/PanelArt.h"
 #include "widgets/BitmapCatalogue.h"
 
 #include <QFont>
@@ -24,36 +25,8 @@ const QColor kEdgeLight(0x60, 0x60, 0x64);
 const QColor kEdgeDark(0x1A, 0x1A, 0x1C);
 const QColor kAmber(0xFF, 0xA6, 0x2A);
 
-// --- Text ------------------------------------------------------------------------------
-
-QFont LegendFont(int pixels, bool bold)
-{
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(std::max(5, pixels));
-    f.setBold(bold);
-    f.setStretch(QFont::SemiCondensed);
-    f.setHintingPreference(QFont::PreferFullHinting);
-    return f;
-}
-
-// The largest size up to `pixels` at which the text fits the width.
-QFont FittingFont(const QString& text, qreal width, int pixels, bool bold)
-{
-    for (int size = pixels; size > 5; --size) {
-        const QFont f = LegendFont(size, bold);
-        if (QFontMetricsF(f).horizontalAdvance(text) <= width)
-            return f;
-    }
-    return LegendFont(5, bold);
-}
-
-void Text(QPainter& p, const QRectF& box, const QString& text, const QColor& colour, int pixels,
-          Qt::Alignment align = Qt::AlignCenter, bool bold = true)
-{
-    p.setFont(FittingFont(text, box.width(), pixels, bold));
-    p.setPen(colour);
-    p.drawText(box, int(align), text);
-}
+using art::DrawText;
+using art::LegendFont;
 
 // --- Keys --------------------------------------------------------------------------------
 
@@ -221,7 +194,7 @@ void PaintKey(QPainter& p, const QRect& cell, TState state, const TKeyArt& art)
     const int pixels = std::clamp(int(lineHeight) - 2, 6, 9);
     for (int i = 0; i < lines.size(); ++i) {
         const QRectF line(textBox.left(), textBox.top() + i * lineHeight, textBox.width(), lineHeight);
-        Text(p, line, lines[i], colour, pixels);
+        DrawText(p, line, lines[i], colour, pixels);
     }
 }
 
@@ -272,7 +245,7 @@ void Group(QPainter& p, const QRectF& r, const QString& caption)
     const qreal w = QFontMetricsF(f).horizontalAdvance(caption) + 8;
     const QRectF box(r.center().x() - w / 2, r.top() - 5, w, 10);
     p.fillRect(box, kSurface);
-    Text(p, box, caption, kLegend, 8);
+    DrawText(p, box, caption, kLegend, 8);
 }
 
 // A legend centred on x over a box of the given width.
@@ -354,22 +327,22 @@ void PaintBackground(QPainter& p, QSize size)
     Group(p, QRectF(851.5, 129.5, 155, 37), QString());
 
     for (const TLegend& l : kKeyLegends)
-        Text(p, QRectF(l.CentreX - l.Width / 2.0, l.Top, l.Width, 10), QString::fromUtf8(l.Text), kLegend, 8);
+        DrawText(p, QRectF(l.CentreX - l.Width / 2.0, l.Top, l.Width, 10), QString::fromUtf8(l.Text), kLegend, 8);
     for (const TSideLegend& l : kSideLegends)
-        Text(p, QRectF(l.Right - 22, l.Top, 21, l.Height), QString::fromUtf8(l.Text), kLegend, 8,
+        DrawText(p, QRectF(l.Right - 22, l.Top, 21, l.Height), QString::fromUtf8(l.Text), kLegend, 8,
              Qt::AlignRight | Qt::AlignVCenter);
     for (const TLegend& l : kKnobLegends)
-        Text(p, QRectF(l.CentreX - l.Width / 2.0, l.Top, l.Width, 10), QString::fromUtf8(l.Text), kLegendDim, 8);
+        DrawText(p, QRectF(l.CentreX - l.Width / 2.0, l.Top, l.Width, 10), QString::fromUtf8(l.Text), kLegendDim, 8);
     for (const TSliderLegend& l : kSliderLegends)
-        Text(p, QRectF(l.Left - 2, 338, 26, 9), QString::fromUtf8(l.Text), kLegend, 7);
+        DrawText(p, QRectF(l.Left - 2, 338, 26, 9), QString::fromUtf8(l.Text), kLegend, 7);
 
     // Between the VFO keys over each dial.
-    Text(p, QRectF(530, 132, 90, 12), QStringLiteral("VFO-A"), kLegendDim, 8);
-    Text(p, QRectF(900, 177, 60, 12), QStringLiteral("VFO-B"), kLegendDim, 8);
+    DrawText(p, QRectF(530, 132, 90, 12), QStringLiteral("VFO-A"), kLegendDim, 8);
+    DrawText(p, QRectF(900, 177, 60, 12), QStringLiteral("VFO-B"), kLegendDim, 8);
 
     // The model's name in the strip over the meter.
-    Text(p, QRectF(10, 5, 64, 18), QStringLiteral("FT-950"), QColor(0xEE, 0xEE, 0xEE), 16, Qt::AlignLeft | Qt::AlignVCenter);
-    Text(p, QRectF(76, 9, 100, 11), QStringLiteral("HF/50 MHz TRANSCEIVER"), kLegendDim, 7,
+    DrawText(p, QRectF(10, 5, 64, 18), QStringLiteral("FT-950"), QColor(0xEE, 0xEE, 0xEE), 16, Qt::AlignLeft | Qt::AlignVCenter);
+    DrawText(p, QRectF(76, 9, 100, 11), QStringLiteral("HF/50 MHz TRANSCEIVER"), kLegendDim, 7,
          Qt::AlignLeft | Qt::AlignVCenter, false);
 }
 
