@@ -119,7 +119,12 @@ TFTCATInterface::~TFTCATInterface()
 bool TFTCATInterface::Open()
 {
     bool result = true;
-    FRXCommand.clear();
+    // Opening a port that is already open (the front panel host does so on
+    // a model change, from inside the answer that changed it) keeps the
+    // answers still to be decoded; only a real (re)open starts clean.
+    const bool wasOpen = FUsingCOMPort && FCOMPort && FCOMPort->Connected();
+    if (!wasOpen)
+        FRXCommand.clear();
     if (FUsingCOMPort && FCOMPort) {
         try {
             if (FCOMPort->Port.isEmpty()) {
@@ -129,7 +134,7 @@ bool TFTCATInterface::Open()
                 if (!FCOMPort->Open(&error)) {
                     qCWarning(lcCAT) << "cannot open" << FCOMPort->Port << error;
                     result = false;
-                } else if (const int stale = FCOMPort->InputCount(); stale > 0) {
+                } else if (const int stale = FCOMPort->InputCount(); !wasOpen && stale > 0) {
                     // Left from before: answers to nothing asked since the port opened.
                     FCOMPort->Read(stale);
                 }

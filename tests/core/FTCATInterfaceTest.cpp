@@ -548,6 +548,22 @@ TEST_F(PortTest, AStalePartialAnswerDoesNotSurviveCloseAndReopen)
     EXPECT_TRUE(Engine.PowerSwitch());
 }
 
+TEST_F(PortTest, OpeningAnOpenPortKeepsTheAnswersStillToDecode)
+{
+    ASSERT_TRUE(Engine.Open());
+    // A model change makes the front panel host open the engine again, from
+    // inside the answer that changed the model.
+    Engine.OnCATCommandRX = [this](const QString& text) {
+        if (text.startsWith(QStringLiteral("ID")))
+            Engine.Open();
+    };
+    Port.Receive("ID0362;FA14250000;FB0");
+    EXPECT_EQ(Engine.FrequencyA(), 14250000);
+    EXPECT_EQ(Engine.RXCommand(), "FB0");
+    Port.Receive("7050000;");
+    EXPECT_EQ(Engine.FrequencyB(), 7050000);
+}
+
 TEST_F(PortTest, TextWithoutTerminatorIsBounded)
 {
     ASSERT_TRUE(Engine.Open());
