@@ -8,6 +8,8 @@
 #include "panels/FTTransceiverPanel5000.h"
 #include "tests/support/SimulatedRadio.h"
 #include "widgets/BitmapCatalogue.h"
+#include "widgets/Colors.h"
+#include "widgets/FTPanelFrequency.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,8 +17,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPolygon>
 
+#include <array>
 #include <functional>
+#include <vector>
 
 using panels::TFTTransceiverPanel5000;
 using widgets::TDisplayMode;
@@ -83,6 +88,57 @@ TEST_F(Panel5000Test, BuiltAtTheRadiosSizeOnItsOwnBackground)
     EXPECT_EQ(P->NoiseBlankerABar->pos(), QPoint(256, 377));
     EXPECT_EQ(P->ClarifierBar->pos(), QPoint(702, 377));
     EXPECT_EQ(P->VRFBBar->pos(), P->VRFABar->pos());
+}
+
+TEST_F(Panel5000Test, VFOBReadoutShowsTheReportedFrequencyInSeparateDigits)
+{
+    using namespace widgets;
+    AttachModel();
+    Reported(Engine, [&] { Engine.SetFrequencyB(7012500); });
+    TFTPanelFrequency* f = P->PanelFrequencyB;
+    ASSERT_EQ(f->Frequency(), 7012500);
+    const QImage image = f->grab().toImage();
+    ASSERT_EQ(image.size(), f->size());
+
+    const TSegmentSet set = f->SegmentSet();
+    const TSegmentExtent e = DigitExtent(set);
+    auto cell = [&](int d) { return QRect(f->DigitOrigin(d) + QPoint(e.Left, e.Top), f->DigitOrigin(d) + QPoint(e.Right, e.Bottom)); };
+    auto polygon = [&](int s) {
+        QPolygon p;
+        for (const QPoint& q : SegmentPolygon(set, s))
+            p << q;
+        return p;
+    };
+    // One probe per segment: the middle of its bounds, which no segment
+    // painted after it may cover.
+    std::vector<QPoint> probes;
+    for (int s = 0; s < 7; ++s) {
+        const QPoint c = polygon(s).boundingRect().center();
+        ASSERT_TRUE(polygon(s).containsPoint(c, Qt::OddEvenFill)) << s;
+        for (int later = s + 1; later < 7; ++later)
+            ASSERT_FALSE(polygon(later).containsPoint(c, Qt::OddEvenFill)) << s << " under " << later;
+        probes.push_back(c);
+    }
+
+    const std::array<int32_t, 8> expected{kDigitBlank, 7, 0, 1, 2, 5, 0, 0};
+    const uint32_t lit = f->LitColor(), dim = f->ColorDim();
+    for (int d = 1; d <= 8; ++d) {
+        EXPECT_TRUE(f->rect().contains(cell(d))) << "digit " << d;
+        if (d < 8) {
+            EXPECT_FALSE(cell(d).intersects(cell(d + 1))) << "digits " << d << " and " << d + 1;
+        }
+        for (int s = 0; s < 7; ++s) {
+            const QPoint p = f->DigitOrigin(d) + probes[size_t(s)];
+            EXPECT_EQ(ToBGR(image.pixelColor(p)), SegmentLit(expected[size_t(d - 1)], s) ? lit : dim)
+                << "digit " << d << " segment " << s;
+        }
+    }
+    // The group points sit in the gaps before digits 3 and 6, on no digit.
+    for (int d : {3, 6}) {
+        const QRect point = f->DecimalPointRect(d);
+        EXPECT_FALSE(point.intersects(cell(d - 1)) || point.intersects(cell(d))) << d;
+        EXPECT_EQ(ToBGR(image.pixelColor(point.topLeft())), lit) << d;
+    }
 }
 
 TEST_F(Panel5000Test, KeysThisRadioLacksStayHiddenWhateverTheRadioReports)
