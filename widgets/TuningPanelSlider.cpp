@@ -2,10 +2,7 @@
 
 #include "widgets/TuningPanelRuler.h"
 
-#include <QFocusEvent>
 #include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPainter>
 #include <algorithm>
 #include <limits>
 
@@ -21,46 +18,18 @@ int32_t ToFrequency(int64_t value)
                                                     std::numeric_limits<int32_t>::max()));
 }
 
-// A stopped and started timer counts from now, unlike a plain enable.
-void Restart(platform::TTimer& timer)
-{
-    timer.SetEnabled(false);
-    timer.SetEnabled(true);
-}
-
 constexpr std::array<uint32_t, 3> kSegmentColors{0x31C100, 0x8080FF, 0x80FFFF}; // CW, phone, digital
 
 } // namespace
 
-TTuningPanelSlider::TTuningPanelSlider(QWidget* parent)
-    : QWidget(parent),
-      FMouseDownTimer(platform::CreateTimer(kScrollInterval, false)),
-      FUserIsTuningTimer(platform::CreateTimer(kUserIsTuningInterval, false))
+TTuningPanelSlider::TTuningPanelSlider(QWidget* parent) : TTuningPanelRulerControl(7000000, 10, kMargin, parent)
 {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::CrossCursor);
-    setMinimumWidth(kMinWidth);
-    setFixedHeight(kHeight);
-    resize(kMinWidth, kHeight);
-    FMouseDownTimer->OnTimer = [this] { MouseDownTimerTick(); };
-    FUserIsTuningTimer->OnTimer = [this] { UserIsTuningTimerTick(); };
-    FBitmap = QImage(size(), QImage::Format_RGB32);
-    SetWindowLo(FFrequencyLo);
     Redraw();
 }
 
 TTuningPanelSlider::~TTuningPanelSlider() = default;
 
-int64_t TTuningPanelSlider::XOf(int64_t frequency) const { return ruler::XOf(frequency, FFrequencyLo, FResolution); }
-
 int64_t TTuningPanelSlider::FrequencyAt(int x) const { return ValueAt(x, FFrequencyLo, FResolution); }
-
-void TTuningPanelSlider::SetWindowLo(int64_t lo)
-{
-    FFrequencyLo = lo;
-    FFrequencyHi = HighOf(lo, FResolution, width());
-}
 
 // --- properties ---
 
@@ -126,27 +95,6 @@ void TTuningPanelSlider::Place(int64_t frequency)
     }
 }
 
-void TTuningPanelSlider::SetResolution(int32_t value)
-{
-    if (value < 1)
-        return;
-    FResolution = value;
-    SetWindowLo(FFrequencyLo);
-    // Keep the tuned VFO under FPositionX, or the next key step would jump
-    // to whatever the old pixel means at the new scale.
-    Place(TunedFrequency());
-    Redraw();
-}
-
-void TTuningPanelSlider::SetSelected(bool value)
-{
-    FSelected = value;
-    if (value)
-        setFocus(Qt::OtherFocusReason);
-    else if (FUserIsTuningTimer->Enabled())
-        UserIsTuningTimerTick();
-}
-
 void TTuningPanelSlider::SetSplit(bool value)
 {
     FSplit = value;
@@ -163,52 +111,15 @@ void TTuningPanelSlider::SetVFO(TVFO value)
 
 // --- tuning ---
 
-void TTuningPanelSlider::TuneTo(int x)
+void TTuningPanelSlider::Step(int64_t frequency)
 {
-    if (x == FPositionX)
-        return;
-    const int w = width();
-    if (x < kEdge) {
-        SetWindowLo(FFrequencyLo - int64_t(kScrollPixels) * FResolution);
-        x = kEdge;
-    } else if (x > w - kEdge) {
-        SetWindowLo(FFrequencyLo + int64_t(kScrollPixels) * FResolution);
-        x = w - kEdge;
-    }
-    FPositionX = x;
     int32_t& tuned = TunedFrequency();
-    tuned = ToFrequency(FrequencyAt(x));
+    tuned = ToFrequency(frequency);
     Raise(OnFrequencyChange, FVFO, tuned);
-    Raise(OnSliderClick);
-    Redraw();
 }
 
-void TTuningPanelSlider::MouseDownTimerTick()
-{
-    if (FLock)
-        return;
-    if (FPositionX >= width() - kEdge)
-        TuneTo(FPositionX + 1);
-    else if (FPositionX <= kEdge)
-        TuneTo(FPositionX - 1);
-}
-
-void TTuningPanelSlider::UserIsTuningTimerTick()
-{
-    FUserIsTuningTimer->SetEnabled(false);
-    FUserIsTuning = false;
-    Raise(OnFrequencyRequest);
-    update();
-}
-
-void TTuningPanelSlider::EndUserTuning()
-{
-    FMouseDownTimer->SetEnabled(false);
-    FUserIsTuningTimer->SetEnabled(false);
-    FUserIsTuning = false;
-}
-
-void TTuningPanelSlider::CopyOfOtherVFO()
+// "0" copies the other VFO into the tuned one.
+void TTuningPanelSlider::ZeroKey()
 {
     EndUserTuning();
     if (FVFO == TVFO::vfoA) {
@@ -222,132 +133,20 @@ void TTuningPanelSlider::CopyOfOtherVFO()
 
 // --- input ---
 
-void TTuningPanelSlider::mousePressEvent(QMouseEvent* event)
+bool TTuningPanelSlider::KeyTaken(QKeyEvent* event)
 {
-    SetSelected(true);
-    if (!FLock && event->button() == Qt::LeftButton) {
-        // A new grip continues the operator's tuning; the request waits for
-        // the next release.
-        FUserIsTuningTimer->SetEnabled(false);
-        TuneTo(event->position().toPoint().x());
-        FUserIsTuning = true;
-        FMouseDownTimer->SetEnabled(true);
-    }
-    update();
-}
-
-void TTuningPanelSlider::mouseMoveEvent(QMouseEvent* event)
-{
-    if (FLock || !(event->buttons() & Qt::LeftButton))
-        return;
-    TuneTo(event->position().toPoint().x());
-    FUserIsTuning = true;
-    update();
-}
-
-void TTuningPanelSlider::mouseReleaseEvent(QMouseEvent*)
-{
-    FMouseDownTimer->SetEnabled(false);
-    if (!FLock)
-        Restart(*FUserIsTuningTimer);
-}
-
-void TTuningPanelSlider::leaveEvent(QEvent*) { update(); }
-
-void TTuningPanelSlider::keyPressEvent(QKeyEvent* event)
-{
-    if (!FLock) {
-        if (event->key() == Qt::Key_Space) {
-            Raise(OnScanContinue);
-        } else {
-            int target = FPositionX;
-            switch (event->key()) {
-            case Qt::Key_PageUp: target += 10; break;
-            case Qt::Key_PageDown: target -= 10; break;
-            case Qt::Key_Right:
-            case Qt::Key_Up: target += 1; break;
-            case Qt::Key_Left:
-            case Qt::Key_Down: target -= 1; break;
-            case Qt::Key_Home:
-                EndUserTuning();
-                target = kMargin;
-                break;
-            case Qt::Key_End:
-                EndUserTuning();
-                target = width() - kMargin;
-                break;
-            default: break;
-            }
-            Raise(OnSliderClick);
-            if (target != FPositionX)
-                TuneTo(target);
-        }
-    }
-    FUserIsTuningTimer->SetEnabled(false);
-    FUserIsTuning = true;
-    update();
-    if (event->text() == QLatin1String("0"))
-        CopyOfOtherVFO();
-    event->accept();
-}
-
-void TTuningPanelSlider::keyReleaseEvent(QKeyEvent* event)
-{
-    if (event->isAutoRepeat())
-        return;
-    Restart(*FUserIsTuningTimer);
-    event->accept();
-}
-
-void TTuningPanelSlider::focusInEvent(QFocusEvent* event)
-{
-    QWidget::focusInEvent(event);
-    SetSelected(true);
-}
-
-void TTuningPanelSlider::focusOutEvent(QFocusEvent* event)
-{
-    QWidget::focusOutEvent(event);
-    // Switching to another window or a popup is no leaving of the control.
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
-        SetSelected(false);
+    if (event->key() != Qt::Key_Space)
+        return false;
+    Raise(OnScanContinue);
+    return true;
 }
 
 // --- painting ---
 
-void TTuningPanelSlider::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    if (FBitmap.size() != size())
-        FBitmap = QImage(size(), QImage::Format_RGB32);
-    SetWindowLo(FFrequencyLo);
-    Place(TunedFrequency());
-    Redraw();
-}
+QString TTuningPanelSlider::LabelText(int64_t frequency) const { return SliderLabelText(frequency, FResolution); }
 
-void TTuningPanelSlider::paintEvent(QPaintEvent*)
+void TTuningPanelSlider::ScaleDrawn(const TScale& scale)
 {
-    QPainter p(this);
-    p.drawImage(0, 0, FBitmap);
-}
-
-void TTuningPanelSlider::Redraw()
-{
-    FBitmap.fill(Qt::black);
-    DrawLines(FBitmap);
-    DrawScale();
-    DrawMarkers();
-    update();
-}
-
-void TTuningPanelSlider::DrawScale()
-{
-    SetWindowLo(FFrequencyLo);
-    const int w = width();
-    FillBlack(FBitmap, 0, 0, w, height() - 4);
-    const TScale scale = ScaleTicks(FFrequencyLo, FResolution, w);
-    DrawTicks(FBitmap, scale);
-    DrawLabels(FBitmap, scale, [this](int64_t f) { return SliderLabelText(f, FResolution); });
     if (scale.FirstLabelUp)
         Raise(OnRuler, *scale.FirstLabelUp);
 }
