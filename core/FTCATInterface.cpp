@@ -832,10 +832,7 @@ void TFTCATInterface::SetInformationOpposite(const QString& value)
 
 void TFTCATInterface::SetCAT(bool value)
 {
-    if (value == FCAT)
-        return;
-    FCAT = value;
-    Raise(OnCAT, value);
+    StoreAndRaise(FCAT, value, OnCAT);
 }
 
 void TFTCATInterface::SetComState(TComState value)
@@ -939,18 +936,12 @@ void TFTCATInterface::SetTransceiverAutoDetect(bool value)
 
 void TFTCATInterface::SetTransverterIsOn(bool value)
 {
-    if (value == FTransverterIsOn)
-        return;
-    FTransverterIsOn = value;
-    Raise(OnTransverterIsOn, value);
+    StoreAndRaise(FTransverterIsOn, value, OnTransverterIsOn);
 }
 
 void TFTCATInterface::SetTransverterOffset(int32_t value)
 {
-    if (value == FTransverterOffset)
-        return;
-    FTransverterOffset = value;
-    Raise(OnTransverterOffset, value);
+    StoreAndRaise(FTransverterOffset, value, OnTransverterOffset);
 }
 
 void TFTCATInterface::SetMyBands(const QString& value)

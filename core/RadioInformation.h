@@ -35,8 +35,6 @@ public:
     void SetSubTX(bool Value);
 
 private:
-    // Stores a changed flag and raises its event; true when it changed.
-    bool Store(bool& field, bool Value, const std::function<void(bool)>& event);
     bool OnlyFTDX5000() const;
 
     TFTCATInterface& FFTCATInterface;

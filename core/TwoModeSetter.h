@@ -7,6 +7,17 @@
 
 #include "core/RCTypes.h"
 
+// For settings with no radio side: compare, store, announce.
+template <typename T, typename V, typename Event, typename... Keys>
+bool StoreAndRaise(T& field, const V& value, const Event& event, const Keys&... keys)
+{
+    if (value == field)
+        return false;
+    field = value;
+    Raise(event, keys..., value);
+    return true;
+}
+
 // For setters that ask the user-command flag. Keys come before the value
 // in the event (e.g. the receiver). True when the value was stored, so a
 // caller that also clears the report flag can say so beside the call.
