@@ -1,5 +1,7 @@
 #include "dxcluster/DXSpot.h"
 
+#include "tests/support/QStringPrinter.h"
+
 #include <gtest/gtest.h>
 
 TEST(DXSpot, CallValidity)
