@@ -108,6 +108,8 @@ public:
     virtual void SetMyCall(const QString& Value) = 0;
     virtual QString MyLocator() const = 0;
     virtual void SetMyLocator(const QString& Value) = 0;
+    // A stored message with its macros (<MYCALL>, <CALL>, <RST>, ...) expanded.
+    virtual QString MessageParser(const QString& TextToSend) const = 0;
 };
 
 // The CW module (TDMCW): keyer and sidetone.

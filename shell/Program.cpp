@@ -4,6 +4,7 @@
 #include "core/DataModuleFT2K.h"
 #include "core/DataModuleIni.h"
 #include "shell/MainForm.h"
+#include "platform/GuiBusyCursor.h"
 
 TProgram::TProgram()
     : FDMIni(std::make_unique<TDMIni>()),
@@ -11,6 +12,7 @@ TProgram::TProgram()
       FDM(std::make_unique<TDM>()),
       FMainForm(std::make_unique<TMainForm>())
 {
+    platform::InstallGuiBusyCursor();
     FMainForm->FormCreate();
 }
 
