@@ -3,6 +3,7 @@
 #include "core/DataModule.h"
 #include "core/DataModuleFT2K.h"
 #include "core/DataModuleIni.h"
+#include "remote/IPC.h"
 #include "shell/MainForm.h"
 
 TProgram::TProgram()
@@ -11,6 +12,7 @@ TProgram::TProgram()
       FDM(std::make_unique<TDM>()),
       FMainForm(std::make_unique<TMainForm>())
 {
+    FDMFT2K->SetIPCServer(std::make_unique<TIPCServer>());
     FMainForm->FormCreate();
 }
 
