@@ -132,9 +132,11 @@ void TWinKeyer::HandshakeTimerTimer()
             return FailOpen();
         // Whatever the keyer said before must not pass for the echo.
         FCOMPort->Read(FCOMPort->InputCount());
+        // The step moves on before the write, so a reply however quick
+        // finds the handshake waiting for it.
+        StartStep(THandshake::Echo, kReplyMs);
         if (!WriteBytes(Bytes({kAdmin, kAdminEcho, kEchoTestByte})))
             return FailOpen();
-        StartStep(THandshake::Echo, kReplyMs);
         return;
     case THandshake::Echo:
         return FailOpen(); // no echo
@@ -159,9 +161,9 @@ void TWinKeyer::HandshakeRx()
     if (FStep == THandshake::Echo) {
         if (byte[0] != kEchoTestByte)
             return FailOpen();
+        StartStep(THandshake::Version, kReplyMs);
         if (!WriteBytes(Bytes({kAdmin, kAdminHostOpen})))
             return FailOpen();
-        StartStep(THandshake::Version, kReplyMs);
         return;
     }
     FWKVersion = byte[0];
