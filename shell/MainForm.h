@@ -9,6 +9,7 @@
 // DMFT2K() and must be destroyed before them. Main thread only.
 #pragma once
 
+#include "core/FTCATEngineTypes.h"
 #include "core/FTCATTypes.h"
 #include "core/RCTypes.h"
 #include "shell/MainFormNeighbours.h"
@@ -90,6 +91,8 @@ public:
     void DoVoxChange(bool Value);
     void DoSubReceiver(bool Value);
     void DoTransceiver(TTransceiver Value);
+    void DoComPortState(TCOMPortState Value);
+    void DoComState(TComState Value);
 
     void DoClientConnection(TConnection Connection, const QString& Msg);
     void DoRCMAverage(int32_t Value);
@@ -283,4 +286,6 @@ private:
     bool FMainFormReady = false;
     bool FShutdown = false;
     bool FClosed = false;
+    // The radio port notice shown in the status bar, until the radio answers.
+    QString FRadioPortNotice;
 };
