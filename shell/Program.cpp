@@ -5,7 +5,9 @@
 #include "core/DataModuleIni.h"
 #include "remote/DMClient.h"
 #include "remote/DMServer.h"
+#include "remote/IPC.h"
 #include "shell/MainForm.h"
+#include "platform/GuiBusyCursor.h"
 
 #include <QMenuBar>
 
@@ -17,6 +19,8 @@ TProgram::TProgram()
       FDM(std::make_unique<TDM>()),
       FMainForm(std::make_unique<TMainForm>())
 {
+    platform::InstallGuiBusyCursor();
+    FDMFT2K->SetIPCServer(std::make_unique<TIPCServer>());
     TNeighbourModules modules;
     modules.Client = FDMClient.get();
     modules.Server = FDMServer.get();
