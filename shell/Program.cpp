@@ -3,19 +3,38 @@
 #include "core/DataModule.h"
 #include "core/DataModuleFT2K.h"
 #include "core/DataModuleIni.h"
+#include "remote/DMClient.h"
+#include "remote/DMServer.h"
 #include "remote/IPC.h"
 #include "shell/MainForm.h"
 #include "platform/GuiBusyCursor.h"
 
+#include <QMenuBar>
+
 TProgram::TProgram()
     : FDMIni(std::make_unique<TDMIni>()),
       FDMFT2K(std::make_unique<TDMFT2K>()),
+      FDMClient(std::make_unique<TDMClient>()),
+      FDMServer(std::make_unique<TDMServer>()),
       FDM(std::make_unique<TDM>()),
       FMainForm(std::make_unique<TMainForm>())
 {
     platform::InstallGuiBusyCursor();
     FDMFT2K->SetIPCServer(std::make_unique<TIPCServer>());
+    TNeighbourModules modules;
+    modules.Client = FDMClient.get();
+    modules.Server = FDMServer.get();
+    FDM->SetModules(modules);
+    FDMClient->SetModules(modules);
+    FDMServer->SetModules(modules);
+    TMainFormNeighbours neighbours;
+    neighbours.Client = FDMClient.get();
+    neighbours.Server = FDMServer.get();
+    FMainForm->SetNeighbours(neighbours);
+    FDMClient->AddMenuTo(FMainForm->menuBar());
     FMainForm->FormCreate();
+    // Clients' "A0:" lines queue behind the station's own power-on pause.
+    FDMServer->SetCommandSink(&FMainForm->CommandSink());
 }
 
 TProgram::~TProgram()
@@ -26,8 +45,11 @@ TProgram::~TProgram()
         FMainForm->FormCloseQuery();
         FMainForm->FormClose();
     }
+    FDMServer->SetCommandSink(nullptr);
     FMainForm.reset();
     FDM.reset();
+    FDMServer.reset();
+    FDMClient.reset();
     FDMFT2K.reset();
     FDMIni.reset();
 }
