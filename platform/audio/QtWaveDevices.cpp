@@ -7,11 +7,21 @@
 #include <QAudioSink>
 #include <QAudioSource>
 #include <QMediaDevices>
+#include <QLoggingCategory>
 #include <QTimer>
 #include <algorithm>
 
+Q_LOGGING_CATEGORY(lcAudioDevices, "mavrotel.audio.devices", QtInfoMsg)
+
 namespace platform {
 namespace {
+
+// The lists in DeviceId order, so a log shows what a number meant.
+void LogDevices(const char* what, const QStringList& names, uint32_t chosen)
+{
+    for (int i = 0; i < names.size(); ++i)
+        qCInfo(lcAudioDevices, "%s %d%s: %s", what, i, uint32_t(i) == chosen ? " (chosen)" : "", qPrintable(names[i]));
+}
 
 QAudioFormat ToQt(const TWaveFormat& f)
 {
@@ -70,6 +80,7 @@ public:
         if (!Plausible(Format))
             return WaveResult::BadFormat;
         const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
+        LogDevices("input", WaveInDeviceNames(), DeviceId);
         if (DeviceId >= uint32_t(inputs.size())) {
             pulse_ = std::make_unique<PulseCapture>();
             pulse_->OnData = [this](const QByteArray& d) {
@@ -149,6 +160,7 @@ public:
         if (!Plausible(Format))
             return WaveResult::BadFormat;
         const QList<QAudioDevice> outputs = QMediaDevices::audioOutputs();
+        LogDevices("output", WaveOutDeviceNames(), DeviceId);
         QAudioDevice device =
             DeviceId < uint32_t(outputs.size()) ? outputs[qsizetype(DeviceId)] : QMediaDevices::defaultAudioOutput();
         if (device.isNull())
