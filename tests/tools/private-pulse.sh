@@ -45,6 +45,9 @@ for t in $TONES; do
     "source_properties=device.description=Sine_source_at_${hz}_Hz" >/dev/null
   keep "${name}_gen"
 done
+# The sinks take up the short latency once what they rendered ahead at
+# creation (up to 2 s) has run out.
+sleep 2.2
 echo "private-pulse: PULSE_SERVER=$PULSE_SERVER (pid $pid)" >&2
 if [ $# -eq 0 ]; then set -- "${SHELL:-/bin/sh}"; fi
 "$@"
