@@ -74,17 +74,17 @@ TRCMPanel::TRCMPanel(QWidget* parent) : widgets::TRCPanel(parent)
     FScope = new TScope(this);
     FScope->OnPosition = [this](QObject*, const QString& Value) { LabelPosition->setText(Value); };
 
-    AddLabel(QStringLiteral("Remote Connection Monitor"), 12, 5, 150, Qt::AlignLeft);
+    AddLabel(QStringLiteral("Remote Connection Monitor"), 12, 5, 160, Qt::AlignLeft);
     LabelPosition = new TRCLabel(this);
     LabelPosition->setObjectName(QStringLiteral("LabelPosition"));
     AddLabel(QStringLiteral("Latency"), 12, 170, 70, Qt::AlignLeft);
-    LabelLatencyValue = AddLabel(Ms(0), 86, 170, 34, Qt::AlignRight);
+    LabelLatencyValue = AddLabel(Ms(0), 66, 170, 54, Qt::AlignRight);
     AddLabel(QStringLiteral("Min"), 12, 188, 70, Qt::AlignLeft);
-    LabelMinValue = AddLabel(Ms(0), 86, 188, 34, Qt::AlignRight);
+    LabelMinValue = AddLabel(Ms(0), 66, 188, 54, Qt::AlignRight);
     AddLabel(QStringLiteral("Average"), 12, 206, 70, Qt::AlignLeft);
-    LabelAverageValue = AddLabel(Ms(0), 86, 206, 34, Qt::AlignRight);
+    LabelAverageValue = AddLabel(Ms(0), 66, 206, 54, Qt::AlignRight);
     AddLabel(QStringLiteral("Max"), 12, 224, 70, Qt::AlignLeft);
-    LabelMaxValue = AddLabel(Ms(0), 86, 224, 34, Qt::AlignRight);
+    LabelMaxValue = AddLabel(Ms(0), 66, 224, 54, Qt::AlignRight);
     AddLabel(QStringLiteral("Logon"), 128, 170, 60, Qt::AlignLeft);
     LabelLogonValue = AddLabel(QStringLiteral("00:00"), 192, 170, 32, Qt::AlignRight);
     AddLabel(QStringLiteral("Runtime"), 128, 188, 60, Qt::AlignLeft);
@@ -131,9 +131,6 @@ void TRCMPanel::ApplyDesign()
         label->setFont(small);
         label->SetFontColor(FromBGR(LabelColor));
     }
-    QFont title = small;
-    title.setBold(true);
-    findChildren<TRCLabel*>(Qt::FindDirectChildrenOnly).first()->setFont(title);
     for (TRCLabel* legend : {LabelAverage2, LabelLatency2})
         legend->SetFontColor(FromBGR(LegendColor));
     LabelPosition->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -151,7 +148,7 @@ void TRCMPanel::Relayout()
     // The scope and its frame follow the width; the read-out keeps to the right.
     const int grow = width() - DesignWidth;
     FScope->setGeometry(10, 32, 214 + grow, 121);
-    LabelPosition->setGeometry(120 + grow, 5, 104, LabelHeight);
+    LabelPosition->setGeometry(164 + grow, 5, 60, LabelHeight);
 }
 
 void TRCMPanel::paintEvent(QPaintEvent* event)
