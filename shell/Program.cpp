@@ -5,6 +5,7 @@
 #include "core/DataModuleIni.h"
 #include "remote/IPC.h"
 #include "shell/MainForm.h"
+#include "platform/GuiBusyCursor.h"
 
 TProgram::TProgram()
     : FDMIni(std::make_unique<TDMIni>()),
@@ -12,6 +13,7 @@ TProgram::TProgram()
       FDM(std::make_unique<TDM>()),
       FMainForm(std::make_unique<TMainForm>())
 {
+    platform::InstallGuiBusyCursor();
     FDMFT2K->SetIPCServer(std::make_unique<TIPCServer>());
     FMainForm->FormCreate();
 }
