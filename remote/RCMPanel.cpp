@@ -3,6 +3,7 @@
 #include "remote/Scope.h"
 #include "widgets/Colors.h"
 #include "widgets/RCLabel.h"
+#include "widgets/Shape.h"
 
 #include <QLayout>
 #include <QMouseEvent>
@@ -70,6 +71,18 @@ TRCMPanel::TRCMPanel(QWidget* parent) : widgets::TRCPanel(parent)
     setMouseTracking(true);
     setMinimumWidth(DesignWidth);
     resize(DesignWidth, PanelHeight);
+
+    // The legend's box and bars first, so its labels lie on top.
+    const auto shape = [this](QRect r, uint32_t brush, uint32_t pen) {
+        auto* s = new widgets::TShape(this);
+        s->setGeometry(r);
+        s->SetBrushColor(FromBGR(brush));
+        s->SetPenColor(FromBGR(pen));
+        return s;
+    };
+    shape({124, 204, 99, 36}, 0, ShapeBorder)->setObjectName(QStringLiteral("ShapeScope"));
+    shape({188, 212, 32, 3}, AverageColor, AverageColor)->setObjectName(QStringLiteral("ShapeAverage"));
+    shape({188, 230, 32, 3}, LatencyColor, LatencyColor)->setObjectName(QStringLiteral("ShapeLatency"));
 
     FScope = new TScope(this);
     FScope->OnPosition = [this](QObject*, const QString& Value) { LabelPosition->setText(Value); };
@@ -158,12 +171,6 @@ void TRCMPanel::paintEvent(QPaintEvent* event)
     const int grow = width() - DesignWidth;
     Bevel(p, QRect(6, 28, 222 + grow, 129).adjusted(0, 0, -1, -1));
     Bevel(p, QRect(6, 166, 222, 79).adjusted(0, 0, -1, -1));
-    // The legend: a black box with the two line colours as bars.
-    p.setPen(FromBGR(ShapeBorder));
-    p.setBrush(Qt::black);
-    p.drawRect(QRect(124, 204, 99, 36).adjusted(0, 0, -1, -1));
-    p.fillRect(188, 212, 32, 3, FromBGR(AverageColor));
-    p.fillRect(188, 230, 32, 3, FromBGR(LatencyColor));
 }
 
 void TRCMPanel::SetRemoteClient(IRCMClient* Value)

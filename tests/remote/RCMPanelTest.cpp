@@ -78,6 +78,13 @@ TEST_F(RCMPanelTest, StartsStillWithZeroesInItsDesignLayout)
     EXPECT_EQ(panel->Scope().GridSize(), 12);
     EXPECT_EQ(Values(), QStringList({"0 ms", "0 ms", "0 ms", "0 ms", "00:00", "00:00"}));
     EXPECT_EQ(panel->LabelPosition->text(), "");
+    // The legend: a black box with a bar in each line's colour.
+    const QImage look = panel->grab().toImage();
+    EXPECT_EQ(look.pixelColor(125, 238), Black);
+    EXPECT_EQ(look.pixelColor(124, 238), QColor(102, 102, 102));
+    EXPECT_EQ(look.pixelColor(200, 213), QColor(191, 0, 0));
+    EXPECT_EQ(look.pixelColor(200, 231), Latency);
+    EXPECT_EQ(look.pixelColor(2, 2), QColor(65, 65, 65));
 }
 
 TEST_F(RCMPanelTest, AConnectedHeartbeatStartsThePlotAndFillsTheLabels)
