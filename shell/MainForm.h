@@ -27,6 +27,7 @@ class QMenu;
 class QTabWidget;
 class TDMFT2K;
 class TToolWindowNote;
+class TRCMPanel;
 class TFormPlace;
 class TFTCATInterface;
 class TMainStatusBar;
@@ -171,7 +172,7 @@ public:
     TToolWindowNote* CWPanel = nullptr;
     TToolWindowNote* LogPanel = nullptr;
     TToolWindowNote* RTTYPanel = nullptr;
-    TToolWindowNote* RCMPanel = nullptr;
+    TRCMPanel* RCMPanel = nullptr;
     panels::TYaesuRotatorPanel* YaesuRotatorPanel = nullptr;
 
     // --- Actions (ActionList1) -------------------------------------------------------
