@@ -29,6 +29,7 @@ class TToolWindowNote;
 class TFormPlace;
 class TFTCATInterface;
 class TMainStatusBar;
+class TPlaybackForm;
 class TRadioCommandSink;
 
 namespace panels {
@@ -170,6 +171,8 @@ public:
     TToolWindowNote* RTTYPanel = nullptr;
     TToolWindowNote* RCMPanel = nullptr;
     panels::TYaesuRotatorPanel* YaesuRotatorPanel = nullptr;
+    // Floating, without owner; made hidden by FormCreate, freed with the window.
+    TPlaybackForm* PlaybackForm = nullptr;
 
     // --- Actions (ActionList1) -------------------------------------------------------
     QAction* TransmitAction = nullptr;
