@@ -8,12 +8,12 @@
 #include "core/FTCATInterface.h"
 #include "panels/TXAudioSettingsForm.h"
 #include "platform/MessageBox.h"
-#include "shell/About.h"
+#include "widgets/About.h"
 #include "shell/EnterFrequency.h"
 #include "shell/MenuSettings.h"
 #include "shell/ModalDialog.h"
 #include "shell/Playback.h"
-#include "shell/WebPages.h"
+#include "widgets/WebPages.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -334,9 +334,9 @@ void TMainForm::SettingsActionExecute()
     UpdateToolWindows();
 }
 
-void TMainForm::HelpWebsiteActionExecute() { shell::OpenWebPage(shell::WebsiteUrl()); }
+void TMainForm::HelpWebsiteActionExecute() { widgets::OpenWebPage(widgets::WebsiteUrl()); }
 
-void TMainForm::HelpOnlineDocActionExecute() { shell::OpenWebPage(shell::DocumentationUrl()); }
+void TMainForm::HelpOnlineDocActionExecute() { widgets::OpenWebPage(widgets::DocumentationUrl()); }
 
 void TMainForm::PlaybackWindowActionExecute()
 {

@@ -274,7 +274,9 @@ void TMenuForm::CreateControls()
     ValueCheckBox->setPalette(white);
     ValueGroupBox = new QWidget(right);
     ValueGroupBox->setPalette(white);
-    new QGridLayout(ValueGroupBox);
+    auto* choices = new QGridLayout(ValueGroupBox);
+    choices->setContentsMargins(0, 0, 0, 0);
+    choices->setVerticalSpacing(0);
     ValueGroup = new QButtonGroup(this);
     ValueGroup->setExclusive(true);
     ValueBox = new QListWidget(right);
