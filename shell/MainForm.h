@@ -31,6 +31,7 @@ class TRCMPanel;
 class TFormPlace;
 class TFTCATInterface;
 class TMainStatusBar;
+class TPlaybackForm;
 class TRadioCommandSink;
 
 namespace panels {
@@ -174,6 +175,8 @@ public:
     TToolWindowNote* RTTYPanel = nullptr;
     TRCMPanel* RCMPanel = nullptr;
     panels::TYaesuRotatorPanel* YaesuRotatorPanel = nullptr;
+    // Floating, without owner; made hidden by FormCreate, freed with the window.
+    TPlaybackForm* PlaybackForm = nullptr;
 
     // --- Actions (ActionList1) -------------------------------------------------------
     QAction* TransmitAction = nullptr;
