@@ -1,5 +1,6 @@
 #include "shell/Program.h"
 
+#include "accessories/DataModuleCW.h"
 #include "core/DataModule.h"
 #include "core/DataModuleFT2K.h"
 #include "core/DataModuleIni.h"
@@ -15,6 +16,18 @@ TProgram::TProgram()
 {
     platform::InstallGuiBusyCursor();
     FDMFT2K->SetIPCServer(std::make_unique<TIPCServer>());
+    // The CW module: keyer and sidetone, and the keyer's side of the
+    // remote-control lines.
+    FDMCW = std::make_unique<TDMCW>();
+    FDMCW->CATConnected = [] { return DMFT2K().FTCATInterface().ComState() == TComState::csConnected; };
+    {
+        TNeighbourModules modules = FDM->Modules();
+        modules.CW = FDMCW.get();
+        modules.Keyer = FDMCW.get();
+        modules.CWBuffer = FDMCW.get();
+        FDM->SetModules(modules);
+        FDMCW->SetRemote(modules.Server, modules.Client);
+    }
     FMainForm->FormCreate();
 }
 
@@ -27,6 +40,7 @@ TProgram::~TProgram()
         FMainForm->FormClose();
     }
     FMainForm.reset();
+    FDMCW.reset();
     FDM.reset();
     FDMFT2K.reset();
     FDMIni.reset();

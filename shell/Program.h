@@ -9,6 +9,7 @@
 #include <memory>
 
 class TDM;
+class TDMCW;
 class TDMFT2K;
 class TDMIni;
 class TMainForm;
@@ -26,5 +27,6 @@ private:
     std::unique_ptr<TDMIni> FDMIni;
     std::unique_ptr<TDMFT2K> FDMFT2K;
     std::unique_ptr<TDM> FDM;
+    std::unique_ptr<TDMCW> FDMCW;
     std::unique_ptr<TMainForm> FMainForm;
 };
