@@ -82,10 +82,14 @@ void SimulatedKeyer::HandleByte(uint8_t b)
             case 0x02:
                 host_ = true;
                 Send(QByteArray(1, kVersion));
+                if (OnHostMode)
+                    OnHostMode(true);
                 break;
             case 0x03:
                 host_ = false;
                 queue_.clear();
+                if (OnHostMode)
+                    OnHostMode(false);
                 break;
             case 0x04:
                 Send(QByteArray(1, char(wrongEcho_ ? p(2) ^ 0x01 : p(2))));

@@ -39,6 +39,8 @@ public:
 
     void Feed(const QByteArray& bytes);
     std::function<void(const QByteArray& chunk)> OnOutput;
+    // The host opened or closed host mode.
+    std::function<void(bool open)> OnHostMode;
     // A character has been keyed (whether echoed or not).
     std::function<void(char ch)> OnKeyed;
 
