@@ -1,5 +1,6 @@
 #include "tests/support/SimulatedKeyer.h"
 
+#include "platform/serial/SerialComPort.h"
 #include "tests/support/Pty.h"
 
 #include <QSocketNotifier>
@@ -197,6 +198,8 @@ void SimulatedKeyer::Send(const QByteArray& bytes)
         OnOutput(bytes);
     if (pty_ && pty_->IsOpen())
         pty_->Write(bytes);
+    if (device_ && device_->Connected())
+        device_->Write(bytes);
 }
 
 bool SimulatedKeyer::OpenPty(QString* error)
@@ -214,7 +217,25 @@ bool SimulatedKeyer::OpenPty(QString* error)
     return true;
 }
 
-QString SimulatedKeyer::PortName() const { return pty_ ? pty_->SlavePath() : QString(); }
+bool SimulatedKeyer::OpenDevice(const QString& path, QString* error)
+{
+    HangUp();
+    auto port = std::make_unique<platform::TSerialComPort>();
+    port->Port = path;
+    port->BaudRate = platform::TBaudRate::br1200;
+    if (!port->Open(error))
+        return false;
+    port->OnRxChar = [this](int) { Feed(device_->Read(device_->InputCount())); };
+    device_ = std::move(port);
+    return true;
+}
+
+QString SimulatedKeyer::PortName() const
+{
+    if (device_)
+        return device_->Port;
+    return pty_ ? pty_->SlavePath() : QString();
+}
 
 void SimulatedKeyer::HangUp()
 {
@@ -222,6 +243,11 @@ void SimulatedKeyer::HangUp()
     readNotifier_ = nullptr;
     if (pty_)
         pty_->HangUp();
+    if (device_) {
+        device_->OnRxChar = nullptr;
+        device_->Close();
+        device_.reset();
+    }
 }
 
 } // namespace testsupport

@@ -12,6 +12,7 @@
 // opens PortName().
 #pragma once
 
+#include "platform/core/ComPort.h"
 #include "platform/core/Timer.h"
 
 #include <QByteArray>
@@ -45,6 +46,8 @@ public:
     std::function<void(char ch)> OnKeyed;
 
     bool OpenPty(QString* error = nullptr);
+    // Serves an existing serial device instead (one end of a socat pair).
+    bool OpenDevice(const QString& path, QString* error = nullptr);
     QString PortName() const;
     void HangUp();
 
@@ -96,6 +99,7 @@ private:
     QByteArray keyed_;
     std::unique_ptr<platform::TTimer> timer_;
     std::unique_ptr<Pty> pty_;
+    std::unique_ptr<platform::TComPort> device_;
     QSocketNotifier* readNotifier_ = nullptr;
 };
 
