@@ -3,7 +3,9 @@
 #include "core/DataModule.h"
 #include "core/DataModuleFT2K.h"
 #include "core/DataModuleIni.h"
+#include "remote/IPC.h"
 #include "shell/MainForm.h"
+#include "platform/GuiBusyCursor.h"
 
 TProgram::TProgram()
     : FDMIni(std::make_unique<TDMIni>()),
@@ -11,6 +13,8 @@ TProgram::TProgram()
       FDM(std::make_unique<TDM>()),
       FMainForm(std::make_unique<TMainForm>())
 {
+    platform::InstallGuiBusyCursor();
+    FDMFT2K->SetIPCServer(std::make_unique<TIPCServer>());
     FMainForm->FormCreate();
 }
 
