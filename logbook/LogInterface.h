@@ -150,7 +150,6 @@ private:
     void InsertLine(const QString& Line);
     // Position of exactly this line; -1 when absent.
     int FindLine(const QString& Line) const;
-    QString IndexKey(const QString& Call, const QString& Band, QChar Class) const;
     bool BeginsWithMyCall(const QString& Line) const;
     bool AppendLine(const QString& Path, const QString& Line, QString* Reason);
     QByteArray RenderFile() const;
