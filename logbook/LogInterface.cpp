@@ -1,5 +1,6 @@
 #include "logbook/LogInterface.h"
 
+#include "dxcluster/DXDataFiles.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/BusyCursor.h"
 #include "platform/core/Clock.h"
@@ -256,6 +257,7 @@ bool TLogInterface::Open()
             BuildCallBook();
         }
     }
+    LoadDXCCEntities();
     Report(status);
     return true;
 }
@@ -521,6 +523,14 @@ QString TLogInterface::MessageParser(const QString& TextToSend) const
     expand(u"<STXN>", QString(LogRecord.LogWindowSTX).replace(u'0', u'T').replace(u'9', u'N'));
     expand(u"<CR>", QStringLiteral("\r"));
     return text;
+}
+
+void TLogInterface::LoadDXCCEntities()
+{
+    // The same lines the call parser numbers its entities by.
+    const QStringList lines = DXCCEntityLines();
+    if (!lines.isEmpty())
+        LoadDXCCEntityLines(lines);
 }
 
 void TLogInterface::LoadDXCCEntityLines(const QStringList& Lines)

@@ -84,12 +84,15 @@ public:
     // Search, filter and worked-before index.
     void FilterQSOs(bool AEditMode);
     void FindQSOs();
+    bool SearchLog(const TDXSpot& ADXSpot) const;
     bool SearchLog(const QString& ACall, TBand ABand, TModeType AModeType) const;
     void LogShowMostRecent();
     void LogGridHeaderClear();
     void BuildCallBook();
 
-    // Entity list from lines "PREFIX=Name;number".
+    // Entity list from the country data's entity lines ("PREFIX=Name;number");
+    // both lists stay as they were when there are none.
+    void LoadDXCCEntities();
     void LoadDXCCEntityLines(const QStringList& Lines);
 
     // ILogInterface

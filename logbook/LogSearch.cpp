@@ -4,6 +4,8 @@
 // station calls take no part.
 #include "logbook/LogInterface.h"
 
+#include "dxcluster/DXSpot.h"
+
 namespace {
 
 // The first occurrence of Text in Line begins exactly at Pos.
@@ -68,6 +70,11 @@ void TLogInterface::BuildCallBook()
         }
         FCallBook2.insert(MakeKey(QStringView(line).mid(p, b - p), cls));
     }
+}
+
+bool TLogInterface::SearchLog(const TDXSpot& ADXSpot) const
+{
+    return SearchLog(ADXSpot.Call(), ADXSpot.Band(), ADXSpot.ModeType);
 }
 
 bool TLogInterface::SearchLog(const QString& ACall, TBand ABand, TModeType AModeType) const

@@ -3,6 +3,7 @@
 #include "core/DataModule.h"
 #include "core/DataModuleFT2K.h"
 #include "core/DataModuleIni.h"
+#include "remote/IPC.h"
 #include "shell/MainForm.h"
 #include "platform/GuiBusyCursor.h"
 
@@ -13,6 +14,7 @@ TProgram::TProgram()
       FMainForm(std::make_unique<TMainForm>())
 {
     platform::InstallGuiBusyCursor();
+    FDMFT2K->SetIPCServer(std::make_unique<TIPCServer>());
     FMainForm->FormCreate();
 }
 
