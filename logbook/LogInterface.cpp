@@ -139,6 +139,23 @@ TLogInterface::TLogInterface() : Contest(*this)
         Bands << b.toString();
     for (const QStringView m : kModeNames)
         Modes << m.toString();
+    FLogADIFUtils.OnImport = [this](const QString& f, bool ok, int qsos, int ins, int upd, qint64 ms) {
+        ADIFImportDone(f, ok, qsos, ins, upd, ms);
+    };
+    FLogADIFUtils.OnLoTWLog = [this](bool ok, int qsos) {
+        if (OnLoTWLog)
+            OnLoTWLog(ok, qsos);
+    };
+    FLogADIFUtils.OnProblem = [this](const QString& problem) { Report(problem); };
+    FLoTWInterface.OnLoTWDownload = [this](bool ok, int qsos) {
+        if (OnLoTWDownload)
+            OnLoTWDownload(ok, qsos);
+    };
+    FLoTWInterface.OnUploadDone = [this](bool ok) { LoTWUploadDone(ok); };
+    FLoTWInterface.OnLoTWExport = [this](const QString& text) {
+        if (OnLoTWExport)
+            OnLoTWExport(text);
+    };
 }
 
 TLogInterface::~TLogInterface() = default;
@@ -446,6 +463,7 @@ void TLogInterface::SetMyCall(const QString& Value)
             BuildCallBook();
     }
     LogRecord.SetStationCallsign(FMyCall);
+    FLoTWInterface.SetMyCall(FMyCall);
 }
 
 void TLogInterface::SetLoggingMode(TLoggingMode Value)
