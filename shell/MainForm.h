@@ -27,9 +27,11 @@ class QMenu;
 class QTabWidget;
 class TDMFT2K;
 class TToolWindowNote;
+class TRCMPanel;
 class TFormPlace;
 class TFTCATInterface;
 class TMainStatusBar;
+class TPlaybackForm;
 class TRadioCommandSink;
 
 namespace panels {
@@ -171,8 +173,10 @@ public:
     TToolWindowNote* CWPanel = nullptr;
     TToolWindowNote* LogPanel = nullptr;
     TToolWindowNote* RTTYPanel = nullptr;
-    TToolWindowNote* RCMPanel = nullptr;
+    TRCMPanel* RCMPanel = nullptr;
     panels::TYaesuRotatorPanel* YaesuRotatorPanel = nullptr;
+    // Floating, without owner; made hidden by FormCreate, freed with the window.
+    TPlaybackForm* PlaybackForm = nullptr;
 
     // --- Actions (ActionList1) -------------------------------------------------------
     QAction* TransmitAction = nullptr;

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace testsupport {
 
@@ -26,6 +27,10 @@ public:
     // Everything written, and each write call on its own.
     QByteArray Written;
     QList<QByteArray> Writes;
+
+    // Called after each recorded write, e.g. to hand the bytes to a
+    // simulated device.
+    std::function<void(const QByteArray& data)> OnWrite;
 
     // Modem lines as last set; -1 until set.
     int DTR = -1;
@@ -71,6 +76,8 @@ public:
             return false;
         Written += data;
         Writes.append(data);
+        if (OnWrite)
+            OnWrite(data);
         return true;
     }
     bool SetDTR(bool on) override
