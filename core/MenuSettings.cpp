@@ -52,9 +52,10 @@ std::optional<TMenuAction> AppliedAction(TTransceiver model, int32_t menuNo)
     return std::nullopt;
 }
 
-QString ReadRequest(int32_t menuNo) { return QStringLiteral("EX") + QString::asprintf("%.3d", menuNo); }
 
 } // namespace
+
+QString TMenuSettings::MenuCommand(int32_t menuNo) { return QString::asprintf("EX%.3d", menuNo); }
 
 TMenuSettings::TMenuSettings(TFTCATInterface& engine) : FFTCATInterface(engine) {}
 
@@ -77,7 +78,7 @@ void TMenuSettings::SetMenuEntry(int32_t Index, const QString& Value)
     } else if (!Value.contains(u';')) {
         // A ";" would end the write early and send the rest as a command
         // of its own; no menu value holds one.
-        FFTCATInterface.SendCATCommand(ReadRequest(Index) + Value);
+        FFTCATInterface.SendCATCommand(MenuCommand(Index) + Value);
     }
 }
 
@@ -132,7 +133,7 @@ void TMenuSettings::ApplyMenuEntry(int32_t Index, const QString& Value)
 void TMenuSettings::GetMenu(int32_t MenuNo)
 {
     FFTCATInterface.PrepareTX();
-    FFTCATInterface.SendCATCommand(ReadRequest(MenuNo));
+    FFTCATInterface.SendCATCommand(MenuCommand(MenuNo));
 }
 
 void TMenuSettings::GetAllMenuEntries()
@@ -140,7 +141,7 @@ void TMenuSettings::GetAllMenuEntries()
     FFTCATInterface.PrepareTX();
     QString command;
     for (int32_t menuNo = 1; menuNo <= MenuCount; ++menuNo) {
-        command += ReadRequest(menuNo) + u';';
+        command += MenuCommand(menuNo) + u';';
         if (menuNo % ReadsPerCommand == 0 || menuNo == MenuCount) {
             FFTCATInterface.SendCATCommand(command);
             command.clear();

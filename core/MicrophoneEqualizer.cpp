@@ -37,7 +37,6 @@ bool IsEqualizerItem(TMicEQ item)
     return i >= 0 && i < TMicrophoneEqualizer::EqualizerItems;
 }
 
-QString MenuText(int32_t menuNo) { return QStringLiteral("EX") + QString::asprintf("%.3d", menuNo); }
 
 } // namespace
 
@@ -75,12 +74,12 @@ void TMicrophoneEqualizer::RequestMenuSettings()
     if (!menu)
         return;
     FFTCATInterface.PrepareTX();
-    FFTCATInterface.SendCATCommand(MenuText(menu->Bandwidth));
+    FFTCATInterface.SendCATCommand(TMenuSettings::MenuCommand(menu->Bandwidth));
     // Microphone items, then processor items, nine reads to a command.
     for (int32_t half = 0; half < 2; ++half) {
         QStringList reads;
         for (int32_t i = 0; i < EqualizerItems / 2; ++i)
-            reads << MenuText(menu->FirstItem + half * (EqualizerItems / 2) + i);
+            reads << TMenuSettings::MenuCommand(menu->FirstItem + half * (EqualizerItems / 2) + i);
         FFTCATInterface.PrepareTX();
         FFTCATInterface.SendCATCommand(reads.join(u';'));
     }
@@ -92,7 +91,7 @@ void TMicrophoneEqualizer::SaveBandwidthToMenu(int32_t Value)
     if (!menu)
         return;
     FFTCATInterface.PrepareTX();
-    FFTCATInterface.SendCATCommand(MenuText(menu->Bandwidth) + QString::number(Value));
+    FFTCATInterface.SendCATCommand(TMenuSettings::MenuCommand(menu->Bandwidth) + QString::number(Value));
 }
 
 void TMicrophoneEqualizer::SaveToMenu(TMicEQ MicEqType, int32_t Value)
@@ -104,9 +103,9 @@ void TMicrophoneEqualizer::SaveToMenu(TMicEQ MicEqType, int32_t Value)
         return;
     FFTCATInterface.PrepareTX();
     if (IsGain(MicEqType))
-        FFTCATInterface.SendCATCommand(MenuText(menuNo) + SignedTwoDigits(Value));
+        FFTCATInterface.SendCATCommand(TMenuSettings::MenuCommand(menuNo) + SignedTwoDigits(Value));
     else
-        FFTCATInterface.SendCATCommand(MenuText(menuNo) + QString::asprintf("%.2d", Value));
+        FFTCATInterface.SendCATCommand(TMenuSettings::MenuCommand(menuNo) + QString::asprintf("%.2d", Value));
 }
 
 QString TMicrophoneEqualizer::SignedTwoDigits(int32_t Value)
