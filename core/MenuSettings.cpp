@@ -1,6 +1,7 @@
 #include "core/MenuSettings.h"
 
 #include "core/FTCATInterface.h"
+#include "core/ModelProfile.h"
 #include "core/RCUtils.h"
 
 #include <optional>
@@ -39,10 +40,7 @@ constexpr TAppliedMenu kAppliedMenus[] = {
     {TTransceiver::FTDX5000, 171, TMenuAction::MaximumPower},
 };
 
-constexpr TTransceiver MenuFamily(TTransceiver model)
-{
-    return model == TTransceiver::FT2000D ? TTransceiver::FT2000 : model;
-}
+TTransceiver MenuFamily(TTransceiver model) { return ModelProfile(model).MenuFamily; }
 
 std::optional<TMenuAction> AppliedAction(TTransceiver model, int32_t menuNo)
 {

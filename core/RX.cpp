@@ -1,6 +1,7 @@
 #include "core/RX.h"
 
 #include "core/FTCATInterface.h"
+#include "core/ModelProfile.h"
 #include "core/RCUtils.h"
 #include "core/TwoModeSetter.h"
 
@@ -591,7 +592,7 @@ void TRX::SetSMeter(uint8_t AVFO, uint8_t Value)
 // selected there still means the one receiver.
 uint8_t TRX::SelectedReceiver() const
 {
-    if (FFTCATInterface.Transceiver() == TTransceiver::FT950)
+    if (!ModelProfile(FFTCATInterface.Transceiver()).SubReceiver)
         return 0;
     return FFTCATInterface.VFOSelect() == TVFO::vfoB ? 1 : 0;
 }

@@ -1,0 +1,77 @@
+// Everything the program knows about how the models differ, one record per
+// model: code asks the record instead of comparing the model, so what an
+// FT-950 lacks is read here and nowhere else. The receiver's filter tables,
+// the equaliser's menus and the menus the engine applies stay beside the
+// code that reads them, each chosen by model in one table there.
+#pragma once
+
+#include "core/FTCATEngineTypes.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+// Ten poll texts, one per poll step; ";" is appended on sending.
+using TParameterRequests = std::array<const char*, 10>;
+
+// Power setting up to Last gives Watts; steps ascend and end at 255.
+struct TWattStep {
+    uint8_t Last;
+    uint8_t Watts;
+};
+
+// The keyer's pitch: step 0..MaxStep is BaseHz + step * HzPerStep.
+struct TPitchScale {
+    int32_t MaxStep;
+    int32_t HzPerStep;
+    int32_t BaseHz;
+};
+
+struct TModelProfile {
+    TTransceiver Model;
+    const char* Identification; // parameter of the "ID" answer
+    const char* Name;           // TransceiverAsString and the settings file
+    const char* Caption;        // shown to the operator
+    const TParameterRequests* ParameterRequests;
+
+    // --- transmitter
+    uint8_t MaximumPowerWatt;
+    // Watts of the maximum-power menu's values 0..2 (value 3 is
+    // MaximumPowerWatt); all zero when the model has no such menu.
+    std::array<uint8_t, 3> ReducedPowerWatts;
+    // Empty: the power setting is the power in watts.
+    std::span<const TWattStep> WattSteps;
+    uint8_t PowerControlMin;
+    uint8_t PowerControlMax;
+    uint8_t LevelMax;  // processor level and VOX gain
+    int32_t DelayMin;  // break-in and VOX delay, ms
+    int32_t DelayMax;
+    int32_t DelayUnit; // ms per step of the front panel's delay control
+
+    // --- receivers and display
+    bool SubReceiver;            // a second receiver (VFO B listens on its own)
+    bool AnalogMeter;            // a pointer meter beside the bar meter
+    bool DigitalMeterByDefault;  // the meter style of a first start
+    bool ReceiverInformation;    // reports which receiver listens and transmits ("RI5".."RI8")
+    bool WidthAfterModeB;        // a mode change of VFO B asks for B's width and narrow again
+
+    // --- commands
+    char VFOBSwitchOff, VFOBSwitchOn; // the "FS"/"LK" codes switching VFO B
+    bool VFOBToACommand;              // "BA" copies B to A; otherwise swap, then A to B
+    bool EnterAndFunctionKeys;        // "EK" and "FK"
+    bool APFOffsetInContour;          // "CO" with selector 2 is the APF offset
+    TPitchScale KeyPitch;
+    TTransceiver MenuFamily;          // the model whose menu numbers it shares
+
+    bool HasReducedPowerMenu() const { return ReducedPowerWatts[0] != 0; }
+    // Watts of the maximum-power menu value 0..3.
+    uint8_t PowerMenuWatts(uint8_t value) const
+    {
+        return value < 3 ? ReducedPowerWatts[value] : MaximumPowerWatt;
+    }
+};
+
+// The record of a model; the FT-2000's for a value outside the enumeration.
+const TModelProfile& ModelProfile(TTransceiver model);
+// Every model's record, in TTransceiver order.
+std::span<const TModelProfile> ModelProfiles();
