@@ -48,7 +48,15 @@ struct TModelProfile {
     int32_t DelayMax;
     int32_t DelayUnit; // ms per step of the front panel's delay control
 
-    // --- receivers and display
+    // --- receivers and display (the filter width tables are in RX.cpp)
+    uint8_t FilterWidthMax;      // highest "SH" width index
+    uint8_t ContourLevelMax;
+    int32_t NotchLevelMax;
+    // The FT DX 5000's main receiver: front-end steps follow the selected VFO
+    // and its IPO and roofing cycles are longer.
+    bool DualFrontEnd;
+    bool WidthDefaultCommand;    // the width default is "SH000"
+    bool PerReceiverWidthReset;  // the width default is "SH000" / "SH100" per receiver
     bool SubReceiver;            // a second receiver (VFO B listens on its own)
     bool AnalogMeter;            // a pointer meter beside the bar meter
     bool DigitalMeterByDefault;  // the meter style of a first start
