@@ -8,48 +8,13 @@
 
 namespace {
 
-// What the engine does with a menu value the radio reports.
-enum class TMenuAction {
-    RotatorOffset, TransverterOffset, ContourGain, NarrowCW, NarrowPacket, NarrowRTTY, NarrowSSB,
-    Bands, MaximumPower, CWBreakInDelay
-};
-
-struct TAppliedMenu {
-    TTransceiver Model;
-    int32_t MenuNo;
-    TMenuAction Action;
-};
-
-// The menu numbers differ per model; the FT-2000D shares the FT-2000's menu.
-constexpr TAppliedMenu kAppliedMenus[] = {
-    {TTransceiver::FT2000, 12, TMenuAction::RotatorOffset},
-    {TTransceiver::FT2000, 36, TMenuAction::TransverterOffset},
-    {TTransceiver::FT2000, 92, TMenuAction::ContourGain},
-    {TTransceiver::FT2000, 97, TMenuAction::NarrowCW},
-    {TTransceiver::FT2000, 100, TMenuAction::NarrowPacket},
-    {TTransceiver::FT2000, 103, TMenuAction::NarrowRTTY},
-    {TTransceiver::FT2000, 106, TMenuAction::NarrowSSB},
-    {TTransceiver::FT2000, 124, TMenuAction::Bands},
-    {TTransceiver::FT2000, 144, TMenuAction::MaximumPower},
-    {TTransceiver::FT950, 11, TMenuAction::RotatorOffset},
-    {TTransceiver::FT950, 44, TMenuAction::CWBreakInDelay},
-    {TTransceiver::FT950, 69, TMenuAction::ContourGain},
-    {TTransceiver::FT950, 90, TMenuAction::Bands},
-    {TTransceiver::FTDX5000, 14, TMenuAction::RotatorOffset},
-    {TTransceiver::FTDX5000, 151, TMenuAction::Bands},
-    {TTransceiver::FTDX5000, 171, TMenuAction::MaximumPower},
-};
-
-TTransceiver MenuFamily(TTransceiver model) { return ModelProfile(model).MenuFamily; }
-
 std::optional<TMenuAction> AppliedAction(TTransceiver model, int32_t menuNo)
 {
-    for (const auto& row : kAppliedMenus)
-        if (row.Model == MenuFamily(model) && row.MenuNo == menuNo)
+    for (const TAppliedMenu& row : ModelProfile(model).AppliedMenus)
+        if (row.MenuNo == menuNo)
             return row.Action;
     return std::nullopt;
 }
-
 
 } // namespace
 

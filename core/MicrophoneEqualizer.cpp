@@ -1,6 +1,7 @@
 #include "core/MicrophoneEqualizer.h"
 
 #include "core/FTCATInterface.h"
+#include "core/ModelProfile.h"
 
 #include <QStringList>
 #include <cstdlib>
@@ -8,25 +9,7 @@
 
 namespace {
 
-struct TEqualizerMenu {
-    int32_t FirstItem;  // menu of meqMicLowF; item i lies at FirstItem + i
-    int32_t Bandwidth;  // menu of the TX bandwidth
-};
-
-// Per model, in TTransceiver order.
-constexpr TEqualizerMenu kEqualizerMenus[] = {
-    {125, 85},  // FT-2000
-    {125, 85},  // FT-2000D
-    {91, 64},   // FT-950
-    {152, 104}, // FT DX 5000
-};
-static_assert(std::size(kEqualizerMenus) == EnumCount(TTransceiver::FTDX5000));
-
-const TEqualizerMenu* MenuOf(TTransceiver model)
-{
-    const auto i = static_cast<size_t>(model);
-    return i < std::size(kEqualizerMenus) ? &kEqualizerMenus[i] : nullptr;
-}
+const TEqualizerMenu* MenuOf(TTransceiver model) { return &ModelProfile(model).EqualizerMenu; }
 
 // Gains are the middle one of each frequency / gain / Q triple.
 bool IsGain(TMicEQ item) { return static_cast<int>(item) % 3 == 1; }
@@ -36,7 +19,6 @@ bool IsEqualizerItem(TMicEQ item)
     const int i = static_cast<int>(item);
     return i >= 0 && i < TMicrophoneEqualizer::EqualizerItems;
 }
-
 
 } // namespace
 

@@ -61,6 +61,20 @@ constexpr bool CoversAllSettings(std::span<const TWattStep> steps)
 }
 static_assert(CoversAllSettings(k100WattSteps) && CoversAllSettings(k200WattSteps));
 
+// The FT-2000D shares the FT-2000's menu.
+constexpr TAppliedMenu kAppliedMenusFT2000[] = {
+    {12, TMenuAction::RotatorOffset}, {36, TMenuAction::TransverterOffset}, {92, TMenuAction::ContourGain},
+    {97, TMenuAction::NarrowCW},      {100, TMenuAction::NarrowPacket},     {103, TMenuAction::NarrowRTTY},
+    {106, TMenuAction::NarrowSSB},    {124, TMenuAction::Bands},            {144, TMenuAction::MaximumPower},
+};
+constexpr TAppliedMenu kAppliedMenusFT950[] = {
+    {11, TMenuAction::RotatorOffset}, {44, TMenuAction::CWBreakInDelay}, {69, TMenuAction::ContourGain},
+    {90, TMenuAction::Bands},
+};
+constexpr TAppliedMenu kAppliedMenusFTDX5000[] = {
+    {14, TMenuAction::RotatorOffset}, {151, TMenuAction::Bands}, {171, TMenuAction::MaximumPower},
+};
+
 using M = TTransceiver;
 
 // clang-format off
@@ -72,28 +86,28 @@ constexpr std::array<TModelProfile, 4> kProfiles{{
      /*SubReceiver*/ true, /*AnalogMeter*/ true, /*DigitalMeterByDefault*/ true, /*ReceiverInformation*/ false,
      /*WidthAfterModeB*/ false,
      '3', '2', /*VFOBToACommand*/ false, /*EnterAndFunctionKeys*/ true, /*APFOffsetInContour*/ false,
-     {15, 50, 300}, M::FT2000},
+     {15, 50, 300}, {125, 85}, kAppliedMenusFT2000},
     {M::FT2000D, "0252", "FT2000D", "FT-2000D", &kParameterRequestsFT2000,
      200, {20, 50, 100}, k200WattSteps, 0, 255, 255, 0, 5000, 20,
      31, 40, 400, false, false, false,
      true, true, true, false,
      false,
      '3', '2', false, true, false,
-     {15, 50, 300}, M::FT2000},
+     {15, 50, 300}, {125, 85}, kAppliedMenusFT2000},
     {M::FT950, "0310", "FT950", "FT-950", &kParameterRequestsFT950,
      100, {0, 0, 0}, {}, 5, 100, 100, 30, 3000, 10,
      20, 30, 300, false, /*WidthDefaultCommand*/ true, false,
      /*SubReceiver*/ false, /*AnalogMeter*/ false, true, false,
      false,
      '3', '2', false, true, false,
-     {15, 50, 300}, M::FT950},
+     {15, 50, 300}, {91, 64}, kAppliedMenusFT950},
     {M::FTDX5000, "0362", "FTDX5000", "FT DX 5000", &kParameterRequestsFTDX5000,
      200, {20, 50, 100}, k200WattSteps, 0, 255, 255, 20, 5000, 20,
      25, 40, 400, /*DualFrontEnd*/ true, false, /*PerReceiverWidthReset*/ true,
      true, true, /*DigitalMeterByDefault*/ false, /*ReceiverInformation*/ true,
      /*WidthAfterModeB*/ true,
      '4', '6', /*VFOBToACommand*/ true, /*EnterAndFunctionKeys*/ false, /*APFOffsetInContour*/ true,
-     {75, 10, 300}, M::FTDX5000},
+     {75, 10, 300}, {152, 104}, kAppliedMenusFTDX5000},
 }};
 // clang-format on
 

@@ -27,6 +27,23 @@ struct TPitchScale {
     int32_t BaseHz;
 };
 
+// The microphone and processor equaliser's menus.
+struct TEqualizerMenu {
+    int32_t FirstItem; // menu of the first equaliser item; item i lies at FirstItem + i
+    int32_t Bandwidth; // menu of the TX bandwidth
+};
+
+// What the engine does with a menu value the radio reports.
+enum class TMenuAction {
+    RotatorOffset, TransverterOffset, ContourGain, NarrowCW, NarrowPacket, NarrowRTTY, NarrowSSB,
+    Bands, MaximumPower, CWBreakInDelay
+};
+
+struct TAppliedMenu {
+    int32_t MenuNo;
+    TMenuAction Action;
+};
+
 struct TModelProfile {
     TTransceiver Model;
     const char* Identification; // parameter of the "ID" answer
@@ -69,7 +86,11 @@ struct TModelProfile {
     bool EnterAndFunctionKeys;        // "EK" and "FK"
     bool APFOffsetInContour;          // "CO" with selector 2 is the APF offset
     TPitchScale KeyPitch;
-    TTransceiver MenuFamily;          // the model whose menu numbers it shares
+
+    // --- the radio's menu
+    TEqualizerMenu EqualizerMenu;
+    // The menus whose values the engine uses (poll step 10 asks for them).
+    std::span<const TAppliedMenu> AppliedMenus;
 
     bool HasReducedPowerMenu() const { return ReducedPowerWatts[0] != 0; }
     // Watts of the maximum-power menu value 0..3.
