@@ -318,8 +318,8 @@ bool DecodeIS(TFTCATInterface& e, const TAnswer& a)
 
 bool DecodeKC(TFTCATInterface& e, const TAnswer& a)
 {
-    switch (a.Model) {
-    case TTransceiver::FT950: {
+    switch (ModelProfile(a.Model).DSPKeyReport) {
+    case TDSPKeyReport::dkrFT950: {
         const auto d = a.Digit(2, 5);
         if (!d)
             return false;
@@ -327,7 +327,7 @@ bool DecodeKC(TFTCATInterface& e, const TAnswer& a)
             Raise(e.OnDSPButton, uint8_t(0), static_cast<TDSPButton>(*d), true, TDSPButton::btnNone);
         return true;
     }
-    case TTransceiver::FTDX5000: {
+    case TDSPKeyReport::dkrFTDX5000: {
         if (a.Length() < 5)
             return false;
         const auto value = a.Digit(3, 9), display = a.Digit(5, 9);
@@ -583,12 +583,12 @@ bool DecodeSF(TFTCATInterface& e, const TAnswer& a)
 {
     using S = TSubDialFunction;
     std::optional<S> value;
-    switch (a.Model) {
-    case TTransceiver::FT950:
+    switch (ModelProfile(a.Model).SubDialCodes) {
+    case TSubDialCodes::sdcFT950:
         if (const auto d = a.Digit(1, 8); d && (*d <= 3 || *d == 8))
             value = static_cast<S>(*d);
         break;
-    case TTransceiver::FTDX5000:
+    case TSubDialCodes::sdcFTDX5000:
         switch (a.At(2).unicode()) {
         case u'0': value = S::sdfBand; break;
         case u'2': value = S::sdfGRP; break;

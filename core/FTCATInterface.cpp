@@ -661,17 +661,16 @@ void TFTCATInterface::SetSubDialFunction(TSubDialFunction value)
         return;
     }
     const int ordinal = static_cast<int>(value);
-    switch (FTransceiver) {
-    case TTransceiver::FT2000:
-    case TTransceiver::FT2000D:
+    switch (ModelProfile(FTransceiver).SubDialCodes) {
+    case TSubDialCodes::sdcFT2000:
         if (ordinal <= static_cast<int>(S::sdfAB))
             SendCATCommand(QStringLiteral("SF%1").arg(ordinal));
         break;
-    case TTransceiver::FT950:
+    case TSubDialCodes::sdcFT950:
         if (ordinal <= static_cast<int>(S::sdfMCH))
             SendCATCommand(QStringLiteral("SF%1").arg(ordinal));
         break;
-    case TTransceiver::FTDX5000:
+    case TSubDialCodes::sdcFTDX5000:
         switch (value) {
         case S::sdfBand: SendCATCommand(QStringLiteral("SF00")); break;
         case S::sdfGRP: SendCATCommand(QStringLiteral("SF02")); break;

@@ -27,6 +27,15 @@ struct TPitchScale {
     int32_t BaseHz;
 };
 
+// How a model speaks of its sub dial ("SF"): the FT-2000's nine functions as
+// one digit, the FT-950's first four and off, or the FT DX 5000's five as a
+// receiver digit and a function digit.
+enum class TSubDialCodes { sdcFT2000, sdcFT950, sdcFTDX5000 };
+
+// How a model reports its DSP keys ("KC"): not at all, the FT-950's key
+// number, or the FT DX 5000's receiver, key, state and shown function.
+enum class TDSPKeyReport { dkrNone, dkrFT950, dkrFTDX5000 };
+
 // The microphone and processor equaliser's menus.
 struct TEqualizerMenu {
     int32_t FirstItem; // menu of the first equaliser item; item i lies at FirstItem + i
@@ -86,6 +95,8 @@ struct TModelProfile {
     bool EnterAndFunctionKeys;        // "EK" and "FK"
     bool APFOffsetInContour;          // "CO" with selector 2 is the APF offset
     TPitchScale KeyPitch;
+    TSubDialCodes SubDialCodes;
+    TDSPKeyReport DSPKeyReport;
 
     // --- the radio's menu
     TEqualizerMenu EqualizerMenu;
