@@ -10,7 +10,7 @@
 #include "platform/MessageBox.h"
 #include "shell/About.h"
 #include "shell/EnterFrequency.h"
-#include "shell/ModalDialog.h"
+#include "platform/ModalDialog.h"
 #include "shell/WebPages.h"
 
 #include <QAction>
@@ -302,7 +302,7 @@ void TMainForm::EnterFrequencyActionExecute()
     TEnterFrequencyForm dialog(this);
     dialog.MaskEdit->setText(FrequencyEntryText(Engine().FrequencyA()));
     dialog.SetVFO(0);
-    if (shell::RunModal(dialog) != QDialog::Accepted)
+    if (platform::RunModal(dialog) != QDialog::Accepted)
         return;
     QString why;
     const std::optional<int32_t> hz = ParseFrequencyEntry(dialog.MaskEdit->text(), &why);
@@ -317,13 +317,13 @@ void TMainForm::EnterFrequencyActionExecute()
 void TMainForm::TXAudioSettingsActionExecute()
 {
     panels::TTXAudioSettingsForm form(&Engine(), this);
-    shell::RunModal(form);
+    platform::RunModal(form);
 }
 
 void TMainForm::AboutActionExecute()
 {
     TAboutForm form(this);
-    shell::RunModal(form);
+    platform::RunModal(form);
 }
 
 void TMainForm::SettingsActionExecute()

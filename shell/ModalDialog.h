@@ -1,19 +1,11 @@
-// The one way the main window runs its modal dialogs. Tests install a
-// runner that answers the dialog instead of waiting for a user.
+// The modal-dialog runner moved to platform/ModalDialog.h; these names
+// stay for code written against the old place.
 #pragma once
 
-#include <functional>
-
-class QDialog;
+#include "platform/ModalDialog.h"
 
 namespace shell {
-
-// Returns QDialog::Accepted or QDialog::Rejected.
-using TModalRunner = std::function<int(QDialog& dialog)>;
-
-int RunModal(QDialog& dialog);
-
-// Replaces exec() (tests); an empty runner restores it.
-void SetModalRunner(TModalRunner runner);
-
+using platform::RunModal;
+using platform::SetModalRunner;
+using platform::TModalRunner;
 } // namespace shell
