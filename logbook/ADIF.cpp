@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <array>
+#include <vector>
 
 using namespace logtables;
 
@@ -23,9 +24,18 @@ int Utf8Size(QChar c)
 
 bool IsTag(QStringView name, QStringView tag) { return name.compare(tag, Qt::CaseInsensitive) == 0; }
 
+// Field numbers by name length, so a tag is compared with a few names only.
 int FieldOf(QStringView name)
 {
-    for (int i = 0; i < kFieldCount; ++i)
+    static const auto byLength = [] {
+        std::array<std::vector<int>, 20> table;
+        for (int i = 0; i < kFieldCount; ++i)
+            table[kFieldNames[i].size()].push_back(i);
+        return table;
+    }();
+    if (name.size() >= qsizetype(byLength.size()))
+        return -1;
+    for (const int i : byLength[name.size()])
         if (IsTag(name, kFieldNames[i]))
             return i;
     return -1;
