@@ -110,16 +110,17 @@ TEST_F(LoTWTest, ExitStatusDecidesTheTextAndTheMarks)
     struct Case {
         QByteArray how;
         bool success;
+        bool marked;
         QString error;
     };
     const Case cases[] = {
-        {"0", true, ""},
-        {"8", true, ""},
-        {"9", true, ""},
-        {"2", false, "Error signing or uploading the log file: Something went wrong (2)"},
-        {"11", false, "Error signing or uploading the log file: Something went wrong (11)"},
-        {"crash", false, "Error signing or uploading the log file: TQSL crashed"},
-        {"hang", false, "Error signing or uploading the log file: TQSL did not finish within 10 minutes"},
+        {"0", true, true, ""},
+        {"8", true, false, ""}, // nothing signed: also what TQSL says without a certificate
+        {"9", true, true, ""},
+        {"2", false, false, "Error signing or uploading the log file: Something went wrong (2)"},
+        {"11", false, false, "Error signing or uploading the log file: Something went wrong (11)"},
+        {"crash", false, false, "Error signing or uploading the log file: TQSL crashed"},
+        {"hang", false, false, "Error signing or uploading the log file: TQSL did not finish within 10 minutes"},
     };
     for (const Case& c : cases) {
         OpenWith({QSO("XX2BB", "20190312", "143205", "20m", "SSB"), QSO("XX3CC", "20190313", "100000", "40m", "CW")});
@@ -149,8 +150,8 @@ TEST_F(LoTWTest, ExitStatusDecidesTheTextAndTheMarks)
             EXPECT_TRUE(text.endsWith("TQSL processing finished with errors\r\n"));
         }
         const int marked = Read().count(";Y;N;;;;N;N");
-        EXPECT_EQ(marked, c.success ? 2 : 0) << c.how.toStdString();
-        EXPECT_EQ(log.LastLoTWExport, c.success ? QString("20190313") : QString()) << c.how.toStdString();
+        EXPECT_EQ(marked, c.marked ? 2 : 0) << c.how.toStdString();
+        EXPECT_EQ(log.LastLoTWExport, c.marked ? QString("20190313") : QString()) << c.how.toStdString();
         log.LastLoTWExport.clear();
         QFile::remove(bin + "/argv.txt");
     }
