@@ -104,20 +104,19 @@ bool TADIFReader::Next(TADIFTag& Tag)
 
 bool TADIFReader::ReadHeader()
 {
-    qsizetype first = 0;
-    while (first < FText.size() && FText[first].unicode() <= 0x20)
-        ++first;
-    if (first < FText.size() && FText[first] == u'<')
-        return false; // no header
+    // A header ends with EOH before any EOR; a text without one (also one
+    // starting with "<", as ADIF allows) is all records.
     bool lotw = false;
     TADIFTag tag;
     while (Next(tag)) {
         if (IsTag(tag.Name, u"EOH"))
             return lotw;
+        if (IsTag(tag.Name, u"EOR"))
+            break;
         if (IsTag(tag.Name, u"PROGRAMID") && tag.Value == u"LoTW")
             lotw = true;
     }
-    FPos = 0; // no EOH: everything is records
+    FPos = 0;
     return false;
 }
 
