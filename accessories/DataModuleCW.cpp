@@ -280,12 +280,6 @@ void TDMCW::SetSpeed(uint8_t Value)
     WinKey.PrepareTX();
 }
 
-void TDMCW::SetRemoteStatus(uint8_t Value)
-{
-    if (Value <= uint8_t(TWKStatus::wksError))
-        WinKey.SetRemoteStatus(TWKStatus(Value));
-}
-
 void TDMCW::SetSidetoneSpeed(uint8_t Value)
 {
     CWSidetone.SetSpeed(std::clamp<int>(Value, WinKey.MinWPM(), WinKey.MaxWPM()));

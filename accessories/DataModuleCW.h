@@ -87,7 +87,7 @@ public:
     // Client: mirrors the server's keyer. The speed source and the pot are
     // always the server's values, never sent back.
     void RemoteEcho(QChar Ch) override;
-    void SetRemoteStatus(uint8_t Value) override;
+    void SetRemoteStatus(uint8_t Value) override { WinKey.SetRemoteStatus(Value <= uint8_t(TWKStatus::wksError) ? TWKStatus(Value) : TWKStatus::wksError); }
     void SetSynchronizeSpeed(uint8_t Value) override;
     void SetMinWPM(uint8_t Value) override { WinKey.SetMinWPM(Value); }
     void SetMaxWPM(uint8_t Value) override { WinKey.SetMaxWPM(Value); }

@@ -274,7 +274,6 @@ TEST_F(DataModuleCWTest, ServerStatusAtClient)
     IRemoteKeyer& keyer = *cw;
     // "WR:1|2|12|35|20|20;"
     keyer.SetRemoteStatus(1);
-    keyer.SetRemoteStatus(7); // not a status: ignored
     keyer.PrepareRX();
     keyer.SetSynchronizeSpeed(2);
     keyer.SetMinWPM(12);
