@@ -3,8 +3,8 @@
 // the CW module echoes sent or keyed characters. Text handed to it queues in
 // CodeStr; TSidetoneThread turns one character at a time into one block of
 // samples (16-bit mono, 8000 per second) and hands it to the sound output
-// once the previous block has played. Nothing runs on a thread of its own:
-// the output's events and a timer arrive on the main thread.
+// as the previous block ends. Nothing runs on a thread of its own: the
+// output's events and a timer arrive on the main thread.
 //
 // Without a sound output (no sound server) Open leaves Active false and
 // says nothing.
@@ -51,7 +51,6 @@ public:
     void SetPitch(int Pitch);
     void SetVolume(int Volume);
     bool KeyDown() const { return FKeyDown; }
-    const std::vector<int16_t>& Block() const { return FBlock; }
 
 private:
     // Renders the next pending character; false when none is pending.

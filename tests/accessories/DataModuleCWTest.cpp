@@ -346,8 +346,9 @@ TEST_F(DataModuleCWTest, SidetonePlaysWhatTheEchoSettingSays)
             sidetone::AppendCharacter(expected, c, rp);
         EXPECT_EQ(out->Played, QByteArray(reinterpret_cast<const char*>(expected.data()), int(expected.size() * 2)))
             << row.echo << " in role " << int(row.role);
-        if (row.role == TApplicationType::isLocalAndRemoteServer)
+        if (row.role == TApplicationType::isLocalAndRemoteServer) {
             EXPECT_EQ(server.Lines, QStringList{"WK:C;"});
+        }
         module.CWSidetoneClose();
     }
 }
