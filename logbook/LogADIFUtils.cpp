@@ -154,7 +154,7 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool ByteCo
         }
         book.Replace(hit, existing.QSOLine());
         ++result.Updated;
-    });
+    }, true);
     book.Finish();
     return result;
 }
