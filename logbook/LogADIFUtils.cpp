@@ -50,7 +50,7 @@ public:
                 return hit;
             }
         }
-        const auto candidates = FByMinute.constFind(Minute(key1).toString());
+        const auto candidates = FByMinute.constFind(qHash(Minute(key1)));
         if (candidates != FByMinute.cend())
             for (const qsizetype i : *candidates)
                 if (fits(FAdded[i])) {
@@ -74,13 +74,15 @@ public:
 
     void Add(const QString& line)
     {
-        FByMinute[Minute(line).toString()].push_back(qsizetype(FAdded.size()));
+        FByMinute[qHash(Minute(line))].push_back(qsizetype(FAdded.size()));
         FAdded.push_back(line);
     }
 
     void Finish()
     {
-        if (FReplaced)
+        // An update changes a line after its first six fields, which seldom
+        // moves it; sort only when it did.
+        if (FReplaced && !std::is_sorted(FBook.begin(), FBook.end(), LogLineLess))
             std::stable_sort(FBook.begin(), FBook.end(), LogLineLess);
         if (!FAdded.empty()) {
             std::sort(FAdded.begin(), FAdded.end(), LogLineLess);
@@ -95,9 +97,23 @@ public:
 private:
     std::vector<QString>& FBook;
     std::vector<QString> FAdded;
-    QHash<QString, std::vector<qsizetype>> FByMinute;
+    // By the hash of the minute start; a shared hash only costs a compare.
+    QHash<size_t, std::vector<qsizetype>> FByMinute;
     bool FReplaced = false;
 };
+
+// Texts joined with one allocation (this runs for every record).
+QString Join(std::initializer_list<QStringView> parts)
+{
+    qsizetype size = 0;
+    for (const QStringView p : parts)
+        size += p.size();
+    QString out;
+    out.reserve(size);
+    for (const QStringView p : parts)
+        out += p;
+    return out;
+}
 
 bool IsStateEntity(int dxcc) { return dxcc == 6 || dxcc == 110 || dxcc == 291; }
 
@@ -121,8 +137,10 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool ByteCo
             imported.SetStationCallsign(MyCall);
         QString key1, key2;
         if (imported.TimeONHasSeconds()) {
-            key1 = MyCall + u';' + imported.QSODateAsString() + u';' + imported.TimeOnAsStringHHMM();
-            key2 = imported.Call() + u';' + imported.BandAsString() + u';' + imported.ModeAsString() + u';';
+            const QString date = imported.QSODateAsString(), time = imported.TimeOnAsString();
+            const QString call = imported.Call(), band = imported.BandAsString(), mode = imported.ModeAsString();
+            key1 = Join({MyCall, u";", date, u";", QStringView(time).left(4)});
+            key2 = Join({call, u";", band, u";", mode, u";"});
         } else {
             key1 = imported.QSOLineToFind();
         }
