@@ -148,7 +148,8 @@ TADIFLayout ScanADIF(QStringView Text, bool ByteCounted)
 }
 
 // The record starting at Start, through the record's setters in field order.
-TADIFRecordResult ParseRecordAt(QStringView Text, bool ByteCounted, qsizetype Start, TLogRecord& record)
+TADIFRecordResult ParseRecordAt(QStringView Text, bool ByteCounted, qsizetype Start, TLogRecord& record,
+                                const QString& defaultStation)
 {
     TADIFReader reader(Text, ByteCounted);
     reader.Seek(Start);
@@ -174,13 +175,19 @@ TADIFRecordResult ParseRecordAt(QStringView Text, bool ByteCounted, qsizetype St
         }
         record.SetChanged(i, true);
     }
+    if (result.Ok) {
+        if (record.StationCallsign().isEmpty() && !defaultStation.isEmpty())
+            record.SetStationCallsign(defaultStation);
+        result.Line = record.QSOLine();
+    }
     return result;
 }
 
 } // namespace
 
 bool ReadADIFRecords(QStringView Text, bool ByteCounted,
-                     const std::function<void(const TADIFRecordResult&, TLogRecord&)>& Record, bool Parallel)
+                     const std::function<void(const TADIFRecordResult&, TLogRecord&)>& Record, bool Parallel,
+                     const QString& DefaultStation)
 {
     const TADIFLayout layout = ScanADIF(Text, ByteCounted);
     const qsizetype count = qsizetype(layout.Starts.size());
@@ -191,7 +198,8 @@ bool ReadADIFRecords(QStringView Text, bool ByteCounted,
     for (qsizetype first = 0; first < count; first += batch) {
         const qsizetype n = std::min(batch, count - first);
         auto parse = [&](qsizetype k) {
-            parsed[k].first = ParseRecordAt(Text, ByteCounted, layout.Starts[first + k], parsed[k].second);
+            parsed[k].first =
+                ParseRecordAt(Text, ByteCounted, layout.Starts[first + k], parsed[k].second, DefaultStation);
             parsed[k].first.Number = int(first + k + 1);
             parsed[k].first.LoTW = layout.LoTW;
         };

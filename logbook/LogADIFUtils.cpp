@@ -133,8 +133,6 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool ByteCo
             result.Skipped << QStringLiteral("ADIF record %1 skipped: %2").arg(r.Number).arg(r.Why);
             return;
         }
-        if (imported.StationCallsign().isEmpty())
-            imported.SetStationCallsign(MyCall);
         QString key1, key2;
         if (imported.TimeONHasSeconds()) {
             const QString date = imported.QSODateAsString(), time = imported.TimeOnAsString();
@@ -147,9 +145,15 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool ByteCo
         const auto hit = book.Find(key1, key2, callAt);
         if (!hit.Found()) {
             if (!lotw) {
-                book.Add(imported.QSOLine());
+                book.Add(r.Line);
                 ++result.Inserted;
             }
+            return;
+        }
+        // The same QSO with the same values (a log merged with its own
+        // export): copying the fields would change nothing.
+        if (!lotw && book.Line(hit) == r.Line) {
+            ++result.Updated;
             return;
         }
         existing.ExplodeQSOLine(book.Line(hit));
@@ -172,7 +176,7 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool ByteCo
         }
         book.Replace(hit, existing.QSOLine());
         ++result.Updated;
-    }, true);
+    }, true, MyCall);
     book.Finish();
     return result;
 }
