@@ -72,13 +72,13 @@ bool TADIFReader::Next(TADIFTag& Tag)
         FPos = gt + 1;
         if (colon < 0)
             return true;
-        QStringView spec = inside.mid(colon + 1);
-        const qsizetype typeColon = spec.indexOf(u':');
+        QStringView lengthText = inside.mid(colon + 1);
+        const qsizetype typeColon = lengthText.indexOf(u':');
         if (typeColon >= 0)
-            spec = spec.left(typeColon);
+            lengthText = lengthText.left(typeColon);
         qsizetype length = 0;
-        bool digits = !spec.isEmpty();
-        for (const QChar c : spec) {
+        bool digits = !lengthText.isEmpty();
+        for (const QChar c : lengthText) {
             if (c < u'0' || c > u'9') {
                 digits = false;
                 break;
