@@ -189,8 +189,9 @@ void TDMAudioServer::DoPTT(bool Value)
         FPTTComPort->SetRTS(Value);
     if (PinTypeDTR == TPinType::pinPTT)
         FPTTComPort->SetDTR(Value);
+    if (FPTT != Value)
+        qCInfo(lcAudioServer, "PTT lines %s", Value ? "keyed" : "released");
     FPTT = Value;
-    qCInfo(lcAudioServer, "PTT %s", Value ? "on" : "off");
     SetPTTStatus(Value ? TPTTStatus::pttOn : TPTTStatus::pttOff);
     // Enabling a running timer keeps its count: the limit runs from keying.
     if (FPTTTimeout > 0)
