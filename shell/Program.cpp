@@ -69,8 +69,9 @@ TProgram::~TProgram()
     FDM.reset();
     FDMServer.reset();
     FDMClient.reset();
-    FCallbackForm.reset();
+    // The devices hold the router until they are gone.
     FDMAudioServer.reset();
+    FCallbackForm.reset();
     FDMFT2K.reset();
     FDMIni.reset();
 }
