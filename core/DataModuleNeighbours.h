@@ -11,6 +11,7 @@
 #include "core/FTCATEngineTypes.h"
 #include "core/RCTypes.h"
 
+#include <QChar>
 #include <QString>
 #include <cstdint>
 
@@ -107,6 +108,8 @@ public:
     virtual void SetMyCall(const QString& Value) = 0;
     virtual QString MyLocator() const = 0;
     virtual void SetMyLocator(const QString& Value) = 0;
+    // A stored message with its macros (<MYCALL>, <CALL>, <RST>, ...) expanded.
+    virtual QString MessageParser(const QString& TextToSend) const = 0;
 };
 
 // The CW module (TDMCW): keyer and sidetone.
@@ -200,6 +203,111 @@ public:
     virtual QString MyLocator() const = 0;
 };
 
+// --- Partners of the remote-control lines -------------------------------------
+// What the remote-control server and client read and call of the keyer, the
+// CW buffer, the voice keyer and the RTTY engine. The modules of those parts
+// implement them; an absent one leaves its lines unanswered and the login
+// lines carry the defaults below. Main thread only.
+
+// The CW module's keyer (TDMCW with its WinKey and CWSidetone).
+class IRemoteKeyer {
+public:
+    virtual ~IRemoteKeyer() = default;
+    // Defaults of an absent keyer: closed, 10/26/40 WPM, pot 26, source 1.
+    static constexpr uint8_t kDefaultMinWPM = 10;
+    static constexpr uint8_t kDefaultSpeed = 26;
+    static constexpr uint8_t kDefaultMaxWPM = 40;
+    static constexpr uint8_t kDefaultSpeedPot = 26;
+    static constexpr uint8_t kDefaultSynchronizeSpeed = 1;
+
+    // --- Read for the login lines.
+    virtual bool Active() const = 0;
+    // The keyer's status as the lines carry it: the ordinal of TWKStatus
+    // (0 closed, 1 open, 2 error).
+    virtual uint8_t Status() const = 0;
+    // Speed source: 0 or 1 the program's speed, 2 the keyer's pot.
+    virtual uint8_t SynchronizeSpeed() const = 0;
+    virtual uint8_t MinWPM() const = 0;
+    virtual uint8_t MaxWPM() const = 0;
+    virtual uint8_t Speed() const = 0;
+    virtual uint8_t SpeedPot() const = 0;
+
+    // --- Server: a client's "WK:" text goes out through the CW module's
+    // text sending (TDMCW.CWSendText), macros and sidetone rules included.
+    virtual void CWSendText(const QString& Text) = 0;
+
+    // --- Both sides. PrepareTX: the next setter is a local change that the
+    // keyer acts on; PrepareRX: it is a value reported by the other side.
+    virtual void PrepareTX() = 0;
+    virtual void PrepareRX() = 0;
+    virtual void SetSpeed(uint8_t Value) = 0;
+    virtual void SetSidetoneSpeed(uint8_t Value) = 0;
+
+    // --- Client: mirrors the server's keyer.
+    // One character the server's keyer reports as keyed (WinKey.RemoteEcho).
+    virtual void RemoteEcho(QChar Ch) = 0;
+    // The server keyer's status, 0 closed, 1 open, 2 error.
+    virtual void SetRemoteStatus(uint8_t Value) = 0;
+    virtual void SetSynchronizeSpeed(uint8_t Value) = 0;
+    virtual void SetMinWPM(uint8_t Value) = 0;
+    virtual void SetMaxWPM(uint8_t Value) = 0;
+    virtual void SetSpeedPot(uint8_t Value) = 0;
+};
+
+// The CW buffer a client's "WC:;" clears: the message module's clear action.
+class IRemoteCWBuffer {
+public:
+    virtual ~IRemoteCWBuffer() = default;
+    virtual void Clear() = 0;
+};
+
+// The voice keyer's router link (TMicroHamInterface of TDMDVK).
+class IRemoteVoiceKeyer {
+public:
+    virtual ~IRemoteVoiceKeyer() = default;
+    // Payload of an absent voice keyer's login line.
+    static inline const QString kNotAvailable = QStringLiteral("ZA0;");
+    // The login line's payload ("ZA1;ZB...;ZC1...;ZD0;" or "ZA0;").
+    virtual QString GetMessageBankInfosForClient() const = 0;
+    // The payload of a "DV:" line, from a client on the server and from the
+    // server on a client.
+    virtual void HandleCommandRcvdFromClient(const QString& Command) = 0;
+};
+
+// The RTTY module (TDMRTTY) with its engine link.
+class IRemoteRTTY {
+public:
+    virtual ~IRemoteRTTY() = default;
+    // --- Read for the login line.
+    virtual bool IsConnected() const = 0;
+    virtual bool BandPassFilter() const = 0;
+    virtual bool Squelch() const = 0;
+    virtual int32_t SquelchLevel() const = 0;
+
+    // PrepareTX before a client's command (the engine acts); PrepareRX
+    // before the server's reports on a client (shown only).
+    virtual void PrepareTX() = 0;
+    virtual void PrepareRX() = 0;
+
+    // --- Server: a client's commands, by letter.
+    virtual void Open() = 0;               // "A": start, or stop when running
+    virtual void Clear() = 0;              // "C"
+    virtual void SendMessage(const QString& Text) = 0; // "M"
+    virtual void Send(const QString& Text) = 0;        // "S"
+    virtual void TX() = 0;                 // "X"
+    virtual void Close() = 0;              // "Z"
+
+    // --- Both sides ("B", "Q", "R"); on a client also "L", "P", "S", "M".
+    virtual void SetBandPassFilter(bool Value) = 0;
+    virtual void SetSquelch(bool Value) = 0;
+    virtual void SetSquelchLevel(int32_t Value) = 0;
+    virtual void SetSignalLevel(int32_t Value) = 0;
+    virtual void SetPTT(bool Value) = 0;
+    virtual void SetConnected(bool Value) = 0;
+    // One received character for the receive window.
+    virtual void RXText(const QString& Text) = 0;
+};
+
 // The neighbouring modules one program has; absent ones stay null.
 struct TNeighbourModules {
     IDMAudioClient* AudioClient = nullptr;
@@ -214,4 +322,9 @@ struct TNeighbourModules {
     IDMPlayback* Playback = nullptr;
     IDMRTTY* RTTY = nullptr;
     IDMServer* Server = nullptr;
+    // Partners of the remote-control lines.
+    IRemoteKeyer* Keyer = nullptr;
+    IRemoteCWBuffer* CWBuffer = nullptr;
+    IRemoteVoiceKeyer* VoiceKeyer = nullptr;
+    IRemoteRTTY* RemoteRTTY = nullptr;
 };

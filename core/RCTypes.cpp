@@ -1,5 +1,7 @@
 #include "core/RCTypes.h"
 
+#include "platform/core/Clock.h"
+
 #include <QDateTime>
 #include <array>
 
@@ -39,6 +41,6 @@ TBand FrequencyToBand(int32_t frequencyHz)
 double UTCNow()
 {
     static const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
-    const qint64 ms = epoch.msecsTo(QDateTime::currentDateTimeUtc());
+    const qint64 ms = epoch.msecsTo(platform::CurrentUTC());
     return double(ms) / 86400000.0;
 }

@@ -6,16 +6,13 @@
 #pragma once
 
 #include "core/RCTypes.h"
+#include "remote/RATypes.h"
 
 #include <QString>
 #include <functional>
 
 class QAction;
 
-// The remote-audio link's state, as the audio client reports it.
-enum class TConnectionStatus { cNone, cInvalid, cConnecting, cNoRespone, cRefused, cConnected, cDisconnected };
-
-using TConnectionStatusEvent = std::function<void(TConnectionStatus Value, const QString& Text)>;
 using TNetworkTrafficEvent = std::function<void(const QString& Received, const QString& Transmitted)>;
 using TUserListEvent = std::function<void(bool Connected, const QString& Users)>;
 

@@ -1,17 +1,49 @@
 #include "shell/Program.h"
 
+#include "accessories/DataModuleCW.h"
 #include "core/DataModule.h"
 #include "core/DataModuleFT2K.h"
 #include "core/DataModuleIni.h"
+#include "remote/DMClient.h"
+#include "remote/DMServer.h"
+#include "remote/IPC.h"
 #include "shell/MainForm.h"
+#include "platform/GuiBusyCursor.h"
+
+#include <QMenuBar>
 
 TProgram::TProgram()
     : FDMIni(std::make_unique<TDMIni>()),
       FDMFT2K(std::make_unique<TDMFT2K>()),
+      FDMClient(std::make_unique<TDMClient>()),
+      FDMServer(std::make_unique<TDMServer>()),
       FDM(std::make_unique<TDM>()),
       FMainForm(std::make_unique<TMainForm>())
 {
+    platform::InstallGuiBusyCursor();
+    FDMFT2K->SetIPCServer(std::make_unique<TIPCServer>());
+    // The CW module: keyer and sidetone, and the keyer's side of the
+    // remote-control lines.
+    FDMCW = std::make_unique<TDMCW>();
+    FDMCW->CATConnected = [] { return DMFT2K().FTCATInterface().ComState() == TComState::csConnected; };
+    TNeighbourModules modules;
+    modules.Client = FDMClient.get();
+    modules.Server = FDMServer.get();
+    modules.CW = FDMCW.get();
+    modules.Keyer = FDMCW.get();
+    modules.CWBuffer = FDMCW.get();
+    FDM->SetModules(modules);
+    FDMClient->SetModules(modules);
+    FDMServer->SetModules(modules);
+    FDMCW->SetRemote(modules.Server, modules.Client);
+    TMainFormNeighbours neighbours;
+    neighbours.Client = FDMClient.get();
+    neighbours.Server = FDMServer.get();
+    FMainForm->SetNeighbours(neighbours);
+    FDMClient->AddMenuTo(FMainForm->menuBar());
     FMainForm->FormCreate();
+    // Clients' "A0:" lines queue behind the station's own power-on pause.
+    FDMServer->SetCommandSink(&FMainForm->CommandSink());
 }
 
 TProgram::~TProgram()
@@ -22,8 +54,12 @@ TProgram::~TProgram()
         FMainForm->FormCloseQuery();
         FMainForm->FormClose();
     }
+    FDMServer->SetCommandSink(nullptr);
     FMainForm.reset();
+    FDMCW.reset();
     FDM.reset();
+    FDMServer.reset();
+    FDMClient.reset();
     FDMFT2K.reset();
     FDMIni.reset();
 }

@@ -9,8 +9,11 @@
 #include <memory>
 
 class TDM;
+class TDMClient;
+class TDMCW;
 class TDMFT2K;
 class TDMIni;
+class TDMServer;
 class TMainForm;
 
 class TProgram {
@@ -25,6 +28,9 @@ public:
 private:
     std::unique_ptr<TDMIni> FDMIni;
     std::unique_ptr<TDMFT2K> FDMFT2K;
+    std::unique_ptr<TDMClient> FDMClient;
+    std::unique_ptr<TDMServer> FDMServer;
     std::unique_ptr<TDM> FDM;
+    std::unique_ptr<TDMCW> FDMCW;
     std::unique_ptr<TMainForm> FMainForm;
 };

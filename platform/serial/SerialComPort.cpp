@@ -102,6 +102,10 @@ void TSerialComPort::Close()
 {
     if (!port_->isOpen())
         return;
+    // The last commands before a close (a keyer's host close) must reach
+    // the device, not die in the write buffer; flush does not block.
+    if (!faultPending_ && port_->bytesToWrite() > 0)
+        port_->flush();
     CloseDevice();
     if (OnAfterClose)
         OnAfterClose();

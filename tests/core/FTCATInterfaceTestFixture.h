@@ -5,6 +5,7 @@
 
 #include "core/FTCATInterface.h"
 #include "platform/core/ComPort.h"
+#include "tests/support/FakeComPort.h"
 #include "tests/support/ManualTimers.h"
 
 #include <QStringList>
@@ -20,56 +21,7 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.
 
 namespace cattest {
 
-// A serial port held in memory: the test injects what the radio sends and
-// reads back what was written.
-class FakeComPort : public platform::TComPort {
-public:
-    bool OpenResult = true;
-    int OpenCalls = 0;
-    QByteArray Input;
-    QByteArray Written;
-
-    bool Open(QString* error = nullptr) override
-    {
-        ++OpenCalls;
-        if (!OpenResult) {
-            if (error)
-                *error = QStringLiteral("no such device");
-            return false;
-        }
-        open_ = true;
-        return true;
-    }
-    void Close() override { open_ = false; }
-    bool Connected() const override { return open_; }
-    QByteArray Read(int maxCount) override
-    {
-        const QByteArray out = Input.left(maxCount);
-        Input.remove(0, out.size());
-        return out;
-    }
-    int InputCount() const override { return int(Input.size()); }
-    bool Write(const QByteArray& data) override
-    {
-        if (!open_)
-            return false;
-        Written += data;
-        return true;
-    }
-    bool SetDTR(bool) override { return false; }
-    bool SetRTS(bool) override { return false; }
-
-    // Bytes arrive from the radio; the port tells its listener.
-    void Receive(const QByteArray& bytes)
-    {
-        Input += bytes;
-        if (open_ && OnRxChar)
-            OnRxChar(int(bytes.size()));
-    }
-
-private:
-    bool open_ = false;
-};
+using FakeComPort = testsupport::FakeComPort;
 
 inline QString Arg(bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); }
 inline QString Arg(const QString& v) { return v; }

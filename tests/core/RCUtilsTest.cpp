@@ -2,6 +2,9 @@
 #include "core/RCUtils.h"
 
 #include <QDateTime>
+#include "tests/support/ManualClock.h"
+
+#include <QTimeZone>
 #include <gtest/gtest.h>
 #include <cmath>
 #include <numbers>
@@ -151,11 +154,19 @@ TEST(AngleHelpers, AngleDifferenceTakesTheShortWay)
     EXPECT_EQ(AngleDifference(2.0, 2.0), 0.0);
 }
 
-TEST(UTCNowTest, CountsDaysSince1899)
+TEST(UTCNowTest, CountsDaysSince1899OnTheProgramsClock)
 {
-    // 2020-01-01 is day 43831 of that count.
+    // 2020-01-01 00:00 is day 43831 of that count; 18:00 is three quarters on.
+    testsupport::ManualClock clock(QDateTime(QDate(2020, 1, 1), QTime(18, 0), Qt::UTC));
+    EXPECT_DOUBLE_EQ(UTCNow(), 43831.75);
+    // A clock given in another zone counts the same instant.
+    clock.Set(QDateTime(QDate(2020, 1, 2), QTime(1, 0), QTimeZone(3600)));
+    EXPECT_DOUBLE_EQ(UTCNow(), 43832.0);
+}
+
+TEST(UTCNowTest, FollowsTheSystemClockWithoutAFixture)
+{
     const double now = UTCNow();
-    EXPECT_GT(now, 43831.0);
     const QDateTime back = QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC).addMSecs(qint64(now * 86400000.0));
     EXPECT_LT(std::llabs(back.msecsTo(QDateTime::currentDateTimeUtc())), 5000);
 }

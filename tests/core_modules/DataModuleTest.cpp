@@ -118,6 +118,7 @@ public:
         j_.Add("Log.MyLocator=" + v.toStdString());
         locator = v;
     }
+    QString MessageParser(const QString& text) const override { return text; }
     QString call, locator;
 
 private:

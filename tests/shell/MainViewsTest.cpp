@@ -8,6 +8,7 @@
 #include "panels/TXAudioSettingsForm.h"
 #include "panels/YaesuRotatorPanel.h"
 #include "platform/core/IniFile.h"
+#include "remote/RCMPanel.h"
 #include "widgets/About.h"
 #include "shell/EnterFrequency.h"
 #include "shell/ModalDialog.h"

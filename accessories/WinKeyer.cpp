@@ -1,0 +1,498 @@
+#include "accessories/WinKeyer.h"
+
+#include <algorithm>
+
+namespace {
+
+// Host-mode commands.
+constexpr char kAdmin = 0x00;
+constexpr char kAdminHostClose = 0x03;
+constexpr char kAdminCalibrate = 0x00;
+constexpr char kAdminEcho = 0x04;
+constexpr char kAdminHostOpen = 0x02;
+constexpr char kSetSpeed = 0x02;
+constexpr char kSetupPot = 0x05;
+constexpr char kGetPot = 0x07;
+constexpr char kClearBuffer = 0x0A;
+constexpr char kKeyImmediate = 0x0B;
+constexpr char kSetMode = 0x0E;
+constexpr char kEchoTestByte = 0x55;
+
+QByteArray Bytes(std::initializer_list<int> values)
+{
+    QByteArray out;
+    for (int v : values)
+        out.append(char(v));
+    return out;
+}
+
+int Clamp(int32_t value, int low, int high) { return std::clamp<int32_t>(value, low, high); }
+
+} // namespace
+
+int SidetoneFrequencyHz(TSidetoneFrequency Value)
+{
+    static constexpr int kHz[] = {3759, 1879, 1252, 940, 752, 625, 535, 469, 417, 375};
+    return kHz[int(Value)];
+}
+
+TWinKeyer::TWinKeyer()
+    : WaitForCOMPortTimer(platform::CreateTimer(kRetryMs, false)),
+      FHandshakeTimer(platform::CreateTimer(kSettleMs, false))
+{
+    WaitForCOMPortTimer->OnTimer = [this] { WaitForCOMPortTimerTimer(); };
+    FHandshakeTimer->OnTimer = [this] { HandshakeTimerTimer(); };
+}
+
+TWinKeyer::~TWinKeyer()
+{
+    if (FCOMPort)
+        FCOMPort->OnRxChar = nullptr;
+}
+
+void TWinKeyer::SetCOMPort(platform::TComPort* Value)
+{
+    if (Value == FCOMPort)
+        return;
+    if (FCOMPort)
+        FCOMPort->OnRxChar = nullptr;
+    FCOMPort = Value;
+    if (FCOMPort)
+        FCOMPort->OnRxChar = [this](int Count) { DoRxCharFromCOMPort(Count); };
+}
+
+uint8_t TWinKeyer::ModeRegister() const
+{
+    // Bits 4-5 are the keyer's own numbering, not the enumeration's order.
+    static constexpr uint8_t kModeBits[] = {16, 0, 32, 48}; // IambicA, IambicB, Ultimatic, Bug
+    uint8_t mr = kModeBits[int(FKeyerMode)];
+    if (FContestSpacing) mr |= 1;
+    if (FAutoSpace) mr |= 2;
+    if (FSerialEchoback) mr |= 4;
+    if (FSwapPaddles) mr |= 8;
+    if (FPaddleEchoBack) mr |= 64;
+    if (FPaddleWatchDog) mr |= 128;
+    return mr;
+}
+
+// --- opening
+
+void TWinKeyer::WKOpen()
+{
+    if (FActive || Opening())
+        return;
+    if (IsRemoteClient()) {
+        RaiseSpeed(OnWKSpeed);
+        return;
+    }
+    if (!FCOMPort)
+        return;
+    if (FCOMPort->Port.isEmpty()) {
+        Raise(OnComPortState, TCOMPortState::comInvalid);
+        return;
+    }
+    FCOMPort->BaudRate = platform::TBaudRate::br1200;
+    FCOMPort->DataBits = platform::TDataBits::dbEight;
+    FCOMPort->StopBits = platform::TStopBits::sbOneStopBit;
+    FCOMPort->Parity = platform::TParityBits::prNone;
+    FCOMPort->FlowControl = platform::TFlowControl{};
+    FCOMPort->FlowControl.ControlDTR = platform::TDTRFlowControl::dtrEnable;
+    FCOMPort->FlowControl.ControlRTS = platform::TRTSFlowControl::rtsDisable;
+    if (!FCOMPort->Open()) {
+        Raise(OnComPortState, TCOMPortState::comWaiting);
+        SetStatus(TWKStatus::wksError);
+        WaitForCOMPortTimer->SetEnabled(true);
+        return;
+    }
+    // A keyer still in host mode from an earlier run gets time to settle.
+    StartStep(THandshake::Settle, kSettleMs);
+}
+
+void TWinKeyer::StartStep(THandshake Step, int Milliseconds)
+{
+    FStep = Step;
+    FHandshakeTimer->SetEnabled(false);
+    FHandshakeTimer->SetInterval(Milliseconds);
+    FHandshakeTimer->SetEnabled(true);
+}
+
+void TWinKeyer::HandshakeTimerTimer()
+{
+    FHandshakeTimer->SetEnabled(false);
+    switch (FStep) {
+    case THandshake::Idle:
+        return;
+    case THandshake::Settle:
+        if (!WriteBytes(Bytes({kAdmin, kAdminHostClose})) || !WriteBytes(Bytes({kAdmin, kAdminCalibrate})))
+            return FailOpen();
+        StartStep(THandshake::Calibrate, kCalibrateMs);
+        return;
+    case THandshake::Calibrate:
+        if (!WriteBytes(Bytes({0xFF})))
+            return FailOpen();
+        // Whatever the keyer said before must not pass for the echo.
+        FCOMPort->Read(FCOMPort->InputCount());
+        // The step moves on before the write, so a reply however quick
+        // finds the handshake waiting for it.
+        StartStep(THandshake::Echo, kReplyMs);
+        if (!WriteBytes(Bytes({kAdmin, kAdminEcho, kEchoTestByte})))
+            return FailOpen();
+        return;
+    case THandshake::Echo:
+        return FailOpen(); // no echo
+    case THandshake::Version:
+        // A keyer that keeps its version to itself.
+        FinishOpen();
+        if (FActive && FCOMPort->InputCount() > 0)
+            DoRxCharFromCOMPort(FCOMPort->InputCount());
+        return;
+    }
+}
+
+void TWinKeyer::HandshakeRx()
+{
+    if (FStep == THandshake::Settle || FStep == THandshake::Calibrate) {
+        FCOMPort->Read(FCOMPort->InputCount());
+        return;
+    }
+    const QByteArray byte = FCOMPort->Read(1);
+    if (byte.isEmpty())
+        return;
+    if (FStep == THandshake::Echo) {
+        if (byte[0] != kEchoTestByte)
+            return FailOpen();
+        StartStep(THandshake::Version, kReplyMs);
+        if (!WriteBytes(Bytes({kAdmin, kAdminHostOpen})))
+            return FailOpen();
+        return;
+    }
+    FWKVersion = byte[0];
+    FinishOpen();
+}
+
+void TWinKeyer::FinishOpen()
+{
+    FHandshakeTimer->SetEnabled(false);
+    FStep = THandshake::Idle;
+    const uint8_t mr = ModeRegister();
+    FWKState.ModeRegister = mr;
+    FWKState.Speed = FSpeed;
+    FWKState.SidetoneFrequency = SidetoneFrequencyAsByte();
+    FWKState.Weighting = FWeighting;
+    FWKState.MinWPM = FMinWPM;
+    FWKState.WPMRange = FWPMRange;
+    FWKState.FirstExtension = FFirstExtension;
+    FWKState.KeyCompensation = FKeyingCompensation;
+    FWKState.FarnsworthWPM = FFarnsworthSpeed;
+    FWKState.PaddleSetpoint = FPaddleSetPoint;
+    if (!WriteBytes(Bytes({kSetMode, mr})) || !WriteBytes(Bytes({kSetupPot, FMinWPM, FWPMRange, 0xFF}))
+        || !WriteBytes(Bytes({kSetSpeed, SpeedCommandValue()})) || !WriteBytes(Bytes({kGetPot, 0x15})))
+        return FailOpen();
+    FActive = true;
+    WaitForCOMPortTimer->SetEnabled(false);
+    SetStatus(TWKStatus::wksOpen);
+    RaiseSpeed(OnWKSpeed);
+}
+
+void TWinKeyer::FailOpen()
+{
+    FHandshakeTimer->SetEnabled(false);
+    FStep = THandshake::Idle;
+    FActive = false;
+    SetStatus(TWKStatus::wksError);
+    if (FCOMPort)
+        FCOMPort->Close();
+}
+
+void TWinKeyer::WaitForCOMPortTimerTimer()
+{
+    if (IsRemoteClient() || !FCOMPort)
+        return;
+    if (FActive || FCOMPort->Port.isEmpty()) {
+        WaitForCOMPortTimer->SetEnabled(false);
+        return;
+    }
+    if (Opening())
+        return;
+    try {
+        WKOpen();
+    } catch (...) {
+    }
+}
+
+void TWinKeyer::WKClose()
+{
+    // A closed keyer must not come back by itself.
+    const bool retrying = WaitForCOMPortTimer->Enabled();
+    WaitForCOMPortTimer->SetEnabled(false);
+    if (Opening()) {
+        FHandshakeTimer->SetEnabled(false);
+        FStep = THandshake::Idle;
+        if (FCOMPort)
+            FCOMPort->Close();
+        SetStatus(TWKStatus::wksClosed);
+        return;
+    }
+    if (!FActive || IsRemoteClient()) {
+        if (retrying)
+            SetStatus(TWKStatus::wksClosed);
+        return;
+    }
+    WKClear();
+    WriteBytes(Bytes({kSetSpeed, 0}));
+    WriteBytes(Bytes({kAdmin, kAdminHostClose}));
+    FCOMPort->Close();
+    FActive = false;
+    SetStatus(TWKStatus::wksClosed);
+}
+
+// --- writing
+
+bool TWinKeyer::WriteBytes(const QByteArray& Data)
+{
+    if (!FCOMPort || !FCOMPort->Connected())
+        return true;
+    if (FCOMPort->Write(Data))
+        return true;
+    SetStatus(TWKStatus::wksError);
+    return false;
+}
+
+void TWinKeyer::SendNextFromBuffer()
+{
+    if (FTXBuffer.isEmpty() || FWinKeyStatus.XOff)
+        return;
+    const QByteArray next = FTXBuffer.left(1);
+    FTXBuffer.remove(0, 1);
+    WriteBytes(next);
+}
+
+void TWinKeyer::WKSend(const QString& Buffer)
+{
+    if (IsRemoteClient() || !FActive || FTXBuffer.size() >= kTXBufferSize)
+        return;
+    for (QChar ch : Buffer) {
+        if (FTXBuffer.size() >= kTXBufferSize)
+            break;
+        if (ch >= u'a' && ch <= u'z')
+            ch = ch.toUpper();
+        FTXBuffer.append(ch.toLatin1());
+    }
+    SendNextFromBuffer();
+}
+
+void TWinKeyer::WKSendChar(QChar Ch)
+{
+    if (IsRemoteClient() || !FActive)
+        return;
+    if (FTXBuffer.size() < kTXBufferSize) {
+        if (Ch >= u'a' && Ch <= u'z')
+            Ch = Ch.toUpper();
+        FTXBuffer.append(Ch.toLatin1());
+    }
+    SendNextFromBuffer();
+}
+
+void TWinKeyer::ClearKeyer()
+{
+    if (!FActive || IsRemoteClient())
+        return;
+    if (FKeyDown) {
+        PrepareTX();
+        SetKeyDown(false);
+    }
+    WriteBytes(Bytes({kClearBuffer}));
+    FTXBuffer.clear();
+}
+
+void TWinKeyer::WKClear()
+{
+    ClearKeyer();
+    Raise(OnClear);
+    Raise(OnWKClear);
+}
+
+void TWinKeyer::WKEscape()
+{
+    ClearKeyer();
+    Raise(OnEscape);
+}
+
+void TWinKeyer::RemoteEcho(QChar Ch) { Raise(OnCharacterRemote, Ch); }
+
+// --- receiving
+
+void TWinKeyer::DoRxCharFromCOMPort(int /*Count*/)
+{
+    if (!FCOMPort)
+        return;
+    // Bytes left over when the handshake ends are the open keyer's.
+    while (Opening() && FCOMPort->InputCount() > 0)
+        HandshakeRx();
+    // A batch handler may close the keyer; what is left then stays unread.
+    while (FActive && FCOMPort->InputCount() > 0) {
+        const QByteArray batch = FCOMPort->Read(kTXBufferSize);
+        if (batch.isEmpty())
+            break;
+        ReceiveBatch(batch);
+    }
+}
+
+void TWinKeyer::ReceiveBatch(const QByteArray& Data)
+{
+    FRcvdFromRemote = true;
+    Raise(OnRxBuf, Data);
+    for (char c : Data) {
+        const auto b = uint8_t(c);
+        if ((b & 0xC0) == 0xC0)
+            TakeStatusByte(b);
+        else if ((b & 0xC0) == 0x80)
+            SetSpeedPot(FMinWPM + (b & 0x3F));
+        else if (b == ' ' || (b >= ',' && b <= 'Z'))
+            Raise(OnCharacterLocal, QChar(b));
+    }
+    FRcvdFromRemote = false;
+    if (!IsRemoteClient() && FActive)
+        SendNextFromBuffer();
+}
+
+void TWinKeyer::TakeStatusByte(uint8_t Byte)
+{
+    TWinKeyStatus next;
+    next.XOff = Byte & 0x01;
+    next.BreakIn = Byte & 0x02;
+    next.Busy = (Byte & 0x04) && !next.BreakIn;
+    next.KeyDown = Byte & 0x08;
+    next.Wait = Byte & 0x10;
+    const TWinKeyStatus old = FWinKeyStatus;
+    FWinKeyStatus = next;
+    if (next.XOff != old.XOff) Raise(OnWKXOff, next.XOff);
+    if (next.BreakIn != old.BreakIn) Raise(OnWKBreakIn, next.BreakIn);
+    if (next.Busy != old.Busy) Raise(OnWKBusy, next.Busy);
+    if (next.KeyDown != old.KeyDown) Raise(OnWKKeyDown, next.KeyDown);
+    if (next.Wait != old.Wait) Raise(OnWKWait, next.Wait);
+}
+
+// --- setters
+
+void TWinKeyer::RaiseSpeed(const TSpeedEvent& Event) const { Raise(Event, FMinWPM, FSpeed, FMaxWPM, FSpeedPot); }
+
+void TWinKeyer::SetStatus(TWKStatus Value)
+{
+    if (Value == FWKStatus)
+        return;
+    FWKStatus = Value;
+    Raise(OnWKStatus, Value);
+    Raise(OnChanged);
+}
+
+void TWinKeyer::SetRemoteStatus(TWKStatus Value)
+{
+    if (Value == FRemoteStatus)
+        return;
+    FRemoteStatus = Value;
+    Raise(OnRemoteStatus, Value);
+}
+
+void TWinKeyer::SetSpeed(int32_t Value)
+{
+    if (Value == FSpeed)
+        return;
+    FSpeed = uint8_t(FSynchronizeSpeed == 2 ? FSpeedPot : Clamp(Value, FMinWPM, FMaxWPM));
+    if (FRcvdFromRemote) {
+        RaiseSpeed(OnWKSpeed);
+        FRcvdFromRemote = false;
+        return;
+    }
+    if (FActive && !IsRemoteClient())
+        WriteBytes(Bytes({kSetSpeed, SpeedCommandValue()}));
+    RaiseSpeed(OnSpeed);
+    RaiseSpeed(OnWKSpeed);
+}
+
+void TWinKeyer::SetSpeedPot(int32_t Value)
+{
+    Value = Clamp(Value, 0, 255);
+    if (Value == FSpeedPot)
+        return;
+    FSpeedPot = uint8_t(Value);
+    if (FSynchronizeSpeed == 2)
+        SetSpeed(Value);
+    Raise(OnWKSpeedPot);
+}
+
+void TWinKeyer::SetSynchronizeSpeed(int32_t Value)
+{
+    Value = Clamp(Value, 0, 2);
+    if (Value == FSynchronizeSpeed)
+        return;
+    FSynchronizeSpeed = uint8_t(Value);
+    if (FRcvdFromRemote) {
+        Raise(OnChanged);
+        return;
+    }
+    if (FActive && !IsRemoteClient())
+        WriteBytes(Bytes({kSetSpeed, SpeedCommandValue()}));
+    Raise(OnChanged);
+    if (FSynchronizeSpeed == 2)
+        SetSpeed(FSpeedPot);
+}
+
+void TWinKeyer::SetKeyDown(bool Value)
+{
+    if (Value == FKeyDown)
+        return;
+    FKeyDown = Value;
+    if (FRcvdFromRemote) {
+        Raise(OnWKKeyDown, Value);
+        FRcvdFromRemote = false;
+        return;
+    }
+    if (FActive && !IsRemoteClient())
+        WriteBytes(Bytes({kKeyImmediate, Value ? 1 : 0}));
+}
+
+void TWinKeyer::SetMinWPM(int32_t Value)
+{
+    Value = std::min<int32_t>(std::max<int32_t>(Value, 5), FMaxWPM);
+    FMinWPM = uint8_t(Value);
+    if (FSpeed < FMinWPM)
+        FSpeed = FMinWPM;
+    FWPMRange = uint8_t(FMaxWPM - FMinWPM);
+    Raise(OnWKMinWPM);
+}
+
+void TWinKeyer::SetMaxWPM(int32_t Value)
+{
+    Value = std::max<int32_t>(std::min<int32_t>(Value, 99), FMinWPM);
+    FMaxWPM = uint8_t(Value);
+    if (FSpeed > FMaxWPM)
+        FSpeed = FMaxWPM;
+    FWPMRange = uint8_t(FMaxWPM - FMinWPM);
+    Raise(OnWKMaxWPM);
+}
+
+void TWinKeyer::SetWPMRange(int32_t Value)
+{
+    FWPMRange = uint8_t(Clamp(Value, 0, 94));
+    SetMaxWPM(FMinWPM + FWPMRange);
+}
+
+void TWinKeyer::SetDitDahRatio(int32_t Value) { FDitDahRatio = Clamp(Value, 200, 400); }
+
+void TWinKeyer::SetFarnsworth(bool Value)
+{
+    FFarnsworth = Value;
+    FFarnsworthSpeed = Value ? 26 : 0;
+}
+
+void TWinKeyer::SetFarnsworthSpeed(int32_t Value) { FFarnsworthSpeed = uint8_t(FFarnsworth ? Clamp(Value, 10, 99) : 0); }
+void TWinKeyer::SetFirstExtension(int32_t Value) { FFirstExtension = uint8_t(Clamp(Value, 0, 250)); }
+void TWinKeyer::SetKeyingCompensation(int32_t Value) { FKeyingCompensation = uint8_t(Clamp(Value, 0, 250)); }
+void TWinKeyer::SetPaddleSetPoint(int32_t Value) { FPaddleSetPoint = uint8_t(Clamp(Value, 0, 100)); }
+void TWinKeyer::SetWeighting(int32_t Value) { FWeighting = uint8_t(Clamp(Value, 10, 90)); }
+
+void TWinKeyer::SetSidetoneFrequencyAsByte(int32_t Value)
+{
+    FSidetoneFrequency = TSidetoneFrequency(Clamp(Value, 1, 10) - 1);
+}

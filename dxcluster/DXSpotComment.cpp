@@ -1,0 +1,471 @@
+#include "dxcluster/DXSpotComment.h"
+
+#include <array>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using Text = std::string;
+
+// Every loop that repeats "while the pattern remains" stops after this many
+// passes; real comments need one or two.
+constexpr int kMaxPasses = 64;
+
+constexpr std::array<std::string_view, 10> kGreetings{
+    "73", "73!", "TNX", "TNX!", "TNX QSO", "TNX QSO!", "TNX QSO 73", "TNX 73", "TU", "TU 73"};
+
+constexpr std::array<std::string_view, 10> kKeywords{
+    "CQ", "CQ DX", "CW", "SSB", "USB", "LSB", "RTTY", "JT65", "FT8", "SES"};
+
+constexpr std::array<std::string_view, 6> kModeWords{"BPSK31", "PSK31", "BPSK63", "PSK63", "BPSK125", "PSK125"};
+
+// Removed wherever they occur; their blanks are part of the phrase, and the
+// order matters (" tnx " after " tnxnewone").
+constexpr std::array<std::string_view, 59> kFillers{
+    "good contact", "good dx", "good luck", "good qso", " gl ", " nice qso", " fb qso", " tnxqso", " tnx4qso",
+    " tu4qso", " ufb qso", " for ", " fer ", " fr ", " 4 ", "contact", "4qso", "qso", "atno", " new call",
+    " new one", " new band", " new mode", " new dxcc", " new1", " newone", " mode", "my friend", "bingo",
+    "danke", "ciao", "gracias", "grazie", " mci ", "merci", " many ", " mni ", " mny ", "regards", "saludos",
+    " swl", "thank you", " thanks", " thank ", " the ", " thx ", " thnx ", " thks ", " thxs ", " tks ",
+    " tnk ", " tnks ", " tnxnewone", " txx ", " tu ", " t u ", " tyvm ", " tnx ", " ultimas llamadas "};
+
+struct Replacement {
+    std::string_view from;
+    std::string_view to;
+};
+
+constexpr Replacement kNormaliseTable[] = {
+    {"cq", "CQ"},     {" dx ", " DX "},  {"qrm", "QRM"},   {"qro", "QRO"},     {"qrp", "QRP"},
+    {"qrx", "QRX"},   {"qrv", "QRV"},    {"qsb", "QSB"},   {"qsl", "QSL"},     {"qsx", "QSX"},
+    {"qsy", "QSY"},   {" cw ", " CW "},  {"ssb", "SSB"},   {"usb", "USB"},     {"lsb", "LSB"},
+    {"rtty", "RTTY"}, {"jt65", "JT65"},  {"jt-65", "JT65"}, {"jt65a", "JT65"}, {"ft8", "FT8"},
+    {"ft-8", "FT8"},  {" - ", ""},       {"db ", "dB "},   {" 5/9 ", " 59 "},  {" 5.9 ", " 59 "},
+    {" 5nn ", " 599 "}, {" s p ", " SP "}, {" l p ", " LP "},
+};
+constexpr size_t kNormaliseCount = std::size(kNormaliseTable);
+
+const std::array<std::string_view, kNormaliseCount>& NormaliseFrom()
+{
+    static const std::array<std::string_view, kNormaliseCount> from = [] {
+        std::array<std::string_view, kNormaliseCount> out;
+        for (size_t i = 0; i < kNormaliseCount; ++i)
+            out[i] = kNormaliseTable[i].from;
+        return out;
+    }();
+    return from;
+}
+
+char Up(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+Text Upper(const Text& s)
+{
+    Text u = s;
+    for (char& c : u)
+        c = Up(c);
+    return u;
+}
+
+bool Contains(const Text& haystack, std::string_view needle)
+{
+    return haystack.find(needle) != Text::npos;
+}
+
+// Replaces every occurrence ignoring case, left to right without overlap;
+// upper is the text in upper case and is kept so. upFrom is the pattern in
+// upper case. Returns whether anything changed.
+bool ReplaceAllNoCase(Text& s, Text& upper, std::string_view upFrom, std::string_view to)
+{
+    if (upFrom.empty())
+        return false;
+    size_t pos = upper.find(upFrom);
+    if (pos == Text::npos)
+        return false;
+    Text out;
+    out.reserve(s.size() + 8);
+    size_t last = 0;
+    while (pos != Text::npos) {
+        out.append(s, last, pos - last);
+        out.append(to);
+        last = pos + upFrom.size();
+        pos = upper.find(upFrom, last);
+    }
+    out.append(s, last, Text::npos);
+    const bool changed = out != s;
+    s.swap(out);
+    upper = Upper(s);
+    return changed;
+}
+
+bool ReplaceAllNoCase(Text& s, std::string_view from, std::string_view to)
+{
+    Text upFrom(from);
+    for (char& c : upFrom)
+        c = Up(c);
+    Text upper = Upper(s);
+    return ReplaceAllNoCase(s, upper, upFrom, to);
+}
+
+// Repeats the replacement while a pass still changes the text.
+void ReplaceWhilePresent(Text& s, Text& upper, std::string_view upFrom, std::string_view to)
+{
+    for (int pass = 0; pass < kMaxPasses; ++pass)
+        if (!ReplaceAllNoCase(s, upper, upFrom, to))
+            return;
+}
+
+// Which pairs of adjacent characters a text holds, hashed into 256 bits:
+// a pattern with a pair the text lacks cannot occur in it, which spares
+// most of the ninety searches per comment.
+class TPairs {
+public:
+    explicit TPairs(const Text& upper)
+    {
+        for (size_t i = 1; i < upper.size(); ++i)
+            Set(upper[i - 1], upper[i]);
+    }
+    bool MayContain(const Text& pattern) const
+    {
+        for (size_t i = 1; i < pattern.size(); ++i)
+            if (!Test(pattern[i - 1], pattern[i]))
+                return false;
+        return true;
+    }
+
+private:
+    static unsigned Slot(char a, char b) { return (unsigned(uint8_t(a)) * 31u + uint8_t(b)) & 255u; }
+    void Set(char a, char b) { bits_[Slot(a, b) >> 6] |= 1ull << (Slot(a, b) & 63); }
+    bool Test(char a, char b) const { return bits_[Slot(a, b) >> 6] & (1ull << (Slot(a, b) & 63)); }
+    uint64_t bits_[4] = {};
+};
+
+// The upper-case forms of a list of patterns.
+template <size_t N>
+std::array<Text, N> UpperForms(const std::array<std::string_view, N>& list)
+{
+    std::array<Text, N> out;
+    for (size_t i = 0; i < N; ++i)
+        out[i] = Upper(Text(list[i]));
+    return out;
+}
+
+void Trim(Text& s)
+{
+    size_t b = 0;
+    while (b < s.size() && static_cast<unsigned char>(s[b]) <= ' ')
+        ++b;
+    size_t e = s.size();
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ')
+        --e;
+    s = s.substr(b, e - b);
+}
+
+bool IsBlank(const Text& s)
+{
+    for (char c : s)
+        if (static_cast<unsigned char>(c) > ' ')
+            return false;
+    return true;
+}
+
+bool InSet(char c, const char* set) { return c != '\0' && std::strchr(set, c) != nullptr; }
+
+void StripEnds(Text& s)
+{
+    Trim(s);
+    while (!s.empty() && InSet(s.front(), "#',./")) {
+        s.erase(0, 1);
+        Trim(s);
+    }
+    while (!s.empty() && InSet(s.back(), "#'+,-./<")) {
+        s.pop_back();
+        Trim(s);
+    }
+    Trim(s);
+}
+
+bool Kept(unsigned char c)
+{
+    return c == ' ' || InSet(char(c), "#'+,-./<>") || IsDigit(char(c)) || IsLetter(char(c)) || c >= 192;
+}
+
+// Step 9: characters outside the kept set go; controls and high bytes
+// vanish, the rest of the printable ones become blanks.
+void FilterCharacters(Text& s)
+{
+    Text out;
+    out.reserve(s.size());
+    for (char ch : s) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (Kept(c))
+            out.push_back(ch);
+        else if (c >= 32 && c <= 128)
+            out.push_back(' ');
+    }
+    s.swap(out);
+}
+
+// Step 12: "..." shrinks to ".."; a ".." not between two digits becomes two
+// blanks. "14..5" keeps its dots, so the passes end when nothing changes.
+void CleanDots(Text& s)
+{
+    while (s.find("...") != Text::npos)
+        ReplaceAllNoCase(s, "...", "..");
+    for (int pass = 0; pass < kMaxPasses; ++pass) {
+        bool changed = false;
+        size_t pos = s.find("..");
+        while (pos != Text::npos) {
+            const bool between = pos > 0 && pos + 2 < s.size() && IsDigit(s[pos - 1]) && IsDigit(s[pos + 2]);
+            if (!between) {
+                s[pos] = ' ';
+                s[pos + 1] = ' ';
+                changed = true;
+            }
+            pos = s.find("..", pos + 1);
+        }
+        if (!changed)
+            return;
+    }
+}
+
+// Step 15: the first award reference such as "dlff 123" becomes DLFF-0123.
+void FormatReference(Text& s)
+{
+    const Text upper = Upper(s);
+    size_t ff = upper.find("FF");
+    while (ff != Text::npos) {
+        const size_t further = ff + 2;
+        if (further + 1 < s.size() && !IsLetter(s[further]) && IsDigit(s[further + 1])) {
+            size_t start = ff;
+            while (start > 0 && IsLetter(s[start - 1]))
+                --start;
+            size_t dash;
+            if (s[further] == ' ') {
+                s[further] = '-';
+                dash = further;
+            } else if (IsDigit(s[further])) {
+                s.insert(further, 1, '-');
+                dash = further;
+            } else {
+                dash = further;
+            }
+            if (s[dash] == '-') {
+                size_t digits = 0;
+                while (dash + 1 + digits < s.size() && IsDigit(s[dash + 1 + digits]))
+                    ++digits;
+                if (digits == 3)
+                    s.insert(dash + 1, 1, '0');
+            }
+            for (size_t i = start; i < dash; ++i)
+                s[i] = Up(s[i]);
+            return;
+        }
+        ff = upper.find("FF", ff + 1);
+    }
+}
+
+// Step 16: lower-case locator words ("jo62") get capital letters.
+void UpperLocators(Text& s)
+{
+    s = "  " + s + "  ";
+    for (size_t i = 1; i + 4 < s.size(); ++i) {
+        if (s[i - 1] != ' ')
+            continue;
+        const char a = s[i], b = s[i + 1];
+        if (a < 'a' || a > 'z' || b < 'a' || b > 'r' || !IsDigit(s[i + 2]) || !IsDigit(s[i + 3]))
+            continue;
+        if (s[i + 4] != ' ' && s[i + 4] != '<')
+            continue;
+        if (a == 'u' || b == 'p')
+            continue;
+        s[i] = Up(a);
+        s[i + 1] = Up(b);
+    }
+}
+
+// Step 17: greetings "73" and "vy 73" leave, with a following "s" or mark.
+void DropSeventyThree(Text& s)
+{
+    s = "  " + s + "  ";
+    Text upper = Upper(s);
+    ReplaceAllNoCase(s, upper, "VY 73", "73");
+    ReplaceAllNoCase(s, upper, "VY73", "73");
+    size_t pos = s.find("73");
+    while (pos != Text::npos) {
+        const bool digitBefore = pos > 0 && IsDigit(s[pos - 1]);
+        const bool digitAfter = pos + 2 < s.size() && IsDigit(s[pos + 2]);
+        const bool twoLetters = pos >= 2 && IsLetter(s[pos - 1]) && IsLetter(s[pos - 2]);
+        if (!digitBefore && !digitAfter && !twoLetters) {
+            s[pos] = ' ';
+            s[pos + 1] = ' ';
+            const size_t next = pos + 2;
+            if (next < s.size()) {
+                if (s[next] == '\'' || s[next] == ',' || s[next] == '/') {
+                    s.erase(next, 1);
+                } else if (s[next] == 's' || s[next] == 'S') {
+                    s[next] = ' ';
+                    if (next + 1 < s.size() && (s[next + 1] == 's' || s[next + 1] == 'S'))
+                        s[next + 1] = ' ';
+                }
+            }
+        }
+        pos = s.find("73", pos + 1);
+    }
+    Trim(s);
+    s = " " + s + " ";
+}
+
+template <size_t N>
+bool EqualsOneOf(const Text& upper, const std::array<std::string_view, N>& list)
+{
+    for (std::string_view w : list)
+        if (upper == w)
+            return true;
+    return false;
+}
+
+bool SameCall(const QString& a, const QString& b)
+{
+    return !a.isEmpty() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QString ToQString(const Text& s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
+
+// Latin-1 bytes of the comment; characters beyond Latin-1 become a byte the
+// character filter removes.
+Text ToText(const QString& s)
+{
+    Text out;
+    out.resize(size_t(s.size()));
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t u = s.at(i).unicode();
+        out[size_t(i)] = u < 256 ? char(u) : char(0x81);
+    }
+    return out;
+}
+
+} // namespace
+
+QString& TDXSpotComment::PassThroughSpotter()
+{
+    static QString spotter;
+    return spotter;
+}
+
+QStringList& TDXSpotComment::DroppedSpotters()
+{
+    static QStringList spotters;
+    return spotters;
+}
+
+QString TDXSpotComment::DefineCleanComment(const QString& AComment, const QString& ASpotter)
+{
+    FIsAwardSpot = false;
+    FIsUselessSpot = false;
+
+    Text s = ToText(AComment);
+    Text trimmed = s;
+    Trim(trimmed);
+    if (trimmed.empty())
+        return QString();
+
+    if (SameCall(PassThroughSpotter(), ASpotter))
+        return AComment;
+    for (const QString& dropped : DroppedSpotters())
+        if (SameCall(dropped, ASpotter))
+            return QString();
+
+    Text upper = Upper(trimmed);
+    if (EqualsOneOf(upper, kGreetings))
+        return QString();
+
+    upper = Upper(s);
+    const bool question = Contains(upper, "?");
+    if (Contains(upper, "PLEASE") || Contains(upper, "PSE ") || Contains(upper, "PLS ") || Contains(upper, " PSE")
+        || (question
+            && (Contains(upper, "ANY") || Contains(upper, "QRT") || Contains(upper, "QRV") || Contains(upper, "QSY")
+                || Contains(upper, "WHEN")))
+        || (!question
+            && (Contains(" " + upper + " ", " NIL ") || Contains(upper, "NILL") || Contains(upper, "NOTHING")
+                || Contains(upper, "NO COPY") || Contains(upper, "NO PROP")))) {
+        FIsUselessSpot = true;
+        return AComment;
+    }
+
+    FIsAwardSpot = Contains(upper, "AWARD") || Contains(upper, "DIPLOM");
+
+    if (EqualsOneOf(upper, kKeywords))
+        return ToQString(upper);
+    if (Contains(upper, "HTTP:") || Contains(upper, "WWW."))
+        return QString();
+
+    if (Contains(upper, "PSK")) {
+        ReplaceAllNoCase(s, "psk 31", "PSK31");
+        ReplaceAllNoCase(s, "psk-31", "PSK31");
+        ReplaceAllNoCase(s, "psk 63", "PSK63");
+        ReplaceAllNoCase(s, "psk-63", "PSK63");
+        ReplaceAllNoCase(s, "psk 125", "PSK125");
+        ReplaceAllNoCase(s, "psk-125", "PSK125");
+        upper = Upper(s);
+        for (std::string_view word : kModeWords)
+            if (Contains(upper, word))
+                return ToQString(Text(word));
+    }
+
+    FilterCharacters(s);
+
+    const bool hasOpen = s.find('<') != Text::npos;
+    const bool hasClose = s.find('>') != Text::npos;
+    for (char& c : s) {
+        if (c == '<' && !hasClose)
+            c = ' ';
+        else if (c == '>' && !hasOpen)
+            c = ' ';
+    }
+
+    StripEnds(s);
+
+    s = " " + s + "    ";
+    CleanDots(s);
+
+    upper = Upper(s);
+    ReplaceWhilePresent(s, upper, "CQDX", "CQ DX");
+    ReplaceWhilePresent(s, upper, "CQ DX CQ DX", "CQ DX");
+    ReplaceWhilePresent(s, upper, "CQCQ", "CQ");
+    ReplaceWhilePresent(s, upper, "CQ CQ", "CQ");
+    ReplaceWhilePresent(s, upper, "UPUP", " up ");
+
+    s = " " + s + " ";
+    upper = Upper(s);
+    static const auto fillers = UpperForms(kFillers);
+    TPairs pairs(upper);
+    for (const Text& phrase : fillers) {
+        if (!pairs.MayContain(phrase) || upper.find(phrase) == Text::npos)
+            continue;
+        ReplaceAllNoCase(s, upper, phrase, " ");
+        if (IsBlank(s))
+            return QString();
+        pairs = TPairs(upper);
+    }
+
+    if (upper.find("FF") != Text::npos)
+        FormatReference(s);
+
+    UpperLocators(s);
+    DropSeventyThree(s);
+
+    upper = Upper(s);
+    static const auto normalise = UpperForms(NormaliseFrom());
+    pairs = TPairs(upper);
+    for (size_t i = 0; i < kNormaliseCount; ++i)
+        if (pairs.MayContain(normalise[i]) && ReplaceAllNoCase(s, upper, normalise[i], kNormaliseTable[i].to))
+            pairs = TPairs(upper);
+
+    for (int pass = 0; pass < kMaxPasses && s.find("  ") != Text::npos; ++pass)
+        ReplaceAllNoCase(s, upper, "  ", " ");
+    StripEnds(s);
+    return ToQString(s);
+}

@@ -1,0 +1,571 @@
+#include "logbook/LogInterface.h"
+
+#include "dxcluster/DXDataFiles.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/core/BusyCursor.h"
+#include "platform/core/Clock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcLogbook, "mavrotel.logbook")
+
+using namespace logtables;
+using platform::TTextEncoding;
+
+namespace {
+
+const QString kHeaderStart = QStringLiteral("STATION_CALLSIGN;");
+constexpr int kSeparators = kFieldCount - 1;
+// The earlier layout ended with IOTA: 33 fields.
+constexpr int kEarlierSeparators = fdIOTA;
+
+int CountSeparators(QStringView line) { return int(line.count(u';')); }
+
+// Splits at LF, drops a CR before it; the last line may lack its ending.
+QStringList SplitLines(const QString& text)
+{
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QString& l : lines)
+        if (l.endsWith(u'\r'))
+            l.chop(1);
+    return lines;
+}
+
+} // namespace
+
+bool LogLineLess(const QString& a, const QString& b)
+{
+    const int c = QString::compare(a, b, Qt::CaseInsensitive);
+    if (c != 0)
+        return c < 0;
+    return QString::compare(a, b, Qt::CaseSensitive) < 0;
+}
+
+bool CheckQSOLine(QStringView Line, QString* Why)
+{
+    // Only dates and times can stop the reader; find them without reading
+    // the whole record.
+    std::array<qsizetype, kFieldCount + 1> start{};
+    int fields = 1;
+    for (qsizetype i = 0; i < Line.size() && fields < kFieldCount; ++i)
+        if (Line[i] == u';')
+            start[fields++] = i + 1;
+    if (fields < kFieldCount) {
+        if (Why)
+            *Why = QStringLiteral("%1 fields expected, %2 found").arg(kFieldCount).arg(fields);
+        return false;
+    }
+    auto field = [&](int i) {
+        const qsizetype end = i + 1 < kFieldCount ? start[i + 1] - 1 : Line.size();
+        return LogTrim(Line.mid(start[i], end - start[i]));
+    };
+    QDate date;
+    int time = 0;
+    const struct {
+        int index;
+        bool ok;
+    } checks[] = {
+        {fdQSODate, ParseQSODateText(field(fdQSODate), date)},
+        {fdTimeOn, ParseTimeText(field(fdTimeOn), time)},
+        {fdQSLSDate, ParseQSLDateText(field(fdQSLSDate), date)},
+        {fdQSLRDate, ParseQSLDateText(field(fdQSLRDate), date)},
+    };
+    for (const auto& c : checks) {
+        if (!c.ok) {
+            if (Why)
+                *Why = QStringLiteral("bad %1 \"%2\"").arg(kFieldNames[c.index], field(c.index));
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// TContest
+
+void TContest::SetIncrementSerialNumbersTX(bool Value)
+{
+    if (Value == FIncrementSerialNumbersTX)
+        return;
+    FIncrementSerialNumbersTX = Value;
+    if (FLog.OnIncrementSerialNumbersTX)
+        FLog.OnIncrementSerialNumbersTX(Value);
+    if (Value)
+        SetNumbersOnlySerialTX(true);
+}
+
+void TContest::SetNumbersOnlySerialTX(bool Value)
+{
+    if (Value == FNumbersOnlySerialTX)
+        return;
+    FNumbersOnlySerialTX = FIncrementSerialNumbersTX || Value;
+    if (FLog.OnNumbersOnlySerialTX)
+        FLog.OnNumbersOnlySerialTX(FNumbersOnlySerialTX);
+}
+
+void TContest::SetNumbersOnlySerialRX(bool Value)
+{
+    if (Value == FNumbersOnlySerialRX)
+        return;
+    FNumbersOnlySerialRX = Value;
+    if (FLog.OnNumbersOnlySerialRX)
+        FLog.OnNumbersOnlySerialRX(Value);
+}
+
+void TContest::SetLastSerialNumber(const QString& Value)
+{
+    if (!FIncrementSerialNumbersTX)
+        FLastSerialNumber = Value;
+}
+
+QString TContest::NextSerialNumberAsString() const
+{
+    const QString digits = QString::number(NextSerialNumber);
+    return NextSerialNumber < 100 ? digits.rightJustified(3, u'0') : digits;
+}
+
+// ---------------------------------------------------------------------------
+// TLogInterface
+
+TLogInterface::TLogInterface() : Contest(*this)
+{
+    for (const QStringView b : kBandNames)
+        Bands << b.toString();
+    for (const QStringView m : kModeNames)
+        Modes << m.toString();
+    FLogADIFUtils.OnImport = [this](const QString& f, bool ok, int qsos, int ins, int upd, qint64 ms) {
+        ADIFImportDone(f, ok, qsos, ins, upd, ms);
+    };
+    FLogADIFUtils.OnLoTWLog = [this](bool ok, int qsos) {
+        if (OnLoTWLog)
+            OnLoTWLog(ok, qsos);
+    };
+    FLogADIFUtils.OnProblem = [this](const QString& problem) { Report(problem); };
+    FLoTWInterface.OnLoTWDownload = [this](bool ok, int qsos) {
+        if (OnLoTWDownload)
+            OnLoTWDownload(ok, qsos);
+    };
+    FLoTWInterface.OnUploadDone = [this](bool ok) { LoTWUploadDone(ok); };
+    FLoTWInterface.OnLoTWExport = [this](const QString& text) {
+        if (OnLoTWExport)
+            OnLoTWExport(text);
+    };
+}
+
+TLogInterface::~TLogInterface() = default;
+
+void TLogInterface::Report(const QString& Text)
+{
+    FStatus = Text;
+    if (OnLogEvent)
+        OnLogEvent(Text);
+}
+
+QString TLogInterface::FullLogFileName()
+{
+    FFullLogFileName = LogFolder.isEmpty() || LogFileName.isEmpty() ? QString() : QDir(LogFolder).filePath(LogFileName);
+    return FFullLogFileName;
+}
+
+bool TLogInterface::BeginsWithMyCall(const QString& Line) const
+{
+    return !FMyCall.isEmpty() && Line.startsWith(FMyCall);
+}
+
+void TLogInterface::InsertLine(const QString& Line)
+{
+    const auto at = std::lower_bound(FLogBook.begin(), FLogBook.end(), Line, LogLineLess);
+    if (at == FLogBook.end() || *at != Line)
+        FLogBook.insert(at, Line);
+}
+
+int TLogInterface::FindLine(const QString& Line) const
+{
+    const auto at = std::lower_bound(FLogBook.begin(), FLogBook.end(), Line, LogLineLess);
+    return at != FLogBook.end() && *at == Line ? int(at - FLogBook.begin()) : -1;
+}
+
+bool TLogInterface::Open()
+{
+    platform::TBusyCursor busy;
+    FStatus.clear();
+    if (FMyCall.isEmpty()) {
+        Report(QStringLiteral("You must set your callsign in the Settings"));
+        return false;
+    }
+    const QString path = FullLogFileName();
+    QString status = QStringLiteral("No open Logbook");
+    if (!path.isEmpty()) {
+        FLogBook.clear();
+        FLoadProblems.clear();
+        QFile file(path);
+        if (file.exists() && !file.open(QIODevice::ReadOnly)) {
+            status = QStringLiteral("Logbook not opened: %1").arg(file.errorString());
+        } else if (file.isOpen()) {
+            const QByteArray bytes = file.readAll();
+            file.close();
+            const QStringList lines = SplitLines(platform::DecodeText(bytes, &FEncoding));
+            FEncodingOf = path;
+
+            QString header;
+            bool haveHeader = false;
+            std::vector<QString> book;
+            std::vector<int> numbers;
+            book.reserve(lines.size());
+            for (int n = 0; n < lines.size(); ++n) {
+                const QString& line = lines[n];
+                if (LogTrim(line).isEmpty())
+                    continue;
+                if (line.startsWith(kHeaderStart)) {
+                    if (!haveHeader)
+                        header = line;
+                    haveHeader = true;
+                    continue;
+                }
+                book.push_back(line);
+                numbers.push_back(n + 1);
+            }
+
+            const bool convert = !book.empty() && !(haveHeader && header.contains(QStringLiteral("SUBMODE")));
+            for (size_t i = 0; i < book.size(); ++i) {
+                QString why;
+                QString& line = book[i];
+                if (convert && CountSeparators(line) == kEarlierSeparators) {
+                    // Both eQSL flags "N"; a line the reader cannot take stays as it was.
+                    const QString widened = line + QStringLiteral(";;N;N");
+                    if (CheckQSOLine(widened, &why)) {
+                        LogRecord.ExplodeQSOLine(widened);
+                        line = LogRecord.QSOLine();
+                        continue;
+                    }
+                } else if (CheckQSOLine(line, &why)) {
+                    continue;
+                }
+                const QString problem = QStringLiteral("%1 line %2: %3").arg(LogFileName).arg(numbers[i]).arg(why);
+                qCWarning(lcLogbook).noquote() << problem;
+                FLoadProblems << problem;
+                Report(problem);
+            }
+
+            if (!std::is_sorted(book.begin(), book.end(), LogLineLess))
+                std::sort(book.begin(), book.end(), LogLineLess);
+            book.erase(std::unique(book.begin(), book.end()), book.end());
+            FLogBook = std::move(book);
+
+            if (convert) {
+                QString reason;
+                if (platform::CopyFileAtomically(path, path + QStringLiteral(".bak"), &reason))
+                    SaveLog();
+                else
+                    Report(QStringLiteral("Logbook not converted: %1").arg(reason));
+            }
+            BuildCallBook();
+            const auto own = std::count_if(FLogBook.begin(), FLogBook.end(),
+                                           [this](const QString& l) { return BeginsWithMyCall(l); });
+            status = QStringLiteral("%1 open %2 %3 QSO(s)").arg(LogFileName, FMyCall).arg(own);
+            LogShowMostRecent();
+        } else {
+            BuildCallBook();
+        }
+    }
+    LoadDXCCEntities();
+    Report(status);
+    return true;
+}
+
+bool TLogInterface::NewLogFile()
+{
+    const QString path = FullLogFileName();
+    QString reason;
+    if (path.isEmpty() ||
+        !platform::WriteFileAtomically(path, (TLogRecord::FileHeader() + QStringLiteral("\r\n")).toUtf8(), &reason))
+        return false;
+    FEncoding = TTextEncoding::Utf8;
+    FEncodingOf = path;
+    return true;
+}
+
+bool TLogInterface::AppendLine(const QString& Path, const QString& Line, QString* Reason)
+{
+    if (Path.isEmpty()) {
+        *Reason = QStringLiteral("no logbook file is set");
+        return false;
+    }
+    if (!QFileInfo::exists(Path)) {
+        const QString text = TLogRecord::FileHeader() + QStringLiteral("\r\n") + Line + QStringLiteral("\r\n");
+        if (!platform::WriteFileAtomically(Path, text.toUtf8(), Reason))
+            return false;
+        FEncoding = TTextEncoding::Utf8;
+        FEncodingOf = Path;
+        return true;
+    }
+    QFile file(Path);
+    if (!file.open(QIODevice::ReadWrite)) {
+        *Reason = file.errorString();
+        return false;
+    }
+    if (FEncodingOf != Path) {
+        FEncoding = platform::IsValidUtf8(file.readAll()) ? TTextEncoding::Utf8 : TTextEncoding::Windows1252;
+        FEncodingOf = Path;
+    }
+    if (FEncoding == TTextEncoding::Windows1252 && !platform::CanEncodeWindows1252(Line)) {
+        // A file never mixes encodings: the whole file becomes UTF-8.
+        file.seek(0);
+        QString text = platform::DecodeWindows1252(file.readAll());
+        file.close();
+        if (!text.isEmpty() && !text.endsWith(u'\n'))
+            text += QStringLiteral("\r\n");
+        text += Line + QStringLiteral("\r\n");
+        if (!platform::WriteFileAtomically(Path, text.toUtf8(), Reason))
+            return false;
+        FEncoding = TTextEncoding::Utf8;
+        return true;
+    }
+    const qint64 size = file.size();
+    QByteArray out;
+    if (size > 0) {
+        char last = '\n';
+        file.seek(size - 1);
+        file.getChar(&last);
+        if (last == '\r')
+            out = "\n";
+        else if (last != '\n')
+            out = "\r\n";
+    }
+    out += platform::EncodeText(Line, FEncoding) + "\r\n";
+    const bool written = file.seek(size) && file.write(out) == out.size() && file.flush() &&
+                         platform::SyncFileDescriptor(file.handle());
+    if (!written) {
+        *Reason = file.errorString();
+        // No half line stays behind to glue onto the next one.
+        file.resize(size);
+        return false;
+    }
+    return true;
+}
+
+bool TLogInterface::AddQSO()
+{
+    LogRecord.SetStationCallsign(FMyCall);
+    const QString line = LogRecord.QSOLine();
+    QString reason;
+    if (!AppendLine(FullLogFileName(), line, &reason)) {
+        const QString problem = QStringLiteral("QSO with %1 not logged: %2").arg(LogRecord.Call(), reason);
+        qCWarning(lcLogbook).noquote() << problem;
+        Report(problem);
+        return false;
+    }
+    InsertLine(line);
+    const QString key = SearchLogBandAndMode ? LogRecord.CallbookLine()
+                                             : u';' + LogRecord.Call() + u';' + LogRecord.BandAsString() + u';';
+    FCallBook2.insert(key.toUpper());
+    Report(QStringLiteral("%1 logged").arg(LogRecord.Call()));
+    if (OnLogQSO)
+        OnLogQSO(LogRecord.Call(), LogRecord.Band(), LogRecord.ModeType());
+    LogShowMostRecent();
+    return true;
+}
+
+void TLogInterface::EditQSO(int Index)
+{
+    if (Index < 0 || Index >= int(FLogBook.size()))
+        return;
+    FEditMode = true;
+    FLogBookIndex = Index;
+    FEditOriginal = FLogBook[Index];
+    LogRecord.ExplodeQSOLine(FEditOriginal);
+    LogPanelCallsign = LogRecord.Call();
+    if (OnEditMode)
+        OnEditMode(true);
+}
+
+bool TLogInterface::SaveQSO()
+{
+    LogRecord.SetStationCallsign(FMyCall);
+    const QString line = LogRecord.QSOLine();
+    const QString call = LogRecord.Call();
+    const bool deleting = LogRecord.Comment().toUpper() == QStringLiteral("DELETE");
+    QString status = deleting ? QStringLiteral("%1 QSO deleted").arg(call) : QStringLiteral("%1 saved").arg(call);
+    bool saved = true;
+    if (FLogBookIndex >= 0) {
+        // The list may have changed since EditQSO; find the QSO by its text.
+        const int at = FindLine(FEditOriginal);
+        if (at >= 0)
+            FLogBook.erase(FLogBook.begin() + at);
+        if (!deleting)
+            InsertLine(line);
+        if (at < 0)
+            status = deleting ? QStringLiteral("%1 QSO not deleted: it is no longer in the logbook").arg(call)
+                              : QStringLiteral("%1 saved as a new QSO: the edited QSO is no longer in the logbook").arg(call);
+        saved = SaveLog();
+        BuildCallBook();
+    }
+    if (saved)
+        Report(status);
+    if (OnLogQSO)
+        OnLogQSO(call, LogRecord.Band(), LogRecord.ModeType());
+    FEditMode = false;
+    FLogBookIndex = -1;
+    FEditOriginal.clear();
+    LogPanelCallsign.clear();
+    if (OnEditMode)
+        OnEditMode(false);
+    return saved;
+}
+
+QByteArray TLogInterface::RenderFile() const
+{
+    QString text = TLogRecord::FileHeader() + QStringLiteral("\r\n");
+    qsizetype size = text.size();
+    for (const QString& l : FLogBook)
+        size += l.size() + 2;
+    text.reserve(size);
+    for (const QString& l : FLogBook) {
+        text += l;
+        text += QStringLiteral("\r\n");
+    }
+    return platform::EncodeText(text, FEncoding);
+}
+
+bool TLogInterface::SaveLog()
+{
+    platform::TBusyCursor busy;
+    const QString path = FullLogFileName();
+    if (FEncoding == TTextEncoding::Windows1252 &&
+        !std::all_of(FLogBook.begin(), FLogBook.end(), [](const QString& l) { return platform::CanEncodeWindows1252(l); }))
+        FEncoding = TTextEncoding::Utf8;
+    QString reason = QStringLiteral("no logbook file is set");
+    if (path.isEmpty() || !platform::WriteFileAtomically(path, RenderFile(), &reason)) {
+        const QString problem = QStringLiteral("Logbook not saved: %1").arg(reason);
+        qCWarning(lcLogbook).noquote() << problem;
+        Report(problem);
+        return false;
+    }
+    FEncodingOf = path;
+    return true;
+}
+
+void TLogInterface::SetMyCall(const QString& Value)
+{
+    if (Value != FMyCall) {
+        QString call;
+        for (const QChar c : Value.toUpper())
+            if (c == u'/' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z'))
+                call += c;
+        FMyCall = call;
+        if (!FMyCall.isEmpty())
+            BuildCallBook();
+    }
+    LogRecord.SetStationCallsign(FMyCall);
+    FLoTWInterface.SetMyCall(FMyCall);
+}
+
+void TLogInterface::SetLoggingMode(TLoggingMode Value)
+{
+    if (Value == FLoggingMode)
+        return;
+    FLoggingMode = Value;
+    if (OnLogbookInit)
+        OnLogbookInit();
+    LogShowMostRecent();
+    if (OnLoggingMode)
+        OnLoggingMode(Value);
+}
+
+void TLogInterface::SetShowGridLocator(bool Value)
+{
+    if (Value == FShowGridLocator)
+        return;
+    FShowGridLocator = Value;
+    if (OnLogbookInit)
+        OnLogbookInit();
+    LogShowMostRecent();
+    if (OnShowGridLocator)
+        OnShowGridLocator(Value);
+}
+
+void TLogInterface::SetShowUSState(bool Value)
+{
+    if (Value == FShowUSState)
+        return;
+    FShowUSState = Value;
+    if (OnLogbookInit)
+        OnLogbookInit();
+    LogShowMostRecent();
+    if (OnShowUSState)
+        OnShowUSState(Value);
+}
+
+QDate TLogInterface::TextToExportDate(const QString& Text) const
+{
+    if (Text.isEmpty())
+        return platform::CurrentLocal().date();
+    QDate date;
+    if (Text.size() != 8 || !ParseQSODateText(Text, date))
+        return QDate();
+    return date;
+}
+
+QStringList TLogInterface::GetSubModes(const QString& AMode)
+{
+    for (const QStringView row : kSubModes) {
+        const qsizetype colon = row.indexOf(u':');
+        if (!AMode.isEmpty() && row.left(colon).compare(AMode, Qt::CaseInsensitive) == 0)
+            return row.mid(colon + 1).toString().split(u',');
+    }
+    return {};
+}
+
+QString TLogInterface::MessageParser(const QString& TextToSend) const
+{
+    QString text = TextToSend;
+    auto expand = [&text](QStringView macro, const QString& value) {
+        if (text.contains(macro, Qt::CaseSensitive))
+            text.replace(macro.toString(), value, Qt::CaseInsensitive);
+    };
+    expand(u"<MYCALL>", FMyCall);
+    expand(u"<MYGRID>", FMyLocator);
+    if (FMyLocator.size() >= 4)
+        expand(u"<MYGRID4>", FMyLocator.left(4));
+    expand(u"<CALL>", LogRecord.LogWindowCall);
+    expand(u"<NAME>", LogRecord.LogWindowName.toUpper());
+    expand(u"<RST>", LogRecord.LogWindowRST);
+    expand(u"<RSTN>", QString(LogRecord.LogWindowRST).replace(u'9', u'N'));
+    expand(u"<STX>", LogRecord.LogWindowSTX);
+    expand(u"<STXN>", QString(LogRecord.LogWindowSTX).replace(u'0', u'T').replace(u'9', u'N'));
+    expand(u"<CR>", QStringLiteral("\r"));
+    return text;
+}
+
+void TLogInterface::LoadDXCCEntities()
+{
+    // The same lines the call parser numbers its entities by.
+    const QStringList lines = DXCCEntityLines();
+    if (!lines.isEmpty())
+        LoadDXCCEntityLines(lines);
+}
+
+void TLogInterface::LoadDXCCEntityLines(const QStringList& Lines)
+{
+    DXCCList = QStringList{QString()};
+    DXCCADIFList = QStringList{QString()};
+    for (const QString& line : Lines) {
+        if (LogTrim(line).isEmpty())
+            continue;
+        const qsizetype eq = line.indexOf(u'=');
+        const qsizetype semi = line.indexOf(u';', eq + 1);
+        const QString prefix = line.left(eq < 0 ? 0 : eq);
+        const QString name = semi < 0 ? line.mid(eq + 1) : line.mid(eq + 1, semi - eq - 1);
+        bool ok = false;
+        const int number = semi < 0 ? 0 : LogTrim(QStringView(line).mid(semi + 1)).toInt(&ok);
+        if (ok)
+            DXCCADIFList << QString::number(number);
+        DXCCList << QStringLiteral("%1 %2 (%3)").arg(prefix, name).arg(ok ? number : 0);
+    }
+}

@@ -1,0 +1,212 @@
+// TLogInterface: the logbook. It owns the open logbook file and all its QSO
+// lines in memory (sorted, ignoring case, ties kept in case-sensitive order),
+// appends new QSOs, rewrites the file after edits, converts the earlier
+// layout, keeps the worked-before index, reads the DXCC entity list and
+// expands the message macros of the CW and RTTY modules. Results go out
+// through single-listener events. Main thread only.
+//
+// The file: one header line, then one 36-field line per QSO, CR LF. It is
+// read as UTF-8 when valid, else Windows-1252, and keeps its encoding; new
+// files are UTF-8. Rewrites are atomic (see platform/core/AtomicFile.h).
+// A line the reader cannot take (too few fields, a bad date or time) is
+// reported at Open and kept byte for byte.
+#pragma once
+
+#include "core/DataModuleNeighbours.h"
+#include "core/RCTypes.h"
+#include "logbook/LogADIFUtils.h"
+#include "logbook/LogRecord.h"
+#include "logbook/LoTWInterface.h"
+#include "platform/core/TextCodec.h"
+
+#include <QDate>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class TDXSpot;
+class TLogInterface;
+
+enum class TLoggingMode { lmRegular, lmContest };
+enum class TDBType { dbtList };
+
+using TLogInfoEvent = std::function<void(const TLogInfo& ALogInfo)>;
+using TLoggingModeEvent = std::function<void(TLoggingMode Value)>;
+// Index: the QSO's line in LogBook; ARow: its row, counted from 0.
+using TLogbookAddEvent = std::function<void(int Index, int ARow)>;
+
+// Serial-number options of contest logging.
+class TContest {
+public:
+    explicit TContest(TLogInterface& ALog) : FLog(ALog) {}
+
+    bool IncrementSerialNumbersTX() const { return FIncrementSerialNumbersTX; }
+    void SetIncrementSerialNumbersTX(bool Value);
+    bool NumbersOnlySerialTX() const { return FNumbersOnlySerialTX; }
+    void SetNumbersOnlySerialTX(bool Value);
+    bool NumbersOnlySerialRX() const { return FNumbersOnlySerialRX; }
+    void SetNumbersOnlySerialRX(bool Value);
+    QString LastSerialNumber() const { return FLastSerialNumber; }
+    void SetLastSerialNumber(const QString& Value);
+    uint32_t NextSerialNumber = 1;
+    QString NextSerialNumberAsString() const;
+    bool SetCQZone = false;
+    bool SetUSState = false;
+
+private:
+    TLogInterface& FLog;
+    bool FIncrementSerialNumbersTX = false;
+    bool FNumbersOnlySerialTX = false;
+    bool FNumbersOnlySerialRX = false;
+    QString FLastSerialNumber;
+};
+
+class TLogInterface : public ILogInterface {
+public:
+    TLogInterface();
+    ~TLogInterface() override;
+
+    // Loads the logbook file; false only when no own call is set.
+    bool Open();
+    bool NewLogFile();
+    // Appends LogRecord; false (reported) when it could not be written.
+    bool AddQSO();
+    void EditQSO(int Index);
+    // Stores the edited LogRecord back, or deletes the QSO when its comment
+    // is "delete"; always leaves edit mode. False when the file was not saved.
+    bool SaveQSO();
+    // Rewrites the whole file from LogBook; false (reported) on failure,
+    // the old file then stays as it was.
+    bool SaveLog();
+    QString MessageParser(const QString& TextToSend) const override;
+    static QStringList GetSubModes(const QString& AMode);
+
+    // Search, filter and worked-before index.
+    void FilterQSOs(bool AEditMode);
+    void FindQSOs();
+    bool SearchLog(const TDXSpot& ADXSpot) const;
+    bool SearchLog(const QString& ACall, TBand ABand, TModeType AModeType) const;
+    void LogShowMostRecent();
+    void LogGridHeaderClear();
+    void BuildCallBook();
+
+    // Entity list from the country data's entity lines ("PREFIX=Name;number");
+    // both lists stay as they were when there are none.
+    void LoadDXCCEntities();
+    void LoadDXCCEntityLines(const QStringList& Lines);
+
+    // ADIF and LoTW. ADIFImport merges into the open logbook; ADIFImportLoTW
+    // merges the downloaded report into each of Logs in turn (the open one
+    // in memory, the others as files). Each merge ends in OnLogImport.
+    void ADIFImport(const QString& ADIFFilename);
+    void ADIFImportLoTW(const QString& ADIFFilename, const QStringList& Logs);
+    void WriteLoTWLog(const QString& AADIFFilename);
+    void LoTWDownloadADIFReport(const QString& DownloadSince);
+    // Writes the QSOs of the own call dated DateFrom ("yyyymmdd") or later;
+    // with LoTW only those not uploaded yet, then hands the file to TQSL and
+    // marks them "Y" once TQSL reports success.
+    bool ADIFExport(const QString& ADIFFilename, bool LoTW, const QString& DateFrom);
+    TLoTWInterface& LoTWInterface() { return FLoTWInterface; }
+    TLogADIFUtils& LogADIFUtils() { return FLogADIFUtils; }
+
+    // ILogInterface
+    QString MyCall() const override { return FMyCall; }
+    void SetMyCall(const QString& Value) override;
+    QString MyLocator() const override { return FMyLocator; }
+    void SetMyLocator(const QString& Value) override { FMyLocator = Value; }
+
+    TLoggingMode LoggingMode() const { return FLoggingMode; }
+    void SetLoggingMode(TLoggingMode Value);
+    bool ShowGridLocator() const { return FShowGridLocator; }
+    void SetShowGridLocator(bool Value);
+    bool ShowUSState() const { return FShowUSState; }
+    void SetShowUSState(bool Value);
+
+    // Empty text: today (local); text that is no date: an invalid date.
+    QDate LastADIFExportDate() const { return TextToExportDate(LastADIFExport); }
+    void SetLastADIFExportDate(const QDate& Value) { LastADIFExport = TLogRecord::DateToText(Value); }
+    QDate LastLoTWExportDate() const { return TextToExportDate(LastLoTWExport); }
+    void SetLastLoTWExportDate(const QDate& Value) { LastLoTWExport = TLogRecord::DateToText(Value); }
+
+    QString FullLogFileName();
+    const std::vector<QString>& LogBook() const { return FLogBook; }
+    const QSet<QString>& CallBook2() const { return FCallBook2; }
+    bool EditMode() const { return FEditMode; }
+    int LogBookIndex() const { return FLogBookIndex; }
+    QString Status() const { return FStatus; }
+    platform::TTextEncoding Encoding() const { return FEncoding; }
+    // What the last Open found wrong, one text per line ("<file> line <n>: <why>").
+    const QStringList& LoadProblems() const { return FLoadProblems; }
+
+    QStringList Bands, Modes;
+    TContest Contest;
+    TDBType DBType = TDBType::dbtList;
+    QStringList DXCCList, DXCCADIFList;
+    int MaxQSOs = 1000;
+    QString LogFolder, LogFileName;
+    TLogFilter LogFilter;
+    TLogRecord LogRecord;
+    QString LogPanelCallsign;
+    bool SearchLogBandAndMode = true;
+    QString LastADIFExport, LastLoTWExport;
+    QString LastImportFolder, LastExportFolder, LastLoTWExportFolder;
+
+    TStringEvent OnLogEvent;
+    TLogQSOEvent OnLogQSO;
+    TLogInfoEvent OnLogInfo;
+    TSwitchEvent OnEditMode;
+    TLoggingModeEvent OnLoggingMode;
+    TSwitchEvent OnIncrementSerialNumbersTX, OnNumbersOnlySerialRX, OnNumbersOnlySerialTX;
+    TSwitchEvent OnShowGridLocator, OnShowUSState;
+    TNotifyEvent OnLogbookInit, OnLogbookClear, OnLogbookHeaderClear, OnLogbookAutoSize;
+    TLogbookAddEvent OnLogbookAdd;
+    TImportEvent OnLogImport;
+    TDownloadEvent OnLoTWDownload, OnLoTWLog;
+    TStringEvent OnLoTWExport;
+
+private:
+    void Report(const QString& Text);
+    void ADIFImportDone(const QString& LogFilename, bool Success, int QSOs, int Inserted, int Updated, qint64 Elapsed);
+    void MergeNextLoTWReport();
+    void MergeIntoOpenLog(const QString& ADIFFilename);
+    void LoTWUploadDone(bool Success);
+    // Inserts at the sorted place; an exact duplicate is not added.
+    void InsertLine(const QString& Line);
+    // Position of exactly this line; -1 when absent.
+    int FindLine(const QString& Line) const;
+    bool BeginsWithMyCall(const QString& Line) const;
+    bool AppendLine(const QString& Path, const QString& Line, QString* Reason);
+    QByteArray RenderFile() const;
+    QDate TextToExportDate(const QString& Text) const;
+
+    std::vector<QString> FLogBook;
+    QSet<QString> FCallBook2;
+    QString FMyCall, FMyLocator;
+    TLoggingMode FLoggingMode = TLoggingMode::lmRegular;
+    bool FShowGridLocator = true;
+    bool FShowUSState = false;
+    bool FEditMode = false;
+    int FLogBookIndex = -1;
+    QString FEditOriginal;
+    QString FFullLogFileName;
+    QString FStatus;
+    QStringList FLoadProblems;
+    platform::TTextEncoding FEncoding = platform::TTextEncoding::Utf8;
+    // The file FEncoding was read from; another file is sniffed before an append.
+    QString FEncodingOf;
+    TLoTWInterface FLoTWInterface;
+    TLogADIFUtils FLogADIFUtils;
+    QStringList FImportLogs;
+    // Lines handed to TQSL, marked "Y" only after it reports success.
+    QStringList FLoTWPending;
+    QString FLoTWPendingDate, FLoTWPendingFolder;
+};
+
+// Case-insensitive by code point, ties broken case-sensitively; no locale.
+bool LogLineLess(const QString& a, const QString& b);
+
+// Checks that a line has 36 fields and dates and times the reader takes;
+// false with the reason otherwise.
+bool CheckQSOLine(QStringView Line, QString* Why);

@@ -1,0 +1,547 @@
+#include "logbook/LogRecord.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+
+using namespace logtables;
+
+namespace {
+
+bool AllDigits(QStringView s)
+{
+    if (s.isEmpty())
+        return false;
+    for (const QChar c : s)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+// A whole number of digits only; -1 otherwise.
+int Number(QStringView s) { return AllDigits(s) ? s.toInt() : -1; }
+
+bool MakeDate(int y, int m, int d, QDate& date)
+{
+    if (y < 1 || m < 1 || d < 1)
+        return false;
+    date = QDate(y, m, d);
+    return date.isValid();
+}
+
+bool IsUpperAZ(QChar c) { return c >= u'A' && c <= u'Z'; }
+bool IsLowerAZ(QChar c) { return c >= u'a' && c <= u'z'; }
+bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// A field text that cannot break the line: no separator, no line break.
+QString Sanitised(QString text)
+{
+    for (QChar& c : text) {
+        if (c == u';')
+            c = u',';
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = u' ';
+    }
+    return text;
+}
+
+bool IsFlagLetter(QChar c, QStringView allowed) { return allowed.contains(c); }
+
+void SetFlag(QString& flag, const QString& value, QStringView allowed)
+{
+    if (!value.isEmpty() && IsFlagLetter(value.at(0), allowed))
+        flag = value.left(1);
+}
+
+constexpr QStringView kSentFlags = u"YNRQI";
+constexpr QStringView kRcvdFlags = u"YNRIV";
+
+} // namespace
+
+QStringView LogTrim(QStringView text)
+{
+    qsizetype b = 0, e = text.size();
+    while (b < e && text.at(b).unicode() <= 0x20)
+        ++b;
+    while (e > b && text.at(e - 1).unicode() <= 0x20)
+        --e;
+    return text.mid(b, e - b);
+}
+
+bool ParseQSODateText(QStringView t, QDate& date)
+{
+    date = QDate();
+    switch (t.size()) {
+    case 8:
+        return MakeDate(Number(t.mid(0, 4)), Number(t.mid(4, 2)), Number(t.mid(6, 2)), date);
+    case 10:
+        return MakeDate(Number(t.mid(0, 4)), Number(t.mid(5, 2)), Number(t.mid(8, 2)), date);
+    case 6:
+        // The two-digit year is the year number itself; no century is added.
+        return MakeDate(Number(t.mid(0, 2)), Number(t.mid(2, 2)), Number(t.mid(4, 2)), date);
+    default:
+        return true;
+    }
+}
+
+bool ParseQSLDateText(QStringView t, QDate& date)
+{
+    if (t.size() != 8 && t.size() != 6) {
+        date = QDate();
+        return true;
+    }
+    return ParseQSODateText(t, date);
+}
+
+bool ParseTimeText(QStringView text, int& secondsOfDay)
+{
+    secondsOfDay = 0;
+    QString stripped;
+    QStringView t = text;
+    if (text.contains(u':')) {
+        stripped = text.toString();
+        stripped.remove(u':');
+        t = stripped;
+    }
+    const int h = Number(t.left(2));
+    const int m = t.size() >= 4 ? Number(t.mid(2, 2)) : 0;
+    const int s = t.size() == 6 ? Number(t.mid(4, 2)) : 0;
+    if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59)
+        return false;
+    secondsOfDay = h * 3600 + m * 60 + s;
+    return true;
+}
+
+TLogRecord::TLogRecord() : LogWindowRST(QStringLiteral("599")), LogWindowSTX(QStringLiteral("599")) { Clear(); }
+
+void TLogRecord::Clear()
+{
+    FStationCallsign.clear();
+    FQSODate = QDate();
+    FTimeOn = 0;
+    FCall.clear();
+    FBand = TBand::bd40;
+    FMode = TQSOMode::qmCW;
+    FBandRX = TBand::bdAll;
+    FFreq = FFreqRX = 0;
+    FPropMode = TPropMode::pmNone;
+    for (QString* s : {&FSATName, &FRSTSent, &FSTX, &FRSTRcvd, &FSRX, &FComment, &FContactedOP, &FName, &FQTH,
+                       &FGridSquare, &FDXCC, &FCQZ, &FState, &FQSLVia, &FContestID, &FIOTA, &FSubMode,
+                       &FRememberedMode})
+        s->clear();
+    FDXCCNo = 0;
+    FWAECountry = false;
+    FCont = TContinent::coAll;
+    for (QString* s : {&FQSLSent, &FQSLRcvd, &FLoTWQSLSent, &FLoTWQSLRcvd, &FeQSLQSLSent, &FeQSLQSLRcvd})
+        *s = QStringLiteral("N");
+    FQSLSDate = FQSLRDate = QDate();
+    FChanged.fill(false);
+}
+
+QString TLogRecord::NoSemicolon(const QString& Value)
+{
+    QString v = Value;
+    v.replace(u';', u',');
+    return v;
+}
+
+void TLogRecord::SetStationCallsign(const QString& Value) { FStationCallsign = LogTrim(Value).toString().toUpper(); }
+
+QString TLogRecord::DateToText(const QDate& Value)
+{
+    if (!Value.isValid())
+        return {};
+    return QString::asprintf("%04d%02d%02d", Value.year(), Value.month(), Value.day());
+}
+
+QString TLogRecord::QSODateAsString() const { return DateToText(FQSODate); }
+
+bool TLogRecord::SetQSODateAsString(const QString& Value) { return ParseQSODateText(Value, FQSODate); }
+
+QString TLogRecord::QSODateCabrillo() const
+{
+    if (!FQSODate.isValid())
+        return {};
+    return QString::asprintf("%04d-%02d-%02d", FQSODate.year(), FQSODate.month(), FQSODate.day());
+}
+
+void TLogRecord::SetTimeOn(int SecondsOfDay) { FTimeOn = qBound(0, SecondsOfDay, 86399); }
+
+void TLogRecord::SetTimeOnHHMM(int SecondsOfDay) { FTimeOn = qBound(0, SecondsOfDay, 86399) / 60 * 60; }
+
+QString TLogRecord::TimeOnAsString() const
+{
+    return QString::asprintf("%02d%02d%02d", FTimeOn / 3600, FTimeOn / 60 % 60, FTimeOn % 60);
+}
+
+bool TLogRecord::SetTimeOnAsString(const QString& Value) { return ParseTimeText(Value, FTimeOn); }
+
+QString TLogRecord::TimeOnAsStringHHMM() const { return TimeOnAsString().left(4); }
+
+void TLogRecord::SetCall(const QString& Value) { FCall = LogTrim(Value).toString().toUpper(); }
+
+QString TLogRecord::BandToQSOBand(TBand ABand)
+{
+    const auto i = size_t(ABand);
+    return i < kBandNames.size() ? kBandNames[i].toString() : QString();
+}
+
+void TLogRecord::SetBandAsString(const QString& Value) { FBand = TBand(Lookup(kBandNames, Value)); }
+
+void TLogRecord::SetBandRXAsString(const QString& Value) { FBandRX = TBand(Lookup(kBandNames, Value)); }
+
+QString TLogRecord::ModeAsString() const { return kModeNames[size_t(FMode)].toString(); }
+
+void TLogRecord::SetModeAsString(const QString& Value)
+{
+    FMode = TQSOMode(Lookup(kModeNames, Value));
+    if (FMode != TQSOMode::qmNone)
+        return;
+    // Submode names reach here (ADIF writers put them in MODE); these rules
+    // heed case, so "psk31" is no mode while "PSK31" is PSK.
+    struct TRule {
+        enum { Equal, Begins, Contains } How;
+        QStringView Text;
+        TQSOMode Mode;
+    };
+    static constexpr TRule kRules[] = {
+        {TRule::Equal, u"LSB", TQSOMode::qmSSB},      {TRule::Equal, u"USB", TQSOMode::qmSSB},
+        {TRule::Begins, u"CHIP", TQSOMode::qmCHIP},    {TRule::Begins, u"DOMINO", TQSOMode::qmDOMINO},
+        {TRule::Contains, u"HELL", TQSOMode::qmHELL},  {TRule::Begins, u"ISCAT", TQSOMode::qmISCAT},
+        {TRule::Begins, u"JT4", TQSOMode::qmJT4},      {TRule::Begins, u"JT9", TQSOMode::qmJT9},
+        {TRule::Begins, u"JT65", TQSOMode::qmJT65},    {TRule::Contains, u"MFSK", TQSOMode::qmMFSK},
+        {TRule::Begins, u"OLIVIA", TQSOMode::qmOLIVIA}, {TRule::Begins, u"OPERA", TQSOMode::qmOPERA},
+        {TRule::Begins, u"PAC", TQSOMode::qmPAC},      {TRule::Begins, u"PAX", TQSOMode::qmPAX},
+        {TRule::Contains, u"PSK", TQSOMode::qmPSK},    {TRule::Equal, u"FSK31", TQSOMode::qmPSK},
+        {TRule::Equal, u"SIM31", TQSOMode::qmPSK},     {TRule::Begins, u"QRA64", TQSOMode::qmQRA64},
+        {TRule::Begins, u"ROS", TQSOMode::qmROS},      {TRule::Equal, u"ASCI", TQSOMode::qmRTTY},
+        {TRule::Equal, u"THRBX", TQSOMode::qmTHRB},    {TRule::Equal, u"AMTORFEC", TQSOMode::qmTOR},
+        {TRule::Equal, u"GTOR", TQSOMode::qmTOR},
+    };
+    for (const TRule& r : kRules) {
+        const bool fits = r.How == TRule::Equal    ? Value == r.Text
+                          : r.How == TRule::Begins ? Value.startsWith(r.Text)
+                                                   : Value.contains(r.Text);
+        if (fits) {
+            FMode = r.Mode;
+            FRememberedMode = Value;
+            return;
+        }
+    }
+}
+
+TModeType TLogRecord::ModeType() const
+{
+    switch (FMode) {
+    case TQSOMode::qmNone:
+        return TModeType::mtAll;
+    case TQSOMode::qmCW:
+        return TModeType::mtCW;
+    case TQSOMode::qmSSB:
+    case TQSOMode::qmAM:
+    case TQSOMode::qmFM:
+        return TModeType::mtPhone;
+    default:
+        return TModeType::mtDigital;
+    }
+}
+
+void TLogRecord::SetSubMode(const QString& Value) { FSubMode = Value.isEmpty() ? FRememberedMode : Value; }
+
+QString TLogRecord::FreqToText(int64_t Hz)
+{
+    if (Hz <= 0)
+        return {};
+    // Whole numbers so the text is exact and never follows a locale.
+    const int64_t kHz = (Hz + 500) / 1000;
+    return QString::asprintf("%lld.%03lld", static_cast<long long>(kHz / 1000), static_cast<long long>(kHz % 1000));
+}
+
+int64_t TLogRecord::TextToFreq(const QString& Text)
+{
+    bool ok = false;
+    const double mhz = Text.toDouble(&ok); // C locale: "." only
+    if (!ok || !std::isfinite(mhz) || mhz <= 0 || mhz > 1e9)
+        return 0;
+    return static_cast<int64_t>(std::nearbyint(mhz * 1e6));
+}
+
+QString TLogRecord::PropModeAsString() const { return kPropModeNames[size_t(FPropMode)].toString(); }
+
+void TLogRecord::SetPropModeAsString(const QString& Value) { FPropMode = TPropMode(Lookup(kPropModeNames, Value)); }
+
+void TLogRecord::SetRSTSent(const QString& Value) { FRSTSent = NoSemicolon(Value); }
+void TLogRecord::SetSTX(const QString& Value) { FSTX = NoSemicolon(Value); }
+void TLogRecord::SetRSTRcvd(const QString& Value) { FRSTRcvd = NoSemicolon(Value); }
+void TLogRecord::SetSRX(const QString& Value) { FSRX = NoSemicolon(Value); }
+void TLogRecord::SetComment(const QString& Value) { FComment = NoSemicolon(Value); }
+void TLogRecord::SetContactedOP(const QString& Value) { FContactedOP = NoSemicolon(Value); }
+void TLogRecord::SetName(const QString& Value) { FName = NoSemicolon(Value); }
+void TLogRecord::SetQTH(const QString& Value) { FQTH = NoSemicolon(Value); }
+void TLogRecord::SetQSLVia(const QString& Value) { FQSLVia = NoSemicolon(Value); }
+
+void TLogRecord::SetGridSquare(const QString& Value)
+{
+    if (Value.size() == 4) {
+        const QString g = Value.left(2).toUpper() + Value.mid(2);
+        if (IsUpperAZ(g[0]) && IsUpperAZ(g[1]) && IsDigit(g[2]) && IsDigit(g[3]))
+            FGridSquare = g;
+    } else if (Value.size() == 6) {
+        const QString g = Value.left(2).toUpper() + Value.mid(2, 2) + Value.mid(4).toLower();
+        if (IsUpperAZ(g[0]) && IsUpperAZ(g[1]) && IsDigit(g[2]) && IsDigit(g[3]) && IsLowerAZ(g[4]) &&
+            IsLowerAZ(g[5]))
+            FGridSquare = g;
+    }
+}
+
+void TLogRecord::SetDXCC(const QString& Value)
+{
+    FDXCC.clear();
+    FDXCCNo = 0;
+    FWAECountry = false;
+    if (!AllDigits(Value) || Value.size() > 9)
+        return;
+    FDXCC = Value;
+    FDXCCNo = Value.toInt();
+    static constexpr int kWAE[] = {206, 248, 259, 279, 296, 390};
+    FWAECountry = std::find(std::begin(kWAE), std::end(kWAE), FDXCCNo) != std::end(kWAE);
+}
+
+QString TLogRecord::ContAsString() const { return kContinentNames[size_t(FCont)].toString(); }
+
+void TLogRecord::SetContAsString(const QString& Value) { FCont = TContinent(Lookup(kContinentNames, Value)); }
+
+void TLogRecord::SetCQZ(const QString& Value)
+{
+    QString z = Value.size() == 1 ? QStringLiteral("0") + Value : Value.left(2);
+    if (!z.isEmpty() && !IsDigit(z[0]) && !IsDigit(z[1]))
+        z.clear();
+    FCQZ = z;
+}
+
+int TLogRecord::CQZAsInteger() const
+{
+    const int n = Number(FCQZ);
+    return n < 0 ? 0 : n;
+}
+
+void TLogRecord::SetQSLSent(const QString& Value) { SetFlag(FQSLSent, Value, kSentFlags); }
+void TLogRecord::SetQSLRcvd(const QString& Value) { SetFlag(FQSLRcvd, Value, kRcvdFlags); }
+void TLogRecord::SetLoTWQSLSent(const QString& Value) { SetFlag(FLoTWQSLSent, Value, kRcvdFlags); }
+void TLogRecord::SetLoTWQSLRcvd(const QString& Value) { SetFlag(FLoTWQSLRcvd, Value, kRcvdFlags); }
+
+bool TLogRecord::SetQSLSDateAsString(const QString& Value) { return ParseQSLDateText(Value, FQSLSDate); }
+bool TLogRecord::SetQSLRDateAsString(const QString& Value) { return ParseQSLDateText(Value, FQSLRDate); }
+
+bool TLogRecord::GetChanged(int Index) const { return Index >= 0 && Index < kFieldCount && FChanged[Index]; }
+
+void TLogRecord::SetChanged(int Index, bool Value)
+{
+    if (Index >= 0 && Index < kFieldCount)
+        FChanged[Index] = Value;
+}
+
+QString TLogRecord::FieldText(int Index) const
+{
+    switch (Index) {
+    case fdStationCallsign: return FStationCallsign;
+    case fdQSODate: return QSODateAsString();
+    case fdTimeOn: return TimeOnAsString();
+    case fdCall: return FCall;
+    case fdBand: return BandAsString();
+    case fdMode: return ModeAsString();
+    case fdBandRX: return BandRXAsString();
+    case fdFreq: return FreqAsString();
+    case fdFreqRX: return FreqRXAsString();
+    case fdPropMode: return PropModeAsString();
+    case fdSATName: return FSATName;
+    case fdRSTSent: return FRSTSent;
+    case fdSTX: return FSTX;
+    case fdRSTRcvd: return FRSTRcvd;
+    case fdSRX: return FSRX;
+    case fdComment: return FComment;
+    case fdContactedOP: return FContactedOP;
+    case fdName: return FName;
+    case fdQTH: return FQTH;
+    case fdGridSquare: return FGridSquare;
+    case fdDXCC: return FDXCC;
+    case fdCont: return ContAsString();
+    case fdCQZ: return FCQZ;
+    case fdState: return FState;
+    case fdQSLVia: return FQSLVia;
+    case fdQSLSent: return FQSLSent;
+    case fdQSLSDate: return QSLSDateAsString();
+    case fdQSLRcvd: return FQSLRcvd;
+    case fdQSLRDate: return QSLRDateAsString();
+    case fdLoTWQSLSent: return FLoTWQSLSent;
+    case fdLoTWQSLRcvd: return FLoTWQSLRcvd;
+    case fdContestID: return FContestID;
+    case fdIOTA: return FIOTA;
+    case fdSubMode: return FSubMode;
+    case fdEQSLQSLSent: return FeQSLQSLSent;
+    case fdEQSLQSLRcvd: return FeQSLQSLRcvd;
+    default: return {};
+    }
+}
+
+bool TLogRecord::SetFieldText(int Index, const QString& Text)
+{
+    switch (Index) {
+    case fdStationCallsign: SetStationCallsign(Text); break;
+    case fdQSODate: return SetQSODateAsString(Text);
+    case fdTimeOn: return SetTimeOnAsString(Text);
+    case fdCall: SetCall(Text); break;
+    case fdBand: SetBandAsString(Text); break;
+    case fdMode: SetModeAsString(Text); break;
+    case fdBandRX: SetBandRXAsString(Text); break;
+    case fdFreq: SetFreqAsString(Text); break;
+    case fdFreqRX: SetFreqRXAsString(Text); break;
+    case fdPropMode: SetPropModeAsString(Text); break;
+    case fdSATName: FSATName = Text; break;
+    case fdRSTSent: SetRSTSent(Text); break;
+    case fdSTX: SetSTX(Text); break;
+    case fdRSTRcvd: SetRSTRcvd(Text); break;
+    case fdSRX: SetSRX(Text); break;
+    case fdComment: SetComment(Text); break;
+    case fdContactedOP: SetContactedOP(Text); break;
+    case fdName: SetName(Text); break;
+    case fdQTH: SetQTH(Text); break;
+    case fdGridSquare: SetGridSquare(Text); break;
+    case fdDXCC: SetDXCC(Text); break;
+    case fdCont: SetContAsString(Text); break;
+    case fdCQZ: SetCQZ(Text); break;
+    case fdState: FState = Text; break;
+    case fdQSLVia: SetQSLVia(Text); break;
+    case fdQSLSent: SetQSLSent(Text); break;
+    case fdQSLSDate: return SetQSLSDateAsString(Text);
+    case fdQSLRcvd: SetQSLRcvd(Text); break;
+    case fdQSLRDate: return SetQSLRDateAsString(Text);
+    case fdLoTWQSLSent: SetLoTWQSLSent(Text); break;
+    case fdLoTWQSLRcvd: SetLoTWQSLRcvd(Text); break;
+    case fdContestID: FContestID = Text; break;
+    case fdIOTA: FIOTA = Text; break;
+    case fdSubMode: SetSubMode(Text); break;
+    case fdEQSLQSLSent: FeQSLQSLSent = Text; break;
+    case fdEQSLQSLRcvd: FeQSLQSLRcvd = Text; break;
+    default: break;
+    }
+    return true;
+}
+
+TExplodeResult TLogRecord::ExplodeQSOLine(QStringView LogLine)
+{
+    Clear();
+    TExplodeResult result;
+    qsizetype pos = 0;
+    bool ended = false;
+    for (int i = 0; i < kFieldCount; ++i) {
+        QStringView field;
+        if (!ended) {
+            const qsizetype sep = i < kFieldCount - 1 ? LogLine.indexOf(u';', pos) : -1;
+            if (sep < 0) {
+                field = LogLine.mid(pos);
+                ended = true;
+            } else {
+                field = LogLine.mid(pos, sep - pos);
+                pos = sep + 1;
+            }
+        } else {
+            field = {};
+        }
+        const QString text = LogTrim(field).toString();
+        if (!SetFieldText(i, text)) {
+            result.Ok = false;
+            result.StopField = i;
+            result.Why = QStringLiteral("bad %1 \"%2\"").arg(kFieldNames[i], text);
+            return result;
+        }
+    }
+    return result;
+}
+
+QString TLogRecord::QSOLine() const
+{
+    QString line;
+    line.reserve(160);
+    for (int i = 0; i < kFieldCount; ++i) {
+        if (i)
+            line += u';';
+        line += Sanitised(FieldText(i));
+    }
+    return line;
+}
+
+QString TLogRecord::FileHeader()
+{
+    QString header;
+    for (int i = 0; i < kFieldCount; ++i) {
+        if (i)
+            header += u';';
+        header += kFieldNames[i];
+    }
+    return header;
+}
+
+QString TLogRecord::CallbookLine() const
+{
+    const QChar cls = FMode == TQSOMode::qmCW ? u'C' : FMode == TQSOMode::qmSSB ? u'S' : u'D';
+    return u';' + Sanitised(FCall) + u';' + BandAsString() + u';' + cls + u';';
+}
+
+QString TLogRecord::QSOLineToFind() const
+{
+    QString text;
+    for (int i = 0; i <= fdMode; ++i)
+        text += Sanitised(FieldText(i)) + u';';
+    return text;
+}
+
+QString TLogRecord::AllInfos() const
+{
+    QString text = FComment + u' ' + FName + u' ' + FQTH + u' ' + FIOTA;
+    if (!FQSLVia.isEmpty())
+        text += QStringLiteral(" via ") + FQSLVia;
+    text = LogTrim(text).toString();
+    text.replace(QStringLiteral("  "), QStringLiteral(" "));
+    return text;
+}
+
+bool TLogRecord::IsComplete() const
+{
+    return FCall.size() >= 3 && FQSODate.isValid() && FBand != TBand::bdAll && FMode != TQSOMode::qmNone;
+}
+
+void TLogRecord::CopyLogRecord(TLogRecord& t) const
+{
+    for (int i = 0; i < kFieldCount; ++i) {
+        if (!FChanged[i])
+            continue;
+        switch (i) {
+        case fdQSODate: t.FQSODate = FQSODate; break;
+        case fdTimeOn: t.FTimeOn = FTimeOn; break;
+        case fdBand: t.FBand = FBand; break;
+        case fdMode: t.FMode = FMode; break;
+        case fdBandRX: t.FBandRX = FBandRX; break;
+        case fdFreq: t.FFreq = FFreq; break;
+        case fdFreqRX: t.FFreqRX = FFreqRX; break;
+        case fdPropMode: t.FPropMode = FPropMode; break;
+        case fdCont: t.FCont = FCont; break;
+        case fdQSLSDate: t.FQSLSDate = FQSLSDate; break;
+        case fdQSLRDate: t.FQSLRDate = FQSLRDate; break;
+        // The rest go through the target's setters; their texts equal the values.
+        default: t.SetFieldText(i, FieldText(i)); break;
+        }
+    }
+}
+
+void TLogRecord::CopyToLogInfo(TLogInfo& i) const
+{
+    i.SetCQZ(FCQZ);
+    i.SetDXCCNo(FDXCCNo);
+    i.SetGridSquare(FGridSquare);
+    i.SetIOTA(FIOTA);
+    i.SetName(FName);
+    i.SetSRX(FSRX);
+    i.SetState(FState);
+    i.SetQSLVia(FQSLVia);
+}

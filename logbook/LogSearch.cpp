@@ -1,0 +1,211 @@
+// Search, filter and the worked-before index of TLogInterface. All three
+// read the fixed start of a QSO line of the own call (length L): date at
+// L + 1, time at L + 10, call at L + 17 (counted from 0). Lines of other
+// station calls take no part.
+#include "logbook/LogInterface.h"
+
+#include "dxcluster/DXSpot.h"
+
+namespace {
+
+// The first occurrence of Text in Line begins exactly at Pos.
+bool FirstAt(const QString& Line, const QString& Text, qsizetype Pos) { return Line.indexOf(Text) == Pos; }
+
+QChar ModeClass(TModeType AModeType)
+{
+    switch (AModeType) {
+    case TModeType::mtCW: return u'C';
+    case TModeType::mtPhone: return u'S';
+    case TModeType::mtDigital: return u'D';
+    default: return QChar();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// ";CALL;band;" plus "C;"/"S;"/"D;" when a class is given, upper-cased, in
+// one allocation: this runs for every spot.
+QString MakeKey(QStringView callAndBand, QChar cls)
+{
+    QString key;
+    key.reserve(callAndBand.size() + 4);
+    key += u';';
+    key += callAndBand;
+    key += u';';
+    if (!cls.isNull()) {
+        key += cls;
+        key += u';';
+    }
+    for (QChar& c : key)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - 32);
+        else if (c.unicode() > 0x7F)
+            c = c.toUpper();
+    return key;
+}
+
+} // namespace
+
+void TLogInterface::BuildCallBook()
+{
+    FCallBook2.clear();
+    if (FMyCall.isEmpty())
+        return;
+    FCallBook2.reserve(qsizetype(FLogBook.size()));
+    const QString prefix = FMyCall + u';';
+    const qsizetype p = FMyCall.size() + 17;
+    for (const QString& line : FLogBook) {
+        if (!line.startsWith(prefix))
+            continue;
+        const qsizetype a = line.indexOf(u';', p);
+        const qsizetype b = a < 0 ? -1 : line.indexOf(u';', a + 1);
+        if (b < 0)
+            continue;
+        QChar cls;
+        if (SearchLogBandAndMode) {
+            const QStringView mode = QStringView(line).mid(b + 1);
+            cls = mode.startsWith(u"CW") ? u'C' : mode.startsWith(u"SSB") ? u'S' : u'D';
+        }
+        FCallBook2.insert(MakeKey(QStringView(line).mid(p, b - p), cls));
+    }
+}
+
+bool TLogInterface::SearchLog(const TDXSpot& ADXSpot) const
+{
+    return SearchLog(ADXSpot.Call(), ADXSpot.Band(), ADXSpot.ModeType);
+}
+
+bool TLogInterface::SearchLog(const QString& ACall, TBand ABand, TModeType AModeType) const
+{
+    if (SearchLogBandAndMode && AModeType == TModeType::mtAll)
+        return false;
+    const QStringView band =
+        size_t(ABand) < logtables::kBandNames.size() ? logtables::kBandNames[size_t(ABand)] : QStringView();
+    QString callAndBand;
+    callAndBand.reserve(ACall.size() + band.size() + 1);
+    callAndBand += ACall;
+    callAndBand += u';';
+    callAndBand += band;
+    return FCallBook2.contains(MakeKey(callAndBand, SearchLogBandAndMode ? ModeClass(AModeType) : QChar()));
+}
+
+void TLogInterface::LogShowMostRecent()
+{
+    LogFilter.CallToFind.clear();
+    FilterQSOs(false);
+}
+
+void TLogInterface::LogGridHeaderClear()
+{
+    LogPanelCallsign.clear();
+    LogFilter.Clear();
+    if (OnLogbookHeaderClear)
+        OnLogbookHeaderClear();
+}
+
+void TLogInterface::FilterQSOs(bool AEditMode)
+{
+    if (AEditMode || FLogBook.empty())
+        return;
+    LogPanelCallsign.clear();
+    if (OnLogbookClear)
+        OnLogbookClear();
+    TLogFilter& f = LogFilter;
+    LogPanelCallsign = f.CallToFind;
+    if (f.Call.isEmpty() && !f.CallToFind.isEmpty())
+        f.Call = f.CallToFind;
+    const bool callFilter = f.Call.size() >= 2;
+    const qsizetype L = FMyCall.size();
+    int row = -1, count = 0;
+    TLogRecord& r = LogRecord;
+    for (int i = int(FLogBook.size()) - 1; i >= 0; --i) {
+        const QString& line = FLogBook[i];
+        if (!BeginsWithMyCall(line))
+            continue;
+        if (callFilter && !FirstAt(line, f.Call, L + 17))
+            continue;
+        if (!f.QSODate.isEmpty() && !FirstAt(line, f.QSODate, L + 1))
+            continue;
+        if (!f.TimeOn.isEmpty() && !FirstAt(line, f.TimeOn, L + 10))
+            continue;
+        r.ExplodeQSOLine(line);
+        auto differs = [](const QString& filter, const QString& value) {
+            return !filter.isEmpty() && filter != value;
+        };
+        if (differs(f.Band, r.BandAsString()) || differs(f.Mode, r.ModeAsString()))
+            continue;
+        if (!f.GridSquare.isEmpty() && !r.GridSquare().startsWith(f.GridSquare))
+            continue;
+        if (!f.Comment.isEmpty() && !r.AllInfos().toUpper().contains(f.Comment.toUpper()))
+            continue;
+        if (differs(f.Continent.toUpper(), r.ContAsString()) || differs(f.CQZ.toUpper(), r.CQZ()))
+            continue;
+        if (differs(f.QSLSent, r.QSLSent()) || differs(f.QSLRcvd, r.QSLRcvd()) ||
+            differs(f.LoTWQSLSent, r.LoTWQSLSent()) || differs(f.LoTWQSLRcvd, r.LoTWQSLRcvd()))
+            continue;
+        if (differs(f.STX, r.STX()) || differs(f.SRX, r.SRX()) || differs(f.State, r.State()) ||
+            differs(f.RSTSent, r.RSTSent()) || differs(f.RSTRcvd, r.RSTRcvd()) || differs(f.DXCC, r.DXCC()))
+            continue;
+        ++row;
+        if (OnLogbookAdd)
+            OnLogbookAdd(i, row);
+        ++count;
+        if (!callFilter && MaxQSOs > 0 && count >= MaxQSOs)
+            break;
+    }
+    if (OnLogbookAutoSize)
+        OnLogbookAutoSize();
+}
+
+void TLogInterface::FindQSOs()
+{
+    const TLogFilter& f = LogFilter;
+    if (f.CallToFind.isEmpty()) {
+        LogShowMostRecent();
+        return;
+    }
+    if (f.CallToFind.size() == 1)
+        return;
+    TLogInfo info;
+    LogPanelCallsign.clear();
+    if (OnLogbookClear)
+        OnLogbookClear();
+    LogPanelCallsign = f.CallToFind;
+    const qsizetype L = FMyCall.size();
+    int row = -1, count = 0;
+    bool bandWorked = false, modeWorked = false;
+    TLogRecord& r = LogRecord;
+    for (int i = int(FLogBook.size()) - 1; i >= 0; --i) {
+        const QString& line = FLogBook[i];
+        if (!BeginsWithMyCall(line) || !FirstAt(line, f.CallToFind, L + 17))
+            continue;
+        r.ExplodeQSOLine(line);
+        if (!bandWorked && f.BandToFind == r.BandAsString())
+            bandWorked = true;
+        if ((!f.Band.isEmpty() && f.Band != r.BandAsString()) || (!f.Mode.isEmpty() && f.Mode != r.ModeAsString()))
+            continue;
+        if (bandWorked && !f.ModeToFind.isEmpty() && !modeWorked && r.ModeAsString() == f.ModeToFind)
+            modeWorked = true;
+        if (!f.State.isEmpty() && f.State != r.State())
+            continue;
+        ++row;
+        if (OnLogbookAdd)
+            OnLogbookAdd(i, row);
+        if (r.Call() == f.CallToFind) {
+            ++count;
+            r.CopyToLogInfo(info);
+        }
+    }
+    if (OnLogEvent)
+        Report(QStringLiteral("%1 %2 with %3 -- %4 on %5 %6")
+                   .arg(count)
+                   .arg(count == 1 ? QStringLiteral("QSO") : QStringLiteral("QSOs"), f.CallToFind,
+                        bandWorked ? QStringLiteral("worked before") : QStringLiteral("new"), f.BandToFind,
+                        modeWorked ? f.ModeToFind : QString()));
+    if (count > 0 && OnLogInfo)
+        OnLogInfo(info);
+    if (OnLogbookAutoSize)
+        OnLogbookAutoSize();
+}

@@ -1,0 +1,189 @@
+#include "platform/audio/PulseCapture.h"
+
+#include <QObject>
+#include <algorithm>
+#include <pulse/pulseaudio.h>
+
+namespace platform {
+
+struct PulseCapture::State {
+    PulseCapture* owner = nullptr;
+    pa_threaded_mainloop* loop = nullptr;
+    pa_context* context = nullptr;
+    pa_stream* stream = nullptr;
+    // Lives on the main thread as long as the owner; queued hand-overs
+    // die with it, and those of an earlier opening are told apart by
+    // their generation.
+    std::unique_ptr<QObject> receiver = std::make_unique<QObject>();
+    int generation = 0;
+    char silence = 0;
+    bool active = false;
+    bool closing = false;
+};
+
+namespace {
+
+void Wake(void* loop) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0); }
+
+void HandOverError(PulseCapture::State* s)
+{
+    int generation = s->generation;
+    QMetaObject::invokeMethod(
+        s->receiver.get(),
+        [s, generation] {
+            if (!s->active || s->closing || s->generation != generation)
+                return;
+            PulseCapture* owner = s->owner;
+            owner->Close();
+            if (owner->OnError)
+                owner->OnError(WaveResult::NoDevice);
+        },
+        Qt::QueuedConnection);
+}
+
+void StreamState(pa_stream* stream, void* userdata)
+{
+    auto* s = static_cast<PulseCapture::State*>(userdata);
+    pa_stream_state_t state = pa_stream_get_state(stream);
+    if (state == PA_STREAM_FAILED && s->active)
+        HandOverError(s);
+    Wake(s->loop);
+}
+
+void StreamRead(pa_stream* stream, size_t, void* userdata)
+{
+    auto* s = static_cast<PulseCapture::State*>(userdata);
+    while (pa_stream_readable_size(stream) > 0) {
+        const void* data = nullptr;
+        size_t size = 0;
+        if (pa_stream_peek(stream, &data, &size) < 0 || size == 0)
+            return;
+        // A hole in the stream reads as silence.
+        QByteArray chunk = data ? QByteArray(static_cast<const char*>(data), qsizetype(size))
+                                : QByteArray(qsizetype(size), s->silence);
+        pa_stream_drop(stream);
+        int generation = s->generation;
+        QMetaObject::invokeMethod(
+            s->receiver.get(),
+            [s, chunk, generation] {
+                if (s->active && !s->closing && s->generation == generation && s->owner->OnData)
+                    s->owner->OnData(chunk);
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+} // namespace
+
+PulseCapture::PulseCapture() : s_(std::make_unique<State>()) { s_->owner = this; }
+
+PulseCapture::~PulseCapture() { Close(); }
+
+bool PulseCapture::Active() const { return s_->active; }
+
+int PulseCapture::Open(uint32_t, const TWaveFormat& Format)
+{
+    if (s_->active)
+        return WaveResult::Ok;
+    pa_sample_spec spec;
+    spec.format = Format.SampleType == TSampleType::Int16 ? PA_SAMPLE_S16LE : PA_SAMPLE_U8;
+    spec.rate = uint32_t(Format.SampleRate);
+    spec.channels = uint8_t(Format.Channels);
+    if (!pa_sample_spec_valid(&spec))
+        return WaveResult::BadFormat;
+    s_->silence = Format.SampleType == TSampleType::UInt8 ? char(0x80) : 0;
+    ++s_->generation;
+    s_->closing = false;
+
+    s_->loop = pa_threaded_mainloop_new();
+    if (!s_->loop)
+        return WaveResult::NoMemory;
+    s_->context = pa_context_new(pa_threaded_mainloop_get_api(s_->loop), "Mavrotel");
+    pa_context_set_state_callback(
+        s_->context, [](pa_context*, void* loop) { Wake(loop); }, s_->loop);
+    // Never start a server of our own.
+    if (pa_context_connect(s_->context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+        Close();
+        return WaveResult::NoDevice;
+    }
+    pa_threaded_mainloop_lock(s_->loop);
+    if (pa_threaded_mainloop_start(s_->loop) < 0) {
+        pa_threaded_mainloop_unlock(s_->loop);
+        Close();
+        return WaveResult::NoMemory;
+    }
+    int result = WaveResult::Ok;
+    for (;;) {
+        pa_context_state_t state = pa_context_get_state(s_->context);
+        if (state == PA_CONTEXT_READY)
+            break;
+        if (!PA_CONTEXT_IS_GOOD(state)) {
+            result = WaveResult::NoDevice;
+            break;
+        }
+        pa_threaded_mainloop_wait(s_->loop);
+    }
+    if (result == WaveResult::Ok) {
+        s_->stream = pa_stream_new(s_->context, "Mavrotel capture", &spec, nullptr);
+        if (!s_->stream) {
+            result = WaveResult::BadFormat;
+        } else {
+            pa_stream_set_state_callback(s_->stream, StreamState, s_.get());
+            pa_stream_set_read_callback(s_->stream, StreamRead, s_.get());
+            pa_buffer_attr attr;
+            attr.maxlength = uint32_t(-1);
+            attr.tlength = uint32_t(-1);
+            attr.prebuf = uint32_t(-1);
+            attr.minreq = uint32_t(-1);
+            // About 20 ms per delivery keeps the block assembly steady.
+            attr.fragsize = uint32_t(std::max(Format.BytesPerSecond() / 50, Format.BytesPerFrame()));
+            if (pa_stream_connect_record(s_->stream, Source.isEmpty() ? nullptr : Source.constData(), &attr, PA_STREAM_ADJUST_LATENCY) < 0) {
+                result = WaveResult::NoDevice;
+            } else {
+                for (;;) {
+                    pa_stream_state_t state = pa_stream_get_state(s_->stream);
+                    if (state == PA_STREAM_READY)
+                        break;
+                    if (!PA_STREAM_IS_GOOD(state)) {
+                        result = WaveResult::NoDevice;
+                        break;
+                    }
+                    pa_threaded_mainloop_wait(s_->loop);
+                }
+            }
+        }
+    }
+    s_->active = result == WaveResult::Ok;
+    pa_threaded_mainloop_unlock(s_->loop);
+    if (result != WaveResult::Ok)
+        Close();
+    return result;
+}
+
+void PulseCapture::Close()
+{
+    s_->closing = true;
+    if (s_->loop)
+        pa_threaded_mainloop_stop(s_->loop);
+    if (s_->stream) {
+        pa_stream_set_read_callback(s_->stream, nullptr, nullptr);
+        pa_stream_set_state_callback(s_->stream, nullptr, nullptr);
+        pa_stream_disconnect(s_->stream);
+        pa_stream_unref(s_->stream);
+        s_->stream = nullptr;
+    }
+    if (s_->context) {
+        pa_context_set_state_callback(s_->context, nullptr, nullptr);
+        pa_context_disconnect(s_->context);
+        pa_context_unref(s_->context);
+        s_->context = nullptr;
+    }
+    if (s_->loop) {
+        pa_threaded_mainloop_free(s_->loop);
+        s_->loop = nullptr;
+    }
+    s_->active = false;
+    s_->closing = false;
+}
+
+} // namespace platform

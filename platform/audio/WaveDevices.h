@@ -1,0 +1,80 @@
+// The program's view of a sound device: capture that hands over what it
+// recorded, and playback that takes what fits into a small device buffer.
+// Both run on the main thread's event loop; every event arrives there. The
+// real devices (WaveDeviceFactory.h) record through libpulse and play
+// through Qt Multimedia; tests pass their own (tests/support/FakeWave*).
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+namespace platform {
+
+enum class TSampleType { UInt8, Int16 };
+
+// Interleaved PCM, channel 1 first; 8-bit unsigned, 16-bit signed little-endian.
+struct TWaveFormat {
+    int SampleRate = 8000;
+    int Channels = 1;
+    TSampleType SampleType = TSampleType::UInt8;
+
+    int BytesPerFrame() const { return Channels * (SampleType == TSampleType::Int16 ? 2 : 1); }
+    int BytesPerSecond() const { return SampleRate * BytesPerFrame(); }
+    bool operator==(const TWaveFormat&) const = default;
+};
+
+// Device result codes; the numbers are those the error texts are keyed by.
+namespace WaveResult {
+constexpr int Ok = 0;
+constexpr int NoDevice = 2;   // no sound server, or no such device
+constexpr int Allocated = 4;  // device busy
+constexpr int NoMemory = 7;
+constexpr int BadFormat = 32; // the device refuses the format
+} // namespace WaveResult
+
+class IWaveIn {
+public:
+    virtual ~IWaveIn() = default;
+
+    // Starts capturing from input DeviceId (its number in WaveInDeviceNames();
+    // past the listed sources, the sound server's default source). Returns
+    // WaveResult::Ok or a device result code; a running capture is left alone.
+    virtual int Open(uint32_t DeviceId, const TWaveFormat& Format) = 0;
+    // Stops at once; nothing is delivered afterwards. Closing a closed device
+    // does nothing.
+    virtual void Close() = 0;
+    virtual bool Active() const = 0;
+
+    // Recorded bytes, whole frames, in whatever amounts the device delivers.
+    std::function<void(const QByteArray& Data)> OnData;
+    // The device stopped on its own (server gone, device removed).
+    std::function<void(int Code)> OnError;
+};
+
+class IWaveOut {
+public:
+    virtual ~IWaveOut() = default;
+
+    // Opens output DeviceId (past the listed sinks, the default sink) with a device
+    // buffer of about BufferBytes (0: the device's choice). Returns
+    // WaveResult::Ok or a device result code.
+    virtual int Open(uint32_t DeviceId, const TWaveFormat& Format, int BufferBytes = 0) = 0;
+    // Stops at once and drops what was not played yet.
+    virtual void Close() = 0;
+    virtual bool Active() const = 0;
+
+    // Bytes Write takes now without blocking.
+    virtual int BytesFree() const = 0;
+    // Bytes written and not played yet.
+    virtual int BytesQueued() const = 0;
+    // Takes up to BytesFree() bytes of Data (whole frames); returns how many.
+    virtual int Write(const char* Data, int Size) = 0;
+
+    // Room came free in the device buffer; fired on the main thread while open.
+    std::function<void()> OnBytesFree;
+    std::function<void(int Code)> OnError;
+};
+
+} // namespace platform

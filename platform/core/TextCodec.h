@@ -1,0 +1,29 @@
+// Text files written by the program's Windows ancestors are in the ANSI code
+// page; ours are UTF-8. A file is read as UTF-8 when its bytes are valid
+// UTF-8 and as Windows-1252 otherwise. Every byte has a Windows-1252 meaning
+// here (the five unassigned ones map to the C1 controls of the same number),
+// so decoding and encoding again gives back the same bytes.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+namespace platform {
+
+enum class TTextEncoding { Utf8, Windows1252 };
+
+bool IsValidUtf8(const QByteArray& bytes);
+
+QString DecodeWindows1252(const QByteArray& bytes);
+// Characters Windows-1252 cannot hold become "?"; ask CanEncode first where
+// that matters.
+QByteArray EncodeWindows1252(QStringView text);
+bool CanEncodeWindows1252(QStringView text);
+
+// UTF-8 when valid (a leading byte order mark is dropped and reported), else
+// Windows-1252.
+QString DecodeText(const QByteArray& bytes, TTextEncoding* encoding = nullptr, bool* hadBom = nullptr);
+QByteArray EncodeText(QStringView text, TTextEncoding encoding);
+
+} // namespace platform

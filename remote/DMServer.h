@@ -1,0 +1,176 @@
+// The control server of the remote-control link. It listens in the two
+// server roles, runs the login dialogue against its user list and password,
+// carries out the lines of logged-in clients on the station (radio port
+// through the station's command sink, CAT engine, keyer, CW buffer, voice
+// keyer, RTTY engine) and writes the other modules' state lines to every
+// logged-in client. It also keeps the user list and password the audio
+// server checks, and the server program's window options.
+//
+// Everything runs on the main thread's event loop: one QTcpServer, one
+// socket per connection, no threads and no locks. Lines are handled in
+// arrival order and written whole, so lines to one client never interleave.
+#pragma once
+
+#include "core/DataModuleNeighbours.h"
+#include "core/RCTypes.h"
+#include "remote/RemoteProtocol.h"
+#include "shell/MainFormNeighbours.h"
+
+#include <QDateTime>
+#include <QHostAddress>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QTcpServer;
+class QTcpSocket;
+class TFTCATInterface;
+class TRadioCommandSink;
+
+namespace platform {
+class TTimer;
+}
+
+// One open connection.
+struct TSimpleClient {
+    QString DNS = QStringLiteral("Logging In");
+    // The registered user name once given.
+    QString Callsign;
+    // The password this client must give: empty until a registered name.
+    QString Password;
+    QDateTime Connected;
+    QDateTime LastAction;
+    // Lines read before login.
+    int32_t LoginSequence = 0;
+    bool LoginOK = false;
+    int32_t ListLink = 0;
+    QTcpSocket* Thread = nullptr;
+
+    remote::TLineFramer Framer;
+    // Seconds spent waiting for the login.
+    int32_t SecondsWaiting = 0;
+    // Closed by the server; nothing more is read from it or written to it.
+    bool Closing = false;
+};
+
+using TRemoteConnectEvent = std::function<void(const QString& Connected, const QString& Call, const QString& Msg)>;
+
+class TDMServer : public IDMServer, public IMainRemoteServer {
+public:
+    static constexpr int kLoginTimeoutSeconds = 60;
+    // Expected load: 50 clients logging in at the same instant.
+    static constexpr int kMaxWaitingForLogin = 128;
+    // A client that reads nothing is cut off rather than held in memory.
+    static constexpr qint64 kMaxPendingOutput = 1024 * 1024;
+    static inline const QString kAutostartName = QStringLiteral("Mavrotel Server");
+
+    TDMServer();
+    ~TDMServer() override;
+    TDMServer(const TDMServer&) = delete;
+    TDMServer& operator=(const TDMServer&) = delete;
+
+    // --- IDMServer ------------------------------------------------------------
+    void IniRead() override;
+    void IniWrite() override;
+    // Listens on all addresses at Port, only in the two server roles with a
+    // host name and a port above 0. A failure is logged; the server stays
+    // inactive.
+    void Open() override;
+    // Tells every client the server is shutting down, closes every
+    // connection and stops listening.
+    void Close() override;
+    // One line to every logged-in client.
+    void ServerBroadcastMessage(const QString& Msg) override;
+
+    bool Active() const;
+    // The port actually listened on; 0 while inactive.
+    quint16 ListeningPort() const;
+
+    // --- Properties -----------------------------------------------------------
+    bool AutoRunRegistry() const { return FAutoRunRegistry; }
+    void SetAutoRunRegistry(bool Value) { FAutoRunRegistry = Value; }
+    const QString& Hostname() const { return FHostname; }
+    void SetHostname(const QString& Value) { FHostname = Value; }
+    const QString& Password() const { return FPassword; }
+    void SetPassword(const QString& Value) { FPassword = Value; }
+    int32_t Port() const { return FPort; }
+    void SetPort(int32_t Value) { FPort = Value; }
+    bool ShutdownRadio() const { return FShutdownRadio; }
+    void SetShutdownRadio(bool Value) { FShutdownRadio = Value; }
+    bool StartMinimized() const { return FStartMinimized; }
+    void SetStartMinimized(bool Value) { FStartMinimized = Value; }
+    bool SystemTray() const { return FSystemTray; }
+    void SetSystemTray(bool Value) { FSystemTray = Value; }
+    QStringList& Users() { return FUsers; }
+    const QStringList& Users() const { return FUsers; }
+
+    const std::vector<std::unique_ptr<TSimpleClient>>& Clients() const { return FClients; }
+
+    // --- Wiring ------------------------------------------------------------------
+    // The partners of the keyer, CW, voice-keyer and RTTY lines.
+    void SetModules(const TNeighbourModules& Modules) { FModules = Modules; }
+    // Where "A0:" text goes to the radio: the station's command sink, so it
+    // takes its place behind commands held in a power-on pause. Without one
+    // it is written to the radio's port directly.
+    void SetCommandSink(TRadioCommandSink* Sink) { FCommandSink = Sink; }
+
+    // --- Events -------------------------------------------------------------------
+    TClientListEvent OnClientList;
+    TRemoteConnectEvent OnRemoteConnect;
+    // OnUserList comes from IMainRemoteServer.
+
+    // --- Seams ----------------------------------------------------------------------
+    // Address to listen on; tests use 127.0.0.1.
+    QHostAddress ListenAddress = QHostAddress::Any;
+    // Listen on a free port the system picks instead of Port (tests).
+    bool ListenOnFreePort = false;
+    // The program the autostart entry starts; the running one when empty.
+    QString ProgramPath;
+    // The autostart entry's file.
+    static QString AutostartFile();
+    // The program's role; the settings module's unless a test sets one.
+    std::function<TApplicationType()> Role;
+    // The CAT engine; the radio module's when null.
+    void SetFTCATInterface(TFTCATInterface* Engine) { FEngine = Engine; }
+
+private:
+    void RemoteServerConnect(QTcpSocket* Socket);
+    void ReadClient(QTcpSocket* Socket);
+    void RemoteServerExecute(TSimpleClient& Client, const QString& Line);
+    void HandleLogin(TSimpleClient& Client, const QString& Payload);
+    void SendLoginLines(TSimpleClient& Client);
+    void HandleRTTY(QChar Letter, const QString& Argument);
+    void WriteToRadio(const QString& Text);
+    // False when the line could not go or the client's output is over the
+    // cap; the caller closes it.
+    bool WriteLine(TSimpleClient& Client, const QString& Line);
+    // Stops reading and writing, lets the written lines go, then closes.
+    void CloseConnection(TSimpleClient& Client);
+    // The connection is gone: its record goes, the lists are told.
+    void RemoteServerDisconnect(TSimpleClient* Client);
+    void RefreshClientList();
+    void LoginTimerTimer();
+    TSimpleClient* Find(QTcpSocket* Socket) const;
+    TFTCATInterface& Engine() const;
+    int WaitingForLogin() const;
+    void WriteAutostart() const;
+
+    std::vector<std::unique_ptr<TSimpleClient>> FClients;
+    bool FAutoRunRegistry = false;
+    QString FHostname;
+    QString FPassword;
+    int32_t FPort = 0;
+    bool FShutdownRadio = false;
+    bool FStartMinimized = false;
+    bool FSystemTray = true;
+    QStringList FUsers;
+
+    std::unique_ptr<QTcpServer> FRemoteServer;
+    std::unique_ptr<platform::TTimer> FLoginTimer;
+    TNeighbourModules FModules;
+    TRadioCommandSink* FCommandSink = nullptr;
+    TSimpleClient* FReading = nullptr;
+    TFTCATInterface* FEngine = nullptr;
+};

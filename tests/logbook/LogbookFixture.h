@@ -1,0 +1,86 @@
+// A logbook engine on a logbook file in a temporary folder, with its status
+// texts recorded.
+#pragma once
+
+#include "logbook/LogInterface.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TempFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace logtest {
+
+// One QSO line of station XX1AA (or own) as the record renders it.
+inline QString QSO(const QString& call, const QString& date, const QString& time, const QString& band,
+                   const QString& mode, const QString& comment = {}, const QString& own = QStringLiteral("XX1AA"))
+{
+    TLogRecord r;
+    r.SetStationCallsign(own);
+    r.SetCall(call);
+    r.SetQSODateAsString(date);
+    r.SetTimeOnAsString(time);
+    r.SetBandAsString(band);
+    r.SetModeAsString(mode);
+    r.SetComment(comment);
+    return r.QSOLine();
+}
+
+inline QByteArray Crlf(const QStringList& lines)
+{
+    QByteArray bytes;
+    for (const QString& l : lines)
+        bytes += l.toUtf8() + "\r\n";
+    return bytes;
+}
+
+class LogbookTest : public ::testing::Test {
+protected:
+    LogbookTest()
+    {
+        folder = temp.Root() + "/logs";
+        QDir().mkpath(folder);
+        log.LogFolder = folder;
+        log.LogFileName = "test.log";
+        log.SetMyCall("XX1AA");
+        log.OnLogEvent = [this](const QString& s) { events << s; };
+    }
+
+    QString Path() const { return QDir(folder).filePath("test.log"); }
+
+    void Write(const QByteArray& bytes, const QString& name = "test.log") const
+    {
+        QFile f(QDir(folder).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    QByteArray Read(const QString& name = "test.log") const
+    {
+        QFile f(QDir(folder).filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // Writes a current-layout file of these QSO lines and opens it.
+    void OpenWith(const QStringList& lines)
+    {
+        Write(Crlf(QStringList{TLogRecord::FileHeader()} + lines));
+        ASSERT_TRUE(log.Open());
+    }
+
+    QStringList Book() const
+    {
+        QStringList l;
+        for (const QString& s : log.LogBook())
+            l << s;
+        return l;
+    }
+
+    testsupport::TempFolders temp;
+    QString folder;
+    TLogInterface log;
+    QStringList events;
+};
+
+} // namespace logtest
