@@ -518,6 +518,20 @@ TEST_F(ClientServerTest, RefusalTimeOutAndOtherFailuresTellTheirText)
     EXPECT_EQ(texts.last(), "Connection to Station1 failed:\r\nNetwork  unreachable");
 }
 
+TEST_F(ClientServerTest, AnOverLongServerLineIsSkippedAndTheLinkStays)
+{
+    client.Open();
+    ASSERT_TRUE(LoggedIn());
+    EXPECT_FALSE(averages.isEmpty()) << "the latency shows from the login on";
+    server.ServerBroadcastMessage("RL:" + QString(remote::kMaxLineLength, u'7') + ";");
+    server.ServerBroadcastMessage("RL:8;");
+    ASSERT_TRUE(WaitUntil([&] { return rtty.Calls.contains("SetSignalLevel 8"); }));
+    EXPECT_EQ(rtty.Calls, (QStringList{"PrepareRX", "SetConnected 0", "PrepareRX", "SetBandPassFilter 0", "PrepareRX",
+                                       "SetSquelch 0", "PrepareRX", "SetSquelchLevel 0", "PrepareRX",
+                                       "SetSignalLevel 8"}));
+    EXPECT_TRUE(client.RemoteClient.Connected());
+}
+
 TEST_F(ClientServerTest, ConnectWithoutAPasswordDoesNothing)
 {
     SetBase(0, "Station1", server.ListeningPort(), "");
