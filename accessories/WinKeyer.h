@@ -10,6 +10,7 @@
 // OnWKSpeed follow when it has finished.
 #pragma once
 
+#include "core/DataModuleNeighbours.h" // TWKStatus, shared with the remote lines
 #include "core/RCTypes.h"
 #include "platform/core/ComPort.h"
 #include "platform/core/Timer.h"
@@ -24,8 +25,6 @@ enum class TKeyerMode { kmIambicA, kmIambicB, kmUltimatic, kmBug };
 
 // The keyer's sidetone settings 1 to 10.
 enum class TSidetoneFrequency { sf3759Hz, sf1879Hz, sf1252Hz, sf940Hz, sf752Hz, sf625Hz, sf535Hz, sf469Hz, sf417Hz, sf375Hz };
-
-enum class TWKStatus { wksClosed, wksOpen, wksError };
 
 // The last status byte the keyer sent.
 struct TWinKeyStatus {

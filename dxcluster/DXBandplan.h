@@ -63,3 +63,7 @@ private:
 
     TSegments FSegments{};
 };
+
+class TDXSpot;
+// The mode class of a spot by its band, frequency and comment.
+TModeType GetModeType(const TDXBandplan& ABandplan, const TDXSpot& ADXSpot);

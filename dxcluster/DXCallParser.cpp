@@ -172,12 +172,39 @@ void TDXCallParser::Open()
 
     LoadCountries(CommonDataFilePath(QStringLiteral("country.dat")));
     LoadZoned(CommonDataFilePath(QStringLiteral("prefix.dat")), HashListPfx);
+    FMaxPrefixLength = 0;
+    HashListPfx.ForEach([this](const QString& name, TZoned&) { FMaxPrefixLength = std::max(FMaxPrefixLength, name.size()); });
     LoadZoned(CommonDataFilePath(QStringLiteral("call.dat")), HashListCalls);
 
     const QString areas = CommonDataFilePath(QStringLiteral("callarea.dat"));
     if (!QFileInfo::exists(areas))
         TDXDataFiles().CreateCallAreaFile();
     LoadAreas(areas);
+    Link();
+}
+
+void TDXCallParser::Link()
+{
+    HashListPfx.ForEach([this](const QString&, TZoned& z) { z.Country = HashListCty.value(z.Primary.toUpper(), -1); });
+    HashListCalls.ForEach([this](const QString&, TZoned& z) { z.PrimaryEntry = HashListPfx.Find(z.Primary.toUpper()); });
+    for (TCountry& c : FCountries)
+        c.HasAreas = false;
+    HashListAreas.ForEach([this](const QString&, TArea& a) {
+        const int country = HashListCty.value(a.Primary.toUpper(), -1);
+        if (country >= 0)
+            FCountries[size_t(country)].HasAreas = true;
+    });
+    MakeCourses();
+}
+
+void TDXCallParser::MakeCourses()
+{
+    const bool ownKnown = FMyPosition.Latitude != 0 || FMyPosition.Longitude != 0;
+    for (TCountry& c : FCountries)
+        c.Course = ownKnown ? GreatCircle(FMyPosition, {c.Latitude, c.Longitude}) : TGreatCircle{};
+    HashListAreas.ForEach([&](const QString&, TArea& a) {
+        a.Course = ownKnown ? GreatCircle(FMyPosition, {a.Latitude, a.Longitude}) : TGreatCircle{};
+    });
 }
 
 void TDXCallParser::CreateDataFiles()
@@ -191,6 +218,7 @@ void TDXCallParser::LoadCountries(const QString& Path)
     if (!QFileInfo::exists(Path))
         return;
     HashListCty.clear();
+    FCountries.clear();
     for (const QString& line : ReadTextLines(Path)) {
         const qsizetype eq = line.indexOf(u'=');
         if (eq <= 0)
@@ -214,11 +242,12 @@ void TDXCallParser::LoadCountries(const QString& Path)
         if (!ok)
             qCWarning(lcCountryData).noquote() << "country.dat: no DXCC number in" << line;
         c.Index = f[8].toInt();
-        HashListCty.insert(name, c);
+        HashListCty.insert(name, int(FCountries.size()));
+        FCountries.push_back(c);
     }
 }
 
-void TDXCallParser::LoadZoned(const QString& Path, QHash<QString, TZoned>& AList)
+void TDXCallParser::LoadZoned(const QString& Path, TNameList<TZoned>& AList)
 {
     if (!QFileInfo::exists(Path))
         return;
@@ -228,25 +257,28 @@ void TDXCallParser::LoadZoned(const QString& Path, QHash<QString, TZoned>& AList
         if (eq <= 0)
             continue;
         const QString name = line.left(eq).toUpper();
-        if (AList.contains(name))
+        if (AList.Contains(name))
             continue;
         TZoned z;
         ParseZoned(line.mid(eq + 1), z.Primary, z.CQ, z.ITU);
-        AList.insert(name, z);
+        AList.Insert(name, z);
     }
 }
+
+
 
 void TDXCallParser::LoadAreas(const QString& Path)
 {
     if (!QFileInfo::exists(Path))
         return;
     HashListAreas.clear();
+    FMaxAreaLength = 0;
     for (const QString& line : ReadTextLines(Path)) {
         const qsizetype eq = line.indexOf(u'=');
         if (eq <= 0)
             continue;
         const QString name = line.left(eq).toUpper();
-        if (HashListAreas.contains(name))
+        if (HashListAreas.Contains(name))
             continue;
         const QStringList f = line.mid(eq + 1).split(u';');
         if (f.size() < 6)
@@ -258,7 +290,8 @@ void TDXCallParser::LoadAreas(const QString& Path)
         a.ITU = f[3];
         a.Latitude = f[4].toDouble(&a.HasLatitude);
         a.Longitude = f[5].toDouble(&a.HasLongitude);
-        HashListAreas.insert(name, a);
+        HashListAreas.Insert(name, a);
+        FMaxAreaLength = std::max(FMaxAreaLength, name.size());
     }
 }
 
@@ -266,6 +299,7 @@ void TDXCallParser::SetMyLocator(const QString& Value)
 {
     FMyLocator = Value;
     FMyPosition = LocatorToCoordinates(Value);
+    MakeCourses();
 }
 
 bool TDXCallParser::FindCountry(TDXSpot& ASpot) const
@@ -278,20 +312,15 @@ bool TDXCallParser::FindCountry(TDXSpot& ASpot) const
 
     // 1. Exact call.
     if (!HashListCalls.isEmpty()) {
-        const auto call = HashListCalls.constFind(upper);
-        if (call != HashListCalls.constEnd()) {
+        if (const TZoned* call = HashListCalls.Find(upper)) {
             if (!call->CQ.isEmpty())
                 ASpot.CQZone = call->CQ;
             if (!call->ITU.isEmpty())
                 ASpot.ITUZone = call->ITU;
-            const auto pfx = HashListPfx.constFind(call->Primary.toUpper());
-            if (pfx != HashListPfx.constEnd())
-                found = &*pfx;
+            found = call->PrimaryEntry;
         }
     } else {
-        const auto pfx = HashListPfx.constFind(upper);
-        if (pfx != HashListPfx.constEnd())
-            found = &*pfx;
+        found = HashListPfx.Find(upper);
     }
 
     // 2. Portable suffixes.
@@ -348,10 +377,8 @@ bool TDXCallParser::FindCountry(TDXSpot& ASpot) const
 
     // 6. Longest known prefix.
     upper = c.toUpper();
-    for (qsizetype len = upper.size(); !found && len > 0; --len) {
-        const auto pfx = HashListPfx.constFind(QString::fromRawData(upper.constData(), len));
-        if (pfx != HashListPfx.constEnd())
-            found = &*pfx;
+    for (qsizetype len = std::min(upper.size(), FMaxPrefixLength); !found && len > 0; --len) {
+        found = HashListPfx.Find(QStringView(upper).left(len));
     }
     if (!found)
         return false;
@@ -364,16 +391,16 @@ bool TDXCallParser::FindCountry(TDXSpot& ASpot) const
     ASpot.Prefix = found->Primary;
 
     // 8. The entity's line, refined by call area.
-    const auto country = HashListCty.constFind(ASpot.Prefix.toUpper());
-    if (country == HashListCty.constEnd())
+    if (found->Country < 0)
         return true;
-    bool areaMatched = false;
-    for (qsizetype len = upper.size(); len >= 2; --len) {
-        const auto area = HashListAreas.constFind(QString::fromRawData(upper.constData(), len));
-        if (area == HashListAreas.constEnd())
+    const TCountry& country = FCountries[size_t(found->Country)];
+    const TArea* matchedArea = nullptr;
+    for (qsizetype len = std::min(upper.size(), FMaxAreaLength); country.HasAreas && len >= 2; --len) {
+        const TArea* area = HashListAreas.Find(QStringView(upper).left(len));
+        if (!area)
             continue;
         if (area->Primary == ASpot.Prefix) {
-            areaMatched = true;
+            matchedArea = area;
             if (ASpot.Prefix != QLatin1String("K"))
                 ASpot.CountryRegion = area->Area;
             if (!area->CQ.isEmpty())
@@ -387,38 +414,38 @@ bool TDXCallParser::FindCountry(TDXSpot& ASpot) const
         }
         break;
     }
-    ASpot.CountryName = country->Name;
+    ASpot.CountryName = country.Name;
     if (ASpot.CQZone.isEmpty())
-        ASpot.CQZone = country->CQ;
+        ASpot.CQZone = country.CQ;
     if (ASpot.ITUZone.isEmpty())
-        ASpot.ITUZone = country->ITU;
-    const TContinent cont = ContinentOf(country->Cont);
+        ASpot.ITUZone = country.ITU;
+    const TContinent cont = ContinentOf(country.Cont);
     if (cont != TContinent::coAll)
         ASpot.Cont = cont;
-    if (!areaMatched) {
-        if (country->HasLatitude)
-            ASpot.Latitude = country->Latitude;
-        if (country->HasLongitude)
-            ASpot.Longitude = country->Longitude;
-        if (country->HasUTC)
-            ASpot.UTCDiff = country->UTC;
+    if (!matchedArea) {
+        if (country.HasLatitude)
+            ASpot.Latitude = country.Latitude;
+        if (country.HasLongitude)
+            ASpot.Longitude = country.Longitude;
+        if (country.HasUTC)
+            ASpot.UTCDiff = country.UTC;
     }
-    ASpot.DXCCNo = country->DXCCNo;
-    ASpot.DXCCItemIndex = country->Index;
+    ASpot.DXCCNo = country.DXCCNo;
+    ASpot.DXCCItemIndex = country.Index;
 
-    // 9. Bearings and distances.
+    // 9. Bearings and distances: to the spot's locator, else to the centre
+    // of its area or country (made beforehand, and shown coarser).
     const bool ownKnown = FMyPosition.Latitude != 0 || FMyPosition.Longitude != 0;
-    if (!ownKnown) {
-        ASpot.SetBearing(0, 0);
-        ASpot.SetBearing(1, 0);
-        ASpot.DistanceSP = 0;
-        ASpot.DistanceLP = 0;
-        return true;
-    }
-    const bool byLocator = IsValidLocator(ASpot.Locator);
-    const TGeoPosition target = byLocator ? LocatorToCoordinates(ASpot.Locator)
-                                          : TGeoPosition{ASpot.Latitude, ASpot.Longitude};
-    const TGreatCircle g = GreatCircle(FMyPosition, target);
+    const bool byLocator = ownKnown && IsValidLocator(ASpot.Locator);
+    TGreatCircle g;
+    if (byLocator)
+        g = GreatCircle(FMyPosition, LocatorToCoordinates(ASpot.Locator));
+    else if (matchedArea && matchedArea->HasLatitude && matchedArea->HasLongitude)
+        g = matchedArea->Course;
+    else if (matchedArea)
+        g = ownKnown ? GreatCircle(FMyPosition, {ASpot.Latitude, ASpot.Longitude}) : TGreatCircle{};
+    else
+        g = country.Course;
     ASpot.SetBearing(0, RoundBearing(g.BearingSP));
     ASpot.SetBearing(1, RoundBearing(g.BearingLP));
     ASpot.DistanceSP = RoundDistance(byLocator ? g.DistanceSP : CoarseDistance(g.DistanceSP));

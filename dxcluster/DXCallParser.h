@@ -8,6 +8,8 @@
 #include "core/RCTypes.h"
 
 #include <QHash>
+#include <unordered_map>
+#include <vector>
 #include <QString>
 #include <cstdint>
 
@@ -35,6 +37,48 @@ struct TGreatCircle {
 };
 TGreatCircle GreatCircle(const TGeoPosition& AFrom, const TGeoPosition& ATo);
 
+// A hashed name list: names (upper-cased by the caller) to values, the
+// first of a name kept. Looked up by QStringView with a cheap hash, since
+// every spot probes it several times. Values do not move once inserted.
+template <typename T>
+class TNameList {
+public:
+    const T* Find(QStringView AName) const
+    {
+        const auto it = FMap.find(AName);
+        return it == FMap.end() ? nullptr : &it->second;
+    }
+    bool Contains(QStringView AName) const { return FMap.find(AName) != FMap.end(); }
+    void Insert(const QString& AName, const T& AValue) { FMap.emplace(AName, AValue); }
+    qsizetype size() const { return qsizetype(FMap.size()); }
+    bool isEmpty() const { return FMap.empty(); }
+    void clear() { FMap.clear(); }
+    template <typename F>
+    void ForEach(F f)
+    {
+        for (auto& [name, value] : FMap)
+            f(name, value);
+    }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(QStringView s) const noexcept
+        {
+            uint64_t h = 1469598103934665603ull;
+            for (QChar c : s)
+                h = (h ^ c.unicode()) * 1099511628211ull;
+            return size_t(h);
+        }
+        size_t operator()(const QString& s) const noexcept { return (*this)(QStringView(s)); }
+    };
+    struct Equal {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
+    };
+    std::unordered_map<QString, T, Hash, Equal> FMap;
+};
+
 class TDXCallParser {
 public:
     // Rebuilds the derived files that are stale, then loads them.
@@ -54,7 +98,7 @@ public:
     QString GetRangeAndPath(TSpot& ASpot, TRangeUnit ARangeUnit) const;
     QString GetRangeAndPathText(const QString& ALocator, TRangeUnit ARangeUnit) const;
 
-    int CountryCount() const { return int(HashListCty.size()); }
+    int CountryCount() const { return int(FCountries.size()); }
     int PrefixCount() const { return int(HashListPfx.size()); }
     int CallCount() const { return int(HashListCalls.size()); }
     int AreaCount() const { return int(HashListAreas.size()); }
@@ -64,6 +108,10 @@ private:
         QString Primary;
         QString CQ;
         QString ITU;
+        // Linked after loading: the entity line of Primary (an index into
+        // FCountries) and, for an exact call, the prefix line of Primary.
+        int Country = -1;
+        const TZoned* PrimaryEntry = nullptr;
     };
     struct TCountry {
         QString Name;
@@ -78,6 +126,9 @@ private:
         bool HasUTC = false;
         int32_t DXCCNo = 0;
         int32_t Index = 0;
+        bool HasAreas = false;
+        // From the own position, made when it or the lists change.
+        TGreatCircle Course;
     };
     struct TArea {
         QString Primary;
@@ -88,19 +139,29 @@ private:
         double Longitude = 0;
         bool HasLatitude = false;
         bool HasLongitude = false;
+        TGreatCircle Course;
     };
 
     void LoadCountries(const QString& Path);
-    static void LoadZoned(const QString& Path, QHash<QString, TZoned>& AList);
+    static void LoadZoned(const QString& Path, TNameList<TZoned>& AList);
     void LoadAreas(const QString& Path);
-    void RefineByCallArea(TDXSpot& ASpot, const QString& C) const;
+    void Link();
+    void MakeCourses();
     QString RangeText(const QString& ALocator, TRangeUnit ARangeUnit, int16_t* ABearing, uint16_t* ADistance) const;
 
     QString FMyLocator;
     TGeoPosition FMyPosition;
-    // Names upper-cased; the first line of a name wins.
-    QHash<QString, TCountry> HashListCty;
-    QHash<QString, TZoned> HashListPfx;
-    QHash<QString, TZoned> HashListCalls;
-    QHash<QString, TArea> HashListAreas;
+    // Names upper-cased; the first line of a name wins. The entity lines
+    // sit in FCountries, found by name through HashListCty. Prefix entries
+    // are pointed at by the exact calls, so the lists change only in Open,
+    // which links them again.
+    std::vector<TCountry> FCountries;
+    QHash<QString, int> HashListCty;
+    TNameList<TZoned> HashListPfx;
+    TNameList<TZoned> HashListCalls;
+    TNameList<TArea> HashListAreas;
+    // Longest prefix name, and the primaries that have call areas: each
+    // resolution probes only lengths and entities that can match.
+    qsizetype FMaxPrefixLength = 0;
+    qsizetype FMaxAreaLength = 0;
 };

@@ -3,6 +3,21 @@
 #include <cmath>
 #include <limits>
 
+namespace {
+const QDateTime& Epoch()
+{
+    static const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
+    return epoch;
+}
+} // namespace
+
+TDateTime EncodeDateTime(const QDateTime& AUtc) { return double(Epoch().msecsTo(AUtc)) / 86400000.0; }
+
+QDateTime DecodeDateTime(TDateTime AValue)
+{
+    return Epoch().addMSecs(static_cast<qint64>(std::llround(AValue * 86400000.0)));
+}
+
 QString FormatDistance(uint16_t AKilometres, TRangeUnit AUnit)
 {
     if (AUnit == TRangeUnit::ruMiles)

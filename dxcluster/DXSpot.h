@@ -9,12 +9,17 @@
 #include "core/RCTypes.h"
 #include "dxcluster/DXSpotComment.h"
 
+#include <QDateTime>
 #include <QString>
 #include <array>
 #include <cstdint>
 
 // Days since 30 December 1899 with the time of day as the fraction.
 using TDateTime = double;
+
+// A UTC date and time as a TDateTime, and back.
+TDateTime EncodeDateTime(const QDateTime& AUtc);
+QDateTime DecodeDateTime(TDateTime AValue);
 
 // "%d km", or "%d mi" of the kilometres x 0.621371 rounded half to even.
 QString FormatDistance(uint16_t AKilometres, TRangeUnit AUnit);

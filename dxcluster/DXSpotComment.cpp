@@ -36,7 +36,7 @@ struct Replacement {
     std::string_view to;
 };
 
-constexpr Replacement kNormalise[] = {
+constexpr Replacement kNormaliseTable[] = {
     {"cq", "CQ"},     {" dx ", " DX "},  {"qrm", "QRM"},   {"qro", "QRO"},     {"qrp", "QRP"},
     {"qrx", "QRX"},   {"qrv", "QRV"},    {"qsb", "QSB"},   {"qsl", "QSL"},     {"qsx", "QSX"},
     {"qsy", "QSY"},   {" cw ", " CW "},  {"ssb", "SSB"},   {"usb", "USB"},     {"lsb", "LSB"},
@@ -44,6 +44,18 @@ constexpr Replacement kNormalise[] = {
     {"ft-8", "FT8"},  {" - ", ""},       {"db ", "dB "},   {" 5/9 ", " 59 "},  {" 5.9 ", " 59 "},
     {" 5nn ", " 599 "}, {" s p ", " SP "}, {" l p ", " LP "},
 };
+constexpr size_t kNormaliseCount = std::size(kNormaliseTable);
+
+const std::array<std::string_view, kNormaliseCount>& NormaliseFrom()
+{
+    static const std::array<std::string_view, kNormaliseCount> from = [] {
+        std::array<std::string_view, kNormaliseCount> out;
+        for (size_t i = 0; i < kNormaliseCount; ++i)
+            out[i] = kNormaliseTable[i].from;
+        return out;
+    }();
+    return from;
+}
 
 char Up(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -62,16 +74,13 @@ bool Contains(const Text& haystack, std::string_view needle)
     return haystack.find(needle) != Text::npos;
 }
 
-// Replaces every occurrence ignoring case, left to right without overlap.
-// Returns whether anything changed.
-bool ReplaceAllNoCase(Text& s, std::string_view from, std::string_view to)
+// Replaces every occurrence ignoring case, left to right without overlap;
+// upper is the text in upper case and is kept so. upFrom is the pattern in
+// upper case. Returns whether anything changed.
+bool ReplaceAllNoCase(Text& s, Text& upper, std::string_view upFrom, std::string_view to)
 {
-    if (from.empty())
+    if (upFrom.empty())
         return false;
-    std::string upFrom(from);
-    for (char& c : upFrom)
-        c = Up(c);
-    Text upper = Upper(s);
     size_t pos = upper.find(upFrom);
     if (pos == Text::npos)
         return false;
@@ -81,22 +90,66 @@ bool ReplaceAllNoCase(Text& s, std::string_view from, std::string_view to)
     while (pos != Text::npos) {
         out.append(s, last, pos - last);
         out.append(to);
-        last = pos + from.size();
+        last = pos + upFrom.size();
         pos = upper.find(upFrom, last);
     }
     out.append(s, last, Text::npos);
+    const bool changed = out != s;
     s.swap(out);
-    return true;
+    upper = Upper(s);
+    return changed;
+}
+
+bool ReplaceAllNoCase(Text& s, std::string_view from, std::string_view to)
+{
+    Text upFrom(from);
+    for (char& c : upFrom)
+        c = Up(c);
+    Text upper = Upper(s);
+    return ReplaceAllNoCase(s, upper, upFrom, to);
 }
 
 // Repeats the replacement while a pass still changes the text.
-void ReplaceWhilePresent(Text& s, std::string_view from, std::string_view to)
+void ReplaceWhilePresent(Text& s, Text& upper, std::string_view upFrom, std::string_view to)
 {
-    for (int pass = 0; pass < kMaxPasses; ++pass) {
-        const Text before = s;
-        if (!ReplaceAllNoCase(s, from, to) || s == before)
+    for (int pass = 0; pass < kMaxPasses; ++pass)
+        if (!ReplaceAllNoCase(s, upper, upFrom, to))
             return;
+}
+
+// Which pairs of adjacent characters a text holds, hashed into 256 bits:
+// a pattern with a pair the text lacks cannot occur in it, which spares
+// most of the ninety searches per comment.
+class TPairs {
+public:
+    explicit TPairs(const Text& upper)
+    {
+        for (size_t i = 1; i < upper.size(); ++i)
+            Set(upper[i - 1], upper[i]);
     }
+    bool MayContain(const Text& pattern) const
+    {
+        for (size_t i = 1; i < pattern.size(); ++i)
+            if (!Test(pattern[i - 1], pattern[i]))
+                return false;
+        return true;
+    }
+
+private:
+    static unsigned Slot(char a, char b) { return (unsigned(uint8_t(a)) * 31u + uint8_t(b)) & 255u; }
+    void Set(char a, char b) { bits_[Slot(a, b) >> 6] |= 1ull << (Slot(a, b) & 63); }
+    bool Test(char a, char b) const { return bits_[Slot(a, b) >> 6] & (1ull << (Slot(a, b) & 63)); }
+    uint64_t bits_[4] = {};
+};
+
+// The upper-case forms of a list of patterns.
+template <size_t N>
+std::array<Text, N> UpperForms(const std::array<std::string_view, N>& list)
+{
+    std::array<Text, N> out;
+    for (size_t i = 0; i < N; ++i)
+        out[i] = Upper(Text(list[i]));
+    return out;
 }
 
 void Trim(Text& s)
@@ -237,8 +290,9 @@ void UpperLocators(Text& s)
 void DropSeventyThree(Text& s)
 {
     s = "  " + s + "  ";
-    ReplaceAllNoCase(s, "vy 73", "73");
-    ReplaceAllNoCase(s, "vy73", "73");
+    Text upper = Upper(s);
+    ReplaceAllNoCase(s, upper, "VY 73", "73");
+    ReplaceAllNoCase(s, upper, "VY73", "73");
     size_t pos = s.find("73");
     while (pos != Text::npos) {
         const bool digitBefore = pos > 0 && IsDigit(s[pos - 1]);
@@ -377,24 +431,24 @@ QString TDXSpotComment::DefineCleanComment(const QString& AComment, const QStrin
     s = " " + s + "    ";
     CleanDots(s);
 
-    ReplaceWhilePresent(s, "CQDX", "CQ DX");
-    ReplaceWhilePresent(s, "CQ DX CQ DX", "CQ DX");
-    ReplaceWhilePresent(s, "CQCQ", "CQ");
-    ReplaceWhilePresent(s, "CQ CQ", "CQ");
-    ReplaceWhilePresent(s, "UPUP", " up ");
+    upper = Upper(s);
+    ReplaceWhilePresent(s, upper, "CQDX", "CQ DX");
+    ReplaceWhilePresent(s, upper, "CQ DX CQ DX", "CQ DX");
+    ReplaceWhilePresent(s, upper, "CQCQ", "CQ");
+    ReplaceWhilePresent(s, upper, "CQ CQ", "CQ");
+    ReplaceWhilePresent(s, upper, "UPUP", " up ");
 
     s = " " + s + " ";
     upper = Upper(s);
-    for (std::string_view phrase : kFillers) {
-        Text upPhrase(phrase);
-        for (char& c : upPhrase)
-            c = Up(c);
-        if (upper.find(upPhrase) == Text::npos)
+    static const auto fillers = UpperForms(kFillers);
+    TPairs pairs(upper);
+    for (const Text& phrase : fillers) {
+        if (!pairs.MayContain(phrase) || upper.find(phrase) == Text::npos)
             continue;
-        ReplaceAllNoCase(s, phrase, " ");
+        ReplaceAllNoCase(s, upper, phrase, " ");
         if (IsBlank(s))
             return QString();
-        upper = Upper(s);
+        pairs = TPairs(upper);
     }
 
     if (upper.find("FF") != Text::npos)
@@ -403,11 +457,15 @@ QString TDXSpotComment::DefineCleanComment(const QString& AComment, const QStrin
     UpperLocators(s);
     DropSeventyThree(s);
 
-    for (const Replacement& r : kNormalise)
-        ReplaceAllNoCase(s, r.from, r.to);
+    upper = Upper(s);
+    static const auto normalise = UpperForms(NormaliseFrom());
+    pairs = TPairs(upper);
+    for (size_t i = 0; i < kNormaliseCount; ++i)
+        if (pairs.MayContain(normalise[i]) && ReplaceAllNoCase(s, upper, normalise[i], kNormaliseTable[i].to))
+            pairs = TPairs(upper);
 
     for (int pass = 0; pass < kMaxPasses && s.find("  ") != Text::npos; ++pass)
-        ReplaceAllNoCase(s, "  ", " ");
+        ReplaceAllNoCase(s, upper, "  ", " ");
     StripEnds(s);
     return ToQString(s);
 }

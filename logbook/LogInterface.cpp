@@ -1,5 +1,6 @@
 #include "logbook/LogInterface.h"
 
+#include "dxcluster/DXDataFiles.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/BusyCursor.h"
 #include "platform/core/Clock.h"
@@ -138,6 +139,23 @@ TLogInterface::TLogInterface() : Contest(*this)
         Bands << b.toString();
     for (const QStringView m : kModeNames)
         Modes << m.toString();
+    FLogADIFUtils.OnImport = [this](const QString& f, bool ok, int qsos, int ins, int upd, qint64 ms) {
+        ADIFImportDone(f, ok, qsos, ins, upd, ms);
+    };
+    FLogADIFUtils.OnLoTWLog = [this](bool ok, int qsos) {
+        if (OnLoTWLog)
+            OnLoTWLog(ok, qsos);
+    };
+    FLogADIFUtils.OnProblem = [this](const QString& problem) { Report(problem); };
+    FLoTWInterface.OnLoTWDownload = [this](bool ok, int qsos) {
+        if (OnLoTWDownload)
+            OnLoTWDownload(ok, qsos);
+    };
+    FLoTWInterface.OnUploadDone = [this](bool ok) { LoTWUploadDone(ok); };
+    FLoTWInterface.OnLoTWExport = [this](const QString& text) {
+        if (OnLoTWExport)
+            OnLoTWExport(text);
+    };
 }
 
 TLogInterface::~TLogInterface() = default;
@@ -256,6 +274,7 @@ bool TLogInterface::Open()
             BuildCallBook();
         }
     }
+    LoadDXCCEntities();
     Report(status);
     return true;
 }
@@ -444,6 +463,7 @@ void TLogInterface::SetMyCall(const QString& Value)
             BuildCallBook();
     }
     LogRecord.SetStationCallsign(FMyCall);
+    FLoTWInterface.SetMyCall(FMyCall);
 }
 
 void TLogInterface::SetLoggingMode(TLoggingMode Value)
@@ -521,6 +541,14 @@ QString TLogInterface::MessageParser(const QString& TextToSend) const
     expand(u"<STXN>", QString(LogRecord.LogWindowSTX).replace(u'0', u'T').replace(u'9', u'N'));
     expand(u"<CR>", QStringLiteral("\r"));
     return text;
+}
+
+void TLogInterface::LoadDXCCEntities()
+{
+    // The same lines the call parser numbers its entities by.
+    const QStringList lines = DXCCEntityLines();
+    if (!lines.isEmpty())
+        LoadDXCCEntityLines(lines);
 }
 
 void TLogInterface::LoadDXCCEntityLines(const QStringList& Lines)

@@ -96,11 +96,16 @@ bool ParseQSLDateText(QStringView t, QDate& date)
 bool ParseTimeText(QStringView text, int& secondsOfDay)
 {
     secondsOfDay = 0;
-    QString t = text.toString();
-    t.remove(u':');
-    const int h = Number(QStringView(t).left(2));
-    const int m = t.size() >= 4 ? Number(QStringView(t).mid(2, 2)) : 0;
-    const int s = t.size() == 6 ? Number(QStringView(t).mid(4, 2)) : 0;
+    QString stripped;
+    QStringView t = text;
+    if (text.contains(u':')) {
+        stripped = text.toString();
+        stripped.remove(u':');
+        t = stripped;
+    }
+    const int h = Number(t.left(2));
+    const int m = t.size() >= 4 ? Number(t.mid(2, 2)) : 0;
+    const int s = t.size() == 6 ? Number(t.mid(4, 2)) : 0;
     if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59)
         return false;
     secondsOfDay = h * 3600 + m * 60 + s;

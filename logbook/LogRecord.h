@@ -170,6 +170,10 @@ public:
 
     QString QSOLine() const;
     static QString FileHeader();
+    // ADIF record of a logbook line: every non-empty field as it stands.
+    static QString GetADIFRecord(QStringView Line);
+    // The record TQSL signs; reads Line into this record first.
+    QString GetLoTWRecord(QStringView Line);
     QString CallbookLine() const;
     QString QSOLineToFind() const;
     QString AllInfos() const;

@@ -13,6 +13,7 @@
 #include "platform/MessageBox.h"
 #include "platform/core/Timer.h"
 #include "shell/MainStatusBar.h"
+#include "shell/Playback.h"
 #include "shell/VisualStyle.h"
 #include "widgets/Colors.h"
 
@@ -100,6 +101,7 @@ TMainForm::~TMainForm()
     FStartTimer1->SetEnabled(false);
     FStartTimer2->SetEnabled(false);
     UnbindEvents();
+    delete PlaybackForm;
 }
 
 void TMainForm::CreateLayout()
@@ -207,6 +209,10 @@ void TMainForm::FormCreate()
     addActions(FFT2K->Actions());
     YieldShortcutsTo(FFT2K->Actions());
     CreateRadioMenu();
+    // Hidden after every start, whatever was stored.
+    if (!PlaybackForm)
+        PlaybackForm = new TPlaybackForm(PlaybackWindowAction, DMIni().PositionPlayBack);
+    PlaybackWindowAction->setChecked(false);
 
     // 4. Whatever failed to open stays closed; the window comes up anyway.
     if (!DM().Start())

@@ -8,10 +8,12 @@
 #include "core/FTCATInterface.h"
 #include "panels/TXAudioSettingsForm.h"
 #include "platform/MessageBox.h"
-#include "shell/About.h"
+#include "widgets/About.h"
 #include "shell/EnterFrequency.h"
+#include "shell/MenuSettings.h"
 #include "shell/ModalDialog.h"
-#include "shell/WebPages.h"
+#include "shell/Playback.h"
+#include "widgets/WebPages.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -332,14 +334,20 @@ void TMainForm::SettingsActionExecute()
     UpdateToolWindows();
 }
 
-void TMainForm::HelpWebsiteActionExecute() { shell::OpenWebPage(shell::WebsiteUrl()); }
+void TMainForm::HelpWebsiteActionExecute() { widgets::OpenWebPage(widgets::WebsiteUrl()); }
 
-void TMainForm::HelpOnlineDocActionExecute() { shell::OpenWebPage(shell::DocumentationUrl()); }
+void TMainForm::HelpOnlineDocActionExecute() { widgets::OpenWebPage(widgets::DocumentationUrl()); }
 
 void TMainForm::PlaybackWindowActionExecute()
 {
-    PlaybackWindowAction->setChecked(false);
-    NotAvailable(QStringLiteral("The playback window"));
+    if (!PlaybackForm) {
+        PlaybackWindowAction->setChecked(false);
+        return;
+    }
+    PlaybackForm->show();
+    PlaybackForm->raise();
+    PlaybackWindowAction->setChecked(true);
+    DMIni().PositionPlayBack.Visible = true;
 }
 
 void TMainForm::StatusRequestActionExecute()
@@ -360,5 +368,9 @@ void TMainForm::TransceiverMenuActionExecute()
                               QStringLiteral("Menu settings only supported for FT-2000 and FT DX 5000"), platform::mbOK, this);
         return;
     }
-    NotAvailable(QStringLiteral("The radio menu editor"));
+    TMenuForm form(Engine(), this);
+    form.SetLastMenuNo(DM().LastMenuNo());
+    form.FindLastMenuNo();
+    shell::RunModal(form);
+    DM().SetLastMenuNo(form.LastMenuNo());
 }

@@ -1,5 +1,6 @@
 #include "shell/Program.h"
 
+#include "accessories/DataModuleCW.h"
 #include "core/DataModule.h"
 #include "core/DataModuleFT2K.h"
 #include "core/DataModuleIni.h"
@@ -21,12 +22,20 @@ TProgram::TProgram()
 {
     platform::InstallGuiBusyCursor();
     FDMFT2K->SetIPCServer(std::make_unique<TIPCServer>());
+    // The CW module: keyer and sidetone, and the keyer's side of the
+    // remote-control lines.
+    FDMCW = std::make_unique<TDMCW>();
+    FDMCW->CATConnected = [] { return DMFT2K().FTCATInterface().ComState() == TComState::csConnected; };
     TNeighbourModules modules;
     modules.Client = FDMClient.get();
     modules.Server = FDMServer.get();
+    modules.CW = FDMCW.get();
+    modules.Keyer = FDMCW.get();
+    modules.CWBuffer = FDMCW.get();
     FDM->SetModules(modules);
     FDMClient->SetModules(modules);
     FDMServer->SetModules(modules);
+    FDMCW->SetRemote(modules.Server, modules.Client);
     TMainFormNeighbours neighbours;
     neighbours.Client = FDMClient.get();
     neighbours.Server = FDMServer.get();
@@ -47,6 +56,7 @@ TProgram::~TProgram()
     }
     FDMServer->SetCommandSink(nullptr);
     FMainForm.reset();
+    FDMCW.reset();
     FDM.reset();
     FDMServer.reset();
     FDMClient.reset();

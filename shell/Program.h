@@ -10,6 +10,7 @@
 
 class TDM;
 class TDMClient;
+class TDMCW;
 class TDMFT2K;
 class TDMIni;
 class TDMServer;
@@ -30,5 +31,6 @@ private:
     std::unique_ptr<TDMClient> FDMClient;
     std::unique_ptr<TDMServer> FDMServer;
     std::unique_ptr<TDM> FDM;
+    std::unique_ptr<TDMCW> FDMCW;
     std::unique_ptr<TMainForm> FMainForm;
 };

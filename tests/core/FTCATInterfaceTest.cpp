@@ -472,12 +472,16 @@ TEST_F(PortTest, OpenResults)
     Port.Port = QStringLiteral("/dev/ttyUSB0");
     Port.OpenResult = false;
     EXPECT_FALSE(Engine.Open());
-    EXPECT_TRUE(Rec.Events.isEmpty());
-    EXPECT_FALSE(Engine.COMPortTimer().Enabled());
+    // Told, with the reason, and tried again until it opens.
+    EXPECT_EQ(Rec.Events, QStringList{Ev("OnComPortState", TCOMPortState::comWaiting)});
+    EXPECT_FALSE(Engine.COMPortError().isEmpty());
+    EXPECT_TRUE(Engine.COMPortTimer().Enabled());
 
     Port.OpenResult = true;
     EXPECT_TRUE(Engine.Open());
     EXPECT_TRUE(Port.Connected());
+    EXPECT_TRUE(Engine.COMPortError().isEmpty());
+    EXPECT_TRUE(Engine.PowerSwitchTimer().Enabled());
 }
 
 TEST_F(PortTest, RetryTimerOpensThePortAndStops)
@@ -485,9 +489,13 @@ TEST_F(PortTest, RetryTimerOpensThePortAndStops)
     Port.OpenResult = false;
     Engine.COMPortTimerTimer();
     EXPECT_EQ(Rec.Events, QStringList{Ev("OnComPortState", TCOMPortState::comWaiting)});
+    EXPECT_FALSE(Engine.COMPortError().isEmpty());
+    Engine.Close();
     Port.OpenResult = true;
     Engine.COMPortTimerTimer();
     EXPECT_TRUE(Port.Connected());
+    EXPECT_TRUE(Engine.COMPortError().isEmpty());
+    EXPECT_TRUE(Engine.PowerSwitchTimer().Enabled()) << "the radio behind a late port is asked too";
 }
 
 TEST_F(PortTest, CloseStopsEveryTimerAndClosesThePort)

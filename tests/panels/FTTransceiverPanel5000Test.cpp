@@ -768,6 +768,19 @@ TEST_F(Panel5000Test, EachReadoutFollowsItsVFOAndTheLampTheLink)
     EXPECT_EQ(Sent, QStringList());
 }
 
+TEST_F(Panel5000Test, APanelMadeWhileTheLinkIsUpLightsTheCATLampAndDrawsItLit)
+{
+    AttachModel();
+    const QImage dark = P->CATButton->grab().toImage();
+    delete P;
+    Engine.SetComState(TComState::csConnected);
+    ASSERT_TRUE(Engine.CAT());
+    AttachModel();
+    EXPECT_TRUE(P->CATButton->Down());
+    EXPECT_EQ(P->CATButton->Hint(), QStringLiteral("CAT connected"));
+    EXPECT_NE(P->CATButton->grab().toImage(), dark) << "the lit lamp looks like the dark one";
+}
+
 TEST_F(Panel5000Test, FilterReportsOfBSetItsRangeLabelAndDisplay)
 {
     AttachModel();

@@ -8,6 +8,8 @@
 #include "core/FTCATInterface.h"
 #include "panels/FTTransceiverPanel.h"
 #include "panels/FTTransceiverPanelBase.h"
+#include "shell/MenuSettings.h"
+#include "shell/ModalDialog.h"
 #include "tests/shell/MainFormFixture.h"
 #include "widgets/RCSpeedButton.h"
 #include "widgets/RCTrackBar.h"
@@ -182,9 +184,15 @@ TEST_F(MainFormPanelTest, TheMenuButtonAsksForTheRadioMenu)
     Engine().SetTransceiver(TTransceiver::FTDX5000);
     messages.clear();
     ASSERT_NE(Panel(), nullptr);
+    bool editor = false;
+    shell::SetModalRunner([&](QDialog& d) {
+        editor = dynamic_cast<TMenuForm*>(&d) != nullptr;
+        return int(QDialog::Rejected);
+    });
     Panel()->MenuButtonClick(Panel()->MenuButton);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "The radio menu editor is not available yet.");
+    shell::SetModalRunner({});
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(editor);
 }
 
 // --- Model change -----------------------------------------------------------------------------

@@ -8,11 +8,12 @@
 #include "panels/TXAudioSettingsForm.h"
 #include "panels/YaesuRotatorPanel.h"
 #include "platform/core/IniFile.h"
-#include "shell/About.h"
+#include "remote/RCMPanel.h"
+#include "widgets/About.h"
 #include "shell/EnterFrequency.h"
 #include "shell/ModalDialog.h"
 #include "shell/ToolWindowNote.h"
-#include "shell/WebPages.h"
+#include "widgets/WebPages.h"
 #include "tests/shell/MainFormFixture.h"
 
 #include <QAction>
@@ -53,7 +54,7 @@ protected:
     ~MainViewsTest() override
     {
         shell::SetModalRunner({});
-        shell::SetUrlOpener({});
+        widgets::SetUrlOpener({});
     }
 
     // Settings of [General], then the window through its first view.
@@ -502,7 +503,7 @@ TEST_F(MainViewsTest, HelpAndAboutOpenTheProgramsPages)
 {
     Start("");
     std::vector<QUrl> opened;
-    shell::SetUrlOpener([&](const QUrl& url) {
+    widgets::SetUrlOpener([&](const QUrl& url) {
         opened.push_back(url);
         return true;
     });

@@ -28,6 +28,13 @@ int main(int argc, char* argv[])
         out << ch;
         out.flush();
     };
+    keyer.OnHostMode = [&err, &keyer](bool open) {
+        if (open)
+            err << "host open\n";
+        else
+            err << "host closed (mode register " << keyer.ModeRegister() << ", speed " << keyer.Speed() << " WPM)\n";
+        err.flush();
+    };
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QByteArray line;
     QObject::connect(&input, &QSocketNotifier::activated, [&] {

@@ -1,0 +1,156 @@
+#include "dxcluster/DXSpotList.h"
+
+#include <algorithm>
+#include <cmath>
+
+TSpotList::TSpotList(bool AIsBandmap, TSortOrder ASortOrder) : FIsBandmap(AIsBandmap), FSortOrder(ASortOrder)
+{
+    FItems.reserve(1000);
+}
+
+void TSpotList::SetSortOrder(TSortOrder Value)
+{
+    FSortOrder = Value;
+    SortSpots();
+}
+
+qsizetype TSpotList::IndexOf(const TSpot* ASpot) const
+{
+    for (size_t i = 0; i < FItems.size(); ++i)
+        if (FItems[i].get() == ASpot)
+            return qsizetype(i);
+    return -1;
+}
+
+QString TSpotList::BandKey(const TSpot& ASpot) const
+{
+    return ASpot.Call() + QChar(u'\x01' + char16_t(ASpot.Band));
+}
+
+void TSpotList::Forget(const TSpot& ASpot)
+{
+    if (!FIsBandmap)
+        return;
+    const auto it = FByCallAndBand.find(BandKey(ASpot));
+    if (it != FByCallAndBand.end() && *it == &ASpot)
+        FByCallAndBand.erase(it);
+}
+
+void TSpotList::Adopt(qsizetype Index, std::unique_ptr<TSpot> ASpot)
+{
+    if (FIsBandmap)
+        FByCallAndBand.insert(BandKey(*ASpot), ASpot.get());
+    FItems.insert(FItems.begin() + Index, std::move(ASpot));
+}
+
+void TSpotList::Delete(qsizetype Index)
+{
+    Forget(*FItems[size_t(Index)]);
+    FItems.erase(FItems.begin() + Index);
+}
+
+void TSpotList::Clear()
+{
+    FItems.clear();
+    FByCallAndBand.clear();
+}
+
+int64_t TSpotList::MinutesFromNow(TDateTime ATimeStamp)
+{
+    return static_cast<int64_t>(std::fabs(UTCNow() - ATimeStamp) * 1440.0 + 1e-9);
+}
+
+bool TSpotList::Expired(const TSpot& ASpot) const
+{
+    return FSpotLifetime > 0 && MinutesFromNow(ASpot.TimeStamp) > FSpotLifetime;
+}
+
+void TSpotList::EnforceCap()
+{
+    while (FItems.size() > size_t(kMaxSpots)) {
+        size_t victim = 0;
+        while (victim < FItems.size() && FItems[victim]->IsMySpot)
+            ++victim;
+        if (victim == FItems.size())
+            victim = 0; // only own spots left: the oldest of them
+        Delete(qsizetype(victim));
+    }
+}
+
+bool TSpotList::InsertNewSpot(std::unique_ptr<TSpot>& NewSpot, bool AddOnTop)
+{
+    if (!NewSpot || Expired(*NewSpot))
+        return false;
+    if (!FIsBandmap && AddOnTop) {
+        Adopt(Count(), std::move(NewSpot));
+        EnforceCap();
+        return true;
+    }
+    if (FIsBandmap) {
+        const auto it = FByCallAndBand.constFind(BandKey(*NewSpot));
+        if (it != FByCallAndBand.constEnd()) {
+            TSpot* old = *it;
+            if (old->TimeStamp >= NewSpot->TimeStamp)
+                return false;
+            Delete(IndexOf(old));
+        }
+        Adopt(Count(), std::move(NewSpot));
+        EnforceCap();
+        return true;
+    }
+    // A reply spot: from the end, a duplicate refuses it; the first newer
+    // record stops the scan and mirrors its index into the place taken
+    // (the front when the last record is newer).
+    qsizetype at = Count();
+    for (qsizetype i = Count() - 1; i >= 0; --i) {
+        const TSpot& s = Item(i);
+        if (s.Call() == NewSpot->Call() && s.Band == NewSpot->Band && s.TimeStamp == NewSpot->TimeStamp
+            && s.Spotter() == NewSpot->Spotter())
+            return false;
+        if (s.TimeStamp > NewSpot->TimeStamp) {
+            at = Count() - 1 - i;
+            break;
+        }
+    }
+    Adopt(at, std::move(NewSpot));
+    EnforceCap();
+    return true;
+}
+
+void TSpotList::CleanExpiredSpots()
+{
+    if (FSpotLifetime == 0)
+        return;
+    for (qsizetype i = Count() - 1; i >= 0; --i)
+        if (Expired(Item(i)))
+            Delete(i);
+}
+
+void TSpotList::RemoveSpot(uint16_t AID)
+{
+    if (AID == 0)
+        return;
+    for (qsizetype i = Count() - 1; i >= 0; --i)
+        if (Item(i).ID == AID) {
+            Delete(i);
+            return;
+        }
+}
+
+void TSpotList::SortSpots()
+{
+    auto byCall = [](const std::unique_ptr<TSpot>& a, const std::unique_ptr<TSpot>& b) {
+        return a->Call().compare(b->Call(), Qt::CaseInsensitive) < 0;
+    };
+    auto byFrequency = [](const std::unique_ptr<TSpot>& a, const std::unique_ptr<TSpot>& b) {
+        return a->FrequencyA < b->FrequencyA;
+    };
+    auto byTime = [](const std::unique_ptr<TSpot>& a, const std::unique_ptr<TSpot>& b) {
+        return a->TimeStamp < b->TimeStamp;
+    };
+    switch (FSortOrder) {
+    case TSortOrder::soCallsign: std::stable_sort(FItems.begin(), FItems.end(), byCall); break;
+    case TSortOrder::soFrequency: std::stable_sort(FItems.begin(), FItems.end(), byFrequency); break;
+    case TSortOrder::soTimestamp: std::stable_sort(FItems.begin(), FItems.end(), byTime); break;
+    }
+}

@@ -1,0 +1,81 @@
+// mavrotel-callinfo [--from LOCATOR] CALL...: resolves calls with the
+// country data as the program does, building the derived files on first
+// use, and prints what it finds.
+#include "dxcluster/DXCallParser.h"
+#include "dxcluster/DXDataFiles.h"
+#include "dxcluster/DXSpot.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+#include <cstdio>
+
+namespace {
+
+const char* ContinentName(TContinent c)
+{
+    static const char* names[] = {"?", "AF", "AS", "EU", "NA", "OC", "SA", "AN"};
+    return names[int(c)];
+}
+
+void Print(const QString& text) { std::printf("%s\n", text.toLocal8Bit().constData()); }
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    QString from;
+    if (args.size() >= 2 && args.first() == QLatin1String("--from")) {
+        from = args.at(1);
+        args = args.mid(2);
+    }
+    if (args.isEmpty()) {
+        std::fprintf(stderr, "usage: mavrotel-callinfo [--from LOCATOR] CALL...\n");
+        return 2;
+    }
+    if (!from.isEmpty() && !IsValidLocator(from)) {
+        std::fprintf(stderr, "not a locator: %s\n", from.toLocal8Bit().constData());
+        return 2;
+    }
+
+    const bool fresh = !QFileInfo::exists(CommonDataFilePath(QStringLiteral("country.dat")));
+    TDXCallParser parser;
+    parser.Open();
+    if (parser.CountryCount() == 0) {
+        std::fprintf(stderr, "no country data: put cty.dat into %s or install hamradio-files\n",
+                     QDir::toNativeSeparators(CommonDataFolder()).toLocal8Bit().constData());
+        return 1;
+    }
+    if (fresh)
+        Print(QStringLiteral("built the look-up files in %1 from %2")
+                  .arg(QDir::toNativeSeparators(CommonDataFolder()), QDir::toNativeSeparators(CountryListFile())));
+    parser.SetMyLocator(from);
+
+    int unknown = 0;
+    for (const QString& call : args) {
+        TDXSpot spot;
+        spot.SetCall(call.trimmed().toUpper());
+        if (!parser.FindCountry(spot)) {
+            Print(QStringLiteral("%1: no country").arg(spot.Call()));
+            ++unknown;
+            continue;
+        }
+        QString line = QStringLiteral("%1: %2").arg(spot.Call(), spot.CountryName);
+        if (!spot.CountryRegion.isEmpty())
+            line += QStringLiteral(" (%1)").arg(spot.CountryRegion);
+        line += QStringLiteral(", prefix %1, CQ %2, ITU %3, %4, DXCC %5")
+                    .arg(spot.Prefix, spot.CQZone, spot.ITUZone, QLatin1String(ContinentName(spot.Cont)))
+                    .arg(spot.DXCCNo);
+        if (!from.isEmpty())
+            line += QStringLiteral(", %1\u00b0 %2 (long path %3\u00b0 %4)")
+                        .arg(spot.Bearing(0))
+                        .arg(spot.GetDistanceSP(TRangeUnit::ruKM))
+                        .arg(spot.Bearing(1))
+                        .arg(spot.GetDistanceLP(TRangeUnit::ruKM));
+        Print(line);
+    }
+    return unknown == args.size() ? 1 : 0;
+}
