@@ -17,12 +17,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QMainWindow>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
 
 using testsupport::WaitUntil;
+
+// What a key press meets before it reaches a widget: the shortcut map.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text, bool autorep, ushort count);
 
 namespace {
 
@@ -370,6 +377,37 @@ TEST_F(DMClientSettingsTest, TheRemoteMenuSitsBeforeHelpWithTheChoiceAsSubmenu)
     ASSERT_EQ(choose->actions().size(), 6);
     EXPECT_EQ(choose->actions()[5], client.RemoteBaseConnectAction(6));
     EXPECT_TRUE(client.RemoteBaseConnectAction(1)->actionGroup()->isExclusive());
+}
+
+TEST_F(DMClientSettingsTest, CtrlCConnectsButAFocusedTextFieldKeepsItsCopy)
+{
+    SilentServer far;
+    SetBase(0, "Far", far.Port());
+    client.SetActiveRemoteBase(0);
+    int triggered = 0;
+    QObject::connect(client.ClientConnectAction(), &QAction::triggered, [&] { ++triggered; });
+    QMainWindow window;
+    client.AddMenuTo(window.menuBar());
+    auto* central = new QWidget;
+    auto* edit = new QLineEdit("CQ DX", central);
+    auto* button = new QPushButton("x", central);
+    button->move(0, 40);
+    window.setCentralWidget(central);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return window.isActiveWindow(); }));
+
+    edit->setFocus();
+    edit->selectAll();
+    ASSERT_TRUE(WaitUntil([&] { return edit->hasFocus(); }));
+    qt_sendShortcutOverrideEvent(edit, 0, Qt::Key_C, Qt::ControlModifier, QString(), false, 1);
+    EXPECT_EQ(triggered, 0) << "the text field's copy comes first";
+
+    button->setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return button->hasFocus(); }));
+    EXPECT_TRUE(qt_sendShortcutOverrideEvent(button, 0, Qt::Key_C, Qt::ControlModifier, QString(), false, 1));
+    EXPECT_EQ(triggered, 1);
+    client.Close();
 }
 
 // --- The link against our server ----------------------------------------------------------
