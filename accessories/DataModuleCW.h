@@ -68,7 +68,7 @@ public:
     // --- The remote-control lines' partner.
     // Read for the login lines.
     bool Active() const override { return WinKey.Active(); }
-    TWKStatus Status() const override { return WinKey.Status(); }
+    uint8_t Status() const override { return uint8_t(WinKey.Status()); }
     uint8_t SynchronizeSpeed() const override { return WinKey.SynchronizeSpeed(); }
     uint8_t MinWPM() const override { return WinKey.MinWPM(); }
     uint8_t MaxWPM() const override { return WinKey.MaxWPM(); }
@@ -87,7 +87,7 @@ public:
     // Client: mirrors the server's keyer. The speed source and the pot are
     // always the server's values, never sent back.
     void RemoteEcho(QChar Ch) override;
-    void SetRemoteStatus(TWKStatus Value) override { WinKey.SetRemoteStatus(Value); }
+    void SetRemoteStatus(uint8_t Value) override { WinKey.SetRemoteStatus(Value <= uint8_t(TWKStatus::wksError) ? TWKStatus(Value) : TWKStatus::wksError); }
     void SetSynchronizeSpeed(uint8_t Value) override;
     void SetMinWPM(uint8_t Value) override { WinKey.SetMinWPM(Value); }
     void SetMaxWPM(uint8_t Value) override { WinKey.SetMaxWPM(Value); }

@@ -10,7 +10,6 @@
 // OnWKSpeed follow when it has finished.
 #pragma once
 
-#include "core/DataModuleNeighbours.h" // TWKStatus, shared with the remote lines
 #include "core/RCTypes.h"
 #include "platform/core/ComPort.h"
 #include "platform/core/Timer.h"
@@ -18,6 +17,9 @@
 #include <QByteArray>
 #include <QChar>
 #include <cstdint>
+
+// The keyer port's state; its ordinal is what the remote lines carry.
+enum class TWKStatus { wksClosed, wksOpen, wksError };
 #include <functional>
 #include <memory>
 

@@ -273,7 +273,7 @@ TEST_F(DataModuleCWTest, ServerStatusAtClient)
     OpenIn(TApplicationType::isRemoteClient);
     IRemoteKeyer& keyer = *cw;
     // "WR:1|2|12|35|20|20;"
-    keyer.SetRemoteStatus(TWKStatus::wksOpen);
+    keyer.SetRemoteStatus(1);
     keyer.PrepareRX();
     keyer.SetSynchronizeSpeed(2);
     keyer.SetMinWPM(12);
