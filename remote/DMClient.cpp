@@ -397,7 +397,7 @@ void TDMClient::Dispatch(const QString& CommandLine)
             if (!f)
                 return;
             if (keyer) {
-                keyer->SetRemoteStatus(f->Status <= 2 ? TWKStatus(f->Status) : TWKStatus::wksError);
+                keyer->SetRemoteStatus(std::min<uint8_t>(f->Status, 2));
                 keyer->PrepareRX();
                 keyer->SetSynchronizeSpeed(f->Source);
                 keyer->SetMinWPM(f->MinWPM);

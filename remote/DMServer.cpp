@@ -428,7 +428,7 @@ void TDMServer::SendLoginLines(TSimpleClient& Client)
     const int max = k ? k->MaxWPM() : IRemoteKeyer::kDefaultMaxWPM;
     const int speed = k ? k->Speed() : IRemoteKeyer::kDefaultSpeed;
     const int pot = k ? k->SpeedPot() : IRemoteKeyer::kDefaultSpeedPot;
-    const int status = int(k ? k->Status() : TWKStatus::wksClosed);
+    const int status = k ? k->Status() : 0; // closed
     const int source = k ? k->SynchronizeSpeed() : IRemoteKeyer::kDefaultSynchronizeSpeed;
     const IRemoteVoiceKeyer* dvk = FModules.VoiceKeyer;
     const IRemoteRTTY* rtty = FModules.RemoteRTTY;
