@@ -4,6 +4,8 @@
 #include "core/DataModule.h"
 #include "core/DataModuleFT2K.h"
 #include "core/DataModuleIni.h"
+#include "remote/CallbackForm.h"
+#include "remote/DMAudioServer.h"
 #include "remote/DMClient.h"
 #include "remote/DMServer.h"
 #include "remote/IPC.h"
@@ -15,6 +17,7 @@
 TProgram::TProgram()
     : FDMIni(std::make_unique<TDMIni>()),
       FDMFT2K(std::make_unique<TDMFT2K>()),
+      FDMAudioServer(std::make_unique<TDMAudioServer>()),
       FDMClient(std::make_unique<TDMClient>()),
       FDMServer(std::make_unique<TDMServer>()),
       FDM(std::make_unique<TDM>()),
@@ -32,10 +35,16 @@ TProgram::TProgram()
     modules.CW = FDMCW.get();
     modules.Keyer = FDMCW.get();
     modules.CWBuffer = FDMCW.get();
+    modules.AudioServer = FDMAudioServer.get();
     FDM->SetModules(modules);
     FDMClient->SetModules(modules);
     FDMServer->SetModules(modules);
     FDMCW->SetRemote(modules.Server, modules.Client);
+    // The audio server checks logins against the control server's users.
+    FDMAudioServer->SetControlServer(FDMServer.get());
+    FCallbackForm = std::make_unique<TCallbackForm>();
+    FCallbackForm->SetServerAudio(&FDMAudioServer->RAAudioIn(), &FDMAudioServer->RAAudioOut());
+    FCallbackForm->SetApplicationType(DM().ApplicationType());
     TMainFormNeighbours neighbours;
     neighbours.Client = FDMClient.get();
     neighbours.Server = FDMServer.get();
@@ -60,6 +69,8 @@ TProgram::~TProgram()
     FDM.reset();
     FDMServer.reset();
     FDMClient.reset();
+    FCallbackForm.reset();
+    FDMAudioServer.reset();
     FDMFT2K.reset();
     FDMIni.reset();
 }

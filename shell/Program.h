@@ -8,7 +8,9 @@
 
 #include <memory>
 
+class TCallbackForm;
 class TDM;
+class TDMAudioServer;
 class TDMClient;
 class TDMCW;
 class TDMFT2K;
@@ -28,9 +30,12 @@ public:
 private:
     std::unique_ptr<TDMIni> FDMIni;
     std::unique_ptr<TDMFT2K> FDMFT2K;
+    std::unique_ptr<TDMAudioServer> FDMAudioServer;
     std::unique_ptr<TDMClient> FDMClient;
     std::unique_ptr<TDMServer> FDMServer;
     std::unique_ptr<TDM> FDM;
     std::unique_ptr<TDMCW> FDMCW;
     std::unique_ptr<TMainForm> FMainForm;
+    // Routes the sound devices' notifications for the program's role.
+    std::unique_ptr<TCallbackForm> FCallbackForm;
 };
