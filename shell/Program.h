@@ -15,6 +15,7 @@ class TDMFT2K;
 class TDMIni;
 class TDMServer;
 class TMainForm;
+class TRemoteClientRCM;
 
 class TProgram {
 public:
@@ -32,5 +33,7 @@ private:
     std::unique_ptr<TDMServer> FDMServer;
     std::unique_ptr<TDM> FDM;
     std::unique_ptr<TDMCW> FDMCW;
+    // The monitor's view of the client's meter; goes after the window.
+    std::unique_ptr<TRemoteClientRCM> FRCMClient;
     std::unique_ptr<TMainForm> FMainForm;
 };
