@@ -12,6 +12,7 @@
 #include "panels/YaesuRotatorPanel.h"
 #include "platform/MessageBox.h"
 #include "platform/core/Timer.h"
+#include "remote/RCMPanel.h"
 #include "shell/MainStatusBar.h"
 #include "shell/Playback.h"
 #include "shell/VisualStyle.h"
@@ -190,6 +191,7 @@ void TMainForm::FormCreate()
 {
     // 1.
     FMainFormReady = false;
+    RCMPanel->SetRemoteClient(FNeighbours.RCMClient);
     PageControl1->setCurrentWidget(TabSheetDXCluster);
 
     // 2. A placement that does not parse leaves the window where it is.

@@ -9,6 +9,7 @@
 #include "remote/DMClient.h"
 #include "remote/DMServer.h"
 #include "remote/IPC.h"
+#include "remote/RemoteClientRCM.h"
 #include "shell/MainForm.h"
 #include "platform/GuiBusyCursor.h"
 
@@ -48,6 +49,8 @@ TProgram::TProgram()
     TMainFormNeighbours neighbours;
     neighbours.Client = FDMClient.get();
     neighbours.Server = FDMServer.get();
+    FRCMClient = std::make_unique<TRemoteClientRCM>(FDMClient->RemoteClient);
+    neighbours.RCMClient = FRCMClient.get();
     FMainForm->SetNeighbours(neighbours);
     FDMClient->AddMenuTo(FMainForm->menuBar());
     FMainForm->FormCreate();
@@ -65,6 +68,7 @@ TProgram::~TProgram()
     }
     FDMServer->SetCommandSink(nullptr);
     FMainForm.reset();
+    FRCMClient.reset();
     FDMCW.reset();
     FDM.reset();
     FDMServer.reset();

@@ -17,6 +17,7 @@ class TDMFT2K;
 class TDMIni;
 class TDMServer;
 class TMainForm;
+class TRemoteClientRCM;
 
 class TProgram {
 public:
@@ -35,6 +36,8 @@ private:
     std::unique_ptr<TDMServer> FDMServer;
     std::unique_ptr<TDM> FDM;
     std::unique_ptr<TDMCW> FDMCW;
+    // The monitor's view of the client's meter; goes after the window.
+    std::unique_ptr<TRemoteClientRCM> FRCMClient;
     std::unique_ptr<TMainForm> FMainForm;
     // Routes the sound devices' notifications for the program's role.
     std::unique_ptr<TCallbackForm> FCallbackForm;
