@@ -14,6 +14,17 @@ const QString kGeneral = QStringLiteral("General");
 const QString kWWV = QStringLiteral("WWV");
 const QString kPressEnter = QStringLiteral("Press Enter to continue");
 
+// The greeting starts a line, or follows the login prompt it was glued to
+// ("login: Hello QX1AA, ...").
+bool IsGreeting(const QString& line)
+{
+    const qsizetype at = line.indexOf(QLatin1String("HELLO "), 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return false;
+    const QString before = line.left(at).trimmed();
+    return before.isEmpty() || before.endsWith(u':') || before.endsWith(u'>');
+}
+
 QStringList ReadList(const platform::TMemIniFile& ini, const QString& section)
 {
     QStringList out;
@@ -276,7 +287,7 @@ void TDMDX::DoTelnetClientText(const QString& AText)
     QStringList lines;
     FClusterBuffer.Feed(AText, lines);
     for (const QString& line : std::as_const(lines)) {
-        if (FLoginState == 1 && line.startsWith(QLatin1String("HELLO "), Qt::CaseInsensitive))
+        if (FLoginState == 1 && IsGreeting(line))
             SendStartupCommands();
         if (line.contains(kPressEnter)) {
             SendLine(QString());
@@ -286,7 +297,7 @@ void TDMDX::DoTelnetClientText(const QString& AText)
     }
     // What waits for its line end: a greeting or a prompt needs no end.
     const QString& pending = FClusterBuffer.Pending();
-    if (FLoginState == 1 && pending.startsWith(QLatin1String("HELLO "), Qt::CaseInsensitive))
+    if (FLoginState == 1 && IsGreeting(pending))
         SendStartupCommands();
     if (pending.contains(kPressEnter)) {
         SendLine(QString());
