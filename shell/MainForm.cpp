@@ -13,6 +13,7 @@
 #include "platform/MessageBox.h"
 #include "platform/core/Timer.h"
 #include "shell/MainStatusBar.h"
+#include "dxcluster/DataModuleDXCluster.h"
 #include "shell/VisualStyle.h"
 #include "widgets/Colors.h"
 
@@ -265,11 +266,16 @@ void TMainForm::StartTimer1Timer()
     QCoreApplication::processEvents();
     ViewActionExecute();
     AssignTransceiverPanel();
+    DoWWVData();
     FStartTimer2->SetEnabled(true);
 }
 
-// The cluster's auto-connect joins here with the DX cluster module.
-void TMainForm::StartTimer2Timer() { FStartTimer2->SetEnabled(false); }
+void TMainForm::StartTimer2Timer()
+{
+    FStartTimer2->SetEnabled(false);
+    if (FDXCluster && FDXCluster->AutoConnect)
+        FDXCluster->Connect();
+}
 
 void TMainForm::SetupFrontPanel()
 {
@@ -288,6 +294,8 @@ void TMainForm::SetupFrontPanel()
         FTTransceiverPanel->SetActionMicGain(MicGainAction);
         FTTransceiverPanel->SetActionPowerControl(PowerControlAction);
         FTTransceiverPanel->SetActionVFOB(VFOBAction);
+        if (FDXCluster)
+            FTTransceiverPanel->SetDXSpots(&FDXCluster->DXSpots.DXBandplan);
         FTTransceiverPanel->show();
     }
     FTTransceiverPanel->SetTransceiver(Engine().Transceiver());

@@ -4,6 +4,7 @@
 #include "core/DataModuleFT2K.h"
 #include "core/DataModuleIni.h"
 #include "remote/IPC.h"
+#include "dxcluster/DataModuleDXCluster.h"
 #include "shell/MainForm.h"
 #include "platform/GuiBusyCursor.h"
 
@@ -11,10 +12,16 @@ TProgram::TProgram()
     : FDMIni(std::make_unique<TDMIni>()),
       FDMFT2K(std::make_unique<TDMFT2K>()),
       FDM(std::make_unique<TDM>()),
+      FDMDX(std::make_unique<TDMDX>()),
       FMainForm(std::make_unique<TMainForm>())
 {
     platform::InstallGuiBusyCursor();
     FDMFT2K->SetIPCServer(std::make_unique<TIPCServer>());
+    FDMDX->UserDataFolder = FDM->UserDataFolder();
+    TNeighbourModules modules = FDM->Modules();
+    modules.DX = FDMDX.get();
+    FDM->SetModules(modules);
+    FMainForm->SetDXCluster(FDMDX.get());
     FMainForm->FormCreate();
 }
 
@@ -28,6 +35,7 @@ TProgram::~TProgram()
     }
     FMainForm.reset();
     FDM.reset();
+    FDMDX.reset();
     FDMFT2K.reset();
     FDMIni.reset();
 }

@@ -11,6 +11,7 @@
 class TDM;
 class TDMFT2K;
 class TDMIni;
+class TDMDX;
 class TMainForm;
 
 class TProgram {
@@ -26,5 +27,6 @@ private:
     std::unique_ptr<TDMIni> FDMIni;
     std::unique_ptr<TDMFT2K> FDMFT2K;
     std::unique_ptr<TDM> FDM;
+    std::unique_ptr<TDMDX> FDMDX;
     std::unique_ptr<TMainForm> FMainForm;
 };
