@@ -9,6 +9,7 @@
 #include "remote/DMClient.h"
 #include "remote/DMServer.h"
 #include "remote/IPC.h"
+#include "dxcluster/DataModuleDXCluster.h"
 #include "remote/RemoteClientRCM.h"
 #include "shell/MainForm.h"
 #include "platform/GuiBusyCursor.h"
@@ -22,6 +23,7 @@ TProgram::TProgram()
       FDMClient(std::make_unique<TDMClient>()),
       FDMServer(std::make_unique<TDMServer>()),
       FDM(std::make_unique<TDM>()),
+      FDMDX(std::make_unique<TDMDX>()),
       FMainForm(std::make_unique<TMainForm>())
 {
     platform::InstallGuiBusyCursor();
@@ -37,6 +39,8 @@ TProgram::TProgram()
     modules.Keyer = FDMCW.get();
     modules.CWBuffer = FDMCW.get();
     modules.AudioServer = FDMAudioServer.get();
+    FDMDX->UserDataFolder = FDM->UserDataFolder();
+    modules.DX = FDMDX.get();
     FDM->SetModules(modules);
     FDMClient->SetModules(modules);
     FDMServer->SetModules(modules);
@@ -53,6 +57,7 @@ TProgram::TProgram()
     neighbours.RCMClient = FRCMClient.get();
     FMainForm->SetNeighbours(neighbours);
     FDMClient->AddMenuTo(FMainForm->menuBar());
+    FMainForm->SetDXCluster(FDMDX.get());
     FMainForm->FormCreate();
     // Clients' "A0:" lines queue behind the station's own power-on pause.
     FDMServer->SetCommandSink(&FMainForm->CommandSink());
@@ -75,6 +80,7 @@ TProgram::~TProgram()
     FDMClient.reset();
     FCallbackForm.reset();
     FDMAudioServer.reset();
+    FDMDX.reset();
     FDMFT2K.reset();
     FDMIni.reset();
 }

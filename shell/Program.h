@@ -16,6 +16,7 @@ class TDMCW;
 class TDMFT2K;
 class TDMIni;
 class TDMServer;
+class TDMDX;
 class TMainForm;
 class TRemoteClientRCM;
 
@@ -35,6 +36,7 @@ private:
     std::unique_ptr<TDMClient> FDMClient;
     std::unique_ptr<TDMServer> FDMServer;
     std::unique_ptr<TDM> FDM;
+    std::unique_ptr<TDMDX> FDMDX;
     std::unique_ptr<TDMCW> FDMCW;
     // The monitor's view of the client's meter; goes after the window.
     std::unique_ptr<TRemoteClientRCM> FRCMClient;
