@@ -10,8 +10,8 @@
 #include "platform/MessageBox.h"
 #include "widgets/About.h"
 #include "shell/EnterFrequency.h"
+#include "platform/ModalDialog.h"
 #include "shell/MenuSettings.h"
-#include "shell/ModalDialog.h"
 #include "shell/Playback.h"
 #include "widgets/WebPages.h"
 
@@ -303,7 +303,7 @@ void TMainForm::EnterFrequencyActionExecute()
     TEnterFrequencyForm dialog(this);
     dialog.MaskEdit->setText(FrequencyEntryText(Engine().FrequencyA()));
     dialog.SetVFO(0);
-    if (shell::RunModal(dialog) != QDialog::Accepted)
+    if (platform::RunModal(dialog) != QDialog::Accepted)
         return;
     QString why;
     const std::optional<int32_t> hz = ParseFrequencyEntry(dialog.MaskEdit->text(), &why);
@@ -318,13 +318,13 @@ void TMainForm::EnterFrequencyActionExecute()
 void TMainForm::TXAudioSettingsActionExecute()
 {
     panels::TTXAudioSettingsForm form(&Engine(), this);
-    shell::RunModal(form);
+    platform::RunModal(form);
 }
 
 void TMainForm::AboutActionExecute()
 {
     TAboutForm form(this);
-    shell::RunModal(form);
+    platform::RunModal(form);
 }
 
 void TMainForm::SettingsActionExecute()
@@ -370,6 +370,6 @@ void TMainForm::TransceiverMenuActionExecute()
     TMenuForm form(Engine(), this);
     form.SetLastMenuNo(DM().LastMenuNo());
     form.FindLastMenuNo();
-    shell::RunModal(form);
+    platform::RunModal(form);
     DM().SetLastMenuNo(form.LastMenuNo());
 }

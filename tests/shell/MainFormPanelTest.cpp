@@ -9,7 +9,7 @@
 #include "panels/FTTransceiverPanel.h"
 #include "panels/FTTransceiverPanelBase.h"
 #include "shell/MenuSettings.h"
-#include "shell/ModalDialog.h"
+#include "platform/ModalDialog.h"
 #include "tests/shell/MainFormFixture.h"
 #include "widgets/Colors.h"
 #include "widgets/RCSpeedButton.h"
@@ -191,12 +191,12 @@ TEST_F(MainFormPanelTest, TheMenuButtonAsksForTheRadioMenu)
     messages.clear();
     ASSERT_NE(Panel(), nullptr);
     bool editor = false;
-    shell::SetModalRunner([&](QDialog& d) {
+    platform::SetModalRunner([&](QDialog& d) {
         editor = dynamic_cast<TMenuForm*>(&d) != nullptr;
         return int(QDialog::Rejected);
     });
     Panel()->MenuButtonClick(Panel()->MenuButton);
-    shell::SetModalRunner({});
+    platform::SetModalRunner({});
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(editor);
 }
@@ -302,7 +302,7 @@ TEST_P(MainFormRadioMenuTest, TheShippedMenuChangesTheRadiosValue)
     const QByteArray before = radio.Value(key);
     const int wanted = before == "4" ? 2 : 4;
     bool answered = false, readBack = false;
-    shell::SetModalRunner([&](QDialog& d) {
+    platform::SetModalRunner([&](QDialog& d) {
         auto& editor = dynamic_cast<TMenuForm&>(d);
         editor.SetLastMenuNo(menu);
         editor.FindLastMenuNo();
@@ -315,7 +315,7 @@ TEST_P(MainFormRadioMenuTest, TheShippedMenuChangesTheRadiosValue)
         return int(QDialog::Accepted);
     });
     form->TransceiverMenuAction->trigger();
-    shell::SetModalRunner({});
+    platform::SetModalRunner({});
     EXPECT_TRUE(answered);
     EXPECT_TRUE(readBack);
     EXPECT_EQ(radio.Value(key), QByteArray::number(wanted));
