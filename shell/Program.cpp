@@ -9,6 +9,8 @@
 #include "remote/DMClient.h"
 #include "remote/DMServer.h"
 #include "remote/IPC.h"
+#include "dxcluster/DataModuleDXCluster.h"
+#include "remote/RemoteClientRCM.h"
 #include "shell/MainForm.h"
 #include "platform/GuiBusyCursor.h"
 
@@ -21,6 +23,7 @@ TProgram::TProgram()
       FDMClient(std::make_unique<TDMClient>()),
       FDMServer(std::make_unique<TDMServer>()),
       FDM(std::make_unique<TDM>()),
+      FDMDX(std::make_unique<TDMDX>()),
       FMainForm(std::make_unique<TMainForm>())
 {
     platform::InstallGuiBusyCursor();
@@ -36,6 +39,8 @@ TProgram::TProgram()
     modules.Keyer = FDMCW.get();
     modules.CWBuffer = FDMCW.get();
     modules.AudioServer = FDMAudioServer.get();
+    FDMDX->UserDataFolder = FDM->UserDataFolder();
+    modules.DX = FDMDX.get();
     FDM->SetModules(modules);
     FDMClient->SetModules(modules);
     FDMServer->SetModules(modules);
@@ -48,8 +53,11 @@ TProgram::TProgram()
     TMainFormNeighbours neighbours;
     neighbours.Client = FDMClient.get();
     neighbours.Server = FDMServer.get();
+    FRCMClient = std::make_unique<TRemoteClientRCM>(FDMClient->RemoteClient);
+    neighbours.RCMClient = FRCMClient.get();
     FMainForm->SetNeighbours(neighbours);
     FDMClient->AddMenuTo(FMainForm->menuBar());
+    FMainForm->SetDXCluster(FDMDX.get());
     FMainForm->FormCreate();
     // Clients' "A0:" lines queue behind the station's own power-on pause.
     FDMServer->SetCommandSink(&FMainForm->CommandSink());
@@ -65,6 +73,7 @@ TProgram::~TProgram()
     }
     FDMServer->SetCommandSink(nullptr);
     FMainForm.reset();
+    FRCMClient.reset();
     FDMCW.reset();
     FDM.reset();
     FDMServer.reset();
@@ -72,6 +81,7 @@ TProgram::~TProgram()
     // The devices hold the router until they are gone.
     FDMAudioServer.reset();
     FCallbackForm.reset();
+    FDMDX.reset();
     FDMFT2K.reset();
     FDMIni.reset();
 }
