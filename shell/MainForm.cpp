@@ -14,6 +14,7 @@
 #include "platform/core/Timer.h"
 #include "remote/RCMPanel.h"
 #include "shell/MainStatusBar.h"
+#include "dxcluster/DataModuleDXCluster.h"
 #include "shell/Playback.h"
 #include "shell/VisualStyle.h"
 #include "widgets/Colors.h"
@@ -273,11 +274,16 @@ void TMainForm::StartTimer1Timer()
     QCoreApplication::processEvents();
     ViewActionExecute();
     AssignTransceiverPanel();
+    DoWWVData();
     FStartTimer2->SetEnabled(true);
 }
 
-// The cluster's auto-connect joins here with the DX cluster module.
-void TMainForm::StartTimer2Timer() { FStartTimer2->SetEnabled(false); }
+void TMainForm::StartTimer2Timer()
+{
+    FStartTimer2->SetEnabled(false);
+    if (FDXCluster && FDXCluster->AutoConnect)
+        FDXCluster->Connect();
+}
 
 void TMainForm::SetupFrontPanel()
 {
@@ -296,6 +302,8 @@ void TMainForm::SetupFrontPanel()
         FTTransceiverPanel->SetActionMicGain(MicGainAction);
         FTTransceiverPanel->SetActionPowerControl(PowerControlAction);
         FTTransceiverPanel->SetActionVFOB(VFOBAction);
+        if (FDXCluster)
+            FTTransceiverPanel->SetDXSpots(&FDXCluster->DXSpots.DXBandplan);
         FTTransceiverPanel->show();
     }
     FTTransceiverPanel->SetTransceiver(Engine().Transceiver());
