@@ -10,8 +10,8 @@
 #include "platform/MessageBox.h"
 #include "widgets/About.h"
 #include "shell/EnterFrequency.h"
-#include "shell/MenuSettings.h"
 #include "platform/ModalDialog.h"
+#include "shell/MenuSettings.h"
 #include "shell/Playback.h"
 #include "widgets/WebPages.h"
 
@@ -238,8 +238,7 @@ void TMainForm::CreateMenus()
 
     DXClusterMenu = bar->addMenu(QStringLiteral("DX &Cluster"));
     MIDXCConnect = DXClusterMenu->addAction(QStringLiteral("Connect to "));
-    connect(MIDXCConnect, &QAction::triggered, this,
-            [this] { NotAvailable(QStringLiteral("The DX cluster connection")); });
+    connect(MIDXCConnect, &QAction::triggered, this, [this] { DXClusterConnectClick(); });
     DXClusterMenu->addActions({DXCSendCommandAction, SendSpotAction});
     DXClusterMenu->addSeparator();
     DXClusterMenu->addAction(DownloadDataFilesAction);
