@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <QHash>
+#include <array>
 
 using namespace logtables;
 
@@ -37,13 +38,14 @@ public:
         return b < 0 ? text : text.left(std::min(text.size(), b + 5));
     }
 
-    THit Find(const QString& key1, const QString& key2, qsizetype callAt) const
+    THit Find(QStringView key1, QStringView key2, qsizetype callAt) const
     {
         THit hit;
         auto fits = [&](const QString& line) {
             return line.startsWith(key1) && (key2.isEmpty() || line.indexOf(key2) == callAt);
         };
-        auto it = std::lower_bound(FBook.begin(), FBook.end(), key1, LogLineLess);
+        auto it = std::lower_bound(FBook.begin(), FBook.end(), key1,
+                                   [](const QString& line, QStringView key) { return LogLineLessView(line, key); });
         for (; it != FBook.end() && it->startsWith(key1, Qt::CaseInsensitive); ++it) {
             if (fits(*it)) {
                 hit.Index = it - FBook.begin();
@@ -133,14 +135,25 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool ByteCo
             result.Skipped << QStringLiteral("ADIF record %1 skipped: %2").arg(r.Number).arg(r.Why);
             return;
         }
-        QString key1, key2;
+        // The keys are the start of the record's own line: station, date,
+        // time; call, band, mode.
+        const QStringView line = r.Line;
+        std::array<qsizetype, 6> sep{};
+        for (qsizetype i = 0, n = 0; i < line.size() && n < 6; ++i)
+            if (line[i] == u';')
+                sep[n++] = i;
+        QString built;
+        QStringView key1, key2;
         if (imported.TimeONHasSeconds()) {
-            const QString date = imported.QSODateAsString(), time = imported.TimeOnAsString();
-            const QString call = imported.Call(), band = imported.BandAsString(), mode = imported.ModeAsString();
-            key1 = Join({MyCall, u";", date, u";", QStringView(time).left(4)});
-            key2 = Join({call, u";", band, u";", mode, u";"});
+            if (line.left(sep[0]) == MyCall) {
+                key1 = line.left(sep[1] + 5);
+            } else {
+                built = Join({MyCall, line.mid(sep[0], sep[1] - sep[0] + 5)});
+                key1 = built;
+            }
+            key2 = line.mid(sep[2] + 1, sep[5] - sep[2]);
         } else {
-            key1 = imported.QSOLineToFind();
+            key1 = line.left(sep[5] + 1);
         }
         const auto hit = book.Find(key1, key2, callAt);
         if (!hit.Found()) {
