@@ -77,28 +77,22 @@ void TSidetoneThread::SetVolume(int Volume)
     FParams.Table = &FSineTable;
 }
 
-void TSidetoneThread::Wake()
-{
-    if (!FKeyDown)
-        Feed();
-}
+void TSidetoneThread::Wake() { Feed(); }
 
-void TSidetoneThread::TakeNextCharacter()
+bool TSidetoneThread::TakeNextCharacter()
 {
     QChar ch;
-    if (!FOwner.TakeCharacter(ch)) {
-        FKeyDown = false;
-        FOwner.SetKeyDown(false); // may refill the paddle text
-        if (!FOwner.TakeCharacter(ch)) {
-            FBlock.clear();
-            FWritten = 0;
-            return;
-        }
-    }
-    FBlock = sidetone::RenderCharacter(ch, FParams);
+    if (!FOwner.TakeCharacter(ch))
+        return false;
+    FBlock.clear();
+    if (!FKeyDown) // the output starts from idle: its first milliseconds are lost
+        FBlock.assign(kLeadInSamples, 0);
+    FBlock.reserve(FBlock.size() + size_t(sidetone::CharacterLength(ch, FParams)));
+    sidetone::AppendCharacter(FBlock, ch, FParams);
     FWritten = 0;
     FKeyDown = true;
     FOwner.SetKeyDown(true);
+    return true;
 }
 
 void TSidetoneThread::Feed()
@@ -117,27 +111,35 @@ void TSidetoneThread::Feed()
                 break;
             FWritten += n;
         }
-        if (FWritten < total) {
-            Poll();
-            return; // more when room comes free
+        if (FWritten < total)
+            return Poll(0); // more when room comes free
+        const int queued = FWaveOut->BytesQueued();
+        if (!FBlock.empty() && queued > kLeadBytes)
+            return Poll(kLeadBytes); // the block is still playing
+        if (TakeNextCharacter())
+            continue;
+        if (queued > 0)
+            return Poll(0); // the key goes up when the last block has played
+        FBlock.clear();
+        FWritten = 0;
+        if (FKeyDown) {
+            FKeyDown = false;
+            FOwner.SetKeyDown(false); // may refill the paddle text
+            if (TakeNextCharacter())
+                continue;
         }
-        if (FKeyDown && FWaveOut->BytesQueued() > 0) {
-            Poll();
-            return; // the block is still playing
-        }
-        TakeNextCharacter();
-        if (!FKeyDown)
-            return;
+        return;
     }
 }
 
-void TSidetoneThread::Poll()
+void TSidetoneThread::Poll(int DownToBytes)
 {
-    // The output announces free room; this only covers an output that says
-    // nothing when its last bytes have played.
-    const int queuedMs = FWaveOut->BytesQueued() * 1000 / (sidetone::kSampleRate * kBytesPerSample);
+    // The output announces free room; this covers an output that says
+    // nothing as its queue empties.
+    const int bytes = std::max(0, FWaveOut->BytesQueued() - DownToBytes);
+    const int ms = bytes * 1000 / (sidetone::kSampleRate * kBytesPerSample);
     FPollTimer->SetEnabled(false);
-    FPollTimer->SetInterval(std::clamp(queuedMs + 1, 1, kIdleWaitMs));
+    FPollTimer->SetInterval(std::clamp(ms + 1, 1, kIdleWaitMs));
     FPollTimer->SetEnabled(true);
 }
 

@@ -3,8 +3,8 @@
 // the CW module echoes sent or keyed characters. Text handed to it queues in
 // CodeStr; TSidetoneThread turns one character at a time into one block of
 // samples (16-bit mono, 8000 per second) and hands it to the sound output
-// once the previous block has played. Nothing runs on a thread of its own:
-// the output's events and a timer arrive on the main thread.
+// as the previous block ends. Nothing runs on a thread of its own: the
+// output's events and a timer arrive on the main thread.
 //
 // Without a sound output (no sound server) Open leaves Active false and
 // says nothing.
@@ -23,12 +23,19 @@
 class TCWSidetone;
 
 // The player: renders the next character of its owner's CodeStr and keeps
-// the output fed.
+// the output fed. A character's block goes to the output whole; the next is
+// rendered when the output holds at most kLeadBytes of the previous one, so
+// the output never runs dry between characters (a dry output clips the start
+// of the next character under PulseAudio), and Stop is heard at the end of
+// the character playing.
 class TSidetoneThread {
 public:
-    static constexpr int kBufferSamples = 16000;
     // Longest wait for the output to report that a block has played.
     static constexpr int kIdleWaitMs = 259;
+    // Of the previous block still to play when the next is handed over: 40 ms.
+    static constexpr int kLeadBytes = 640;
+    // Silence before the first character after the output was idle: 30 ms.
+    static constexpr int kLeadInSamples = 240;
 
     explicit TSidetoneThread(TCWSidetone& Owner);
     ~TSidetoneThread();
@@ -38,18 +45,19 @@ public:
     // Opens the device; false when it does not open.
     bool Start(uint32_t DeviceID);
     void Stop();
-    // Takes the next character when nothing is playing.
+    // Text was added: takes it up when the output has room for it.
     void Wake();
     void SetDotLengths(int Speed);
     void SetPitch(int Pitch);
     void SetVolume(int Volume);
     bool KeyDown() const { return FKeyDown; }
-    const std::vector<int16_t>& Block() const { return FBlock; }
 
 private:
-    void TakeNextCharacter();
+    // Renders the next pending character; false when none is pending.
+    bool TakeNextCharacter();
     void Feed();
-    void Poll();
+    // Looks again once the output holds no more than DownToBytes.
+    void Poll(int DownToBytes);
 
     TCWSidetone& FOwner;
     std::unique_ptr<platform::IWaveOut> FWaveOut;

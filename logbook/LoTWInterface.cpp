@@ -38,8 +38,7 @@ QString FinalStatus(const QStringList& lines)
 } // namespace
 
 TLoTWInterface::TLoTWInterface(const QString& ConfiguredTQSLPath)
-    : LoTWLastQSL(QDate(platform::CurrentLocal().date().year(), 1, 1)), FContext(std::make_unique<QObject>()),
-      FWeb(std::make_unique<platform::TWebClient>())
+    : LoTWLastQSL(QDate(platform::CurrentLocal().date().year(), 1, 1)), FContext(std::make_unique<QObject>())
 {
     SetTQSLPath(ConfiguredTQSLPath);
 }
@@ -165,8 +164,13 @@ void TLoTWInterface::TQSLFinished(int exitCode, bool crashed, bool timedOut)
                 kept << line;
         }
     }
-    const bool success = !crashed && !timedOut && (exitCode == 0 || exitCode == 8 || exitCode == 9);
-    if (success) {
+    // 8: nothing was signed (all uploaded before, or no certificate): no
+    // error, but nothing to mark as sent either.
+    const bool finished = !crashed && !timedOut && (exitCode == 0 || exitCode == 8 || exitCode == 9);
+    const bool uploaded = finished && exitCode != 8;
+    if (finished) {
+        if (!uploaded)
+            kept << QStringLiteral("Nothing was uploaded; the QSOs stay marked as not sent");
         kept << kFinished;
     } else {
         QString why = FinalStatus(kept);
@@ -183,7 +187,7 @@ void TLoTWInterface::TQSLFinished(int exitCode, bool crashed, bool timedOut)
     if (OnLoTWExport)
         OnLoTWExport(kept.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     if (OnUploadDone)
-        OnUploadDone(success);
+        OnUploadDone(uploaded);
 }
 
 QString TLoTWInterface::ReportQuery() const
@@ -203,6 +207,8 @@ void TLoTWInterface::DownloadADIFReport()
     request.UserAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)";
     request.CarriesCredentials = true;
     request.TimeoutMs = 5 * 60 * 1000;
+    if (!FWeb)
+        FWeb = std::make_unique<platform::TWebClient>();
     FWeb->Send(request, [this](const platform::TWebReply& reply) {
         ReportArrived(reply.Ok && reply.Status == 200, reply.Body, reply.Error);
     });

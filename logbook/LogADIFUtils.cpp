@@ -9,54 +9,60 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <set>
+#include <QHash>
+#include <array>
 
 using namespace logtables;
 
 namespace {
 
-struct TLess {
-    bool operator()(const QString& a, const QString& b) const { return LogLineLess(a, b); }
-};
-
-// The book during a merge: lines of the book updated in place (an update
-// never changes a line's first six fields, so the binary search stays
-// right), and added lines in an ordered set; one sort at the end.
+// The book during a merge: lines of the book are updated in place (an
+// update never changes a line's first six fields, so the binary search stays
+// right); added lines wait in a list, found through a hash of their
+// "station;date;hhmm" start, and everything is sorted once at the end.
 class TMergeBook {
 public:
     explicit TMergeBook(std::vector<QString>& book) : FBook(book) {}
 
     struct THit {
         qsizetype Index = -1; // in the book
-        std::set<QString, TLess>::iterator Added;
-        bool Found = false;
+        qsizetype Added = -1; // in the added lines
+        bool Found() const { return Index >= 0 || Added >= 0; }
     };
 
-    THit Find(const QString& key1, const QString& key2, qsizetype callAt) const
+    // "station;date;hhmm", the start every key of a line shares.
+    static QStringView Minute(QStringView text)
+    {
+        const qsizetype a = text.indexOf(u';');
+        const qsizetype b = a < 0 ? -1 : text.indexOf(u';', a + 1);
+        return b < 0 ? text : text.left(std::min(text.size(), b + 5));
+    }
+
+    THit Find(QStringView key1, QStringView key2, qsizetype callAt) const
     {
         THit hit;
         auto fits = [&](const QString& line) {
             return line.startsWith(key1) && (key2.isEmpty() || line.indexOf(key2) == callAt);
         };
-        auto it = std::lower_bound(FBook.begin(), FBook.end(), key1, LogLineLess);
+        auto it = std::lower_bound(FBook.begin(), FBook.end(), key1,
+                                   [](const QString& line, QStringView key) { return LogLineLessView(line, key); });
         for (; it != FBook.end() && it->startsWith(key1, Qt::CaseInsensitive); ++it) {
             if (fits(*it)) {
                 hit.Index = it - FBook.begin();
-                hit.Found = true;
                 return hit;
             }
         }
-        for (auto a = FAdded.lower_bound(key1); a != FAdded.end() && a->startsWith(key1, Qt::CaseInsensitive); ++a) {
-            if (fits(*a)) {
-                hit.Added = a;
-                hit.Found = true;
-                return hit;
-            }
-        }
+        const auto candidates = FByMinute.constFind(qHash(Minute(key1)));
+        if (candidates != FByMinute.cend())
+            for (const qsizetype i : *candidates)
+                if (fits(FAdded[i])) {
+                    hit.Added = i;
+                    return hit;
+                }
         return hit;
     }
 
-    const QString& Line(const THit& hit) const { return hit.Index >= 0 ? FBook[hit.Index] : *hit.Added; }
+    const QString& Line(const THit& hit) const { return hit.Index >= 0 ? FBook[hit.Index] : FAdded[hit.Added]; }
 
     void Replace(const THit& hit, const QString& line)
     {
@@ -64,18 +70,24 @@ public:
             FBook[hit.Index] = line;
             FReplaced = true;
         } else {
-            FAdded.erase(hit.Added);
-            FAdded.insert(line);
+            FAdded[hit.Added] = line;
         }
     }
 
-    void Add(const QString& line) { FAdded.insert(line); }
+    void Add(const QString& line)
+    {
+        FByMinute[qHash(Minute(line))].push_back(qsizetype(FAdded.size()));
+        FAdded.push_back(line);
+    }
 
     void Finish()
     {
-        if (FReplaced)
+        // An update changes a line after its first six fields, which seldom
+        // moves it; sort only when it did.
+        if (FReplaced && !std::is_sorted(FBook.begin(), FBook.end(), LogLineLess))
             std::stable_sort(FBook.begin(), FBook.end(), LogLineLess);
         if (!FAdded.empty()) {
+            std::sort(FAdded.begin(), FAdded.end(), LogLineLess);
             std::vector<QString> merged;
             merged.reserve(FBook.size() + FAdded.size());
             std::merge(FBook.begin(), FBook.end(), FAdded.begin(), FAdded.end(), std::back_inserter(merged), LogLineLess);
@@ -86,9 +98,24 @@ public:
 
 private:
     std::vector<QString>& FBook;
-    std::set<QString, TLess> FAdded;
+    std::vector<QString> FAdded;
+    // By the hash of the minute start; a shared hash only costs a compare.
+    QHash<size_t, std::vector<qsizetype>> FByMinute;
     bool FReplaced = false;
 };
+
+// Texts joined with one allocation (this runs for every record).
+QString Join(std::initializer_list<QStringView> parts)
+{
+    qsizetype size = 0;
+    for (const QStringView p : parts)
+        size += p.size();
+    QString out;
+    out.reserve(size);
+    for (const QStringView p : parts)
+        out += p;
+    return out;
+}
 
 bool IsStateEntity(int dxcc) { return dxcc == 6 || dxcc == 110 || dxcc == 291; }
 
@@ -108,21 +135,38 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool ByteCo
             result.Skipped << QStringLiteral("ADIF record %1 skipped: %2").arg(r.Number).arg(r.Why);
             return;
         }
-        if (imported.StationCallsign().isEmpty())
-            imported.SetStationCallsign(MyCall);
-        QString key1, key2;
+        // The keys are the start of the record's own line: station, date,
+        // time; call, band, mode.
+        const QStringView line = r.Line;
+        std::array<qsizetype, 6> sep{};
+        for (qsizetype i = 0, n = 0; i < line.size() && n < 6; ++i)
+            if (line[i] == u';')
+                sep[n++] = i;
+        QString built;
+        QStringView key1, key2;
         if (imported.TimeONHasSeconds()) {
-            key1 = MyCall + u';' + imported.QSODateAsString() + u';' + imported.TimeOnAsStringHHMM();
-            key2 = imported.Call() + u';' + imported.BandAsString() + u';' + imported.ModeAsString() + u';';
+            if (line.left(sep[0]) == MyCall) {
+                key1 = line.left(sep[1] + 5);
+            } else {
+                built = Join({MyCall, line.mid(sep[0], sep[1] - sep[0] + 5)});
+                key1 = built;
+            }
+            key2 = line.mid(sep[2] + 1, sep[5] - sep[2]);
         } else {
-            key1 = imported.QSOLineToFind();
+            key1 = line.left(sep[5] + 1);
         }
         const auto hit = book.Find(key1, key2, callAt);
-        if (!hit.Found) {
+        if (!hit.Found()) {
             if (!lotw) {
-                book.Add(imported.QSOLine());
+                book.Add(r.Line);
                 ++result.Inserted;
             }
+            return;
+        }
+        // The same QSO with the same values (a log merged with its own
+        // export): copying the fields would change nothing.
+        if (!lotw && book.Line(hit) == r.Line) {
+            ++result.Updated;
             return;
         }
         existing.ExplodeQSOLine(book.Line(hit));
@@ -145,7 +189,7 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool ByteCo
         }
         book.Replace(hit, existing.QSOLine());
         ++result.Updated;
-    });
+    }, true, MyCall);
     book.Finish();
     return result;
 }

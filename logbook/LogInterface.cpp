@@ -39,13 +39,40 @@ QStringList SplitLines(const QString& text)
 
 } // namespace
 
-bool LogLineLess(const QString& a, const QString& b)
+namespace {
+
+// Case folding as QString's case-insensitive comparison does it, with the
+// ASCII letters done inline: merges and opens compare millions of lines.
+inline char16_t Fold(char16_t c)
 {
-    const int c = QString::compare(a, b, Qt::CaseInsensitive);
-    if (c != 0)
-        return c < 0;
-    return QString::compare(a, b, Qt::CaseSensitive) < 0;
+    if (c < 0x80)
+        return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+    return QChar(c).toCaseFolded().unicode();
 }
+
+} // namespace
+
+bool LogLineLessView(QStringView a, QStringView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    const char16_t* pa = a.utf16();
+    const char16_t* pb = b.utf16();
+    int tie = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (pa[i] == pb[i])
+            continue;
+        const char16_t fa = Fold(pa[i]), fb = Fold(pb[i]);
+        if (fa != fb)
+            return fa < fb;
+        if (tie == 0)
+            tie = pa[i] < pb[i] ? -1 : 1;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    return tie < 0;
+}
+
+bool LogLineLess(const QString& a, const QString& b) { return LogLineLessView(a, b); }
 
 bool CheckQSOLine(QStringView Line, QString* Why)
 {

@@ -22,6 +22,9 @@ QByteArray Rendered(const QString& text, int wpm = 25, int pitch = 700, int volu
     return QByteArray(reinterpret_cast<const char*>(samples.data()), int(samples.size() * 2));
 }
 
+// What the output gets before the first character after being idle.
+QByteArray LeadIn() { return QByteArray(TSidetoneThread::kLeadInSamples * 2, 0); }
+
 class CWSidetoneTest : public ::testing::Test {
 protected:
     void OpenSidetone()
@@ -61,32 +64,34 @@ TEST_F(CWSidetoneTest, TextSentWhileIdleStartsAtOnceAndPlaysWhole)
     EXPECT_FALSE(out->Written.isEmpty()) << "idle: the first character goes out at once";
     EXPECT_TRUE(tone.KeyDown());
     PlayAll();
-    EXPECT_EQ(out->Played, Rendered(QStringLiteral("E E")));
+    EXPECT_EQ(out->Played, LeadIn() + Rendered(QStringLiteral("E E")));
     EXPECT_FALSE(tone.KeyDown());
     EXPECT_EQ(keyDowns, (QList<bool>{true, false}));
 }
 
-TEST_F(CWSidetoneTest, NextCharacterWaitsUntilThePreviousHasPlayed)
+TEST_F(CWSidetoneTest, NextCharacterIsHandedOverAsThePreviousEnds)
 {
     OpenSidetone();
     tone.Send(QStringLiteral("TE"));
-    const int first = Rendered(QStringLiteral("T")).size();
-    // Play all of "T" but its last bytes: nothing of "E" may be queued yet.
+    const int first = LeadIn().size() + Rendered(QStringLiteral("T")).size();
+    // Play "T" down to just over the lead: nothing of "E" may be queued yet.
     while (out->Written.size() < first)
         out->Drain(320);
-    out->Drain(out->BytesQueued() - 2);
+    out->Drain(out->BytesQueued() - TSidetoneThread::kLeadBytes - 2);
     EXPECT_EQ(out->Written.size(), first);
     out->Drain(2);
-    EXPECT_GT(out->Written.size(), first);
+    EXPECT_GT(out->Written.size(), first) << "the output must not run dry between characters";
+    EXPECT_TRUE(tone.KeyDown());
     PlayAll();
-    EXPECT_EQ(out->Played, Rendered(QStringLiteral("TE")));
+    EXPECT_EQ(out->Played, LeadIn() + Rendered(QStringLiteral("TE")));
+    EXPECT_FALSE(tone.KeyDown());
 }
 
 TEST_F(CWSidetoneTest, OutputThatAnnouncesNothingIsPolled)
 {
     OpenSidetone();
     tone.Send(QStringLiteral("EE"));
-    const int first = Rendered(QStringLiteral("E")).size();
+    const int first = LeadIn().size() + Rendered(QStringLiteral("E")).size();
     auto onFree = out->OnBytesFree;
     out->OnBytesFree = nullptr; // an output that never calls back
     while (out->Written.size() < first) {
@@ -106,7 +111,7 @@ TEST_F(CWSidetoneTest, StopLetsTheCurrentCharacterFinish)
     out->Drain(640);
     tone.Stop();
     PlayAll();
-    EXPECT_EQ(out->Played, Rendered(QStringLiteral("P")));
+    EXPECT_EQ(out->Played, LeadIn() + Rendered(QStringLiteral("P")));
     EXPECT_FALSE(tone.KeyDown());
 }
 
@@ -116,7 +121,7 @@ TEST_F(CWSidetoneTest, BackspaceRemovesTheLastPendingCharacter)
     tone.Send(QStringLiteral("ABC"));
     tone.Backspace();
     PlayAll();
-    EXPECT_EQ(out->Played, Rendered(QStringLiteral("AB")));
+    EXPECT_EQ(out->Played, LeadIn() + Rendered(QStringLiteral("AB")));
     tone.Backspace(); // nothing pending: nothing happens
     EXPECT_EQ(tone.CodeStr(), QString());
 }
@@ -133,7 +138,7 @@ TEST_F(CWSidetoneTest, SettingsTakeEffectFromTheNextCharacter)
     EXPECT_EQ(tone.Volume(), 5000);
     tone.Send(QStringLiteral("E"));
     PlayAll();
-    EXPECT_EQ(out->Played, Rendered(QStringLiteral("E")) + Rendered(QStringLiteral("E"), 5, 300, 8));
+    EXPECT_EQ(out->Played, LeadIn() + Rendered(QStringLiteral("E")) + Rendered(QStringLiteral("E"), 5, 300, 8));
 }
 
 TEST_F(CWSidetoneTest, LongCharacterAtLowSpeedIsNotCut)
@@ -142,8 +147,8 @@ TEST_F(CWSidetoneTest, LongCharacterAtLowSpeedIsNotCut)
     OpenSidetone();
     tone.Send(QStringLiteral("0"));
     PlayAll();
-    EXPECT_EQ(out->Played.size(), 22 * 1920 * 2);
-    EXPECT_EQ(out->Played, Rendered(QStringLiteral("0"), 5));
+    EXPECT_EQ(out->Played.size(), LeadIn().size() + 22 * 1920 * 2);
+    EXPECT_EQ(out->Played, LeadIn() + Rendered(QStringLiteral("0"), 5));
 }
 
 TEST_F(CWSidetoneTest, PaddlesSimulateDitsAndDahs)
@@ -159,7 +164,7 @@ TEST_F(CWSidetoneTest, PaddlesSimulateDitsAndDahs)
     tone.SetPaddleLeft(false);
     tone.Stop();
     PlayAll();
-    EXPECT_EQ(out->Played, Rendered(QStringLiteral("{")));
+    EXPECT_EQ(out->Played, LeadIn() + Rendered(QStringLiteral("{")));
 
     tone.SetSwapPaddles(true);
     tone.SetPaddleLeft(true);

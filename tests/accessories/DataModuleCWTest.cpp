@@ -340,12 +340,15 @@ TEST_F(DataModuleCWTest, SidetonePlaysWhatTheEchoSettingSays)
         rp.Increment = sidetone::PhaseIncrement(700);
         rp.Table = &table;
         std::vector<int16_t> expected;
+        if (!row.played.isEmpty())
+            expected.assign(TSidetoneThread::kLeadInSamples, 0);
         for (QChar c : row.played)
             sidetone::AppendCharacter(expected, c, rp);
         EXPECT_EQ(out->Played, QByteArray(reinterpret_cast<const char*>(expected.data()), int(expected.size() * 2)))
             << row.echo << " in role " << int(row.role);
-        if (row.role == TApplicationType::isLocalAndRemoteServer)
+        if (row.role == TApplicationType::isLocalAndRemoteServer) {
             EXPECT_EQ(server.Lines, QStringList{"WK:C;"});
+        }
         module.CWSidetoneClose();
     }
 }

@@ -98,7 +98,11 @@ void SimulatedKeyer::HandleByte(uint8_t b)
             default: break; // calibration and the rest change nothing here
             }
             return;
-        case 0x02: speed_ = p(1); return;
+        case 0x02:
+            speed_ = p(1);
+            if (OnSpeedCommand)
+                OnSpeedCommand(speed_);
+            return;
         case 0x05:
             min_ = p(1);
             range_ = p(2);

@@ -40,6 +40,8 @@ public:
 
     void Feed(const QByteArray& bytes);
     std::function<void(const QByteArray& chunk)> OnOutput;
+    // A speed command arrived (0 hands the speed to the pot).
+    std::function<void(int wpm)> OnSpeedCommand;
     // The host opened or closed host mode.
     std::function<void(bool open)> OnHostMode;
     // A character has been keyed (whether echoed or not).

@@ -35,6 +35,10 @@ int main(int argc, char* argv[])
             err << "host closed (mode register " << keyer.ModeRegister() << ", speed " << keyer.Speed() << " WPM)\n";
         err.flush();
     };
+    keyer.OnSpeedCommand = [&err](int wpm) {
+        err << "speed command " << wpm << (wpm == 0 ? " (the pot decides)" : " WPM") << "\n";
+        err.flush();
+    };
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QByteArray line;
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
