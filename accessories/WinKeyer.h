@@ -17,6 +17,9 @@
 #include <QByteArray>
 #include <QChar>
 #include <cstdint>
+
+// The keyer port's state; its ordinal is what the remote lines carry.
+enum class TWKStatus { wksClosed, wksOpen, wksError };
 #include <functional>
 #include <memory>
 
@@ -24,8 +27,6 @@ enum class TKeyerMode { kmIambicA, kmIambicB, kmUltimatic, kmBug };
 
 // The keyer's sidetone settings 1 to 10.
 enum class TSidetoneFrequency { sf3759Hz, sf1879Hz, sf1252Hz, sf940Hz, sf752Hz, sf625Hz, sf535Hz, sf469Hz, sf417Hz, sf375Hz };
-
-enum class TWKStatus { wksClosed, wksOpen, wksError };
 
 // The last status byte the keyer sent.
 struct TWinKeyStatus {

@@ -209,9 +209,6 @@ public:
 // implement them; an absent one leaves its lines unanswered and the login
 // lines carry the defaults below. Main thread only.
 
-// The keyer's state as the remote-control lines carry it.
-enum class TWKStatus { wksClosed, wksOpen, wksError };
-
 // The CW module's keyer (TDMCW with its WinKey and CWSidetone).
 class IRemoteKeyer {
 public:
@@ -225,7 +222,9 @@ public:
 
     // --- Read for the login lines.
     virtual bool Active() const = 0;
-    virtual TWKStatus Status() const = 0;
+    // The keyer's status as the lines carry it: the ordinal of TWKStatus
+    // (0 closed, 1 open, 2 error).
+    virtual uint8_t Status() const = 0;
     // Speed source: 0 or 1 the program's speed, 2 the keyer's pot.
     virtual uint8_t SynchronizeSpeed() const = 0;
     virtual uint8_t MinWPM() const = 0;
@@ -247,7 +246,8 @@ public:
     // --- Client: mirrors the server's keyer.
     // One character the server's keyer reports as keyed (WinKey.RemoteEcho).
     virtual void RemoteEcho(QChar Ch) = 0;
-    virtual void SetRemoteStatus(TWKStatus Value) = 0;
+    // The server keyer's status, 0 closed, 1 open, 2 error.
+    virtual void SetRemoteStatus(uint8_t Value) = 0;
     virtual void SetSynchronizeSpeed(uint8_t Value) = 0;
     virtual void SetMinWPM(uint8_t Value) = 0;
     virtual void SetMaxWPM(uint8_t Value) = 0;

@@ -121,31 +121,54 @@ bool TFTCATInterface::Open()
     bool result = true;
     // Opening a port that is already open (the front panel host does so on
     // a model change, from inside the answer that changed it) keeps the
-    // answers still to be decoded; only a real (re)open starts clean.
+    // answers still to be decoded and the radio's known power state: the
+    // radio did not go off because its panel changed.
     const bool wasOpen = FUsingCOMPort && FCOMPort && FCOMPort->Connected();
     if (!wasOpen)
         FRXCommand.clear();
     if (FUsingCOMPort && FCOMPort) {
         try {
             if (FCOMPort->Port.isEmpty()) {
+                FCOMPortError.clear();
                 Raise(OnComPortState, TCOMPortState::comInvalid);
             } else {
                 QString error;
                 if (!FCOMPort->Open(&error)) {
                     qCWarning(lcCAT) << "cannot open" << FCOMPort->Port << error;
                     result = false;
-                } else if (const int stale = FCOMPort->InputCount(); !wasOpen && stale > 0) {
-                    // Left from before: answers to nothing asked since the port opened.
-                    FCOMPort->Read(stale);
+                    PortOpenFailed(error);
+                } else {
+                    FCOMPortError.clear();
+                    if (const int stale = FCOMPort->InputCount(); !wasOpen && stale > 0)
+                        // Left from before: answers to nothing asked since the port opened.
+                        FCOMPort->Read(stale);
                 }
             }
         } catch (...) {
-            Raise(OnComPortState, TCOMPortState::comWaiting);
-            FCOMPortTimer->SetEnabled(true);
+            PortOpenFailed(QString());
         }
     }
-    Reset();
+    if (!wasOpen)
+        Reset();
+    StartPowerSwitchQuery();
     return result;
+}
+
+void TFTCATInterface::PortOpenFailed(const QString& reason)
+{
+    FCOMPortError = reason.isEmpty() ? QStringLiteral("unknown error") : reason;
+    Raise(OnComPortState, TCOMPortState::comWaiting);
+    FCOMPortTimer->SetEnabled(true);
+}
+
+// Whatever the connection state was before a Close, an open line is asked
+// for the power switch again, or a radio silent at the restart (or switched
+// off by the operator) would never be polled again: the connection state
+// may not change, so it cannot be left to that.
+void TFTCATInterface::StartPowerSwitchQuery()
+{
+    if (!FUsingCOMPort || (FCOMPort && FCOMPort->Connected()))
+        FPowerSwitchTimer->SetEnabled(true);
 }
 
 void TFTCATInterface::Close()
@@ -283,15 +306,18 @@ void TFTCATInterface::COMPortTimerTimer()
         return;
     }
     bool opened = false;
+    QString error;
     try {
-        opened = FCOMPort->Open();
+        opened = FCOMPort->Open(&error);
     } catch (...) {
     }
     if (opened) {
         FRXCommand.clear();
+        FCOMPortError.clear();
         FCOMPortTimer->SetEnabled(false);
+        StartPowerSwitchQuery();
     } else {
-        Raise(OnComPortState, TCOMPortState::comWaiting);
+        PortOpenFailed(error);
     }
 }
 

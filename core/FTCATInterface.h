@@ -54,9 +54,14 @@ public:
 
     // --- Lifecycle and transport --------------------------------------------
 
-    // Opens the radio's port when one is used and set, then Reset. False
-    // only when a named port failed to open.
+    // Opens the radio's port when one is used and set, then Reset, and
+    // starts the power-switch query. False only when a named port failed to
+    // open; it is then tried again every kCOMPortRetryInterval, each failure
+    // raising OnComPortState with comWaiting and the reason in COMPortError.
+    // A port already open stays open and keeps the power switch.
     bool Open();
+    // Why the radio's port last failed to open; empty once it opened.
+    const QString& COMPortError() const { return FCOMPortError; }
     // Stops all four timers and closes the port when one is used. Never throws.
     void Close();
     // Clears PowerSwitch without an event, so the next "PS1" starts a poll.
@@ -467,6 +472,8 @@ public:
 
 private:
     void SendPollStep(int step);
+    void PortOpenFailed(const QString& reason);
+    void StartPowerSwitchQuery();
     // Stores the switch and starts (on) or stops (off) the poll steps.
     void StorePowerSwitch(bool value);
 
@@ -492,6 +499,7 @@ private:
     platform::TComPort* FCOMPort = nullptr;
 
     QString FRXCommand;
+    QString FCOMPortError;
     bool FCmdRcvd = false;
     bool FUserCommand = true;
     // Set while the engine decodes text of its own (the meter zeroing), which

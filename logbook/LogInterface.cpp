@@ -1,5 +1,6 @@
 #include "logbook/LogInterface.h"
 
+#include "dxcluster/DXDataFiles.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/BusyCursor.h"
 #include "platform/core/Clock.h"
@@ -38,12 +39,37 @@ QStringList SplitLines(const QString& text)
 
 } // namespace
 
+namespace {
+
+// Case folding as QString's case-insensitive comparison does it, with the
+// ASCII letters done inline: merges and opens compare millions of lines.
+inline char16_t Fold(char16_t c)
+{
+    if (c < 0x80)
+        return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+    return QChar(c).toCaseFolded().unicode();
+}
+
+} // namespace
+
 bool LogLineLess(const QString& a, const QString& b)
 {
-    const int c = QString::compare(a, b, Qt::CaseInsensitive);
-    if (c != 0)
-        return c < 0;
-    return QString::compare(a, b, Qt::CaseSensitive) < 0;
+    const qsizetype n = std::min(a.size(), b.size());
+    const char16_t* pa = reinterpret_cast<const char16_t*>(a.constData());
+    const char16_t* pb = reinterpret_cast<const char16_t*>(b.constData());
+    int tie = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (pa[i] == pb[i])
+            continue;
+        const char16_t fa = Fold(pa[i]), fb = Fold(pb[i]);
+        if (fa != fb)
+            return fa < fb;
+        if (tie == 0)
+            tie = pa[i] < pb[i] ? -1 : 1;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    return tie < 0;
 }
 
 bool CheckQSOLine(QStringView Line, QString* Why)
@@ -138,6 +164,23 @@ TLogInterface::TLogInterface() : Contest(*this)
         Bands << b.toString();
     for (const QStringView m : kModeNames)
         Modes << m.toString();
+    FLogADIFUtils.OnImport = [this](const QString& f, bool ok, int qsos, int ins, int upd, qint64 ms) {
+        ADIFImportDone(f, ok, qsos, ins, upd, ms);
+    };
+    FLogADIFUtils.OnLoTWLog = [this](bool ok, int qsos) {
+        if (OnLoTWLog)
+            OnLoTWLog(ok, qsos);
+    };
+    FLogADIFUtils.OnProblem = [this](const QString& problem) { Report(problem); };
+    FLoTWInterface.OnLoTWDownload = [this](bool ok, int qsos) {
+        if (OnLoTWDownload)
+            OnLoTWDownload(ok, qsos);
+    };
+    FLoTWInterface.OnUploadDone = [this](bool ok) { LoTWUploadDone(ok); };
+    FLoTWInterface.OnLoTWExport = [this](const QString& text) {
+        if (OnLoTWExport)
+            OnLoTWExport(text);
+    };
 }
 
 TLogInterface::~TLogInterface() = default;
@@ -256,6 +299,7 @@ bool TLogInterface::Open()
             BuildCallBook();
         }
     }
+    LoadDXCCEntities();
     Report(status);
     return true;
 }
@@ -444,6 +488,7 @@ void TLogInterface::SetMyCall(const QString& Value)
             BuildCallBook();
     }
     LogRecord.SetStationCallsign(FMyCall);
+    FLoTWInterface.SetMyCall(FMyCall);
 }
 
 void TLogInterface::SetLoggingMode(TLoggingMode Value)
@@ -521,6 +566,14 @@ QString TLogInterface::MessageParser(const QString& TextToSend) const
     expand(u"<STXN>", QString(LogRecord.LogWindowSTX).replace(u'0', u'T').replace(u'9', u'N'));
     expand(u"<CR>", QStringLiteral("\r"));
     return text;
+}
+
+void TLogInterface::LoadDXCCEntities()
+{
+    // The same lines the call parser numbers its entities by.
+    const QStringList lines = DXCCEntityLines();
+    if (!lines.isEmpty())
+        LoadDXCCEntityLines(lines);
 }
 
 void TLogInterface::LoadDXCCEntityLines(const QStringList& Lines)

@@ -14,7 +14,10 @@
 
 #include "core/DataModuleNeighbours.h"
 #include "core/RCTypes.h"
+#include "logbook/Cabrillo.h"
+#include "logbook/LogADIFUtils.h"
 #include "logbook/LogRecord.h"
+#include "logbook/LoTWInterface.h"
 #include "platform/core/TextCodec.h"
 
 #include <QDate>
@@ -84,13 +87,30 @@ public:
     // Search, filter and worked-before index.
     void FilterQSOs(bool AEditMode);
     void FindQSOs();
+    bool SearchLog(const TDXSpot& ADXSpot) const;
     bool SearchLog(const QString& ACall, TBand ABand, TModeType AModeType) const;
     void LogShowMostRecent();
     void LogGridHeaderClear();
     void BuildCallBook();
 
-    // Entity list from lines "PREFIX=Name;number".
+    // Entity list from the country data's entity lines ("PREFIX=Name;number");
+    // both lists stay as they were when there are none.
+    void LoadDXCCEntities();
     void LoadDXCCEntityLines(const QStringList& Lines);
+
+    // ADIF and LoTW. ADIFImport merges into the open logbook; ADIFImportLoTW
+    // merges the downloaded report into each of Logs in turn (the open one
+    // in memory, the others as files). Each merge ends in OnLogImport.
+    void ADIFImport(const QString& ADIFFilename);
+    void ADIFImportLoTW(const QString& ADIFFilename, const QStringList& Logs);
+    void WriteLoTWLog(const QString& AADIFFilename);
+    void LoTWDownloadADIFReport(const QString& DownloadSince);
+    // Writes the QSOs of the own call dated DateFrom ("yyyymmdd") or later;
+    // with LoTW only those not uploaded yet, then hands the file to TQSL and
+    // marks them "Y" once TQSL reports success.
+    bool ADIFExport(const QString& ADIFFilename, bool LoTW, const QString& DateFrom);
+    TLoTWInterface& LoTWInterface() { return FLoTWInterface; }
+    TLogADIFUtils& LogADIFUtils() { return FLogADIFUtils; }
 
     // ILogInterface
     QString MyCall() const override { return FMyCall; }
@@ -121,7 +141,13 @@ public:
     // What the last Open found wrong, one text per line ("<file> line <n>: <why>").
     const QStringList& LoadProblems() const { return FLoadProblems; }
 
+    // Raises OnLogEvent with a status text (also for the export dialogs).
+    void ShowStatus(const QString& Text) { Report(Text); }
+
     QStringList Bands, Modes;
+    TCabrilloHeader CabrilloHeader;
+    // The Cabrillo file chosen in this run; empty until one is chosen.
+    QString CabrilloFile;
     TContest Contest;
     TDBType DBType = TDBType::dbtList;
     QStringList DXCCList, DXCCADIFList;
@@ -143,14 +169,20 @@ public:
     TSwitchEvent OnShowGridLocator, OnShowUSState;
     TNotifyEvent OnLogbookInit, OnLogbookClear, OnLogbookHeaderClear, OnLogbookAutoSize;
     TLogbookAddEvent OnLogbookAdd;
+    TImportEvent OnLogImport;
+    TDownloadEvent OnLoTWDownload, OnLoTWLog;
+    TStringEvent OnLoTWExport;
 
 private:
     void Report(const QString& Text);
+    void ADIFImportDone(const QString& LogFilename, bool Success, int QSOs, int Inserted, int Updated, qint64 Elapsed);
+    void MergeNextLoTWReport();
+    void MergeIntoOpenLog(const QString& ADIFFilename);
+    void LoTWUploadDone(bool Success);
     // Inserts at the sorted place; an exact duplicate is not added.
     void InsertLine(const QString& Line);
     // Position of exactly this line; -1 when absent.
     int FindLine(const QString& Line) const;
-    QString IndexKey(const QString& Call, const QString& Band, QChar Class) const;
     bool BeginsWithMyCall(const QString& Line) const;
     bool AppendLine(const QString& Path, const QString& Line, QString* Reason);
     QByteArray RenderFile() const;
@@ -171,6 +203,12 @@ private:
     platform::TTextEncoding FEncoding = platform::TTextEncoding::Utf8;
     // The file FEncoding was read from; another file is sniffed before an append.
     QString FEncodingOf;
+    TLoTWInterface FLoTWInterface;
+    TLogADIFUtils FLogADIFUtils;
+    QStringList FImportLogs;
+    // Lines handed to TQSL, marked "Y" only after it reports success.
+    QStringList FLoTWPending;
+    QString FLoTWPendingDate, FLoTWPendingFolder;
 };
 
 // Case-insensitive by code point, ties broken case-sensitively; no locale.

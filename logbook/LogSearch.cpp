@@ -4,6 +4,8 @@
 // station calls take no part.
 #include "logbook/LogInterface.h"
 
+#include "dxcluster/DXSpot.h"
+
 namespace {
 
 // The first occurrence of Text in Line begins exactly at Pos.
@@ -21,19 +23,37 @@ QChar ModeClass(TModeType AModeType)
 
 } // namespace
 
-QString TLogInterface::IndexKey(const QString& Call, const QString& Band, QChar Class) const
+namespace {
+
+// ";CALL;band;" plus "C;"/"S;"/"D;" when a class is given, upper-cased, in
+// one allocation: this runs for every spot.
+QString MakeKey(QStringView callAndBand, QChar cls)
 {
-    QString key = u';' + Call + u';' + Band + u';';
-    if (SearchLogBandAndMode)
-        key += Class + QStringLiteral(";");
-    return key.toUpper();
+    QString key;
+    key.reserve(callAndBand.size() + 4);
+    key += u';';
+    key += callAndBand;
+    key += u';';
+    if (!cls.isNull()) {
+        key += cls;
+        key += u';';
+    }
+    for (QChar& c : key)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - 32);
+        else if (c.unicode() > 0x7F)
+            c = c.toUpper();
+    return key;
 }
+
+} // namespace
 
 void TLogInterface::BuildCallBook()
 {
     FCallBook2.clear();
     if (FMyCall.isEmpty())
         return;
+    FCallBook2.reserve(qsizetype(FLogBook.size()));
     const QString prefix = FMyCall + u';';
     const qsizetype p = FMyCall.size() + 17;
     for (const QString& line : FLogBook) {
@@ -43,21 +63,32 @@ void TLogInterface::BuildCallBook()
         const qsizetype b = a < 0 ? -1 : line.indexOf(u';', a + 1);
         if (b < 0)
             continue;
-        QString key = u';' + line.mid(p, b - p) + u';';
+        QChar cls;
         if (SearchLogBandAndMode) {
             const QStringView mode = QStringView(line).mid(b + 1);
-            key += mode.startsWith(u"CW") ? u'C' : mode.startsWith(u"SSB") ? u'S' : u'D';
-            key += u';';
+            cls = mode.startsWith(u"CW") ? u'C' : mode.startsWith(u"SSB") ? u'S' : u'D';
         }
-        FCallBook2.insert(key.toUpper());
+        FCallBook2.insert(MakeKey(QStringView(line).mid(p, b - p), cls));
     }
+}
+
+bool TLogInterface::SearchLog(const TDXSpot& ADXSpot) const
+{
+    return SearchLog(ADXSpot.Call(), ADXSpot.Band(), ADXSpot.ModeType);
 }
 
 bool TLogInterface::SearchLog(const QString& ACall, TBand ABand, TModeType AModeType) const
 {
     if (SearchLogBandAndMode && AModeType == TModeType::mtAll)
         return false;
-    return FCallBook2.contains(IndexKey(ACall, TLogRecord::BandToQSOBand(ABand), ModeClass(AModeType)));
+    const QStringView band =
+        size_t(ABand) < logtables::kBandNames.size() ? logtables::kBandNames[size_t(ABand)] : QStringView();
+    QString callAndBand;
+    callAndBand.reserve(ACall.size() + band.size() + 1);
+    callAndBand += ACall;
+    callAndBand += u';';
+    callAndBand += band;
+    return FCallBook2.contains(MakeKey(callAndBand, SearchLogBandAndMode ? ModeClass(AModeType) : QChar()));
 }
 
 void TLogInterface::LogShowMostRecent()

@@ -35,6 +35,10 @@ void TFTTransceiverPanelBase::UpdateTransceiverPanel()
         return;
     FTCATInterfaceClarifierRange(FFTCATInterface->ClarifierRange());
     FTCATInterfaceShowMeterMeter(FFTCATInterface->ShowMeter());
+    // A panel made for a model found in the middle of the link (the radio
+    // named another model in the settings) would otherwise show the link
+    // down until it next changes.
+    FTCATInterfaceCAT(FFTCATInterface->CAT());
 }
 
 void TFTTransceiverPanelBase::UpdateClarifier()

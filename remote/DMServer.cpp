@@ -175,7 +175,7 @@ void TDMServer::WriteAutostart() const
 
 void TDMServer::Open()
 {
-    const TApplicationType role = DMIni().Application.ApplicationType;
+    const TApplicationType role = Role ? Role() : DMIni().Application.ApplicationType;
     if (role != TApplicationType::isLocalAndRemoteServer && role != TApplicationType::isRemoteServer)
         return;
     if (FHostname.isEmpty() || FPort <= 0 || Active())
@@ -234,6 +234,11 @@ void TDMServer::ServerBroadcastMessage(const QString& Msg)
 }
 
 // --- Connections ------------------------------------------------------------------
+
+TFTCATInterface& TDMServer::Engine() const
+{
+    return FEngine ? *FEngine : DMFT2K().FTCATInterface();
+}
 
 TSimpleClient* TDMServer::Find(QTcpSocket* Socket) const
 {
@@ -322,11 +327,18 @@ void TDMServer::RemoteServerExecute(TSimpleClient& Client, const QString& Line)
     if (!Client.LoginOK)
         return;
 
-    TFTCATInterface& engine = DMFT2K().FTCATInterface();
+    TFTCATInterface& engine = Engine();
     IRemoteKeyer* keyer = FModules.Keyer;
     switch (l.Kind) {
     case remote::TServerLineKind::A0:
         WriteToRadio(l.Payload);
+        // A radio switched off falls silent: the station's engine takes a
+        // client's power-off as it takes its own, or its panel stays lit.
+        if (l.Payload == QLatin1String("PS0;") && engine.ComState() == TComState::csConnected) {
+            engine.PrepareRX();
+            engine.SetPowerSwitch(false);
+            engine.SetComState(TComState::csOffline);
+        }
         break;
     case remote::TServerLineKind::SM:
         if (const auto on = remote::ParseMeterSwitch(l.Payload))
@@ -410,13 +422,13 @@ void TDMServer::HandleLogin(TSimpleClient& Client, const QString& Payload)
 
 void TDMServer::SendLoginLines(TSimpleClient& Client)
 {
-    const TFTCATInterface& engine = DMFT2K().FTCATInterface();
+    const TFTCATInterface& engine = Engine();
     const IRemoteKeyer* k = FModules.Keyer;
     const int min = k ? k->MinWPM() : IRemoteKeyer::kDefaultMinWPM;
     const int max = k ? k->MaxWPM() : IRemoteKeyer::kDefaultMaxWPM;
     const int speed = k ? k->Speed() : IRemoteKeyer::kDefaultSpeed;
     const int pot = k ? k->SpeedPot() : IRemoteKeyer::kDefaultSpeedPot;
-    const int status = k ? int(k->Status()) : int(TWKStatus::wksClosed);
+    const int status = k ? k->Status() : 0; // closed
     const int source = k ? k->SynchronizeSpeed() : IRemoteKeyer::kDefaultSynchronizeSpeed;
     const IRemoteVoiceKeyer* dvk = FModules.VoiceKeyer;
     const IRemoteRTTY* rtty = FModules.RemoteRTTY;

@@ -26,6 +26,7 @@
 
 class QTcpServer;
 class QTcpSocket;
+class TFTCATInterface;
 class TRadioCommandSink;
 
 namespace platform {
@@ -129,6 +130,10 @@ public:
     QString ProgramPath;
     // The autostart entry's file.
     static QString AutostartFile();
+    // The program's role; the settings module's unless a test sets one.
+    std::function<TApplicationType()> Role;
+    // The CAT engine; the radio module's when null.
+    void SetFTCATInterface(TFTCATInterface* Engine) { FEngine = Engine; }
 
 private:
     void RemoteServerConnect(QTcpSocket* Socket);
@@ -148,6 +153,7 @@ private:
     void RefreshClientList();
     void LoginTimerTimer();
     TSimpleClient* Find(QTcpSocket* Socket) const;
+    TFTCATInterface& Engine() const;
     int WaitingForLogin() const;
     void WriteAutostart() const;
 
@@ -166,4 +172,5 @@ private:
     TNeighbourModules FModules;
     TRadioCommandSink* FCommandSink = nullptr;
     TSimpleClient* FReading = nullptr;
+    TFTCATInterface* FEngine = nullptr;
 };

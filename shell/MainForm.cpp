@@ -12,8 +12,10 @@
 #include "panels/YaesuRotatorPanel.h"
 #include "platform/MessageBox.h"
 #include "platform/core/Timer.h"
+#include "remote/RCMPanel.h"
 #include "shell/MainStatusBar.h"
 #include "dxcluster/DataModuleDXCluster.h"
+#include "shell/Playback.h"
 #include "shell/VisualStyle.h"
 #include "widgets/Colors.h"
 
@@ -101,6 +103,7 @@ TMainForm::~TMainForm()
     FStartTimer1->SetEnabled(false);
     FStartTimer2->SetEnabled(false);
     UnbindEvents();
+    delete PlaybackForm;
 }
 
 void TMainForm::CreateLayout()
@@ -189,6 +192,7 @@ void TMainForm::FormCreate()
 {
     // 1.
     FMainFormReady = false;
+    RCMPanel->SetRemoteClient(FNeighbours.RCMClient);
     PageControl1->setCurrentWidget(TabSheetDXCluster);
 
     // 2. A placement that does not parse leaves the window where it is.
@@ -208,6 +212,10 @@ void TMainForm::FormCreate()
     addActions(FFT2K->Actions());
     YieldShortcutsTo(FFT2K->Actions());
     CreateRadioMenu();
+    // Hidden after every start, whatever was stored.
+    if (!PlaybackForm)
+        PlaybackForm = new TPlaybackForm(PlaybackWindowAction, DMIni().PositionPlayBack);
+    PlaybackWindowAction->setChecked(false);
 
     // 4. Whatever failed to open stays closed; the window comes up anyway.
     if (!DM().Start())

@@ -9,6 +9,7 @@
 // DMFT2K() and must be destroyed before them. Main thread only.
 #pragma once
 
+#include "core/FTCATEngineTypes.h"
 #include "core/FTCATTypes.h"
 #include "core/RCTypes.h"
 #include "shell/MainFormNeighbours.h"
@@ -26,9 +27,11 @@ class QMenu;
 class QTabWidget;
 class TDMFT2K;
 class TToolWindowNote;
+class TRCMPanel;
 class TFormPlace;
 class TFTCATInterface;
 class TMainStatusBar;
+class TPlaybackForm;
 class TRadioCommandSink;
 
 namespace panels {
@@ -95,6 +98,8 @@ public:
     void DoVoxChange(bool Value);
     void DoSubReceiver(bool Value);
     void DoTransceiver(TTransceiver Value);
+    void DoComPortState(TCOMPortState Value);
+    void DoComState(TComState Value);
 
     void DoClientConnection(TConnection Connection, const QString& Msg);
     void DoRCMAverage(int32_t Value);
@@ -178,8 +183,10 @@ public:
     TToolWindowNote* CWPanel = nullptr;
     TToolWindowNote* LogPanel = nullptr;
     TToolWindowNote* RTTYPanel = nullptr;
-    TToolWindowNote* RCMPanel = nullptr;
+    TRCMPanel* RCMPanel = nullptr;
     panels::TYaesuRotatorPanel* YaesuRotatorPanel = nullptr;
+    // Floating, without owner; made hidden by FormCreate, freed with the window.
+    TPlaybackForm* PlaybackForm = nullptr;
 
     // --- Actions (ActionList1) -------------------------------------------------------
     QAction* TransmitAction = nullptr;
@@ -294,4 +301,6 @@ private:
     bool FMainFormReady = false;
     bool FShutdown = false;
     bool FClosed = false;
+    // The radio port notice shown in the status bar, until the radio answers.
+    QString FRadioPortNotice;
 };

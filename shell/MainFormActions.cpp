@@ -8,10 +8,12 @@
 #include "core/FTCATInterface.h"
 #include "panels/TXAudioSettingsForm.h"
 #include "platform/MessageBox.h"
-#include "shell/About.h"
+#include "widgets/About.h"
 #include "shell/EnterFrequency.h"
-#include "shell/ModalDialog.h"
-#include "shell/WebPages.h"
+#include "platform/ModalDialog.h"
+#include "shell/MenuSettings.h"
+#include "shell/Playback.h"
+#include "widgets/WebPages.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -301,7 +303,7 @@ void TMainForm::EnterFrequencyActionExecute()
     TEnterFrequencyForm dialog(this);
     dialog.MaskEdit->setText(FrequencyEntryText(Engine().FrequencyA()));
     dialog.SetVFO(0);
-    if (shell::RunModal(dialog) != QDialog::Accepted)
+    if (platform::RunModal(dialog) != QDialog::Accepted)
         return;
     QString why;
     const std::optional<int32_t> hz = ParseFrequencyEntry(dialog.MaskEdit->text(), &why);
@@ -316,13 +318,13 @@ void TMainForm::EnterFrequencyActionExecute()
 void TMainForm::TXAudioSettingsActionExecute()
 {
     panels::TTXAudioSettingsForm form(&Engine(), this);
-    shell::RunModal(form);
+    platform::RunModal(form);
 }
 
 void TMainForm::AboutActionExecute()
 {
     TAboutForm form(this);
-    shell::RunModal(form);
+    platform::RunModal(form);
 }
 
 void TMainForm::SettingsActionExecute()
@@ -331,14 +333,20 @@ void TMainForm::SettingsActionExecute()
     UpdateToolWindows();
 }
 
-void TMainForm::HelpWebsiteActionExecute() { shell::OpenWebPage(shell::WebsiteUrl()); }
+void TMainForm::HelpWebsiteActionExecute() { widgets::OpenWebPage(widgets::WebsiteUrl()); }
 
-void TMainForm::HelpOnlineDocActionExecute() { shell::OpenWebPage(shell::DocumentationUrl()); }
+void TMainForm::HelpOnlineDocActionExecute() { widgets::OpenWebPage(widgets::DocumentationUrl()); }
 
 void TMainForm::PlaybackWindowActionExecute()
 {
-    PlaybackWindowAction->setChecked(false);
-    NotAvailable(QStringLiteral("The playback window"));
+    if (!PlaybackForm) {
+        PlaybackWindowAction->setChecked(false);
+        return;
+    }
+    PlaybackForm->show();
+    PlaybackForm->raise();
+    PlaybackWindowAction->setChecked(true);
+    DMIni().PositionPlayBack.Visible = true;
 }
 
 void TMainForm::StatusRequestActionExecute()
@@ -359,5 +367,9 @@ void TMainForm::TransceiverMenuActionExecute()
                               QStringLiteral("Menu settings only supported for FT-2000 and FT DX 5000"), platform::mbOK, this);
         return;
     }
-    NotAvailable(QStringLiteral("The radio menu editor"));
+    TMenuForm form(Engine(), this);
+    form.SetLastMenuNo(DM().LastMenuNo());
+    form.FindLastMenuNo();
+    platform::RunModal(form);
+    DM().SetLastMenuNo(form.LastMenuNo());
 }

@@ -6,6 +6,7 @@
 #include "core/DataModuleCommandSink.h"
 #include "core/DataModuleFT2K.h"
 #include "core/FTCATInterface.h"
+#include "platform/core/ComPort.h"
 #include "panels/CATMonitorPanel.h"
 #include "panels/FTTransceiverPanel.h"
 #include "panels/FTTransceiverPanelBase.h"
@@ -39,6 +40,8 @@ void TMainForm::BindEvents()
     e.OnMOXChange = [this](bool v) { DoMOXChange(v); };
     e.OnVoxChange = [this](bool v) { DoVoxChange(v); };
     e.OnTransceiver = [this](TTransceiver v) { DoTransceiver(v); };
+    e.OnComPortState = [this](TCOMPortState v) { DoComPortState(v); };
+    e.OnComState = [this](TComState v) { DoComState(v); };
 
     if (IMainRemoteClient* client = FNeighbours.Client) {
         client->OnConnection = [this](TConnection c, const QString& m) { DoClientConnection(c, m); };
@@ -96,6 +99,8 @@ void TMainForm::UnbindEvents()
     e.OnMOXChange = nullptr;
     e.OnVoxChange = nullptr;
     e.OnTransceiver = nullptr;
+    e.OnComPortState = nullptr;
+    e.OnComState = nullptr;
     if (IMainRemoteClient* client = FNeighbours.Client) {
         client->OnConnection = nullptr;
         client->OnRCMAverage = nullptr;
@@ -168,6 +173,43 @@ void TMainForm::DoSubReceiver(bool Value)
 {
     if (IMainAudioClient* audio = FNeighbours.AudioClient)
         audio->SetChannelRight(Value);
+}
+
+// A radio port that cannot be opened would otherwise leave a panel that
+// looks alive; the notice stays until the radio answers.
+void TMainForm::DoComPortState(TCOMPortState Value)
+{
+    const TFTCATInterface& e = Engine();
+    const QString port = e.COMPort() ? e.COMPort()->Port : QString();
+    QString notice;
+    switch (Value) {
+    case TCOMPortState::comWaiting: {
+        QString reason = e.COMPortError();
+        const QString echo = QStringLiteral("Cannot open %1: ").arg(port);
+        if (reason.startsWith(echo))
+            reason.remove(0, echo.size());
+        notice = QStringLiteral(" Radio port %1 could not be opened: %2. Trying again every %3 s.")
+                     .arg(port, reason)
+                     .arg(TFTCATInterface::kCOMPortRetryInterval / 1000);
+        break;
+    }
+    case TCOMPortState::comInvalid:
+        notice = QStringLiteral(" No radio port is chosen: the radio is not controlled.");
+        break;
+    default:
+        return;
+    }
+    FRadioPortNotice = notice;
+    StatusBarPanel->StatusBarPanel5->setText(notice);
+}
+
+void TMainForm::DoComState(TComState Value)
+{
+    if (Value != TComState::csConnected || FRadioPortNotice.isEmpty())
+        return;
+    if (StatusBarPanel->StatusBarPanel5->text() == FRadioPortNotice)
+        StatusBarPanel->StatusBarPanel5->clear();
+    FRadioPortNotice.clear();
 }
 
 void TMainForm::DoTransceiver(TTransceiver Value)

@@ -7,6 +7,7 @@
 #include "core/FTCATInterface.h"
 #include "core/Tuning.h"
 #include "panels/YaesuRotatorPanel.h"
+#include "remote/RCMPanel.h"
 #include "shell/FlowLayout.h"
 #include "shell/ToolWindowNote.h"
 
@@ -61,7 +62,9 @@ void TMainForm::CreateToolWindows(QWidget* Flow)
     LogPanel = note("LogPanel", QStringLiteral("The logging window"), 352);
     RTTYPanel = note("RTTYPanel", QStringLiteral("The RTTY window"), 262);
     RTTYPanel->hide();
-    RCMPanel = note("RCMPanel", QStringLiteral("The remote connection monitor"), 234);
+    RCMPanel = new TRCMPanel(Flow);
+    RCMPanel->setObjectName(QStringLiteral("RCMPanel"));
+    flow->addWidget(RCMPanel);
     YaesuRotatorPanel = new panels::TYaesuRotatorPanel(Flow);
     YaesuRotatorPanel->setObjectName(QStringLiteral("YaesuRotatorPanel"));
     flow->addWidget(YaesuRotatorPanel);

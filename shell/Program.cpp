@@ -1,28 +1,66 @@
 #include "shell/Program.h"
 
+#include "accessories/DataModuleCW.h"
 #include "core/DataModule.h"
 #include "core/DataModuleFT2K.h"
 #include "core/DataModuleIni.h"
+#include "remote/CallbackForm.h"
+#include "remote/DMAudioServer.h"
+#include "remote/DMClient.h"
+#include "remote/DMServer.h"
 #include "remote/IPC.h"
 #include "dxcluster/DataModuleDXCluster.h"
+#include "remote/RemoteClientRCM.h"
 #include "shell/MainForm.h"
 #include "platform/GuiBusyCursor.h"
+
+#include <QMenuBar>
 
 TProgram::TProgram()
     : FDMIni(std::make_unique<TDMIni>()),
       FDMFT2K(std::make_unique<TDMFT2K>()),
+      FDMAudioServer(std::make_unique<TDMAudioServer>()),
+      FDMClient(std::make_unique<TDMClient>()),
+      FDMServer(std::make_unique<TDMServer>()),
       FDM(std::make_unique<TDM>()),
       FDMDX(std::make_unique<TDMDX>()),
       FMainForm(std::make_unique<TMainForm>())
 {
     platform::InstallGuiBusyCursor();
     FDMFT2K->SetIPCServer(std::make_unique<TIPCServer>());
+    // The CW module: keyer and sidetone, and the keyer's side of the
+    // remote-control lines.
+    FDMCW = std::make_unique<TDMCW>();
+    FDMCW->CATConnected = [] { return DMFT2K().FTCATInterface().ComState() == TComState::csConnected; };
+    TNeighbourModules modules;
+    modules.Client = FDMClient.get();
+    modules.Server = FDMServer.get();
+    modules.CW = FDMCW.get();
+    modules.Keyer = FDMCW.get();
+    modules.CWBuffer = FDMCW.get();
+    modules.AudioServer = FDMAudioServer.get();
     FDMDX->UserDataFolder = FDM->UserDataFolder();
-    TNeighbourModules modules = FDM->Modules();
     modules.DX = FDMDX.get();
     FDM->SetModules(modules);
+    FDMClient->SetModules(modules);
+    FDMServer->SetModules(modules);
+    FDMCW->SetRemote(modules.Server, modules.Client);
+    // The audio server checks logins against the control server's users.
+    FDMAudioServer->SetControlServer(FDMServer.get());
+    FCallbackForm = std::make_unique<TCallbackForm>();
+    FCallbackForm->SetServerAudio(&FDMAudioServer->RAAudioIn(), &FDMAudioServer->RAAudioOut());
+    FCallbackForm->SetApplicationType(DM().ApplicationType());
+    TMainFormNeighbours neighbours;
+    neighbours.Client = FDMClient.get();
+    neighbours.Server = FDMServer.get();
+    FRCMClient = std::make_unique<TRemoteClientRCM>(FDMClient->RemoteClient);
+    neighbours.RCMClient = FRCMClient.get();
+    FMainForm->SetNeighbours(neighbours);
+    FDMClient->AddMenuTo(FMainForm->menuBar());
     FMainForm->SetDXCluster(FDMDX.get());
     FMainForm->FormCreate();
+    // Clients' "A0:" lines queue behind the station's own power-on pause.
+    FDMServer->SetCommandSink(&FMainForm->CommandSink());
 }
 
 TProgram::~TProgram()
@@ -33,8 +71,16 @@ TProgram::~TProgram()
         FMainForm->FormCloseQuery();
         FMainForm->FormClose();
     }
+    FDMServer->SetCommandSink(nullptr);
     FMainForm.reset();
+    FRCMClient.reset();
+    FDMCW.reset();
     FDM.reset();
+    FDMServer.reset();
+    FDMClient.reset();
+    // The devices hold the router until they are gone.
+    FDMAudioServer.reset();
+    FCallbackForm.reset();
     FDMDX.reset();
     FDMFT2K.reset();
     FDMIni.reset();

@@ -137,7 +137,7 @@ int PulseCapture::Open(uint32_t, const TWaveFormat& Format)
             attr.minreq = uint32_t(-1);
             // About 20 ms per delivery keeps the block assembly steady.
             attr.fragsize = uint32_t(std::max(Format.BytesPerSecond() / 50, Format.BytesPerFrame()));
-            if (pa_stream_connect_record(s_->stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY) < 0) {
+            if (pa_stream_connect_record(s_->stream, Source.isEmpty() ? nullptr : Source.constData(), &attr, PA_STREAM_ADJUST_LATENCY) < 0) {
                 result = WaveResult::NoDevice;
             } else {
                 for (;;) {

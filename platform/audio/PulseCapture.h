@@ -1,7 +1,7 @@
-// Capture from the sound server's default source through libpulse. Qt's
-// PulseAudio backend lists no monitor sources, so on a machine whose only
-// source is a sink's monitor Qt cannot record at all; this can. The library
-// runs its own thread; recorded data is handed to the main thread.
+// Capture from a PulseAudio source through libpulse. Qt 6.4's PulseAudio
+// source delivers no data at all (neither push nor pull mode), and its
+// device list leaves out sink monitors, so every capture runs here. The
+// library runs its own thread; recorded data is handed to the main thread.
 #pragma once
 
 #include "platform/audio/WaveDevices.h"
@@ -15,7 +15,9 @@ public:
     PulseCapture();
     ~PulseCapture() override;
 
-    // DeviceId is ignored: this always records the default source.
+    // The source by its server name; empty (the default) for the server's
+    // default source. DeviceId is ignored.
+    QByteArray Source;
     int Open(uint32_t DeviceId, const TWaveFormat& Format) override;
     void Close() override;
     bool Active() const override;

@@ -1,17 +1,26 @@
-// The real devices: QAudioSource and QAudioSink in push mode.
+// The real devices: capture on libpulse, playback on QAudioSink in push mode.
 #include "platform/audio/PulseCapture.h"
 #include "platform/audio/WaveDeviceFactory.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
-#include <QAudioSource>
 #include <QMediaDevices>
+#include <QLoggingCategory>
 #include <QTimer>
 #include <algorithm>
 
+Q_LOGGING_CATEGORY(lcAudioDevices, "mavrotel.audio.devices", QtInfoMsg)
+
 namespace platform {
 namespace {
+
+// The lists in DeviceId order, so a log shows what a number meant.
+void LogDevices(const char* what, const QStringList& names, uint32_t chosen)
+{
+    for (int i = 0; i < names.size(); ++i)
+        qCInfo(lcAudioDevices, "%s %d%s: %s", what, i, uint32_t(i) == chosen ? " (chosen)" : "", qPrintable(names[i]));
+}
 
 QAudioFormat ToQt(const TWaveFormat& f)
 {
@@ -59,9 +68,11 @@ void Retire(std::unique_ptr<Device>& device)
         Qt::QueuedConnection);
 }
 
-class QtWaveIn final : public IWaveIn {
+// Capture runs on libpulse (see PulseCapture.h); the number picks the
+// source Qt lists under it, past the list the server's default.
+class WaveIn final : public IWaveIn {
 public:
-    ~QtWaveIn() override { Close(); }
+    ~WaveIn() override { Close(); }
 
     int Open(uint32_t DeviceId, const TWaveFormat& Format) override
     {
@@ -70,72 +81,34 @@ public:
         if (!Plausible(Format))
             return WaveResult::BadFormat;
         const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
-        if (DeviceId >= uint32_t(inputs.size())) {
-            pulse_ = std::make_unique<PulseCapture>();
-            pulse_->OnData = [this](const QByteArray& d) {
-                if (OnData)
-                    OnData(d);
-            };
-            pulse_->OnError = [this](int code) {
-                if (OnError)
-                    OnError(code);
-            };
-            int result = pulse_->Open(0, Format);
-            if (result != WaveResult::Ok)
-                pulse_.reset();
-            return result;
-        }
-        const QAudioDevice& device = inputs[qsizetype(DeviceId)];
-        QAudioFormat format = ToQt(Format);
-        if (!device.isFormatSupported(format))
-            return WaveResult::BadFormat;
-        source_ = std::make_unique<QAudioSource>(device, format);
-        io_ = source_->start();
-        if (!io_ || source_->error() != QAudio::NoError) {
-            int code = io_ ? FromQt(source_->error()) : WaveResult::NoDevice;
-            source_.reset();
-            io_ = nullptr;
-            return code == WaveResult::Ok ? WaveResult::NoDevice : code;
-        }
-        context_ = std::make_unique<QObject>();
-        QObject::connect(io_, &QIODevice::readyRead, context_.get(), [this] {
-            QByteArray data = io_->readAll();
-            if (!data.isEmpty() && OnData)
-                OnData(data);
-        });
-        QObject::connect(source_.get(), &QAudioSource::stateChanged, context_.get(), [this](QAudio::State state) {
-            if (state != QAudio::StoppedState || source_->error() == QAudio::NoError)
-                return;
-            int code = FromQt(source_->error());
-            // Not from inside the source's own signal.
-            QTimer::singleShot(0, &guard_, [this, code] {
-                Close();
-                if (OnError)
-                    OnError(code);
-            });
-        });
-        return WaveResult::Ok;
+        LogDevices("input", WaveInDeviceNames(), DeviceId);
+        pulse_ = std::make_unique<PulseCapture>();
+        if (DeviceId < uint32_t(inputs.size()))
+            pulse_->Source = inputs[qsizetype(DeviceId)].id();
+        pulse_->OnData = [this](const QByteArray& d) {
+            if (OnData)
+                OnData(d);
+        };
+        pulse_->OnError = [this](int code) {
+            if (OnError)
+                OnError(code);
+        };
+        int result = pulse_->Open(0, Format);
+        if (result != WaveResult::Ok)
+            pulse_.reset();
+        return result;
     }
 
     void Close() override
     {
-        pulse_.reset();
-        if (!source_)
-            return;
-        QObject::disconnect(io_, nullptr, context_.get(), nullptr);
-        context_.release()->deleteLater();
-        Retire(source_);
-        io_ = nullptr;
+        if (pulse_)
+            pulse_->Close();
     }
 
-    bool Active() const override { return source_ || (pulse_ && pulse_->Active()); }
+    bool Active() const override { return pulse_ && pulse_->Active(); }
 
 private:
-    std::unique_ptr<QAudioSource> source_;
-    QIODevice* io_ = nullptr;
-    std::unique_ptr<QObject> context_;
     std::unique_ptr<PulseCapture> pulse_;
-    QObject guard_;
 };
 
 class QtWaveOut final : public IWaveOut {
@@ -149,6 +122,7 @@ public:
         if (!Plausible(Format))
             return WaveResult::BadFormat;
         const QList<QAudioDevice> outputs = QMediaDevices::audioOutputs();
+        LogDevices("output", WaveOutDeviceNames(), DeviceId);
         QAudioDevice device =
             DeviceId < uint32_t(outputs.size()) ? outputs[qsizetype(DeviceId)] : QMediaDevices::defaultAudioOutput();
         if (device.isNull())
@@ -251,7 +225,7 @@ WaveOutFactory& OutFactory()
 
 } // namespace
 
-std::unique_ptr<IWaveIn> CreateWaveIn() { return InFactory() ? InFactory()() : std::make_unique<QtWaveIn>(); }
+std::unique_ptr<IWaveIn> CreateWaveIn() { return InFactory() ? InFactory()() : std::make_unique<WaveIn>(); }
 
 std::unique_ptr<IWaveOut> CreateWaveOut() { return OutFactory() ? OutFactory()() : std::make_unique<QtWaveOut>(); }
 
@@ -265,7 +239,7 @@ QStringList WaveInDeviceNames()
 {
     QStringList names;
     for (const QAudioDevice& d : QMediaDevices::audioInputs())
-        names << d.description();
+        names << QStringLiteral("%1 (%2)").arg(d.description(), QString::fromUtf8(d.id()));
     names << QStringLiteral("Default input of the sound server");
     return names;
 }
@@ -274,7 +248,7 @@ QStringList WaveOutDeviceNames()
 {
     QStringList names;
     for (const QAudioDevice& d : QMediaDevices::audioOutputs())
-        names << d.description();
+        names << QStringLiteral("%1 (%2)").arg(d.description(), QString::fromUtf8(d.id()));
     names << QStringLiteral("Default output of the sound server");
     return names;
 }

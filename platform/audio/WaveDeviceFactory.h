@@ -12,15 +12,16 @@ namespace platform {
 using WaveInFactory = std::function<std::unique_ptr<IWaveIn>()>;
 using WaveOutFactory = std::function<std::unique_ptr<IWaveOut>()>;
 
-// A new closed device from the installed factory (Qt Multimedia, with
-// libpulse for capture past Qt's list, unless a test installed its own).
+// A new closed device from the installed factory (libpulse capture, Qt
+// Multimedia playback, unless a test installed its own).
 std::unique_ptr<IWaveIn> CreateWaveIn();
 std::unique_ptr<IWaveOut> CreateWaveOut();
 
 // Installs factories for every later Create; empty ones restore the real devices.
 void SetWaveDeviceFactories(WaveInFactory In, WaveOutFactory Out);
 
-// Device names in DeviceId order: Qt's list, then one entry for the sound
+// Device names in DeviceId order: the sources or sinks Qt lists (monitors
+// left out), as "description (server name)", then one entry for the sound
 // server's default (the number past the list).
 QStringList WaveInDeviceNames();
 QStringList WaveOutDeviceNames();

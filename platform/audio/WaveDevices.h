@@ -1,8 +1,8 @@
 // The program's view of a sound device: capture that hands over what it
 // recorded, and playback that takes what fits into a small device buffer.
 // Both run on the main thread's event loop; every event arrives there. The
-// real devices (WaveDeviceFactory.h) sit on Qt Multimedia with a libpulse
-// fallback for capture; tests pass their own (tests/support/FakeWave*).
+// real devices (WaveDeviceFactory.h) record through libpulse and play
+// through Qt Multimedia; tests pass their own (tests/support/FakeWave*).
 #pragma once
 
 #include <QByteArray>
@@ -39,7 +39,7 @@ public:
     virtual ~IWaveIn() = default;
 
     // Starts capturing from input DeviceId (its number in WaveInDeviceNames();
-    // past Qt's own list, the sound server's default source). Returns
+    // past the listed sources, the sound server's default source). Returns
     // WaveResult::Ok or a device result code; a running capture is left alone.
     virtual int Open(uint32_t DeviceId, const TWaveFormat& Format) = 0;
     // Stops at once; nothing is delivered afterwards. Closing a closed device
@@ -57,7 +57,7 @@ class IWaveOut {
 public:
     virtual ~IWaveOut() = default;
 
-    // Opens output DeviceId (past Qt's list, the default sink) with a device
+    // Opens output DeviceId (past the listed sinks, the default sink) with a device
     // buffer of about BufferBytes (0: the device's choice). Returns
     // WaveResult::Ok or a device result code.
     virtual int Open(uint32_t DeviceId, const TWaveFormat& Format, int BufferBytes = 0) = 0;

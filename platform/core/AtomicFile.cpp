@@ -3,11 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -29,47 +29,101 @@ bool SyncFileDescriptor(int fd)
     return fd >= 0 && ::fsync(fd) == 0;
 }
 
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* reason)
+namespace {
+
+bool WriteAll(int fd, const QByteArray& bytes)
 {
-    const QFileInfo target(path);
-    const QString folder = target.absolutePath();
-    if (!QFileInfo(folder).isDir()) {
-        SetReason(reason, QStringLiteral("folder does not exist"));
-        return false;
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        left -= n;
     }
-    // "name.XXXXXX.tmp": never ends with the target's extension.
-    QTemporaryFile temp(QDir(folder).filePath(QLatin1Char('.') + target.fileName() + QStringLiteral(".XXXXXX.tmp")));
-    temp.setAutoRemove(true);
-    if (!temp.open()) {
-        SetReason(reason, QStringLiteral("cannot create a file in the folder (%1)").arg(ErrnoText(errno)));
-        return false;
-    }
-    if (temp.write(bytes) != bytes.size() || !temp.flush()) {
-        SetReason(reason, QStringLiteral("cannot write (%1)").arg(ErrnoText(errno)));
-        return false;
-    }
-    if (target.exists())
-        temp.setPermissions(QFile::permissions(path));
-    else
-        temp.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    if (!SyncFileDescriptor(temp.handle())) {
-        SetReason(reason, QStringLiteral("cannot sync (%1)").arg(ErrnoText(errno)));
-        return false;
-    }
-    const QByteArray from = QFile::encodeName(temp.fileName());
-    const QByteArray to = QFile::encodeName(target.absoluteFilePath());
-    if (::rename(from.constData(), to.constData()) != 0) {
-        SetReason(reason, QStringLiteral("cannot replace the file (%1)").arg(ErrnoText(errno)));
-        return false;
-    }
-    temp.setAutoRemove(false);
-    temp.close();
-    // The rename itself is durable only once the folder is synced.
-    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    return true;
+}
+
+void SyncFolder(const QByteArray& folder)
+{
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
+}
+
+// The bytes go into a file without a name first, so a kill while writing
+// leaves nothing behind; it gets a temporary name only for the rename.
+int WriteUnnamed(const QByteArray& folder, const QByteArray& bytes, mode_t mode, const QByteArray& tempName)
+{
+    const int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (fd < 0)
+        return errno == EISDIR || errno == EOPNOTSUPP || errno == EINVAL ? -2 : errno;
+    int error = 0;
+    if (!WriteAll(fd, bytes) || ::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) {
+        error = errno ? errno : EIO;
+    } else {
+        const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
+        ::unlink(tempName.constData());
+        if (::linkat(AT_FDCWD, proc.constData(), AT_FDCWD, tempName.constData(), AT_SYMLINK_FOLLOW) != 0)
+            error = errno == ENOENT ? -2 : errno;
+    }
+    ::close(fd);
+    return error;
+}
+
+int WriteNamed(const QByteArray& bytes, mode_t mode, QByteArray& tempName)
+{
+    QByteArray pattern = tempName + ".XXXXXX";
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0)
+        return errno;
+    tempName = pattern;
+    int error = 0;
+    if (!WriteAll(fd, bytes) || ::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
+        error = errno ? errno : EIO;
+    ::close(fd);
+    if (error)
+        ::unlink(tempName.constData());
+    return error;
+}
+
+} // namespace
+
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* reason)
+{
+    const QFileInfo target(path);
+    const QString folderPath = target.absolutePath();
+    if (!QFileInfo(folderPath).isDir()) {
+        SetReason(reason, QStringLiteral("folder does not exist"));
+        return false;
+    }
+    const QByteArray folder = QFile::encodeName(folderPath);
+    const QByteArray to = QFile::encodeName(target.absoluteFilePath());
+    struct stat old {};
+    const mode_t mode = ::stat(to.constData(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    // ".name.tmp": never ends with the target's extension, and one left by
+    // a kill between link and rename is taken over by the next write.
+    QByteArray tempName = folder + "/." + QFile::encodeName(target.fileName()) + ".tmp";
+    int error = WriteUnnamed(folder, bytes, mode, tempName);
+    if (error == -2)
+        error = WriteNamed(bytes, mode, tempName);
+    if (error != 0) {
+        SetReason(reason, QStringLiteral("cannot write in the folder (%1)").arg(ErrnoText(error)));
+        return false;
+    }
+    if (::rename(tempName.constData(), to.constData()) != 0) {
+        const int e = errno;
+        ::unlink(tempName.constData());
+        SetReason(reason, QStringLiteral("cannot replace the file (%1)").arg(ErrnoText(e)));
+        return false;
+    }
+    // The rename itself is durable only once the folder is synced.
+    SyncFolder(folder);
     return true;
 }
 

@@ -1,8 +1,9 @@
 // Replacing a file so that a crash or a kill at any moment leaves either the
-// old or the new file whole: the bytes go to a temporary file in the same
-// folder (its name never ends like the target's, so a folder scan for "*.log"
-// does not pick it up), are flushed and synced, and the temporary file is
-// renamed over the target.
+// old or the new file whole: the bytes go to a file without a name in the
+// same folder, are synced, get the name ".<name>.tmp" (never ending like the
+// target, so a folder scan for "*.log" does not pick it up) and are renamed
+// over the target. Where the file system has no unnamed files, a named
+// temporary file is written instead.
 #pragma once
 
 #include <QByteArray>

@@ -148,8 +148,9 @@ TEST(SidetoneSynthesisTest, CharacterLayout)
                 ++outside;
         }
         EXPECT_EQ(outside, 0) << row.text.toStdString();
-        if (row.text.size() == 1)
+        if (row.text.size() == 1) {
             EXPECT_EQ(sidetone::CharacterLength(row.text[0], r.Params()), row.samples) << row.text.toStdString();
+        }
     }
 }
 

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
 namespace {
 
 // The line between driver and keyer, delivering the keyer's bytes a
@@ -154,6 +158,48 @@ TEST(SimulatedKeyerTest, RealSerialPortAgainstKeyerOnPty)
     EXPECT_LE(maxQueued, 2);
     driver.WKClose();
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !sim.HostOpen(); }));
+}
+
+// Two serial devices joined by socat, as a keyer on a USB adapter would be
+// reached: the simulated keyer serves one end, the real port opens the other.
+TEST(SimulatedKeyerTest, RealSerialPortAcrossASocatPair)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString keyerEnd = dir.filePath(QStringLiteral("keyer"));
+    const QString hostEnd = dir.filePath(QStringLiteral("host"));
+    QProcess socat;
+    socat.start(QStringLiteral("socat"), {QStringLiteral("pty,raw,echo=0,link=") + keyerEnd,
+                                          QStringLiteral("pty,raw,echo=0,link=") + hostEnd});
+    ASSERT_TRUE(socat.waitForStarted()) << "socat is in debian-packages.txt";
+    ASSERT_TRUE(testsupport::WaitUntil(
+        [&] { return QFileInfo::exists(keyerEnd) && QFileInfo::exists(hostEnd); }));
+
+    testsupport::SimulatedKeyer sim;
+    QString error;
+    ASSERT_TRUE(sim.OpenDevice(keyerEnd, &error)) << error.toStdString();
+    platform::TSerialComPort port;
+    port.Port = hostEnd;
+    TWinKeyer driver;
+    driver.SetCOMPort(&port);
+    driver.SetSpeed(40);
+    QString echoed;
+    driver.OnCharacterLocal = [&](QChar c) { echoed += c; };
+    int maxQueued = 0;
+    sim.OnKeyed = [&](char) { maxQueued = std::max(maxQueued, sim.Queued()); };
+    driver.WKOpen();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return driver.Active() || driver.Status() == TWKStatus::wksError; }));
+    ASSERT_TRUE(driver.Active());
+    EXPECT_EQ(driver.WKVersion(), testsupport::SimulatedKeyer::kVersion);
+    driver.WKSend(QStringLiteral("CQ"));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return echoed.size() == 2; }, 10000)) << echoed.toStdString();
+    EXPECT_EQ(sim.Keyed(), QByteArray("CQ"));
+    EXPECT_LE(maxQueued, 2);
+    driver.WKClose();
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return !sim.HostOpen(); }));
+    sim.HangUp();
+    socat.terminate();
+    socat.waitForFinished();
 }
 
 } // namespace

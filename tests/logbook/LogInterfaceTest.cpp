@@ -1,5 +1,7 @@
 #include "tests/logbook/LogbookFixture.h"
 
+#include "dxcluster/DXDataFiles.h"
+#include "dxcluster/DXSpot.h"
 #include "platform/core/BusyCursor.h"
 #include "platform/core/TextCodec.h"
 #include "tests/support/ManualClock.h"
@@ -331,4 +333,28 @@ TEST_F(LogbookTest, BusyCursorIsRestoredOnEveryPath)
     platform::SetBusyCursorHandler({});
     EXPECT_EQ(calls, QList<bool>({true, false, true, false, true, false}));
     EXPECT_EQ(platform::BusyCursorDepth(), 0);
+}
+
+TEST_F(LogbookTest, OpenReadsTheEntityListOfTheCountryData)
+{
+    ASSERT_TRUE(MakeCommonDataFolder());
+    QFile entities(CommonDataFilePath("dxccentity.dat"));
+    ASSERT_TRUE(entities.open(QIODevice::WriteOnly));
+    entities.write("1A=Sov Mil Order of Malta;246\nXX=Test Land;999\n");
+    entities.close();
+    OpenWith({kA});
+    EXPECT_EQ(log.DXCCList, QStringList({"", "1A Sov Mil Order of Malta (246)", "XX Test Land (999)"}));
+    EXPECT_EQ(log.DXCCADIFList, QStringList({"", "246", "999"}));
+}
+
+TEST_F(LogbookTest, SpotsAskTheWorkedBeforeIndex)
+{
+    OpenWith({kA});
+    TDXSpot spot;
+    spot.SetCall("XX2BB");
+    spot.SetFrequencyA(14205000);
+    spot.ModeType = TModeType::mtPhone;
+    EXPECT_TRUE(log.SearchLog(spot));
+    spot.ModeType = TModeType::mtCW;
+    EXPECT_FALSE(log.SearchLog(spot));
 }

@@ -401,6 +401,34 @@ TEST_P(HostOnRadio, PanelFollowsTheModelTheRadioTurnsOutToBe)
     fptest::RaiseEveryEvent(Engine);
 }
 
+TEST_P(HostOnRadio, ModeKeysClickedChangeTheRadiosModeAndThePanelShowsIt)
+{
+    Host->SetTransceiver(Engine.Transceiver());
+    Engine.PowerSwitchRequest();
+    Run(30000);
+    ASSERT_EQ(Engine.ComState(), TComState::csConnected);
+    TFTTransceiverPanelBase* panel = Host->FTPanel();
+
+    const std::pair<widgets::TRCSpeedButton*, TMode> keys[] = {
+        {panel->ModeLSBButton, TMode::mdLSB}, {panel->ModeUSBButton, TMode::mdUSB}, {panel->ModeCWButton, TMode::mdCW}};
+    // The FT-950 has one sideband key, alternating, and no USB key.
+    for (const auto& [button, mode] : keys) {
+        if (GetParam() == TTransceiver::FT950 && button == panel->ModeUSBButton)
+            continue;
+        Click(button);
+        Deliver();
+        EXPECT_EQ(Engine.ModeA(), mode);
+    }
+    EXPECT_EQ(Radio.Value("MD0"), "3");
+    if (GetParam() == TTransceiver::FT2000 || GetParam() == TTransceiver::FT2000D) {
+        // CW lights its own lamp and the sideband it listens on, nothing else.
+        EXPECT_TRUE(panel->ModeCWButton->Down());
+        EXPECT_TRUE(panel->ModeUSBButton->Down());
+        EXPECT_FALSE(panel->ModeLSBButton->Down());
+        EXPECT_FALSE(panel->ModeAMFMButton->Down());
+    }
+}
+
 std::string ModelName(const ::testing::TestParamInfo<TTransceiver>& info)
 {
     static const char* const names[] = {"FT2000", "FT2000D", "FT950", "FTDX5000"};

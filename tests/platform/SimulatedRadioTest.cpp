@@ -362,6 +362,25 @@ TEST(SimulatedRadio, EchoesChangesWhileAutoInformationIsOn)
     EXPECT_EQ(Str(bench.Ask("BY;FA;")), "BY10;FA14000000;");
 }
 
+TEST(SimulatedRadio, ModeKeysChangeTheMainReceiversModeAndReportIt)
+{
+    for (TTransceiver model : kModels) {
+        SCOPED_TRACE(SimulatedRadio::IdentificationOf(model).toStdString());
+        Bench bench(model);
+        bench.Ask("AI1;");
+        // Key, then the mode reported; CW, RTTY and packet change side when pressed again.
+        const std::pair<const char*, const char*> presses[] = {
+            {"MK0;", "MD01;"}, {"MK1;", "MD02;"}, {"MK2;", "MD03;"}, {"MK2;", "MD07;"}, {"MK2;", "MD03;"},
+            {"MK3;", "MD05;"}, {"MK4;", "MD04;"}, {"MK5;", "MD06;"}, {"MK5;", "MD09;"}, {"MK6;", "MD08;"},
+            {"MK6;", "MD0C;"}, {"MK0;", "MD01;"}};
+        for (const auto& [key, reported] : presses)
+            EXPECT_EQ(Str(bench.Ask(key)), reported) << key;
+        EXPECT_EQ(Str(bench.Ask("MK0;")), "") << "the mode it already has";
+        EXPECT_EQ(Str(bench.Ask("MK7;")), "?;");
+        EXPECT_EQ(Str(bench.Ask("MD0;")), "MD01;");
+    }
+}
+
 TEST(SimulatedRadio, StaysSilentWhileSwitchedOff)
 {
     Bench bench;

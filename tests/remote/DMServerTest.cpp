@@ -156,7 +156,7 @@ TEST_F(DMServerTest, LoginLinesInOrderWithTheModulesValues)
 {
     WithPartners();
     keyer.ActiveValue = true;
-    keyer.StatusValue = TWKStatus::wksOpen;
+    keyer.StatusValue = 1; // open
     keyer.SynchronizeSpeedValue = 2;
     keyer.MinWPMValue = 12;
     keyer.MaxWPMValue = 45;

@@ -75,7 +75,9 @@ TEST_F(MainFormDXCluster, ConnectFromTheMenuShowsWwvAndWantedSpots)
 
     cluster.SendLine("WWV de QX9CL <12>:   SFI=150, A=8, K=2, No Storms");
     cluster.SendLine("DX de QX2BB:     14025.0  VK2ABC       CQ up 2                        1225Z");
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return !form->StatusBarPanel->StatusBarPanel5->text().isEmpty(); }));
+    // The panel may hold the radio-port notice before; the spot replaces it.
+    ASSERT_TRUE(testsupport::WaitUntil(
+        [&] { return form->StatusBarPanel->StatusBarPanel5->text().startsWith(" DX de"); }));
     const QString wanted = form->StatusBarPanel->StatusBarPanel5->text();
     EXPECT_TRUE(wanted.startsWith(" DX de QX2BB: VK2ABC 14025.0 CQ up 2 (SP: ")) << wanted.toStdString();
     EXPECT_TRUE(wanted.contains(" km ")) << wanted.toStdString();

@@ -4,10 +4,12 @@
 #include "shell/MainStatusBar.h"
 #include "shell/VisualStyle.h"
 #include "tests/shell/MainFormFixture.h"
+#include "tests/support/SimulatedRadio.h"
 #include "widgets/Colors.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QToolButton>
@@ -165,6 +167,38 @@ TEST_F(MainFormEventsTest, TheSubReceiverSwitchesTheRightAudioChannel)
     EXPECT_TRUE(audio.right);
     Engine().OnSubReceiver(false);
     EXPECT_FALSE(audio.right);
+}
+
+// --- The radio's port ----------------------------------------------------------------
+
+TEST_F(MainFormEventsTest, AnAbsentRadioPortIsNamedInTheStatusBarUntilTheRadioAnswers)
+{
+    const QString device = folders.Root() + "/ttyUSB-radio";
+    WriteSettings("[General]\nApplicationType=0\n[COMPort]\nPort=" + device.toUtf8() + "\nBaudRate=38400\n");
+    Create();
+    const QString notice = Bar().StatusBarPanel5->text();
+    EXPECT_TRUE(notice.contains(device + " could not be opened: ")) << notice.toStdString();
+    EXPECT_TRUE(notice.contains(": No such file or directory.")) << "the reason is told";
+    EXPECT_FALSE(ft2k->RadioComPort().Connected());
+
+    // The radio is plugged in: the retry opens its port, the power query
+    // finds it and the notice goes.
+    testsupport::SimulatedRadio radio(TTransceiver::FT2000);
+    ASSERT_TRUE(OpenRadio(radio));
+    ASSERT_TRUE(QFile::link(radio.PortName(), device));
+    timers.Advance(TFTCATInterface::kCOMPortRetryInterval);
+    ASSERT_TRUE(ft2k->RadioComPort().Connected());
+    EXPECT_EQ(Bar().StatusBarPanel5->text(), notice) << "shown until the radio answers";
+    timers.Advance(TFTCATInterface::kPowerSwitchInterval);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return Engine().ComState() == TComState::csConnected; }));
+    EXPECT_TRUE(Bar().StatusBarPanel5->text().isEmpty());
+}
+
+TEST_F(MainFormEventsTest, NoRadioPortChosenIsSaidPlainly)
+{
+    WriteSettings("[General]\nApplicationType=0\n[COMPort]\nPort=\n");
+    Create();
+    EXPECT_TRUE(Bar().StatusBarPanel5->text().contains("No radio port")) << Bar().StatusBarPanel5->text().toStdString();
 }
 
 // --- Command sink by role ----------------------------------------------------------

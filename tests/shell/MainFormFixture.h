@@ -81,9 +81,8 @@ protected:
     TFTCATInterface& Engine() { return ft2k->FTCATInterface(); }
 
     // The power query finds the radio, then the full poll runs to its end.
-    // A model the radio turns out to be makes a new front panel, which
-    // reopens the engine: the answers in flight go, and the next power
-    // query polls the radio once more.
+    // A model the radio turns out to be makes a new front panel; a second
+    // round only runs when the first one's answers have not all arrived.
     void ConnectAndPoll(testsupport::SimulatedRadio& radio)
     {
         const int fa = radio.Value("FA").toInt();

@@ -363,8 +363,8 @@ TEST_F(MainFormTest, TheWideViewMovesTheToolTabsRightAndBack)
 TEST_F(MainFormTest, WindowsOfLaterPartsSayPlainlyThatTheyAreMissing)
 {
     Create();
-    for (QAction* a : {form->SettingsAction, form->PlaybackWindowAction, form->DownloadDataFilesAction,
-                       form->FlexControlAction, form->ClearAction, form->TransceiverMenuAction}) {
+    for (QAction* a : {form->SettingsAction, form->DownloadDataFilesAction, form->FlexControlAction,
+                       form->ClearAction}) {
         messages.clear();
         a->trigger();
         ASSERT_EQ(messages.size(), 1u) << a->objectName().toStdString();

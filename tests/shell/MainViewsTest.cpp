@@ -8,11 +8,12 @@
 #include "panels/TXAudioSettingsForm.h"
 #include "panels/YaesuRotatorPanel.h"
 #include "platform/core/IniFile.h"
-#include "shell/About.h"
+#include "remote/RCMPanel.h"
+#include "widgets/About.h"
 #include "shell/EnterFrequency.h"
-#include "shell/ModalDialog.h"
+#include "platform/ModalDialog.h"
 #include "shell/ToolWindowNote.h"
-#include "shell/WebPages.h"
+#include "widgets/WebPages.h"
 #include "tests/shell/MainFormFixture.h"
 
 #include <QAction>
@@ -52,8 +53,8 @@ class MainViewsTest : public MainFormTest {
 protected:
     ~MainViewsTest() override
     {
-        shell::SetModalRunner({});
-        shell::SetUrlOpener({});
+        platform::SetModalRunner({});
+        widgets::SetUrlOpener({});
     }
 
     // Settings of [General], then the window through its first view.
@@ -418,7 +419,7 @@ TEST_F(MainViewsTest, TheFrequencyEntryTunesTheChosenVFOOnTheRadio)
 
     QString shown;
     int vfo = -1;
-    shell::SetModalRunner([&](QDialog& d) {
+    platform::SetModalRunner([&](QDialog& d) {
         auto& dialog = dynamic_cast<TEnterFrequencyForm&>(d);
         shown = dialog.MaskEdit->displayText();
         vfo = dialog.VFO();
@@ -443,7 +444,7 @@ TEST_F(MainViewsTest, ABadOrCancelledFrequencyEntrySetsNothing)
     ASSERT_EQ(Engine().FrequencyA(), 7010000);
     QString typed;
     int answer = QDialog::Accepted;
-    shell::SetModalRunner([&](QDialog& d) {
+    platform::SetModalRunner([&](QDialog& d) {
         auto& dialog = dynamic_cast<TEnterFrequencyForm&>(d);
         dialog.MaskEdit->setText(typed);
         return answer;
@@ -481,7 +482,7 @@ TEST_F(MainViewsTest, TheMicrophoneEqualizerOpensOnTheEngineAndReadsTheRadio)
     radio.ClearLog();
 
     bool opened = false;
-    shell::SetModalRunner([&](QDialog& d) {
+    platform::SetModalRunner([&](QDialog& d) {
         auto* eq = qobject_cast<panels::TTXAudioSettingsForm*>(&d);
         opened = eq != nullptr;
         if (eq)
@@ -502,13 +503,13 @@ TEST_F(MainViewsTest, HelpAndAboutOpenTheProgramsPages)
 {
     Start("");
     std::vector<QUrl> opened;
-    shell::SetUrlOpener([&](const QUrl& url) {
+    widgets::SetUrlOpener([&](const QUrl& url) {
         opened.push_back(url);
         return true;
     });
     form->HelpWebsiteAction->trigger();
     form->HelpOnlineDocAction->trigger();
-    shell::SetModalRunner([&](QDialog& d) {
+    platform::SetModalRunner([&](QDialog& d) {
         auto* about = qobject_cast<TAboutForm*>(&d);
         EXPECT_NE(about, nullptr);
         if (about) {
@@ -627,7 +628,7 @@ TEST_F(MainViewsTest, KeysReachTheirActions)
 {
     Start("CompactView=1\n");
     ShowActive();
-    shell::SetModalRunner([](QDialog&) { return int(QDialog::Rejected); });
+    platform::SetModalRunner([](QDialog&) { return int(QDialog::Rejected); });
     const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, alt = Qt::AltModifier, shift = Qt::ShiftModifier;
     const KeyRow rows[] = {
         {Qt::Key_F12, Qt::NoModifier, "TransmitAction"},

@@ -14,7 +14,7 @@ namespace testsupport {
 class RecordingKeyer : public IRemoteKeyer {
 public:
     bool ActiveValue = false;
-    TWKStatus StatusValue = TWKStatus::wksClosed;
+    uint8_t StatusValue = 0; // closed
     uint8_t SynchronizeSpeedValue = kDefaultSynchronizeSpeed;
     uint8_t MinWPMValue = kDefaultMinWPM;
     uint8_t MaxWPMValue = kDefaultMaxWPM;
@@ -23,7 +23,7 @@ public:
     QStringList Calls;
 
     bool Active() const override { return ActiveValue; }
-    TWKStatus Status() const override { return StatusValue; }
+    uint8_t Status() const override { return StatusValue; }
     uint8_t SynchronizeSpeed() const override { return SynchronizeSpeedValue; }
     uint8_t MinWPM() const override { return MinWPMValue; }
     uint8_t MaxWPM() const override { return MaxWPMValue; }
@@ -36,7 +36,7 @@ public:
     void SetSpeed(uint8_t Value) override { Log("SetSpeed", Value); }
     void SetSidetoneSpeed(uint8_t Value) override { Log("SetSidetoneSpeed", Value); }
     void RemoteEcho(QChar Ch) override { Calls << QStringLiteral("RemoteEcho ") + Ch; }
-    void SetRemoteStatus(TWKStatus Value) override { Log("SetRemoteStatus", int(Value)); }
+    void SetRemoteStatus(uint8_t Value) override { Log("SetRemoteStatus", Value); }
     void SetSynchronizeSpeed(uint8_t Value) override { Log("SetSynchronizeSpeed", Value); }
     void SetMinWPM(uint8_t Value) override { Log("SetMinWPM", Value); }
     void SetMaxWPM(uint8_t Value) override { Log("SetMaxWPM", Value); }

@@ -1,5 +1,6 @@
 #include "tests/support/SimulatedKeyer.h"
 
+#include "platform/serial/SerialComPort.h"
 #include "tests/support/Pty.h"
 
 #include <QSocketNotifier>
@@ -82,10 +83,14 @@ void SimulatedKeyer::HandleByte(uint8_t b)
             case 0x02:
                 host_ = true;
                 Send(QByteArray(1, kVersion));
+                if (OnHostMode)
+                    OnHostMode(true);
                 break;
             case 0x03:
                 host_ = false;
                 queue_.clear();
+                if (OnHostMode)
+                    OnHostMode(false);
                 break;
             case 0x04:
                 Send(QByteArray(1, char(wrongEcho_ ? p(2) ^ 0x01 : p(2))));
@@ -93,7 +98,11 @@ void SimulatedKeyer::HandleByte(uint8_t b)
             default: break; // calibration and the rest change nothing here
             }
             return;
-        case 0x02: speed_ = p(1); return;
+        case 0x02:
+            speed_ = p(1);
+            if (OnSpeedCommand)
+                OnSpeedCommand(speed_);
+            return;
         case 0x05:
             min_ = p(1);
             range_ = p(2);
@@ -193,6 +202,8 @@ void SimulatedKeyer::Send(const QByteArray& bytes)
         OnOutput(bytes);
     if (pty_ && pty_->IsOpen())
         pty_->Write(bytes);
+    if (device_ && device_->Connected())
+        device_->Write(bytes);
 }
 
 bool SimulatedKeyer::OpenPty(QString* error)
@@ -210,7 +221,25 @@ bool SimulatedKeyer::OpenPty(QString* error)
     return true;
 }
 
-QString SimulatedKeyer::PortName() const { return pty_ ? pty_->SlavePath() : QString(); }
+bool SimulatedKeyer::OpenDevice(const QString& path, QString* error)
+{
+    HangUp();
+    auto port = std::make_unique<platform::TSerialComPort>();
+    port->Port = path;
+    port->BaudRate = platform::TBaudRate::br1200;
+    if (!port->Open(error))
+        return false;
+    port->OnRxChar = [this](int) { Feed(device_->Read(device_->InputCount())); };
+    device_ = std::move(port);
+    return true;
+}
+
+QString SimulatedKeyer::PortName() const
+{
+    if (device_)
+        return device_->Port;
+    return pty_ ? pty_->SlavePath() : QString();
+}
 
 void SimulatedKeyer::HangUp()
 {
@@ -218,6 +247,11 @@ void SimulatedKeyer::HangUp()
     readNotifier_ = nullptr;
     if (pty_)
         pty_->HangUp();
+    if (device_) {
+        device_->OnRxChar = nullptr;
+        device_->Close();
+        device_.reset();
+    }
 }
 
 } // namespace testsupport

@@ -12,6 +12,7 @@
 // opens PortName().
 #pragma once
 
+#include "platform/core/ComPort.h"
 #include "platform/core/Timer.h"
 
 #include <QByteArray>
@@ -39,10 +40,16 @@ public:
 
     void Feed(const QByteArray& bytes);
     std::function<void(const QByteArray& chunk)> OnOutput;
+    // A speed command arrived (0 hands the speed to the pot).
+    std::function<void(int wpm)> OnSpeedCommand;
+    // The host opened or closed host mode.
+    std::function<void(bool open)> OnHostMode;
     // A character has been keyed (whether echoed or not).
     std::function<void(char ch)> OnKeyed;
 
     bool OpenPty(QString* error = nullptr);
+    // Serves an existing serial device instead (one end of a socat pair).
+    bool OpenDevice(const QString& path, QString* error = nullptr);
     QString PortName() const;
     void HangUp();
 
@@ -94,6 +101,7 @@ private:
     QByteArray keyed_;
     std::unique_ptr<platform::TTimer> timer_;
     std::unique_ptr<Pty> pty_;
+    std::unique_ptr<platform::TComPort> device_;
     QSocketNotifier* readNotifier_ = nullptr;
 };
 

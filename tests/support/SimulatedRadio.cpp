@@ -733,8 +733,17 @@ bool SimulatedRadio::ExecuteAction(const QByteArray& command, const QByteArray& 
         Store("FT", "1");
         return true;
     }
-    if (command == "MK")
-        return p.size() == 1 && p[0] >= '0' && p[0] <= '6';
+    if (command == "MK") {
+        // A mode key sets the main receiver's mode; pressed again, the CW,
+        // RTTY and packet keys change to their other side.
+        static const char* const kKeyModes[] = {"1", "2", "37", "5", "4", "69", "8C"};
+        if (p.size() != 1 || p[0] < '0' || p[0] > '6')
+            return false;
+        const QByteArray modes = kKeyModes[p[0] - '0'];
+        const QByteArray now = values_.value("MD0");
+        Store("MD0", modes.size() == 2 && now == modes.left(1) ? modes.mid(1) : modes.left(1));
+        return true;
+    }
     if (command == "BD" || command == "BU") {
         if (p != "0" && p != "1")
             return false;

@@ -24,6 +24,9 @@
 // as an information record ("IF"). A turning rotator ("RO1", "RO2") moves
 // a few degrees after each "RO;" poll, more at a higher speed, and stops at
 // 0 or 450 degrees; "RO3"/"RO4" take the speed down or up by 10.
+// A mode key ("MK0".."MK6": LSB, USB, CW, AM, FM, RTTY, packet) sets the
+// main receiver's mode, announced like any change; the CW, RTTY and packet
+// keys pressed again change to CW reverse, RTTY reverse and packet USB.
 // Roofing filters are reported by their answer codes: "RF00" (automatic)
 // reads back as the automatic 3 kHz choice "RF06", 600 and 300 Hz as 7 and 8.
 #pragma once

@@ -28,6 +28,17 @@ int main(int argc, char* argv[])
         out << ch;
         out.flush();
     };
+    keyer.OnHostMode = [&err, &keyer](bool open) {
+        if (open)
+            err << "host open\n";
+        else
+            err << "host closed (mode register " << keyer.ModeRegister() << ", speed " << keyer.Speed() << " WPM)\n";
+        err.flush();
+    };
+    keyer.OnSpeedCommand = [&err](int wpm) {
+        err << "speed command " << wpm << (wpm == 0 ? " (the pot decides)" : " WPM") << "\n";
+        err.flush();
+    };
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QByteArray line;
     QObject::connect(&input, &QSocketNotifier::activated, [&] {

@@ -1,8 +1,8 @@
-#include "shell/WebPages.h"
+#include "widgets/WebPages.h"
 
 #include <QDesktopServices>
 
-namespace shell {
+namespace widgets {
 
 namespace {
 
@@ -24,4 +24,4 @@ bool OpenWebPage(const QUrl& url) { return Opener() ? Opener()(url) : QDesktopSe
 
 void SetUrlOpener(TUrlOpener opener) { Opener() = std::move(opener); }
 
-} // namespace shell
+} // namespace widgets

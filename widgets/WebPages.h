@@ -5,7 +5,7 @@
 #include <QUrl>
 #include <functional>
 
-namespace shell {
+namespace widgets {
 
 QUrl WebsiteUrl();       // the program's page, path "/mavrotel/"
 QUrl DocumentationUrl(); // path "/mavrotel/documentation/" on the same host
@@ -18,4 +18,4 @@ bool OpenWebPage(const QUrl& url);
 // Replaces the browser (tests); an empty opener restores it.
 void SetUrlOpener(TUrlOpener opener);
 
-} // namespace shell
+} // namespace widgets

@@ -1,11 +1,13 @@
-#include "shell/About.h"
+#include "widgets/About.h"
 
-#include "shell/WebPages.h"
+#include "widgets/WebPages.h"
+#include "widgets/AboutPicture.h"
 #include "widgets/Colors.h"
 #include "widgets/RCLabel.h"
 #include "widgets/RCPanel.h"
 
 #include <QEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -55,17 +57,15 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent)
     panel->SetColor(widgets::FromBGR(0x404040));
     outer->addWidget(panel, 1);
     auto* lines = new QVBoxLayout(panel);
-    lines->addStretch(1);
-    auto* name = Line(QStringLiteral("Mavrotel"), panel, lines);
-    QFont big = name->font();
-    big.setPointSize(big.pointSize() * 2);
-    big.setBold(true);
-    name->setFont(big);
+    Picture = new QLabel(panel);
+    Picture->setFixedSize(widgets::kAboutPictureWidth, widgets::kAboutPictureHeight);
+    Picture->setPixmap(widgets::AboutPicture());
+    lines->addWidget(Picture, 0, Qt::AlignHCenter);
     lines->addStretch(1);
     RCLabel1 = Line(QStringLiteral("Remote and CAT Control for YAESU FT-2000, FT-950 and FT DX 5000"), panel, lines);
     RCLabel2 = Line(QStringLiteral("Version %1").arg(QStringLiteral(MAVROTEL_VERSION)), panel, lines);
-    RCLabel3 = Line(QStringLiteral("Station program for Linux"), panel, lines);
-    RCLabel4 = Line(shell::WebsiteUrl().toString(), panel, lines);
+    RCLabel3 = Line(QStringLiteral("Station and remote server for Linux"), panel, lines);
+    RCLabel4 = Line(widgets::WebsiteUrl().toString(), panel, lines);
     RCLabel4->setCursor(Qt::PointingHandCursor);
     RCLabel4->installEventFilter(new TClickFilter(this));
 
@@ -75,4 +75,4 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent)
     outer->addWidget(OKButton, 0, Qt::AlignHCenter);
 }
 
-void TAboutForm::RCLabel4Click() { shell::OpenWebPage(shell::WebsiteUrl()); }
+void TAboutForm::RCLabel4Click() { widgets::OpenWebPage(widgets::WebsiteUrl()); }

@@ -1,5 +1,6 @@
-// The about box: what the program is, its version and its web address,
-// which opens in the browser when clicked. Made for one modal showing.
+// The about box of both programs: the program's picture, what it is, its
+// version and its web address, which opens in the browser when clicked.
+// Made for one modal showing.
 #pragma once
 
 #include <QDialog>
@@ -16,6 +17,7 @@ class TAboutForm : public QDialog {
 public:
     explicit TAboutForm(QWidget* parent = nullptr);
 
+    QLabel* Picture = nullptr;
     widgets::TRCLabel* RCLabel1 = nullptr;
     widgets::TRCLabel* RCLabel2 = nullptr;
     widgets::TRCLabel* RCLabel3 = nullptr;

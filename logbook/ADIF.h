@@ -1,0 +1,61 @@
+// ADIF as the logbook reads and writes it. The reader walks the text tag by
+// tag: "<", a name, ":" and a length, an optional type, ">", then exactly
+// that many characters (never past the end), so a value that looks like a
+// tag never takes over. Unknown tags are skipped; EOH and EOR in any case.
+// The header runs to an EOH that comes before any EOR; a text without one
+// is read as records from its start. Garbage ends a record or the text, never the
+// program.
+#pragma once
+
+#include "logbook/LogRecord.h"
+
+#include <QString>
+#include <QStringView>
+#include <functional>
+
+struct TADIFTag {
+    QStringView Name;  // empty for a tag without a name
+    QStringView Value; // exactly Length characters, not trimmed
+    bool HasLength = false;
+};
+
+class TADIFReader {
+public:
+    // ByteCounted: the text came from UTF-8; a writer that counted bytes
+    // rather than characters is recognised where a character count would
+    // run into the next tag.
+    explicit TADIFReader(QStringView Text, bool ByteCounted = false);
+
+    // Reads the header, if any; true when it names LoTW as the program.
+    bool ReadHeader();
+    // The next tag; false at the end of the text.
+    bool Next(TADIFTag& Tag);
+    qsizetype Position() const { return FPos; }
+
+private:
+    QStringView FText;
+    qsizetype FPos = 0;
+    bool FByteCounted;
+};
+
+// One record's tags applied to a record through its setters, in field
+// order, with the changed flags set. False (with the reason) on a date or
+// time that does not convert; the record is then incomplete.
+struct TADIFRecordResult {
+    int Number = 0; // counted from 1
+    bool LoTW = false; // the file is a LoTW report
+    bool Ok = true;
+    QString Why;
+};
+
+// Reads every record of an ADIF text; Record is called with the reused
+// record for each one. Returns whether the header named LoTW.
+bool ReadADIFRecords(QStringView Text, bool ByteCounted,
+                     const std::function<void(const TADIFRecordResult&, TLogRecord&)>& Record);
+
+// The whole file, decoded (UTF-8 when valid, else Windows-1252); false when
+// it cannot be read.
+bool ReadADIFFile(const QString& Path, QString& Text, bool& ByteCounted);
+
+// ADIF export header: three lines, CR LF.
+QString ADIFExportHeader();

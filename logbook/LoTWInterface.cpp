@@ -1,0 +1,260 @@
+#include "logbook/LoTWInterface.h"
+
+#include "platform/core/AtomicFile.h"
+#include "platform/core/Clock.h"
+#include "platform/core/TextCodec.h"
+#include "platform/core/Timer.h"
+#include "platform/net/WebClient.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QProcess>
+
+Q_LOGGING_CATEGORY(lcLoTW, "mavrotel.lotw")
+
+namespace {
+
+const QString kFinished = QStringLiteral("TQSL processing finished");
+const QString kFinishedWithErrors = QStringLiteral("TQSL processing finished with errors");
+
+// "... Final Status: Description (8)" -> "Description"
+QString FinalStatus(const QStringList& lines)
+{
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        const qsizetype at = it->indexOf(QStringLiteral("Final Status:"));
+        if (at < 0)
+            continue;
+        QString text = it->mid(at + 13).trimmed();
+        const qsizetype open = text.lastIndexOf(u'(');
+        if (open > 0 && text.endsWith(u')'))
+            text = text.left(open).trimmed();
+        return text;
+    }
+    return {};
+}
+
+} // namespace
+
+TLoTWInterface::TLoTWInterface(const QString& ConfiguredTQSLPath)
+    : LoTWLastQSL(QDate(platform::CurrentLocal().date().year(), 1, 1)), FContext(std::make_unique<QObject>()),
+      FWeb(std::make_unique<platform::TWebClient>())
+{
+    SetTQSLPath(ConfiguredTQSLPath);
+}
+
+TLoTWInterface::~TLoTWInterface()
+{
+    if (FProcess) {
+        FProcess->disconnect();
+        FProcess->kill();
+        FProcess->waitForFinished(1000);
+    }
+}
+
+void TLoTWInterface::SetTQSLPath(const QString& ConfiguredTQSLPath)
+{
+    FTQSLInterface = std::make_unique<TTQSLInterface>(ConfiguredTQSLPath);
+    FActive = FTQSLInterface->TQSLInstalled();
+    SetMyCall(FMyCall);
+}
+
+void TLoTWInterface::SetMyCall(const QString& Value)
+{
+    FMyCall = Value;
+    FMyStationLocations.clear();
+    StationLocation.clear();
+    for (const QString& l : FTQSLInterface->AllStationLocations()) {
+        const qsizetype eq = l.indexOf(u'=');
+        if (eq > 0 && l.left(eq) == Value)
+            FMyStationLocations << l.mid(eq + 1);
+    }
+}
+
+QString TLoTWInterface::LoTWLastQSLAsString() const
+{
+    return LoTWLastQSL.isValid() ? LoTWLastQSL.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+
+bool TLoTWInterface::SetLoTWLastQSLAsString(const QString& Value)
+{
+    if (Value.isEmpty()) {
+        LoTWLastQSL = QDate();
+        return true;
+    }
+    bool y = false, m = false, d = false;
+    const QDate date(Value.mid(0, 4).toInt(&y), Value.mid(5, 2).toInt(&m), Value.mid(8, 2).toInt(&d));
+    if (Value.size() < 10 || !y || !m || !d || !date.isValid())
+        return false;
+    LoTWLastQSL = date;
+    return true;
+}
+
+bool TLoTWInterface::Running() const { return FProcess != nullptr; }
+
+bool TLoTWInterface::Start()
+{
+    auto refuse = [this](const QString& why) {
+        if (OnLoTWExport)
+            OnLoTWExport(why + QStringLiteral("\r\n") + kFinishedWithErrors);
+        if (OnUploadDone)
+            OnUploadDone(false);
+        return false;
+    };
+    if (FProcess)
+        return false;
+    if (!FActive)
+        return refuse(QStringLiteral("TQSL not found. Upload failed."));
+    if (ADIFFile.isEmpty() || !QFileInfo::exists(ADIFFile))
+        return refuse(QStringLiteral("No ADIF file to upload. Upload failed."));
+    if (StationLocation.isEmpty())
+        return refuse(QStringLiteral("No TQSL station location chosen. Upload failed."));
+
+    const QString folder = QFileInfo(ADIFFile).absolutePath();
+    FResultsFile = QDir(folder).filePath(QStringLiteral("tqsl2_results.txt"));
+    QFile::remove(FResultsFile);
+    FTimedOut = false;
+    FProcess = new QProcess(FContext.get());
+    FProcess->setProgram(FTQSLInterface->TQSLPath());
+    FProcess->setArguments({QStringLiteral("-d"), QStringLiteral("-u"), QStringLiteral("-a"), QStringLiteral("compliant"),
+                            QStringLiteral("-x"), QStringLiteral("-l"), StationLocation, QFileInfo(ADIFFile).absoluteFilePath()});
+    FProcess->setWorkingDirectory(folder);
+    FProcess->setProcessChannelMode(QProcess::MergedChannels);
+    FProcess->setStandardInputFile(QProcess::nullDevice());
+    FProcess->setStandardOutputFile(FResultsFile, QIODevice::Truncate);
+    QObject::connect(FProcess, &QProcess::finished, FContext.get(), [this](int code, QProcess::ExitStatus status) {
+        TQSLFinished(code, status == QProcess::CrashExit, FTimedOut);
+    });
+    QObject::connect(FProcess, &QProcess::errorOccurred, FContext.get(), [this, refuse](QProcess::ProcessError e) {
+        if (e != QProcess::FailedToStart)
+            return;
+        FTimeout.reset();
+        FProcess->deleteLater();
+        FProcess = nullptr;
+        refuse(QStringLiteral("Could not start TQSL. Upload failed."));
+    });
+    FTimeout = platform::CreateTimer(kTQSLTimeoutMs, false);
+    FTimeout->OnTimer = [this] {
+        FTimeout->SetEnabled(false);
+        FTimedOut = true;
+        if (FProcess)
+            FProcess->kill();
+    };
+    FTimeout->SetEnabled(true);
+    qCInfo(lcLoTW).noquote() << "starting" << FTQSLInterface->TQSLPath() << FProcess->arguments().join(u' ');
+    FProcess->start();
+    return true;
+}
+
+void TLoTWInterface::TQSLFinished(int exitCode, bool crashed, bool timedOut)
+{
+    FTimeout.reset();
+    if (FProcess) {
+        FProcess->deleteLater();
+        FProcess = nullptr;
+    }
+    QStringList kept;
+    QFile file(FResultsFile);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QString text = platform::DecodeText(file.readAll());
+        for (QString line : text.split(u'\n')) {
+            if (line.endsWith(u'\r'))
+                line.chop(1);
+            if (!line.trimmed().isEmpty() && !line.startsWith(QStringLiteral("BDB")))
+                kept << line;
+        }
+    }
+    // 8: nothing was signed (all uploaded before, or no certificate): no
+    // error, but nothing to mark as sent either.
+    const bool finished = !crashed && !timedOut && (exitCode == 0 || exitCode == 8 || exitCode == 9);
+    const bool uploaded = finished && exitCode != 8;
+    if (finished) {
+        if (!uploaded)
+            kept << QStringLiteral("Nothing was uploaded; the QSOs stay marked as not sent");
+        kept << kFinished;
+    } else {
+        QString why = FinalStatus(kept);
+        if (timedOut)
+            why = QStringLiteral("TQSL did not finish within %1 minutes").arg(kTQSLTimeoutMs / 60000);
+        else if (crashed)
+            why = QStringLiteral("TQSL crashed");
+        else if (why.isEmpty())
+            why = QStringLiteral("TQSL reported an error");
+        kept << QStringLiteral("Error signing or uploading the log file: %1 (%2)").arg(why).arg(exitCode)
+             << kFinishedWithErrors;
+    }
+    qCInfo(lcLoTW) << "TQSL ended with" << exitCode << (crashed ? "(crash)" : "") << (timedOut ? "(time-out)" : "");
+    if (OnLoTWExport)
+        OnLoTWExport(kept.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    if (OnUploadDone)
+        OnUploadDone(uploaded);
+}
+
+QString TLoTWInterface::ReportQuery() const
+{
+    QString query = QStringLiteral("login=%1&password=%2&qso_query=1&qso_qsldetail=yes&qso_withown=yes")
+                        .arg(QString::fromLatin1(platform::PercentEncode(LoTWUsername)),
+                             QString::fromLatin1(platform::PercentEncode(LoTWPassword)));
+    if (LoTWLastQSL.isValid())
+        query += QStringLiteral("&qso_qslsince=") + LoTWLastQSLAsString();
+    return query;
+}
+
+void TLoTWInterface::DownloadADIFReport()
+{
+    platform::TWebRequest request;
+    request.Url = QUrl::fromEncoded((LoTWReportHost + QStringLiteral("/lotwuser/lotwreport.adi?") + ReportQuery()).toLatin1());
+    request.UserAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)";
+    request.CarriesCredentials = true;
+    request.TimeoutMs = 5 * 60 * 1000;
+    FWeb->Send(request, [this](const platform::TWebReply& reply) {
+        ReportArrived(reply.Ok && reply.Status == 200, reply.Body, reply.Error);
+    });
+}
+
+void TLoTWInterface::ReportArrived(bool ok, const QByteArray& body, const QString& error)
+{
+    auto fail = [this](const QString& why) {
+        FLastDownloadError = why;
+        qCWarning(lcLoTW).noquote() << "LoTW report not taken:" << why;
+        if (OnLoTWDownload)
+            OnLoTWDownload(false, 0);
+    };
+    if (!ok)
+        return fail(error.isEmpty() ? QStringLiteral("unexpected answer") : error);
+    const QString text = platform::DecodeText(body);
+    const bool header = text.contains(QStringLiteral("<eoh>"), Qt::CaseInsensitive);
+    const bool complete = text.contains(QStringLiteral("<APP_LoTW_NUMREC"), Qt::CaseInsensitive) ||
+                          text.contains(QStringLiteral("<APP_LoTW_EOF>"), Qt::CaseInsensitive);
+    if (!header || !complete) {
+        const bool page = text.contains(QStringLiteral("<html"), Qt::CaseInsensitive);
+        return fail(page ? QStringLiteral("the answer is a web page, not a report (wrong login or password?)")
+                         : QStringLiteral("the report is incomplete"));
+    }
+    if (LoTWReportPath.isEmpty())
+        return fail(QStringLiteral("no report folder is set"));
+    QString reason;
+    if (!platform::WriteFileAtomically(QDir(LoTWReportPath).filePath(QStringLiteral("lotwreport.adi")), body, &reason))
+        return fail(QStringLiteral("report not saved: %1").arg(reason));
+    for (QString line : text.split(u'\n')) {
+        line = line.trimmed();
+        const qsizetype gt = line.indexOf(u'>');
+        if (line.startsWith(QStringLiteral("<APP_LoTW_LASTQSL"), Qt::CaseInsensitive) && gt > 0) {
+            if (!SetLoTWLastQSLAsString(line.mid(gt + 1, 10)))
+                qCWarning(lcLoTW) << "report holds no last QSL date";
+        } else if (line.startsWith(QStringLiteral("<APP_LoTW_NUMREC"), Qt::CaseInsensitive) && gt > 0) {
+            QString digits;
+            for (const QChar c : line.mid(gt + 1)) {
+                if (!c.isDigit())
+                    break;
+                digits += c;
+            }
+            FLoTWQSLs = digits.toInt();
+            break;
+        }
+    }
+    FLastDownloadError.clear();
+    if (OnLoTWDownload)
+        OnLoTWDownload(true, FLoTWQSLs);
+}

@@ -1,0 +1,93 @@
+// TLoTWInterface: the link to Logbook of The World. Start hands an ADIF
+// file to TQSL (a QProcess with an argument list, no shell) for signing and
+// upload; DownloadADIFReport fetches the QSL report over https. Results
+// come back as events on the main thread. TQSL's exit status counts: 0 and
+// 9 (some QSOs ignored) are uploads, 8 ends without error but uploaded
+// nothing (all sent before, or no certificate to sign with), everything
+// else, a crash and a time-out are failures. A report replaces the old one only
+// when it is complete; the password never appears in a message.
+#pragma once
+
+#include "core/RCTypes.h"
+#include "logbook/LogADIFUtils.h"
+#include "logbook/TQSLInterface.h"
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QProcess;
+namespace platform {
+class TTimer;
+class TWebClient;
+}
+
+class TLoTWInterface {
+public:
+    explicit TLoTWInterface(const QString& ConfiguredTQSLPath = {});
+    ~TLoTWInterface();
+
+    TTQSLInterface& TQSLInterface() { return *FTQSLInterface; }
+    // Looks for TQSL again (after the settings named another program).
+    void SetTQSLPath(const QString& ConfiguredTQSLPath);
+    bool Active() const { return FActive; }
+
+    bool ADIFDelete = false;
+    QString ADIFFile;
+    QString LoTWPassword, LoTWUsername;
+    QString LoTWReportPath;
+    // Scheme and host of the report service ([LoTW] LoTWReportHost).
+    QString LoTWReportHost = QStringLiteral("https://lotw.arrl.org");
+    QString StationLocation;
+    int LoTWQSLs() const { return FLoTWQSLs; }
+    // Start date of the report query; invalid for none.
+    QDate LoTWLastQSL;
+
+    QString MyCall() const { return FMyCall; }
+    void SetMyCall(const QString& Value);
+    QStringList MyStationLocations() const { return FMyStationLocations; }
+
+    // "yyyy-mm-dd", or "" for no date.
+    QString LoTWLastQSLAsString() const;
+    // False (and nothing changed) for text that is no such date.
+    bool SetLoTWLastQSLAsString(const QString& Value);
+
+    // Signs and uploads ADIFFile for StationLocation; false when nothing
+    // was started because something is missing (the reason goes out as
+    // OnLoTWExport). The result always arrives as OnLoTWExport and
+    // OnUploadDone.
+    bool Start();
+    bool Running() const;
+    void DownloadADIFReport();
+    // The query without host, for the log and tests; the password appears
+    // percent-encoded, never in a message.
+    QString ReportQuery() const;
+
+    TDownloadEvent OnLoTWDownload;
+    TStringEvent OnLoTWExport;
+    // After each upload: whether TQSL uploaded (exit 0 or 9).
+    TSwitchEvent OnUploadDone;
+    // Why the last download failed (no password in it).
+    QString LastDownloadError() const { return FLastDownloadError; }
+
+    static constexpr int kTQSLTimeoutMs = 10 * 60 * 1000;
+
+private:
+    void TQSLFinished(int exitCode, bool crashed, bool timedOut);
+    void ReportArrived(bool ok, const QByteArray& body, const QString& error);
+
+    std::unique_ptr<TTQSLInterface> FTQSLInterface;
+    bool FActive = false;
+    QString FMyCall;
+    QStringList FMyStationLocations;
+    int FLoTWQSLs = 0;
+    QString FLastDownloadError;
+    std::unique_ptr<QObject> FContext;
+    QProcess* FProcess = nullptr;
+    std::unique_ptr<platform::TTimer> FTimeout;
+    bool FTimedOut = false;
+    QString FResultsFile;
+    std::unique_ptr<platform::TWebClient> FWeb;
+};

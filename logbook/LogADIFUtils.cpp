@@ -1,0 +1,235 @@
+#include "logbook/LogADIFUtils.h"
+
+#include "logbook/ADIF.h"
+#include "logbook/LogInterface.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/core/TextCodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <QHash>
+
+using namespace logtables;
+
+namespace {
+
+// The book during a merge: lines of the book are updated in place (an
+// update never changes a line's first six fields, so the binary search stays
+// right); added lines wait in a list, found through a hash of their
+// "station;date;hhmm" start, and everything is sorted once at the end.
+class TMergeBook {
+public:
+    explicit TMergeBook(std::vector<QString>& book) : FBook(book) {}
+
+    struct THit {
+        qsizetype Index = -1; // in the book
+        qsizetype Added = -1; // in the added lines
+        bool Found() const { return Index >= 0 || Added >= 0; }
+    };
+
+    // "station;date;hhmm", the start every key of a line shares.
+    static QStringView Minute(QStringView text)
+    {
+        const qsizetype a = text.indexOf(u';');
+        const qsizetype b = a < 0 ? -1 : text.indexOf(u';', a + 1);
+        return b < 0 ? text : text.left(std::min(text.size(), b + 5));
+    }
+
+    THit Find(const QString& key1, const QString& key2, qsizetype callAt) const
+    {
+        THit hit;
+        auto fits = [&](const QString& line) {
+            return line.startsWith(key1) && (key2.isEmpty() || line.indexOf(key2) == callAt);
+        };
+        auto it = std::lower_bound(FBook.begin(), FBook.end(), key1, LogLineLess);
+        for (; it != FBook.end() && it->startsWith(key1, Qt::CaseInsensitive); ++it) {
+            if (fits(*it)) {
+                hit.Index = it - FBook.begin();
+                return hit;
+            }
+        }
+        const auto candidates = FByMinute.constFind(Minute(key1).toString());
+        if (candidates != FByMinute.cend())
+            for (const qsizetype i : *candidates)
+                if (fits(FAdded[i])) {
+                    hit.Added = i;
+                    return hit;
+                }
+        return hit;
+    }
+
+    const QString& Line(const THit& hit) const { return hit.Index >= 0 ? FBook[hit.Index] : FAdded[hit.Added]; }
+
+    void Replace(const THit& hit, const QString& line)
+    {
+        if (hit.Index >= 0) {
+            FBook[hit.Index] = line;
+            FReplaced = true;
+        } else {
+            FAdded[hit.Added] = line;
+        }
+    }
+
+    void Add(const QString& line)
+    {
+        FByMinute[Minute(line).toString()].push_back(qsizetype(FAdded.size()));
+        FAdded.push_back(line);
+    }
+
+    void Finish()
+    {
+        if (FReplaced)
+            std::stable_sort(FBook.begin(), FBook.end(), LogLineLess);
+        if (!FAdded.empty()) {
+            std::sort(FAdded.begin(), FAdded.end(), LogLineLess);
+            std::vector<QString> merged;
+            merged.reserve(FBook.size() + FAdded.size());
+            std::merge(FBook.begin(), FBook.end(), FAdded.begin(), FAdded.end(), std::back_inserter(merged), LogLineLess);
+            FBook = std::move(merged);
+        }
+        FBook.erase(std::unique(FBook.begin(), FBook.end()), FBook.end());
+    }
+
+private:
+    std::vector<QString>& FBook;
+    std::vector<QString> FAdded;
+    QHash<QString, std::vector<qsizetype>> FByMinute;
+    bool FReplaced = false;
+};
+
+bool IsStateEntity(int dxcc) { return dxcc == 6 || dxcc == 110 || dxcc == 291; }
+
+} // namespace
+
+TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool ByteCounted, const QString& MyCall)
+{
+    TMergeResult result;
+    result.Read = true;
+    result.QSOs = int(Book.size());
+    TMergeBook book(Book);
+    TLogRecord existing;
+    const qsizetype callAt = MyCall.size() + 17;
+    ReadADIFRecords(Text, ByteCounted, [&](const TADIFRecordResult& r, TLogRecord& imported) {
+        const bool lotw = r.LoTW;
+        if (!r.Ok) {
+            result.Skipped << QStringLiteral("ADIF record %1 skipped: %2").arg(r.Number).arg(r.Why);
+            return;
+        }
+        if (imported.StationCallsign().isEmpty())
+            imported.SetStationCallsign(MyCall);
+        QString key1, key2;
+        if (imported.TimeONHasSeconds()) {
+            key1 = MyCall + u';' + imported.QSODateAsString() + u';' + imported.TimeOnAsStringHHMM();
+            key2 = imported.Call() + u';' + imported.BandAsString() + u';' + imported.ModeAsString() + u';';
+        } else {
+            key1 = imported.QSOLineToFind();
+        }
+        const auto hit = book.Find(key1, key2, callAt);
+        if (!hit.Found()) {
+            if (!lotw) {
+                book.Add(imported.QSOLine());
+                ++result.Inserted;
+            }
+            return;
+        }
+        existing.ExplodeQSOLine(book.Line(hit));
+        if (lotw) {
+            // Confirmations only; empty report values never clear the log's.
+            if (imported.GetChanged(fdGridSquare))
+                existing.SetGridSquare(imported.GridSquare());
+            if (!imported.DXCC().isEmpty())
+                existing.SetDXCC(imported.DXCC());
+            if (!imported.CQZ().isEmpty())
+                existing.SetCQZ(imported.CQZ());
+            if (IsStateEntity(existing.DXCCNo()) && !imported.State().isEmpty())
+                existing.SetState(imported.State());
+            if (existing.IOTA().isEmpty())
+                existing.SetIOTA(imported.IOTA());
+            existing.SetLoTWQSLRcvd(QStringLiteral("Y"));
+        } else {
+            imported.SetChanged(fdTimeOn, false);
+            imported.CopyLogRecord(existing);
+        }
+        book.Replace(hit, existing.QSOLine());
+        ++result.Updated;
+    });
+    book.Finish();
+    return result;
+}
+
+void TLogADIFUtils::ADIFImport(const QString& ALogBookFilename, const QString& AADIFFilename, const QString& AMyCall)
+{
+    QElapsedTimer clock;
+    clock.start();
+    TMergeResult result;
+    QString text;
+    bool byteCounted = false;
+    QFile logFile(ALogBookFilename);
+    if (ReadADIFFile(AADIFFilename, text, byteCounted) && logFile.open(QIODevice::ReadOnly)) {
+        platform::TTextEncoding encoding;
+        const QString logText = platform::DecodeText(logFile.readAll(), &encoding);
+        logFile.close();
+        std::vector<QString> book;
+        for (QString& line : logText.split(u'\n')) {
+            if (line.endsWith(u'\r'))
+                line.chop(1);
+            if (!LogTrim(line).isEmpty() && !line.startsWith(QStringLiteral("STATION_CALLSIGN;")))
+                book.push_back(line);
+        }
+        if (!std::is_sorted(book.begin(), book.end(), LogLineLess))
+            std::sort(book.begin(), book.end(), LogLineLess);
+        result = MergeADIF(book, text, byteCounted, AMyCall);
+        if (result.Inserted + result.Updated > 0) {
+            QString out = TLogRecord::FileHeader() + QStringLiteral("\r\n");
+            for (const QString& l : book)
+                out += l + QStringLiteral("\r\n");
+            if (encoding == platform::TTextEncoding::Windows1252 && !platform::CanEncodeWindows1252(out))
+                encoding = platform::TTextEncoding::Utf8;
+            QString reason;
+            if (!platform::CopyFileAtomically(ALogBookFilename, ALogBookFilename + QStringLiteral(".bak"), &reason) ||
+                !platform::WriteFileAtomically(ALogBookFilename, platform::EncodeText(out, encoding), &reason)) {
+                if (OnProblem)
+                    OnProblem(QStringLiteral("%1 not merged: %2").arg(QFileInfo(ALogBookFilename).fileName(), reason));
+                result.Inserted = result.Updated = 0;
+            }
+        }
+    }
+    for (const QString& s : result.Skipped)
+        if (OnProblem)
+            OnProblem(s);
+    if (OnImport)
+        OnImport(QString(), result.Inserted + result.Updated > 0, result.QSOs, result.Inserted, result.Updated,
+                 clock.elapsed());
+}
+
+void TLogADIFUtils::WriteLoTWLog(const QString& AADIFFilename)
+{
+    QString text;
+    bool byteCounted = false;
+    int qsos = 0;
+    bool written = false;
+    if (ReadADIFFile(AADIFFilename, text, byteCounted)) {
+        QString out;
+        const bool lotw = ReadADIFRecords(text, byteCounted, [&](const TADIFRecordResult& r, TLogRecord& record) {
+            if (!r.Ok) {
+                if (OnProblem)
+                    OnProblem(QStringLiteral("ADIF record %1 skipped: %2").arg(r.Number).arg(r.Why));
+                return;
+            }
+            out += record.QSOLine() + QStringLiteral("\r\n");
+            ++qsos;
+        });
+        if (lotw)
+            out.prepend(TLogRecord::FileHeader() + QStringLiteral("\r\n"));
+        const QFileInfo info(AADIFFilename);
+        const QString target = info.dir().filePath(info.completeBaseName() + QStringLiteral(".log"));
+        QString reason;
+        written = platform::WriteFileAtomically(target, out.toUtf8(), &reason);
+        if (!written && OnProblem)
+            OnProblem(QStringLiteral("%1 not written: %2").arg(QFileInfo(target).fileName(), reason));
+    }
+    if (OnLoTWLog)
+        OnLoTWLog(written && qsos > 0, qsos);
+}

@@ -1,0 +1,45 @@
+// ADIF merges and the LoTW report conversion (TLogADIFUtils). A merge
+// finds each record's QSO by the record's keys with a binary search in the
+// sorted lines, updates it in place or adds the record, and sorts once at
+// the end; a LoTW report only confirms, never adds. The open logbook is
+// merged in memory by the engine; other logbook files are merged here, one
+// by one, after a "<file>.bak", and replaced atomically. Results are
+// delivered as events, exactly once per call, also on failure. Main thread.
+#pragma once
+
+#include "logbook/LogRecord.h"
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+using TImportEvent = std::function<void(const QString& LogFilename, bool Success, int QSOs, int Inserted,
+                                        int Updated, qint64 ElapsedTime)>;
+using TDownloadEvent = std::function<void(bool Success, int QSOs)>;
+
+struct TMergeResult {
+    bool Read = false; // the ADIF file could be read
+    int QSOs = 0;      // lines before the merge
+    int Inserted = 0;
+    int Updated = 0;
+    QStringList Skipped; // "ADIF record <n> skipped: <why>"
+};
+
+// Merges the records of an ADIF text into Book (sorted with LogLineLess).
+// Book stays sorted; exact duplicates are dropped.
+TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool ByteCounted, const QString& MyCall);
+
+class TLogADIFUtils {
+public:
+    // Merges an ADIF file into a logbook file that is not open.
+    void ADIFImport(const QString& ALogBookFilename, const QString& AADIFFilename, const QString& AMyCall);
+    // Converts an ADIF file (a LoTW report) into "<name>.log" next to it.
+    void WriteLoTWLog(const QString& AADIFFilename);
+
+    TImportEvent OnImport;
+    TDownloadEvent OnLoTWLog;
+    // Records that could not be read, and files that could not be written.
+    std::function<void(const QString& Problem)> OnProblem;
+};

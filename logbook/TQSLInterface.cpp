@@ -1,0 +1,55 @@
+#include "logbook/TQSLInterface.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QXmlStreamReader>
+
+TTQSLInterface::TTQSLInterface(const QString& ConfiguredPath)
+{
+    const QFileInfo configured(ConfiguredPath);
+    if (!ConfiguredPath.isEmpty() && configured.isFile() && configured.isExecutable())
+        FTQSLPath = configured.absoluteFilePath();
+    else
+        FTQSLPath = QStandardPaths::findExecutable(QStringLiteral("tqsl"));
+    FTQSLInstalled = !FTQSLPath.isEmpty();
+    if (FTQSLInstalled)
+        FAllStationLocations = ReadStationLocations(StationDataFile());
+}
+
+QString TTQSLInterface::StationDataFile()
+{
+    const QString dir = qEnvironmentVariable("TQSLDIR");
+    if (!dir.isEmpty())
+        return QDir(dir).filePath(QStringLiteral("station_data"));
+    return QDir(QDir::homePath()).filePath(QStringLiteral(".tqsl/station_data"));
+}
+
+QStringList TTQSLInterface::ReadStationLocations(const QString& File)
+{
+    QStringList locations;
+    QFile file(File);
+    if (!file.open(QIODevice::ReadOnly))
+        return locations;
+    QXmlStreamReader xml(&file);
+    if (!xml.readNextStartElement() || xml.name() != u"StationDataFile")
+        return locations;
+    while (xml.readNextStartElement()) {
+        if (xml.name() != u"StationData") {
+            xml.skipCurrentElement();
+            continue;
+        }
+        const QString name = xml.attributes().value(QStringLiteral("name")).toString();
+        QString call;
+        while (xml.readNextStartElement()) {
+            if (xml.name() == u"CALL")
+                call = xml.readElementText().trimmed();
+            else
+                xml.skipCurrentElement();
+        }
+        if (!name.isEmpty() && !call.isEmpty())
+            locations << QStringLiteral("%1=%2").arg(call, name);
+    }
+    return locations;
+}

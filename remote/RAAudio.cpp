@@ -1,0 +1,138 @@
+#include "remote/RAAudio.h"
+
+#include <cstring>
+
+TRAAudio::~TRAAudio()
+{
+    OnActive = nullptr;
+    FWaveIn.reset();
+    FWaveOut.reset();
+}
+
+void TRAAudio::Prepare()
+{
+    if (AudioComponent == TAudioComponentType::actWaveIn && !FWaveIn)
+        FWaveIn = std::make_unique<TRAWaveIn>();
+    else if (AudioComponent == TAudioComponentType::actWaveOut && !FWaveOut)
+        FWaveOut = std::make_unique<TRAWaveOut>();
+}
+
+void TRAAudio::SetActive(bool Value)
+{
+    if (Value)
+        Open();
+    else
+        Close();
+    if (OnActive)
+        OnActive(FActive);
+}
+
+void TRAAudio::SetLimitOverrun(uint16_t Value)
+{
+    FLimitOverrun = Value;
+    if (FWaveOut)
+        FWaveOut->LimitOverrun = Value;
+}
+
+void TRAAudio::Open()
+{
+    if (!Enabled)
+        return;
+    TACMWaveFormat format = FCodec.ACMWaveFormat();
+    FActive = false;
+    if (AudioComponent == TAudioComponentType::actWaveIn && FWaveIn) {
+        FWaveIn->WindowHandle = WindowHandle;
+        FWaveIn->DeviceID = FCodec.DeviceID();
+        FWaveIn->SetBufferSize(FCodec.BufferSize());
+        // Three blocks whatever the codec's buffer count says.
+        FWaveIn->SetNumBuffers(3);
+        FWaveIn->OnActive = [this](bool active) { FActive = active; };
+        FWaveIn->OnBufferFull = [this](const uint8_t* data, int size) {
+            if (OnAudioData)
+                OnAudioData(data, uint32_t(size));
+        };
+        FWaveIn->OnException = [this](const QString& text) {
+            if (OnException)
+                OnException(text);
+        };
+        FWaveIn->Open(format);
+    } else if (AudioComponent == TAudioComponentType::actWaveOut && FWaveOut) {
+        FWaveOut->WindowHandle = WindowHandle;
+        FWaveOut->DeviceID = FCodec.DeviceID();
+        FWaveOut->LimitOverrun = FLimitOverrun;
+        FWaveOut->OnActive = [this](bool active) { FActive = active; };
+        FWaveOut->Open(format);
+        // Playback reports running with its open notification.
+        FActive = false;
+    }
+    FCodec.SetActive(AudioComponent == TAudioComponentType::actWaveIn ? FActive
+                                                                      : (FWaveOut && FWaveOut->Active()));
+}
+
+void TRAAudio::Close()
+{
+    if (FWaveIn)
+        FWaveIn->Close();
+    if (FWaveOut)
+        FWaveOut->Close();
+    FActive = false;
+    FCodec.SetActive(false);
+}
+
+void TRAAudio::ChannelMixer(uint8_t* Data, uint32_t Size, bool LeftChannel, bool RightChannel) const
+{
+    if (FCodec.IsGSM() || FCodec.Channels() != 2 || (LeftChannel && RightChannel) || !Data)
+        return;
+    bool keepLeft = LeftChannel;
+    int bits = FCodec.BitsPerSample();
+    if (bits == 8) {
+        for (uint32_t i = 0; i + 1 < Size; i += 2) {
+            if (keepLeft)
+                Data[i + 1] = Data[i];
+            else
+                Data[i] = Data[i + 1];
+        }
+    } else if (bits == 16) {
+        for (uint32_t i = 0; i + 3 < Size; i += 4) {
+            if (keepLeft)
+                std::memcpy(Data + i + 2, Data + i, 2);
+            else
+                std::memcpy(Data + i, Data + i + 2, 2);
+        }
+    }
+}
+
+void TRAAudio::Play(const uint8_t* Buffer, uint32_t Size)
+{
+    if (AudioComponent == TAudioComponentType::actWaveOut && FWaveOut)
+        FWaveOut->Play(Buffer, int(Size));
+}
+
+int TRAAudio::BufferCount() const
+{
+    return AudioComponent == TAudioComponentType::actWaveOut && FWaveOut ? FWaveOut->BufferCount() : 0;
+}
+
+void TRAAudio::DoWaveInBufferFull(const QByteArray& Block)
+{
+    if (FWaveIn)
+        FWaveIn->DoWaveInBufferFull(Block);
+}
+
+void TRAAudio::DoWaveOutOpen()
+{
+    if (FWaveOut)
+        FWaveOut->DoWaveOutOpen();
+}
+
+void TRAAudio::DoWaveOutDone()
+{
+    if (FWaveOut)
+        FWaveOut->DoWaveOutDone();
+}
+
+void TRAAudio::DoWaveOutClose()
+{
+    if (FWaveOut)
+        FWaveOut->DoWaveOutClose();
+}

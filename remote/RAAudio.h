@@ -1,0 +1,64 @@
+// One sound component as the audio server and client hold it: a capture or
+// a playback device with the codec that describes its format.
+#pragma once
+
+#include "remote/RACodec.h"
+#include "remote/RAWave.h"
+
+#include <memory>
+
+class TCallbackForm;
+
+class TRAAudio {
+public:
+    TRAAudio() = default;
+    ~TRAAudio();
+    TRAAudio(const TRAAudio&) = delete;
+    TRAAudio& operator=(const TRAAudio&) = delete;
+
+    TAudioComponentType AudioComponent = TAudioComponentType::actNone;
+    // Makes the device component AudioComponent names; once, after setting it.
+    void Prepare();
+
+    TRACodec& Codec() { return FCodec; }
+    const TRACodec& Codec() const { return FCodec; }
+
+    bool Active() const { return FActive; }
+    // Opens or closes, then reports the resulting state through OnActive.
+    void SetActive(bool Value);
+    bool Enabled = true;
+    uint16_t LimitOverrun() const { return FLimitOverrun; }
+    void SetLimitOverrun(uint16_t Value);
+    TCallbackForm* WindowHandle = nullptr;
+
+    void Open();
+    void Close();
+    // Copies one channel of a PCM stereo block over the other when exactly
+    // one is chosen (Left, or else Right); never reads past Size.
+    void ChannelMixer(uint8_t* Data, uint32_t Size, bool LeftChannel, bool RightChannel) const;
+    void Play(const uint8_t* Buffer, uint32_t Size);
+    // Queued playback blocks; 0 for capture.
+    int BufferCount() const;
+
+    TRAWaveIn* WaveIn() const { return FWaveIn.get(); }
+    TRAWaveOut* WaveOut() const { return FWaveOut.get(); }
+
+    // Notification entry points, forwarded to the device component.
+    void DoWaveInOpen() {}
+    void DoWaveInBufferFull(const QByteArray& Block);
+    void DoWaveInClose() {}
+    void DoWaveOutOpen();
+    void DoWaveOutDone();
+    void DoWaveOutClose();
+
+    TActiveEvent OnActive;
+    TAudioDataEvent OnAudioData;
+    TExceptionEvent OnException;
+
+private:
+    TRACodec FCodec;
+    std::unique_ptr<TRAWaveIn> FWaveIn;
+    std::unique_ptr<TRAWaveOut> FWaveOut;
+    bool FActive = false;
+    uint16_t FLimitOverrun = 0;
+};

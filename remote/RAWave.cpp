@@ -1,0 +1,319 @@
+#include "remote/RAWave.h"
+
+#include "platform/MessageBox.h"
+#include "platform/audio/WaveDeviceFactory.h"
+#include "remote/CallbackForm.h"
+
+#include <QHash>
+
+Q_LOGGING_CATEGORY(lcAudio, "mavrotel.audio", QtInfoMsg)
+
+QString WaveErrorText(int Code)
+{
+    switch (Code) {
+    case 2: return QStringLiteral("The specified resource does not exist.");
+    case 4: return QStringLiteral("The specified resource is already in use.");
+    case 5: return QStringLiteral("The specified handle is invalid.");
+    case 6: return QStringLiteral("A suitable driver is not available to provide valid format selections.");
+    case 7: return QStringLiteral("The system is unable to allocate resources.");
+    case 10: return QStringLiteral("At least one flag is invalid.");
+    case 11: return QStringLiteral("At least one parameter is invalid.");
+    case 32: return QStringLiteral("Unsupported audio format.");
+    case 35: return QStringLiteral("The specified device does not support asynchronous operation.");
+    case 512: return QStringLiteral("The requested operation cannot be performed.");
+    case 513: return QStringLiteral("The conversion stream is already in use.");
+    case 514: return QStringLiteral("Cannot perform this action on a header that has not been prepared.");
+    default: return QStringLiteral("Unknown error raised (code #%1)").arg(Code);
+    }
+}
+
+std::optional<platform::TWaveFormat> DeviceFormatOf(const TACMWaveFormat& Format)
+{
+    platform::TWaveFormat f;
+    f.SampleRate = int(Format.nSamplesPerSec);
+    if (f.SampleRate <= 0)
+        return std::nullopt;
+    if (Format.wFormatTag == WAVE_FORMAT_GSM610) {
+        f.Channels = 1;
+        f.SampleType = platform::TSampleType::Int16;
+        return f;
+    }
+    if (Format.wFormatTag != WAVE_FORMAT_PCM || Format.nChannels < 1 || Format.nChannels > 2)
+        return std::nullopt;
+    f.Channels = Format.nChannels;
+    if (Format.wBitsPerSample == 8)
+        f.SampleType = platform::TSampleType::UInt8;
+    else if (Format.wBitsPerSample == 16)
+        f.SampleType = platform::TSampleType::Int16;
+    else
+        return std::nullopt;
+    return f;
+}
+
+// ---- capture ----
+
+TRAWaveIn::TRAWaveIn() : FHandle(platform::CreateWaveIn())
+{
+    FHandle->OnData = [this](const QByteArray& d) { DeviceData(d); };
+    FHandle->OnError = [this](int code) { DeviceError(code); };
+}
+
+TRAWaveIn::~TRAWaveIn()
+{
+    OnActive = nullptr;
+    Close();
+}
+
+void TRAWaveIn::SetBufferSize(uint32_t Value)
+{
+    if (!FActive)
+        FBufferSize = Value;
+}
+
+void TRAWaveIn::SetNumBuffers(uint32_t Value)
+{
+    if (!FActive)
+        FNumBuffers = Value;
+}
+
+void TRAWaveIn::Open(const TACMWaveFormat& Format)
+{
+    if (FActive)
+        return;
+    if (FBufferSize == 0)
+        return;
+    std::optional<platform::TWaveFormat> device = DeviceFormatOf(Format);
+    int code = device ? FHandle->Open(DeviceID, *device) : platform::WaveResult::BadFormat;
+    if (code != platform::WaveResult::Ok) {
+        qCWarning(lcAudio, "capture device %u refused: %s", DeviceID, qPrintable(WaveErrorText(code)));
+        if (OnException)
+            OnException(QStringLiteral("Cannot open Audio Input Device!\n\r") + WaveErrorText(code));
+        return;
+    }
+    FGSM = Format.wFormatTag == WAVE_FORMAT_GSM610;
+    if (FGSM) {
+        FBufferSize = std::max<uint32_t>(1, FBufferSize / ra::GSMBlockBytes) * ra::GSMBlockBytes;
+        FDeviceBlockBytes = int(FBufferSize / ra::GSMBlockBytes) * ra::GSMBlockSamples * 2;
+        FEncoder = std::make_unique<ra::TGSMEncoder>();
+    } else {
+        int frame = device->BytesPerFrame();
+        FDeviceBlockBytes = int(FBufferSize);
+        // A block is whole frames, or the channels would swap from block to block.
+        if (FDeviceBlockBytes % frame != 0)
+            FDeviceBlockBytes += frame - FDeviceBlockBytes % frame;
+        FEncoder.reset();
+    }
+    FPending.clear();
+    FActive = true;
+    qCInfo(lcAudio, "capture open: device %u, %d Hz, %d channel(s), %s, blocks of %u bytes", DeviceID,
+           device->SampleRate, device->Channels, FGSM ? "GSM 6.10" : (device->SampleType == platform::TSampleType::Int16 ? "16 bit" : "8 bit"),
+           FBufferSize);
+    if (OnActive)
+        OnActive(true);
+}
+
+void TRAWaveIn::Close()
+{
+    if (!FActive || FClosing)
+        return;
+    FClosing = true;
+    FHandle->Close();
+    FPending.clear();
+    FActive = false;
+    if (OnActive)
+        OnActive(false);
+    FClosing = false;
+}
+
+void TRAWaveIn::DeviceData(const QByteArray& Data)
+{
+    if (!FActive || FClosing)
+        return;
+    FPending.append(Data);
+    while (FActive && FPending.size() >= FDeviceBlockBytes) {
+        QByteArray block;
+        if (FGSM) {
+            FEncoder->Encode(reinterpret_cast<const int16_t*>(FPending.constData()), FDeviceBlockBytes / 2, block);
+        } else {
+            block = FPending.left(FDeviceBlockBytes);
+        }
+        FPending.remove(0, FDeviceBlockBytes);
+        if (WindowHandle)
+            WindowHandle->WimData(block);
+        else
+            DoWaveInBufferFull(block);
+    }
+}
+
+void TRAWaveIn::DoWaveInBufferFull(const QByteArray& Block)
+{
+    if (!FActive || FClosing || Block.isEmpty() || !OnBufferFull)
+        return;
+    OnBufferFull(reinterpret_cast<const uint8_t*>(Block.constData()), int(Block.size()));
+}
+
+void TRAWaveIn::DeviceError(int Code)
+{
+    if (!FActive)
+        return;
+    qCWarning(lcAudio, "capture device stopped: %s", qPrintable(WaveErrorText(Code)));
+    Close();
+    if (OnException)
+        OnException(QStringLiteral("Audio Input Device stopped!\n\r") + WaveErrorText(Code));
+}
+
+// ---- playback ----
+
+TRAWaveOut::TRAWaveOut() : FHandle(platform::CreateWaveOut()), FRetryGate(platform::CreateTimer(RetryMilliseconds))
+{
+    FHandle->OnBytesFree = [this] { Pump(); };
+    FHandle->OnError = [this](int code) {
+        qCWarning(lcAudio, "playback device stopped: %s", qPrintable(WaveErrorText(code)));
+        Close();
+    };
+    FRetryGate->OnTimer = [this] { FRetryGate->SetEnabled(false); };
+}
+
+TRAWaveOut::~TRAWaveOut()
+{
+    OnActive = nullptr;
+    WindowHandle = nullptr;
+    Close();
+}
+
+void TRAWaveOut::Notify(void (TCallbackForm::*Entry)(), void (TRAWaveOut::*Direct)())
+{
+    if (WindowHandle)
+        (WindowHandle->*Entry)();
+    else
+        (this->*Direct)();
+}
+
+void TRAWaveOut::Open(const TACMWaveFormat& Format)
+{
+    if (FActive)
+        return;
+    FQueue.clear();
+    FQueued = FWritten = 0;
+    FClosing = false;
+    // Too soon after a failure: a block per try would hammer the server.
+    if (FRetryGate->Enabled())
+        return;
+    std::optional<platform::TWaveFormat> device = DeviceFormatOf(Format);
+    int code = platform::WaveResult::BadFormat;
+    if (device) {
+        // About two 20 ms blocks in the device; the rest waits in our queue,
+        // where LimitOverrun can see it.
+        int bufferBytes = std::max(device->BytesPerSecond() / 25, 512);
+        code = FHandle->Open(DeviceID, *device, bufferBytes);
+    }
+    if (code != platform::WaveResult::Ok) {
+        FRetryGate->SetEnabled(true);
+        qCWarning(lcAudio, "playback device %u refused: %s", DeviceID, qPrintable(WaveErrorText(code)));
+        if (!FFailing) {
+            FFailing = true;
+            QString text = QStringLiteral("Cannot open Audio Output Device!\n\r") + WaveErrorText(code);
+            // Shown from the event loop, never inside the caller (often a socket handler).
+            QMetaObject::invokeMethod(
+                &FGuard, [text] { platform::ShowMessage(platform::MsgType::Error, text); }, Qt::QueuedConnection);
+        }
+        return;
+    }
+    FFailing = false;
+    FDeviceFormat = *device;
+    FGSM = Format.wFormatTag == WAVE_FORMAT_GSM610;
+    FDecoder = FGSM ? std::make_unique<ra::TGSMDecoder>() : nullptr;
+    FActive = true;
+    qCInfo(lcAudio, "playback open: device %u, %d Hz, %d channel(s), %s", DeviceID, device->SampleRate,
+           device->Channels, FGSM ? "GSM 6.10" : (device->SampleType == platform::TSampleType::Int16 ? "16 bit" : "8 bit"));
+    QMetaObject::invokeMethod(
+        &FGuard,
+        [this] {
+            if (FActive && !FClosing)
+                Notify(&TCallbackForm::WomOpen, &TRAWaveOut::DoWaveOutOpen);
+        },
+        Qt::QueuedConnection);
+}
+
+void TRAWaveOut::Close()
+{
+    if (!FActive || FClosing)
+        return;
+    FClosing = true;
+    FQueue.clear();
+    FHandle->Close();
+    Notify(&TCallbackForm::WomClose, &TRAWaveOut::DoWaveOutClose);
+}
+
+void TRAWaveOut::Play(const uint8_t* Buffer, int Size)
+{
+    if (Size <= 0 || !FActive || FClosing)
+        return;
+    if (LimitOverrun != 0 && BufferCount() > LimitOverrun)
+        return;
+    QByteArray data;
+    if (FGSM) {
+        if (!FDecoder->Decode(Buffer, Size, data))
+            return;
+    } else {
+        if (Size % FDeviceFormat.BytesPerFrame() != 0)
+            return;
+        data = QByteArray(reinterpret_cast<const char*>(Buffer), Size);
+    }
+    int64_t played = FWritten - FHandle->BytesQueued();
+    if (LimitOverrun == 0 && FQueued - played + data.size() > 2 * int64_t(FDeviceFormat.BytesPerSecond()))
+        return;
+    FQueued += data.size();
+    FQueue.push_back(Block{std::move(data), 0, FQueued});
+    Pump();
+}
+
+void TRAWaveOut::Pump()
+{
+    if (!FActive || FClosing)
+        return;
+    int64_t played = FWritten - FHandle->BytesQueued();
+    int done = 0;
+    for (const Block& b : FQueue) {
+        if (b.written < b.data.size() || b.end > played)
+            break;
+        ++done;
+    }
+    for (int i = 0; i < done && FActive && !FClosing; ++i)
+        Notify(&TCallbackForm::WomDone, &TRAWaveOut::DoWaveOutDone);
+    for (Block& b : FQueue) {
+        if (b.written == b.data.size())
+            continue;
+        int n = FHandle->Write(b.data.constData() + b.written, int(b.data.size() - b.written));
+        b.written += n;
+        FWritten += n;
+        if (b.written < b.data.size())
+            break;
+    }
+}
+
+void TRAWaveOut::DoWaveOutOpen()
+{
+    if (FClosing || !FHandle->Active())
+        return;
+    FActive = true;
+    if (OnActive)
+        OnActive(true);
+}
+
+void TRAWaveOut::DoWaveOutDone()
+{
+    if (!FActive || FQueue.empty() || FQueue.front().written < FQueue.front().data.size())
+        return;
+    FQueue.pop_front();
+}
+
+void TRAWaveOut::DoWaveOutClose()
+{
+    if (!FClosing)
+        return;
+    FClosing = false;
+    FActive = false;
+    if (OnActive)
+        OnActive(false);
+}

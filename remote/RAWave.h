@@ -1,0 +1,123 @@
+// Capture in whole blocks of the codec's size and playback of blocks of any
+// size, on the sound devices of platform/audio. GSM codecs run the device at
+// 16-bit mono and code 65-byte blocks here. Device notifications reach the
+// component through the role router (TCallbackForm) when one is set, else
+// directly. Main thread only.
+#pragma once
+
+#include "platform/audio/WaveDevices.h"
+#include "platform/core/Timer.h"
+#include "remote/GSMCodec.h"
+#include "remote/RATypes.h"
+
+#include <QByteArray>
+#include <QLoggingCategory>
+#include <QObject>
+#include <deque>
+#include <memory>
+#include <optional>
+
+Q_DECLARE_LOGGING_CATEGORY(lcAudio)
+
+class TCallbackForm;
+
+// Text of a device result code (the same table for capture and playback).
+QString WaveErrorText(int Code);
+
+// The device format a wave format asks for; nothing when no device takes it
+// (bits other than 8 and 16, unknown tags, more than two channels).
+std::optional<platform::TWaveFormat> DeviceFormatOf(const TACMWaveFormat& Format);
+
+class TRAWaveIn {
+public:
+    TRAWaveIn();
+    ~TRAWaveIn();
+
+    uint32_t BufferSize() const { return FBufferSize; }
+    void SetBufferSize(uint32_t Value); // ignored while active
+    uint32_t DeviceID = 0;
+    uint32_t NumBuffers() const { return FNumBuffers; }
+    void SetNumBuffers(uint32_t Value); // ignored while active
+    TCallbackForm* WindowHandle = nullptr;
+    bool Active() const { return FActive; }
+    platform::IWaveIn* Handle() const { return FHandle.get(); }
+
+    void Open(const TACMWaveFormat& Format);
+    void Close();
+    // Blocks held for the device: NumBuffers while capturing.
+    int BlockCount() const { return FActive ? int(FNumBuffers) : 0; }
+
+    // Notification entry points.
+    void DoWaveInOpen() {}
+    void DoWaveInBufferFull(const QByteArray& Block);
+    void DoWaveInClose() {}
+
+    TActiveEvent OnActive;
+    std::function<void(const uint8_t* Data, int Size)> OnBufferFull;
+    TExceptionEvent OnException;
+
+private:
+    void DeviceData(const QByteArray& Data);
+    void DeviceError(int Code);
+
+    std::unique_ptr<platform::IWaveIn> FHandle;
+    uint32_t FBufferSize = 320;
+    uint32_t FNumBuffers = 4;
+    bool FActive = false;
+    bool FClosing = false;
+    bool FGSM = false;
+    int FDeviceBlockBytes = 0; // device bytes that make one block
+    QByteArray FPending;       // device bytes short of a block
+    std::unique_ptr<ra::TGSMEncoder> FEncoder;
+};
+
+class TRAWaveOut {
+public:
+    TRAWaveOut();
+    ~TRAWaveOut();
+
+    uint32_t DeviceID = 0;
+    // Blocks allowed to wait beyond the one playing; 0 = up to 2 s of audio.
+    uint16_t LimitOverrun = 0;
+    TCallbackForm* WindowHandle = nullptr;
+    bool Active() const { return FActive; }
+    platform::IWaveOut* Handle() const { return FHandle.get(); }
+
+    void Open(const TACMWaveFormat& Format);
+    void Close();
+    void Play(const uint8_t* Buffer, int Size);
+    // Blocks handed to Play and not played to the end yet.
+    int BufferCount() const { return int(FQueue.size()); }
+
+    void DoWaveOutOpen();
+    void DoWaveOutDone();
+    void DoWaveOutClose();
+
+    TActiveEvent OnActive;
+
+    static constexpr int RetryMilliseconds = 5000;
+
+private:
+    struct Block {
+        QByteArray data; // device bytes
+        qsizetype written = 0;
+        int64_t end = 0; // device byte count when this block has played
+    };
+    void Pump();
+    void Notify(void (TCallbackForm::*Entry)(), void (TRAWaveOut::*Direct)());
+
+    std::unique_ptr<platform::IWaveOut> FHandle;
+    platform::TWaveFormat FDeviceFormat;
+    bool FActive = false;
+    bool FClosing = false;
+    bool FGSM = false;
+    std::deque<Block> FQueue;
+    int64_t FQueued = 0;  // device bytes accepted by Play
+    int64_t FWritten = 0; // device bytes handed to the device
+    std::unique_ptr<ra::TGSMDecoder> FDecoder;
+    // A failed open waits this long before the next try, and tells the
+    // user once per run of failures.
+    std::unique_ptr<platform::TTimer> FRetryGate;
+    bool FFailing = false;
+    QObject FGuard;
+};

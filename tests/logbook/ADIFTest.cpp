@@ -1,0 +1,335 @@
+#include "tests/logbook/LogbookFixture.h"
+
+#include "logbook/ADIF.h"
+#include "platform/core/TextCodec.h"
+
+using logtest::Crlf;
+using logtest::LogbookTest;
+using logtest::QSO;
+
+namespace {
+
+const QString kExample = QStringLiteral(
+    "XX1AA;20190312;143205;XX2BB;20m;SSB;;14.205;;;;59;;57;;nice signal;;Bob;Springfield;FN42;291;NA;05;MA;;N;;N;;N;N;;;;N;N");
+
+struct ImportSeen {
+    QString file;
+    bool success = false;
+    int qsos = -1, inserted = -1, updated = -1, calls = 0;
+};
+
+class ADIFTest : public LogbookTest {
+protected:
+    ADIFTest()
+    {
+        log.OnLogImport = [this](const QString& f, bool ok, int qsos, int ins, int upd, qint64) {
+            seen = {f, ok, qsos, ins, upd, seen.calls + 1};
+        };
+    }
+
+    QString WriteADIF(const QByteArray& bytes, const QString& name = "in.adi")
+    {
+        Write(bytes, name);
+        return QDir(folder).filePath(name);
+    }
+
+    // Lines an ADIF text gives when read on its own.
+    static QStringList Records(const QByteArray& utf8)
+    {
+        QStringList lines;
+        const QString text = QString::fromUtf8(utf8);
+        ReadADIFRecords(text, true, [&](const TADIFRecordResult& r, TLogRecord& rec) {
+            lines << (r.Ok ? rec.QSOLine() : "bad " + QString::number(r.Number));
+        });
+        return lines;
+    }
+
+    ImportSeen seen;
+};
+
+} // namespace
+
+TEST_F(ADIFTest, RecordFormsOfTheExampleLine)
+{
+    EXPECT_EQ(TLogRecord::GetADIFRecord(kExample),
+              "<STATION_CALLSIGN:5>XX1AA <QSO_DATE:8>20190312 <TIME_ON:6>143205 <CALL:5>XX2BB <BAND:3>20m "
+              "<MODE:3>SSB <FREQ:6>14.205 <RST_SENT:2>59 <RST_RCVD:2>57 <COMMENT:11>nice signal <NAME:3>Bob "
+              "<QTH:11>Springfield <GRIDSQUARE:4>FN42 <DXCC:3>291 <CONT:2>NA <CQZ:2>05 <STATE:2>MA <QSL_SENT:1>N "
+              "<QSL_RCVD:1>N <LOTW_QSL_SENT:1>N <LOTW_QSL_RCVD:1>N <EQSL_QSL_SENT:1>N <EQSL_QSL_RCVD:1>N <EOR>");
+    TLogRecord r;
+    EXPECT_EQ(r.GetLoTWRecord(kExample),
+              "<CALL:5>XX2BB <BAND:3>20m <MODE:3>SSB <QSO_DATE:8>20190312 <TIME_ON:6>143205 <FREQ:6>14.205 <EOR>");
+    r.ExplodeQSOLine(kExample);
+    r.SetModeAsString("FT4");
+    r.SetSubMode("FT4");
+    r.SetBandRXAsString("40m");
+    r.SetPropModeAsString("SAT");
+    r.SetSATName("AO-7");
+    EXPECT_EQ(TLogRecord().GetLoTWRecord(r.QSOLine()),
+              "<CALL:5>XX2BB <BAND:3>20m <MODE:3>FT4 <QSO_DATE:8>20190312 <TIME_ON:6>143205 <SUBMODE:3>FT4 "
+              "<BAND_RX:3>40m <FREQ:6>14.205 <PROP_MODE:3>SAT <SAT_NAME:4>AO-7 <EOR>");
+}
+
+TEST_F(ADIFTest, ExportThenImportGivesTheSameLines)
+{
+    TLogRecord r;
+    r.ExplodeQSOLine(kExample);
+    r.SetName(QString::fromUtf8("José"));
+    r.SetComment("a;b");
+    const QString accents = r.QSOLine();
+    r.ExplodeQSOLine(QSO("XX3CC", "20200101", "101010", "20m", "FT4"));
+    r.SetBandRXAsString("40m");
+    r.SetFreqRXAsString("7.074");
+    r.SetSubMode("FT4");
+    const QString split = r.QSOLine();
+    const QString early = QSO("XX4DD", "20180101", "000000", "40m", "CW");
+    const QString foreign = QSO("XX5EE", "20200101", "000000", "40m", "CW", {}, "XX9ZZ");
+    OpenWith({accents, split, early, foreign});
+
+    const QString adi = QDir(folder).filePath("out.adi");
+    ASSERT_TRUE(log.ADIFExport(adi, false, "20190101"));
+    EXPECT_EQ(events.last(), "2 QSOs exported");
+    EXPECT_EQ(log.LastADIFExport, "20200101");
+    const QByteArray bytes = Read("out.adi");
+    EXPECT_TRUE(bytes.startsWith("ADIF Export from Mavrotel\r\n<PROGRAMID:8>Mavrotel\r\n<EOH>\r\n"));
+    EXPECT_TRUE(bytes.contains("<NAME:4>Jos\xE9 ")) << "Windows-1252: four characters, four bytes";
+    EXPECT_FALSE(bytes.contains("XX4DD")) << "older than the start date";
+    EXPECT_FALSE(bytes.contains("XX9ZZ")) << "another station call";
+
+    TLogInterface other;
+    other.SetMyCall("XX1AA");
+    other.LogFolder = folder;
+    other.LogFileName = "other.log";
+    ASSERT_TRUE(other.NewLogFile());
+    ASSERT_TRUE(other.Open());
+    other.ADIFImport(adi);
+    EXPECT_EQ(other.LogBook(), std::vector<QString>({accents, split}));
+    TLogInterface reread;
+    reread.SetMyCall("XX1AA");
+    reread.LogFolder = folder;
+    reread.LogFileName = "other.log";
+    ASSERT_TRUE(reread.Open());
+    EXPECT_EQ(reread.LogBook(), other.LogBook());
+}
+
+TEST_F(ADIFTest, SelfMergeUpdatesEveryQSOAndInsertsNone)
+{
+    const QStringList lines = {kExample, QSO("XX3CC", "20200101", "101000", "40m", "CW"),
+                               QSO("XX4DD", "20200102", "101000", "40m", "RTTY")};
+    OpenWith(lines);
+    const QByteArray before = Read();
+    const QString adi = QDir(folder).filePath("self.adi");
+    ASSERT_TRUE(log.ADIFExport(adi, false, "19450101"));
+    log.ADIFImport(adi);
+    EXPECT_EQ(seen.calls, 1);
+    EXPECT_EQ(seen.file, Path());
+    EXPECT_EQ(seen.qsos, 3);
+    EXPECT_EQ(seen.inserted, 0);
+    EXPECT_EQ(seen.updated, 3);
+    EXPECT_EQ(events.last(), "0 QSOs inserted, 3 QSOs updated");
+    EXPECT_EQ(Read(), before);
+    EXPECT_EQ(Read("test.log.bak"), before);
+}
+
+TEST_F(ADIFTest, KeysWithAndWithoutSeconds)
+{
+    struct Case {
+        const char* logTime;
+        const char* adifTime;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"143205", "143259", true},  // seconds: any QSO of that minute
+        {"143205", "1432", false},   // no seconds: exactly 143200
+        {"143200", "1432", true},
+        {"143200", "143200", true},
+        {"143205", "143205", true},
+        {"143205", "143305", false},
+    };
+    for (const Case& c : cases) {
+        OpenWith({QSO("XX2BB", "20190312", c.logTime, "20m", "SSB", "old")});
+        const QString adi = WriteADIF(QString("<EOH>\n<CALL:5>XX2BB <QSO_DATE:8>20190312 <TIME_ON:%1>%2 <BAND:3>20M "
+                                              "<MODE:3>SSB <COMMENT:3>new <EOR>\n")
+                                          .arg(strlen(c.adifTime))
+                                          .arg(c.adifTime)
+                                          .toUtf8());
+        log.ADIFImport(adi);
+        EXPECT_EQ(seen.updated, c.matches ? 1 : 0) << c.logTime << " " << c.adifTime;
+        EXPECT_EQ(seen.inserted, c.matches ? 0 : 1) << c.logTime << " " << c.adifTime;
+        if (c.matches) {
+            EXPECT_EQ(log.LogBook().size(), 1u);
+            EXPECT_TRUE(log.LogBook()[0].contains(QString(";%1;").arg(c.logTime))) << "the log keeps its time";
+            EXPECT_TRUE(log.LogBook()[0].contains(";new;"));
+        }
+    }
+}
+
+TEST_F(ADIFTest, ReaderLayouts)
+{
+    const QString xx2 = QSO("XX2BB", "20190312", "1432", "20m", "CW");
+    const QString xx3 = QSO("XX3CC", "20190312", "1433", "20m", "CW");
+    const QByteArray r2 = "<CALL:5>XX2BB<QSO_DATE:8>20190312<TIME_ON:4>1432<BAND:3>20m<MODE:2>CW<STATION_CALLSIGN:5>XX1AA";
+    const QByteArray r3 = "<call:5>XX3CC <qso_date:8>20190312 <time_on:4>1433 <band:3>20m <mode:2>CW "
+                          "<station_callsign:5>XX1AA";
+    EXPECT_EQ(Records("header\r\n<eoh>\r\n" + r2 + "<eor>" + r3 + "<EoR>\r\n"), QStringList({xx2, xx3}))
+        << "two records on one line";
+    EXPECT_EQ(Records(r2 + "<EOR>\n" + r3 + "<EOR>\n"), QStringList({xx2, xx3})) << "no header";
+    EXPECT_EQ(Records("exported by hand\n" + r2 + "<EOR>\n"), QStringList({xx2})) << "no EOH: all records";
+    EXPECT_EQ(Records("<EOH>" + r2 + "<APP_X_Y:3:S>abc<EOR>"), QStringList({xx2})) << "unknown tags and types";
+    EXPECT_EQ(Records("<EOH>" + r2), QStringList()) << "no EOR, no record";
+
+    // Garbage never takes over a field or crashes.
+    EXPECT_EQ(Records("<EOH><COMMENT:13><CALL:5>XX9ZZ" + r2 + "<EOR>").value(0).section(';', 3, 3), "XX2BB");
+    const QStringList cut = Records("<EOH>" + r2 + "<EOR><CALL:99999>x");
+    EXPECT_EQ(cut, QStringList({xx2}));
+    EXPECT_EQ(Records("<EOH><:5>abcde" + r2 + "<EOR>"), QStringList({xx2}));
+    EXPECT_EQ(Records("<EOH><CALL:x>" + r2 + "<EOR>"), QStringList({xx2}));
+    EXPECT_EQ(Records("<EOH> a < b " + r2 + "<EOR>"), QStringList({xx2}));
+    QByteArray binary;
+    for (int i = 0; i < 4096; ++i)
+        binary += char((i * 7919) % 256);
+    Records(binary);
+    Records("<EOH><EOR><EOR><CALL:3");
+}
+
+TEST_F(ADIFTest, CharacterAndByteCountedValues)
+{
+    const QByteArray tail = "<CALL:5>XX2BB <QSO_DATE:8>20190312 <TIME_ON:4>1432 <EOR>";
+    auto name = [](const QStringList& lines) { return lines.value(0).section(';', 17, 17); };
+    // A writer counting characters, one counting UTF-8 bytes, and Windows-1252.
+    EXPECT_EQ(name(Records("<EOH><NAME:6>J\xC3\xBCrgen" + tail)), QString::fromUtf8("Jürgen"));
+    EXPECT_EQ(name(Records("<EOH><NAME:7>J\xC3\xBCrgen" + tail)), QString::fromUtf8("Jürgen"));
+    EXPECT_EQ(name(Records("<EOH><NAME:7>J\xC3\xBCrgen " + tail)), QString::fromUtf8("Jürgen"));
+
+    const QString adi = WriteADIF("<EOH><NAME:6>J\xFCrgen " + tail);
+    OpenWith({});
+    log.ADIFImport(adi);
+    ASSERT_EQ(log.LogBook().size(), 1u);
+    EXPECT_EQ(log.LogBook()[0].section(';', 17, 17), QString::fromUtf8("Jürgen"));
+}
+
+TEST_F(ADIFTest, RecordsTwiceInAFileAndBadDates)
+{
+    OpenWith({QSO("XX9ZZ", "20190101", "000000", "20m", "CW")});
+    const QByteArray rec = "<CALL:5>XX2BB <QSO_DATE:8>20190312 <TIME_ON:4>1432 <BAND:3>20m <MODE:2>CW ";
+    const QString adi = WriteADIF("<EOH>\n" + rec + "<EOR>\n" + "<CALL:5>XX3CC <QSO_DATE:8>20191332 <EOR>\n" + rec +
+                                  "<COMMENT:5>again <EOR>\n");
+    log.ADIFImport(adi);
+    EXPECT_EQ(seen.inserted, 1);
+    EXPECT_EQ(seen.updated, 1);
+    EXPECT_TRUE(events.contains("ADIF record 2 skipped: bad QSO_DATE \"20191332\""));
+    EXPECT_EQ(log.LogBook().size(), 2u);
+    EXPECT_TRUE(Read().contains(";again;"));
+    EXPECT_TRUE(log.SearchLog("XX2BB", TBand::bd20, TModeType::mtCW)) << "the index knows imported QSOs";
+
+    // A merge that changes nothing still reports.
+    const QString empty = WriteADIF("<EOH>\n", "empty.adi");
+    log.ADIFImport(empty);
+    EXPECT_EQ(seen.calls, 2);
+    EXPECT_FALSE(seen.success);
+    EXPECT_EQ(events.last(), "No QSOs imported or updated");
+}
+
+TEST_F(ADIFTest, LoTWReportOnlyConfirms)
+{
+    TLogRecord r;
+    auto line = [&](const char* call, const char* dxcc, const char* state, const char* cqz) {
+        r.ExplodeQSOLine(QSO(call, "20190312", "143205", "20m", "SSB"));
+        r.SetDXCC(dxcc);
+        r.SetState(state);
+        r.SetCQZ(cqz);
+        return r.QSOLine();
+    };
+    OpenWith({line("XX2BB", "291", "", "05"), line("XX3CC", "230", "", "14"), line("XX4DD", "6", "", "")});
+    const QString reportFolder = QDir(folder).filePath("lotw");
+    QDir().mkpath(reportFolder);
+    log.LoTWInterface().LoTWReportPath = reportFolder;
+    Write("ARRL Logbook of the World Status Report\n<PROGRAMID:4>LoTW\n<APP_LoTW_LASTQSL:19>2026-03-01 12:34:56\n"
+          "<APP_LoTW_NUMREC:1>4\n<eoh>\n"
+          "<CALL:5>XX2BB <BAND:3>20M <MODE:3>SSB <QSO_DATE:8>20190312 <TIME_ON:6>143244 <QSL_RCVD:1>Y "
+          "<DXCC:3>291 <STATE:2>MA <GRIDSQUARE:4>FN42 <eor>\n"
+          "<CALL:5>XX3CC <BAND:3>20M <MODE:3>SSB <QSO_DATE:8>20190312 <TIME_ON:6>143205 <STATE:2>XY <eor>\n"
+          "<CALL:5>XX4DD <BAND:3>20M <MODE:3>SSB <QSO_DATE:8>20190312 <TIME_ON:6>143205 <STATE:2>AK <CQZ:1>1 <eor>\n"
+          "<CALL:5>XX5EE <BAND:3>20M <MODE:3>SSB <QSO_DATE:8>20190312 <TIME_ON:6>143205 <eor>\n<APP_LoTW_EOF>\n",
+          "lotw/lotwreport.adi");
+    log.ADIFImportLoTW({}, {Path()});
+    EXPECT_EQ(seen.inserted, 0);
+    EXPECT_EQ(seen.updated, 3);
+    ASSERT_EQ(log.LogBook().size(), 3u);
+    TLogRecord x2, x3, x4;
+    x2.ExplodeQSOLine(log.LogBook()[0]);
+    x3.ExplodeQSOLine(log.LogBook()[1]);
+    x4.ExplodeQSOLine(log.LogBook()[2]);
+    EXPECT_EQ(x2.LoTWQSLRcvd(), "Y");
+    EXPECT_EQ(x2.State(), "MA");
+    EXPECT_EQ(x2.GridSquare(), "FN42");
+    EXPECT_EQ(x3.LoTWQSLRcvd(), "Y");
+    EXPECT_EQ(x3.State(), "") << "state only for entities 6, 110 and 291";
+    EXPECT_EQ(x3.DXCC(), "230") << "an empty report DXCC keeps the log's";
+    EXPECT_EQ(x3.CQZ(), "14");
+    EXPECT_EQ(x4.State(), "AK");
+    EXPECT_EQ(x4.CQZ(), "01");
+    EXPECT_EQ(x2.TimeOnAsString(), "143205");
+}
+
+TEST_F(ADIFTest, ReportMergesIntoEachLogInTurnAndConvertsToALog)
+{
+    OpenWith({QSO("XX2BB", "20190312", "143205", "20m", "SSB")});
+    const QString other = QDir(folder).filePath("other.log");
+    const QByteArray otherBefore = logtest::Crlf({TLogRecord::FileHeader(), QSO("XX3CC", "20190313", "100000", "40m", "CW")});
+    Write(otherBefore, "other.log");
+    const QString reportFolder = QDir(folder).filePath("lotw");
+    QDir().mkpath(reportFolder);
+    log.LoTWInterface().LoTWReportPath = reportFolder;
+    Write("<PROGRAMID:4>LoTW\n<eoh>\n"
+          "<CALL:5>XX2BB <BAND:3>20M <MODE:3>SSB <QSO_DATE:8>20190312 <TIME_ON:6>143205 <eor>\n"
+          "<CALL:5>XX3CC <BAND:3>40M <MODE:2>CW <QSO_DATE:8>20190313 <TIME_ON:6>100000 <eor>\n",
+          "lotw/lotwreport.adi");
+    QStringList files;
+    log.OnLogImport = [&](const QString& f, bool, int, int ins, int upd, qint64) {
+        files << QString("%1 +%2 ~%3").arg(QFileInfo(f).fileName()).arg(ins).arg(upd);
+    };
+    log.ADIFImportLoTW({}, {other, Path()});
+    EXPECT_EQ(files, QStringList({"other.log +0 ~1", "test.log +0 ~1"}));
+    EXPECT_EQ(Read("other.log.bak"), otherBefore);
+    EXPECT_TRUE(Read("other.log").contains(";N;Y;;;;N;N\r\n"));
+    EXPECT_TRUE(Read().contains(";N;Y;;;;N;N\r\n"));
+
+    std::optional<std::pair<bool, int>> converted;
+    log.OnLoTWLog = [&](bool ok, int n) { converted = std::pair{ok, n}; };
+    log.WriteLoTWLog(reportFolder + "/lotwreport.adi");
+    ASSERT_TRUE(converted.has_value());
+    EXPECT_EQ(*converted, std::pair(true, 2));
+    const QByteArray made = Read("lotw/lotwreport.log");
+    EXPECT_TRUE(made.startsWith(TLogRecord::FileHeader().toUtf8() + "\r\n"));
+    EXPECT_EQ(made.count("\r\n"), 3);
+
+    converted.reset();
+    log.WriteLoTWLog(QDir(folder).filePath("missing.adi"));
+    ASSERT_TRUE(converted.has_value()) << "a result always arrives";
+    EXPECT_FALSE(converted->first);
+}
+
+TEST_F(ADIFTest, NothingToExport)
+{
+    TLogInterface empty;
+    QStringList seen;
+    empty.OnLogEvent = [&](const QString& s) { seen << s; };
+    EXPECT_FALSE(empty.ADIFExport(QDir(folder).filePath("x.adi"), false, "19450101"));
+    EXPECT_EQ(seen.last(), "No QSOs exported, logbook is empty");
+    OpenWith({QSO("XX2BB", "20190312", "143205", "20m", "SSB")});
+    EXPECT_FALSE(log.ADIFExport(QDir(folder).filePath("x.adi"), false, "20200101"));
+    EXPECT_EQ(events.last(), "No QSOs exported");
+    EXPECT_FALSE(QFile::exists(QDir(folder).filePath("x.adi")));
+
+    TLoTWInterface lotw;
+    for (auto [text, ok] : {std::pair{"2019-05-01", true}, {"", true}, {"2019-5-1", false}, {"yesterday", false},
+                            {"2019-02-30", false}}) {
+        lotw.LoTWLastQSL = QDate(2000, 1, 1);
+        EXPECT_EQ(lotw.SetLoTWLastQSLAsString(text), ok) << text;
+        if (!ok)
+            EXPECT_EQ(lotw.LoTWLastQSL, QDate(2000, 1, 1)) << text;
+    }
+    EXPECT_TRUE(lotw.SetLoTWLastQSLAsString("2019-05-01"));
+    EXPECT_EQ(lotw.LoTWLastQSLAsString(), "2019-05-01");
+}

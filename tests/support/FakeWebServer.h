@@ -1,0 +1,58 @@
+// A small HTTP or HTTPS server on 127.0.0.1, port 0, for tests and the
+// mavrotel-fakeweb tool: it records each request and answers with what the
+// handler returns. HTTPS uses the committed test certificate (certs/),
+// which only clients that trust certs/ca.pem accept.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QSslCertificate>
+#include <QString>
+#include <QTcpServer>
+#include <functional>
+
+namespace testsupport {
+
+struct FakeWebRequest {
+    QByteArray Method;
+    QByteArray Target; // path and query, as sent
+    QList<QPair<QByteArray, QByteArray>> Headers;
+    QByteArray Header(const QByteArray& name) const;
+};
+
+struct FakeWebResponse {
+    int Status = 200;
+    QByteArray Reason = "OK";
+    QList<QPair<QByteArray, QByteArray>> Headers;
+    QByteArray Body;
+    // Ends the connection after this many body bytes (a cut-off answer).
+    qint64 CutAfter = -1;
+};
+
+class FakeWebServer : public QTcpServer {
+public:
+    enum class Scheme { Http, Https };
+    explicit FakeWebServer(Scheme scheme = Scheme::Https);
+
+    // Listens on 127.0.0.1 with a free port.
+    bool Start();
+    QString BaseUrl() const;
+
+    std::function<FakeWebResponse(const FakeWebRequest&)> Handler;
+    QList<FakeWebRequest> Requests;
+    // Takes requests but never answers (time-out tests).
+    bool Silent = false;
+
+    // The authority that signed the server certificate.
+    static QList<QSslCertificate> TestAuthority();
+    static QString CertificateFolder();
+
+protected:
+    void incomingConnection(qintptr descriptor) override;
+
+private:
+    Scheme scheme_;
+};
+
+} // namespace testsupport

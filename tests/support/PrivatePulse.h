@@ -1,0 +1,49 @@
+// A sound server of the test's own: a PulseAudio daemon with its socket,
+// home and runtime folder inside a temporary folder, null sinks and sine
+// sources as asked (each tone also adds a null sink "<name>_gen" that plays it), and PULSE_SERVER pointing at it for this process. It is
+// stopped by its process id when the fixture goes, so tests run side by
+// side under ctest -j. Set it up before anything touches Qt Multimedia.
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace testsupport {
+
+class PrivatePulse {
+public:
+    struct Tone {
+        QString name;
+        int frequency = 440;
+    };
+    PrivatePulse(QStringList NullSinks, QList<Tone> Tones);
+    ~PrivatePulse();
+    PrivatePulse(const PrivatePulse&) = delete;
+    PrivatePulse& operator=(const PrivatePulse&) = delete;
+
+    // False with Error() when the daemon did not come up.
+    bool Ready() const { return ready_; }
+    QString Error() const { return error_; }
+    // "unix:<socket>", as in PULSE_SERVER.
+    QString Server() const { return server_; }
+    QString Folder() const { return dir_.path(); }
+    // The daemon's log so far (for a failing test's message).
+    QString Log();
+
+    // Runs a PulseAudio client tool (pactl, parecord ...) against this server.
+    QProcess* Start(const QString& Program, const QStringList& Arguments);
+
+private:
+    QTemporaryDir dir_;
+    QProcess daemon_;
+    QString server_;
+    QString error_;
+    QByteArray log_;
+    bool ready_ = false;
+    QByteArray oldServer_;
+    bool hadServer_ = false;
+};
+
+} // namespace testsupport
