@@ -1,0 +1,54 @@
+#include "server/ServerProgram.h"
+
+#include "accessories/DataModuleCW.h"
+#include "core/DataModule.h"
+#include "core/DataModuleFT2K.h"
+#include "core/DataModuleIni.h"
+#include "platform/GuiBusyCursor.h"
+#include "remote/DMServer.h"
+#include "remote/IPC.h"
+#include "server/ServerMain.h"
+
+#include <QCoreApplication>
+
+TServerProgram::TServerProgram()
+    : FDMIni(std::make_unique<TDMIni>()),
+      FDMFT2K(std::make_unique<TDMFT2K>()),
+      FDMCW(std::make_unique<TDMCW>()),
+      FDMServer(std::make_unique<TDMServer>())
+{
+    // The station program may run beside this one on the same file.
+    FDMIni->MergeOnSave = true;
+    FDM = std::make_unique<TDM>();
+    platform::InstallGuiBusyCursor();
+    FDMFT2K->SetIPCServer(std::make_unique<TIPCServer>());
+    FDMCW->CATConnected = [] { return DMFT2K().FTCATInterface().ComState() == TComState::csConnected; };
+    TNeighbourModules modules;
+    modules.Server = FDMServer.get();
+    modules.CW = FDMCW.get();
+    modules.Keyer = FDMCW.get();
+    modules.CWBuffer = FDMCW.get();
+    FDM->SetModules(modules);
+    FDMServer->SetModules(modules);
+    FDMCW->SetRemote(modules.Server, nullptr);
+
+    TServerModules window;
+    window.FT2K = FDMFT2K.get();
+    window.Server = FDMServer.get();
+    window.CW = FDMCW.get();
+    FMainForm = std::make_unique<TServerMainForm>(window);
+    FMainForm->ProgramFolder = QCoreApplication::applicationDirPath();
+    FMainForm->FormCreate();
+}
+
+TServerProgram::~TServerProgram()
+{
+    // A window that never closed still saves before the modules go.
+    FMainForm->close();
+    FMainForm.reset();
+    FDM.reset();
+    FDMServer.reset();
+    FDMCW.reset();
+    FDMFT2K.reset();
+    FDMIni.reset();
+}
