@@ -30,6 +30,9 @@ TServerProgram::TServerProgram()
     modules.CWBuffer = FDMCW.get();
     FDM->SetModules(modules);
     FDMServer->SetModules(modules);
+    // One address instead of all of them (a closed network, the tests).
+    if (const QString address = qEnvironmentVariable("MAVROTEL_LISTEN_ADDRESS"); !address.isEmpty())
+        FDMServer->ListenAddress = QHostAddress(address);
     FDMCW->SetRemote(modules.Server, nullptr);
 
     TServerModules window;
