@@ -27,12 +27,8 @@ void ChoosePlatform()
 
 int main(int argc, char* argv[])
 {
-    ChoosePlatform();
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("MavrotelServer"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Mavrotel Remote Control Server"));
-    QApplication::setQuitOnLastWindowClosed(false);
-
+    // Never two servers on one radio: a second start ends here, before it
+    // needs a display.
     TSingleInstance instance(TSingleInstance::DefaultFolder());
     if (instance.Acquire() == TSingleInstance::TResult::Second) {
         const bool answered = instance.SendShow();
@@ -40,6 +36,13 @@ int main(int argc, char* argv[])
                      answered ? "; its window is shown" : " (it did not answer)");
         return 0;
     }
+
+    ChoosePlatform();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("MavrotelServer"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Mavrotel Remote Control Server"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    instance.Listen();
 
     TSignalPipe signalPipe;
     TServerProgram program;

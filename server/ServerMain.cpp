@@ -356,6 +356,8 @@ void TServerMainForm::BindEvents()
     e.OnPowerControlWatt = [this](uint8_t w) { DoPowerControlWatt(w); };
     e.OnPowerSwitch = [this](bool on) { DoPowerSwitch(on); };
     e.OnTXSet = [this](uint8_t v) { DoTXSet(v); };
+    // A model found by auto-detection shows when it is known.
+    e.OnTransceiver = [this](TTransceiver v) { DoTransceiver(v); };
     if (QAction* meter = ft2k.ShowMeterAction) {
         // Both ways: the box switches the action, the action (also a
         // client's meter switch) sets the box.
@@ -404,6 +406,7 @@ void TServerMainForm::UnbindEvents()
     e.OnPowerControlWatt = nullptr;
     e.OnPowerSwitch = nullptr;
     e.OnTXSet = nullptr;
+    e.OnTransceiver = nullptr;
     if (FModules.DVK)
         FModules.DVK->OnRouterPortState = nullptr;
     if (FModules.AudioServer)
@@ -503,8 +506,7 @@ void TServerMainForm::OpenDevices()
     AudioPortLabel->setText(
         QStringLiteral("Port %1").arg(FModules.AudioServer ? FModules.AudioServer->ServerPort() : 0));
     RadioCOMLabel->setText(FModules.FT2K->RadioComPort().Port);
-    static const char* const kModels[] = {"FT-2000", "FT-2000D", "FT-950", "FT DX 5000"};
-    TransceiverLabel->setText(QLatin1String(kModels[int(Engine().Transceiver())]));
+    DoTransceiver(Engine().Transceiver());
     UpdateWindowHeight();
 }
 
@@ -768,6 +770,12 @@ QString TServerMainForm::ModeName(TMode Mode, const QString& Current)
     case TMode::mdPKT_U: break;
     }
     return Current;
+}
+
+void TServerMainForm::DoTransceiver(TTransceiver Model)
+{
+    static const char* const kModels[] = {"FT-2000", "FT-2000D", "FT-950", "FT DX 5000"};
+    TransceiverLabel->setText(QLatin1String(kModels[int(Model)]));
 }
 
 void TServerMainForm::DoModeA(TMode Mode) { ModeALabel->setText(ModeName(Mode, ModeALabel->text())); }

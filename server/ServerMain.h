@@ -97,6 +97,7 @@ public:
     void DoPowerControlWatt(uint8_t Watt);
     void DoPowerSwitch(bool On);
     void DoTXSet(uint8_t Value);
+    void DoTransceiver(TTransceiver Model);
     void DoWKStatus(uint8_t Status);
     void DoRTTYConnected(bool Connected);
     void DoRTTYPTT(bool On);

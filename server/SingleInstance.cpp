@@ -31,10 +31,8 @@ TSingleInstance::TResult TSingleInstance::Acquire()
     // The default hands a running server's lock to a start 30 s later;
     // only a lock whose process is gone counts as stale.
     FLock->setStaleLockTime(0);
-    if (FLock->tryLock(0)) {
-        Listen();
+    if (FLock->tryLock(0))
         return TResult::First;
-    }
     if (FLock->error() == QLockFile::LockFailedError)
         return TResult::Second;
     std::fprintf(stderr, "MavrotelServer: no instance lock in %s; running anyway\n",
@@ -45,6 +43,8 @@ TSingleInstance::TResult TSingleInstance::Acquire()
 
 void TSingleInstance::Listen()
 {
+    if (!FLock)
+        return;
     // A socket file left by a server that died would refuse the listen.
     QLocalServer::removeServer(SocketName());
     FServer = std::make_unique<QLocalServer>();

@@ -24,7 +24,11 @@ public:
     explicit TSingleInstance(const QString& Folder);
     ~TSingleInstance() override;
 
+    // Needs no application object, so a second start ends before it
+    // touches the display.
     TResult Acquire();
+    // The first one: answers later starts. Needs the application object.
+    void Listen();
     // A later start: asks the running one to show itself. False when it
     // did not answer within the time.
     bool SendShow(int Milliseconds = 1000) const;
@@ -38,8 +42,6 @@ public:
     static QString DefaultFolder();
 
 private:
-    void Listen();
-
     QString FFolder;
     std::unique_ptr<QLockFile> FLock;
     std::unique_ptr<QLocalServer> FServer;

@@ -109,6 +109,7 @@ TEST_F(ServerProgram, ASecondStartAsksTheFirstToShowAndEnds)
 {
     TSingleInstance first(Runtime());
     ASSERT_EQ(first.Acquire(), TSingleInstance::TResult::First);
+    first.Listen();
     int shows = 0;
     first.OnShow = [&] { ++shows; };
     const auto [code, err] = RunSecond();
