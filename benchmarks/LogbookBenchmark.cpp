@@ -128,4 +128,78 @@ BENCHMARK(HashSetProbeReference);
 
 } // namespace
 
+// ADIF import of 100,000 records: into an empty logbook and as a merge of a
+// logbook's own export into it (every record found and updated).
+struct SampleADIF {
+    QString path = Sample().dir.filePath("bench.adi");
+    SampleADIF()
+    {
+        QString text = QStringLiteral("ADIF Export\r\n<EOH>\r\n");
+        for (const QString& l : Sample().lines)
+            text += TLogRecord::GetADIFRecord(l) + QStringLiteral("\r\n");
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(text.toUtf8());
+    }
+};
+
+SampleADIF& ADIF()
+{
+    static SampleADIF adif;
+    return adif;
+}
+
+void ImportInto(benchmark::State& state, bool empty)
+{
+    const QString adi = ADIF().path;
+    QTemporaryDir dir;
+    const QString log = dir.filePath("bench.log");
+    TLogInterface engine;
+    engine.SetMyCall("XX1AA");
+    engine.LogFolder = dir.path();
+    engine.LogFileName = "bench.log";
+    int inserted = 0, updated = 0;
+    engine.OnLogImport = [&](const QString&, bool, int, int i, int u, qint64) {
+        inserted = i;
+        updated = u;
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(log);
+        if (empty) {
+            engine.NewLogFile();
+        } else {
+            QFile f(log);
+            f.open(QIODevice::WriteOnly);
+            f.write(testsupport::SampleLogbookFile(Sample().lines));
+        }
+        engine.Open();
+        state.ResumeTiming();
+        engine.ADIFImport(adi);
+    }
+    state.counters["inserted"] = inserted;
+    state.counters["updated"] = updated;
+}
+
+void ADIFImport100kIntoEmptyLog(benchmark::State& state) { ImportInto(state, true); }
+BENCHMARK(ADIFImport100kIntoEmptyLog)->Unit(benchmark::kMillisecond);
+
+void ADIFImport100kSelfMerge(benchmark::State& state) { ImportInto(state, false); }
+BENCHMARK(ADIFImport100kSelfMerge)->Unit(benchmark::kMillisecond);
+
+void ReadADIFLines100kReference(benchmark::State& state)
+{
+    const QString adi = ADIF().path;
+    for (auto _ : state) {
+        QFile f(adi);
+        f.open(QIODevice::ReadOnly);
+        QTextStream in(&f);
+        QStringList lines;
+        while (!in.atEnd())
+            lines << in.readLine();
+        benchmark::DoNotOptimize(lines.size());
+    }
+}
+BENCHMARK(ReadADIFLines100kReference)->Unit(benchmark::kMillisecond);
+
 BENCHMARK_MAIN();

@@ -16,30 +16,16 @@ void TDimmer::SetDimmerSwitch(bool Value)
 
 void TDimmer::SetDimmerDisplay(int32_t Value)
 {
-    if (Value == FDimmerDisplay)
-        return;
-    const int32_t display = ClampValue(Value, 0, MaxDimmerDisplay);
-    if (FFTCATInterface.CmdRcvd()) {
-        FDimmerDisplay = display;
-        Raise(FFTCATInterface.OnDimmerDisplay, display);
-        FFTCATInterface.SetCmdRcvd(false);
-    } else {
-        SendLevels(display, FDimmerMeter);
-    }
+    SetClampedByReportFlag(
+        FFTCATInterface, FDimmerDisplay, Value, [](int32_t v) { return ClampValue(v, 0, MaxDimmerDisplay); },
+        [&](int32_t display) { SendLevels(display, FDimmerMeter); }, FFTCATInterface.OnDimmerDisplay);
 }
 
 void TDimmer::SetDimmerMeter(int32_t Value)
 {
-    if (Value == FDimmerMeter)
-        return;
-    const int32_t meter = ClampValue(Value, 0, MaxDimmerMeter);
-    if (FFTCATInterface.CmdRcvd()) {
-        FDimmerMeter = meter;
-        Raise(FFTCATInterface.OnDimmerMeter, meter);
-        FFTCATInterface.SetCmdRcvd(false);
-    } else {
-        SendLevels(FDimmerDisplay, meter);
-    }
+    SetClampedByReportFlag(
+        FFTCATInterface, FDimmerMeter, Value, [](int32_t v) { return ClampValue(v, 0, MaxDimmerMeter); },
+        [&](int32_t meter) { SendLevels(FDimmerDisplay, meter); }, FFTCATInterface.OnDimmerMeter);
 }
 
 void TDimmer::SendLevels(int32_t display, int32_t meter)

@@ -65,32 +65,25 @@ void TKeyer::SetKeyerMemory(int32_t Index, const QString& Value)
 
 void TKeyer::SetKeyPitch(int32_t Value)
 {
-    if (Value == FKeyPitch)
-        return;
     const TPitchScale scale = PitchScaleOf(FFTCATInterface.Transceiver());
-    const int32_t pitch = ClampValue(Value, 0, scale.MaxStep);
-    if (FFTCATInterface.UserCommand()) {
-        FFTCATInterface.SendCATCommand(QStringLiteral("KP") + ZeroPad(2, pitch));
-    } else {
-        FKeyPitch = pitch;
-        FKeyPitchFrequency = pitch * scale.HzPerStep + scale.BaseHz;
-        Raise(FFTCATInterface.OnKeyPitch, FKeyPitch);
-        // The APF centre follows the pitch, so the contour display redraws.
-        if (FFTCATInterface.RX().ContourA() == TContour::conAPF)
-            Raise(FFTCATInterface.OnContour, uint8_t(0), TContour::conAPF);
-        FFTCATInterface.SetCmdRcvd(false);
-    }
+    ClampSendOrStore(
+        FFTCATInterface, FKeyPitch, Value, [&](int32_t v) { return ClampValue(v, 0, scale.MaxStep); },
+        [&](int32_t pitch) { FFTCATInterface.SendCATCommand(QStringLiteral("KP") + ZeroPad(2, pitch)); },
+        [&](int32_t pitch) {
+            FKeyPitch = pitch;
+            FKeyPitchFrequency = pitch * scale.HzPerStep + scale.BaseHz;
+            Raise(FFTCATInterface.OnKeyPitch, FKeyPitch);
+            // The APF centre follows the pitch, so the contour display redraws.
+            if (FFTCATInterface.RX().ContourA() == TContour::conAPF)
+                Raise(FFTCATInterface.OnContour, uint8_t(0), TContour::conAPF);
+            FFTCATInterface.SetCmdRcvd(false);
+        });
 }
 
 void TKeyer::SetKeySpeed(int32_t Value)
 {
-    if (Value == FKeySpeed)
-        return;
-    const int32_t speed = ClampValue(Value, MinKeySpeed, MaxKeySpeed);
-    if (FFTCATInterface.UserCommand()) {
-        FFTCATInterface.SendCATCommand(QStringLiteral("KS") + ZeroPad(3, speed));
-    } else {
-        FKeySpeed = speed;
-        Raise(FFTCATInterface.OnKeySpeed, speed);
-    }
+    SetClampedByUserFlag(
+        FFTCATInterface, FKeySpeed, Value, [](int32_t v) { return ClampValue(v, MinKeySpeed, MaxKeySpeed); },
+        [&](int32_t speed) { FFTCATInterface.SendCATCommand(QStringLiteral("KS") + ZeroPad(3, speed)); },
+        FFTCATInterface.OnKeySpeed);
 }

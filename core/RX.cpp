@@ -314,8 +314,6 @@ QString ReceiverCommand(const char* code, uint8_t AVFO, const QString& parameter
     return QLatin1String(code) + QChar(u'0' + AVFO) + parameter;
 }
 
-QString Digits(int width, int32_t value) { return ZeroPad(width, value); }
-QString Flag(bool value) { return QString(BoolToCATChar(value)); }
 
 // Position of an enumeration value in a list of codes; nothing when absent.
 template <typename E, size_t N>
@@ -348,7 +346,7 @@ void TRX::SetAFGain(uint8_t AVFO, uint8_t Value)
     if (AVFO > 1)
         return;
     SetByUserFlag(
-        FFTCATInterface, FAFGain[AVFO], Value, [&] { Send(ReceiverCommand("AG", AVFO, Digits(3, Value))); },
+        FFTCATInterface, FAFGain[AVFO], Value, [&] { Send(ReceiverCommand("AG", AVFO, ZeroPad(3, Value))); },
         FFTCATInterface.OnAFGain, AVFO);
 }
 
@@ -368,16 +366,16 @@ void TRX::SetAGC(uint8_t AVFO, TAGC Value)
 
 void TRX::SetAPFOffset(uint8_t AVFO, uint8_t Value)
 {
-    if (AVFO > 1 || Value == FAPFOffset[AVFO])
+    if (AVFO > 1)
         return;
-    const uint8_t offset = uint8_t(ClampValue(Value, 0, 50));
-    if (FFTCATInterface.UserCommand()) {
-        Send(ReceiverCommand("CO", AVFO, QStringLiteral("2") + Digits(2, offset)));
-    } else {
-        FAPFOffset[AVFO] = offset;
-        FAPFOffsetFrequency[AVFO] = offset * 10 - 250;
-        Raise(FFTCATInterface.OnAPFOffset, AVFO, offset);
-    }
+    ClampSendOrStore(
+        FFTCATInterface, FAPFOffset[AVFO], Value, [](uint8_t v) { return uint8_t(ClampValue(v, 0, 50)); },
+        [&](uint8_t offset) { Send(ReceiverCommand("CO", AVFO, QStringLiteral("2") + ZeroPad(2, offset))); },
+        [&](uint8_t offset) {
+            FAPFOffset[AVFO] = offset;
+            FAPFOffsetFrequency[AVFO] = offset * 10 - 250;
+            Raise(FFTCATInterface.OnAPFOffset, AVFO, offset);
+        });
 }
 
 void TRX::SetAttenuator(uint8_t AVFO, TAttenuator Value)
@@ -398,7 +396,7 @@ void TRX::SetAutoNotch(uint8_t AVFO, bool Value)
     if (AVFO > 1)
         return;
     SetByUserFlag(
-        FFTCATInterface, FAutoNotch[AVFO], Value, [&] { Send(ReceiverCommand("BC", AVFO, Flag(Value))); },
+        FFTCATInterface, FAutoNotch[AVFO], Value, [&] { Send(ReceiverCommand("BC", AVFO, QString(BoolToCATChar(Value)))); },
         FFTCATInterface.OnAutoNotch, AVFO);
 }
 
@@ -414,16 +412,14 @@ void TRX::SetContour(uint8_t AVFO, TContour Value)
 
 void TRX::SetContourLevel(uint8_t AVFO, uint8_t Value)
 {
-    if (AVFO > 1 || Value == FContourLevel[AVFO])
+    if (AVFO > 1)
         return;
     const auto& traits = TraitsOf(FFTCATInterface.Transceiver());
-    const uint8_t level = uint8_t(ClampValue(Value, 1, traits.ContourLevelMax));
-    if (FFTCATInterface.UserCommand()) {
-        Send(ReceiverCommand("CO", AVFO, QStringLiteral("1") + Digits(2, level)));
-    } else {
-        FContourLevel[AVFO] = level;
-        Raise(FFTCATInterface.OnContourLevel, AVFO, level);
-    }
+    SetClampedByUserFlag(
+        FFTCATInterface, FContourLevel[AVFO], Value,
+        [&](uint8_t v) { return uint8_t(ClampValue(v, 1, traits.ContourLevelMax)); },
+        [&](uint8_t level) { Send(ReceiverCommand("CO", AVFO, QStringLiteral("1") + ZeroPad(2, level))); },
+        FFTCATInterface.OnContourLevel, AVFO);
 }
 
 void TRX::SetFilterWidth(uint8_t AVFO, uint8_t Value)
@@ -432,27 +428,27 @@ void TRX::SetFilterWidth(uint8_t AVFO, uint8_t Value)
         return;
     const auto& traits = TraitsOf(FFTCATInterface.Transceiver());
     const uint8_t index = uint8_t(ClampValue(Value, 0, traits.FilterWidthMax));
-    if (FFTCATInterface.UserCommand()) {
-        Send(ReceiverCommand("SH", AVFO, Digits(2, index)));
-    } else {
-        FFilterWidth[AVFO] = index;
-        UpdateFilterWidth(AVFO);
-    }
+    // A repeated report still recomputes the filter: no comparison here.
+    SendOrStore(
+        FFTCATInterface, [&] { Send(ReceiverCommand("SH", AVFO, ZeroPad(2, index))); },
+        [&] {
+            FFilterWidth[AVFO] = index;
+            UpdateFilterWidth(AVFO);
+        });
 }
 
 void TRX::SetIFShift(uint8_t AVFO, int32_t Value)
 {
-    if (AVFO > 1 || Value == FIFShift[AVFO])
+    if (AVFO > 1)
         return;
-    const int32_t shift = ClampValue(Value, -1000, 1000);
-    if (FFTCATInterface.UserCommand()) {
-        // The radio expects "-" for a shift of 0.
-        const QString sign = shift > 0 ? QStringLiteral("+") : QStringLiteral("-");
-        Send(ReceiverCommand("IS", AVFO, sign + Digits(4, shift < 0 ? -shift : shift)));
-    } else {
-        FIFShift[AVFO] = shift;
-        Raise(FFTCATInterface.OnIFShift, AVFO, shift);
-    }
+    SetClampedByUserFlag(
+        FFTCATInterface, FIFShift[AVFO], Value, [](int32_t v) { return ClampValue(v, -1000, 1000); },
+        [&](int32_t shift) {
+            // The radio expects "-" for a shift of 0.
+            const QString sign = shift > 0 ? QStringLiteral("+") : QStringLiteral("-");
+            Send(ReceiverCommand("IS", AVFO, sign + ZeroPad(4, shift < 0 ? -shift : shift)));
+        },
+        FFTCATInterface.OnIFShift, AVFO);
 }
 
 void TRX::SetIPO(uint8_t AVFO, TIPO Value)
@@ -469,13 +465,14 @@ void TRX::SetNarrow(uint8_t AVFO, bool Value)
 {
     if (AVFO > 1)
         return;
-    if (FFTCATInterface.UserCommand()) {
-        Send(ReceiverCommand("NA", AVFO, Flag(Value)));
-    } else {
-        FNarrow[AVFO] = Value;
-        Raise(FFTCATInterface.OnNarrow, AVFO, Value);
-        UpdateFilterWidth(AVFO);
-    }
+    // A repeated report still recomputes the filter: no comparison here.
+    SendOrStore(
+        FFTCATInterface, [&] { Send(ReceiverCommand("NA", AVFO, BoolToCATChar(Value))); },
+        [&] {
+            FNarrow[AVFO] = Value;
+            Raise(FFTCATInterface.OnNarrow, AVFO, Value);
+            UpdateFilterWidth(AVFO);
+        });
 }
 
 void TRX::SetNoiseBlanker(uint8_t AVFO, TNoiseBlanker Value)
@@ -496,7 +493,7 @@ void TRX::SetNoiseBlankerLevel(uint8_t AVFO, uint8_t Value)
     if (AVFO > 1)
         return;
     SetByUserFlag(
-        FFTCATInterface, FNoiseBlankerLevel[AVFO], Value, [&] { Send(ReceiverCommand("NL", AVFO, Digits(3, Value))); },
+        FFTCATInterface, FNoiseBlankerLevel[AVFO], Value, [&] { Send(ReceiverCommand("NL", AVFO, ZeroPad(3, Value))); },
         FFTCATInterface.OnNoiseBlankerLevel, AVFO);
 }
 
@@ -505,21 +502,18 @@ void TRX::SetNoiseReduction(uint8_t AVFO, bool Value)
     if (AVFO > 1)
         return;
     SetByUserFlag(
-        FFTCATInterface, FNoiseReduction[AVFO], Value, [&] { Send(ReceiverCommand("NR", AVFO, Flag(Value))); },
+        FFTCATInterface, FNoiseReduction[AVFO], Value, [&] { Send(ReceiverCommand("NR", AVFO, QString(BoolToCATChar(Value)))); },
         FFTCATInterface.OnNoiseReduction, AVFO);
 }
 
 void TRX::SetNoiseReductionLevel(uint8_t AVFO, uint8_t Value)
 {
-    if (AVFO > 1 || Value == FNoiseReductionLevel[AVFO])
+    if (AVFO > 1)
         return;
-    const uint8_t level = uint8_t(ClampValue(Value, 1, 15));
-    if (FFTCATInterface.UserCommand()) {
-        Send(ReceiverCommand("RL", AVFO, Digits(2, level)));
-    } else {
-        FNoiseReductionLevel[AVFO] = level;
-        Raise(FFTCATInterface.OnNoiseReductionLevel, AVFO, level);
-    }
+    SetClampedByUserFlag(
+        FFTCATInterface, FNoiseReductionLevel[AVFO], Value, [](uint8_t v) { return uint8_t(ClampValue(v, 1, 15)); },
+        [&](uint8_t level) { Send(ReceiverCommand("RL", AVFO, ZeroPad(2, level))); },
+        FFTCATInterface.OnNoiseReductionLevel, AVFO);
 }
 
 void TRX::SetNotch(uint8_t AVFO, bool Value)
@@ -528,21 +522,18 @@ void TRX::SetNotch(uint8_t AVFO, bool Value)
         return;
     SetByUserFlag(
         FFTCATInterface, FNotch[AVFO], Value,
-        [&] { Send(ReceiverCommand("BP", AVFO, QStringLiteral("000") + Flag(Value))); }, FFTCATInterface.OnNotch, AVFO);
+        [&] { Send(ReceiverCommand("BP", AVFO, QStringLiteral("000") + QString(BoolToCATChar(Value)))); }, FFTCATInterface.OnNotch, AVFO);
 }
 
 void TRX::SetNotchLevel(uint8_t AVFO, int32_t Value)
 {
-    if (AVFO > 1 || Value == FNotchLevel[AVFO])
+    if (AVFO > 1)
         return;
     const auto& traits = TraitsOf(FFTCATInterface.Transceiver());
-    const int32_t level = ClampValue(Value, 1, traits.NotchLevelMax);
-    if (FFTCATInterface.UserCommand()) {
-        Send(ReceiverCommand("BP", AVFO, QStringLiteral("1") + Digits(3, level)));
-    } else {
-        FNotchLevel[AVFO] = level;
-        Raise(FFTCATInterface.OnNotchLevel, AVFO, level);
-    }
+    SetClampedByUserFlag(
+        FFTCATInterface, FNotchLevel[AVFO], Value, [&](int32_t v) { return ClampValue(v, 1, traits.NotchLevelMax); },
+        [&](int32_t level) { Send(ReceiverCommand("BP", AVFO, QStringLiteral("1") + ZeroPad(3, level))); },
+        FFTCATInterface.OnNotchLevel, AVFO);
 }
 
 void TRX::SetRFGain(uint8_t AVFO, uint8_t Value)
@@ -550,7 +541,7 @@ void TRX::SetRFGain(uint8_t AVFO, uint8_t Value)
     if (AVFO > 1)
         return;
     SetByUserFlag(
-        FFTCATInterface, FRFGain[AVFO], Value, [&] { Send(ReceiverCommand("RG", AVFO, Digits(3, Value))); },
+        FFTCATInterface, FRFGain[AVFO], Value, [&] { Send(ReceiverCommand("RG", AVFO, ZeroPad(3, Value))); },
         FFTCATInterface.OnRFGain, AVFO);
 }
 
@@ -573,7 +564,7 @@ void TRX::SetSquelch(uint8_t AVFO, uint8_t Value)
     if (AVFO > 1)
         return;
     SetByUserFlag(
-        FFTCATInterface, FSquelch[AVFO], Value, [&] { Send(ReceiverCommand("SQ", AVFO, Digits(3, Value))); },
+        FFTCATInterface, FSquelch[AVFO], Value, [&] { Send(ReceiverCommand("SQ", AVFO, ZeroPad(3, Value))); },
         FFTCATInterface.OnSquelch, AVFO);
 }
 

@@ -73,9 +73,6 @@ const TTransmitterTraits& TraitsOrDefault(TTransceiver model)
 
 bool HasMaximumPowerMenu(const TTransmitterTraits& traits) { return traits.MaximumPowerWatts[3] != 0; }
 
-QString Digits(int width, int32_t value) { return ZeroPad(width, value); }
-QString Flag(bool value) { return QString(BoolToCATChar(value)); }
-
 } // namespace
 
 TTX::TTX(TFTCATInterface& engine) : FFTCATInterface(engine) {}
@@ -85,28 +82,23 @@ void TTX::Send(const QString& command) { FFTCATInterface.SendCATCommand(command)
 void TTX::SetClassA(bool Value)
 {
     SetByUserFlag(
-        FFTCATInterface, FClassA, Value, [&] { Send(QStringLiteral("CA000") + Flag(Value)); },
+        FFTCATInterface, FClassA, Value, [&] { Send(QStringLiteral("CA000") + BoolToCATChar(Value)); },
         FFTCATInterface.OnClassA);
 }
 
 void TTX::SetCWBreakInDelay(int32_t Value)
 {
-    if (Value == FCWBreakInDelay)
-        return;
     const auto& traits = TraitsOrDefault(FFTCATInterface.Transceiver());
-    const int32_t delay = ClampValue(Value, traits.DelayMin, traits.DelayMax);
-    if (FFTCATInterface.UserCommand()) {
-        Send(QStringLiteral("SD") + Digits(4, delay));
-    } else {
-        FCWBreakInDelay = delay;
-        Raise(FFTCATInterface.OnCWBreakInDelay, delay);
-    }
+    SetClampedByUserFlag(
+        FFTCATInterface, FCWBreakInDelay, Value,
+        [&](int32_t v) { return ClampValue(v, traits.DelayMin, traits.DelayMax); },
+        [&](int32_t delay) { Send(QStringLiteral("SD") + ZeroPad(4, delay)); }, FFTCATInterface.OnCWBreakInDelay);
 }
 
 void TTX::SetMicGain(uint8_t Value)
 {
     if (SetByUserFlag(
-            FFTCATInterface, FMicGain, Value, [&] { Send(QStringLiteral("MG") + Digits(3, Value)); },
+            FFTCATInterface, FMicGain, Value, [&] { Send(QStringLiteral("MG") + ZeroPad(3, Value)); },
             FFTCATInterface.OnMicGain))
         FFTCATInterface.SetCmdRcvd(false);
 }
@@ -114,21 +106,15 @@ void TTX::SetMicGain(uint8_t Value)
 void TTX::SetMonitor(bool Value)
 {
     SetByUserFlag(
-        FFTCATInterface, FMonitor, Value, [&] { Send(QStringLiteral("ML000") + Flag(Value)); },
+        FFTCATInterface, FMonitor, Value, [&] { Send(QStringLiteral("ML000") + BoolToCATChar(Value)); },
         FFTCATInterface.OnMonitor);
 }
 
 void TTX::SetMonitorLevel(uint8_t Value)
 {
-    if (Value == FMonitorLevel)
-        return;
-    const uint8_t level = uint8_t(ClampValue(Value, 1, 255));
-    if (FFTCATInterface.UserCommand()) {
-        Send(QStringLiteral("ML1") + Digits(3, level));
-    } else {
-        FMonitorLevel = level;
-        Raise(FFTCATInterface.OnMonitorLevel, level);
-    }
+    SetClampedByUserFlag(
+        FFTCATInterface, FMonitorLevel, Value, [](uint8_t v) { return uint8_t(ClampValue(v, 1, 255)); },
+        [&](uint8_t level) { Send(QStringLiteral("ML1") + ZeroPad(3, level)); }, FFTCATInterface.OnMonitorLevel);
 }
 
 void TTX::SetPowerControl(uint8_t Value)
@@ -136,71 +122,46 @@ void TTX::SetPowerControl(uint8_t Value)
     if (Value == FPowerControl)
         return;
     const auto& traits = TraitsOrDefault(FFTCATInterface.Transceiver());
-    const uint8_t power = uint8_t(ClampValue(Value, traits.PowerControlMin, traits.PowerControlMax));
-    if (FFTCATInterface.UserCommand()) {
-        Send(QStringLiteral("PC") + Digits(3, power));
-    } else {
-        FPowerControl = power;
-        Raise(FFTCATInterface.OnPowerControl, power);
-    }
+    SetClampedByUserFlag(
+        FFTCATInterface, FPowerControl, Value,
+        [&](uint8_t v) { return uint8_t(ClampValue(v, traits.PowerControlMin, traits.PowerControlMax)); },
+        [&](uint8_t power) { Send(QStringLiteral("PC") + ZeroPad(3, power)); }, FFTCATInterface.OnPowerControl);
     UpdatePowerControlWatt();
 }
 
 void TTX::SetProcessorLevel(uint8_t Value)
 {
-    if (Value == FProcessorLevel)
-        return;
     const auto& traits = TraitsOrDefault(FFTCATInterface.Transceiver());
-    const uint8_t level = uint8_t(ClampValue(Value, 0, traits.LevelMax));
-    if (FFTCATInterface.UserCommand()) {
-        Send(QStringLiteral("PL") + Digits(3, level));
-    } else {
-        FProcessorLevel = level;
-        Raise(FFTCATInterface.OnProcessorLevel, level);
-    }
+    SetClampedByUserFlag(
+        FFTCATInterface, FProcessorLevel, Value, [&](uint8_t v) { return uint8_t(ClampValue(v, 0, traits.LevelMax)); },
+        [&](uint8_t level) { Send(QStringLiteral("PL") + ZeroPad(3, level)); }, FFTCATInterface.OnProcessorLevel);
 }
 
 void TTX::SetVox(bool Value)
 {
-    if (Value == FVox)
-        return;
-    if (FFTCATInterface.UserCommand()) {
-        Send(QStringLiteral("VX") + Flag(Value));
-    } else {
-        FVox = Value;
-        Raise(FFTCATInterface.OnVox, Value);
+    if (SetByUserFlag(
+            FFTCATInterface, FVox, Value, [&] { Send(QStringLiteral("VX") + BoolToCATChar(Value)); },
+            FFTCATInterface.OnVox))
         Raise(FFTCATInterface.OnVoxChange, Value);
-    }
 }
 
 void TTX::SetVoxDelay(int32_t Value)
 {
-    if (Value == FVoxDelay)
-        return;
     const auto& traits = TraitsOrDefault(FFTCATInterface.Transceiver());
-    const int32_t delay = ClampValue(Value, traits.DelayMin, traits.DelayMax);
-    if (FFTCATInterface.UserCommand()) {
-        Send(QStringLiteral("VD") + Digits(4, delay));
-    } else {
-        FVoxDelay = delay;
-        Raise(FFTCATInterface.OnVoxDelay, delay);
+    if (SetClampedByUserFlag(
+            FFTCATInterface, FVoxDelay, Value,
+            [&](int32_t v) { return ClampValue(v, traits.DelayMin, traits.DelayMax); },
+            [&](int32_t delay) { Send(QStringLiteral("VD") + ZeroPad(4, delay)); }, FFTCATInterface.OnVoxDelay))
         FFTCATInterface.SetCmdRcvd(false);
-    }
 }
 
 void TTX::SetVoxGain(int32_t Value)
 {
-    if (Value == FVoxGain)
-        return;
     const auto& traits = TraitsOrDefault(FFTCATInterface.Transceiver());
-    const int32_t gain = ClampValue(Value, 0, traits.LevelMax);
-    if (FFTCATInterface.UserCommand()) {
-        Send(QStringLiteral("VG") + Digits(3, gain));
-    } else {
-        FVoxGain = gain;
-        Raise(FFTCATInterface.OnVoxGain, gain);
+    if (SetClampedByUserFlag(
+            FFTCATInterface, FVoxGain, Value, [&](int32_t v) { return ClampValue(v, 0, traits.LevelMax); },
+            [&](int32_t gain) { Send(QStringLiteral("VG") + ZeroPad(3, gain)); }, FFTCATInterface.OnVoxGain))
         FFTCATInterface.SetCmdRcvd(false);
-    }
 }
 
 void TTX::SetProcessor(TProcessor Value)

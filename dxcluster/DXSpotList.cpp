@@ -57,7 +57,9 @@ void TSpotList::Clear()
 
 int64_t TSpotList::MinutesFromNow(TDateTime ATimeStamp)
 {
-    return static_cast<int64_t>(std::fabs(UTCNow() - ATimeStamp) * 1440.0 + 1e-9);
+    // Through whole milliseconds: the day fractions of two stamps differ by
+    // a little less than the minutes they stand for.
+    return std::llround(std::fabs(UTCNow() - ATimeStamp) * 86400000.0) / 60000;
 }
 
 bool TSpotList::Expired(const TSpot& ASpot) const
@@ -98,20 +100,22 @@ bool TSpotList::InsertNewSpot(std::unique_ptr<TSpot>& NewSpot, bool AddOnTop)
         EnforceCap();
         return true;
     }
-    // A reply spot: from the end, a duplicate refuses it; the first newer
-    // record stops the scan and mirrors its index into the place taken
-    // (the front when the last record is newer).
-    qsizetype at = Count();
+    // A reply spot: a duplicate anywhere refuses it (the list may have
+    // newer live spots at its end); otherwise the first newer record from
+    // the end mirrors its index into the place taken (the front when the
+    // last record is newer).
     for (qsizetype i = Count() - 1; i >= 0; --i) {
         const TSpot& s = Item(i);
         if (s.Call() == NewSpot->Call() && s.Band == NewSpot->Band && s.TimeStamp == NewSpot->TimeStamp
             && s.Spotter() == NewSpot->Spotter())
             return false;
-        if (s.TimeStamp > NewSpot->TimeStamp) {
+    }
+    qsizetype at = Count();
+    for (qsizetype i = Count() - 1; i >= 0; --i)
+        if (Item(i).TimeStamp > NewSpot->TimeStamp) {
             at = Count() - 1 - i;
             break;
         }
-    }
     Adopt(at, std::move(NewSpot));
     EnforceCap();
     return true;

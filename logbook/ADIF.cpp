@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <array>
+#include <vector>
 
 using namespace logtables;
 
@@ -23,9 +24,18 @@ int Utf8Size(QChar c)
 
 bool IsTag(QStringView name, QStringView tag) { return name.compare(tag, Qt::CaseInsensitive) == 0; }
 
+// Field numbers by name length, so a tag is compared with a few names only.
 int FieldOf(QStringView name)
 {
-    for (int i = 0; i < kFieldCount; ++i)
+    static const auto byLength = [] {
+        std::array<std::vector<int>, 20> table;
+        for (int i = 0; i < kFieldCount; ++i)
+            table[kFieldNames[i].size()].push_back(i);
+        return table;
+    }();
+    if (name.size() >= qsizetype(byLength.size()))
+        return -1;
+    for (const int i : byLength[name.size()])
         if (IsTag(name, kFieldNames[i]))
             return i;
     return -1;
@@ -94,20 +104,19 @@ bool TADIFReader::Next(TADIFTag& Tag)
 
 bool TADIFReader::ReadHeader()
 {
-    qsizetype first = 0;
-    while (first < FText.size() && FText[first].unicode() <= 0x20)
-        ++first;
-    if (first < FText.size() && FText[first] == u'<')
-        return false; // no header
+    // A header ends with EOH before any EOR; a text without one (also one
+    // starting with "<", as ADIF allows) is all records.
     bool lotw = false;
     TADIFTag tag;
     while (Next(tag)) {
         if (IsTag(tag.Name, u"EOH"))
             return lotw;
+        if (IsTag(tag.Name, u"EOR"))
+            break;
         if (IsTag(tag.Name, u"PROGRAMID") && tag.Value == u"LoTW")
             lotw = true;
     }
-    FPos = 0; // no EOH: everything is records
+    FPos = 0;
     return false;
 }
 

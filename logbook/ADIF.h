@@ -2,8 +2,8 @@
 // tag: "<", a name, ":" and a length, an optional type, ">", then exactly
 // that many characters (never past the end), so a value that looks like a
 // tag never takes over. Unknown tags are skipped; EOH and EOR in any case.
-// A text starting with "<" has no header; a text without EOH is read as
-// records from its start. Garbage ends a record or the text, never the
+// The header runs to an EOH that comes before any EOR; a text without one
+// is read as records from its start. Garbage ends a record or the text, never the
 // program.
 #pragma once
 

@@ -165,8 +165,13 @@ void TLoTWInterface::TQSLFinished(int exitCode, bool crashed, bool timedOut)
                 kept << line;
         }
     }
-    const bool success = !crashed && !timedOut && (exitCode == 0 || exitCode == 8 || exitCode == 9);
-    if (success) {
+    // 8: nothing was signed (all uploaded before, or no certificate): no
+    // error, but nothing to mark as sent either.
+    const bool finished = !crashed && !timedOut && (exitCode == 0 || exitCode == 8 || exitCode == 9);
+    const bool uploaded = finished && exitCode != 8;
+    if (finished) {
+        if (!uploaded)
+            kept << QStringLiteral("Nothing was uploaded; the QSOs stay marked as not sent");
         kept << kFinished;
     } else {
         QString why = FinalStatus(kept);
@@ -183,7 +188,7 @@ void TLoTWInterface::TQSLFinished(int exitCode, bool crashed, bool timedOut)
     if (OnLoTWExport)
         OnLoTWExport(kept.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     if (OnUploadDone)
-        OnUploadDone(success);
+        OnUploadDone(uploaded);
 }
 
 QString TLoTWInterface::ReportQuery() const

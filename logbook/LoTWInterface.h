@@ -1,9 +1,10 @@
 // TLoTWInterface: the link to Logbook of The World. Start hands an ADIF
 // file to TQSL (a QProcess with an argument list, no shell) for signing and
 // upload; DownloadADIFReport fetches the QSL report over https. Results
-// come back as events on the main thread. TQSL's exit status counts: 0, 8
-// (nothing new) and 9 (some QSOs ignored) are success, everything else, a
-// crash and a time-out are failures. A report replaces the old one only
+// come back as events on the main thread. TQSL's exit status counts: 0 and
+// 9 (some QSOs ignored) are uploads, 8 ends without error but uploaded
+// nothing (all sent before, or no certificate to sign with), everything
+// else, a crash and a time-out are failures. A report replaces the old one only
 // when it is complete; the password never appears in a message.
 #pragma once
 
@@ -66,7 +67,7 @@ public:
 
     TDownloadEvent OnLoTWDownload;
     TStringEvent OnLoTWExport;
-    // After each upload: whether TQSL reported success (exit 0, 8 or 9).
+    // After each upload: whether TQSL uploaded (exit 0 or 9).
     TSwitchEvent OnUploadDone;
     // Why the last download failed (no password in it).
     QString LastDownloadError() const { return FLastDownloadError; }

@@ -9,28 +9,33 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <set>
+#include <QHash>
 
 using namespace logtables;
 
 namespace {
 
-struct TLess {
-    bool operator()(const QString& a, const QString& b) const { return LogLineLess(a, b); }
-};
-
-// The book during a merge: lines of the book updated in place (an update
-// never changes a line's first six fields, so the binary search stays
-// right), and added lines in an ordered set; one sort at the end.
+// The book during a merge: lines of the book are updated in place (an
+// update never changes a line's first six fields, so the binary search stays
+// right); added lines wait in a list, found through a hash of their
+// "station;date;hhmm" start, and everything is sorted once at the end.
 class TMergeBook {
 public:
     explicit TMergeBook(std::vector<QString>& book) : FBook(book) {}
 
     struct THit {
         qsizetype Index = -1; // in the book
-        std::set<QString, TLess>::iterator Added;
-        bool Found = false;
+        qsizetype Added = -1; // in the added lines
+        bool Found() const { return Index >= 0 || Added >= 0; }
     };
+
+    // "station;date;hhmm", the start every key of a line shares.
+    static QStringView Minute(QStringView text)
+    {
+        const qsizetype a = text.indexOf(u';');
+        const qsizetype b = a < 0 ? -1 : text.indexOf(u';', a + 1);
+        return b < 0 ? text : text.left(std::min(text.size(), b + 5));
+    }
 
     THit Find(const QString& key1, const QString& key2, qsizetype callAt) const
     {
@@ -42,21 +47,20 @@ public:
         for (; it != FBook.end() && it->startsWith(key1, Qt::CaseInsensitive); ++it) {
             if (fits(*it)) {
                 hit.Index = it - FBook.begin();
-                hit.Found = true;
                 return hit;
             }
         }
-        for (auto a = FAdded.lower_bound(key1); a != FAdded.end() && a->startsWith(key1, Qt::CaseInsensitive); ++a) {
-            if (fits(*a)) {
-                hit.Added = a;
-                hit.Found = true;
-                return hit;
-            }
-        }
+        const auto candidates = FByMinute.constFind(Minute(key1).toString());
+        if (candidates != FByMinute.cend())
+            for (const qsizetype i : *candidates)
+                if (fits(FAdded[i])) {
+                    hit.Added = i;
+                    return hit;
+                }
         return hit;
     }
 
-    const QString& Line(const THit& hit) const { return hit.Index >= 0 ? FBook[hit.Index] : *hit.Added; }
+    const QString& Line(const THit& hit) const { return hit.Index >= 0 ? FBook[hit.Index] : FAdded[hit.Added]; }
 
     void Replace(const THit& hit, const QString& line)
     {
@@ -64,18 +68,22 @@ public:
             FBook[hit.Index] = line;
             FReplaced = true;
         } else {
-            FAdded.erase(hit.Added);
-            FAdded.insert(line);
+            FAdded[hit.Added] = line;
         }
     }
 
-    void Add(const QString& line) { FAdded.insert(line); }
+    void Add(const QString& line)
+    {
+        FByMinute[Minute(line).toString()].push_back(qsizetype(FAdded.size()));
+        FAdded.push_back(line);
+    }
 
     void Finish()
     {
         if (FReplaced)
             std::stable_sort(FBook.begin(), FBook.end(), LogLineLess);
         if (!FAdded.empty()) {
+            std::sort(FAdded.begin(), FAdded.end(), LogLineLess);
             std::vector<QString> merged;
             merged.reserve(FBook.size() + FAdded.size());
             std::merge(FBook.begin(), FBook.end(), FAdded.begin(), FAdded.end(), std::back_inserter(merged), LogLineLess);
@@ -86,7 +94,8 @@ public:
 
 private:
     std::vector<QString>& FBook;
-    std::set<QString, TLess> FAdded;
+    std::vector<QString> FAdded;
+    QHash<QString, std::vector<qsizetype>> FByMinute;
     bool FReplaced = false;
 };
 
@@ -118,7 +127,7 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool ByteCo
             key1 = imported.QSOLineToFind();
         }
         const auto hit = book.Find(key1, key2, callAt);
-        if (!hit.Found) {
+        if (!hit.Found()) {
             if (!lotw) {
                 book.Add(imported.QSOLine());
                 ++result.Inserted;

@@ -39,12 +39,37 @@ QStringList SplitLines(const QString& text)
 
 } // namespace
 
+namespace {
+
+// Case folding as QString's case-insensitive comparison does it, with the
+// ASCII letters done inline: merges and opens compare millions of lines.
+inline char16_t Fold(char16_t c)
+{
+    if (c < 0x80)
+        return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+    return QChar(c).toCaseFolded().unicode();
+}
+
+} // namespace
+
 bool LogLineLess(const QString& a, const QString& b)
 {
-    const int c = QString::compare(a, b, Qt::CaseInsensitive);
-    if (c != 0)
-        return c < 0;
-    return QString::compare(a, b, Qt::CaseSensitive) < 0;
+    const qsizetype n = std::min(a.size(), b.size());
+    const char16_t* pa = reinterpret_cast<const char16_t*>(a.constData());
+    const char16_t* pb = reinterpret_cast<const char16_t*>(b.constData());
+    int tie = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (pa[i] == pb[i])
+            continue;
+        const char16_t fa = Fold(pa[i]), fb = Fold(pb[i]);
+        if (fa != fb)
+            return fa < fb;
+        if (tie == 0)
+            tie = pa[i] < pb[i] ? -1 : 1;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    return tie < 0;
 }
 
 bool CheckQSOLine(QStringView Line, QString* Why)

@@ -14,6 +14,7 @@
 
 #include "core/DataModuleNeighbours.h"
 #include "core/RCTypes.h"
+#include "logbook/Cabrillo.h"
 #include "logbook/LogADIFUtils.h"
 #include "logbook/LogRecord.h"
 #include "logbook/LoTWInterface.h"
@@ -140,7 +141,13 @@ public:
     // What the last Open found wrong, one text per line ("<file> line <n>: <why>").
     const QStringList& LoadProblems() const { return FLoadProblems; }
 
+    // Raises OnLogEvent with a status text (also for the export dialogs).
+    void ShowStatus(const QString& Text) { Report(Text); }
+
     QStringList Bands, Modes;
+    TCabrilloHeader CabrilloHeader;
+    // The Cabrillo file chosen in this run; empty until one is chosen.
+    QString CabrilloFile;
     TContest Contest;
     TDBType DBType = TDBType::dbtList;
     QStringList DXCCList, DXCCADIFList;

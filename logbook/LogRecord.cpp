@@ -34,15 +34,31 @@ bool IsLowerAZ(QChar c) { return c >= u'a' && c <= u'z'; }
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 // A field text that cannot break the line: no separator, no line break.
-QString Sanitised(QString text)
+// Copies only when something has to change (this runs for every field).
+QString Sanitised(const QString& text)
 {
-    for (QChar& c : text) {
+    auto bad = [](QChar c) { return c == u';' || c.unicode() < 0x20 || c.unicode() == 0x7F; };
+    if (std::none_of(text.begin(), text.end(), bad))
+        return text;
+    QString out = text;
+    for (QChar& c : out) {
         if (c == u';')
             c = u',';
-        else if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+        else if (bad(c))
             c = u' ';
     }
-    return text;
+    return out;
+}
+
+// Zero-padded decimal digits, without the cost of a format string.
+void AppendDigits(QString& out, int value, int width)
+{
+    QChar digits[8];
+    for (int i = width - 1; i >= 0; --i) {
+        digits[i] = QChar(u'0' + value % 10);
+        value /= 10;
+    }
+    out.append(digits, width);
 }
 
 bool IsFlagLetter(QChar c, QStringView allowed) { return allowed.contains(c); }
@@ -151,7 +167,12 @@ QString TLogRecord::DateToText(const QDate& Value)
 {
     if (!Value.isValid())
         return {};
-    return QString::asprintf("%04d%02d%02d", Value.year(), Value.month(), Value.day());
+    QString text;
+    text.reserve(8);
+    AppendDigits(text, Value.year(), 4);
+    AppendDigits(text, Value.month(), 2);
+    AppendDigits(text, Value.day(), 2);
+    return text;
 }
 
 QString TLogRecord::QSODateAsString() const { return DateToText(FQSODate); }
@@ -171,7 +192,12 @@ void TLogRecord::SetTimeOnHHMM(int SecondsOfDay) { FTimeOn = qBound(0, SecondsOf
 
 QString TLogRecord::TimeOnAsString() const
 {
-    return QString::asprintf("%02d%02d%02d", FTimeOn / 3600, FTimeOn / 60 % 60, FTimeOn % 60);
+    QString text;
+    text.reserve(6);
+    AppendDigits(text, FTimeOn / 3600, 2);
+    AppendDigits(text, FTimeOn / 60 % 60, 2);
+    AppendDigits(text, FTimeOn % 60, 2);
+    return text;
 }
 
 bool TLogRecord::SetTimeOnAsString(const QString& Value) { return ParseTimeText(Value, FTimeOn); }

@@ -174,6 +174,11 @@ public:
     static QString GetADIFRecord(QStringView Line);
     // The record TQSL signs; reads Line into this record first.
     QString GetLoTWRecord(QStringView Line);
+    // Cabrillo 3.0 QSO line (81 characters); empty for a band or mode a
+    // contest log does not carry.
+    QString GetCabrilloRecord(const QString& MyCallsign) const;
+    QString FreqCabrillo() const;
+    QString ModeCabrillo() const;
     QString CallbookLine() const;
     QString QSOLineToFind() const;
     QString AllInfos() const;

@@ -3,10 +3,13 @@
 // FTTransceiverPanel950Events.cpp, the pictures in FT950Bitmaps.cpp.
 #include "panels/FTTransceiverPanel950.h"
 
+
 #include "panels/FT950Bitmaps.h"
 #include "widgets/BitmapCatalogue.h"
+#include "widgets/LCDElements.h"
 
 #include <QLabel>
+#include <QRegion>
 #include <iterator>
 #include <optional>
 
@@ -98,6 +101,12 @@ void TFTTransceiverPanel950::LayoutDisplays()
     // The meter sits in the display window: the FT-950's bar meter, always digital.
     PanelMeter->SetTransceiver(TTransceiver::FT950);
     PanelMeter->move(183, 29);
+    // The meter's blank top rows would cover the lower half of the display's
+    // top indicator row (PROC MONI KEYER BK-IN NB NAR): they are left out.
+    const int rowBottom =
+        FTxDisplay->y() + widgets::ElementRect(widgets::TLCDLayout::FT950, widgets::elProc).Bottom + 1;
+    if (const int covered = rowBottom - PanelMeter->y(); covered > 0)
+        PanelMeter->setMask(QRegion(0, covered, PanelMeter->width(), PanelMeter->height() - covered));
     TuningPanelB->move(612, 339);
     TuningPanelB->resize(393, TuningPanelB->height());
     MemoryChannelPanel->setGeometry(TuningPanelB->x(), TuningPanelB->y(), TuningPanelB->width(),

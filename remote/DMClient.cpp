@@ -344,6 +344,10 @@ void TDMClient::DoRemoteClientLogin(bool Value)
     if (Value)
         e.ParameterRequest();
     e.SetCAT(Value);
+    // The status bar shows a latency from the login on, also while the
+    // average stays where a fresh meter starts.
+    if (Value)
+        Raise(OnRCMAverage, RemoteClient.RCM().Avg());
 }
 
 void TDMClient::DoRemoteClientRCMAverage(int32_t Value)

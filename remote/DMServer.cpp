@@ -332,6 +332,13 @@ void TDMServer::RemoteServerExecute(TSimpleClient& Client, const QString& Line)
     switch (l.Kind) {
     case remote::TServerLineKind::A0:
         WriteToRadio(l.Payload);
+        // A radio switched off falls silent: the station's engine takes a
+        // client's power-off as it takes its own, or its panel stays lit.
+        if (l.Payload == QLatin1String("PS0;") && engine.ComState() == TComState::csConnected) {
+            engine.PrepareRX();
+            engine.SetPowerSwitch(false);
+            engine.SetComState(TComState::csOffline);
+        }
         break;
     case remote::TServerLineKind::SM:
         if (const auto on = remote::ParseMeterSwitch(l.Payload))

@@ -202,7 +202,7 @@ void TRemoteClientInterface::SocketFailed(const QString& Text)
 {
     DropSocket();
     FConnected = false;
-    qCInfo(lcRemoteClient).noquote() << "Connecting to" << FHost << "failed:" << Text;
+    qCInfo(lcRemoteClient).noquote() << "Connecting to" << FHost << "failed:" << Blanked(Text);
     Raise(OnConnection, TConnection::conNoRespone, Blanked(Text));
 }
 

@@ -63,8 +63,10 @@ void TScope::SetGridSize(int32_t Value)
 int TScope::ValueToY(int32_t Value) const
 {
     const double pixels = std::round(static_cast<double>(Value) * FGridSize / 100.0);
-    // Values far off the plot still draw a line to its edge.
-    return BufferHeight - static_cast<int>(std::clamp(pixels, -1.0, BufferHeight + 1.0));
+    // The bottom line is the plot's last row, so the short round trips of a
+    // near server stay in sight; values off the top stay on the first row.
+    return std::clamp(BufferHeight - static_cast<int>(std::clamp(pixels, -1.0, BufferHeight + 1.0)), 0,
+                      BufferHeight - 1);
 }
 
 QString TScope::PositionText(int y) const

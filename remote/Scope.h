@@ -53,7 +53,8 @@ public:
     // One draw step, as the timer makes it.
     void DrawStep();
 
-    // The image row a value in ms is drawn on; the image's height is the bottom.
+    // The image row a value in ms is drawn on: the image's height less the
+    // value's pixels, kept within the image (0 ms on its last row).
     int ValueToY(int32_t Value) const;
     // The read-out for a mouse at control row y: "<ms> ms".
     QString PositionText(int y) const;

@@ -12,7 +12,9 @@
 #include "panels/YaesuRotatorPanel.h"
 #include "platform/MessageBox.h"
 #include "platform/core/Timer.h"
+#include "remote/RCMPanel.h"
 #include "shell/MainStatusBar.h"
+#include "dxcluster/DataModuleDXCluster.h"
 #include "shell/Playback.h"
 #include "shell/VisualStyle.h"
 #include "widgets/Colors.h"
@@ -190,6 +192,7 @@ void TMainForm::FormCreate()
 {
     // 1.
     FMainFormReady = false;
+    RCMPanel->SetRemoteClient(FNeighbours.RCMClient);
     PageControl1->setCurrentWidget(TabSheetDXCluster);
 
     // 2. A placement that does not parse leaves the window where it is.
@@ -271,11 +274,16 @@ void TMainForm::StartTimer1Timer()
     QCoreApplication::processEvents();
     ViewActionExecute();
     AssignTransceiverPanel();
+    DoWWVData();
     FStartTimer2->SetEnabled(true);
 }
 
-// The cluster's auto-connect joins here with the DX cluster module.
-void TMainForm::StartTimer2Timer() { FStartTimer2->SetEnabled(false); }
+void TMainForm::StartTimer2Timer()
+{
+    FStartTimer2->SetEnabled(false);
+    if (FDXCluster && FDXCluster->AutoConnect)
+        FDXCluster->Connect();
+}
 
 void TMainForm::SetupFrontPanel()
 {
@@ -294,6 +302,8 @@ void TMainForm::SetupFrontPanel()
         FTTransceiverPanel->SetActionMicGain(MicGainAction);
         FTTransceiverPanel->SetActionPowerControl(PowerControlAction);
         FTTransceiverPanel->SetActionVFOB(VFOBAction);
+        if (FDXCluster)
+            FTTransceiverPanel->SetDXSpots(&FDXCluster->DXSpots.DXBandplan);
         FTTransceiverPanel->show();
     }
     FTTransceiverPanel->SetTransceiver(Engine().Transceiver());

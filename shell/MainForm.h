@@ -43,6 +43,9 @@ namespace platform {
 class TTimer;
 }
 
+class TDMDX;
+class TDXSpot;
+
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
@@ -57,6 +60,8 @@ public:
 
     // The remote-operation modules; set before FormCreate.
     void SetNeighbours(const TMainFormNeighbours& Value) { FNeighbours = Value; }
+    // The DX cluster module; set before FormCreate (null: none).
+    void SetDXCluster(TDMDX* Value) { FDXCluster = Value; }
 
     // --- Life cycle -------------------------------------------------------------
     // Reads the placement, binds the modules' events, starts the modules and
@@ -109,6 +114,11 @@ public:
     void ChannelRightButtonClick();
 
     void DoDXCluster(bool Enabled, const QString& Name, bool Connected);
+    // A wanted spot arrived: status bar panel 5.
+    void DoDXSpotMessage(const TDXSpot& Spot);
+    // The newest WWV figures: status bar panel 4 and its hint.
+    void DoWWVData();
+    void DXClusterConnectClick();
 
     // --- Views and actions -----------------------------------------------------------
     // Tool-row height: one row of tool windows.
@@ -276,6 +286,7 @@ private:
     TFTCATInterface& Engine() const;
 
     TMainFormNeighbours FNeighbours;
+    TDMDX* FDXCluster = nullptr;
     TDMFT2K* FFT2K = nullptr; // bound in FormCreate
     std::unique_ptr<TRadioCommandSink> FCommandSink;
     std::unique_ptr<platform::TTimer> FStartTimer1;

@@ -10,8 +10,8 @@
 #include "platform/MessageBox.h"
 #include "widgets/About.h"
 #include "shell/EnterFrequency.h"
+#include "platform/ModalDialog.h"
 #include "shell/MenuSettings.h"
-#include "shell/ModalDialog.h"
 #include "shell/Playback.h"
 #include "widgets/WebPages.h"
 
@@ -238,8 +238,7 @@ void TMainForm::CreateMenus()
 
     DXClusterMenu = bar->addMenu(QStringLiteral("DX &Cluster"));
     MIDXCConnect = DXClusterMenu->addAction(QStringLiteral("Connect to "));
-    connect(MIDXCConnect, &QAction::triggered, this,
-            [this] { NotAvailable(QStringLiteral("The DX cluster connection")); });
+    connect(MIDXCConnect, &QAction::triggered, this, [this] { DXClusterConnectClick(); });
     DXClusterMenu->addActions({DXCSendCommandAction, SendSpotAction});
     DXClusterMenu->addSeparator();
     DXClusterMenu->addAction(DownloadDataFilesAction);
@@ -304,7 +303,7 @@ void TMainForm::EnterFrequencyActionExecute()
     TEnterFrequencyForm dialog(this);
     dialog.MaskEdit->setText(FrequencyEntryText(Engine().FrequencyA()));
     dialog.SetVFO(0);
-    if (shell::RunModal(dialog) != QDialog::Accepted)
+    if (platform::RunModal(dialog) != QDialog::Accepted)
         return;
     QString why;
     const std::optional<int32_t> hz = ParseFrequencyEntry(dialog.MaskEdit->text(), &why);
@@ -319,13 +318,13 @@ void TMainForm::EnterFrequencyActionExecute()
 void TMainForm::TXAudioSettingsActionExecute()
 {
     panels::TTXAudioSettingsForm form(&Engine(), this);
-    shell::RunModal(form);
+    platform::RunModal(form);
 }
 
 void TMainForm::AboutActionExecute()
 {
     TAboutForm form(this);
-    shell::RunModal(form);
+    platform::RunModal(form);
 }
 
 void TMainForm::SettingsActionExecute()
@@ -371,6 +370,6 @@ void TMainForm::TransceiverMenuActionExecute()
     TMenuForm form(Engine(), this);
     form.SetLastMenuNo(DM().LastMenuNo());
     form.FindLastMenuNo();
-    shell::RunModal(form);
+    platform::RunModal(form);
     DM().SetLastMenuNo(form.LastMenuNo());
 }

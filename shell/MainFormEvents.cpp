@@ -13,6 +13,7 @@
 #include "panels/YaesuRotatorPanel.h"
 #include "platform/MessageBox.h"
 #include "shell/MainStatusBar.h"
+#include "dxcluster/DataModuleDXCluster.h"
 #include "widgets/Colors.h"
 
 #include <QAction>
@@ -54,6 +55,12 @@ void TMainForm::BindEvents()
         audio->OnConnectionStatus = [this](TConnectionStatus v, const QString& t) { DoAudioConnectionStatus(v, t); };
         audio->OnNetworkTraffic = [this](const QString& r, const QString& t) { DoAudioNetworkTraffic(r, t); };
         audio->OnTransmitting = [this](bool v) { DoAudioTransmitting(v); };
+    }
+    if (FDXCluster) {
+        FDXCluster->OnDXClusterEvent = [this](bool e, const QString& n, bool c) { DoDXCluster(e, n, c); };
+        FDXCluster->DXSpots.OnMessage = [this](const TDXSpot& s) { DoDXSpotMessage(s); };
+        FDXCluster->DXSpots.OnWWVData = [this] { DoWWVData(); };
+        FDXCluster->DXSpots.FTCATInterface = &Engine();
     }
     BindStatusBar();
 }
@@ -346,4 +353,42 @@ void TMainForm::DoDXCluster(bool Enabled, const QString& Name, bool Connected)
     DXCSendCommandAction->setEnabled(Connected);
     SendSpotAction->setEnabled(Connected);
     MIDXCConnect->setText(Connected ? QStringLiteral("Disconnect") : QStringLiteral("Connect to ") + Name);
+}
+
+void TMainForm::DXClusterConnectClick()
+{
+    if (FDXCluster)
+        FDXCluster->DXClusterConnectActionExecute();
+    else
+        NotAvailable(QStringLiteral("The DX cluster connection"));
+}
+
+void TMainForm::DoDXSpotMessage(const TDXSpot& Spot)
+{
+    if (!FDXCluster)
+        return;
+    const TRangeUnit unit = FDXCluster->DXSpots.RangeUnit();
+    StatusBarPanel->StatusBarPanel5->setText(QStringLiteral(" DX de %1: %2 %3 %4 (SP: %5 %6\u00b0) (LP: %7 %8\u00b0)")
+                                                 .arg(Spot.Spotter, Spot.Call(), Spot.FrequencyAsString(), Spot.Comments(),
+                                                      Spot.GetDistanceSP(unit))
+                                                 .arg(Spot.Bearing(0))
+                                                 .arg(Spot.GetDistanceLP(unit))
+                                                 .arg(Spot.Bearing(1)));
+}
+
+void TMainForm::DoWWVData()
+{
+    if (!FDXCluster)
+        return;
+    const TDXWWV& wwv = FDXCluster->DXSpots.WWV;
+    if (!(wwv.LastData > 0))
+        return;
+    const QDateTime stamp = DecodeDateTime(wwv.LastData);
+    StatusBarPanel->StatusBarPanel4->setText(QStringLiteral("SFI=%1   A=%2   K=%3").arg(wwv.SFI).arg(wwv.A).arg(wwv.K));
+    StatusBarPanel->StatusBarPanel4->setToolTip(QStringLiteral("SFI=%1  A=%2  K=%3  %4  [%5 Hour %6]")
+                                                    .arg(wwv.SFI)
+                                                    .arg(wwv.A)
+                                                    .arg(wwv.K)
+                                                    .arg(wwv.Hint, stamp.toString(QStringLiteral("yyyy-MM-dd")),
+                                                         stamp.toString(QStringLiteral("hh"))));
 }

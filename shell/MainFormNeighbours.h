@@ -12,6 +12,7 @@
 #include <functional>
 
 class QAction;
+class IRCMClient;
 
 using TNetworkTrafficEvent = std::function<void(const QString& Received, const QString& Transmitted)>;
 using TUserListEvent = std::function<void(bool Connected, const QString& Users)>;
@@ -70,4 +71,6 @@ struct TMainFormNeighbours {
     IMainRemoteClient* Client = nullptr;
     IMainRemoteServer* Server = nullptr;
     IMainAudioClient* AudioClient = nullptr;
+    // The remote-control client's round-trip meter, for the connection monitor.
+    IRCMClient* RCMClient = nullptr;
 };

@@ -180,9 +180,9 @@ QString MenuFileName(TTransceiver Model)
 QStringList MenuFileFolders()
 {
     QStringList folders;
-    const QString common = CommonAppDataPath(QStringLiteral("Mavrotel"));
-    if (!common.startsWith(u'/') || common.size() > 9) // not a bare "/Mavrotel"
-        folders << common;
+    // Without a known common folder the path would be a bare "/Mavrotel".
+    if (!GetSpecialFolder(CSIDL_COMMON_APPDATA).isEmpty())
+        folders << CommonAppDataPath(QStringLiteral("Mavrotel"));
     const QString program = platform::ProgramFolder();
     if (!program.isEmpty())
         folders << program;

@@ -1,5 +1,7 @@
 #include "shell/Playback.h"
 
+#include "widgets/Colors.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -15,6 +17,8 @@ TPlaybackForm::TPlaybackForm(QAction* PlaybackWindowAction, TPanelPosition& Posi
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint);
     setFixedSize(115, 126);
 
+    // Small enough for "Playback Channel 5" on a 106 pixel button.
+    const QFont font = widgets::MapFontPixels(QStringLiteral("Tahoma"), 10);
     QList<QAction*> placeholders;
     for (int i = 0; i < kChannels; ++i) {
         auto* action = new QAction(QStringLiteral("Playback Channel %1").arg(i + 1), this);
@@ -24,6 +28,7 @@ TPlaybackForm::TPlaybackForm(QAction* PlaybackWindowAction, TPanelPosition& Posi
         auto* button = new QToolButton(this);
         button->setGeometry(4, 4 + 24 * i, 106, 22);
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setFont(font);
         FButtons << button;
     }
     FPlaceholders = placeholders;

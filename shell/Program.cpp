@@ -4,9 +4,13 @@
 #include "core/DataModule.h"
 #include "core/DataModuleFT2K.h"
 #include "core/DataModuleIni.h"
+#include "remote/CallbackForm.h"
+#include "remote/DMAudioServer.h"
 #include "remote/DMClient.h"
 #include "remote/DMServer.h"
 #include "remote/IPC.h"
+#include "dxcluster/DataModuleDXCluster.h"
+#include "remote/RemoteClientRCM.h"
 #include "shell/MainForm.h"
 #include "platform/GuiBusyCursor.h"
 
@@ -15,9 +19,11 @@
 TProgram::TProgram()
     : FDMIni(std::make_unique<TDMIni>()),
       FDMFT2K(std::make_unique<TDMFT2K>()),
+      FDMAudioServer(std::make_unique<TDMAudioServer>()),
       FDMClient(std::make_unique<TDMClient>()),
       FDMServer(std::make_unique<TDMServer>()),
       FDM(std::make_unique<TDM>()),
+      FDMDX(std::make_unique<TDMDX>()),
       FMainForm(std::make_unique<TMainForm>())
 {
     platform::InstallGuiBusyCursor();
@@ -32,15 +38,26 @@ TProgram::TProgram()
     modules.CW = FDMCW.get();
     modules.Keyer = FDMCW.get();
     modules.CWBuffer = FDMCW.get();
+    modules.AudioServer = FDMAudioServer.get();
+    FDMDX->UserDataFolder = FDM->UserDataFolder();
+    modules.DX = FDMDX.get();
     FDM->SetModules(modules);
     FDMClient->SetModules(modules);
     FDMServer->SetModules(modules);
     FDMCW->SetRemote(modules.Server, modules.Client);
+    // The audio server checks logins against the control server's users.
+    FDMAudioServer->SetControlServer(FDMServer.get());
+    FCallbackForm = std::make_unique<TCallbackForm>();
+    FCallbackForm->SetServerAudio(&FDMAudioServer->RAAudioIn(), &FDMAudioServer->RAAudioOut());
+    FCallbackForm->SetApplicationType(DM().ApplicationType());
     TMainFormNeighbours neighbours;
     neighbours.Client = FDMClient.get();
     neighbours.Server = FDMServer.get();
+    FRCMClient = std::make_unique<TRemoteClientRCM>(FDMClient->RemoteClient);
+    neighbours.RCMClient = FRCMClient.get();
     FMainForm->SetNeighbours(neighbours);
     FDMClient->AddMenuTo(FMainForm->menuBar());
+    FMainForm->SetDXCluster(FDMDX.get());
     FMainForm->FormCreate();
     // Clients' "A0:" lines queue behind the station's own power-on pause.
     FDMServer->SetCommandSink(&FMainForm->CommandSink());
@@ -56,10 +73,15 @@ TProgram::~TProgram()
     }
     FDMServer->SetCommandSink(nullptr);
     FMainForm.reset();
+    FRCMClient.reset();
     FDMCW.reset();
     FDM.reset();
     FDMServer.reset();
     FDMClient.reset();
+    // The devices hold the router until they are gone.
+    FDMAudioServer.reset();
+    FCallbackForm.reset();
+    FDMDX.reset();
     FDMFT2K.reset();
     FDMIni.reset();
 }

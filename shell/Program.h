@@ -8,13 +8,17 @@
 
 #include <memory>
 
+class TCallbackForm;
 class TDM;
+class TDMAudioServer;
 class TDMClient;
 class TDMCW;
 class TDMFT2K;
 class TDMIni;
 class TDMServer;
+class TDMDX;
 class TMainForm;
+class TRemoteClientRCM;
 
 class TProgram {
 public:
@@ -28,9 +32,15 @@ public:
 private:
     std::unique_ptr<TDMIni> FDMIni;
     std::unique_ptr<TDMFT2K> FDMFT2K;
+    std::unique_ptr<TDMAudioServer> FDMAudioServer;
     std::unique_ptr<TDMClient> FDMClient;
     std::unique_ptr<TDMServer> FDMServer;
     std::unique_ptr<TDM> FDM;
+    std::unique_ptr<TDMDX> FDMDX;
     std::unique_ptr<TDMCW> FDMCW;
+    // The monitor's view of the client's meter; goes after the window.
+    std::unique_ptr<TRemoteClientRCM> FRCMClient;
     std::unique_ptr<TMainForm> FMainForm;
+    // Routes the sound devices' notifications for the program's role.
+    std::unique_ptr<TCallbackForm> FCallbackForm;
 };

@@ -357,16 +357,49 @@ uint32_t TFTPanelFrequency::LitColor() const
     return FIsTuning ? 0xFDE7AC : 0xFCDB83;
 }
 
+uint32_t TFTPanelFrequency::UnlitColor() const
+{
+    // Half way from the background to ColorDim: the unlit segments show the
+    // digit's shape without competing with the lit ones.
+    uint32_t out = 0;
+    for (int shift : {0, 8, 16}) {
+        const uint32_t back = (FColorBack >> shift) & 0xFF, dim = (FColorDim >> shift) & 0xFF;
+        out |= ((back + dim) / 2) << shift;
+    }
+    return out;
+}
+
+int TFTPanelFrequency::GlyphWidth() const
+{
+    const TSegmentSet set = SegmentSet();
+    int pitch = 1 << 20;
+    for (int d = 1; d < DigitCount(); ++d)
+        pitch = std::min(pitch, DigitOrigin(d + 1).x() - DigitOrigin(d).x());
+    // Where the row is narrower than the glyph, the glyph is drawn narrower:
+    // digits that touch their neighbours read as other digits.
+    const int gap = set == TSegmentSet::ssLarge ? 3 : 2;
+    return std::min(widgets::DigitWidth(set), pitch - gap);
+}
+
+QRect TFTPanelFrequency::GlyphRect(int digit) const
+{
+    const TSegmentExtent e = DigitExtent(SegmentSet());
+    return QRect(DigitOrigin(digit) + QPoint(e.Left, e.Top), QSize(GlyphWidth(), e.Bottom - e.Top + 1));
+}
+
 QRect TFTPanelFrequency::DecimalPointRect(int beforeDigit) const
 {
-    const int x = DigitPosition(beforeDigit);
-    switch (FDisplayType) {
-    case TDisplayType::dtFT2K_A: return QRect(x - 7, height() - FTopMargin - 3, 3, 3);
-    case TDisplayType::dtFT5K_A: return QRect(x - 5, height() - FTopMargin - 3, 3, 3);
-    case TDisplayType::dtFT2K_B: return QRect(x - 5, height() - FTopMargin - 4, 2, 2);
-    case TDisplayType::dtFT5K_B: return QRect(x - 2, height() - FTopMargin - 3, 2, 2);
-    default: return {};
-    }
+    if (beforeDigit < 2 || beforeDigit > DigitCount())
+        return {};
+    // In the middle of the gap between the two digits, clear of both, so
+    // it reads as a point and not as a tail of the digit before it.
+    const QRect left = GlyphRect(beforeDigit - 1), right = GlyphRect(beforeDigit);
+    const int size = IsClarifierType() ? 1 : IsAType(FDisplayType) ? 3 : 2;
+    const int from = left.right() + 1, to = right.left() - 1;
+    const int x = from + (to - from + 1 - size) / 2;
+    if (IsClarifierType())
+        return QRect(x, FDisplayType == TDisplayType::dtFT2K_Clarifier ? 15 : 11, 1, 1);
+    return QRect(x, left.bottom() - size + 1, size, size);
 }
 
 // --- tuning ---
@@ -520,14 +553,14 @@ void TFTPanelFrequency::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillRect(rect(), FromBGR(FColorBack));
 
-    const QColor dim = FromBGR(FColorDim);
+    const QColor dim = FromBGR(UnlitColor());
     const QColor lit = FromBGR(LitColor());
     const std::array<int32_t, 8> shown = ShownDigits();
 
     if (!IsClarifierType()) {
         PaintDigitBars(painter);
         for (int d = 1; d <= 8; ++d)
-            DrawSevenSegmentDigit(painter, SegmentSet(), DigitOrigin(d), shown[size_t(d - 1)], lit, dim);
+            DrawSevenSegmentDigit(painter, SegmentSet(), DigitOrigin(d), shown[size_t(d - 1)], lit, dim, GlyphWidth());
         painter.fillRect(DecimalPointRect(3), lit);
         painter.fillRect(DecimalPointRect(6), lit);
         return;
@@ -537,11 +570,9 @@ void TFTPanelFrequency::paintEvent(QPaintEvent*)
     if (!memory)
         PaintClarifierLegends(painter);
     for (int d = 1; d <= 4; ++d)
-        DrawSevenSegmentDigit(painter, SegmentSet(), DigitOrigin(d), shown[size_t(d - 1)], lit, dim);
-    if (!memory) {
-        const QPoint point = FDisplayType == TDisplayType::dtFT2K_Clarifier ? QPoint(35, 15) : QPoint(28, 11);
-        Pixel(painter, point.x(), point.y(), lit);
-    }
+        DrawSevenSegmentDigit(painter, SegmentSet(), DigitOrigin(d), shown[size_t(d - 1)], lit, dim, GlyphWidth());
+    if (!memory)
+        painter.fillRect(DecimalPointRect(2), lit);
 }
 
 } // namespace widgets

@@ -115,7 +115,15 @@ public:
     QRect DigitBarRect(int digit, bool top) const;
     uint32_t DigitBarColor(int digit) const;
     uint32_t LitColor() const;
-    // The two decimal points of the eight-digit types, before digits 3 and 6.
+    // The colour unlit segments are drawn in, fainter than ColorDim.
+    uint32_t UnlitColor() const;
+    // Width of the drawn digits: the design's, or narrower where the row's
+    // pitch leaves no clear gap between neighbours.
+    int GlyphWidth() const;
+    // Where digit 1..8 (1..4 on the clarifier types) is drawn.
+    QRect GlyphRect(int digit) const;
+    // A decimal point in the gap before a digit: 3 and 6 on the eight-digit
+    // types, 2 on the clarifier types (one pixel, on the Part's row).
     QRect DecimalPointRect(int beforeDigit) const;
 
     platform::TTimer& TuningTimer() const { return *FTuningTimer; }

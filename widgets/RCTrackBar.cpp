@@ -1,5 +1,6 @@
 #include "widgets/RCTrackBar.h"
 
+
 #include "widgets/BitmapCatalogue.h"
 #include "widgets/RCTrackBarHint.h"
 
@@ -8,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <climits>
 #include <cmath>
 
 namespace widgets {
@@ -516,10 +518,25 @@ void TCustomTrackBar::DrawTicks(QPainter& painter)
         else if (length < 0)
             painter.fillRect(x + length + 1, y, -length, 1, c);
     };
+    // A wide range puts many values on one pixel row; a plain tick drawn
+    // there once looks the same as drawn a hundred times, and costs less.
+    const TBarRect area = SliderArea();
+    const double factor = FMax == FMin ? 0.0 : double(area.Height() - FThumb.Width()) / (double(FMax) - FMin);
+    const auto tickY = [&](int32_t bottom, int32_t i) {
+        return bottom - static_cast<int32_t>(std::trunc((double(i) - FMin) * factor));
+    };
+    const bool plainLeft = !OnDrawTick && !showText;
+    int lastLeftY = INT_MIN, lastRightY = INT_MIN;
     for (int64_t wide = FMin; wide <= FMax; ++wide) {
         const int32_t i = static_cast<int32_t>(wide);
-        if (!lt.Absent()) {
-            const int y = TickY(lt.Bottom, i);
+        if (!lt.Absent() && plainLeft) {
+            const int y = tickY(lt.Bottom, i);
+            if (y != lastLeftY && (steps <= 1 || i % steps == 0)) {
+                line(lt.Left, y, FTickMark.Size(), tickColor);
+                lastLeftY = y;
+            }
+        } else if (!lt.Absent()) {
+            const int y = tickY(lt.Bottom, i);
             bool draw = true;
             int32_t length = FTickMark.Size();
             QString text;
@@ -543,9 +560,11 @@ void TCustomTrackBar::DrawTicks(QPainter& painter)
             }
         }
         if (!rt.Absent()) {
-            const int y = TickY(rt.Bottom, i);
-            if (steps <= 1 || i % steps == 0)
+            const int y = tickY(rt.Bottom, i);
+            if (y != lastRightY && (steps <= 1 || i % steps == 0)) {
                 line(rt.Right - FTickMark.Size(), y, FTickMark.Size(), tickColor);
+                lastRightY = y;
+            }
         }
     }
 }

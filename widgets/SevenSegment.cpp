@@ -20,7 +20,7 @@ constexpr std::array<std::array<bool, 7>, 13> kSegmentTable{{
     {0, 1, 1, 0, 0, 1, 1}, // 4
     {1, 0, 1, 1, 0, 1, 1}, // 5
     {1, 0, 1, 1, 1, 1, 1}, // 6
-    {1, 1, 1, 0, 0, 1, 0}, // 7
+    {1, 1, 1, 0, 0, 0, 0}, // 7: with a hook on its upper left it reads as a broken 0
     {1, 1, 1, 1, 1, 1, 1}, // 8
     {1, 1, 1, 1, 0, 1, 1}, // 9
 }};
@@ -109,18 +109,55 @@ TSegmentExtent DigitExtent(TSegmentSet set)
     return e;
 }
 
-void DrawSevenSegmentDigit(QPainter& painter, TSegmentSet set, QPoint origin, int32_t value,
-                           const QColor& lit, const QColor& dim)
+int DigitWidth(TSegmentSet set)
 {
-    for (int segment = 0; segment < 7; ++segment) {
-        const QColor& colour = SegmentLit(value, segment) ? lit : dim;
-        painter.setPen(QPen(colour, 0));
-        painter.setBrush(colour);
-        QPolygon polygon;
-        for (const QPoint& p : SegmentPolygon(set, segment))
-            polygon << p + origin;
-        painter.drawPolygon(polygon);
+    const TSegmentExtent e = DigitExtent(set);
+    return e.Right - e.Left + 1;
+}
+
+TSegmentPolygon FittedSegmentPolygon(TSegmentSet set, int segment, int width)
+{
+    const TSegmentExtent e = DigitExtent(set);
+    const int natural = e.Right - e.Left + 1;
+    if (width <= 1 || width >= natural)
+        return SegmentPolygon(set, segment);
+    // The designed shapes do not survive narrowing (their one- and two-pixel
+    // strokes break up), so a narrower digit is built afresh: strokes of a
+    // quarter of its width, verticals meeting the bars at the corners.
+    const int W = std::max(width, 4), H = e.Bottom - e.Top + 1;
+    const int t = std::max(1, (W + 2) / 4);
+    const int m0 = (H - t) / 2, m1 = m0 + t - 1; // rows of the middle bar
+    auto at = [&e](int x, int y) { return QPoint(e.Left + x, e.Top + y); };
+    switch (std::clamp(segment, 0, 6)) {
+    case 0: return {at(1, 0), at(W - 2, 0), at(W - 1 - t, t - 1), at(W - 1 - t, t - 1), at(t, t - 1), at(1, 0)};
+    case 1: return {at(W - 1, 1), at(W - 1, m0), at(W - t, m0 - 1), at(W - t, m0 - 1), at(W - t, t), at(W - 1, 1)};
+    case 2: return {at(W - 1, m1), at(W - 1, H - 2), at(W - t, H - 1 - t), at(W - t, H - 1 - t), at(W - t, m1 + 1),
+                    at(W - 1, m1)};
+    case 3: return {at(1, H - 1), at(W - 2, H - 1), at(W - 1 - t, H - t), at(W - 1 - t, H - t), at(t, H - t),
+                    at(1, H - 1)};
+    case 4: return {at(0, m1), at(0, H - 2), at(t - 1, H - 1 - t), at(t - 1, H - 1 - t), at(t - 1, m1 + 1), at(0, m1)};
+    case 5: return {at(0, 1), at(0, m0), at(t - 1, m0 - 1), at(t - 1, m0 - 1), at(t - 1, t), at(0, 1)};
+    default: return {at(1, m0), at(W - 2, m0), at(W - 2, m1), at(W - 2, m1), at(1, m1), at(1, m0)};
     }
+}
+
+void DrawSevenSegmentDigit(QPainter& painter, TSegmentSet set, QPoint origin, int32_t value,
+                           const QColor& lit, const QColor& dim, int width)
+{
+    // Unlit segments first: where a narrowed segment meets a lit one, the
+    // lit one wins the shared pixels.
+    for (const bool litPass : {false, true})
+        for (int segment = 0; segment < 7; ++segment) {
+            if (SegmentLit(value, segment) != litPass)
+                continue;
+            const QColor& colour = litPass ? lit : dim;
+            painter.setPen(QPen(colour, 0));
+            painter.setBrush(colour);
+            QPolygon polygon;
+            for (const QPoint& p : FittedSegmentPolygon(set, segment, width))
+                polygon << p + origin;
+            painter.drawPolygon(polygon);
+        }
 }
 
 } // namespace widgets

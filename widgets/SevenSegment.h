@@ -37,9 +37,17 @@ struct TSegmentExtent {
 };
 TSegmentExtent DigitExtent(TSegmentSet set);
 
+// Width in pixels of a digit of that set as designed.
+int DigitWidth(TSegmentSet set);
+
+// The polygon of one segment of a digit drawn narrower, `width` pixels wide
+// (a width of 0, or one not below the designed one, keeps the design).
+TSegmentPolygon FittedSegmentPolygon(TSegmentSet set, int segment, int width);
+
 // Draws one digit at an origin: each segment filled (outline included) with
-// the lit colour when it lights for the value, else with the dim colour.
+// the lit colour when it lights for the value, else with the dim colour;
+// narrowed to `width` pixels when that is below the designed width.
 void DrawSevenSegmentDigit(QPainter& painter, TSegmentSet set, QPoint origin, int32_t value,
-                           const QColor& lit, const QColor& dim);
+                           const QColor& lit, const QColor& dim, int width = 0);
 
 } // namespace widgets

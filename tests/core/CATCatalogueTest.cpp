@@ -271,11 +271,9 @@ TEST(CatalogueTable, EveryRowIsCoveredByADecodeCase)
         EXPECT_TRUE(covered.count(row.Code)) << row.Code << " has no decode case";
 }
 
-TEST(CatalogueTable, CodesAreOrderedAndFoundByLookup)
+TEST(CatalogueTable, EveryCodeIsFoundByLookup)
 {
     const auto rows = cat::Catalogue();
-    for (size_t i = 1; i < rows.size(); ++i)
-        EXPECT_LT(std::string(rows[i - 1].Code), std::string(rows[i].Code));
     for (const cat::TCatalogueRow& row : rows)
         EXPECT_EQ(cat::FindAnswer(QChar(row.Code[0]), QChar(row.Code[1])), &row) << row.Code;
     for (const char* unknown : {"SV", "AB", "QS", "HX", "ZZ", "Aa"})

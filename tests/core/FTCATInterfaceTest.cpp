@@ -6,6 +6,7 @@
 #include "core/FTCATCommands.h"
 #include "platform/core/Timer.h"
 
+#include <array>
 #include <stdexcept>
 
 using namespace cattest;
@@ -226,6 +227,34 @@ TEST_F(FTCATInterfaceTest, OfflineStateRestartsThePowerQueryAfterClose)
     EXPECT_TRUE(Engine.PowerSwitchTimer().Enabled());
 }
 
+// The full poll of each model, step by step, as the radio must receive it
+// (written out here, never taken from the engine's own tables).
+const std::array<const char*, 10> kPollFT2000{
+    "PS;AI;ID;FA;FB;AG0;AG1;", "FR;FT;IF;MD0;MD1;PC;RG0;RG1;IS0;SH0;", "AC;AN0;BC0;BI;BP01;BP00;BY;",
+    "CO01;CO00;CS;DA;DS;FS;", "GT0;GT1;KM1;KM2;KM3;KM4;KM5;", "KP;KR;KS;LK;MC;MG;ML1;ML0;MS;MX;NA0;NA1;NB0;NB1;",
+    "NL0;NL1;NR0;OI;OS0;OS1;PA0;PC;PL;PR;RA0;RF0;", "RI0;RI1;RI2;RI3;RI4;RA0;RL0;RO;RT;SC;SD;SF;",
+    "SQ0;SQ1;TS;TX;VD;VF0;VG;VS;VX;XT;", "EX012;EX036;EX092;EX097;EX100;EX103;EX106;EX124;EX144;"};
+const std::array<const char*, 10> kPollFT950{
+    "PS;AI;ID;FA;FB;AG0;", "FR;FT;IF;MD0;PC;RG0;IS0;SH0;", "AC;AN0;BC0;BI;BP01;BP00;BY;", "CO01;CO00;CS;DA;FS;",
+    "GT0;KM1;KM2;KM3;KM4;KM5;", "KP;KR;KS;LK;MC;MG;ML1;ML0;MS;MX;NA0;NB0;", "NL0;NR0;OI;OS0;PA0;PC;PL;PR;RA0;RF0;",
+    "RI0;RI1;RI3;RI4;RA0;RL0;RO;RT;SC;SD;SF;", "SQ0;TS;TX;VD;VF0;VG;VS;VX;XT;", "EX011;EX044;EX069;EX090;"};
+const std::array<const char*, 10> kPollFTDX5000{
+    "PS;AI;ID;FA;FB;AG0;AG1;", "FR;FT;IF;MD0;MD1;PC;RG0;RG1;IS0;IS1;SH0;SH1;",
+    "AC;AN0;AN1;BC0;BC1;BI;BP01;BP00;BP11;BP10;BY;", "CA;CO01;CO00;CO11;CO10;CO02;CO12;CS;DA;DS;FS;",
+    "GT0;GT1;KM1;KM2;KM3;KM4;KM5;", "KP;KR;KS;LK;MC;MG;ML1;ML0;MS;MX;NA0;NA1;NB0;NB1;",
+    "NL0;NL1;NR0;NR1;OI;OS0;OS1;PA0;PA1;PC;PL;PR;RA0;RA1;RF0;RF1;",
+    "RI0;RI1;RI2;RI3;RI4;RA0;RA1;RL0;RL1;RO;RT;SC;SD;SF;", "SQ0;SQ1;TS;TX;VD;VF0;VF1;VG;VS;VX;XT;",
+    "EX014;EX151;EX171;"};
+
+const std::array<const char*, 10>& PollOf(TTransceiver model)
+{
+    switch (model) {
+    case TTransceiver::FT950: return kPollFT950;
+    case TTransceiver::FTDX5000: return kPollFTDX5000;
+    default: return kPollFT2000;
+    }
+}
+
 class PollTest : public EngineTest, public ::testing::WithParamInterface<TTransceiver> {};
 
 TEST_P(PollTest, PowerOnReportSendsTheModelsTenStepsFiftyMillisecondsApart)
@@ -237,13 +266,13 @@ TEST_P(PollTest, PowerOnReportSendsTheModelsTenStepsFiftyMillisecondsApart)
     EXPECT_FALSE(Engine.PollRequestTimer().Enabled());
     Rec.Clear();
 
-    const auto& table = *cat::Traits(GetParam()).ParameterRequests;
+    const auto& table = PollOf(GetParam());
     for (int step = 1; step <= 10; ++step) {
         Timers.Advance(49);
         ASSERT_EQ(Rec.Sent.size(), step - 1) << "step " << step;
         Timers.Advance(1);
         ASSERT_EQ(Rec.Sent.size(), step);
-        EXPECT_EQ(Rec.Sent.last(), QString::fromLatin1(table[size_t(step - 1)]) + ";");
+        EXPECT_EQ(Rec.Sent.last(), QString::fromLatin1(table[size_t(step - 1)])) << "step " << step;
     }
     EXPECT_FALSE(Engine.RequestTimer().Enabled());
     EXPECT_TRUE(Engine.PollRequestTimer().Enabled());
@@ -252,31 +281,18 @@ TEST_P(PollTest, PowerOnReportSendsTheModelsTenStepsFiftyMillisecondsApart)
     // Four minutes later the poll starts again.
     Rec.Clear();
     Timers.Advance(240000 + 50);
-    EXPECT_TRUE(Rec.Sent.contains(QString::fromLatin1(table[0]) + ";"));
+    EXPECT_TRUE(Rec.Sent.contains(QString::fromLatin1(table[0])));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllModels, PollTest,
                          ::testing::Values(TTransceiver::FT2000, TTransceiver::FT2000D, TTransceiver::FT950,
                                            TTransceiver::FTDX5000));
 
-TEST_F(FTCATInterfaceTest, PollTextsOfEachModel)
+TEST_F(FTCATInterfaceTest, NoPollWriteHoldsMoreThanSixteenQueries)
 {
-    const auto& ft2000 = *cat::Traits(TTransceiver::FT2000).ParameterRequests;
-    const auto& ft950 = *cat::Traits(TTransceiver::FT950).ParameterRequests;
-    const auto& ftdx = *cat::Traits(TTransceiver::FTDX5000).ParameterRequests;
-    EXPECT_EQ(cat::Traits(TTransceiver::FT2000D).ParameterRequests, &ft2000);
-    EXPECT_STREQ(ft2000[0], "PS;AI;ID;FA;FB;AG0;AG1");
-    EXPECT_STREQ(ft2000[7], "RI0;RI1;RI2;RI3;RI4;RA0;RL0;RO;RT;SC;SD;SF");
-    EXPECT_STREQ(ft2000[9], "EX012;EX036;EX092;EX097;EX100;EX103;EX106;EX124;EX144");
-    EXPECT_STREQ(ft950[1], "FR;FT;IF;MD0;PC;RG0;IS0;SH0");
-    EXPECT_STREQ(ft950[9], "EX011;EX044;EX069;EX090");
-    EXPECT_STREQ(ftdx[3], "CA;CO01;CO00;CO11;CO10;CO02;CO12;CS;DA;DS;FS");
-    EXPECT_STREQ(ftdx[6], "NL0;NL1;NR0;NR1;OI;OS0;OS1;PA0;PA1;PC;PL;PR;RA0;RA1;RF0;RF1");
-    EXPECT_STREQ(ftdx[9], "EX014;EX151;EX171");
-    // No write holds more than sixteen queries.
-    for (const auto* table : {&ft2000, &ft950, &ftdx})
+    for (const auto* table : {&kPollFT2000, &kPollFT950, &kPollFTDX5000})
         for (const char* text : *table)
-            EXPECT_LE(QString::fromLatin1(text).count(u';') + 1, 16) << text;
+            EXPECT_LE(QString::fromLatin1(text).count(u';'), 16) << text;
 }
 
 TEST_F(FTCATInterfaceTest, FT950StepTenAsksForItsFourMenus)
@@ -328,10 +344,9 @@ TEST_F(FTCATInterfaceTest, DetectedModelPollsWithItsOwnTableFromTheNextStep)
     EXPECT_EQ(Engine.TX().MaximumPowerWatt(), 200);
     Rec.Sent.clear();
     Timers.Advance(450);
-    const auto& ftdx = *cat::Traits(TTransceiver::FTDX5000).ParameterRequests;
     ASSERT_EQ(Rec.Sent.size(), 9);
     for (int i = 0; i < 9; ++i)
-        EXPECT_EQ(Rec.Sent[i], QString::fromLatin1(ftdx[size_t(i + 1)]) + ";");
+        EXPECT_EQ(Rec.Sent[i], QString::fromLatin1(kPollFTDX5000[size_t(i + 1)]));
 }
 
 TEST_F(FTCATInterfaceTest, ModelDetectionFromIdentification)

@@ -271,3 +271,65 @@ TEST_F(ADIFTest, LoTWReportOnlyConfirms)
     EXPECT_EQ(x4.CQZ(), "01");
     EXPECT_EQ(x2.TimeOnAsString(), "143205");
 }
+
+TEST_F(ADIFTest, ReportMergesIntoEachLogInTurnAndConvertsToALog)
+{
+    OpenWith({QSO("XX2BB", "20190312", "143205", "20m", "SSB")});
+    const QString other = QDir(folder).filePath("other.log");
+    const QByteArray otherBefore = logtest::Crlf({TLogRecord::FileHeader(), QSO("XX3CC", "20190313", "100000", "40m", "CW")});
+    Write(otherBefore, "other.log");
+    const QString reportFolder = QDir(folder).filePath("lotw");
+    QDir().mkpath(reportFolder);
+    log.LoTWInterface().LoTWReportPath = reportFolder;
+    Write("<PROGRAMID:4>LoTW\n<eoh>\n"
+          "<CALL:5>XX2BB <BAND:3>20M <MODE:3>SSB <QSO_DATE:8>20190312 <TIME_ON:6>143205 <eor>\n"
+          "<CALL:5>XX3CC <BAND:3>40M <MODE:2>CW <QSO_DATE:8>20190313 <TIME_ON:6>100000 <eor>\n",
+          "lotw/lotwreport.adi");
+    QStringList files;
+    log.OnLogImport = [&](const QString& f, bool, int, int ins, int upd, qint64) {
+        files << QString("%1 +%2 ~%3").arg(QFileInfo(f).fileName()).arg(ins).arg(upd);
+    };
+    log.ADIFImportLoTW({}, {other, Path()});
+    EXPECT_EQ(files, QStringList({"other.log +0 ~1", "test.log +0 ~1"}));
+    EXPECT_EQ(Read("other.log.bak"), otherBefore);
+    EXPECT_TRUE(Read("other.log").contains(";N;Y;;;;N;N\r\n"));
+    EXPECT_TRUE(Read().contains(";N;Y;;;;N;N\r\n"));
+
+    std::optional<std::pair<bool, int>> converted;
+    log.OnLoTWLog = [&](bool ok, int n) { converted = std::pair{ok, n}; };
+    log.WriteLoTWLog(reportFolder + "/lotwreport.adi");
+    ASSERT_TRUE(converted.has_value());
+    EXPECT_EQ(*converted, std::pair(true, 2));
+    const QByteArray made = Read("lotw/lotwreport.log");
+    EXPECT_TRUE(made.startsWith(TLogRecord::FileHeader().toUtf8() + "\r\n"));
+    EXPECT_EQ(made.count("\r\n"), 3);
+
+    converted.reset();
+    log.WriteLoTWLog(QDir(folder).filePath("missing.adi"));
+    ASSERT_TRUE(converted.has_value()) << "a result always arrives";
+    EXPECT_FALSE(converted->first);
+}
+
+TEST_F(ADIFTest, NothingToExport)
+{
+    TLogInterface empty;
+    QStringList seen;
+    empty.OnLogEvent = [&](const QString& s) { seen << s; };
+    EXPECT_FALSE(empty.ADIFExport(QDir(folder).filePath("x.adi"), false, "19450101"));
+    EXPECT_EQ(seen.last(), "No QSOs exported, logbook is empty");
+    OpenWith({QSO("XX2BB", "20190312", "143205", "20m", "SSB")});
+    EXPECT_FALSE(log.ADIFExport(QDir(folder).filePath("x.adi"), false, "20200101"));
+    EXPECT_EQ(events.last(), "No QSOs exported");
+    EXPECT_FALSE(QFile::exists(QDir(folder).filePath("x.adi")));
+
+    TLoTWInterface lotw;
+    for (auto [text, ok] : {std::pair{"2019-05-01", true}, {"", true}, {"2019-5-1", false}, {"yesterday", false},
+                            {"2019-02-30", false}}) {
+        lotw.LoTWLastQSL = QDate(2000, 1, 1);
+        EXPECT_EQ(lotw.SetLoTWLastQSLAsString(text), ok) << text;
+        if (!ok)
+            EXPECT_EQ(lotw.LoTWLastQSL, QDate(2000, 1, 1)) << text;
+    }
+    EXPECT_TRUE(lotw.SetLoTWLastQSLAsString("2019-05-01"));
+    EXPECT_EQ(lotw.LoTWLastQSLAsString(), "2019-05-01");
+}

@@ -101,11 +101,11 @@ TEST_F(Panel5000Test, VFOBReadoutShowsTheReportedFrequencyInSeparateDigits)
     ASSERT_EQ(image.size(), f->size());
 
     const TSegmentSet set = f->SegmentSet();
-    const TSegmentExtent e = DigitExtent(set);
-    auto cell = [&](int d) { return QRect(f->DigitOrigin(d) + QPoint(e.Left, e.Top), f->DigitOrigin(d) + QPoint(e.Right, e.Bottom)); };
+    // The digits are drawn as wide as the row's pitch allows.
+    auto cell = [&](int d) { return f->GlyphRect(d); };
     auto polygon = [&](int s) {
         QPolygon p;
-        for (const QPoint& q : SegmentPolygon(set, s))
+        for (const QPoint& q : FittedSegmentPolygon(set, s, f->GlyphWidth()))
             p << q;
         return p;
     };
@@ -121,7 +121,7 @@ TEST_F(Panel5000Test, VFOBReadoutShowsTheReportedFrequencyInSeparateDigits)
     }
 
     const std::array<int32_t, 8> expected{kDigitBlank, 7, 0, 1, 2, 5, 0, 0};
-    const uint32_t lit = f->LitColor(), dim = f->ColorDim();
+    const uint32_t lit = f->LitColor(), dim = f->UnlitColor();
     for (int d = 1; d <= 8; ++d) {
         EXPECT_TRUE(f->rect().contains(cell(d))) << "digit " << d;
         if (d < 8) {

@@ -6,6 +6,7 @@
 // a command the radio lacks. The rendered panel goes to the folder named by
 // MAVROTEL_TEST_ARTIFACTS when it is set.
 #include "tests/panels/FrontPanelTestSupport.h"
+#include "widgets/LCDElements.h"
 
 #include "core/FTCATCommands.h"
 #include "panels/FT950Bitmaps.h"
@@ -880,3 +881,19 @@ TEST_F(FT950OnTheAirTest, RendersACompletePanelFromTheRadio)
 }
 
 } // namespace
+
+TEST_F(FT950PanelTest, TheDisplaysTopIndicatorRowIsNotCoveredByTheMeter)
+{
+    AttachModel();
+    const widgets::TElementRect row = widgets::ElementRect(widgets::TLCDLayout::FT950, widgets::elProc);
+    const widgets::TElementRect nar = widgets::ElementRect(widgets::TLCDLayout::FT950, widgets::elNarrowA);
+    for (int y = row.Top; y <= row.Bottom; ++y)
+        for (int x = row.Left; x <= nar.Right; ++x) {
+            const QPoint at = P->FTxDisplay->mapTo(P, QPoint(x, y));
+            QWidget* shown = P->childAt(at);
+            ASSERT_TRUE(shown == P->FTxDisplay || P->FTxDisplay->isAncestorOf(shown))
+                << "(" << x << "," << y << ") is under " << (shown ? shown->objectName().toStdString() : "nothing");
+        }
+    // The meter itself still shows below the row.
+    EXPECT_EQ(P->childAt(P->PanelMeter->geometry().center()), P->PanelMeter);
+}

@@ -17,12 +17,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QMainWindow>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
 
 using testsupport::WaitUntil;
+
+// What a key press meets before it reaches a widget: the shortcut map.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text, bool autorep, ushort count);
 
 namespace {
 
@@ -372,6 +379,37 @@ TEST_F(DMClientSettingsTest, TheRemoteMenuSitsBeforeHelpWithTheChoiceAsSubmenu)
     EXPECT_TRUE(client.RemoteBaseConnectAction(1)->actionGroup()->isExclusive());
 }
 
+TEST_F(DMClientSettingsTest, CtrlCConnectsButAFocusedTextFieldKeepsItsCopy)
+{
+    SilentServer far;
+    SetBase(0, "Far", far.Port());
+    client.SetActiveRemoteBase(0);
+    int triggered = 0;
+    QObject::connect(client.ClientConnectAction(), &QAction::triggered, [&] { ++triggered; });
+    QMainWindow window;
+    client.AddMenuTo(window.menuBar());
+    auto* central = new QWidget;
+    auto* edit = new QLineEdit("CQ DX", central);
+    auto* button = new QPushButton("x", central);
+    button->move(0, 40);
+    window.setCentralWidget(central);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return window.isActiveWindow(); }));
+
+    edit->setFocus();
+    edit->selectAll();
+    ASSERT_TRUE(WaitUntil([&] { return edit->hasFocus(); }));
+    qt_sendShortcutOverrideEvent(edit, 0, Qt::Key_C, Qt::ControlModifier, QString(), false, 1);
+    EXPECT_EQ(triggered, 0) << "the text field's copy comes first";
+
+    button->setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return button->hasFocus(); }));
+    EXPECT_TRUE(qt_sendShortcutOverrideEvent(button, 0, Qt::Key_C, Qt::ControlModifier, QString(), false, 1));
+    EXPECT_EQ(triggered, 1);
+    client.Close();
+}
+
 // --- The link against our server ----------------------------------------------------------
 
 class ClientServerTest : public DMClientTest {
@@ -516,6 +554,20 @@ TEST_F(ClientServerTest, RefusalTimeOutAndOtherFailuresTellTheirText)
     client.Open();
     ASSERT_TRUE(WaitUntil([&] { return states.last() == TConnection::conNoRespone; }));
     EXPECT_EQ(texts.last(), "Connection to Station1 failed:\r\nNetwork  unreachable");
+}
+
+TEST_F(ClientServerTest, AnOverLongServerLineIsSkippedAndTheLinkStays)
+{
+    client.Open();
+    ASSERT_TRUE(LoggedIn());
+    EXPECT_FALSE(averages.isEmpty()) << "the latency shows from the login on";
+    server.ServerBroadcastMessage("RL:" + QString(remote::kMaxLineLength, u'7') + ";");
+    server.ServerBroadcastMessage("RL:8;");
+    ASSERT_TRUE(WaitUntil([&] { return rtty.Calls.contains("SetSignalLevel 8"); }));
+    EXPECT_EQ(rtty.Calls, (QStringList{"PrepareRX", "SetConnected 0", "PrepareRX", "SetBandPassFilter 0", "PrepareRX",
+                                       "SetSquelch 0", "PrepareRX", "SetSquelchLevel 0", "PrepareRX",
+                                       "SetSignalLevel 8"}));
+    EXPECT_TRUE(client.RemoteClient.Connected());
 }
 
 TEST_F(ClientServerTest, ConnectWithoutAPasswordDoesNothing)

@@ -1,4 +1,5 @@
 // Against a private PulseAudio daemon: real devices, real time.
+#include "platform/MessageBox.h"
 #include "platform/audio/WaveDeviceFactory.h"
 #include "remote/GSMCodec.h"
 #include "remote/RAAudio.h"
@@ -7,6 +8,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -260,6 +262,37 @@ TEST(PulseCaptureFallback, WithOnlyANullSinkCaptureRecordsItsMonitor)
         best = std::max(best, ToneShare(std::vector<double>(samples.begin() + long(at), samples.begin() + long(at) + 2000),
                                         8000, 600));
     EXPECT_GT(best, 0.5);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PulseWithoutServer, BothDevicesReportThatTheResourceDoesNotExist)
+{
+    QTemporaryDir dir;
+    qputenv("PULSE_SERVER", ("unix:" + dir.path() + "/no-server").toLocal8Bit());
+    std::vector<QString> boxes;
+    platform::SetMessageAnswerer([&](const platform::MessageRequest& r) {
+        boxes.push_back(r.text);
+        return platform::mbOK;
+    });
+    TRAAudio capture, player;
+    capture.AudioComponent = TAudioComponentType::actWaveIn;
+    player.AudioComponent = TAudioComponentType::actWaveOut;
+    capture.Prepare();
+    player.Prepare();
+    QString error;
+    capture.OnException = [&](const QString& t) { error = t; };
+    capture.Open();
+    player.Open();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(capture.Active());
+    EXPECT_FALSE(player.WaveOut()->Active());
+    EXPECT_EQ(error, "Cannot open Audio Input Device!\n\rThe specified resource does not exist.");
+    EXPECT_EQ(boxes, std::vector<QString>{"Cannot open Audio Output Device!\n\rThe specified resource does not exist."});
+    platform::SetMessageAnswerer({});
+    qunsetenv("PULSE_SERVER");
 }
 
 } // namespace

@@ -31,13 +31,15 @@ protected:
 
 TEST_F(ScopeTest, ValuesMapToRowsUpFromTheBottomOfThePlot)
 {
+    constexpr int H = TScope::BufferHeight;
     struct Case {
-        int grid, value, rowsUp;
-    } cases[] = {{12, 250, 30}, {12, 0, 0}, {12, 100, 12}, {12, 4, 0}, {12, 5, 1}, {6, 250, 15}, {20, 1000, 200},
-                 {12, 100000, TScope::BufferHeight + 1}, {12, -50, -1}};
+        int grid, value, y;
+    } cases[] = {{12, 250, H - 30}, {12, 100, H - 12}, {12, 5, H - 1}, {6, 250, H - 15}, {20, 1000, H - 200},
+                 // the bottom line is the last row; nothing leaves the picture
+                 {12, 0, H - 1}, {12, 4, H - 1}, {12, -50, H - 1}, {12, 100000, 0}, {12, 8333, 0}, {12, 8325, 1}};
     for (const Case& c : cases) {
         scope.SetGridSize(c.grid);
-        EXPECT_EQ(scope.ValueToY(c.value), TScope::BufferHeight - c.rowsUp) << c.grid << " " << c.value;
+        EXPECT_EQ(scope.ValueToY(c.value), c.y) << c.grid << " " << c.value;
     }
 }
 
@@ -123,7 +125,7 @@ TEST_F(ScopeTest, ActivatingReturnsTheLinesToTheBottom)
     scope.SetActive(true);
     Steps(1);
     const QImage img = Shot();
-    // The new segment climbs from the bottom line, not from the old row.
+    // The new segment climbs from below the plot, not from the old row.
     EXPECT_EQ(img.pixelColor(212, 120), Latency);
     EXPECT_EQ(img.pixelColor(213, 121 - 20), Latency);
     EXPECT_EQ(img.pixelColor(212, 121 - 30), Black);
@@ -143,6 +145,15 @@ TEST_F(ScopeTest, IntervalIsInTensOfMillisecondsAndRestartsARunningPlot)
     scope.SetActive(false);
     scope.SetInterval(5);
     EXPECT_FALSE(scope.DrawTimer().Enabled());
+}
+
+TEST_F(ScopeTest, ZeroRoundTripsShowOnTheBottomRow)
+{
+    scope.SetActive(true);
+    Steps(3);
+    const QImage img = Shot();
+    EXPECT_EQ(img.pixelColor(209, 120), Latency);
+    EXPECT_EQ(img.pixelColor(209, 119), Black);
 }
 
 TEST_F(ScopeTest, ClearWipesTheLinesAndRestoresTheGrid)

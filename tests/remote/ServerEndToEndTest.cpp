@@ -89,4 +89,16 @@ TEST_F(ServerEndToEndTest, TheStationsOwnCommandsReachTheClient)
     ASSERT_TRUE(client.WaitFor("A0:FB03650000;"));
 }
 
+TEST_F(ServerEndToEndTest, AClientsPowerOffTakesTheStationOfflineToo)
+{
+    RawClient client(server.ListeningPort());
+    ASSERT_TRUE(client.LogIn("DL1ABC", "secret"));
+    ASSERT_TRUE(engine().PowerSwitch());
+    client.Send("A0:PS0;");
+    ASSERT_TRUE(WaitUntil([&] { return !radio.PowerOn(); }));
+    EXPECT_FALSE(engine().PowerSwitch());
+    EXPECT_EQ(engine().ComState(), TComState::csOffline);
+    EXPECT_EQ(radio.CountReceived("PS0;"), 1);
+}
+
 } // namespace

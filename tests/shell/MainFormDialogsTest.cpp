@@ -7,7 +7,7 @@
 #include "core/DataModuleIni.h"
 #include "core/FTCATInterface.h"
 #include "shell/MenuSettings.h"
-#include "shell/ModalDialog.h"
+#include "platform/ModalDialog.h"
 #include "shell/Playback.h"
 #include "tests/shell/MainFormFixture.h"
 
@@ -22,7 +22,7 @@ namespace {
 
 class MainFormDialogsTest : public MainFormTest {
 protected:
-    ~MainFormDialogsTest() override { shell::SetModalRunner({}); }
+    ~MainFormDialogsTest() override { platform::SetModalRunner({}); }
 
     // A menu file in the common data folder, where a user's own copy goes.
     void WriteMenuFile()
@@ -44,7 +44,7 @@ TEST_F(MainFormDialogsTest, TheMenuEditorStartsOnTheLastEntryAndHandsTheNewOneBa
     DM().SetLastMenuNo(36);
     int shownFirst = -1;
     bool bound = false;
-    shell::SetModalRunner([&](QDialog& d) {
+    platform::SetModalRunner([&](QDialog& d) {
         auto& menu = dynamic_cast<TMenuForm&>(d);
         shownFirst = menu.SelectedMenuNo();
         bound = bool(Engine().OnMenuSettings);

@@ -9,14 +9,20 @@
 #include "panels/FTTransceiverPanel.h"
 #include "panels/FTTransceiverPanelBase.h"
 #include "shell/MenuSettings.h"
-#include "shell/ModalDialog.h"
+#include "platform/ModalDialog.h"
 #include "tests/shell/MainFormFixture.h"
+#include "widgets/Colors.h"
 #include "widgets/RCSpeedButton.h"
+#include "widgets/Shape.h"
 #include "widgets/RCTrackBar.h"
 
 #include <QAction>
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QDir>
+#include <QFile>
+#include <QPushButton>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -185,12 +191,12 @@ TEST_F(MainFormPanelTest, TheMenuButtonAsksForTheRadioMenu)
     messages.clear();
     ASSERT_NE(Panel(), nullptr);
     bool editor = false;
-    shell::SetModalRunner([&](QDialog& d) {
+    platform::SetModalRunner([&](QDialog& d) {
         editor = dynamic_cast<TMenuForm*>(&d) != nullptr;
         return int(QDialog::Rejected);
     });
     Panel()->MenuButtonClick(Panel()->MenuButton);
-    shell::SetModalRunner({});
+    platform::SetModalRunner({});
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(editor);
 }
@@ -273,3 +279,52 @@ TEST_F(MainFormPanelTest, EachViewShowsTheFrontPanel)
 }
 
 } // namespace
+
+// --- Radio menu over the link ---------------------------------------------------------------
+
+class MainFormRadioMenuTest : public MainFormPanelTest, public ::testing::WithParamInterface<TTransceiver> {};
+
+// The shipped menu file as a user's own copy: the editor reads it, asks the
+// radio on the pseudo-terminal, writes a new choice and reads it back.
+TEST_P(MainFormRadioMenuTest, TheShippedMenuChangesTheRadiosValue)
+{
+    const TTransceiver model = GetParam();
+    const QString file = MenuFileName(model);
+    const QString dir = folders.DataHome() + "/Mavrotel";
+    QDir().mkpath(dir);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MAVROTEL_SOURCE_DIR "/resources/") + file, dir + "/" + file));
+    SimulatedRadio radio(model);
+    StartWithRadio(radio, model);
+    ConnectAndPoll(radio);
+
+    const QByteArray key = model == TTransceiver::FTDX5000 ? "EX104" : "EX085";
+    const int menu = key.mid(2).toInt();
+    const QByteArray before = radio.Value(key);
+    const int wanted = before == "4" ? 2 : 4;
+    bool answered = false, readBack = false;
+    platform::SetModalRunner([&](QDialog& d) {
+        auto& editor = dynamic_cast<TMenuForm&>(d);
+        editor.SetLastMenuNo(menu);
+        editor.FindLastMenuNo();
+        auto green = [&] { return widgets::ToBGR(editor.WaitShape->BrushColor()) == TMenuForm::kAnsweredColor; };
+        answered = testsupport::WaitUntil(green) && editor.ValueGroupIndex() == before.toInt();
+        editor.ValueGroup->button(wanted)->setChecked(true);
+        EXPECT_TRUE(editor.ApplyButton->isEnabled());
+        editor.ApplyButton->click();
+        readBack = testsupport::WaitUntil([&] { return !editor.ApplyButton->isEnabled() && green(); });
+        return int(QDialog::Accepted);
+    });
+    form->TransceiverMenuAction->trigger();
+    platform::SetModalRunner({});
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(readBack);
+    EXPECT_EQ(radio.Value(key), QByteArray::number(wanted));
+    EXPECT_EQ(DM().LastMenuNo(), menu);
+    EXPECT_TRUE(messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, MainFormRadioMenuTest,
+                         ::testing::Values(TTransceiver::FT2000, TTransceiver::FT2000D, TTransceiver::FTDX5000),
+                         [](const ::testing::TestParamInfo<TTransceiver>& info) {
+                             return std::string(ModelName(info.param));
+                         });

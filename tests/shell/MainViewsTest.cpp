@@ -11,7 +11,7 @@
 #include "remote/RCMPanel.h"
 #include "widgets/About.h"
 #include "shell/EnterFrequency.h"
-#include "shell/ModalDialog.h"
+#include "platform/ModalDialog.h"
 #include "shell/ToolWindowNote.h"
 #include "widgets/WebPages.h"
 #include "tests/shell/MainFormFixture.h"
@@ -53,7 +53,7 @@ class MainViewsTest : public MainFormTest {
 protected:
     ~MainViewsTest() override
     {
-        shell::SetModalRunner({});
+        platform::SetModalRunner({});
         widgets::SetUrlOpener({});
     }
 
@@ -419,7 +419,7 @@ TEST_F(MainViewsTest, TheFrequencyEntryTunesTheChosenVFOOnTheRadio)
 
     QString shown;
     int vfo = -1;
-    shell::SetModalRunner([&](QDialog& d) {
+    platform::SetModalRunner([&](QDialog& d) {
         auto& dialog = dynamic_cast<TEnterFrequencyForm&>(d);
         shown = dialog.MaskEdit->displayText();
         vfo = dialog.VFO();
@@ -444,7 +444,7 @@ TEST_F(MainViewsTest, ABadOrCancelledFrequencyEntrySetsNothing)
     ASSERT_EQ(Engine().FrequencyA(), 7010000);
     QString typed;
     int answer = QDialog::Accepted;
-    shell::SetModalRunner([&](QDialog& d) {
+    platform::SetModalRunner([&](QDialog& d) {
         auto& dialog = dynamic_cast<TEnterFrequencyForm&>(d);
         dialog.MaskEdit->setText(typed);
         return answer;
@@ -482,7 +482,7 @@ TEST_F(MainViewsTest, TheMicrophoneEqualizerOpensOnTheEngineAndReadsTheRadio)
     radio.ClearLog();
 
     bool opened = false;
-    shell::SetModalRunner([&](QDialog& d) {
+    platform::SetModalRunner([&](QDialog& d) {
         auto* eq = qobject_cast<panels::TTXAudioSettingsForm*>(&d);
         opened = eq != nullptr;
         if (eq)
@@ -509,7 +509,7 @@ TEST_F(MainViewsTest, HelpAndAboutOpenTheProgramsPages)
     });
     form->HelpWebsiteAction->trigger();
     form->HelpOnlineDocAction->trigger();
-    shell::SetModalRunner([&](QDialog& d) {
+    platform::SetModalRunner([&](QDialog& d) {
         auto* about = qobject_cast<TAboutForm*>(&d);
         EXPECT_NE(about, nullptr);
         if (about) {
@@ -628,7 +628,7 @@ TEST_F(MainViewsTest, KeysReachTheirActions)
 {
     Start("CompactView=1\n");
     ShowActive();
-    shell::SetModalRunner([](QDialog&) { return int(QDialog::Rejected); });
+    platform::SetModalRunner([](QDialog&) { return int(QDialog::Rejected); });
     const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, alt = Qt::AltModifier, shift = Qt::ShiftModifier;
     const KeyRow rows[] = {
         {Qt::Key_F12, Qt::NoModifier, "TransmitAction"},

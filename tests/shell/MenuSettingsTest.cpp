@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -312,6 +313,15 @@ TEST_F(MenuDialog, AUsersCopyWinsAndAMissingFileIsNamed)
         EXPECT_EQ(form.MenuEntriesLabel->text(), "1 menu entries");
         EXPECT_EQ(form.FileName(), user + "/menu_ft2000.dat");
     }
+    {
+        TMenuForm form(engine, nullptr, {folders.Root() + "/nothing-here", folder});
+        EXPECT_EQ(form.FileName(), folder + "/menu_ft2000.dat") << "the next folder when the first lacks it";
+    }
+    const QStringList standard = MenuFileFolders();
+    ASSERT_EQ(standard.size(), 2);
+    EXPECT_EQ(standard[0], folders.DataHome() + "/Mavrotel");
+    EXPECT_EQ(standard[1], QCoreApplication::applicationDirPath());
+
     engine.SetTransceiver(TTransceiver::FTDX5000);
     engine.OnMenuSettings = nullptr;
     TMenuForm form(engine, nullptr, {user, folder});

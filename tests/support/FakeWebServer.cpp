@@ -87,6 +87,8 @@ void FakeWebServer::incomingConnection(qintptr descriptor)
         }
         buffer->clear();
         Requests << request;
+        if (Silent)
+            return;
         Answer(socket, Handler ? Handler(request) : FakeWebResponse{404, "Not Found", {}, {}, -1});
     });
     if (scheme_ == Scheme::Https) {

@@ -41,6 +41,8 @@ public:
 
     std::function<FakeWebResponse(const FakeWebRequest&)> Handler;
     QList<FakeWebRequest> Requests;
+    // Takes requests but never answers (time-out tests).
+    bool Silent = false;
 
     // The authority that signed the server certificate.
     static QList<QSslCertificate> TestAuthority();

@@ -83,7 +83,7 @@ TEST(SevenSegment, EveryDigitHasItsOwnPatternAndTheExpectedSegmentCount)
     // Lit segment counts a reader can check against a real display.
     const std::vector<std::pair<int32_t, int>> counts{{kDigitC, 4}, {kDigitBar, 1}, {kDigitBlank, 0}, {0, 6},
                                                       {1, 2},       {2, 5},         {3, 5},           {4, 4},
-                                                      {5, 5},       {6, 6},         {7, 4},           {8, 7},
+                                                      {5, 5},       {6, 6},         {7, 3},           {8, 7},
                                                       {9, 6}};
     std::set<int> patterns;
     for (const auto& [value, count] : counts) {
@@ -99,7 +99,8 @@ TEST(SevenSegment, EveryDigitHasItsOwnPatternAndTheExpectedSegmentCount)
     EXPECT_EQ(patterns.size(), counts.size());
     EXPECT_TRUE(SegmentLit(kDigitBar, 6));
     EXPECT_FALSE(SegmentLit(1, 0));
-    EXPECT_TRUE(SegmentLit(7, 5));
+    // A plain 7: a hook on its upper left makes it read as a broken 0.
+    EXPECT_FALSE(SegmentLit(7, 5));
     // Outside the table nothing lights.
     for (int s = 0; s < 7; ++s) {
         EXPECT_FALSE(SegmentLit(10, s));
@@ -576,15 +577,20 @@ TEST(FTPanelFrequency, SegmentsDecimalPointsAndBarsPaintInTheirColours)
     f.SetResolution(1000);
     QImage image = f.grab().toImage();
     const QPoint d1 = f.DigitOrigin(1), d2 = f.DigitOrigin(2);
-    // Digit 1 blank: its top segment is dim; digit 2 is a 7: top lit, middle dim.
-    EXPECT_EQ(PixelAt(image, d1.x() + 7, d1.y() + 2), 0x212121u);
+    // Digit 1 blank: its top segment is unlit; digit 2 is a 7: top lit, middle unlit.
+    const uint32_t unlit = 0x101010;
+    EXPECT_EQ(f.UnlitColor(), unlit);
+    EXPECT_EQ(PixelAt(image, d1.x() + 7, d1.y() + 2), unlit);
     EXPECT_EQ(PixelAt(image, d2.x() + 7, d2.y() + 2), 0xFCDB83u);
     EXPECT_EQ(PixelAt(image, d2.x() + 13, d2.y() + 8), 0xFCDB83u);
-    EXPECT_EQ(PixelAt(image, d2.x() + 8, d2.y() + 15), 0x212121u);
-    // Decimal points before digits 3 and 6: 3x3 from y = 42 - 6 - 3.
-    EXPECT_EQ(PixelAt(image, 50 - 7 + 1, 34), 0xFCDB83u);
-    EXPECT_EQ(PixelAt(image, 119 - 7 + 2, 35), 0xFCDB83u);
-    EXPECT_EQ(PixelAt(image, 119 - 7 + 3, 35), 0x000000u);
+    EXPECT_EQ(PixelAt(image, d2.x() + 8, d2.y() + 15), unlit);
+    // Decimal points, 3x3, centred in the gaps before digits 3 and 6, on
+    // the digits' bottom line.
+    EXPECT_EQ(f.DecimalPointRect(3), QRect(43, 34, 3, 3));
+    EXPECT_EQ(f.DecimalPointRect(6), QRect(111, 34, 3, 3));
+    EXPECT_EQ(PixelAt(image, 44, 35), 0xFCDB83u);
+    EXPECT_EQ(PixelAt(image, 113, 36), 0xFCDB83u);
+    EXPECT_EQ(PixelAt(image, 114, 36), 0x000000u);
     // Bars at y 2 and 39 from position + 1, 15 wide; digit 5 is the resolution.
     EXPECT_EQ(PixelAt(image, 91, 2), 0xFF9966u);
     EXPECT_EQ(PixelAt(image, 105, 39), 0xFF9966u);
@@ -606,6 +612,88 @@ TEST(FTPanelFrequency, SegmentsDecimalPointsAndBarsPaintInTheirColours)
     EXPECT_EQ(PixelAt(image, d2.x() + 7, d2.y() + 2), 0xFDE7ACu);
 }
 
+// Every readout kind drawn with all digits lit: each digit stays inside its
+// own cell with a clear column before the next, and every decimal point is
+// lit and clear of the digits on both sides.
+struct ReadoutKind {
+    const char* Name;
+    TDisplayType Type;
+    TDigitLayout Layout;
+};
+
+class ReadoutRendering : public ::testing::TestWithParam<ReadoutKind> {};
+
+TEST_P(ReadoutRendering, DigitsKeepToTheirCellsAndPointsShow)
+{
+    TFTPanelFrequency f;
+    f.SetDisplayType(GetParam().Type);
+    f.SetDigitLayout(GetParam().Layout);
+    if (f.IsClarifierType())
+        f.SetClarifierOffset(8888);
+    else
+        f.SetFrequency(58888888);
+    ASSERT_EQ(f.ShownDigits()[3], 8);
+    QImage image = f.grab().toImage();
+    const uint32_t lit = f.LitColor();
+    const std::vector<int> points = f.IsClarifierType() ? std::vector<int>{2} : std::vector<int>{3, 6};
+
+    for (int before : points) {
+        const QRect point = f.DecimalPointRect(before);
+        ASSERT_FALSE(point.isEmpty()) << "point before digit " << before;
+        for (int x = point.left(); x <= point.right(); ++x)
+            for (int y = point.top(); y <= point.bottom(); ++y) {
+                EXPECT_EQ(PixelAt(image, x, y), lit) << "point before digit " << before;
+                image.setPixelColor(x, y, Qt::black); // leave only the digits
+            }
+    }
+    // Columns holding a lit pixel, cut into runs: one run per digit (the
+    // clarifier's legends, left of its digits, left out).
+    std::vector<std::pair<int, int>> runs;
+    for (int x = f.IsClarifierType() ? f.DigitOrigin(1).x() : 0; x < image.width(); ++x) {
+        bool any = false;
+        for (int y = 0; y < image.height() && !any; ++y)
+            any = PixelAt(image, x, y) == lit;
+        if (any && (runs.empty() || runs.back().second != x - 1))
+            runs.push_back({x, x});
+        else if (any)
+            runs.back().second = x;
+    }
+    ASSERT_EQ(int(runs.size()), f.DigitCount()) << "digits touching their neighbours";
+    for (int d = 1; d <= f.DigitCount(); ++d) {
+        const auto [from, to] = runs[size_t(d - 1)];
+        EXPECT_GE(from, f.DigitOrigin(d).x() - 1) << "digit " << d;
+        if (d < f.DigitCount())
+            EXPECT_LE(to, f.DigitOrigin(d + 1).x() - 2) << "digit " << d << " reaches into the next cell";
+    }
+    for (int before : points) {
+        const QRect point = f.DecimalPointRect(before);
+        EXPECT_GT(point.left(), runs[size_t(before - 2)].second + 1) << "point before digit " << before;
+        EXPECT_LT(point.right(), runs[size_t(before - 1)].first - 1) << "point before digit " << before;
+    }
+
+    // Unlit segments show, clearly fainter than lit ones.
+    const QColor on = FromBGR(lit), off = FromBGR(f.UnlitColor());
+    EXPECT_NE(off, FromBGR(f.ColorBack()));
+    EXPECT_LT(off.lightness() * 4, on.lightness());
+    f.IsClarifierType() ? f.SetClarifierOffset(1111) : f.SetFrequency(11111111);
+    image = f.grab().toImage();
+    int unlitPixels = 0;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            unlitPixels += PixelAt(image, x, y) == f.UnlitColor();
+    EXPECT_GT(unlitPixels, 4 * f.DigitCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ReadoutRendering,
+    ::testing::Values(ReadoutKind{"FT2000Main", TDisplayType::dtFT2K_A, TDigitLayout::dlFT2000},
+                      ReadoutKind{"FTDX5000Main", TDisplayType::dtFT2K_A, TDigitLayout::dlFTDX5000},
+                      ReadoutKind{"FT2000VFOB", TDisplayType::dtFT2K_B, TDigitLayout::dlFT2000},
+                      ReadoutKind{"FTDX5000VFOB", TDisplayType::dtFT5K_B, TDigitLayout::dlFTDX5000},
+                      ReadoutKind{"FT2000Clarifier", TDisplayType::dtFT2K_Clarifier, TDigitLayout::dlFT2000},
+                      ReadoutKind{"FTDX5000Clarifier", TDisplayType::dtFT5K_Clarifier, TDigitLayout::dlFTDX5000}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
 TEST(FTPanelFrequency, MediumReadoutUsesGreyColours)
 {
     TFTPanelFrequency f;
@@ -614,7 +702,7 @@ TEST(FTPanelFrequency, MediumReadoutUsesGreyColours)
     QImage image = f.grab().toImage();
     const QPoint d1 = f.DigitOrigin(1); // a 1: right side lit, top dim
     EXPECT_EQ(PixelAt(image, d1.x() + 11, d1.y() + 6), 0xDFDFDFu);
-    EXPECT_EQ(PixelAt(image, d1.x() + 6, d1.y() + 1), 0x212121u);
+    EXPECT_EQ(PixelAt(image, d1.x() + 6, d1.y() + 1), f.UnlitColor());
     EXPECT_EQ(PixelAt(image, 17, 2), 0x737373u);
     EXPECT_EQ(PixelAt(image, 89, 33), 0xDFDFDFu); // resolution digit 6
     f.SetIsTuning(true);

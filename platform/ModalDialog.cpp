@@ -1,8 +1,8 @@
-#include "shell/ModalDialog.h"
+#include "platform/ModalDialog.h"
 
 #include <QDialog>
 
-namespace shell {
+namespace platform {
 
 namespace {
 
@@ -18,4 +18,4 @@ int RunModal(QDialog& dialog) { return Runner() ? Runner()(dialog) : dialog.exec
 
 void SetModalRunner(TModalRunner runner) { Runner() = std::move(runner); }
 
-} // namespace shell
+} // namespace platform

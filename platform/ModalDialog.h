@@ -1,4 +1,4 @@
-// The one way the main window runs its modal dialogs. Tests install a
+// The one way the program runs its modal dialogs. Tests install a
 // runner that answers the dialog instead of waiting for a user.
 #pragma once
 
@@ -6,7 +6,7 @@
 
 class QDialog;
 
-namespace shell {
+namespace platform {
 
 // Returns QDialog::Accepted or QDialog::Rejected.
 using TModalRunner = std::function<int(QDialog& dialog)>;
@@ -16,4 +16,4 @@ int RunModal(QDialog& dialog);
 // Replaces exec() (tests); an empty runner restores it.
 void SetModalRunner(TModalRunner runner);
 
-} // namespace shell
+} // namespace platform

@@ -1,0 +1,33 @@
+// Cabrillo 3.0 contest logs: the header values (kept in the settings) and
+// the text of a log, built from the logbook lines of one station call.
+// QSO lines are column-exact, 81 characters: every text is written into its
+// columns and cut where the next column begins.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class TLogRecord;
+
+struct TCabrilloHeader {
+    QString Contest, Callsign, CategoryOperator, CategoryTransmitter, CategoryAssisted, CategoryBand, CategoryPower,
+        CategoryMode, CategoryStation, Club, Name;
+    QStringList Address;
+    QString Filepath; // folder of the last file saved
+};
+
+namespace cabrillo {
+
+// The choices the export dialog offers.
+extern const QStringList kContests, kOperators, kTransmitters, kAssisted, kBands, kPowers, kModes, kStations;
+
+// START-OF-LOG .. END-OF-LOG for the QSOs of Header.Callsign; empty when
+// there is none. QSOs counts the QSO lines.
+QStringList PrepareCabrillo(const TCabrilloHeader& Header, const std::vector<QString>& LogBook, TLogRecord& Record,
+                            int* QSOs = nullptr);
+
+// "XX1AA/P" -> "XX1AA_P.LOG"
+QString ProposedFileName(const QString& Callsign);
+
+} // namespace cabrillo

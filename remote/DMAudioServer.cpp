@@ -1,0 +1,207 @@
+#include "remote/DMAudioServer.h"
+
+#include "core/DataModuleIni.h"
+#include "platform/core/IniFile.h"
+#include "platform/core/Timer.h"
+#include "platform/serial/SerialComPort.h"
+#include "remote/DMServer.h"
+
+#include <QAction>
+
+namespace {
+const QString kServer = QStringLiteral("RemAudServer");
+const QString kPTT = QStringLiteral("RemAudServerPTT");
+const QString kInput = QStringLiteral("RemAudServerInput");
+const QString kOutput = QStringLiteral("RemAudServerOutput");
+
+TPinType PinType(int Value)
+{
+    return Value >= 0 && Value <= int(TPinType::pinPTT) ? TPinType(Value) : TPinType::pinAlwaysOff;
+}
+} // namespace
+
+TDMAudioServer::TDMAudioServer(std::unique_ptr<platform::TComPort> Port)
+    : FServerAction(std::make_unique<QAction>(QStringLiteral("Start Server"))),
+      FPTTComPort(Port ? std::move(Port) : std::make_unique<platform::TSerialComPort>()),
+      FPTTTimer(platform::CreateTimer(kPTTRetryMs)), FTimeoutTimer(platform::CreateTimer(300000))
+{
+    FServerAction->setToolTip(QStringLiteral("Start Server"));
+    FRAAudioOut.AudioComponent = TAudioComponentType::actWaveOut;
+    FRAAudioIn.AudioComponent = TAudioComponentType::actWaveIn;
+    FRAAudioOut.Prepare();
+    FRAAudioIn.Prepare();
+    FRAServer.SetAudioInput(&FRAAudioIn);
+    FRAServer.SetAudioOutput(&FRAAudioOut);
+    FRAServer.OnPTT = [this](bool value) { DoPTT(value); };
+
+    // 9600 8N1, no flow control; the port raises DTR and RTS on opening.
+    FPTTComPort->BaudRate = platform::TBaudRate::br9600;
+    FPTTComPort->DataBits = platform::TDataBits::dbEight;
+    FPTTComPort->Parity = platform::TParityBits::prNone;
+    FPTTComPort->StopBits = platform::TStopBits::sbOneStopBit;
+    FPTTComPort->FlowControl = platform::TFlowControl{};
+    FPTTComPort->FlowControl.ControlDTR = platform::TDTRFlowControl::dtrEnable;
+    FPTTComPort->FlowControl.ControlRTS = platform::TRTSFlowControl::rtsEnable;
+
+    FPTTTimer->OnTimer = [this] { OpenPTTPort(); };
+    FTimeoutTimer->OnTimer = [this] { TimeoutTimerTimer(); };
+}
+
+TDMAudioServer::~TDMAudioServer()
+{
+    FPTTTimer->SetEnabled(false);
+    FTimeoutTimer->SetEnabled(false);
+    FRAServer.OnPTT = nullptr;
+    FRAServer.Shutdown();
+    FPTTComPort->Close();
+}
+
+void TDMAudioServer::IniRead()
+{
+    platform::TMemIniFile& ini = DMIni().Ini();
+    ActivateServer = ini.ReadBool(kServer, "ActivateServer", ActivateServer);
+    FRAServer.AudioPort = uint32_t(std::clamp(ini.ReadInteger(kServer, "AudioPort", int(FRAServer.AudioPort)), 0, 49151));
+
+    FPTTComPort->Port = ini.ReadString(kPTT, "Port", FPTTComPort->Port);
+    PinTypeRTS = PinType(ini.ReadInteger(kPTT, "RTSPin", int(PinTypeRTS)));
+    PinTypeDTR = PinType(ini.ReadInteger(kPTT, "DTRPin", int(PinTypeDTR)));
+    SetPTTTimeout(ini.ReadInteger(kPTT, "Timeout", FPTTTimeout));
+
+    TRACodec& in = FRAAudioIn.Codec();
+    in.SetDeviceID(uint32_t(std::max(0, ini.ReadInteger(kInput, "DeviceId", int(in.DeviceID())))));
+    in.SetCodec(StringToCodec(ini.ReadString(kInput, "Codec", CodecToString(in.Codec()))));
+    in.SetBitsPerSample(ini.ReadInteger(kInput, "BitsPerSample", in.BitsPerSample()));
+    in.SetChannels(ini.ReadInteger(kInput, "Channels", in.Channels()));
+    in.SetBufferLength(ini.ReadInteger(kInput, "BufferLength", in.BufferLength()));
+    in.UserChosenCodec = ini.ReadBool(kInput, "UserChosenCodec", in.UserChosenCodec);
+
+    TRACodec& out = FRAAudioOut.Codec();
+    out.SetDeviceID(uint32_t(std::max(0, ini.ReadInteger(kOutput, "DeviceId", int(out.DeviceID())))));
+    FRAAudioOut.SetLimitOverrun(uint16_t(std::clamp(ini.ReadInteger(kOutput, "LimitOverrun", FRAAudioOut.LimitOverrun()), 0, 65535)));
+    // Playback follows the configured capture codec, mono.
+    out.SetCodec(in.Codec());
+    out.SetBitsPerSample(in.BitsPerSample());
+    out.SetChannels(1);
+    FRAServer.DefaultTxCodec = in.Codec();
+    FRAServer.DefaultTxBits = in.BitsPerSample();
+}
+
+void TDMAudioServer::IniWrite()
+{
+    platform::TMemIniFile& ini = DMIni().Ini();
+    ini.WriteBool(kServer, "ActivateServer", ActivateServer);
+    ini.WriteInteger(kServer, "AudioPort", int(FRAServer.AudioPort));
+
+    ini.WriteString(kPTT, "Port", FPTTComPort->Port);
+    ini.WriteInteger(kPTT, "RTSPin", int(PinTypeRTS));
+    ini.WriteInteger(kPTT, "DTRPin", int(PinTypeDTR));
+    ini.WriteInteger(kPTT, "Timeout", FPTTTimeout);
+
+    const TRACodec& in = FRAAudioIn.Codec();
+    ini.WriteInteger(kInput, "DeviceId", int(in.DeviceID()));
+    ini.WriteString(kInput, "Codec", CodecToString(in.Codec()));
+    ini.WriteInteger(kInput, "BitsPerSample", in.BitsPerSample());
+    ini.WriteInteger(kInput, "Channels", in.Channels());
+    ini.WriteInteger(kInput, "BufferLength", in.BufferLength());
+    ini.WriteBool(kInput, "UserChosenCodec", in.UserChosenCodec);
+
+    const TRACodec& out = FRAAudioOut.Codec();
+    ini.WriteInteger(kOutput, "DeviceId", int(out.DeviceID()));
+    ini.WriteInteger(kOutput, "LimitOverrun", FRAAudioOut.LimitOverrun());
+    ini.WriteInteger(kOutput, "BitsPerSample", out.BitsPerSample());
+    ini.WriteInteger(kOutput, "Channels", out.Channels());
+    ini.WriteString(kOutput, "Codec", CodecToString(out.Codec()));
+}
+
+void TDMAudioServer::Open()
+{
+    if (!ActivateServer || FRAServer.AudioPort == 0)
+        return;
+    if (FRAServer.Active())
+        Close();
+    if (FControlServer) {
+        FRAServer.Authentication().Password = FControlServer->Password();
+        FRAServer.Authentication().Users = FControlServer->Users();
+    }
+    FRAServer.SetActive(true);
+    OpenPTTPort();
+}
+
+void TDMAudioServer::Close()
+{
+    if (FRAServer.Active()) {
+        FRAServer.SetActive(false);
+        FServerAction->setToolTip(QStringLiteral("Start Server"));
+    }
+    // A closed server does not open the port later.
+    FPTTTimer->SetEnabled(false);
+    ClosePTTPort();
+}
+
+void TDMAudioServer::SetPTTTimeout(int Seconds)
+{
+    FPTTTimeout = Seconds;
+    if (Seconds > 0)
+        FTimeoutTimer->SetInterval(Seconds * 1000);
+}
+
+void TDMAudioServer::SetPTTStatus(TPTTStatus Value)
+{
+    FPTTStatus = Value;
+    if (OnPTTStatus)
+        OnPTTStatus(Value);
+}
+
+void TDMAudioServer::OpenPTTPort()
+{
+    if (FPTTComPort->Port.isEmpty()) {
+        SetPTTStatus(TPTTStatus::pttNone);
+        return;
+    }
+    QString error;
+    if (!FPTTComPort->Open(&error)) {
+        if (FPTTStatus != TPTTStatus::pttWaiting)
+            qCWarning(lcAudioServer, "PTT port %s: %s; trying again every %d s", qPrintable(FPTTComPort->Port),
+                      qPrintable(error), kPTTRetryMs / 1000);
+        FPTTTimer->SetEnabled(true);
+        SetPTTStatus(TPTTStatus::pttWaiting);
+        return;
+    }
+    FPTTComPort->SetRTS(PinTypeRTS == TPinType::pinAlwaysOn);
+    FPTTComPort->SetDTR(PinTypeDTR == TPinType::pinAlwaysOn);
+    FPTTTimer->SetEnabled(false);
+    FPTT = false;
+    qCInfo(lcAudioServer, "PTT port %s open", qPrintable(FPTTComPort->Port));
+    SetPTTStatus(TPTTStatus::pttOff);
+}
+
+void TDMAudioServer::ClosePTTPort()
+{
+    if (!FPTTComPort->Port.isEmpty())
+        FPTTComPort->Close();
+}
+
+void TDMAudioServer::DoPTT(bool Value)
+{
+    if (!FPTTComPort->Connected())
+        return;
+    if (PinTypeRTS == TPinType::pinPTT)
+        FPTTComPort->SetRTS(Value);
+    if (PinTypeDTR == TPinType::pinPTT)
+        FPTTComPort->SetDTR(Value);
+    if (FPTT != Value)
+        qCInfo(lcAudioServer, "PTT lines %s", Value ? "keyed" : "released");
+    FPTT = Value;
+    SetPTTStatus(Value ? TPTTStatus::pttOn : TPTTStatus::pttOff);
+    // Enabling a running timer keeps its count: the limit runs from keying.
+    if (FPTTTimeout > 0)
+        FTimeoutTimer->SetEnabled(Value);
+}
+
+void TDMAudioServer::TimeoutTimerTimer()
+{
+    qCInfo(lcAudioServer, "PTT held %d s: released", FPTTTimeout);
+    DoPTT(false);
+    FTimeoutTimer->SetEnabled(false);
+    FRAServer.ReleasePTT();
+}

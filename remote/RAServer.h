@@ -1,0 +1,205 @@
+// The remote-audio server: logins checked against the remote-control
+// server's users and password, the capture sent to every logged-in
+// connection, transmit audio played, PTT requests passed on. One QTcpServer
+// on the main thread with a framed reader per socket; no threads, no locks.
+//
+// Only logged-in connections are heard: a connection's "P:", "C:" and audio
+// count once it has logged in, audio goes to logged-in connections only, and
+// a connection that does not log in within 15 s is closed. The PTT belongs
+// to the connection that keyed it: its "P:0" or its end releases it, and
+// while it is keyed nobody else's "P:" or audio counts.
+#pragma once
+
+#include "remote/RACodec.h"
+#include "remote/RATypes.h"
+#include "remote/RAWire.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <QLoggingCategory>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QTcpServer;
+class QTcpSocket;
+class TRAAudio;
+
+namespace platform {
+class TTimer;
+}
+
+Q_DECLARE_LOGGING_CATEGORY(lcAudioServer)
+
+class TRAAuthentication {
+public:
+    QString Password;
+    QStringList Users;
+
+    // Valid when the block's "U:" name is one of Users (exactly) and its
+    // "P:" password equals Password; User is then the name, else empty.
+    bool CheckLogin(const QString& Command, QString& User) const;
+};
+
+// One open connection.
+struct TClientInfo {
+    QTcpSocket* PeerThread = nullptr;
+    QString User;
+    bool IsAuthenticated = false;
+
+    ra::TFrameReader Reader;
+    // What its transmit audio is: the login block's codec and bits, mono,
+    // updated by its codec blocks.
+    TCodec TxCodec = TCodec::PCM8;
+    uint8_t TxBits = 8;
+    std::unique_ptr<platform::TTimer> LoginTimer;
+    bool Closing = false;
+    // Bytes taken from the socket so far, each handled before the next read.
+    qint64 BytesRead = 0;
+
+    QString Peer() const;
+};
+
+class TRAServerNetwork {
+public:
+    static constexpr int kLoginTimeoutMs = 15000;
+    // A connection this far behind misses audio instead of growing memory.
+    static constexpr qint64 kMaxPendingOutput = 256 * 1024;
+
+    TRAServerNetwork();
+    ~TRAServerNetwork();
+    TRAServerNetwork(const TRAServerNetwork&) = delete;
+    TRAServerNetwork& operator=(const TRAServerNetwork&) = delete;
+
+    bool Active() const { return FActive; }
+    void SetActive(bool Value);
+    uint16_t Port() const { return FPort; }
+    // Ignored while listening; above 49151 becomes 49151.
+    void SetPort(int Value);
+    // The port actually listened on (Port 0 lets the system choose).
+    quint16 ListeningPort() const;
+    QHostAddress ListenAddress = QHostAddress::Any;
+    // Listen on a port the system picks instead of Port (tests).
+    bool ListenOnFreePort = false;
+
+    QString ConnectedUsers() const;
+    int ConnectedUsersCount() const { return FConnectedUsersCount; }
+    void SetConnectedUsersCount(int Value);
+    const std::vector<std::unique_ptr<TClientInfo>>& Clients() const { return FClientInfos; }
+    // The connection holding the PTT, if any.
+    const TClientInfo* PTTOwner() const { return FPTTOwner; }
+    // The PTT was released elsewhere (time-out): nobody holds it now.
+    void ForgetPTTOwner() { FPTTOwner = nullptr; }
+
+    void StartServer();
+    // Shutdown notice to every connection, close them, stop listening.
+    void StopServer();
+    // The same at program end; no events afterwards.
+    void Shutdown();
+    // One audio message to every logged-in connection.
+    void Broadcast(const QByteArray& Payload);
+
+    TActiveEvent OnActive;
+    std::function<void(TClientInfo& Client, const uint8_t* Data, uint32_t Size)> OnAudioStream;
+    TLoginRequestEvent OnCodecRequest;
+    TConnectedUsersEvent OnConnectedUsers;
+    TExceptionEvent OnException;
+    TLoginRequestEvent OnLoginRequest;
+    TActiveEvent OnPTT;
+    // Fills a new connection's transmit format before its login.
+    std::function<void(TClientInfo& Client)> OnConnect;
+
+private:
+    void Connected();
+    void ReadClient(TClientInfo& Client);
+    void HandleMessage(TClientInfo& Client, const QByteArray& Payload);
+    void HandleControl(TClientInfo& Client, const QString& Block);
+    void Send(TClientInfo& Client, const QString& Text);
+    void CloseConnection(TClientInfo& Client);
+    void Disconnected(QTcpSocket* Socket);
+    void SendShutdownNotice();
+    void SetPTT(TClientInfo* Owner, bool Value);
+    TClientInfo* Find(QTcpSocket* Socket) const;
+
+    std::unique_ptr<QTcpServer> FServer;
+    std::vector<std::unique_ptr<TClientInfo>> FClientInfos;
+    // Records of ended connections, freed on the next turn of the event loop
+    // (one may still be in use further up the stack).
+    std::vector<std::unique_ptr<TClientInfo>> FGone;
+    std::unique_ptr<QObject> FGuard;
+    bool FActive = false;
+    int FConnectedUsersCount = 0;
+    uint16_t FPort = 4000;
+    bool FShutdown = false;
+    TClientInfo* FPTTOwner = nullptr;
+};
+
+class TRAServer {
+public:
+    TRAServer();
+    ~TRAServer();
+    TRAServer(const TRAServer&) = delete;
+    TRAServer& operator=(const TRAServer&) = delete;
+
+    bool Active() const { return FActive; }
+    void SetActive(bool Value);
+    bool AudioActive() const { return FAudioActive; }
+    void SetAudioActive(bool Value);
+    TRAAudio* AudioInput() const { return FAudioInput; }
+    void SetAudioInput(TRAAudio* Value);
+    TRAAudio* AudioOutput() const { return FAudioOutput; }
+    void SetAudioOutput(TRAAudio* Value);
+    uint32_t AudioPort = 4000;
+    TRAAuthentication& Authentication() { return FAuthentication; }
+    bool BroadcastAudioOnTX = false;
+    // The configured codec and bits: what a connection's transmit audio is
+    // taken to be when its login block does not say.
+    TCodec DefaultTxCodec = TCodec::PCM8;
+    uint8_t DefaultTxBits = 8;
+    // Never changes: the server has no link state of its own to show.
+    TConnectionStatus ConnectionStatus() const { return TConnectionStatus::cNone; }
+    bool Transmitting() const { return FTransmitting; }
+    TRAServerNetwork& ServerSocket() { return FServerSocket; }
+
+    // Releases the PTT from here (time-out): the keyer no longer owns it.
+    void ReleasePTT();
+    // At program end: stop without events, close the devices.
+    void Shutdown();
+
+    // "%3.1n kB/s" of a byte count in the user's locale, "," made ".".
+    static QString TrafficText(double Bytes);
+
+    TActiveEvent OnAudioActive;
+    std::function<void()> OnCodecChange;
+    TConnectedUsersEvent OnConnectedUsers;
+    TConnectionStatusEvent OnConnectionStatus;
+    TExceptionEvent OnException;
+    TExceptionEvent OnNetworkException;
+    // Setting it starts the traffic report when the server runs.
+    void SetOnNetworkTraffic(TTrafficEvent Value);
+    TActiveEvent OnPTT;
+    TActiveEvent OnServerActive;
+
+private:
+    void LoginRequest(const QString& Command, bool& ValidLogin, QString& User, QString& CodecMessage);
+    void CodecRequest(const QString& Command, bool& ValidLogin, QString& User, QString& CodecMessage);
+    void OpenCapture();
+    void AudioData(const uint8_t* Data, uint32_t Size);
+    void AudioStream(TClientInfo& Client, const uint8_t* Data, uint32_t Size);
+    void TrafficTimerTimer();
+    void UpdateTrafficTimer();
+
+    TRAServerNetwork FServerSocket;
+    std::unique_ptr<platform::TTimer> FTrafficTimer;
+    TTrafficEvent FOnNetworkTraffic;
+    bool FActive = false;
+    TRAAudio* FAudioInput = nullptr;
+    TRAAudio* FAudioOutput = nullptr;
+    bool FAudioActive = false;
+    TRAAuthentication FAuthentication;
+    uint64_t FBytesReceived = 0;
+    uint64_t FBytesTransmitted = 0;
+    bool FTransmitting = false;
+};

@@ -1,0 +1,380 @@
+#include "tests/logbook/LogbookFixture.h"
+
+#include "platform/net/WebClient.h"
+#include "tests/support/FakeWebServer.h"
+#include "tests/support/ManualTimers.h"
+#include "tests/support/Pty.h"
+
+#include <QUrlQuery>
+
+using logtest::LogbookTest;
+using logtest::QSO;
+using testsupport::FakeWebRequest;
+using testsupport::FakeWebResponse;
+using testsupport::FakeWebServer;
+using testsupport::WaitUntil;
+
+namespace {
+
+// A stand-in for tqsl on PATH: records its arguments, prints like TQSL and
+// ends as the file "how" says: an exit code, "crash" or "hang".
+const char* kFakeTQSL = R"SH(#!/bin/sh
+dir=$(dirname "$0")
+printf '%s\n' "$@" > "$dir/argv.txt"
+echo "BDB0060 PANIC: fatal region error detected"
+echo ""
+echo "Signing using Station Location $7"
+how=$(cat "$dir/how")
+case "$how" in
+  crash) kill -SEGV $$ ;;
+  hang) exec sleep 600 ;;
+  0) echo "01:02:03 PM Final Status: Success (0)" ;;
+  8) echo "01:02:03 PM Final Status: No QSOs were uploaded (8)" ;;
+  *) echo "01:02:03 PM Final Status: Something went wrong ($how)" ;;
+esac
+exit "$how"
+)SH";
+
+const QString kLocation = QStringLiteral("Home \"QTH\"; roof & 2 blanks");
+
+class LoTWTest : public LogbookTest {
+protected:
+    LoTWTest()
+    {
+        bin = temp.Root() + "/bin";
+        QDir().mkpath(bin);
+        QFile script(bin + "/tqsl");
+        script.open(QIODevice::WriteOnly);
+        script.write(kFakeTQSL);
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        oldPath = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin) + ":" + oldPath);
+        qputenv("TQSLDIR", QFile::encodeName(temp.Root() + "/tqsl"));
+        QDir().mkpath(temp.Root() + "/tqsl");
+        QFile stations(temp.Root() + "/tqsl/station_data");
+        stations.open(QIODevice::WriteOnly);
+        stations.write(QString("<?xml version=\"1.0\"?>\n<StationDataFile>\n"
+                               " <StationData name=\"%1\"><CALL>XX1AA</CALL><GRIDSQUARE>JO62</GRIDSQUARE></StationData>\n"
+                               " <StationData name=\"Portable\"><CALL>XX1AA</CALL></StationData>\n"
+                               " <StationData name=\"No call\"><GRIDSQUARE>JO62</GRIDSQUARE></StationData>\n"
+                               " <Other name=\"x\"><CALL>XX1AA</CALL></Other>\n"
+                               " <StationData name=\"Club\"><CALL>XX9ZZ</CALL></StationData>\n"
+                               "</StationDataFile>\n")
+                           .arg(kLocation.toHtmlEscaped())
+                           .toUtf8());
+        stations.close();
+        log.LoTWInterface().SetTQSLPath({});
+        log.SetMyCall("XX1AB");
+        log.SetMyCall("XX1AA");
+        log.OnLoTWExport = [this](const QString& t) { lotwTexts << t; };
+    }
+    ~LoTWTest() override
+    {
+        qputenv("PATH", oldPath);
+        qunsetenv("TQSLDIR");
+    }
+
+    void Tell(const QByteArray& how)
+    {
+        QFile f(bin + "/how");
+        f.open(QIODevice::WriteOnly);
+        f.write(how);
+    }
+
+    bool Finished() const { return !lotwTexts.isEmpty() && lotwTexts.last().contains("TQSL processing finished"); }
+
+    QString bin;
+    QByteArray oldPath;
+    QStringList lotwTexts;
+};
+
+} // namespace
+
+TEST_F(LoTWTest, FindsTQSLOnThePathAndTheOwnStationLocations)
+{
+    EXPECT_TRUE(log.LoTWInterface().Active());
+    EXPECT_EQ(log.LoTWInterface().TQSLInterface().TQSLPath(), bin + "/tqsl");
+    EXPECT_EQ(log.LoTWInterface().MyStationLocations(), QStringList({kLocation, "Portable"}));
+    EXPECT_EQ(TTQSLInterface::ReadStationLocations(temp.Root() + "/tqsl/station_data").size(), 3);
+    TLoTWInterface configured(bin + "/missing");
+    EXPECT_EQ(configured.TQSLInterface().TQSLPath(), bin + "/tqsl") << "falls back to the PATH";
+    qputenv("PATH", "/nonexistent");
+    TLoTWInterface none;
+    EXPECT_FALSE(none.Active());
+}
+
+TEST_F(LoTWTest, ExitStatusDecidesTheTextAndTheMarks)
+{
+    testsupport::ManualTimers timers;
+    struct Case {
+        QByteArray how;
+        bool success;
+        bool marked;
+        QString error;
+    };
+    const Case cases[] = {
+        {"0", true, true, ""},
+        {"8", true, false, ""}, // nothing signed: also what TQSL says without a certificate
+        {"9", true, true, ""},
+        {"2", false, false, "Error signing or uploading the log file: Something went wrong (2)"},
+        {"11", false, false, "Error signing or uploading the log file: Something went wrong (11)"},
+        {"crash", false, false, "Error signing or uploading the log file: TQSL crashed"},
+        {"hang", false, false, "Error signing or uploading the log file: TQSL did not finish within 10 minutes"},
+    };
+    for (const Case& c : cases) {
+        OpenWith({QSO("XX2BB", "20190312", "143205", "20m", "SSB"), QSO("XX3CC", "20190313", "100000", "40m", "CW")});
+        lotwTexts.clear();
+        Tell(c.how);
+        log.LoTWInterface().StationLocation = kLocation;
+        const QString adi = QDir(folder).filePath("upload.adi");
+        ASSERT_TRUE(log.ADIFExport(adi, true, "19450101"));
+        EXPECT_EQ(lotwTexts.value(0), "2 QSOs exported to: " + adi);
+        EXPECT_FALSE(Read().contains(";Y;")) << "nothing is marked before TQSL is done";
+        if (c.how == "hang") {
+            ASSERT_TRUE(WaitUntil([&] {
+                QFile f(QDir(folder).filePath("tqsl2_results.txt"));
+                return f.open(QIODevice::ReadOnly) && f.readAll().contains("Signing using");
+            }));
+            timers.Advance(TLoTWInterface::kTQSLTimeoutMs);
+        }
+        ASSERT_TRUE(WaitUntil([&] { return Finished(); }, 20000)) << c.how.toStdString();
+        const QString text = lotwTexts.last();
+        EXPECT_FALSE(text.contains("BDB")) << text.toStdString();
+        EXPECT_FALSE(text.contains("\r\n\r\n"));
+        EXPECT_TRUE(text.contains("Signing using Station Location"));
+        if (c.success) {
+            EXPECT_TRUE(text.endsWith("TQSL processing finished\r\n")) << text.toStdString();
+        } else {
+            EXPECT_TRUE(text.contains(c.error)) << text.toStdString();
+            EXPECT_TRUE(text.endsWith("TQSL processing finished with errors\r\n"));
+        }
+        const int marked = Read().count(";Y;N;;;;N;N");
+        EXPECT_EQ(marked, c.marked ? 2 : 0) << c.how.toStdString();
+        EXPECT_EQ(log.LastLoTWExport, c.marked ? QString("20190313") : QString()) << c.how.toStdString();
+        log.LastLoTWExport.clear();
+        QFile::remove(bin + "/argv.txt");
+    }
+}
+
+TEST_F(LoTWTest, TQSLGetsItsArgumentsWithoutAShell)
+{
+    OpenWith({QSO("XX2BB", "20190312", "143205", "20m", "SSB")});
+    Tell("0");
+    log.LoTWInterface().StationLocation = kLocation;
+    const QString adi = QDir(folder).filePath("with blank;and\"quote.adi");
+    ASSERT_TRUE(log.ADIFExport(adi, true, "19450101"));
+    ASSERT_TRUE(WaitUntil([&] { return Finished(); }, 20000));
+    QFile argv(bin + "/argv.txt");
+    ASSERT_TRUE(argv.open(QIODevice::ReadOnly));
+    const QStringList args = QString::fromUtf8(argv.readAll()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(args, QStringList({"-d", "-u", "-a", "compliant", "-x", "-l", kLocation, adi}));
+    EXPECT_TRUE(QFile::exists(QDir(folder).filePath("tqsl2_results.txt")));
+
+    // A second export finds nothing left to upload.
+    lotwTexts.clear();
+    EXPECT_FALSE(log.ADIFExport(adi, true, "19450101"));
+    EXPECT_EQ(lotwTexts, QStringList({"No QSOs exported"}));
+}
+
+TEST_F(LoTWTest, WithoutTQSLTheFileIsWrittenAndTheResultSaysSo)
+{
+    qputenv("PATH", "/nonexistent");
+    log.LoTWInterface().SetTQSLPath({});
+    OpenWith({QSO("XX2BB", "20190312", "143205", "20m", "SSB")});
+    const QString adi = QDir(folder).filePath("upload.adi");
+    EXPECT_TRUE(log.ADIFExport(adi, true, "19450101"));
+    EXPECT_TRUE(QFile::exists(adi));
+    ASSERT_FALSE(lotwTexts.isEmpty());
+    EXPECT_TRUE(lotwTexts.last().endsWith("TQSL processing finished with errors")) << lotwTexts.last().toStdString();
+    EXPECT_FALSE(Read().contains(";Y;"));
+}
+
+namespace {
+
+const QByteArray kReport = "ARRL Logbook of the World Status Report\n<PROGRAMID:4>LoTW\n"
+                           "<APP_LoTW_LASTQSL:19>2026-03-01 12:34:56\n<APP_LoTW_NUMREC:1>1\n<eoh>\n"
+                           "<CALL:5>XX2BB <BAND:3>20M <MODE:3>SSB <QSO_DATE:8>20190312 <TIME_ON:6>143205 <eor>\n"
+                           "<APP_LoTW_EOF>\n";
+const QString kPassword = QString::fromUtf8("a&b+c d%;é");
+
+class LoTWDownloadTest : public LogbookTest {
+protected:
+    LoTWDownloadTest()
+    {
+        EXPECT_TRUE(server.Start());
+        platform::SetExtraCACertificates(FakeWebServer::TestAuthority());
+        reportFolder = temp.Root() + "/reports";
+        QDir().mkpath(reportFolder);
+        TLoTWInterface& l = log.LoTWInterface();
+        l.LoTWReportHost = server.BaseUrl();
+        l.LoTWReportPath = reportFolder;
+        l.LoTWUsername = "xx1aa";
+        l.LoTWPassword = kPassword;
+        log.OnLoTWDownload = [this](bool ok, int n) { results.push_back({ok, n}); };
+        qInstallMessageHandler(Capture);
+        Messages().clear();
+    }
+    ~LoTWDownloadTest() override
+    {
+        platform::SetExtraCACertificates({});
+        qInstallMessageHandler(nullptr);
+    }
+
+    static QStringList& Messages()
+    {
+        static QStringList m;
+        return m;
+    }
+    static void Capture(QtMsgType, const QMessageLogContext&, const QString& text) { Messages() << text; }
+
+    std::pair<bool, int> Download(const QString& since)
+    {
+        const int before = int(results.size());
+        log.LoTWDownloadADIFReport(since);
+        EXPECT_TRUE(WaitUntil([&] { return int(results.size()) > before; }, 20000));
+        return results.empty() ? std::pair{false, -1} : results.back();
+    }
+
+    QUrlQuery LastQuery() const
+    {
+        const QByteArray target = server.Requests.last().Target;
+        return QUrlQuery(QString::fromLatin1(target.mid(target.indexOf('?') + 1)));
+    }
+
+    QByteArray Report() const
+    {
+        QFile f(reportFolder + "/lotwreport.adi");
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    FakeWebServer server;
+    QString reportFolder;
+    std::vector<std::pair<bool, int>> results;
+};
+
+} // namespace
+
+TEST_F(LoTWDownloadTest, AGoodReportReplacesTheOldOneAndMovesTheStartDate)
+{
+    server.Handler = [](const FakeWebRequest& r) {
+        return FakeWebResponse{200, "OK", {{"Content-Type", "application/x-arrl-adif"}}, kReport, -1};
+    };
+    EXPECT_EQ(Download("2019-05-01"), std::pair(true, 1));
+    EXPECT_EQ(Report(), kReport);
+    EXPECT_EQ(log.LoTWInterface().LoTWLastQSLAsString(), "2026-03-01");
+    const FakeWebRequest& req = server.Requests.last();
+    EXPECT_TRUE(req.Target.startsWith("/lotwuser/lotwreport.adi?"));
+    EXPECT_EQ(req.Header("User-Agent"), "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)");
+    const QUrlQuery q = LastQuery();
+    EXPECT_EQ(q.queryItemValue("login", QUrl::FullyDecoded), "xx1aa");
+    EXPECT_EQ(q.queryItemValue("password", QUrl::FullyDecoded), kPassword);
+    EXPECT_EQ(q.queryItemValue("qso_qslsince"), "2019-05-01");
+    EXPECT_EQ(q.queryItemValue("qso_query"), "1");
+    EXPECT_EQ(q.queryItemValue("qso_qsldetail"), "yes");
+    EXPECT_EQ(q.queryItemValue("qso_withown"), "yes");
+
+    Download("");
+    EXPECT_FALSE(LastQuery().hasQueryItem("qso_qslsince"));
+}
+
+TEST_F(LoTWDownloadTest, PagesRedirectsCutsAndStrangersFail)
+{
+    server.Handler = [](const FakeWebRequest&) { return FakeWebResponse{200, "OK", {}, kReport, -1}; };
+    ASSERT_EQ(Download("2019-05-01"), std::pair(true, 1));
+    const QByteArray good = Report();
+    const QString start = log.LoTWInterface().LoTWLastQSLAsString();
+
+    struct Case {
+        const char* name;
+        FakeWebResponse response;
+    };
+    const Case cases[] = {
+        {"login page", {200, "OK", {}, "<html><body><I>USERNAME/PASSWORD INCORRECT</I></body></html>", -1}},
+        {"redirect", {302, "Found", {{"Location", "https://127.0.0.1:1/elsewhere"}}, kReport, -1}},
+        {"cut off", {200, "OK", {}, kReport, 40}},
+        {"no report", {200, "OK", {}, "<eoh>\n<CALL:5>XX2BB <eor>\n", -1}},
+        {"server error", {500, "Oops", {}, {}, -1}},
+    };
+    for (const Case& c : cases) {
+        server.Handler = [&c](const FakeWebRequest&) { return c.response; };
+        EXPECT_EQ(Download("2020-01-01"), std::pair(false, 0)) << c.name;
+        EXPECT_FALSE(log.LoTWInterface().LastDownloadError().isEmpty()) << c.name;
+        EXPECT_EQ(Report(), good) << c.name;
+        EXPECT_EQ(log.LoTWInterface().LoTWLastQSLAsString(), "2020-01-01") << c.name << ": the asked date stays";
+    }
+    EXPECT_EQ(start, "2026-03-01");
+
+    // A server whose certificate no trusted authority signed. (A fresh link:
+    // a resumed TLS session would skip the check.)
+    platform::SetExtraCACertificates({});
+    server.Handler = [](const FakeWebRequest&) { return FakeWebResponse{200, "OK", {}, kReport, -1}; };
+    TLoTWInterface stranger;
+    stranger.LoTWReportHost = server.BaseUrl();
+    stranger.LoTWReportPath = reportFolder;
+    stranger.LoTWPassword = kPassword;
+    std::optional<bool> ok;
+    stranger.OnLoTWDownload = [&](bool success, int) { ok = success; };
+    stranger.DownloadADIFReport();
+    ASSERT_TRUE(WaitUntil([&] { return ok.has_value(); }, 20000));
+    EXPECT_FALSE(*ok);
+    EXPECT_TRUE(stranger.LastDownloadError().contains("Ssl")) << stranger.LastDownloadError().toStdString();
+    EXPECT_EQ(Report(), good);
+
+    // The password never shows, plain or encoded.
+    const QByteArray encoded = platform::PercentEncode(kPassword);
+    for (const QString& m : Messages() + events + QStringList{log.LoTWInterface().LastDownloadError(), stranger.LastDownloadError()}) {
+        EXPECT_FALSE(m.contains(kPassword)) << m.toStdString();
+        EXPECT_FALSE(m.contains(QString::fromLatin1(encoded))) << m.toStdString();
+    }
+}
+
+TEST(WebClient, CredentialsOnlyOverHttpsOrToTheOwnMachine)
+{
+    const std::pair<const char*, bool> urls[] = {
+        {"https://lotw.example/x", true}, {"http://127.0.0.1:8080/x", true}, {"http://localhost/x", true},
+        {"http://lotw.example/x", false}, {"http://192.168.1.2/x", false}, {"ftp://127.0.0.1/x", false},
+    };
+    for (auto [url, ok] : urls)
+        EXPECT_EQ(platform::MayCarryCredentials(QUrl(url)), ok) << url;
+
+    platform::TWebClient client;
+    platform::TWebRequest request;
+    request.Url = QUrl("http://lotw.example/x?password=secret");
+    request.CarriesCredentials = true;
+    std::optional<platform::TWebReply> reply;
+    client.Send(request, [&](const platform::TWebReply& r) { reply = r; });
+    ASSERT_TRUE(reply.has_value()) << "refused at once";
+    EXPECT_FALSE(reply->Ok);
+    EXPECT_FALSE(reply->Error.contains("secret"));
+    EXPECT_EQ(platform::PercentEncode(kPassword), "a%26b%2Bc%20d%25%3B%C3%A9");
+}
+
+TEST(WebClient, BodyCapAndTimeOut)
+{
+    FakeWebServer server(FakeWebServer::Scheme::Http);
+    ASSERT_TRUE(server.Start());
+    server.Handler = [](const FakeWebRequest&) { return FakeWebResponse{200, "OK", {}, QByteArray(5000, 'x'), -1}; };
+    platform::TWebClient client;
+    platform::TWebRequest request;
+    request.Url = QUrl(server.BaseUrl() + "/big");
+    request.MaxBodyBytes = 1000;
+    std::optional<platform::TWebReply> reply;
+    client.Send(request, [&](const platform::TWebReply& r) { reply = r; });
+    ASSERT_TRUE(WaitUntil([&] { return reply.has_value(); }, 20000));
+    EXPECT_FALSE(reply->Ok);
+    EXPECT_TRUE(reply->Body.isEmpty());
+
+    testsupport::ManualTimers timers;
+    server.Silent = true;
+    reply.reset();
+    request.MaxBodyBytes = 1 << 20;
+    request.TimeoutMs = 30000;
+    client.Send(request, [&](const platform::TWebReply& r) { reply = r; });
+    ASSERT_TRUE(WaitUntil([&] { return !server.Requests.isEmpty() && server.Requests.size() == 2; }, 20000));
+    EXPECT_FALSE(reply.has_value());
+    timers.Advance(30000);
+    ASSERT_TRUE(WaitUntil([&] { return reply.has_value(); }, 20000));
+    EXPECT_EQ(reply->Error, "no answer in time");
+    EXPECT_EQ(client.Pending(), 0);
+}

@@ -1,0 +1,577 @@
+#include "remote/DMAudioServer.h"
+#include "remote/DMServer.h"
+#include "remote/RAServer.h"
+#include "remote/RAWire.h"
+#include "tests/remote/RemoteTestSupport.h"
+#include "tests/support/FakeComPort.h"
+#include "tests/support/FakeWaveDevices.h"
+#include "tests/support/ManualTimers.h"
+#include "tests/support/Pty.h"
+
+#include <QAction>
+#include <QLocale>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <gtest/gtest.h>
+
+using testsupport::WaitUntil;
+
+namespace {
+
+// An audio client that speaks the wire by hand.
+class AudioClient {
+public:
+    explicit AudioClient(quint16 port)
+    {
+        reader.OnMessage = [this](const QByteArray& m) {
+            if (m.size() == ra::ControlBlockBytes)
+                Blocks << ra::DecodeControlBlock(m).value_or(QStringLiteral("<not ours>")).trimmed();
+            else
+                Audio.push_back(m);
+        };
+        QObject::connect(&Socket, &QTcpSocket::readyRead, &Socket, [this] { reader.Feed(Socket.readAll()); });
+        QObject::connect(&Socket, &QTcpSocket::disconnected, &Socket, [this] { Closed = true; });
+        Socket.connectToHost(QHostAddress::LocalHost, port);
+        EXPECT_TRUE(Socket.waitForConnected(5000));
+    }
+    void Control(const QString& text) { Write(ra::FrameControlBlock(ra::Prefix + text)); }
+    void Write(const QByteArray& bytes) { Sent += Socket.write(bytes); }
+    void Login(const QString& user, const QString& password, const QString& codec = "PCM8||M:1||B:8")
+    {
+        Control(QStringLiteral("U:%1||P:%2||C:%3||").arg(user, password, codec));
+    }
+    void SendAudio(const QByteArray& data) { Write(ra::Frame(data)); }
+    bool WaitBlocks(int n) { return WaitUntil([&] { return Blocks.size() >= n; }); }
+    bool WaitAudio(size_t n) { return WaitUntil([&] { return Audio.size() >= n; }); }
+    bool WaitClosed() { return WaitUntil([&] { return Closed; }); }
+
+    QTcpSocket Socket;
+    QStringList Blocks;
+    std::vector<QByteArray> Audio;
+    bool Closed = false;
+    qint64 Sent = 0;
+
+private:
+    ra::TFrameReader reader;
+};
+
+class RAServerTest : public ::testing::Test {
+protected:
+    RAServerTest()
+    {
+        station.Ini.Open(station.IniPath());
+        auto p = std::make_unique<testsupport::FakeComPort>();
+        port = p.get();
+        module = std::make_unique<TDMAudioServer>(std::move(p));
+        TRAServerNetwork& net = module->RAServer().ServerSocket();
+        net.ListenAddress = QHostAddress::LocalHost;
+        net.ListenOnFreePort = true;
+        control.Users() = QStringList{"DL1ABC", "OE2XYZ"};
+        control.SetPassword("secret");
+        module->SetControlServer(&control);
+        module->ActivateServer = true;
+        module->OnPTTStatus = [this](TPTTStatus s) { statuses.push_back(s); };
+    }
+    void Open()
+    {
+        module->Open();
+        ASSERT_TRUE(module->RAServer().Active());
+    }
+    quint16 Port() { return module->RAServer().ServerSocket().ListeningPort(); }
+    testsupport::FakeWaveIn& Capture() { return *devices.Ins.at(0); }
+    testsupport::FakeWaveOut& Playback() { return *devices.Outs.at(0); }
+    std::unique_ptr<AudioClient> LoggedIn(const QString& user = "DL1ABC", const QString& codec = "PCM8||M:1||B:8")
+    {
+        auto c = std::make_unique<AudioClient>(Port());
+        int before = module->RAServer().ServerSocket().ConnectedUsersCount();
+        c->Login(user, "secret", codec);
+        EXPECT_TRUE(c->WaitBlocks(1));
+        EXPECT_TRUE(WaitUntil([&] { return module->RAServer().ServerSocket().ConnectedUsersCount() == before + 1; }));
+        return c;
+    }
+    int Users() { return module->RAServer().ServerSocket().ConnectedUsersCount(); }
+    // The server's record of a client's connection.
+    const TClientInfo* Record(const AudioClient& c)
+    {
+        for (const auto& r : module->RAServer().ServerSocket().Clients())
+            if (r->PeerThread->peerPort() == c.Socket.localPort())
+                return r.get();
+        return nullptr;
+    }
+    // Waits until the server has read and handled all a client sent.
+    void Sync(const AudioClient& c)
+    {
+        ASSERT_TRUE(WaitUntil([&] {
+            const TClientInfo* r = Record(c);
+            return r && r->BytesRead == c.Sent;
+        }));
+    }
+
+    testsupport::ManualTimers timers;
+    testsupport::FakeWaveDevices devices;
+    remotetest::StationInMemory station;
+    TDMServer control;
+    testsupport::FakeComPort* port = nullptr;
+    std::unique_ptr<TDMAudioServer> module;
+    std::vector<TPTTStatus> statuses;
+};
+
+TEST_F(RAServerTest, LoginsGoodAndBad)
+{
+    Open();
+    struct {
+        const char* name;
+        QString block;
+        bool accepted;
+    } const cases[] = {
+        {"good", "U:DL1ABC||P:secret||C:PCM8||M:1||B:8||", true},
+        {"second user", "U:OE2XYZ||P:secret||", true},
+        {"wrong password", "U:DL1ABC||P:Secret||C:PCM8||", false},
+        {"unknown user", "U:NOBODY||P:secret||", false},
+        {"user in the wrong case", "U:dl1abc||P:secret||", false},
+        {"no fields", "hello", false},
+        {"password not closed", "U:DL1ABC||P:secret", false},
+    };
+    int users = 0;
+    std::vector<std::unique_ptr<AudioClient>> keep;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto client = std::make_unique<AudioClient>(Port());
+        client->Control(c.block);
+        ASSERT_TRUE(client->WaitBlocks(1));
+        if (c.accepted) {
+            ++users;
+            EXPECT_EQ(client->Blocks[0], "C:PCM8||M:1||B:8||");
+            EXPECT_TRUE(WaitUntil([&] { return Users() == users; }));
+            keep.push_back(std::move(client));
+        } else {
+            EXPECT_EQ(client->Blocks[0], "D:Invalid user or password||");
+            EXPECT_TRUE(client->WaitClosed());
+            EXPECT_EQ(Users(), users);
+        }
+    }
+    EXPECT_EQ(module->RAServer().ServerSocket().ConnectedUsers(), "Users: DL1ABC OE2XYZ");
+}
+
+TEST_F(RAServerTest, RejectionBytesOnTheWire)
+{
+    Open();
+    QTcpSocket raw;
+    raw.connectToHost(QHostAddress::LocalHost, Port());
+    ASSERT_TRUE(raw.waitForConnected(5000));
+    raw.write(ra::FrameControlBlock("REMAUD||U:X||P:y||"));
+    QByteArray got;
+    ASSERT_TRUE(WaitUntil([&] {
+        got += raw.readAll();
+        return got.size() >= 154;
+    }));
+    EXPECT_EQ(got, ra::FrameControlBlock("REMAUD||D:Invalid user or password||"));
+}
+
+TEST_F(RAServerTest, FirstUserSetsTheCaptureCodecAndLaterUsersGetTheSameAnswer)
+{
+    Open();
+    auto first = LoggedIn("DL1ABC", "PCM22||M:2||B:16");
+    EXPECT_EQ(first->Blocks[0], "C:PCM22||M:2||B:16||");
+    EXPECT_TRUE(module->RAServer().AudioActive());
+    EXPECT_EQ(Capture().Format, (platform::TWaveFormat{22050, 2, platform::TSampleType::Int16}));
+    auto second = LoggedIn("OE2XYZ", "GSM610_8||M:1||B:8");
+    EXPECT_EQ(second->Blocks[0], "C:PCM22||M:2||B:16||");
+    // Capture blocks reach both, whole.
+    Capture().Feed(QByteArray(884 * 2, 'x'));
+    ASSERT_TRUE(first->WaitAudio(2));
+    ASSERT_TRUE(second->WaitAudio(2));
+    EXPECT_EQ(first->Audio[0].size(), 884);
+    // A repeated login is not answered.
+    first->Login("DL1ABC", "secret", "PCM8||M:1||B:8");
+    Sync(*first);
+    EXPECT_EQ(first->Blocks.size(), 1);
+    EXPECT_EQ(Users(), 2);
+}
+
+TEST_F(RAServerTest, UserChosenCodecOffKeepsTheConfiguredCapture)
+{
+    module->RAAudioIn().Codec().UserChosenCodec = false;
+    Open();
+    auto c = LoggedIn("DL1ABC", "PCM22||M:2||B:16");
+    EXPECT_EQ(c->Blocks[0], "C:PCM8||M:1||B:8||");
+}
+
+TEST_F(RAServerTest, CodecRequestOnlyWithOneUser)
+{
+    Open();
+    auto a = LoggedIn();
+    auto b = LoggedIn("OE2XYZ");
+    a->Control("C:PCM11||M:1||B:16||");
+    Sync(*a);
+    EXPECT_EQ(a->Blocks.size(), 1) << "two users: no answer";
+    b.reset();
+    ASSERT_TRUE(WaitUntil([&] { return Users() == 1; }));
+    a->Control("C:PCM11||M:1||B:16||");
+    ASSERT_TRUE(a->WaitBlocks(2));
+    EXPECT_EQ(a->Blocks[1], "C:PCM11||M:1||B:16||");
+    // The capture now runs in the new codec: blocks of 222 bytes.
+    testsupport::FakeWaveIn& capture = *devices.Ins.at(0);
+    EXPECT_EQ(capture.Format, (platform::TWaveFormat{11025, 1, platform::TSampleType::Int16}));
+    capture.Feed(QByteArray(444, 'y'));
+    ASSERT_TRUE(a->WaitAudio(2));
+    EXPECT_EQ(a->Audio.back().size(), 222);
+}
+
+TEST_F(RAServerTest, ALinkThatNeverLogsInIsNotHeardAndIsClosedAt15Seconds)
+{
+    port->Port = "ptt";
+    port->ModemLinesWork = true;
+    module->PinTypeRTS = TPinType::pinPTT;
+    Open();
+    auto user = LoggedIn();
+    AudioClient stranger(Port());
+    stranger.Control("P:1||");
+    stranger.Control("C:PCM22||M:2||B:16||");
+    stranger.SendAudio(QByteArray(80, 'z'));
+    Capture().Feed(QByteArray(80, 'c'));
+    ASSERT_TRUE(user->WaitAudio(1));
+    Sync(stranger);
+    EXPECT_EQ(port->RTS, 0) << "not keyed";
+    EXPECT_FALSE(module->PTT());
+    EXPECT_TRUE(stranger.Blocks.isEmpty()) << "no codec answer";
+    EXPECT_TRUE(stranger.Audio.empty()) << "no station audio";
+    EXPECT_TRUE(devices.Outs.at(0)->Written.isEmpty()) << "its audio is not played";
+    timers.Advance(14999);
+    ASSERT_NE(Record(stranger), nullptr);
+    EXPECT_FALSE(Record(stranger)->Closing);
+    timers.Advance(1);
+    EXPECT_TRUE(stranger.WaitClosed());
+    EXPECT_EQ(Users(), 1);
+    EXPECT_FALSE(user->Closed);
+}
+
+TEST_F(RAServerTest, PTTBelongsToItsKeyer)
+{
+    port->Port = "ptt";
+    port->ModemLinesWork = true;
+    module->PinTypeRTS = TPinType::pinPTT;
+    module->PinTypeDTR = TPinType::pinAlwaysOn;
+    Open();
+    EXPECT_EQ(port->RTS, 0);
+    EXPECT_EQ(port->DTR, 1);
+    auto keyer = LoggedIn();
+    auto other = LoggedIn("OE2XYZ");
+    keyer->Control("P:1||");
+    ASSERT_TRUE(WaitUntil([&] { return module->PTT(); }));
+    EXPECT_EQ(port->RTS, 1);
+    EXPECT_EQ(port->DTR, 1);
+    // The other user can neither release nor key over it, and is not played.
+    other->Control("P:0||");
+    other->SendAudio(QByteArray(80, 'o'));
+    keyer->SendAudio(QByteArray(80, 'k'));
+    Sync(*other);
+    Sync(*keyer);
+    EXPECT_TRUE(module->PTT());
+    EXPECT_EQ(devices.Outs.at(0)->Written, QByteArray(80, 'k'));
+    // Captured audio is held back while keyed.
+    // (Broadcasting is synchronous: nothing written now means nothing sent.)
+    const qint64 pending = Record(*other)->PeerThread->bytesToWrite();
+    Capture().Feed(QByteArray(80, 'c'));
+    EXPECT_EQ(Record(*other)->PeerThread->bytesToWrite(), pending);
+    // The keyer drops while another user stays: released.
+    keyer->Socket.abort();
+    ASSERT_TRUE(WaitUntil([&] { return !module->PTT(); }));
+    EXPECT_EQ(port->RTS, 0);
+    EXPECT_EQ(port->DTR, 1) << "DTR is not a PTT line";
+    EXPECT_EQ(Users(), 1);
+    // Now the other may key.
+    other->Control("P:1||");
+    ASSERT_TRUE(WaitUntil([&] { return module->PTT(); }));
+    other->Control("P:0||");
+    ASSERT_TRUE(WaitUntil([&] { return !module->PTT(); }));
+}
+
+TEST_F(RAServerTest, PinTable)
+{
+    struct {
+        TPinType rts, dtr;
+        int openRts, openDtr, keyedRts, keyedDtr;
+    } const cases[] = {
+        {TPinType::pinPTT, TPinType::pinAlwaysOn, 0, 1, 1, 1},
+        {TPinType::pinAlwaysOff, TPinType::pinPTT, 0, 0, 0, 1},
+        {TPinType::pinAlwaysOn, TPinType::pinAlwaysOff, 1, 0, 1, 0},
+        {TPinType::pinPTT, TPinType::pinPTT, 0, 0, 1, 1},
+    };
+    for (const auto& c : cases) {
+        auto p = std::make_unique<testsupport::FakeComPort>();
+        testsupport::FakeComPort* fake = p.get();
+        TDMAudioServer m(std::move(p));
+        fake->Port = "ptt";
+        m.PinTypeRTS = c.rts;
+        m.PinTypeDTR = c.dtr;
+        m.OpenPTTPort();
+        EXPECT_EQ(m.PTTStatus(), TPTTStatus::pttOff);
+        EXPECT_EQ(fake->RTS, c.openRts);
+        EXPECT_EQ(fake->DTR, c.openDtr);
+        m.DoPTT(true);
+        EXPECT_EQ(m.PTTStatus(), TPTTStatus::pttOn);
+        EXPECT_EQ(fake->RTS, c.keyedRts);
+        EXPECT_EQ(fake->DTR, c.keyedDtr);
+        m.DoPTT(false);
+        EXPECT_EQ(fake->RTS, c.openRts);
+        EXPECT_EQ(fake->DTR, c.openDtr);
+    }
+}
+
+TEST_F(RAServerTest, TimeOutCountsFromKeying)
+{
+    port->Port = "ptt";
+    module->PinTypeRTS = TPinType::pinPTT;
+    module->SetPTTTimeout(5);
+    Open();
+    auto keyer = LoggedIn();
+    timers.Advance(3000); // the timer is not running before keying
+    keyer->Control("P:1||");
+    ASSERT_TRUE(WaitUntil([&] { return module->PTT(); }));
+    timers.Advance(3000);
+    // Keyed again by the same user: the count goes on.
+    keyer->Control("P:1||");
+    Sync(*keyer);
+    timers.Advance(1999);
+    EXPECT_TRUE(module->PTT());
+    timers.Advance(1);
+    EXPECT_FALSE(module->PTT());
+    EXPECT_EQ(port->RTS, 0);
+    // Released for everyone: another user may key now.
+    auto other = LoggedIn("OE2XYZ");
+    other->Control("P:1||");
+    ASSERT_TRUE(WaitUntil([&] { return module->PTT(); }));
+}
+
+TEST_F(RAServerTest, LastUserLeavingReleasesAndStopsCapture)
+{
+    port->Port = "ptt";
+    module->PinTypeRTS = TPinType::pinPTT;
+    module->SetPTTTimeout(0);
+    Open();
+    auto keyer = LoggedIn();
+    keyer->Control("P:1||");
+    ASSERT_TRUE(WaitUntil([&] { return module->PTT(); }));
+    EXPECT_TRUE(Capture().Active());
+    keyer.reset();
+    ASSERT_TRUE(WaitUntil([&] { return Users() == 0; }));
+    EXPECT_FALSE(module->PTT());
+    EXPECT_FALSE(Capture().Active());
+    EXPECT_FALSE(module->RAServer().AudioActive());
+}
+
+TEST_F(RAServerTest, TransmitAudioPlaysInTheLoginsFormat)
+{
+    Open(); // configured PCM8 8-bit
+    auto c = LoggedIn("DL1ABC", "PCM22||M:2||B:16");
+    QByteArray speech(442, '\x01');
+    c->SendAudio(speech);
+    ASSERT_TRUE(WaitUntil([&] { return !devices.Outs.at(0)->Written.isEmpty(); }));
+    EXPECT_EQ(devices.Outs.at(0)->Format, (platform::TWaveFormat{22050, 1, platform::TSampleType::Int16}));
+    EXPECT_EQ(devices.Outs.at(0)->Written, speech);
+    // A block that does not fit 16-bit is dropped.
+    c->SendAudio(QByteArray(441, '\x02'));
+    // A codec block switches what it sends; playback reopens in that format.
+    c->Control("C:GSM610_8||M:1||B:16||");
+    c->SendAudio(QByteArray(65, '\0'));
+    ASSERT_TRUE(WaitUntil([&] { return devices.Outs.at(0)->Format.SampleRate == 8000; }));
+    EXPECT_EQ(devices.Outs.at(0)->Written.size(), 442 + 640);
+}
+
+TEST_F(RAServerTest, ShutdownNoticeOnEveryLink)
+{
+    Open();
+    auto a = LoggedIn();
+    AudioClient stranger(Port());
+    ASSERT_TRUE(WaitUntil([&] { return Record(stranger) != nullptr; }));
+    std::vector<bool> active;
+    module->RAServer().OnServerActive = [&](bool v) { active.push_back(v); };
+    module->Close();
+    EXPECT_FALSE(module->RAServer().Active());
+    for (AudioClient* c : {a.get(), &stranger}) {
+        ASSERT_TRUE(c->WaitClosed());
+        ASSERT_FALSE(c->Blocks.isEmpty());
+        EXPECT_EQ(c->Blocks.back(), "D:Server Shutdown||");
+    }
+    EXPECT_EQ(Users(), 0);
+    ASSERT_FALSE(active.empty());
+    EXPECT_FALSE(active.back());
+    EXPECT_EQ(module->ServerAction()->toolTip(), "Start Server");
+}
+
+TEST(RAServerNetwork, UsersTextAndPortClamp)
+{
+    TRAServerNetwork net;
+    EXPECT_EQ(net.ConnectedUsers(), "no users connected");
+    net.SetPort(60000);
+    EXPECT_EQ(net.Port(), 49151);
+    net.SetPort(4000);
+    EXPECT_EQ(net.Port(), 4000);
+    std::vector<std::pair<int, QString>> events;
+    int released = 0;
+    net.OnConnectedUsers = [&](int n, const QString& t) { events.emplace_back(n, t); };
+    net.OnPTT = [&](bool v) { released += v ? 0 : 1; };
+    net.SetConnectedUsersCount(-4);
+    EXPECT_EQ(net.ConnectedUsersCount(), 0);
+    EXPECT_EQ(released, 1);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].second, "no users connected");
+}
+
+TEST_F(RAServerTest, UsersTextKeepsTheBlankOfALinkNotLoggedIn)
+{
+    Open();
+    auto a = LoggedIn("DL1ABC");
+    AudioClient middle(Port());
+    ASSERT_TRUE(WaitUntil([&] { return module->RAServer().ServerSocket().Clients().size() == 2; }));
+    auto b = LoggedIn("OE2XYZ");
+    EXPECT_EQ(module->RAServer().ServerSocket().ConnectedUsers(), "Users: DL1ABC  OE2XYZ");
+}
+
+TEST_F(RAServerTest, AFailedListenIsReported)
+{
+    QTcpServer blocker;
+    ASSERT_TRUE(blocker.listen(QHostAddress::LocalHost, 0));
+    TRAServerNetwork& net = module->RAServer().ServerSocket();
+    net.ListenOnFreePort = false;
+    module->RAServer().AudioPort = blocker.serverPort();
+    QString error;
+    module->RAServer().OnNetworkException = [&](const QString& t) { error = t; };
+    module->Open();
+    EXPECT_FALSE(module->RAServer().Active());
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(RAServer, TrafficTextInAFixedLocale)
+{
+    struct {
+        QLocale::Language language;
+        double value;
+        const char* text;
+    } const cases[] = {
+        {QLocale::English, 0, "0.0 kB/s"},
+        {QLocale::English, 7.8125, "7.8 kB/s"},
+        {QLocale::English, 1234.56, "1.234.6 kB/s"},
+        {QLocale::German, 86.13, "86.1 kB/s"},
+        {QLocale::German, 1234.56, "1.234.6 kB/s"},
+    };
+    for (const auto& c : cases) {
+        QLocale::setDefault(QLocale(c.language));
+        EXPECT_EQ(TRAServer::TrafficText(c.value), c.text) << c.value;
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST_F(RAServerTest, TrafficReportEverySecondOnlyWhenBound)
+{
+    QLocale::setDefault(QLocale(QLocale::English));
+    Open();
+    auto c = LoggedIn("DL1ABC");
+    std::vector<std::pair<QString, QString>> reports;
+    timers.Advance(1000);
+    EXPECT_TRUE(reports.empty());
+    module->RAServer().SetOnNetworkTraffic([&](const QString& r, const QString& t) { reports.emplace_back(r, t); });
+    Capture().Feed(QByteArray(80 * 16, 'c'));
+    c->SendAudio(QByteArray(2048, 'x'));
+    ASSERT_TRUE(WaitUntil([&] { return !devices.Outs.empty() && !devices.Outs.at(0)->Written.isEmpty(); }));
+    timers.Advance(1000);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].first, "2.0 kB/s");
+    EXPECT_EQ(reports[0].second, "1.3 kB/s");
+    timers.Advance(1000);
+    EXPECT_EQ(reports.back().first, "0.0 kB/s");
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST_F(RAServerTest, SettingsWithoutAPTTPort)
+{
+    station.Ini.Ini().WriteBool("RemAudServer", "ActivateServer", true);
+    station.Ini.Ini().WriteInteger("RemAudServer", "AudioPort", 60000);
+    station.Ini.Ini().WriteString("RemAudServerInput", "Codec", "PCM22");
+    station.Ini.Ini().WriteInteger("RemAudServerInput", "BitsPerSample", 16);
+    station.Ini.Ini().WriteInteger("RemAudServerInput", "Channels", 2);
+    station.Ini.Ini().WriteString("RemAudServerOutput", "Codec", "GSM610_22");
+    module->IniRead();
+    EXPECT_EQ(module->RAServer().AudioPort, 49151u);
+    EXPECT_EQ(module->RAAudioOut().Codec().Codec(), TCodec::PCM22) << "playback follows capture, not its own keys";
+    EXPECT_EQ(module->RAAudioOut().Codec().BitsPerSample(), 16);
+    EXPECT_EQ(module->RAAudioOut().Codec().Channels(), 1);
+    EXPECT_EQ(module->PTTTimeout(), 300);
+    module->OpenPTTPort();
+    EXPECT_EQ(module->PTTStatus(), TPTTStatus::pttNone);
+    module->DoPTT(true);
+    EXPECT_FALSE(module->PTT());
+    EXPECT_EQ(port->RTS, -1);
+    module->IniWrite();
+    EXPECT_EQ(station.Ini.Ini().ReadString("RemAudServerOutput", "Codec", ""), "PCM22");
+    EXPECT_EQ(station.Ini.Ini().ReadInteger("RemAudServerOutput", "Channels", 0), 1);
+}
+
+TEST_F(RAServerTest, APTTPortThatOpensOnTheThirdTry)
+{
+    port->Port = "ptt";
+    port->OpenResult = false;
+    module->OpenPTTPort();
+    EXPECT_EQ(module->PTTStatus(), TPTTStatus::pttWaiting);
+    timers.Advance(3000);
+    EXPECT_EQ(port->OpenCalls, 2);
+    port->OpenResult = true;
+    timers.Advance(3000);
+    EXPECT_EQ(port->OpenCalls, 3);
+    EXPECT_EQ(module->PTTStatus(), TPTTStatus::pttOff);
+    timers.Advance(9000);
+    EXPECT_EQ(port->OpenCalls, 3) << "no more tries once open";
+    EXPECT_EQ(statuses, (std::vector<TPTTStatus>{TPTTStatus::pttWaiting, TPTTStatus::pttWaiting, TPTTStatus::pttOff}));
+}
+
+TEST_F(RAServerTest, CloseStopsAPendingRetry)
+{
+    Open();
+    port->Port = "ptt";
+    port->OpenResult = false;
+    module->OpenPTTPort();
+    module->Close();
+    port->OpenResult = true;
+    timers.Advance(10000);
+    EXPECT_EQ(port->OpenCalls, 1);
+    EXPECT_FALSE(port->Connected());
+}
+
+} // namespace
+
+namespace {
+
+TEST(RAAuthentication, CheckLoginTable)
+{
+    TRAAuthentication auth;
+    auth.Users = QStringList{"DL1ABC", "OE2XYZ"};
+    auth.Password = "secret";
+    struct {
+        const char* command;
+        bool valid;
+        const char* user;
+    } const cases[] = {
+        {"U:DL1ABC||P:secret||", true, "DL1ABC"},
+        {"P:secret||U:OE2XYZ||C:PCM8||", true, "OE2XYZ"},
+        {"U:DL1ABC||P:secre||", false, ""},
+        {"U:DL1ABC||P:secrets||", false, ""},
+        {"U:DL1ABC||P:||", false, ""},
+        {"U:DL1ABC||", false, ""},
+        {"U:||P:secret||", false, ""},
+        {"U:DL1ABC P:secret", false, ""},
+        {"C:PCM8||M:1||B:8||", false, ""},
+        {"", false, ""},
+    };
+    for (const auto& c : cases) {
+        QString user = "stale";
+        EXPECT_EQ(auth.CheckLogin(QString::fromLatin1(c.command), user), c.valid) << c.command;
+        EXPECT_EQ(user, QString::fromLatin1(c.user)) << c.command;
+    }
+    // An empty entry in the list never lets an empty name in.
+    auth.Users << "";
+    QString user;
+    EXPECT_FALSE(auth.CheckLogin("U:||P:secret||", user));
+}
+
+} // namespace

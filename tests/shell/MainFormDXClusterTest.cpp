@@ -1,0 +1,111 @@
+// The DX cluster in the main window: the menu's connect item against a fake
+// cluster, the WWV figures and a wanted spot in the status bar, and the
+// item's text following the link.
+#include "MainFormFixture.h"
+
+#include "dxcluster/DXDataFiles.h"
+#include "dxcluster/DataModuleDXCluster.h"
+#include "shell/MainStatusBar.h"
+#include "tests/support/CountryDataFixture.h"
+#include "tests/support/FakeCluster.h"
+#include "tests/support/ManualClock.h"
+
+#include <QAction>
+#include <QLabel>
+
+namespace {
+
+class MainFormDXCluster : public MainFormTest {
+protected:
+    void SetUp() override
+    {
+        SetInstalledCountryDataFolder(folders.Root() + "/none");
+        ASSERT_TRUE(testsupport::CopyCountryFixture(CommonDataFolder()));
+        ASSERT_TRUE(cluster.Listen());
+        cluster.Greeting = QStringLiteral("Hello %1\r\n");
+        WriteSettings(QStringLiteral("[General]\nMyCall=F5ABC\nMyLocator=JN18eu\n"
+                                     "[DXCluster]\nName=Fake cluster\nHost=127.0.0.1\nPort=%1\nUsername=QX1AA\n")
+                          .arg(cluster.Port())
+                          .toLatin1());
+        QFile wanted(folders.ConfigHome() + "/Mavrotel/wanted.dat");
+        ASSERT_TRUE(wanted.open(QIODevice::WriteOnly));
+        wanted.write("VK;160;80;60;40;30;20;17;15;12;10;6;\n");
+    }
+    void TearDown() override
+    {
+        form.reset();
+        dm.reset();
+        dx.reset();
+        SetInstalledCountryDataFolder(installed);
+    }
+    void CreateWithCluster()
+    {
+        ini = std::make_unique<TDMIni>();
+        ft2k = std::make_unique<TDMFT2K>();
+        dm = std::make_unique<TDM>();
+        dx = std::make_unique<TDMDX>();
+        dx->UserDataFolder = dm->UserDataFolder();
+        TNeighbourModules modules;
+        modules.DX = dx.get();
+        dm->SetModules(modules);
+        form = std::make_unique<TMainForm>();
+        form->ScreenWidth = [] { return 1920; };
+        form->StyleFolder = folders.Root();
+        form->SetDXCluster(dx.get());
+        form->FormCreate();
+    }
+
+    QString installed = InstalledCountryDataFolder();
+    testsupport::ManualClock clock{QDateTime(QDate(2026, 12, 12), QTime(12, 30), Qt::UTC)};
+    testsupport::FakeCluster cluster;
+    std::unique_ptr<TDMDX> dx;
+};
+
+} // namespace
+
+TEST_F(MainFormDXCluster, ConnectFromTheMenuShowsWwvAndWantedSpots)
+{
+    CreateWithCluster();
+    EXPECT_EQ(form->MIDXCConnect->text(), "Connect to Fake cluster");
+    form->MIDXCConnect->trigger();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return dx->Connected() && dx->LoginState() == 0; }))
+        << "logged in and greeted";
+    EXPECT_EQ(form->MIDXCConnect->text(), "Disconnect");
+    EXPECT_TRUE(form->DXCSendCommandAction->isEnabled());
+
+    cluster.SendLine("WWV de QX9CL <12>:   SFI=150, A=8, K=2, No Storms");
+    cluster.SendLine("DX de QX2BB:     14025.0  VK2ABC       CQ up 2                        1225Z");
+    // The panel may hold the radio-port notice before; the spot replaces it.
+    ASSERT_TRUE(testsupport::WaitUntil(
+        [&] { return form->StatusBarPanel->StatusBarPanel5->text().startsWith(" DX de"); }));
+    const QString wanted = form->StatusBarPanel->StatusBarPanel5->text();
+    EXPECT_TRUE(wanted.startsWith(" DX de QX2BB: VK2ABC 14025.0 CQ up 2 (SP: ")) << wanted.toStdString();
+    EXPECT_TRUE(wanted.contains(" km ")) << wanted.toStdString();
+    EXPECT_EQ(form->StatusBarPanel->StatusBarPanel4->text(), "SFI=150   A=8   K=2");
+    EXPECT_TRUE(form->StatusBarPanel->StatusBarPanel4->toolTip().startsWith("SFI=150  A=8  K=2  No Storms  ["));
+
+    // A spot of a call not in wanted.dat leaves the panel as it is.
+    cluster.SendLine("DX de QX2BB:     14026.0  JA1ABC       CQ                             1226Z");
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return dx->DXSpots.SpotList.Count() == 2; }));
+    EXPECT_EQ(form->StatusBarPanel->StatusBarPanel5->text(), wanted);
+
+    // The cluster going away shows disconnected.
+    cluster.Close();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !dx->Connected(); }));
+    EXPECT_EQ(form->MIDXCConnect->text(), "Connect to Fake cluster");
+    EXPECT_FALSE(form->DXCSendCommandAction->isEnabled());
+}
+
+TEST_F(MainFormDXCluster, AutoConnectAfterTheStartAndTheBandPlanForThePanels)
+{
+    WriteSettings(QStringLiteral("[DXCluster]\nName=Fake cluster\nHost=127.0.0.1\nPort=%1\nUsername=QX1AA\n"
+                                 "AutoConnect=1\n[WWV]\nSFI=99\nA=1\nK=0\nHint=Quiet\nLastData=2026-12-12 06\n")
+                      .arg(cluster.Port())
+                      .toLatin1());
+    CreateWithCluster();
+    timers.Advance(TMainForm::kStartTimer1Interval);
+    EXPECT_EQ(form->StatusBarPanel->StatusBarPanel4->text(), "SFI=99   A=1   K=0") << "the stored figures at start";
+    EXPECT_FALSE(dx->TelnetClient.Connecting() || dx->Connected());
+    timers.Advance(TMainForm::kStartTimer2Interval);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return cluster.Received.contains("1:QX1AA"); }));
+}

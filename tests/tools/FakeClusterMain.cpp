@@ -1,0 +1,88 @@
+// mavrotel-fakecluster [--port N] [--rate LINES_PER_SECOND] [SPOTFILE]: a DX
+// cluster on 127.0.0.1 that logs anyone in, greets them, answers SH/DX and
+// SH/WWV, and replays the spot file (or a few built-in lines) round and
+// round at the given rate. Prints the port it listens on.
+#include "tests/support/FakeCluster.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QTextStream>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+// A few lines in the cluster's shapes, stamped with the time now.
+QStringList BuiltInLines()
+{
+    const QString hhmm = QDateTime::currentDateTimeUtc().toString(QStringLiteral("hhmm"));
+    auto spot = [&](const char* spotter, const char* khz, const char* call, const char* comment) {
+        QString line = QStringLiteral("DX de %1:").arg(QLatin1String(spotter)).leftJustified(14, u' ');
+        line += QString::fromLatin1(khz).rightJustified(12, u' ');
+        line += QStringLiteral("  ") + QString::fromLatin1(call).leftJustified(13, u' ');
+        line += QString::fromLatin1(comment).leftJustified(31, u' ');
+        return line.left(70).leftJustified(70, u' ') + hhmm + u'Z';
+    };
+    return {
+        spot("QX1AA", "14025.0", "VK2ABC", "CQ up 2"),
+        spot("QX2BB-#", "7003.5", "JA1XYZ", "CW 24 dB 28 WPM CQ"),
+        QStringLiteral("WWV de QX9CL <%1>:   SFI=150, A=8, K=2, No Storms -> No Storms").arg(hhmm.left(2)),
+        spot("QX3CC", "21074.0", "ZS6ABC", "FT8 -10 dB"),
+        spot("QX4DD", "3525.0", "W1AW", "up 1 tnx qso"),
+        spot("QX5EE", "28495.0", "LU1ABC", "ssb 59 in jo62"),
+    };
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    quint16 port = 0;
+    int rate = 2;
+    QString file;
+    while (!args.isEmpty()) {
+        const QString a = args.takeFirst();
+        if (a == QLatin1String("--port") && !args.isEmpty())
+            port = quint16(args.takeFirst().toUInt());
+        else if (a == QLatin1String("--rate") && !args.isEmpty())
+            rate = args.takeFirst().toInt();
+        else
+            file = a;
+    }
+    QStringList lines;
+    if (!file.isEmpty()) {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "cannot read %s\n", file.toLocal8Bit().constData());
+            return 1;
+        }
+        for (const QByteArray& l : f.readAll().split('\n'))
+            if (!l.trimmed().isEmpty())
+                lines << QString::fromLatin1(l).remove(u'\r');
+    } else {
+        lines = BuiltInLines();
+    }
+    testsupport::FakeCluster cluster;
+    cluster.ShowWWV = {QStringLiteral("12-Dec-2026 21   150   8   2 No Storms <QX9CL>")};
+    cluster.ShowDX = {QStringLiteral("14025.0 VK2ABC 12-Dec-2026 1200Z CQ up 2 <QX1AA>")};
+    if (!cluster.Listen(port)) {
+        std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", unsigned(port));
+        return 1;
+    }
+    std::printf("%u\n", unsigned(cluster.Port()));
+    std::fflush(stdout);
+    QObject::connect(&cluster, &QObject::destroyed, &app, &QCoreApplication::quit);
+    // Replay starts with the first client and goes on for every later one.
+    QTimer* start = new QTimer(&app);
+    QObject::connect(start, &QTimer::timeout, [&] {
+        if (cluster.Clients() > 0 && cluster.ReplayDone()) {
+            cluster.Replay(lines, rate);
+            start->stop();
+        }
+    });
+    start->start(200);
+    return app.exec();
+}
