@@ -5,6 +5,8 @@
 #include "core/DataModuleFT2K.h"
 #include "core/DataModuleIni.h"
 #include "platform/GuiBusyCursor.h"
+#include "remote/CallbackForm.h"
+#include "remote/DMAudioServer.h"
 #include "remote/DMServer.h"
 #include "remote/IPC.h"
 #include "server/ServerMain.h"
@@ -15,7 +17,8 @@ TServerProgram::TServerProgram()
     : FDMIni(std::make_unique<TDMIni>()),
       FDMFT2K(std::make_unique<TDMFT2K>()),
       FDMCW(std::make_unique<TDMCW>()),
-      FDMServer(std::make_unique<TDMServer>())
+      FDMServer(std::make_unique<TDMServer>()),
+      FDMAudioServer(std::make_unique<TDMAudioServer>())
 {
     // The station program may run beside this one on the same file.
     FDMIni->MergeOnSave = true;
@@ -28,18 +31,26 @@ TServerProgram::TServerProgram()
     modules.CW = FDMCW.get();
     modules.Keyer = FDMCW.get();
     modules.CWBuffer = FDMCW.get();
+    modules.AudioServer = FDMAudioServer.get();
     FDM->SetModules(modules);
     FDMServer->SetModules(modules);
     // One address instead of all of them (a closed network, the tests).
     if (const QString address = qEnvironmentVariable("MAVROTEL_LISTEN_ADDRESS"); !address.isEmpty())
         FDMServer->ListenAddress = QHostAddress(address);
     FDMCW->SetRemote(modules.Server, nullptr);
+    // The audio server checks logins against the control server's users.
+    FDMAudioServer->SetControlServer(FDMServer.get());
 
     TServerModules window;
     window.FT2K = FDMFT2K.get();
     window.Server = FDMServer.get();
     window.CW = FDMCW.get();
+    window.AudioServer = FDMAudioServer.get();
     FMainForm = std::make_unique<TServerMainForm>(window);
+    TDMAudioServer* audio = FDMAudioServer.get();
+    FMainForm->PrepareCallbackForm = [audio](TCallbackForm& router) {
+        router.SetServerAudio(&audio->RAAudioIn(), &audio->RAAudioOut());
+    };
     FMainForm->ProgramFolder = QCoreApplication::applicationDirPath();
     FMainForm->FormCreate();
 }
@@ -50,6 +61,7 @@ TServerProgram::~TServerProgram()
     FMainForm->close();
     FMainForm.reset();
     FDM.reset();
+    FDMAudioServer.reset();
     FDMServer.reset();
     FDMCW.reset();
     FDMFT2K.reset();

@@ -1,6 +1,6 @@
 // The server program's objects in their creation order: the settings
 // module, the radio module, the CW module, the remote-control server, the
-// application module (which loads the settings file) and the window, whose
+// remote-audio server, the application module (which loads the settings file) and the window, whose
 // FormCreate reads, binds and opens. They go in reverse order. The voice
 // keyer, RTTY, audio client and the other modules of the order join here
 // with their own code; until then they are absent and skipped.
@@ -8,7 +8,9 @@
 
 #include <memory>
 
+class TCallbackForm;
 class TDM;
+class TDMAudioServer;
 class TDMCW;
 class TDMFT2K;
 class TDMIni;
@@ -30,6 +32,7 @@ private:
     std::unique_ptr<TDMFT2K> FDMFT2K;
     std::unique_ptr<TDMCW> FDMCW;
     std::unique_ptr<TDMServer> FDMServer;
+    std::unique_ptr<TDMAudioServer> FDMAudioServer;
     std::unique_ptr<TDM> FDM;
     std::unique_ptr<TServerMainForm> FMainForm;
 };
