@@ -125,14 +125,19 @@ inline bool WaitFor(const std::function<bool()>& done, int ms = 5000)
 class ServerMainFixture {
 public:
     // Settings text written before the modules start.
-    explicit ServerMainFixture(const QByteArray& settings = QByteArray(), bool create = true)
+    // A radio port given replaces the recording one (port stays null).
+    explicit ServerMainFixture(const QByteArray& settings = QByteArray(), bool create = true,
+                               std::unique_ptr<platform::TComPort> radioPort = nullptr)
     {
         WriteSettings(settings);
         ini = std::make_unique<TDMIni>();
         ini->MergeOnSave = true;
-        auto p = std::make_unique<RecordingPort>(journal);
-        port = p.get();
-        ft2k = std::make_unique<TDMFT2K>(std::move(p));
+        if (!radioPort) {
+            auto p = std::make_unique<RecordingPort>(journal);
+            port = p.get();
+            radioPort = std::move(p);
+        }
+        ft2k = std::make_unique<TDMFT2K>(std::move(radioPort));
         server = std::make_unique<TDMServer>();
         server->ListenAddress = QHostAddress::LocalHost;
         server->ListenOnFreePort = true;

@@ -1,6 +1,8 @@
 #include "tests/server/ServerMainFixture.h"
 
 #include "platform/core/IniFile.h"
+#include "platform/serial/SerialComPort.h"
+#include "tests/support/SimulatedRadio.h"
 #include "widgets/Shape.h"
 
 #include <QAction>
@@ -182,6 +184,26 @@ TEST(ServerMainTest, SessionEndSwitchesTheRadioOffOnlyWhenSetAtStartAndOn)
         EXPECT_FALSE(f.port->Connected());
         EXPECT_TRUE(f.form->ShutDownFinished());
     }
+}
+
+// The same on a real line: the radio hears "PS0;" before its port closes.
+TEST(ServerMainTest, SessionEndSwitchesARealRadioOff)
+{
+    testsupport::SimulatedRadio radio(TTransceiver::FTDX5000);
+    radio.SetPowerOn(true);
+    QString why;
+    ASSERT_TRUE(radio.OpenPty(&why)) << why.toStdString();
+    ServerMainFixture f("[COMPort]\nPort=" + radio.PortName().toUtf8() + "\n[Server]\nShutdownRadio=1\n", true,
+                        std::make_unique<platform::TSerialComPort>());
+    ASSERT_TRUE(f.form->RadioOpened());
+    // The poll asks the radio, which says it is on.
+    f.timers.Advance(TServerMainForm::kPollInterval);
+    ASSERT_TRUE(radio.WaitForReceived("PS;"));
+    ASSERT_TRUE(WaitFor([&] { return f.form->PowerOn(); }));
+    f.form->SessionEnd();
+    EXPECT_TRUE(radio.WaitForReceived("PS0;"));
+    EXPECT_FALSE(radio.PowerOn());
+    EXPECT_FALSE(f.ft2k->RadioComPort().Connected());
 }
 
 TEST(ServerMainTest, SettingsCycleClosesWritesReadsAndOpensAgainDroppingClients)
