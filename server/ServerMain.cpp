@@ -21,6 +21,8 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QTcpServer>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -257,6 +259,10 @@ void TServerMainForm::CreateComponents()
 
     TrayIcon = new QSystemTrayIcon(this);
     TrayIcon->setToolTip(kCaption);
+    TrayMenu = new QMenu(this);
+    TrayMenu->addAction(QStringLiteral("Show"), this, [this] { TrayIconClick(); });
+    TrayMenu->addAction(QStringLiteral("Close"), this, [this] { close(); });
+    TrayIcon->setContextMenu(TrayMenu);
     connect(TrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
         if (r == QSystemTrayIcon::Trigger || r == QSystemTrayIcon::DoubleClick)
             TrayIconClick();
@@ -482,10 +488,7 @@ void TServerMainForm::OpenDevices()
         try {
             server->Open();
             if (!server->Active())
-                LogError(QStringLiteral("Remote-control server"), server->Port(),
-                         server->Port() > 0 && !server->Hostname().isEmpty()
-                             ? QStringLiteral("cannot listen")
-                             : QStringLiteral("not listening, no host name or port set"));
+                LogError(QStringLiteral("Remote-control server"), server->Port(), ListenFailure(*server));
         } catch (...) {
             LogError(QStringLiteral("Remote-control server"), server->Port(), ExceptionText(std::current_exception()));
         }
@@ -508,6 +511,19 @@ void TServerMainForm::OpenDevices()
     RadioCOMLabel->setText(FModules.FT2K->RadioComPort().Port);
     DoTransceiver(Engine().Transceiver());
     UpdateWindowHeight();
+}
+
+// Why the server does not listen, in words the operator can act on.
+QString TServerMainForm::ListenFailure(const TDMServer& Server)
+{
+    if (Server.Port() <= 0 || Server.Hostname().isEmpty())
+        return QStringLiteral("not listening, no host name or port set");
+    if (Server.ListenOnFreePort)
+        return QStringLiteral("cannot listen");
+    QTcpServer probe;
+    if (probe.listen(Server.ListenAddress, quint16(Server.Port())))
+        return QStringLiteral("cannot listen");
+    return probe.errorString();
 }
 
 void TServerMainForm::FT2KTimerTimer()

@@ -24,6 +24,7 @@
 class QAction;
 class QCheckBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QSystemTrayIcon;
 class TCallbackForm;
@@ -126,6 +127,8 @@ public:
     static int TrayIndexFor(bool ServerActive, bool UsersConnected);
     // Picture i of the tray icon, drawn here.
     static QIcon TrayPicture(int Index);
+    // Why a server with these settings does not listen.
+    static QString ListenFailure(const TDMServer& Server);
 
     // --- Components -----------------------------------------------------------
     QWidget* PanelServer = nullptr;
@@ -162,6 +165,7 @@ public:
     QAction* AboutAction = nullptr;
     QAction* SettingsAction = nullptr;
     QSystemTrayIcon* TrayIcon = nullptr;
+    QMenu* TrayMenu = nullptr;
     TFormPlace* FormPlace2 = nullptr;
 
     const platform::TTimer& FT2KTimer() const { return *FFT2KTimer; }

@@ -9,6 +9,9 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
 
@@ -52,6 +55,74 @@ TEST(ServerMainTest, CreationReadsInOrderThenOpensAndLogsTheStart)
     EXPECT_EQ(f.form->TrayIconIndex(), 1);
     EXPECT_EQ(f.form->height(), 392);
     EXPECT_TRUE(f.ReadFile(f.LogFile()).endsWith(" Start                       \r\n"));
+}
+
+TEST(ServerMainTest, AServerThatCannotListenIsLoggedWithItsPortAndReason)
+{
+    QTcpServer taken;
+    ASSERT_TRUE(taken.listen(QHostAddress::LocalHost, 0));
+    const QByteArray port = QByteArray::number(taken.serverPort());
+    ServerMainFixture f("[Server]\nHostname=station\nPort=" + port + "\n", false);
+    f.server->ListenOnFreePort = false;
+    f.Create();
+    EXPECT_FALSE(f.server->Active());
+    const QByteArray log = f.ReadFile(f.LogFile());
+    EXPECT_TRUE(log.contains(" Error                       Remote-control server port " + port + ": "));
+    EXPECT_TRUE(log.toLower().contains("address")) << log.toStdString();
+    // The rest runs on.
+    EXPECT_TRUE(f.form->PollTimer().Enabled());
+    EXPECT_EQ(f.journal.count("Audio.Open"), 1);
+}
+
+TEST(ServerMainTest, WithoutATrayMinimisingNeverHidesTheWindow)
+{
+    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable()); // offscreen
+    ServerMainFixture f("[RemAudServer]\nSystemTray=1\n");
+    f.form->show();
+    f.form->showMinimized();
+    f.form->ApplicationEventsMinimize();
+    EXPECT_FALSE(f.form->isHidden());
+    EXPECT_FALSE(f.form->TrayIcon->isVisible());
+    f.form->TrayIconClick();
+    EXPECT_FALSE(f.form->isMinimized());
+    const QList<QAction*> menu = f.form->TrayMenu->actions();
+    ASSERT_EQ(menu.size(), 2);
+    EXPECT_EQ(menu[0]->text(), "Show");
+    EXPECT_EQ(menu[1]->text(), "Close");
+}
+
+class FakeIPCServer : public IIPCServer {
+public:
+    explicit FakeIPCServer(Journal& j) : journal(j) {}
+    QString SessionName() const override { return {}; }
+    void SetSessionName(const QString&) override {}
+    bool Enabled() const override { return enabled; }
+    void SetEnabled(bool v) override { enabled = v; }
+    void Open() override { journal << "IPC.Open"; }
+    void Close() override { journal << "IPC.Close"; }
+    void SetFrequencyA(int32_t) override {}
+    void SetFrequencyB(int32_t) override {}
+    void SetModeA(TMode) override {}
+    void SetModeB(TMode) override {}
+    void SetPowerLevel(uint8_t) override {}
+    void SetPowerSwitch(bool) override {}
+    void SetSplit(bool) override {}
+    void SetTX(bool) override {}
+    Journal& journal;
+    bool enabled = false;
+};
+
+// Nobody else in this program opens the IPC server its settings enable.
+TEST(ServerMainTest, AnEnabledIPCServerOpensAndClosesWithTheServer)
+{
+    for (const bool enabled : {true, false}) {
+        ServerMainFixture f(enabled ? "[IPCServer]\nEnabled=1\n" : "", false);
+        f.ft2k->SetIPCServer(std::make_unique<FakeIPCServer>(f.journal));
+        f.Create();
+        EXPECT_EQ(f.journal.count("IPC.Open"), enabled ? 1 : 0);
+        f.form->close();
+        EXPECT_EQ(f.journal.count("IPC.Close"), 1);
+    }
 }
 
 TEST(ServerMainTest, AbsentModulesLeaveTheirPanelsHiddenAndNoTimerRuns)
