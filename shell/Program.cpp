@@ -1,6 +1,8 @@
 #include "shell/Program.h"
 
 #include "accessories/DataModuleCW.h"
+#include "accessories/DataModuleRTTY.h"
+#include "accessories/RTTYPanel.h"
 #include "core/DataModule.h"
 #include "core/DataModuleFT2K.h"
 #include "core/DataModuleIni.h"
@@ -44,6 +46,12 @@ TProgram::TProgram()
     modules.AudioClient = FDMAudioClient.get();
     FDMDX->UserDataFolder = FDM->UserDataFolder();
     modules.DX = FDMDX.get();
+    // The RTTY module with its engine link (fldigi).
+    FDMRTTY = std::make_unique<TDMRTTY>();
+    FDMRTTY->ApplicationType = [] { return DM().ApplicationType(); };
+    FDMRTTY->SetRemote(FDMServer.get(), FDMClient.get());
+    modules.RTTY = FDMRTTY.get();
+    modules.RemoteRTTY = FDMRTTY.get();
     FDM->SetModules(modules);
     FDMClient->SetModules(modules);
     FDMServer->SetModules(modules);
@@ -63,6 +71,8 @@ TProgram::TProgram()
     FMainForm->SetNeighbours(neighbours);
     FDMClient->AddMenuTo(FMainForm->menuBar());
     FMainForm->SetDXCluster(FDMDX.get());
+    FMainForm->SetRTTY(FDMRTTY.get());
+    FDMRTTY->SetRTTYPanel(FMainForm->RTTYPanel);
     FMainForm->FormCreate();
     // Clients' "A0:" lines queue behind the station's own power-on pause.
     FDMServer->SetCommandSink(&FMainForm->CommandSink());
@@ -77,15 +87,18 @@ TProgram::~TProgram()
         FMainForm->FormClose();
     }
     FDMServer->SetCommandSink(nullptr);
+    FDMRTTY->SetRTTYPanel(nullptr);
     FMainForm.reset();
     FRCMClient.reset();
     FDMCW.reset();
     FDM.reset();
+    FDMRTTY.reset();
     FDMServer.reset();
     FDMClient.reset();
-    FCallbackForm.reset();
+    // The devices hold the router until they are gone.
     FDMAudioClient.reset();
     FDMAudioServer.reset();
+    FCallbackForm.reset();
     FDMDX.reset();
     FDMFT2K.reset();
     FDMIni.reset();

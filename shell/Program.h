@@ -14,6 +14,7 @@ class TDMAudioClient;
 class TDMAudioServer;
 class TDMClient;
 class TDMCW;
+class TDMRTTY;
 class TDMFT2K;
 class TDMIni;
 class TDMServer;
@@ -40,6 +41,7 @@ private:
     std::unique_ptr<TDM> FDM;
     std::unique_ptr<TDMDX> FDMDX;
     std::unique_ptr<TDMCW> FDMCW;
+    std::unique_ptr<TDMRTTY> FDMRTTY;
     // The monitor's view of the client's meter; goes after the window.
     std::unique_ptr<TRemoteClientRCM> FRCMClient;
     std::unique_ptr<TMainForm> FMainForm;
