@@ -45,6 +45,7 @@ class TTimer;
 
 class TDMDX;
 class TDMRTTY;
+class TDMFlexControl;
 class TRTTYPanel;
 class TDXSpot;
 class TBandmap;
@@ -69,6 +70,8 @@ public:
     void SetDXCluster(TDMDX* Value) { FDXCluster = Value; }
     // The RTTY module; set before FormCreate (null: none).
     void SetRTTY(TDMRTTY* Value) { FRTTY = Value; }
+    // The tuning knob's module; set before FormCreate (null: none).
+    void SetFlexControl(TDMFlexControl* Value) { FFlexControl = Value; }
 
     // --- Life cycle -------------------------------------------------------------
     // Reads the placement, binds the modules' events, starts the modules and
@@ -301,6 +304,7 @@ private:
     TMainFormNeighbours FNeighbours;
     TDMDX* FDXCluster = nullptr;
     TDMRTTY* FRTTY = nullptr;
+    TDMFlexControl* FFlexControl = nullptr;
     TDMFT2K* FFT2K = nullptr; // bound in FormCreate
     std::unique_ptr<TRadioCommandSink> FCommandSink;
     std::unique_ptr<platform::TTimer> FStartTimer1;

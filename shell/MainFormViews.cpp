@@ -2,6 +2,7 @@
 // rules that show and hide them, the tool-window toggles, the wheel.
 #include "shell/MainForm.h"
 
+#include "accessories/DataModuleFlexControl.h"
 #include "accessories/DataModuleRTTY.h"
 #include "accessories/RTTYPanel.h"
 
@@ -302,8 +303,8 @@ void TMainForm::UpdateToolWindows()
         break;
     case TModeType::mtAll: break;
     }
-    // 10. No knob is in use until it joins.
-    FlexControlAction->setVisible(false);
+    // 10.
+    FlexControlAction->setVisible(FFlexControl && FFlexControl->UseFlexControl());
     // 11.
     TransceiverMenuAction->setEnabled(Engine().Transceiver() != TTransceiver::FT950);
     TXAudioSettingsAction->setEnabled(true);

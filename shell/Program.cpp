@@ -1,6 +1,7 @@
 #include "shell/Program.h"
 
 #include "accessories/DataModuleCW.h"
+#include "accessories/DataModuleFlexControl.h"
 #include "accessories/DataModuleRTTY.h"
 #include "accessories/RTTYPanel.h"
 #include "core/DataModule.h"
@@ -52,6 +53,9 @@ TProgram::TProgram()
     FDMRTTY->SetRemote(FDMServer.get(), FDMClient.get());
     modules.RTTY = FDMRTTY.get();
     modules.RemoteRTTY = FDMRTTY.get();
+    // The tuning knob.
+    FDMFlexControl = std::make_unique<TDMFlexControl>(FDMFT2K->FTCATInterface());
+    modules.FlexControl = FDMFlexControl.get();
     FDM->SetModules(modules);
     FDMClient->SetModules(modules);
     FDMServer->SetModules(modules);
@@ -72,6 +76,7 @@ TProgram::TProgram()
     FDMClient->AddMenuTo(FMainForm->menuBar());
     FMainForm->SetDXCluster(FDMDX.get());
     FMainForm->SetRTTY(FDMRTTY.get());
+    FMainForm->SetFlexControl(FDMFlexControl.get());
     FDMRTTY->SetRTTYPanel(FMainForm->RTTYPanel);
     FMainForm->FormCreate();
     // Clients' "A0:" lines queue behind the station's own power-on pause.
@@ -92,6 +97,7 @@ TProgram::~TProgram()
     FRCMClient.reset();
     FDMCW.reset();
     FDM.reset();
+    FDMFlexControl.reset();
     FDMRTTY.reset();
     FDMServer.reset();
     FDMClient.reset();
