@@ -1,6 +1,7 @@
 #include "server/ServerProgram.h"
 
 #include "accessories/DataModuleCW.h"
+#include "accessories/DataModuleMessages.h"
 #include "core/DataModule.h"
 #include "core/DataModuleFT2K.h"
 #include "core/DataModuleIni.h"
@@ -30,7 +31,9 @@ TServerProgram::TServerProgram()
     modules.Server = FDMServer.get();
     modules.CW = FDMCW.get();
     modules.Keyer = FDMCW.get();
-    modules.CWBuffer = FDMCW.get();
+    FDMMessages = std::make_unique<TDMMessages>(FDMFT2K->FTCATInterface());
+    FDMMessages->SetCW(FDMCW.get());
+    modules.CWBuffer = FDMMessages.get();
     modules.AudioServer = FDMAudioServer.get();
     FDM->SetModules(modules);
     FDMServer->SetModules(modules);
@@ -63,6 +66,7 @@ TServerProgram::~TServerProgram()
     FDM.reset();
     FDMAudioServer.reset();
     FDMServer.reset();
+    FDMMessages.reset();
     FDMCW.reset();
     FDMFT2K.reset();
     FDMIni.reset();

@@ -14,6 +14,7 @@ class TDMAudioServer;
 class TDMCW;
 class TDMFT2K;
 class TDMIni;
+class TDMMessages;
 class TDMServer;
 class TServerMainForm;
 
@@ -31,6 +32,9 @@ private:
     std::unique_ptr<TDMIni> FDMIni;
     std::unique_ptr<TDMFT2K> FDMFT2K;
     std::unique_ptr<TDMCW> FDMCW;
+    // Only its clear action, for a client's clear line; never reads or
+    // writes the messages.
+    std::unique_ptr<TDMMessages> FDMMessages;
     std::unique_ptr<TDMServer> FDMServer;
     std::unique_ptr<TDMAudioServer> FDMAudioServer;
     std::unique_ptr<TDM> FDM;

@@ -46,6 +46,9 @@ class TTimer;
 class TDMDX;
 class TDMRTTY;
 class TDMFlexControl;
+class TDMMessages;
+class TDMPlayback;
+class TMessagePanel;
 class TRTTYPanel;
 class TDXSpot;
 class TBandmap;
@@ -72,6 +75,9 @@ public:
     void SetRTTY(TDMRTTY* Value) { FRTTY = Value; }
     // The tuning knob's module; set before FormCreate (null: none).
     void SetFlexControl(TDMFlexControl* Value) { FFlexControl = Value; }
+    // The message and playback modules; set before FormCreate (null: none).
+    void SetMessages(TDMMessages* Value) { FMessages = Value; }
+    void SetPlayback(TDMPlayback* Value) { FPlayback = Value; }
 
     // --- Life cycle -------------------------------------------------------------
     // Reads the placement, binds the modules' events, starts the modules and
@@ -195,7 +201,7 @@ public:
     QMenu* RadioMenu = nullptr;
 
     // --- Tool windows on FlowPanel1, in their order ----------------------------------
-    TToolWindowNote* MessagePanel = nullptr;
+    TMessagePanel* MessagePanel = nullptr;
     TToolWindowNote* CWPanel = nullptr;
     TToolWindowNote* LogPanel = nullptr;
     TRTTYPanel* RTTYPanel = nullptr;
@@ -280,6 +286,8 @@ private:
     void CreateActions();
     void CreateMenus();
     void CreateRadioMenu();
+    // Binds the message and playback modules' actions: keys, menu, windows.
+    void BindMessageActions();
     // A key the radio module's actions hold stays theirs.
     void YieldShortcutsTo(const QList<QAction*>& Actions);
     void SizeToolWindows();
@@ -305,6 +313,8 @@ private:
     TDMDX* FDXCluster = nullptr;
     TDMRTTY* FRTTY = nullptr;
     TDMFlexControl* FFlexControl = nullptr;
+    TDMMessages* FMessages = nullptr;
+    TDMPlayback* FPlayback = nullptr;
     TDMFT2K* FFT2K = nullptr; // bound in FormCreate
     std::unique_ptr<TRadioCommandSink> FCommandSink;
     std::unique_ptr<platform::TTimer> FStartTimer1;

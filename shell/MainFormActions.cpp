@@ -2,6 +2,8 @@
 // that open something.
 #include "shell/MainForm.h"
 
+#include "accessories/DataModuleMessages.h"
+
 #include "accessories/DataModuleRTTY.h"
 #include "accessories/RTTYPanel.h"
 
@@ -322,7 +324,12 @@ void TMainForm::TransmitActionExecute()
 
 // Clears the keyer's buffer and the logging window's entries; both join
 // with their own parts of the program.
-void TMainForm::ClearActionExecute() { NotAvailable(QStringLiteral("The keyer buffer and the logging window")); }
+void TMainForm::ClearActionExecute()
+{
+    if (!FMessages)
+        return NotAvailable(QStringLiteral("The keyer buffer and the logging window"));
+    FMessages->ClearActionExecute();
+}
 
 void TMainForm::EnterFrequencyActionExecute()
 {

@@ -3,6 +3,9 @@
 #include "shell/MainForm.h"
 
 #include "accessories/DataModuleFlexControl.h"
+#include "accessories/DataModuleMessages.h"
+#include "accessories/DataModulePlayback.h"
+#include "accessories/MessagePanel.h"
 #include "accessories/DataModuleRTTY.h"
 #include "accessories/RTTYPanel.h"
 
@@ -61,7 +64,8 @@ void TMainForm::CreateToolWindows(QWidget* Flow)
         flow->addWidget(w);
         return w;
     };
-    MessagePanel = note("MessagePanel", QStringLiteral("The message window"), 116);
+    MessagePanel = new TMessagePanel(Flow);
+    flow->addWidget(MessagePanel);
     CWPanel = note("CWPanel", QStringLiteral("The CW keyboard window"), 262);
     LogPanel = note("LogPanel", QStringLiteral("The logging window"), 352);
     RTTYPanel = new TRTTYPanel(Flow);
@@ -80,7 +84,6 @@ void TMainForm::CreateToolWindows(QWidget* Flow)
 void TMainForm::SizeToolWindows()
 {
     const TDMIni& ini = DMIni();
-    MessagePanel->resize(116, kToolRowHeight);
     CWPanel->resize(StoredOr(ini.PositionCW.Width, 262, 262, 2000),
                     StoredOr(ini.PositionCW.Height, kToolRowHeight, 1, kToolRowHeight));
     LogPanel->resize(352, kToolRowHeight);
@@ -303,6 +306,11 @@ void TMainForm::UpdateToolWindows()
         break;
     case TModeType::mtAll: break;
     }
+    MessagePanel->SetModeType(FModeType);
+    if (FMessages)
+        FMessages->SetModeType(FModeType);
+    if (FPlayback)
+        FPlayback->UpdatePlaybackActions();
     // 10.
     FlexControlAction->setVisible(FFlexControl && FFlexControl->UseFlexControl());
     // 11.

@@ -2,6 +2,8 @@
 
 #include "accessories/DataModuleCW.h"
 #include "accessories/DataModuleFlexControl.h"
+#include "accessories/DataModuleMessages.h"
+#include "accessories/DataModulePlayback.h"
 #include "accessories/DataModuleRTTY.h"
 #include "accessories/RTTYPanel.h"
 #include "core/DataModule.h"
@@ -56,6 +58,18 @@ TProgram::TProgram()
     // The tuning knob.
     FDMFlexControl = std::make_unique<TDMFlexControl>(FDMFT2K->FTCATInterface());
     modules.FlexControl = FDMFlexControl.get();
+    // The message keys, which also clear the keyer for a client's line,
+    // and the playback of the radio's memories.
+    FRTTYMessageTarget = std::make_unique<TRTTYMessageTarget>(*FDMRTTY);
+    FDMMessages = std::make_unique<TDMMessages>(FDMFT2K->FTCATInterface());
+    FDMMessages->SetCW(FDMCW.get());
+    FDMMessages->SetRTTY(FRTTYMessageTarget.get());
+    modules.Messages = FDMMessages.get();
+    modules.CWBuffer = FDMMessages.get();
+    FPlaybackSidetone = std::make_unique<TCWModuleSidetone>(*FDMCW);
+    FDMPlayback = std::make_unique<TDMPlayback>(FDMFT2K->FTCATInterface());
+    FDMPlayback->SetSidetone(FPlaybackSidetone.get());
+    modules.Playback = FDMPlayback.get();
     FDM->SetModules(modules);
     FDMClient->SetModules(modules);
     FDMServer->SetModules(modules);
@@ -77,6 +91,8 @@ TProgram::TProgram()
     FMainForm->SetDXCluster(FDMDX.get());
     FMainForm->SetRTTY(FDMRTTY.get());
     FMainForm->SetFlexControl(FDMFlexControl.get());
+    FMainForm->SetMessages(FDMMessages.get());
+    FMainForm->SetPlayback(FDMPlayback.get());
     FDMRTTY->SetRTTYPanel(FMainForm->RTTYPanel);
     FMainForm->FormCreate();
     // Clients' "A0:" lines queue behind the station's own power-on pause.
@@ -95,6 +111,10 @@ TProgram::~TProgram()
     FDMRTTY->SetRTTYPanel(nullptr);
     FMainForm.reset();
     FRCMClient.reset();
+    FDMPlayback.reset();
+    FPlaybackSidetone.reset();
+    FDMMessages.reset();
+    FRTTYMessageTarget.reset();
     FDMCW.reset();
     FDM.reset();
     FDMFlexControl.reset();

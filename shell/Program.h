@@ -16,6 +16,10 @@ class TDMClient;
 class TDMCW;
 class TDMRTTY;
 class TDMFlexControl;
+class TDMMessages;
+class TDMPlayback;
+class TCWModuleSidetone;
+class TRTTYMessageTarget;
 class TDMFT2K;
 class TDMIni;
 class TDMServer;
@@ -44,6 +48,10 @@ private:
     std::unique_ptr<TDMCW> FDMCW;
     std::unique_ptr<TDMRTTY> FDMRTTY;
     std::unique_ptr<TDMFlexControl> FDMFlexControl;
+    std::unique_ptr<TRTTYMessageTarget> FRTTYMessageTarget;
+    std::unique_ptr<TDMMessages> FDMMessages;
+    std::unique_ptr<TCWModuleSidetone> FPlaybackSidetone;
+    std::unique_ptr<TDMPlayback> FDMPlayback;
     // The monitor's view of the client's meter; goes after the window.
     std::unique_ptr<TRemoteClientRCM> FRCMClient;
     std::unique_ptr<TMainForm> FMainForm;

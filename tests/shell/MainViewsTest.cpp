@@ -1,6 +1,8 @@
 // The main window's views, tool windows, frequency entry and keys.
 #include "shell/MainForm.h"
 
+#include "accessories/MessagePanel.h"
+
 #include "core/DataModule.h"
 #include "core/DataModuleFT2K.h"
 #include "core/DataModuleIni.h"
@@ -226,7 +228,9 @@ TEST_F(MainViewsTest, WindowsOfLaterPartsHoldTheirPlaceAndSaySoInIt)
     Start("CompactView=1\n" + ToolFlags(true, true, true));
     form->show();
     QCoreApplication::processEvents();
-    for (TToolWindowNote* w : {form->MessagePanel, form->CWPanel, form->LogPanel}) {
+    EXPECT_TRUE(ShownInWindow(form->MessagePanel));
+    EXPECT_EQ(form->MessagePanel->height(), TMainForm::kToolRowHeight);
+    for (TToolWindowNote* w : {form->CWPanel, form->LogPanel}) {
         EXPECT_TRUE(ShownInWindow(w)) << w->objectName().toStdString();
         EXPECT_TRUE(w->Text().endsWith("is not available yet.")) << w->Text().toStdString();
         EXPECT_EQ(w->height(), TMainForm::kToolRowHeight);
