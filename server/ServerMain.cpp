@@ -313,12 +313,12 @@ void TServerMainForm::FormCreate()
     // 7-9.
     FCommandSink = std::make_unique<TRadioCommandSink>(FModules.FT2K->RadioComPort(),
                                                        [] { return TApplicationType::isRemoteServer; });
-    FCommandSink->OnWaiting = [](bool waiting) {
-        static std::unique_ptr<platform::TBusyCursor> busy;
+    // The hourglass while the first "PS1;" wakes the radio.
+    FCommandSink->OnWaiting = [this](bool waiting) {
         if (waiting)
-            busy = std::make_unique<platform::TBusyCursor>();
+            FPowerOnWait = std::make_unique<platform::TBusyCursor>();
         else
-            busy.reset();
+            FPowerOnWait.reset();
     };
     CheckBoxMeter->setText(QStringLiteral("Meter"));
     CheckBoxMeter->setToolTip(QStringLiteral("Send Meter Information to Clients"));
@@ -613,6 +613,7 @@ void TServerMainForm::FormClose()
     FLog.Write(QString(), QString(), QString());
     FLog.Close();
     TrayIcon->hide();
+    FPowerOnWait.reset();
     FCallbackForm.reset();
     if (OnClosed)
         OnClosed();

@@ -35,6 +35,7 @@ class TFTCATInterface;
 class TRadioCommandSink;
 
 namespace platform {
+class TBusyCursor;
 class TTimer;
 }
 namespace widgets {
@@ -210,6 +211,7 @@ private:
     QStringList FPendingErrors;
     std::unique_ptr<TCallbackForm> FCallbackForm;
     std::unique_ptr<TRadioCommandSink> FCommandSink;
+    std::unique_ptr<platform::TBusyCursor> FPowerOnWait;
     std::unique_ptr<platform::TTimer> FPollTimer;
     std::unique_ptr<platform::TTimer> FFT2KTimer;
     std::unique_ptr<platform::TTimer> FWinKeyTimer;

@@ -1,5 +1,6 @@
 #include "tests/server/ServerMainFixture.h"
 
+#include "core/DataModuleCommandSink.h"
 #include "platform/core/IniFile.h"
 #include "platform/serial/SerialComPort.h"
 #include "tests/support/SimulatedRadio.h"
@@ -452,6 +453,27 @@ TEST(ServerMainTest, MeterBoxAndMeterActionFollowEachOther)
     EXPECT_EQ(f.ft2k->FTCATInterface().ShowMeter(), !start);
     meter->trigger();
     EXPECT_EQ(f.form->CheckBoxMeter->isChecked(), start);
+}
+
+// A client's power-on goes through the same sink as the station's own
+// commands: twice, 500 ms apart, with what follows queued behind it.
+TEST(ServerMainTest, AClientsPowerOnWakesTheRadioBeforeItsNextCommand)
+{
+    ServerMainFixture f(kListening + kRadio);
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, f.server->ListeningPort());
+    ASSERT_TRUE(client.waitForConnected(5000));
+    ASSERT_TRUE(WaitFor([&] { return client.readAll().contains("Your Callsign"); }));
+    client.write("MG:Callsign DL1ABC\r\n");
+    ASSERT_TRUE(WaitFor([&] { return client.readAll().contains("Your Password"); }));
+    client.write("MG:Password secret\r\n");
+    ASSERT_TRUE(WaitFor([&] { return f.form->UsersConnected(); }));
+    f.port->Writes.clear();
+    client.write("A0:PS1;\r\nA0:FA;\r\n");
+    ASSERT_TRUE(WaitFor([&] { return f.form->CommandSink().Queued().contains("FA;"); }));
+    EXPECT_EQ(f.port->Writes, (QList<QByteArray>{"PS1;"}));
+    f.timers.Advance(TRadioCommandSink::kPowerOnRepeatDelay);
+    EXPECT_EQ(f.port->Writes.mid(0, 3), (QList<QByteArray>{"PS1;", "PS1;", "FA;"}));
 }
 
 TEST(ServerMainTest, ConnectionsAndLoginsReachTheLog)
