@@ -657,9 +657,10 @@ void TServerMainForm::SettingsActionExecute()
                           platform::mbOK, this);
 }
 
-void TServerMainForm::ApplySettings()
+void TServerMainForm::ApplySettings(const QString& LastSetting)
 {
     const platform::TBusyCursor busy;
+    DM().SetLastSetting(LastSetting);
     TDMFT2K& ft2k = *FModules.FT2K;
     Guard("closing the radio", [&] { Engine().Close(); });
     Guard("writing the radio's settings", [&] { ft2k.IniWrite(); });

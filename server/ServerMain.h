@@ -83,9 +83,9 @@ public:
     // switched off; true when it was written.
     bool SwitchRadioOffForSessionEnd();
 
-    // After the settings dialog closed with OK: close, write, read and open
-    // again (connected clients are dropped).
-    void ApplySettings();
+    // After the settings dialog closed with OK, with the page it showed last:
+    // close, write, read and open again (connected clients are dropped).
+    void ApplySettings(const QString& LastSetting);
     void SettingsActionExecute();
     void AboutActionExecute();
 

@@ -291,13 +291,14 @@ TEST(ServerMainTest, SettingsCycleClosesWritesReadsAndOpensAgainDroppingClients)
     ASSERT_TRUE(WaitFor([&] { return f.server->Clients().size() == 1; }));
     f.journal.clear();
 
-    f.form->ApplySettings();
+    f.form->ApplySettings(QStringLiteral("Remote"));
 
     EXPECT_EQ(f.journal, (QStringList{"Radio.Close", "CW.WinKeyClose", "CW.SidetoneClose", "CW.IniWrite",
                                       "Audio.Close", "Audio.IniWrite", "DVK.Close", "DVK.IniWrite", "RTTY.Close",
                                       "RTTY.IniWrite", "CW.IniRead", "DVK.IniRead", "Audio.IniRead", "Radio.Open",
                                       "CW.Open", "DVK.Open", "Audio.Open"}));
     EXPECT_EQ(DM().ApplicationType(), TApplicationType::isRemoteServer);
+    EXPECT_EQ(DM().LastSetting(), "Remote");
     EXPECT_TRUE(f.server->Active());
     EXPECT_TRUE(WaitFor([&] { return client.state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_TRUE(client.readAll().contains("MG:station is shutting down"));
