@@ -111,9 +111,15 @@ const Flood& TheFlood()
             }
             const auto& band = bands[rng() % std::size(bands)];
             const double khz = std::round((band.low + (band.high - band.low) * double(rng() % 10000) / 10000.0) * 10) / 10;
+            // Skimmers report their own figures; people write free text.
+            QString comment;
+            switch (rng() % 4) {
+            case 0: comment = QStringLiteral("CW %1 dB %2 WPM CQ").arg(rng() % 40 + 3).arg(rng() % 25 + 16); break;
+            case 1: comment = QStringLiteral("FT8 %1 dB %2 Hz").arg(-int(rng() % 24)).arg(rng() % 2500 + 300); break;
+            default: comment = QString::fromLatin1(comments[rng() % std::size(comments)]); break;
+            }
             f.Lines << SpotLine(spotters[int(rng() % 300)] + (rng() % 3 == 0 ? QStringLiteral("-#") : QString()), khz,
-                                calls[int(rng() % 20000)], QString::fromLatin1(comments[rng() % std::size(comments)]),
-                                1200 + int(rng() % 30));
+                                calls[int(rng() % 20000)], comment, 1200 + int(rng() % 30));
         }
         for (const QString& l : f.Lines)
             f.Bytes += l.toLatin1() + "\r\n";
