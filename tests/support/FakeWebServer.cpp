@@ -96,6 +96,10 @@ void FakeWebServer::incomingConnection(qintptr descriptor)
             if (colon > 0)
                 request.Headers.append({lines[i].left(colon).trimmed(), lines[i].mid(colon + 1).trimmed()});
         }
+        const qsizetype length = request.Header("Content-Length").toLongLong();
+        if (buffer->size() < end + 4 + length)
+            return;
+        request.Body = buffer->mid(end + 4, length);
         buffer->clear();
         Requests << request;
         if (Silent)

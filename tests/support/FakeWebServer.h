@@ -19,6 +19,7 @@ struct FakeWebRequest {
     QByteArray Method;
     QByteArray Target; // path and query, as sent
     QList<QPair<QByteArray, QByteArray>> Headers;
+    QByteArray Body; // as many bytes as Content-Length says
     QByteArray Header(const QByteArray& name) const;
 };
 
