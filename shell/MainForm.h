@@ -44,7 +44,12 @@ class TTimer;
 }
 
 class TDMDX;
+class TDMRTTY;
+class TRTTYPanel;
 class TDXSpot;
+class TBandmap;
+class TDXSpotsPanel;
+class TDXTelnetPanel;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -62,6 +67,8 @@ public:
     void SetNeighbours(const TMainFormNeighbours& Value) { FNeighbours = Value; }
     // The DX cluster module; set before FormCreate (null: none).
     void SetDXCluster(TDMDX* Value) { FDXCluster = Value; }
+    // The RTTY module; set before FormCreate (null: none).
+    void SetRTTY(TDMRTTY* Value) { FRTTY = Value; }
 
     // --- Life cycle -------------------------------------------------------------
     // Reads the placement, binds the modules' events, starts the modules and
@@ -119,6 +126,9 @@ public:
     // The newest WWV figures: status bar panel 4 and its hint.
     void DoWWVData();
     void DXClusterConnectClick();
+    // A line for the cluster from the console (or the logging panel):
+    // written when the cluster is connected, else dropped.
+    void DXTelnetPanelSendToTelnet(const QString& Value);
 
     // --- Views and actions -----------------------------------------------------------
     // Tool-row height: one row of tool windows.
@@ -171,6 +181,9 @@ public:
     QTabWidget* PageControl2 = nullptr;
     TMainStatusBar* StatusBarPanel = nullptr;
     panels::TCATMonitorPanel* CATMonitorPanel = nullptr;
+    TDXTelnetPanel* DXTelnetPanel = nullptr;
+    TDXSpotsPanel* DXSpotsPanel = nullptr;
+    TBandmap* Bandmap = nullptr;
     TFormPlace* FormPlace1 = nullptr;
     QMenu* DXClusterMenu = nullptr;
     QAction* MIDXCConnect = nullptr;
@@ -182,7 +195,7 @@ public:
     TToolWindowNote* MessagePanel = nullptr;
     TToolWindowNote* CWPanel = nullptr;
     TToolWindowNote* LogPanel = nullptr;
-    TToolWindowNote* RTTYPanel = nullptr;
+    TRTTYPanel* RTTYPanel = nullptr;
     TRCMPanel* RCMPanel = nullptr;
     panels::TYaesuRotatorPanel* YaesuRotatorPanel = nullptr;
     // Floating, without owner; made hidden by FormCreate, freed with the window.
@@ -287,6 +300,7 @@ private:
 
     TMainFormNeighbours FNeighbours;
     TDMDX* FDXCluster = nullptr;
+    TDMRTTY* FRTTY = nullptr;
     TDMFT2K* FFT2K = nullptr; // bound in FormCreate
     std::unique_ptr<TRadioCommandSink> FCommandSink;
     std::unique_ptr<platform::TTimer> FStartTimer1;
