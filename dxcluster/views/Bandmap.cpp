@@ -6,6 +6,7 @@
 #include "widgets/BandmapButtons.h"
 
 #include <QFocusEvent>
+#include <QResizeEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -55,7 +56,8 @@ TBandmap::TBandmap(QWidget* parent)
         l->SetCaption(caption);
         l->SetAlignment(align);
         l->SetFont(font());
-        l->resize(w, 15);
+        // System fonts stand in for the design's; a wider one must not clip.
+        l->resize(std::max(w, QFontMetrics(font()).horizontalAdvance(caption) + 2), 15);
         return l;
     };
     FrequencyLabel = label("FrequencyLabel", QString(), 60, widgets::TAlignment::taRightJustify);
@@ -121,7 +123,9 @@ TBandmap::TBandmap(QWidget* parent)
     resize(400, 800);
     FGeometry.Width = width();
     FGeometry.Height = height();
-    FPositionY = FGeometry.BottomRow();
+    // Mid-scale, so the first report shows the spots on both sides.
+    FPositionY = (FGeometry.TopRow() + FGeometry.BottomRow()) / 2;
+    FGeometry.KeepOnRow(FFrequencyA, FPositionY);
     FBitmap = QPixmap(size());
     LayoutChildren();
     UpdateLabelColors();
@@ -563,9 +567,14 @@ void TBandmap::LayoutChildren()
 
 void TBandmap::resizeEvent(QResizeEvent*)
 {
+    // The indicator keeps its place on the scale, in proportion.
+    const int oldSpan = std::max(1, FGeometry.BottomRow() - FGeometry.TopRow());
+    const double share = double(FPositionY - FGeometry.TopRow()) / oldSpan;
     FGeometry.Width = width();
     FGeometry.Height = height();
     FBitmap = QPixmap(size());
+    FPositionY = FGeometry.TopRow() + int(share * (FGeometry.BottomRow() - FGeometry.TopRow()));
+    FGeometry.KeepOnRow(SelectedFrequency(), FPositionY);
     PlaceSelected();
     LayoutChildren();
     UpdateReadout(-1);
