@@ -68,7 +68,7 @@ QString TClientInfo::Peer() const
 
 // ---- network ----
 
-TRAServerNetwork::TRAServerNetwork() = default;
+TRAServerNetwork::TRAServerNetwork() : FGuard(std::make_unique<QObject>()) {}
 
 TRAServerNetwork::~TRAServerNetwork()
 {
@@ -84,6 +84,7 @@ TRAServerNetwork::~TRAServerNetwork()
         }
     }
     FClientInfos.clear();
+    FGone.clear();
 }
 
 void TRAServerNetwork::SetPort(int Value)
@@ -373,14 +374,16 @@ void TRAServerNetwork::Disconnected(QTcpSocket* Socket)
     if (it == FClientInfos.end())
         return;
     // The record may be in use further up the stack: it goes on the next turn.
-    std::shared_ptr<TClientInfo> gone(std::move(*it));
+    TClientInfo* gone = it->get();
+    if (FGone.empty())
+        QTimer::singleShot(0, FGuard.get(), [this] { FGone.clear(); });
+    FGone.push_back(std::move(*it));
     FClientInfos.erase(it);
     gone->Closing = true;
     gone->LoginTimer->SetEnabled(false);
     QObject::disconnect(Socket, nullptr, nullptr, nullptr);
     Socket->deleteLater();
-    QTimer::singleShot(0, [gone] {});
-    if (FPTTOwner == gone.get()) {
+    if (FPTTOwner == gone) {
         qCInfo(lcAudioServer, "%s left while keyed: PTT released", qPrintable(gone->User));
         SetPTT(nullptr, false);
     }

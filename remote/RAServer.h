@@ -15,6 +15,7 @@
 #include "remote/RAWire.h"
 
 #include <QHostAddress>
+#include <QObject>
 #include <QLoggingCategory>
 #include <QString>
 #include <QStringList>
@@ -124,6 +125,10 @@ private:
 
     std::unique_ptr<QTcpServer> FServer;
     std::vector<std::unique_ptr<TClientInfo>> FClientInfos;
+    // Records of ended connections, freed on the next turn of the event loop
+    // (one may still be in use further up the stack).
+    std::vector<std::unique_ptr<TClientInfo>> FGone;
+    std::unique_ptr<QObject> FGuard;
     bool FActive = false;
     int FConnectedUsersCount = 0;
     uint16_t FPort = 4000;

@@ -44,6 +44,8 @@ class TTimer;
 }
 
 class TDMDX;
+class TDMRTTY;
+class TRTTYPanel;
 class TDXSpot;
 class TBandmap;
 class TDXSpotsPanel;
@@ -65,6 +67,8 @@ public:
     void SetNeighbours(const TMainFormNeighbours& Value) { FNeighbours = Value; }
     // The DX cluster module; set before FormCreate (null: none).
     void SetDXCluster(TDMDX* Value) { FDXCluster = Value; }
+    // The RTTY module; set before FormCreate (null: none).
+    void SetRTTY(TDMRTTY* Value) { FRTTY = Value; }
 
     // --- Life cycle -------------------------------------------------------------
     // Reads the placement, binds the modules' events, starts the modules and
@@ -191,7 +195,7 @@ public:
     TToolWindowNote* MessagePanel = nullptr;
     TToolWindowNote* CWPanel = nullptr;
     TToolWindowNote* LogPanel = nullptr;
-    TToolWindowNote* RTTYPanel = nullptr;
+    TRTTYPanel* RTTYPanel = nullptr;
     TRCMPanel* RCMPanel = nullptr;
     panels::TYaesuRotatorPanel* YaesuRotatorPanel = nullptr;
     // Floating, without owner; made hidden by FormCreate, freed with the window.
@@ -296,6 +300,7 @@ private:
 
     TMainFormNeighbours FNeighbours;
     TDMDX* FDXCluster = nullptr;
+    TDMRTTY* FRTTY = nullptr;
     TDMFT2K* FFT2K = nullptr; // bound in FormCreate
     std::unique_ptr<TRadioCommandSink> FCommandSink;
     std::unique_ptr<platform::TTimer> FStartTimer1;

@@ -2,6 +2,9 @@
 // that open something.
 #include "shell/MainForm.h"
 
+#include "accessories/DataModuleRTTY.h"
+#include "accessories/RTTYPanel.h"
+
 #include "core/DataModule.h"
 #include "core/DataModuleFT2K.h"
 #include "core/DataModuleIni.h"
@@ -160,6 +163,18 @@ void TMainForm::CreateActions()
     RTTYClearRXAction = make("RTTYClearRXAction", QStringLiteral("Clear RX Window"), {CTRL | SHIFT | Qt::Key_A});
     RTTYClearTXAction = make("RTTYClearTXAction", QStringLiteral("Clear TX Window"), {CTRL | SHIFT | Qt::Key_B});
     RTTYTXFocusAction = make("RTTYTXFocusAction", QStringLiteral("TX Window"), {ALT | Qt::Key_R});
+    connect(RTTYClearRXAction, &QAction::triggered, this, [this] {
+        if (!RTTYPanel->isHidden())
+            RTTYPanel->RXEdit->clear();
+    });
+    connect(RTTYClearTXAction, &QAction::triggered, this, [this] {
+        if (!RTTYPanel->isHidden())
+            RTTYPanel->Clear();
+    });
+    connect(RTTYTXFocusAction, &QAction::triggered, this, [this] {
+        if (!RTTYPanel->isHidden())
+            RTTYPanel->TXEdit->setFocus();
+    });
     LoTWDownloadAction = make("LoTWDownloadAction", QStringLiteral("LoTW ADIF/QSL Download..."));
     LoTWDownloadAction->setEnabled(false);
     missing(LoTWDownloadAction, QStringLiteral("The LoTW download"));
@@ -291,10 +306,16 @@ void TMainForm::YieldShortcutsTo(const QList<QAction*>& Actions)
 
 // --- Handlers ------------------------------------------------------------------------
 
-// The RTTY window sends on F12 while it is shown with the MMTTY engine;
-// until it joins, F12 is always the radio's transmit.
+// The RTTY window sends on F12 while it is shown in FSK with the RTTY
+// engine in use; otherwise F12 is the radio's transmit.
 void TMainForm::TransmitActionExecute()
 {
+    const TMode mode = Engine().ModeA();
+    if (!RTTYPanel->isHidden() && (mode == TMode::mdFSK || mode == TMode::mdFSK_R) && FRTTY
+        && FRTTY->UseMMTTYEngine()) {
+        RTTYPanel->TX();
+        return;
+    }
     if (FFT2K)
         FFT2K->TransmitAction->trigger();
 }

@@ -1,10 +1,13 @@
 #include "shell/Program.h"
 
 #include "accessories/DataModuleCW.h"
+#include "accessories/DataModuleRTTY.h"
+#include "accessories/RTTYPanel.h"
 #include "core/DataModule.h"
 #include "core/DataModuleFT2K.h"
 #include "core/DataModuleIni.h"
 #include "remote/CallbackForm.h"
+#include "remote/DMAudioClient.h"
 #include "remote/DMAudioServer.h"
 #include "remote/DMClient.h"
 #include "remote/DMServer.h"
@@ -20,6 +23,7 @@ TProgram::TProgram()
     : FDMIni(std::make_unique<TDMIni>()),
       FDMFT2K(std::make_unique<TDMFT2K>()),
       FDMAudioServer(std::make_unique<TDMAudioServer>()),
+      FDMAudioClient(std::make_unique<TDMAudioClient>()),
       FDMClient(std::make_unique<TDMClient>()),
       FDMServer(std::make_unique<TDMServer>()),
       FDM(std::make_unique<TDM>()),
@@ -39,8 +43,15 @@ TProgram::TProgram()
     modules.Keyer = FDMCW.get();
     modules.CWBuffer = FDMCW.get();
     modules.AudioServer = FDMAudioServer.get();
+    modules.AudioClient = FDMAudioClient.get();
     FDMDX->UserDataFolder = FDM->UserDataFolder();
     modules.DX = FDMDX.get();
+    // The RTTY module with its engine link (fldigi).
+    FDMRTTY = std::make_unique<TDMRTTY>();
+    FDMRTTY->ApplicationType = [] { return DM().ApplicationType(); };
+    FDMRTTY->SetRemote(FDMServer.get(), FDMClient.get());
+    modules.RTTY = FDMRTTY.get();
+    modules.RemoteRTTY = FDMRTTY.get();
     FDM->SetModules(modules);
     FDMClient->SetModules(modules);
     FDMServer->SetModules(modules);
@@ -49,15 +60,19 @@ TProgram::TProgram()
     FDMAudioServer->SetControlServer(FDMServer.get());
     FCallbackForm = std::make_unique<TCallbackForm>();
     FCallbackForm->SetServerAudio(&FDMAudioServer->RAAudioIn(), &FDMAudioServer->RAAudioOut());
+    FCallbackForm->SetClientAudio(&FDMAudioClient->RAAudioIn(), &FDMAudioClient->RAAudioOut());
     FCallbackForm->SetApplicationType(DM().ApplicationType());
     TMainFormNeighbours neighbours;
     neighbours.Client = FDMClient.get();
     neighbours.Server = FDMServer.get();
+    neighbours.AudioClient = FDMAudioClient.get();
     FRCMClient = std::make_unique<TRemoteClientRCM>(FDMClient->RemoteClient);
     neighbours.RCMClient = FRCMClient.get();
     FMainForm->SetNeighbours(neighbours);
     FDMClient->AddMenuTo(FMainForm->menuBar());
     FMainForm->SetDXCluster(FDMDX.get());
+    FMainForm->SetRTTY(FDMRTTY.get());
+    FDMRTTY->SetRTTYPanel(FMainForm->RTTYPanel);
     FMainForm->FormCreate();
     // Clients' "A0:" lines queue behind the station's own power-on pause.
     FDMServer->SetCommandSink(&FMainForm->CommandSink());
@@ -72,14 +87,18 @@ TProgram::~TProgram()
         FMainForm->FormClose();
     }
     FDMServer->SetCommandSink(nullptr);
+    FDMRTTY->SetRTTYPanel(nullptr);
     FMainForm.reset();
     FRCMClient.reset();
     FDMCW.reset();
     FDM.reset();
+    FDMRTTY.reset();
     FDMServer.reset();
     FDMClient.reset();
-    FCallbackForm.reset();
+    // The devices hold the router until they are gone.
+    FDMAudioClient.reset();
     FDMAudioServer.reset();
+    FCallbackForm.reset();
     FDMDX.reset();
     FDMFT2K.reset();
     FDMIni.reset();

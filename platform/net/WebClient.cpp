@@ -72,7 +72,9 @@ void TWebClient::Send(const TWebRequest& Request, TWebReplyHandler Done)
             ssl.addCaCertificates(ExtraCAs());
         request.setSslConfiguration(ssl);
     }
-    QNetworkReply* reply = d->manager.sendCustomRequest(request, Request.Method);
+    QNetworkReply* reply = Request.Body.isEmpty()
+        ? d->manager.sendCustomRequest(request, Request.Method)
+        : d->manager.sendCustomRequest(request, Request.Method, Request.Body);
     ++d->pending;
 
     struct TState {
@@ -118,12 +120,13 @@ void TWebClient::Send(const TWebRequest& Request, TWebReplyHandler Done)
         out.Headers = reply->rawHeaderPairs();
         if (!state->error.isEmpty())
             out.Error = state->error;
-        else if (reply->error() != QNetworkReply::NoError && out.Status == 0)
-            out.Error = ErrorName(reply->error());
         else if (out.Status >= 300 && out.Status < 400)
             out.Error = QStringLiteral("redirected (HTTP %1), not followed").arg(out.Status);
-        else if (out.Status < 200 || out.Status >= 300)
+        else if (out.Status != 0 && (out.Status < 200 || out.Status >= 300))
             out.Error = QStringLiteral("HTTP %1").arg(out.Status);
+        else if (reply->error() != QNetworkReply::NoError || out.Status == 0)
+            // Also a 200 whose body broke off.
+            out.Error = ErrorName(reply->error());
         out.Ok = out.Error.isEmpty();
         if (out.Ok)
             out.Body = std::move(state->body);

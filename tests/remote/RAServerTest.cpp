@@ -539,3 +539,39 @@ TEST_F(RAServerTest, CloseStopsAPendingRetry)
 }
 
 } // namespace
+
+namespace {
+
+TEST(RAAuthentication, CheckLoginTable)
+{
+    TRAAuthentication auth;
+    auth.Users = QStringList{"DL1ABC", "OE2XYZ"};
+    auth.Password = "secret";
+    struct {
+        const char* command;
+        bool valid;
+        const char* user;
+    } const cases[] = {
+        {"U:DL1ABC||P:secret||", true, "DL1ABC"},
+        {"P:secret||U:OE2XYZ||C:PCM8||", true, "OE2XYZ"},
+        {"U:DL1ABC||P:secre||", false, ""},
+        {"U:DL1ABC||P:secrets||", false, ""},
+        {"U:DL1ABC||P:||", false, ""},
+        {"U:DL1ABC||", false, ""},
+        {"U:||P:secret||", false, ""},
+        {"U:DL1ABC P:secret", false, ""},
+        {"C:PCM8||M:1||B:8||", false, ""},
+        {"", false, ""},
+    };
+    for (const auto& c : cases) {
+        QString user = "stale";
+        EXPECT_EQ(auth.CheckLogin(QString::fromLatin1(c.command), user), c.valid) << c.command;
+        EXPECT_EQ(user, QString::fromLatin1(c.user)) << c.command;
+    }
+    // An empty entry in the list never lets an empty name in.
+    auth.Users << "";
+    QString user;
+    EXPECT_FALSE(auth.CheckLogin("U:||P:secret||", user));
+}
+
+} // namespace

@@ -5,7 +5,8 @@
  *
  *   mavrotel-ipc-sample [socket path]
  *
- * The default path is $XDG_RUNTIME_DIR/Mavrotel. It asks to be the client,
+ * The default path is $XDG_RUNTIME_DIR/Mavrotel (without that variable,
+ * /tmp/runtime-<user>/Mavrotel); the program logs the path it serves on. It asks to be the client,
  * prints one line per state record, and exits 0 when the server says it
  * goes away (1 on any other end).
  *
@@ -18,6 +19,7 @@
 #define _POSIX_C_SOURCE 200809L
 
 #include <errno.h>
+#include <pwd.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -105,11 +107,17 @@ int main(int argc, char** argv)
     if (argc > 1) {
         snprintf(path, sizeof path, "%s", argv[1]);
     } else {
+        /* Where the program puts it: the runtime folder, or without one
+           the per-user folder in the temporary folder. */
         const char* runtime = getenv("XDG_RUNTIME_DIR");
-        if (runtime && *runtime)
+        if (runtime && *runtime) {
             snprintf(path, sizeof path, "%s/%s", runtime, SESSION);
-        else
-            snprintf(path, sizeof path, "/run/user/%ld/%s", (long)getuid(), SESSION);
+        } else {
+            const char* tmp = getenv("TMPDIR");
+            const struct passwd* user = getpwuid(getuid());
+            snprintf(path, sizeof path, "%s/runtime-%s/%s", tmp && *tmp ? tmp : "/tmp",
+                     user ? user->pw_name : "unknown", SESSION);
+        }
     }
 
     fd = socket(AF_UNIX, SOCK_STREAM, 0);
