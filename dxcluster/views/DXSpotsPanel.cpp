@@ -39,7 +39,7 @@ public:
     }
 };
 
-struct TButtonSpec {
+struct TButtonText {
     const char* caption;
     const char* hint;
 };
@@ -199,7 +199,7 @@ TDXSpotsPanel::TDXSpotsPanel(QWidget* parent) : QWidget(parent)
 
     ContButtonAll = MakeButton(panel2, QStringLiteral("All"), QStringLiteral("Show all continents"), 0, 34);
     ContButtonAll->setChecked(true);
-    static const TButtonSpec conts[6] = {{"AF", "Filter Africa"},        {"AS", "Filter Asia"},
+    static const TButtonText conts[6] = {{"AF", "Filter Africa"},        {"AS", "Filter Asia"},
                                          {"EU", "Filter Europe"},        {"NA", "Filter North America"},
                                          {"OC", "Filter Oceania"},       {"SA", "Filter South America"}};
     for (int i = 0; i < 6; ++i)
