@@ -31,17 +31,19 @@ std::unique_ptr<TSpot> Spot(int i, int64_t hz)
     return s;
 }
 
-// 300 spots of 20 m inside a 1000 x 800 map's scale (15 kHz at 200 Hz per 10 px).
+// 300 spots of 20 m spread over a 1000 x 800 map's scale (15 kHz at 200 Hz per 10 px).
 struct BusyBand {
     BusyBand()
     {
-        for (int i = 0; i < 300; ++i) {
-            auto s = Spot(i, 14000000 + 50 * i);
-            spots.BandmapSpotList.InsertNewSpot(s, true);
-        }
         map.resize(1000, 800);
         map.SetBandA(TBand::bd20);
-        map.SetFrequencyA(14000000);
+        map.SetFrequencyA(14025000);
+        const int64_t low = map.Geometry().BaseFrequency;
+        const int64_t span = map.Geometry().TopFrequency() - low;
+        for (int i = 0; i < 300; ++i) {
+            auto s = Spot(i, low + span * i / 300);
+            spots.BandmapSpotList.InsertNewSpot(s, true);
+        }
         map.SetDXSpots(&spots);
         map.Changed();
     }
@@ -64,9 +66,9 @@ BENCHMARK(BM_BandmapFullRedraw)->Unit(benchmark::kMillisecond);
 void BM_BandmapIndicatorRedrawReference(benchmark::State& state)
 {
     BusyBand band;
-    int32_t hz = 14005000;
+    int32_t hz = 14025000;
     for (auto _ : state) {
-        hz = hz == 14005000 ? 14005020 : 14005000;
+        hz = hz == 14025000 ? 14025020 : 14025000;
         band.map.SetFrequencyA(hz);
         benchmark::DoNotOptimize(band.map.Bitmap().cacheKey());
     }
