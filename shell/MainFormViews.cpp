@@ -12,6 +12,7 @@
 #include "core/DataModule.h"
 #include "core/DataModuleIni.h"
 #include "core/FTCATInterface.h"
+#include "core/ModelProfile.h"
 #include "core/Tuning.h"
 #include "panels/YaesuRotatorPanel.h"
 #include "remote/RCMPanel.h"
@@ -314,7 +315,7 @@ void TMainForm::UpdateToolWindows()
     // 10.
     FlexControlAction->setVisible(FFlexControl && FFlexControl->UseFlexControl());
     // 11.
-    TransceiverMenuAction->setEnabled(Engine().Transceiver() != TTransceiver::FT950);
+    TransceiverMenuAction->setEnabled(ModelProfile(Engine().Transceiver()).MenuEditing);
     TXAudioSettingsAction->setEnabled(true);
     // 12. No LoTW account until the logbook joins.
     LoTWDownloadAction->setEnabled(false);
