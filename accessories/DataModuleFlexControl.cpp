@@ -256,23 +256,27 @@ void TDMFlexControl::TuneVFO(int32_t Value)
         return;
     const int32_t d = Value > 0 ? 1 : -1;
     const bool vfoB = FKnobMode == TFlexControlKnobMode::fcVFOB;
-    int64_t target;
     if (FAcceleration) {
-        target = int64_t(FDialFrequency) + int64_t(d) * FDialStep;
-        target = RoundToStep(int32_t(std::clamp<int64_t>(target, INT32_MIN, INT32_MAX)), FDialStep);
+        const int64_t target = int64_t(FDialFrequency) + int64_t(d) * FDialStep;
+        const int32_t value = RoundToStep(int32_t(std::clamp<int64_t>(target, INT32_MIN, INT32_MAX)), FDialStep);
+        FEngine.PrepareTX();
+        if (vfoB)
+            FEngine.SetFrequencyB(value);
+        else
+            FEngine.SetFrequencyA(value);
     } else {
-        // The dial step grows while the knob spins; rounding to it would cut
-        // the one-resolution step back and stall the VFO.
-        const int32_t f = vfoB ? FEngine.FrequencyB() : FEngine.FrequencyA();
-        const int32_t r = vfoB ? FEngine.Tuning().ResolutionB() : FEngine.Tuning().ResolutionA();
-        target = int64_t(f) + int64_t(d) * r;
+        // One resolution step from where the tuning has got to, as the wheel
+        // tunes: knob messages come faster than the radio reports, and
+        // stepping from the last report would drop the steps in between.
+        // Not rounded to the dial step, which grows while the knob spins
+        // and would cut the step back.
+        FEngine.PrepareTX();
+        TTuning& tuning = FEngine.Tuning();
+        if (vfoB)
+            d > 0 ? tuning.TuneUpB() : tuning.TuneDownB();
+        else
+            d > 0 ? tuning.TuneUpA() : tuning.TuneDownA();
     }
-    const int32_t value = int32_t(std::clamp<int64_t>(target, INT32_MIN, INT32_MAX));
-    FEngine.PrepareTX();
-    if (vfoB)
-        FEngine.SetFrequencyB(value);
-    else
-        FEngine.SetFrequencyA(value);
     FDialFrequency = int32_t(std::clamp<int64_t>(int64_t(FDialFrequency) + int64_t(d) * FDialStep, INT32_MIN, INT32_MAX));
     FDialling = true;
     FPulses.back() += 1;

@@ -216,12 +216,9 @@ TEST_F(FlexControlTest, OneKnobMessageIsOneStepWhateverItsCount)
 {
     OpenKnob();
     engine.Tuning().SetResolutionA(10);
-    port->Receive("U5;");
-    RadioFollows();
-    port->Receive("U;");
-    RadioFollows();
-    port->Receive("D9;");
-    EXPECT_EQ(SentA(), (QList<int>{7000010, 7000020, 7000010}));
+    // Faster than the radio answers: each message still moves one step.
+    port->Receive("U5;U;D9;U;");
+    EXPECT_EQ(SentA(), (QList<int>{7000010, 7000020, 7000010, 7000020}));
 }
 
 TEST_F(FlexControlTest, KnobClicksAlternateStartingWithTheSecondSlot)
@@ -439,7 +436,7 @@ TEST(FlexControlSerialTest, KnobAcrossASocatPair)
     for (const QString& c : sent)
         if (c.startsWith(QLatin1String("FA")))
             steps << c;
-    EXPECT_EQ(steps, (QStringList{"FA07000100;", "FA07000100;"})) << "the radio did not answer in between";
+    EXPECT_EQ(steps, (QStringList{"FA07000100;", "FA07000200;"})) << "the radio did not answer in between";
     module->Close();
     ASSERT_TRUE(testsupport::WaitUntil([&] { return heard.endsWith("I000;"); }));
     device.Close();
