@@ -97,7 +97,7 @@ void TFldigiChannel::Probe(bool LaunchWhenSilent)
         if (alive.expired())
             return;
         FProbeInFlight = false;
-        if (session != FSession)
+        if (session != FSession || (FState != TState::Checking && FState != TState::Probing))
             return;
         if (r.Ok) {
             FProbeTimer->SetEnabled(false);
