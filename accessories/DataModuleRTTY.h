@@ -44,6 +44,8 @@ public:
     // The RTTY window (not owned); binds its events. Null: no window.
     void SetRTTYPanel(TRTTYPanel* Value);
     TRTTYPanel* RTTYPanel() const { return FRTTYPanel; }
+    // Sets the window's role-dependent controls (the band-pass button).
+    void ShowRole();
 
     bool RunMMTTYLocal() const { return FRunMMTTYLocal; }
     void SetRunMMTTYLocal(bool Value) { FRunMMTTYLocal = Value; }
