@@ -3,6 +3,8 @@
 #include "platform/core/TextCodec.h"
 
 #include <QFile>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentMap>
 #include <array>
 #include <vector>
 
@@ -70,13 +72,13 @@ bool TADIFReader::Next(TADIFTag& Tag)
         FPos = gt + 1;
         if (colon < 0)
             return true;
-        QStringView spec = inside.mid(colon + 1);
-        const qsizetype typeColon = spec.indexOf(u':');
+        QStringView lengthText = inside.mid(colon + 1);
+        const qsizetype typeColon = lengthText.indexOf(u':');
         if (typeColon >= 0)
-            spec = spec.left(typeColon);
+            lengthText = lengthText.left(typeColon);
         qsizetype length = 0;
-        bool digits = !spec.isEmpty();
-        for (const QChar c : spec) {
+        bool digits = !lengthText.isEmpty();
+        for (const QChar c : lengthText) {
             if (c < u'0' || c > u'9') {
                 digits = false;
                 break;
@@ -120,43 +122,105 @@ bool TADIFReader::ReadHeader()
     return false;
 }
 
-bool ReadADIFRecords(QStringView Text, bool ByteCounted,
-                     const std::function<void(const TADIFRecordResult&, TLogRecord&)>& Record)
+namespace {
+
+// Where each record starts, found by one sequential pass over the tags;
+// the records can then be read from those places in any order.
+struct TADIFLayout {
+    bool LoTW = false;
+    std::vector<qsizetype> Starts;
+};
+
+TADIFLayout ScanADIF(QStringView Text, bool ByteCounted)
 {
+    TADIFLayout layout;
     TADIFReader reader(Text, ByteCounted);
-    const bool lotw = reader.ReadHeader();
-    TLogRecord record;
-    std::array<QStringView, kFieldCount> values;
-    std::array<bool, kFieldCount> present{};
-    int number = 0;
+    layout.LoTW = reader.ReadHeader();
+    qsizetype start = reader.Position();
     TADIFTag tag;
     while (reader.Next(tag)) {
-        if (!IsTag(tag.Name, u"EOR")) {
-            const int field = tag.HasLength ? FieldOf(tag.Name) : -1;
-            if (field >= 0 && !present[field]) {
-                present[field] = true;
-                values[field] = tag.Value;
-            }
-            continue;
+        if (IsTag(tag.Name, u"EOR")) {
+            layout.Starts.push_back(start);
+            start = reader.Position();
         }
-        TADIFRecordResult result;
-        result.Number = ++number;
-        result.LoTW = lotw;
-        record.Clear();
-        for (int i = 0; i < kFieldCount && result.Ok; ++i) {
-            if (!present[i])
-                continue;
-            const QString text = LogTrim(values[i]).toString();
-            if (!record.SetFieldText(i, text)) {
-                result.Ok = false;
-                result.Why = QStringLiteral("bad %1 \"%2\"").arg(kFieldNames[i], text);
-            }
-            record.SetChanged(i, true);
-        }
-        present.fill(false);
-        Record(result, record);
     }
-    return lotw;
+    return layout;
+}
+
+// The record starting at Start, through the record's setters in field order.
+TADIFRecordResult ParseRecordAt(QStringView Text, bool ByteCounted, qsizetype Start, TLogRecord& record,
+                                const QString& defaultStation)
+{
+    TADIFReader reader(Text, ByteCounted);
+    reader.Seek(Start);
+    std::array<QStringView, kFieldCount> values;
+    std::array<bool, kFieldCount> present{};
+    TADIFTag tag;
+    while (reader.Next(tag) && !IsTag(tag.Name, u"EOR")) {
+        const int field = tag.HasLength ? FieldOf(tag.Name) : -1;
+        if (field >= 0 && !present[field]) {
+            present[field] = true;
+            values[field] = tag.Value;
+        }
+    }
+    TADIFRecordResult result;
+    record.Clear();
+    for (int i = 0; i < kFieldCount && result.Ok; ++i) {
+        if (!present[i])
+            continue;
+        const QString text = LogTrim(values[i]).toString();
+        if (!record.SetFieldText(i, text)) {
+            result.Ok = false;
+            result.Why = QStringLiteral("bad %1 \"%2\"").arg(kFieldNames[i], text);
+        }
+        record.SetChanged(i, true);
+    }
+    if (result.Ok) {
+        if (record.StationCallsign().isEmpty() && !defaultStation.isEmpty())
+            record.SetStationCallsign(defaultStation);
+        result.Line = record.QSOLine();
+    }
+    return result;
+}
+
+} // namespace
+
+bool ReadADIFRecords(QStringView Text, bool ByteCounted,
+                     const std::function<void(const TADIFRecordResult&, TLogRecord&)>& Record, bool Parallel,
+                     const QString& DefaultStation)
+{
+    const TADIFLayout layout = ScanADIF(Text, ByteCounted);
+    const qsizetype count = qsizetype(layout.Starts.size());
+    // Records are read in batches, each batch by several threads; the
+    // callback still sees them one by one, in file order, on this thread.
+    const qsizetype batch = Parallel ? 4096 : 1;
+    std::vector<std::pair<TADIFRecordResult, TLogRecord>> parsed(std::min<qsizetype>(batch, count));
+    for (qsizetype first = 0; first < count; first += batch) {
+        const qsizetype n = std::min(batch, count - first);
+        auto parse = [&](qsizetype k) {
+            parsed[k].first =
+                ParseRecordAt(Text, ByteCounted, layout.Starts[first + k], parsed[k].second, DefaultStation);
+            parsed[k].first.Number = int(first + k + 1);
+            parsed[k].first.LoTW = layout.LoTW;
+        };
+        if (n > 1) {
+            const int threads = std::max(1, QThread::idealThreadCount());
+            std::vector<std::pair<qsizetype, qsizetype>> ranges;
+            const qsizetype step = (n + threads - 1) / threads;
+            for (qsizetype b = 0; b < n; b += step)
+                ranges.push_back({b, std::min(n, b + step)});
+            QtConcurrent::blockingMap(ranges, [&](const std::pair<qsizetype, qsizetype>& r) {
+                for (qsizetype k = r.first; k < r.second; ++k)
+                    parse(k);
+            });
+        } else {
+            for (qsizetype k = 0; k < n; ++k)
+                parse(k);
+        }
+        for (qsizetype k = 0; k < n; ++k)
+            Record(parsed[k].first, parsed[k].second);
+    }
+    return layout.LoTW;
 }
 
 bool ReadADIFFile(const QString& Path, QString& Text, bool& ByteCounted)

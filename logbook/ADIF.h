@@ -31,6 +31,7 @@ public:
     // The next tag; false at the end of the text.
     bool Next(TADIFTag& Tag);
     qsizetype Position() const { return FPos; }
+    void Seek(qsizetype Position) { FPos = Position; }
 
 private:
     QStringView FText;
@@ -46,12 +47,17 @@ struct TADIFRecordResult {
     bool LoTW = false; // the file is a LoTW report
     bool Ok = true;
     QString Why;
+    QString Line; // the record as a logbook line, when Ok
 };
 
-// Reads every record of an ADIF text; Record is called with the reused
-// record for each one. Returns whether the header named LoTW.
+// Reads every record of an ADIF text; Record is called for each one, in
+// file order, on the calling thread. Parallel: the records are parsed by a
+// few threads a batch at a time (each with records of its own; nothing of
+// the caller is touched). A record without a station call gets
+// DefaultStation. Returns whether the header named LoTW.
 bool ReadADIFRecords(QStringView Text, bool ByteCounted,
-                     const std::function<void(const TADIFRecordResult&, TLogRecord&)>& Record);
+                     const std::function<void(const TADIFRecordResult&, TLogRecord&)>& Record,
+                     bool Parallel = false, const QString& DefaultStation = {});
 
 // The whole file, decoded (UTF-8 when valid, else Windows-1252); false when
 // it cannot be read.

@@ -38,8 +38,7 @@ QString FinalStatus(const QStringList& lines)
 } // namespace
 
 TLoTWInterface::TLoTWInterface(const QString& ConfiguredTQSLPath)
-    : LoTWLastQSL(QDate(platform::CurrentLocal().date().year(), 1, 1)), FContext(std::make_unique<QObject>()),
-      FWeb(std::make_unique<platform::TWebClient>())
+    : LoTWLastQSL(QDate(platform::CurrentLocal().date().year(), 1, 1)), FContext(std::make_unique<QObject>())
 {
     SetTQSLPath(ConfiguredTQSLPath);
 }
@@ -208,6 +207,8 @@ void TLoTWInterface::DownloadADIFReport()
     request.UserAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)";
     request.CarriesCredentials = true;
     request.TimeoutMs = 5 * 60 * 1000;
+    if (!FWeb)
+        FWeb = std::make_unique<platform::TWebClient>();
     FWeb->Send(request, [this](const platform::TWebReply& reply) {
         ReportArrived(reply.Ok && reply.Status == 200, reply.Body, reply.Error);
     });

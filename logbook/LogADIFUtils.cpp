@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <QHash>
+#include <array>
 
 using namespace logtables;
 
@@ -37,20 +38,21 @@ public:
         return b < 0 ? text : text.left(std::min(text.size(), b + 5));
     }
 
-    THit Find(const QString& key1, const QString& key2, qsizetype callAt) const
+    THit Find(QStringView key1, QStringView key2, qsizetype callAt) const
     {
         THit hit;
         auto fits = [&](const QString& line) {
             return line.startsWith(key1) && (key2.isEmpty() || line.indexOf(key2) == callAt);
         };
-        auto it = std::lower_bound(FBook.begin(), FBook.end(), key1, LogLineLess);
+        auto it = std::lower_bound(FBook.begin(), FBook.end(), key1,
+                                   [](const QString& line, QStringView key) { return LogLineLessView(line, key); });
         for (; it != FBook.end() && it->startsWith(key1, Qt::CaseInsensitive); ++it) {
             if (fits(*it)) {
                 hit.Index = it - FBook.begin();
                 return hit;
             }
         }
-        const auto candidates = FByMinute.constFind(Minute(key1).toString());
+        const auto candidates = FByMinute.constFind(qHash(Minute(key1)));
         if (candidates != FByMinute.cend())
             for (const qsizetype i : *candidates)
                 if (fits(FAdded[i])) {
@@ -74,13 +76,15 @@ public:
 
     void Add(const QString& line)
     {
-        FByMinute[Minute(line).toString()].push_back(qsizetype(FAdded.size()));
+        FByMinute[qHash(Minute(line))].push_back(qsizetype(FAdded.size()));
         FAdded.push_back(line);
     }
 
     void Finish()
     {
-        if (FReplaced)
+        // An update changes a line after its first six fields, which seldom
+        // moves it; sort only when it did.
+        if (FReplaced && !std::is_sorted(FBook.begin(), FBook.end(), LogLineLess))
             std::stable_sort(FBook.begin(), FBook.end(), LogLineLess);
         if (!FAdded.empty()) {
             std::sort(FAdded.begin(), FAdded.end(), LogLineLess);
@@ -95,9 +99,23 @@ public:
 private:
     std::vector<QString>& FBook;
     std::vector<QString> FAdded;
-    QHash<QString, std::vector<qsizetype>> FByMinute;
+    // By the hash of the minute start; a shared hash only costs a compare.
+    QHash<size_t, std::vector<qsizetype>> FByMinute;
     bool FReplaced = false;
 };
+
+// Texts joined with one allocation (this runs for every record).
+QString Join(std::initializer_list<QStringView> parts)
+{
+    qsizetype size = 0;
+    for (const QStringView p : parts)
+        size += p.size();
+    QString out;
+    out.reserve(size);
+    for (const QStringView p : parts)
+        out += p;
+    return out;
+}
 
 bool IsStateEntity(int dxcc) { return dxcc == 6 || dxcc == 110 || dxcc == 291; }
 
@@ -117,21 +135,38 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool ByteCo
             result.Skipped << QStringLiteral("ADIF record %1 skipped: %2").arg(r.Number).arg(r.Why);
             return;
         }
-        if (imported.StationCallsign().isEmpty())
-            imported.SetStationCallsign(MyCall);
-        QString key1, key2;
+        // The keys are the start of the record's own line: station, date,
+        // time; call, band, mode.
+        const QStringView line = r.Line;
+        std::array<qsizetype, 6> sep{};
+        for (qsizetype i = 0, n = 0; i < line.size() && n < 6; ++i)
+            if (line[i] == u';')
+                sep[n++] = i;
+        QString built;
+        QStringView key1, key2;
         if (imported.TimeONHasSeconds()) {
-            key1 = MyCall + u';' + imported.QSODateAsString() + u';' + imported.TimeOnAsStringHHMM();
-            key2 = imported.Call() + u';' + imported.BandAsString() + u';' + imported.ModeAsString() + u';';
+            if (line.left(sep[0]) == MyCall) {
+                key1 = line.left(sep[1] + 5);
+            } else {
+                built = Join({MyCall, line.mid(sep[0], sep[1] - sep[0] + 5)});
+                key1 = built;
+            }
+            key2 = line.mid(sep[2] + 1, sep[5] - sep[2]);
         } else {
-            key1 = imported.QSOLineToFind();
+            key1 = line.left(sep[5] + 1);
         }
         const auto hit = book.Find(key1, key2, callAt);
         if (!hit.Found()) {
             if (!lotw) {
-                book.Add(imported.QSOLine());
+                book.Add(r.Line);
                 ++result.Inserted;
             }
+            return;
+        }
+        // The same QSO with the same values (a log merged with its own
+        // export): copying the fields would change nothing.
+        if (!lotw && book.Line(hit) == r.Line) {
+            ++result.Updated;
             return;
         }
         existing.ExplodeQSOLine(book.Line(hit));
@@ -154,7 +189,7 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool ByteCo
         }
         book.Replace(hit, existing.QSOLine());
         ++result.Updated;
-    });
+    }, true, MyCall);
     book.Finish();
     return result;
 }

@@ -52,11 +52,11 @@ inline char16_t Fold(char16_t c)
 
 } // namespace
 
-bool LogLineLess(const QString& a, const QString& b)
+bool LogLineLessView(QStringView a, QStringView b)
 {
     const qsizetype n = std::min(a.size(), b.size());
-    const char16_t* pa = reinterpret_cast<const char16_t*>(a.constData());
-    const char16_t* pb = reinterpret_cast<const char16_t*>(b.constData());
+    const char16_t* pa = a.utf16();
+    const char16_t* pb = b.utf16();
     int tie = 0;
     for (qsizetype i = 0; i < n; ++i) {
         if (pa[i] == pb[i])
@@ -71,6 +71,8 @@ bool LogLineLess(const QString& a, const QString& b)
         return a.size() < b.size();
     return tie < 0;
 }
+
+bool LogLineLess(const QString& a, const QString& b) { return LogLineLessView(a, b); }
 
 bool CheckQSOLine(QStringView Line, QString* Why)
 {

@@ -213,6 +213,7 @@ private:
 
 // Case-insensitive by code point, ties broken case-sensitively; no locale.
 bool LogLineLess(const QString& a, const QString& b);
+bool LogLineLessView(QStringView a, QStringView b);
 
 // Checks that a line has 36 fields and dates and times the reader takes;
 // false with the reason otherwise.

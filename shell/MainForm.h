@@ -47,6 +47,9 @@ class TDMDX;
 class TDMRTTY;
 class TRTTYPanel;
 class TDXSpot;
+class TBandmap;
+class TDXSpotsPanel;
+class TDXTelnetPanel;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -123,6 +126,9 @@ public:
     // The newest WWV figures: status bar panel 4 and its hint.
     void DoWWVData();
     void DXClusterConnectClick();
+    // A line for the cluster from the console (or the logging panel):
+    // written when the cluster is connected, else dropped.
+    void DXTelnetPanelSendToTelnet(const QString& Value);
 
     // --- Views and actions -----------------------------------------------------------
     // Tool-row height: one row of tool windows.
@@ -175,6 +181,9 @@ public:
     QTabWidget* PageControl2 = nullptr;
     TMainStatusBar* StatusBarPanel = nullptr;
     panels::TCATMonitorPanel* CATMonitorPanel = nullptr;
+    TDXTelnetPanel* DXTelnetPanel = nullptr;
+    TDXSpotsPanel* DXSpotsPanel = nullptr;
+    TBandmap* Bandmap = nullptr;
     TFormPlace* FormPlace1 = nullptr;
     QMenu* DXClusterMenu = nullptr;
     QAction* MIDXCConnect = nullptr;

@@ -9,6 +9,8 @@
 #include "core/DataModuleFT2K.h"
 #include "core/DataModuleIni.h"
 #include "core/FTCATInterface.h"
+#include "dxcluster/views/Bandmap.h"
+#include "dxcluster/views/DXTelnetPanel.h"
 #include "panels/TXAudioSettingsForm.h"
 #include "platform/MessageBox.h"
 #include "widgets/About.h"
@@ -20,6 +22,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -82,6 +85,7 @@ void TMainForm::CreateActions()
     on(TransmitAction, &TMainForm::TransmitActionExecute);
     BandmapAction = make("BandmapAction", QStringLiteral("&Band Map"), {CTRL | Qt::Key_A});
     tab(BandmapAction, TabSheetBandmap);
+    connect(BandmapAction, &QAction::triggered, this, [this] { Bandmap->setFocus(); });
     // The second key of a toggle is its menu item's.
     CWPanelAction = toggle("CWPanelAction", QStringLiteral("&CW Keyboard"),
                            {CTRL | SHIFT | Qt::Key_C, CTRL | ALT | Qt::Key_C}, &TMainForm::CWPanelActionExecute);
@@ -101,6 +105,7 @@ void TMainForm::CreateActions()
     DXCSendCommandAction = make("DXCSendCommandAction", QStringLiteral("&Send Command"), {ALT | Qt::Key_T});
     DXCSendCommandAction->setEnabled(false);
     tab(DXCSendCommandAction, TabSheetDXCluster);
+    connect(DXCSendCommandAction, &QAction::triggered, this, [this] { DXTelnetPanel->DXCSendEdit->setFocus(); });
     DXSpotsAction = make("DXSpotsAction", QStringLiteral("DX &Spots"), {CTRL | Qt::Key_X});
     tab(DXSpotsAction, TabSheetDXSpots);
     LogWindowAction = toggle("LogWindowAction", QStringLiteral("&Log Window"),

@@ -367,6 +367,12 @@ void TMainForm::DXClusterConnectClick()
         NotAvailable(QStringLiteral("The DX cluster connection"));
 }
 
+void TMainForm::DXTelnetPanelSendToTelnet(const QString& Value)
+{
+    if (FDXCluster && FDXCluster->TelnetClient.Connected())
+        FDXCluster->TelnetClient.SendLine(Value);
+}
+
 void TMainForm::DoDXSpotMessage(const TDXSpot& Spot)
 {
     if (!FDXCluster)

@@ -7,6 +7,7 @@
 #include "core/DataModuleFT2K.h"
 #include "core/DataModuleIni.h"
 #include "remote/CallbackForm.h"
+#include "remote/DMAudioClient.h"
 #include "remote/DMAudioServer.h"
 #include "remote/DMClient.h"
 #include "remote/DMServer.h"
@@ -22,6 +23,7 @@ TProgram::TProgram()
     : FDMIni(std::make_unique<TDMIni>()),
       FDMFT2K(std::make_unique<TDMFT2K>()),
       FDMAudioServer(std::make_unique<TDMAudioServer>()),
+      FDMAudioClient(std::make_unique<TDMAudioClient>()),
       FDMClient(std::make_unique<TDMClient>()),
       FDMServer(std::make_unique<TDMServer>()),
       FDM(std::make_unique<TDM>()),
@@ -41,6 +43,7 @@ TProgram::TProgram()
     modules.Keyer = FDMCW.get();
     modules.CWBuffer = FDMCW.get();
     modules.AudioServer = FDMAudioServer.get();
+    modules.AudioClient = FDMAudioClient.get();
     FDMDX->UserDataFolder = FDM->UserDataFolder();
     modules.DX = FDMDX.get();
     // The RTTY module with its engine link (fldigi).
@@ -57,10 +60,12 @@ TProgram::TProgram()
     FDMAudioServer->SetControlServer(FDMServer.get());
     FCallbackForm = std::make_unique<TCallbackForm>();
     FCallbackForm->SetServerAudio(&FDMAudioServer->RAAudioIn(), &FDMAudioServer->RAAudioOut());
+    FCallbackForm->SetClientAudio(&FDMAudioClient->RAAudioIn(), &FDMAudioClient->RAAudioOut());
     FCallbackForm->SetApplicationType(DM().ApplicationType());
     TMainFormNeighbours neighbours;
     neighbours.Client = FDMClient.get();
     neighbours.Server = FDMServer.get();
+    neighbours.AudioClient = FDMAudioClient.get();
     FRCMClient = std::make_unique<TRemoteClientRCM>(FDMClient->RemoteClient);
     neighbours.RCMClient = FRCMClient.get();
     FMainForm->SetNeighbours(neighbours);
@@ -91,6 +96,7 @@ TProgram::~TProgram()
     FDMServer.reset();
     FDMClient.reset();
     // The devices hold the router until they are gone.
+    FDMAudioClient.reset();
     FDMAudioServer.reset();
     FCallbackForm.reset();
     FDMDX.reset();

@@ -10,6 +10,7 @@
 
 class TCallbackForm;
 class TDM;
+class TDMAudioClient;
 class TDMAudioServer;
 class TDMClient;
 class TDMCW;
@@ -34,6 +35,7 @@ private:
     std::unique_ptr<TDMIni> FDMIni;
     std::unique_ptr<TDMFT2K> FDMFT2K;
     std::unique_ptr<TDMAudioServer> FDMAudioServer;
+    std::unique_ptr<TDMAudioClient> FDMAudioClient;
     std::unique_ptr<TDMClient> FDMClient;
     std::unique_ptr<TDMServer> FDMServer;
     std::unique_ptr<TDM> FDM;

@@ -120,12 +120,13 @@ void TWebClient::Send(const TWebRequest& Request, TWebReplyHandler Done)
         out.Headers = reply->rawHeaderPairs();
         if (!state->error.isEmpty())
             out.Error = state->error;
-        else if (reply->error() != QNetworkReply::NoError && out.Status == 0)
-            out.Error = ErrorName(reply->error());
         else if (out.Status >= 300 && out.Status < 400)
             out.Error = QStringLiteral("redirected (HTTP %1), not followed").arg(out.Status);
-        else if (out.Status < 200 || out.Status >= 300)
+        else if (out.Status != 0 && (out.Status < 200 || out.Status >= 300))
             out.Error = QStringLiteral("HTTP %1").arg(out.Status);
+        else if (reply->error() != QNetworkReply::NoError || out.Status == 0)
+            // Also a 200 whose body broke off.
+            out.Error = ErrorName(reply->error());
         out.Ok = out.Error.isEmpty();
         if (out.Ok)
             out.Body = std::move(state->body);

@@ -2,6 +2,7 @@
 
 #include "logbook/ADIF.h"
 #include "platform/core/TextCodec.h"
+#include "tests/support/LogbookSample.h"
 
 using logtest::Crlf;
 using logtest::LogbookTest;
@@ -332,4 +333,28 @@ TEST_F(ADIFTest, NothingToExport)
     }
     EXPECT_TRUE(lotw.SetLoTWLastQSLAsString("2019-05-01"));
     EXPECT_EQ(lotw.LoTWLastQSLAsString(), "2019-05-01");
+}
+
+TEST(ADIFReader, ParallelReadingGivesTheRecordsInFileOrder)
+{
+    // More than one batch, and a bad record in between.
+    const QStringList lines = testsupport::SampleQSOLines(9000, 7);
+    QString text = "<EOH>\r\n";
+    for (int i = 0; i < lines.size(); ++i) {
+        text += TLogRecord::GetADIFRecord(lines[i]) + "\r\n";
+        if (i == 5000)
+            text += "<QSO_DATE:8>20191340 <EOR>\r\n";
+    }
+    auto read = [&](bool parallel) {
+        QStringList out;
+        ReadADIFRecords(text, true, [&](const TADIFRecordResult& r, TLogRecord& rec) {
+            out << QString::number(r.Number) + ":" + (r.Ok ? rec.QSOLine() : r.Why);
+        }, parallel);
+        return out;
+    };
+    const QStringList sequential = read(false);
+    ASSERT_EQ(sequential.size(), lines.size() + 1);
+    EXPECT_EQ(sequential[0], "1:" + lines[0]);
+    EXPECT_EQ(sequential[5001], "5002:bad QSO_DATE \"20191340\"");
+    EXPECT_EQ(read(true), sequential);
 }

@@ -177,6 +177,19 @@ TEST_F(LoTWTest, TQSLGetsItsArgumentsWithoutAShell)
     EXPECT_EQ(lotwTexts, QStringList({"No QSOs exported"}));
 }
 
+TEST_F(LoTWTest, AProgramThatCannotStartIsReported)
+{
+    log.LoTWInterface().SetMyCall("XX1AA");
+    ASSERT_TRUE(QFile::remove(bin + "/tqsl")); // found at start-up, gone since
+    OpenWith({QSO("XX2BB", "20190312", "143205", "20m", "SSB")});
+    log.LoTWInterface().StationLocation = kLocation;
+    ASSERT_TRUE(log.ADIFExport(QDir(folder).filePath("upload.adi"), true, "19450101"));
+    ASSERT_TRUE(WaitUntil([&] { return Finished(); }, 20000));
+    EXPECT_EQ(lotwTexts.last(), "Could not start TQSL. Upload failed.\r\nTQSL processing finished with errors");
+    EXPECT_FALSE(Read().contains(";Y;"));
+    EXPECT_FALSE(log.LoTWInterface().Running());
+}
+
 TEST_F(LoTWTest, WithoutTQSLTheFileIsWrittenAndTheResultSaysSo)
 {
     qputenv("PATH", "/nonexistent");
@@ -365,13 +378,22 @@ TEST(WebClient, BodyCapAndTimeOut)
     EXPECT_FALSE(reply->Ok);
     EXPECT_TRUE(reply->Body.isEmpty());
 
+    // A body that breaks off before its announced length.
+    server.Handler = [](const FakeWebRequest&) { return FakeWebResponse{200, "OK", {}, QByteArray(500, 'x'), 100}; };
+    reply.reset();
+    client.Send(request, [&](const platform::TWebReply& r) { reply = r; });
+    ASSERT_TRUE(WaitUntil([&] { return reply.has_value(); }, 20000));
+    EXPECT_FALSE(reply->Ok);
+    EXPECT_EQ(reply->Status, 200);
+    EXPECT_FALSE(reply->Error.isEmpty());
+
     testsupport::ManualTimers timers;
     server.Silent = true;
     reply.reset();
     request.MaxBodyBytes = 1 << 20;
     request.TimeoutMs = 30000;
     client.Send(request, [&](const platform::TWebReply& r) { reply = r; });
-    ASSERT_TRUE(WaitUntil([&] { return !server.Requests.isEmpty() && server.Requests.size() == 2; }, 20000));
+    ASSERT_TRUE(WaitUntil([&] { return server.Requests.size() == 3; }, 20000));
     EXPECT_FALSE(reply.has_value());
     timers.Advance(30000);
     ASSERT_TRUE(WaitUntil([&] { return reply.has_value(); }, 20000));
