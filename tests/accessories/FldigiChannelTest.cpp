@@ -171,7 +171,7 @@ TEST_F(FldigiChannelTest, AFaultIsAnErrorAndThreeDeadRoundsLoseTheEngine)
     ASSERT_TRUE(WaitUntil([&] { return !status.isEmpty() && status.last().contains(u"fault"); }));
     EXPECT_FALSE(channel.Connected());
     EXPECT_TRUE(reports.empty());
-    EXPECT_TRUE(status.last().contains(u"No such modem")) << status.last().toStdString();
+    EXPECT_TRUE(status.last().contains(u"modem.set_by_name: unknown method name")) << status.last().toStdString();
 
     fake.FaultOn.clear();
     status.clear();

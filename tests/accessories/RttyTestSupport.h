@@ -103,8 +103,8 @@ private:
         const QString& m = call.Method;
         if (m == FaultOn) {
             out.Body = "<?xml version=\"1.0\"?>\n<methodResponse><fault>\n\t<value><struct><member><name>faultCode</name>"
-                       "<value><i4>-1</i4></value></member><member><name>faultString</name><value>No such modem"
-                       "</value></member></struct></value>\n</fault></methodResponse>\n";
+                       "<value><i4>-1</i4></value></member><member><name>faultString</name><value>"
+                + m.toLatin1() + ": unknown method name</value></member></struct></value>\n</fault></methodResponse>\n";
             return out;
         }
         QByteArray v;
