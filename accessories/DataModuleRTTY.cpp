@@ -161,7 +161,10 @@ void TDMRTTY::Send(const QString& Text)
 
 void TDMRTTY::SendMessage(const QString& Text)
 {
-    const QString text = FLogInterface ? FLogInterface->MessageParser(Text) : Text;
+    // Without a logbook the window's own "<CR>" still becomes a CR rather
+    // than the letters C and R on the air.
+    const QString text = FLogInterface ? FLogInterface->MessageParser(Text)
+                                       : QString(Text).replace(QStringLiteral("<CR>"), QStringLiteral("\r"), Qt::CaseInsensitive);
     if (IsClient())
         ToServer(QStringLiteral("RM:%1;").arg(text));
     else

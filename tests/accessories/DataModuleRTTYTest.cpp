@@ -113,6 +113,16 @@ TEST_F(DataModuleRTTYTest, OperationsGoToTheEngineOrToTheServerByRole)
     }
 }
 
+TEST_F(DataModuleRTTYTest, WithoutALogbookTheWindowsCRMacroIsStillACarriageReturn)
+{
+    EngineRuns();
+    rtty->SendMessage(QStringLiteral("<CR>k"));
+    EXPECT_EQ(channel->Posts, (Posts{{3, 2}, {4, 13}, {4, 'K'}, {3, 1}}));
+    role = Role::isRemoteClient;
+    rtty->SendMessage(QStringLiteral("<cr>k "));
+    EXPECT_EQ(client.Lines, QStringList{"RM:\rk ;"});
+}
+
 TEST_F(DataModuleRTTYTest, OpenStartsOrStopsOnlyWithTheEngineInUse)
 {
     rtty->SetUseMMTTYEngine(false);

@@ -128,7 +128,7 @@ TEST_F(RTTYEndToEndTest, OpenSquelchTextAndReceivedCharacters)
         if (c.Method == u"text.add_tx" && c.Params != QStringList{"<string>^r</string>"})
             sent += c.Params.value(0);
     sent.remove("<string>").remove("</string>");
-    EXPECT_EQ(sent, "&lt;CR&gt;CQ DE XX1AA ") << "the window's message, in capitals, keyed and back to receive";
+    EXPECT_EQ(sent, "\nCQ DE XX1AA ") << "the window's message, in capitals, keyed and back to receive";
 
     fldigi.RxData = "RYRY\r\n";
     Poll();
