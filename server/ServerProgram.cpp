@@ -55,6 +55,8 @@ TServerProgram::TServerProgram()
     window.AudioServer = FDMAudioServer.get();
     window.RTTY = FDMRTTY.get();
     FMainForm = std::make_unique<TServerMainForm>(window);
+    // Why fldigi did not start, or that it came up, goes to the event log.
+    FDMRTTY->OnStatus = [form = FMainForm.get()](const QString& Text) { form->Log().Write(QStringLiteral("RTTY"), QString(), Text); };
     TDMAudioServer* audio = FDMAudioServer.get();
     FMainForm->PrepareCallbackForm = [audio](TCallbackForm& router) {
         router.SetServerAudio(&audio->RAAudioIn(), &audio->RAAudioOut());
@@ -67,6 +69,7 @@ TServerProgram::~TServerProgram()
 {
     // A window that never closed still saves before the modules go.
     FMainForm->close();
+    FDMRTTY->OnStatus = nullptr;
     FMainForm.reset();
     FDM.reset();
     FDMAudioServer.reset();

@@ -280,4 +280,5 @@ TEST_F(ServerProgram, AClientDrivesTheServersFldigiAfterLogin)
     ASSERT_TRUE(hear("RS:0;"));
     EXPECT_FALSE(fldigi.Methods().contains("fldigi.terminate")) << "an fldigi it did not start is left running";
     Stop(server, SIGTERM);
+    EXPECT_TRUE(Log().contains("fldigi answers: fldigi 4.1.23")) << Log().toStdString();
 }
