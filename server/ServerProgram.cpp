@@ -1,6 +1,7 @@
 #include "server/ServerProgram.h"
 
 #include "accessories/DataModuleCW.h"
+#include "accessories/DataModuleDVK.h"
 #include "core/DataModule.h"
 #include "core/DataModuleFT2K.h"
 #include "core/DataModuleIni.h"
@@ -12,6 +13,7 @@
 #include "server/ServerMain.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 TServerProgram::TServerProgram()
     : FDMIni(std::make_unique<TDMIni>()),
@@ -32,6 +34,12 @@ TServerProgram::TServerProgram()
     modules.Keyer = FDMCW.get();
     modules.CWBuffer = FDMCW.get();
     modules.AudioServer = FDMAudioServer.get();
+    // The voice keyer with the router link.
+    FDMDVK = std::make_unique<TDMDVK>(nullptr, std::make_unique<TIniBankStore>(
+        QDir(FDM->UserDataFolder()).filePath(TIniBankStore::kFileName)));
+    FDMDVK->SetRemote(FDMServer.get(), nullptr);
+    modules.DVK = FDMDVK.get();
+    modules.VoiceKeyer = FDMDVK.get();
     FDM->SetModules(modules);
     FDMServer->SetModules(modules);
     // One address instead of all of them (a closed network, the tests).
@@ -45,6 +53,7 @@ TServerProgram::TServerProgram()
     window.FT2K = FDMFT2K.get();
     window.Server = FDMServer.get();
     window.CW = FDMCW.get();
+    window.DVK = FDMDVK.get();
     window.AudioServer = FDMAudioServer.get();
     FMainForm = std::make_unique<TServerMainForm>(window);
     TDMAudioServer* audio = FDMAudioServer.get();
@@ -63,6 +72,7 @@ TServerProgram::~TServerProgram()
     FDM.reset();
     FDMAudioServer.reset();
     FDMServer.reset();
+    FDMDVK.reset();
     FDMCW.reset();
     FDMFT2K.reset();
     FDMIni.reset();

@@ -12,6 +12,7 @@ class TCallbackForm;
 class TDM;
 class TDMAudioServer;
 class TDMCW;
+class TDMDVK;
 class TDMFT2K;
 class TDMIni;
 class TDMServer;
@@ -31,6 +32,7 @@ private:
     std::unique_ptr<TDMIni> FDMIni;
     std::unique_ptr<TDMFT2K> FDMFT2K;
     std::unique_ptr<TDMCW> FDMCW;
+    std::unique_ptr<TDMDVK> FDMDVK;
     std::unique_ptr<TDMServer> FDMServer;
     std::unique_ptr<TDMAudioServer> FDMAudioServer;
     std::unique_ptr<TDM> FDM;
