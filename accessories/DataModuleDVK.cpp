@@ -16,7 +16,7 @@ TDMDVK::TDMDVK(std::unique_ptr<platform::TComPort> Port, std::unique_ptr<IBankSt
                std::unique_ptr<platform::TSoundPlayer> Player)
     : FComPort(Port ? std::move(Port) : std::make_unique<platform::TSerialComPort>()),
       FBanks(std::move(Banks)),
-      FPlayer(Player ? std::move(Player) : platform::CreateSoundPlayer())
+      FPlayer(std::move(Player))
 {
     FComPort->BaudRate = platform::TBaudRate::br19200;
     FComPort->DataBits = platform::TDataBits::dbEight;
@@ -112,5 +112,8 @@ bool TDMDVK::PlayLocalMessage(int32_t Number)
     if (!FPlayMessages || MicroHamInterface.ApplicationType() != TApplicationType::isRemoteClient || Number < 1
         || Number > 9)
         return false;
+    // Made on first use: most stations never play a file.
+    if (!FPlayer)
+        FPlayer = platform::CreateSoundPlayer();
     return FPlayer->Play(QDir(FPlayMessagesFolder).filePath(QStringLiteral("msg%1.wav").arg(Number)));
 }

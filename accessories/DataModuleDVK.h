@@ -56,7 +56,11 @@ public:
     // A remote client's own copy of message n, when it plays them locally.
     // False when nothing plays.
     bool PlayLocalMessage(int32_t Number);
-    void StopLocalMessage() { FPlayer->Stop(); }
+    void StopLocalMessage()
+    {
+        if (FPlayer)
+            FPlayer->Stop();
+    }
 
     // The router port's state (also raised as OnRouterPortState).
     TCOMPortEvent DVKComPortEvent;
