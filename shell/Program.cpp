@@ -80,6 +80,7 @@ TProgram::TProgram()
     FDMClient->AddMenuTo(FMainForm->menuBar());
     FMainForm->SetDXCluster(FDMDX.get());
     FMainForm->SetRTTY(FDMRTTY.get());
+    FMainForm->SetCW(FDMCW.get());
     FDMRTTY->SetRTTYPanel(FMainForm->RTTYPanel);
     FMainForm->FormCreate();
     // Clients' "A0:" lines queue behind the station's own power-on pause.
