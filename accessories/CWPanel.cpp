@@ -157,7 +157,7 @@ TCWPanel::TCWPanel(QWidget* Parent) : widgets::TRCPanel(Parent)
     auto label = [this](const char* name, const QString& text, int x, int y) {
         auto* l = new widgets::TRCLabel(text, this);
         l->setObjectName(QString::fromLatin1(name));
-        l->setFont(Font("Tahoma"));
+        l->setFont(Font("Tahoma", 11));
         l->SetFontColor(kSilver);
         l->move(x, y);
         l->adjustSize();
@@ -168,8 +168,10 @@ TCWPanel::TCWPanel(QWidget* Parent) : widgets::TRCPanel(Parent)
 
     CWDeleteCheckBox = new QCheckBox(QStringLiteral("Delete buffers after sending"), this);
     CWDeleteCheckBox->setObjectName(QStringLiteral("CWDeleteCheckBox"));
-    CWDeleteCheckBox->setGeometry(64, 8, 162, 19);
+    // Wider than the 162 px of its first design: fallback fonts run wider.
+    CWDeleteCheckBox->setGeometry(64, 8, 190, 19);
     CWDeleteCheckBox->setFocusPolicy(Qt::ClickFocus);
+    CWDeleteCheckBox->setFont(Font("MS Sans Serif", 11));
     StyleText(CWDeleteCheckBox, kSilver);
 
     CWEchoTicker = new TCWPanelTicker(this);
