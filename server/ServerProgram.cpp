@@ -2,6 +2,7 @@
 
 #include "accessories/DataModuleCW.h"
 #include "accessories/DataModuleRTTY.h"
+#include "accessories/DataModuleDVK.h"
 #include "core/DataModule.h"
 #include "core/DataModuleFT2K.h"
 #include "core/DataModuleIni.h"
@@ -13,6 +14,7 @@
 #include "server/ServerMain.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 TServerProgram::TServerProgram()
     : FDMIni(std::make_unique<TDMIni>()),
@@ -38,6 +40,12 @@ TServerProgram::TServerProgram()
     FDMRTTY->ApplicationType = [] { return DM().ApplicationType(); };
     modules.RTTY = FDMRTTY.get();
     modules.RemoteRTTY = FDMRTTY.get();
+    // The voice keyer with the router link.
+    FDMDVK = std::make_unique<TDMDVK>(nullptr, std::make_unique<TIniBankStore>(
+        QDir(FDM->UserDataFolder()).filePath(TIniBankStore::kFileName)));
+    FDMDVK->SetRemote(FDMServer.get(), nullptr);
+    modules.DVK = FDMDVK.get();
+    modules.VoiceKeyer = FDMDVK.get();
     FDM->SetModules(modules);
     FDMServer->SetModules(modules);
     // One address instead of all of them (a closed network, the tests).
@@ -52,6 +60,7 @@ TServerProgram::TServerProgram()
     window.FT2K = FDMFT2K.get();
     window.Server = FDMServer.get();
     window.CW = FDMCW.get();
+    window.DVK = FDMDVK.get();
     window.AudioServer = FDMAudioServer.get();
     window.RTTY = FDMRTTY.get();
     FMainForm = std::make_unique<TServerMainForm>(window);
@@ -75,6 +84,7 @@ TServerProgram::~TServerProgram()
     FDMAudioServer.reset();
     FDMServer.reset();
     FDMRTTY.reset();
+    FDMDVK.reset();
     FDMCW.reset();
     FDMFT2K.reset();
     FDMIni.reset();

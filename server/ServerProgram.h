@@ -13,6 +13,7 @@ class TDM;
 class TDMAudioServer;
 class TDMCW;
 class TDMRTTY;
+class TDMDVK;
 class TDMFT2K;
 class TDMIni;
 class TDMServer;
@@ -34,6 +35,7 @@ private:
     std::unique_ptr<TDMFT2K> FDMFT2K;
     std::unique_ptr<TDMCW> FDMCW;
     std::unique_ptr<TDMRTTY> FDMRTTY;
+    std::unique_ptr<TDMDVK> FDMDVK;
     std::unique_ptr<TDMServer> FDMServer;
     std::unique_ptr<TDMAudioServer> FDMAudioServer;
     std::unique_ptr<TDM> FDM;
