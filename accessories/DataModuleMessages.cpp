@@ -1,6 +1,7 @@
 #include "accessories/DataModuleMessages.h"
 
 #include "accessories/DataModuleCW.h"
+#include "accessories/DataModuleDVK.h"
 #include "accessories/DataModuleRTTY.h"
 #include "accessories/SetRTTYMessage.h"
 #include "core/DataModuleIni.h"
@@ -25,6 +26,11 @@ QString Key(int n) { return QStringLiteral("Msg%1").arg(n); }
 bool TRTTYMessageTarget::UseMMTTYEngine() const { return FRTTY.UseMMTTYEngine(); }
 void TRTTYMessageTarget::SendMessage(const QString& Text) { FRTTY.SendMessage(Text); }
 void TRTTYMessageTarget::Clear() { FRTTY.Clear(); }
+
+void TDVKMessageTarget::PlayMessage(int32_t Number) { FDVK.MicroHamInterface.PlayMessage(Number); }
+void TDVKMessageTarget::AbortMessage() { FDVK.MicroHamInterface.AbortMessage(); }
+void TDVKMessageTarget::PlayLocalMessage(int32_t Number) { FDVK.PlayLocalMessage(Number); }
+void TDVKMessageTarget::StopLocalMessage() { FDVK.StopLocalMessage(); }
 
 TDMMessages::TDMMessages(TFTCATInterface& Engine) : FEngine(Engine), FOwner(std::make_unique<QObject>())
 {

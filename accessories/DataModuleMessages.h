@@ -20,6 +20,7 @@
 class QAction;
 class QWidget;
 class TDMCW;
+class TDMDVK;
 class TDMRTTY;
 class TFTCATInterface;
 
@@ -58,6 +59,19 @@ public:
 
 private:
     TDMRTTY& FRTTY;
+};
+
+// The voice-keyer module as the message keys see it.
+class TDVKMessageTarget final : public IMessageVoiceKeyer {
+public:
+    explicit TDVKMessageTarget(TDMDVK& DVK) : FDVK(DVK) {}
+    void PlayMessage(int32_t Number) override;
+    void AbortMessage() override;
+    void PlayLocalMessage(int32_t Number) override;
+    void StopLocalMessage() override;
+
+private:
+    TDMDVK& FDVK;
 };
 
 class TDMMessages final : public IDMMessages, public IRemoteCWBuffer {

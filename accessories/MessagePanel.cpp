@@ -1,5 +1,6 @@
 #include "accessories/MessagePanel.h"
 
+#include "accessories/MicroHamInterface.h"
 #include "widgets/Colors.h"
 
 #include <QAction>
@@ -44,6 +45,23 @@ TMessagePanel::TMessagePanel(QWidget* parent) : widgets::TRCPanel(parent)
         s->hide();
         *shapes[i] = s;
     }
+}
+
+TMessagePanel::~TMessagePanel() { SetMicroHAMInterface(nullptr); }
+
+void TMessagePanel::SetMicroHAMInterface(TMicroHamInterface* Value)
+{
+    if (FMicroHAMInterface) {
+        FMicroHAMInterface->OnActive = nullptr;
+        FMicroHAMInterface->OnConnectionStatus = nullptr;
+        FMicroHAMInterface->OnMessagePlaying = nullptr;
+    }
+    FMicroHAMInterface = Value;
+    if (!Value)
+        return;
+    Value->OnActive = [this](bool v) { RouterActive(v); };
+    Value->OnConnectionStatus = [this](bool v) { RouterConnectionStatus(v); };
+    Value->OnMessagePlaying = [this](bool v) { RouterMessagePlaying(v); };
 }
 
 QToolButton* TMessagePanel::Button(int n) const { return n >= 1 && n <= kButtons ? FButtons[size_t(n - 1)] : nullptr; }

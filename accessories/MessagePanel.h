@@ -16,6 +16,7 @@ class QAction;
 class QFrame;
 class QLabel;
 class QToolButton;
+class TMicroHamInterface;
 
 class TMessagePanel final : public widgets::TRCPanel {
     Q_OBJECT
@@ -30,6 +31,7 @@ public:
     static constexpr uint32_t kGrey = 0x808080;
 
     explicit TMessagePanel(QWidget* parent = nullptr);
+    ~TMessagePanel() override;
 
     // n is 1..9; null unlinks the button.
     QAction* MessageAction(int n) const;
@@ -46,6 +48,10 @@ public:
     // The panel, its title and the connected indicator follow.
     void SetPanelEnabled(bool Value);
 
+    // Takes the router link's active, connection and playing events (and
+    // lets them go again with null or when the panel goes).
+    TMicroHamInterface* MicroHAMInterface() const { return FMicroHAMInterface; }
+    void SetMicroHAMInterface(TMicroHamInterface* Value);
     // The router link's events: they recolour the indicators only.
     void RouterActive(bool Value);
     void RouterConnectionStatus(bool Value);
@@ -66,6 +72,7 @@ private:
 
     std::array<QToolButton*, kButtons> FButtons{};
     std::array<QPointer<QAction>, kButtons> FActions{};
+    TMicroHamInterface* FMicroHAMInterface = nullptr;
     TModeType FModeType = TModeType::mtCW;
     bool FActive = false;
     bool FConnected = false;

@@ -27,6 +27,8 @@ class QMenu;
 class QTabWidget;
 class TDMFT2K;
 class TToolWindowNote;
+class TCWPanel;
+class TDMCW;
 class TRCMPanel;
 class TFormPlace;
 class TFTCATInterface;
@@ -78,6 +80,8 @@ public:
     // The message and playback modules; set before FormCreate (null: none).
     void SetMessages(TDMMessages* Value) { FMessages = Value; }
     void SetPlayback(TDMPlayback* Value) { FPlayback = Value; }
+    // The CW module: the CW window follows its keyer and sends through it.
+    void SetCW(TDMCW* Value);
 
     // --- Life cycle -------------------------------------------------------------
     // Reads the placement, binds the modules' events, starts the modules and
@@ -202,7 +206,7 @@ public:
 
     // --- Tool windows on FlowPanel1, in their order ----------------------------------
     TMessagePanel* MessagePanel = nullptr;
-    TToolWindowNote* CWPanel = nullptr;
+    TCWPanel* CWPanel = nullptr;
     TToolWindowNote* LogPanel = nullptr;
     TRTTYPanel* RTTYPanel = nullptr;
     TRCMPanel* RCMPanel = nullptr;

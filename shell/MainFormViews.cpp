@@ -6,6 +6,8 @@
 #include "accessories/DataModuleMessages.h"
 #include "accessories/DataModulePlayback.h"
 #include "accessories/MessagePanel.h"
+#include "accessories/CWPanel.h"
+#include "accessories/DataModuleCW.h"
 #include "accessories/DataModuleRTTY.h"
 #include "accessories/RTTYPanel.h"
 
@@ -67,7 +69,10 @@ void TMainForm::CreateToolWindows(QWidget* Flow)
     };
     MessagePanel = new TMessagePanel(Flow);
     flow->addWidget(MessagePanel);
-    CWPanel = note("CWPanel", QStringLiteral("The CW keyboard window"), 262);
+    CWPanel = new TCWPanel(Flow);
+    flow->addWidget(CWPanel);
+    CWPanel->SetActions(CWBuffer1Action, CWBuffer2Action, CWKeyboardAction, CWSpeedAction, CWSpeedDownAction,
+                        CWSpeedUpAction);
     LogPanel = note("LogPanel", QStringLiteral("The logging window"), 352);
     RTTYPanel = new TRTTYPanel(Flow);
     RTTYPanel->SetMaxLines(45);
@@ -252,6 +257,7 @@ void TMainForm::UpdateToolWindows()
     TDMIni& ini = DMIni();
     const bool compact = ini.CompactView < 2;
     const bool client = DM().ApplicationType() == TApplicationType::isRemoteClient;
+    CWPanel->SetApplicationType(DM().ApplicationType());
 
     // 1.
     if (IMainAudioClient* audio = FNeighbours.AudioClient)
@@ -269,6 +275,8 @@ void TMainForm::UpdateToolWindows()
     LogWindowAction->setChecked(!LogPanel->isHidden());
     // 5.
     RTTYPanelAction->setVisible(FRTTY && FRTTY->UseMMTTYEngine());
+    if (FRTTY)
+        FRTTY->ShowRole();
     RTTYPanel->setVisible(ini.PositionRTTY.Visible && compact);
     RTTYPanelAction->setChecked(!RTTYPanel->isHidden());
     RTTYMenuAction->setVisible(!RTTYPanel->isHidden());
@@ -434,4 +442,15 @@ void TMainForm::resizeEvent(QResizeEvent* event)
         return;
     if (DMIni().CompactView == 0 && !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
         DMIni().NormalWidth = width();
+}
+
+void TMainForm::SetCW(TDMCW* Value)
+{
+    CWPanel->SetWinKeyer(Value ? &Value->WinKey : nullptr);
+    CWPanel->OnSendChar = nullptr;
+    CWPanel->OnSendText = nullptr;
+    if (!Value)
+        return;
+    CWPanel->OnSendChar = [Value](QObject*, QChar Ch) { Value->CWSendChar(Ch); };
+    CWPanel->OnSendText = [Value](QObject*, const QString& Text) { Value->CWSendText(Text); };
 }

@@ -3,7 +3,9 @@
 #include "accessories/DataModuleCW.h"
 #include "accessories/DataModuleFlexControl.h"
 #include "accessories/DataModuleMessages.h"
+#include "accessories/MessagePanel.h"
 #include "accessories/DataModulePlayback.h"
+#include "accessories/DataModuleDVK.h"
 #include "accessories/DataModuleRTTY.h"
 #include "accessories/RTTYPanel.h"
 #include "core/DataModule.h"
@@ -20,6 +22,7 @@
 #include "shell/MainForm.h"
 #include "platform/GuiBusyCursor.h"
 
+#include <QDir>
 #include <QMenuBar>
 
 TProgram::TProgram()
@@ -70,6 +73,20 @@ TProgram::TProgram()
     FDMPlayback = std::make_unique<TDMPlayback>(FDMFT2K->FTCATInterface());
     FDMPlayback->SetSidetone(FPlaybackSidetone.get());
     modules.Playback = FDMPlayback.get();
+    // The voice keyer with the router link.
+    FDMDVK = std::make_unique<TDMDVK>(nullptr, std::make_unique<TIniBankStore>(
+        QDir(FDM->UserDataFolder()).filePath(TIniBankStore::kFileName)));
+    FDMDVK->SetRemote(FDMServer.get(), FDMClient.get());
+    modules.DVK = FDMDVK.get();
+    modules.VoiceKeyer = FDMDVK.get();
+    // Phone message keys play the router's messages, whose names become
+    // their captions.
+    FDVKMessageTarget = std::make_unique<TDVKMessageTarget>(*FDMDVK);
+    FDMMessages->SetVoiceKeyer(FDVKMessageTarget.get());
+    FDMDVK->OnPhoneCaption = [messages = FDMMessages.get()](int32_t n, const QString& name) {
+        messages->SetMessageCaption(TModeType::mtPhone, n, name);
+        messages->Update();
+    };
     FDM->SetModules(modules);
     FDMClient->SetModules(modules);
     FDMServer->SetModules(modules);
@@ -93,6 +110,8 @@ TProgram::TProgram()
     FMainForm->SetFlexControl(FDMFlexControl.get());
     FMainForm->SetMessages(FDMMessages.get());
     FMainForm->SetPlayback(FDMPlayback.get());
+    FMainForm->MessagePanel->SetMicroHAMInterface(&FDMDVK->MicroHamInterface);
+    FMainForm->SetCW(FDMCW.get());
     FDMRTTY->SetRTTYPanel(FMainForm->RTTYPanel);
     FMainForm->FormCreate();
     // Clients' "A0:" lines queue behind the station's own power-on pause.
@@ -114,11 +133,13 @@ TProgram::~TProgram()
     FDMPlayback.reset();
     FPlaybackSidetone.reset();
     FDMMessages.reset();
+    FDVKMessageTarget.reset();
     FRTTYMessageTarget.reset();
     FDMCW.reset();
     FDM.reset();
     FDMFlexControl.reset();
     FDMRTTY.reset();
+    FDMDVK.reset();
     FDMServer.reset();
     FDMClient.reset();
     // The devices hold the router until they are gone.

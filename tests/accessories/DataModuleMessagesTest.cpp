@@ -2,12 +2,14 @@
 // the real CW module as a remote client (its lines recorded), and recording
 // RTTY and voice-keyer partners.
 #include "accessories/DataModuleCW.h"
+#include "accessories/DataModuleDVK.h"
 #include "accessories/DataModuleMessages.h"
 #include "accessories/MessagePanel.h"
 #include "accessories/SetRTTYMessage.h"
 #include "core/FTCATInterface.h"
 #include "platform/ModalDialog.h"
 #include "tests/support/FakeComPort.h"
+#include "tests/support/FakeSoundPlayer.h"
 #include "tests/support/ManualTimers.h"
 #include "tests/support/QStringPrinter.h"
 
@@ -18,7 +20,10 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QDir>
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QToolButton>
 #include <QWidget>
@@ -345,6 +350,62 @@ TEST_F(DataModuleMessagesTest, SetDialogsStoreOnOkAndKeepOnCancel)
     messages.SetModeType(TModeType::mtPhone);
     messages.SetCWMessageActionExecute(1);
     EXPECT_EQ(opened, 0);
+}
+
+// The real voice keyer on a remote client: the router's play command goes
+// to the server, and with local playback the message file plays here too.
+TEST_F(DataModuleMessagesTest, PhoneKeysOnARemoteClientReachTheServerAndTheLocalFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile wav(QDir(dir.path()).filePath(QStringLiteral("msg3.wav")));
+    ASSERT_TRUE(wav.open(QIODevice::WriteOnly));
+    wav.write("RIFF");
+    wav.close();
+    auto pl = std::make_unique<testsupport::FakeSoundPlayer>();
+    testsupport::FakeSoundPlayer* player = pl.get();
+    TDMDVK dvk(std::make_unique<testsupport::FakeComPort>(), nullptr, std::move(pl));
+    dvk.SetRemote(nullptr, &client);
+    dvk.SetPlayMessagesFolder(dir.path());
+    dvk.SetPlayMessages(true);
+    dvk.Open(TApplicationType::isRemoteClient, true);
+    TDVKMessageTarget target(dvk);
+    messages.SetVoiceKeyer(&target);
+    messages.SetModeType(TModeType::mtPhone);
+
+    client.Lines.clear();
+    messages.MessageAction(3)->trigger();
+    EXPECT_EQ(client.Lines, QStringList{"DV:MP3;"});
+    EXPECT_EQ(player->Played, QStringList{QDir(dir.path()).filePath(QStringLiteral("msg3.wav"))});
+
+    // No file for message 4: the router still plays, nothing plays here.
+    client.Lines.clear();
+    messages.MessageAction(4)->trigger();
+    EXPECT_EQ(client.Lines, QStringList{"DV:MP4;"});
+    EXPECT_EQ(player->Played.size(), 1);
+
+    // Esc aborts the router's message and stops the local one.
+    client.Lines.clear();
+    const int stops = player->StopCalls;
+    messages.EscapeAction->trigger();
+    EXPECT_EQ(client.Lines, QStringList{"DV:MA;"});
+    EXPECT_EQ(player->StopCalls, stops + 1);
+
+    // Router message names become the phone captions.
+    dvk.OnPhoneCaption = [&](int32_t n, const QString& name) {
+        messages.SetMessageCaption(TModeType::mtPhone, n, name);
+        messages.Update();
+    };
+    dvk.HandleCommandRcvdFromClient(QStringLiteral("ZA1;ZC2CQ Contest;"));
+    EXPECT_EQ(messages.MessageAction(2)->text(), QStringLiteral("CQ Contest"));
+
+    // The message window's indicators follow the router.
+    TMessagePanel panel;
+    panel.SetMicroHAMInterface(&dvk.MicroHamInterface);
+    dvk.MicroHamInterface.SetMessagePlaying(true);
+    EXPECT_EQ(TMessagePanel::ShapeColor(panel.MessagePlayingShape), QColor(255, 0, 0));
+    EXPECT_FALSE(panel.MessagePlaying());
+    messages.SetVoiceKeyer(&voice);
 }
 
 TEST(MessagePanelTest, LayoutTitleAndIndicators)

@@ -1,5 +1,6 @@
 // The main window's views, tool windows, frequency entry and keys.
 #include "shell/MainForm.h"
+#include "accessories/CWPanel.h"
 
 #include "accessories/MessagePanel.h"
 
@@ -230,7 +231,10 @@ TEST_F(MainViewsTest, WindowsOfLaterPartsHoldTheirPlaceAndSaySoInIt)
     QCoreApplication::processEvents();
     EXPECT_TRUE(ShownInWindow(form->MessagePanel));
     EXPECT_EQ(form->MessagePanel->height(), TMainForm::kToolRowHeight);
-    for (TToolWindowNote* w : {form->CWPanel, form->LogPanel}) {
+    EXPECT_TRUE(ShownInWindow(form->CWPanel));
+    EXPECT_EQ(form->CWPanel->height(), TMainForm::kToolRowHeight);
+    EXPECT_GE(form->CWPanel->width(), 262);
+    for (TToolWindowNote* w : {form->LogPanel}) {
         EXPECT_TRUE(ShownInWindow(w)) << w->objectName().toStdString();
         EXPECT_TRUE(w->Text().endsWith("is not available yet.")) << w->Text().toStdString();
         EXPECT_EQ(w->height(), TMainForm::kToolRowHeight);
