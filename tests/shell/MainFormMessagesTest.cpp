@@ -2,10 +2,12 @@
 // message window and the playback window bound to the modules' actions.
 #include "tests/shell/MainFormFixture.h"
 
+#include "accessories/DataModuleFlexControl.h"
 #include "accessories/DataModuleMessages.h"
 #include "accessories/DataModulePlayback.h"
 #include "accessories/MessagePanel.h"
 #include "shell/Playback.h"
+#include "tests/support/FakeComPort.h"
 
 #include <QAction>
 #include <QApplication>
@@ -91,6 +93,27 @@ TEST_F(MainFormMessagesTest, WindowsAndMenuFollowTheModulesAndTheModeType)
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->actions().contains(messages->MessageAction(11)));
     EXPECT_TRUE(menu->actions().contains(playback->PlaybackAction(5)));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainFormTest, TheKnobsMenuItemShowsWhileTheKnobIsInUse)
+{
+    std::unique_ptr<TDMFlexControl> knob;
+    BeforeFormCreate = [&](TMainForm& f) {
+        knob = std::make_unique<TDMFlexControl>(Engine(), std::make_unique<testsupport::FakeComPort>());
+        f.SetFlexControl(knob.get());
+    };
+    Create();
+    form->UpdateToolWindows();
+    EXPECT_FALSE(form->FlexControlAction->isVisible());
+    knob->SetPort(QStringLiteral("/dev/ttyACM0"));
+    knob->SetUseFlexControl(true);
+    form->UpdateToolWindows();
+    EXPECT_TRUE(form->FlexControlAction->isVisible());
+    form.reset();
 }
 
 } // namespace
