@@ -44,6 +44,7 @@ class TTimer;
 }
 
 class TDMDX;
+class TDMLog;
 class TDXSpot;
 
 class TMainForm : public QMainWindow {
@@ -62,6 +63,9 @@ public:
     void SetNeighbours(const TMainFormNeighbours& Value) { FNeighbours = Value; }
     // The DX cluster module; set before FormCreate (null: none).
     void SetDXCluster(TDMDX* Value) { FDXCluster = Value; }
+    // The logbook module; set before FormCreate (null: none). Its actions
+    // join the Log menu.
+    void SetLog(TDMLog* Value);
 
     // --- Life cycle -------------------------------------------------------------
     // Reads the placement, binds the modules' events, starts the modules and
@@ -138,6 +142,8 @@ public:
     void HelpWebsiteActionExecute();
     void HelpOnlineDocActionExecute();
     void PlaybackWindowActionExecute();
+    // Modal LoTW report dialog with the logbook.
+    void LoTWDownloadActionExecute();
     // Tool-window toggles.
     void CWPanelActionExecute();
     void LogWindowActionExecute();
@@ -173,6 +179,7 @@ public:
     panels::TCATMonitorPanel* CATMonitorPanel = nullptr;
     TFormPlace* FormPlace1 = nullptr;
     QMenu* DXClusterMenu = nullptr;
+    QMenu* LogMenu = nullptr;
     QAction* MIDXCConnect = nullptr;
     // Menu headers: the CW keyboard's menu and the RTTY window's.
     QAction* MICW = nullptr;
@@ -287,6 +294,7 @@ private:
 
     TMainFormNeighbours FNeighbours;
     TDMDX* FDXCluster = nullptr;
+    TDMLog* FLog = nullptr;
     TDMFT2K* FFT2K = nullptr; // bound in FormCreate
     std::unique_ptr<TRadioCommandSink> FCommandSink;
     std::unique_ptr<platform::TTimer> FStartTimer1;

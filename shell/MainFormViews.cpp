@@ -2,6 +2,8 @@
 // rules that show and hide them, the tool-window toggles, the wheel.
 #include "shell/MainForm.h"
 
+#include "logbook/DataModuleLog.h"
+
 #include "core/DataModule.h"
 #include "core/DataModuleIni.h"
 #include "core/FTCATInterface.h"
@@ -302,8 +304,8 @@ void TMainForm::UpdateToolWindows()
     // 11.
     TransceiverMenuAction->setEnabled(Engine().Transceiver() != TTransceiver::FT950);
     TXAudioSettingsAction->setEnabled(true);
-    // 12. No LoTW account until the logbook joins.
-    LoTWDownloadAction->setEnabled(false);
+    // 12.
+    LoTWDownloadAction->setEnabled(FLog && FLog->LoTWLoginSet());
 }
 
 // The action's check was inverted by its trigger.

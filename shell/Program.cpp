@@ -10,6 +10,7 @@
 #include "remote/DMServer.h"
 #include "remote/IPC.h"
 #include "dxcluster/DataModuleDXCluster.h"
+#include "logbook/DataModuleLog.h"
 #include "remote/RemoteClientRCM.h"
 #include "shell/MainForm.h"
 #include "platform/GuiBusyCursor.h"
@@ -41,6 +42,11 @@ TProgram::TProgram()
     modules.AudioServer = FDMAudioServer.get();
     FDMDX->UserDataFolder = FDM->UserDataFolder();
     modules.DX = FDMDX.get();
+    // The logbook: the spot engine asks it about every spot.
+    FDMLog = std::make_unique<TDMLog>();
+    FDMLog->SetDX(FDMDX.get());
+    FDMDX->DXSpots.SetLogInterface(FDMLog->LogInterface());
+    modules.Log = FDMLog.get();
     FDM->SetModules(modules);
     FDMClient->SetModules(modules);
     FDMServer->SetModules(modules);
@@ -58,6 +64,7 @@ TProgram::TProgram()
     FMainForm->SetNeighbours(neighbours);
     FDMClient->AddMenuTo(FMainForm->menuBar());
     FMainForm->SetDXCluster(FDMDX.get());
+    FMainForm->SetLog(FDMLog.get());
     FMainForm->FormCreate();
     // Clients' "A0:" lines queue behind the station's own power-on pause.
     FDMServer->SetCommandSink(&FMainForm->CommandSink());
@@ -81,7 +88,9 @@ TProgram::~TProgram()
     // The devices hold the router until they are gone.
     FDMAudioServer.reset();
     FCallbackForm.reset();
+    // The spot engine lets go of the logbook as it goes.
     FDMDX.reset();
+    FDMLog.reset();
     FDMFT2K.reset();
     FDMIni.reset();
 }

@@ -17,6 +17,7 @@ class TDMFT2K;
 class TDMIni;
 class TDMServer;
 class TDMDX;
+class TDMLog;
 class TMainForm;
 class TRemoteClientRCM;
 
@@ -37,6 +38,7 @@ private:
     std::unique_ptr<TDMServer> FDMServer;
     std::unique_ptr<TDM> FDM;
     std::unique_ptr<TDMDX> FDMDX;
+    std::unique_ptr<TDMLog> FDMLog;
     std::unique_ptr<TDMCW> FDMCW;
     // The monitor's view of the client's meter; goes after the window.
     std::unique_ptr<TRemoteClientRCM> FRCMClient;
