@@ -122,10 +122,17 @@ void TLoTWDownloadDlg::SetLogInterface(TLogInterface* Value)
     DateEdit->setText(Value->LoTWInterface().LoTWLastQSLAsString());
 
     // ".log" exactly: Cabrillo files (".LOG") are no logbooks.
+    // The report's own converted file is no logbook either, should the
+    // report folder be the log folder.
     const QDir folder(Value->LogFolder);
+    const QFileInfo report(ReportFile());
+    const QFileInfo converted(report.dir().filePath(report.completeBaseName() + QStringLiteral(".log")));
     FLogs.clear();
-    for (const QString& name : folder.entryList({QStringLiteral("*.log")}, QDir::Files | QDir::CaseSensitive, QDir::Name))
-        FLogs << folder.filePath(name);
+    for (const QString& name : folder.entryList({QStringLiteral("*.log")}, QDir::Files | QDir::CaseSensitive, QDir::Name)) {
+        const QString path = folder.filePath(name);
+        if (QFileInfo(path) != converted)
+            FLogs << path;
+    }
     FLogs.sort();
     StringGrid1->setRowCount(std::max<int>(1, int(FLogs.size())));
     for (int i = 0; i < FLogs.size(); ++i)
