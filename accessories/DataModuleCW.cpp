@@ -29,6 +29,7 @@ TDMCW::TDMCW(std::unique_ptr<platform::TComPort> Port)
     WinKey.OnComPortState = [this](TCOMPortState Value) { DoWinKeyComPortState(Value); };
     WinKey.OnEscape = [this] { DoWinKeyEscape(); };
     WinKey.OnSpeed = [this](uint8_t mn, uint8_t s, uint8_t mx, uint8_t p) { DoWinKeySpeed(mn, s, mx, p); };
+    WinKey.OnWKStatus = [this](TWKStatus Value) { Raise(OnWKStatus, uint8_t(Value)); };
     FWinKeyComPort->OnAfterOpen = [this] { Raise(WinKeyComPortEvent, TCOMPortState::comOpen); };
     FWinKeyComPort->OnAfterClose = [this] { Raise(WinKeyComPortEvent, TCOMPortState::comClosed); };
     FWinKeyComPort->OnError = [this](const QString&) { Raise(WinKeyComPortEvent, TCOMPortState::ComError); };

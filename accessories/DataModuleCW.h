@@ -38,6 +38,8 @@ public:
     void WinKeyClose() override { Close(); }
     void CWSidetoneClose() override { CWSidetone.Close(); }
     void SetLogInterface(ILogInterface* Value) override { FLogInterface = Value; }
+    QString WinKeyPort() const override { return FWinKeyComPort->Port; }
+    bool WinKeyActive() const override { return WinKey.Active(); }
 
     void IniRead(const platform::TMemIniFile& Ini);
     void IniWrite(platform::TMemIniFile& Ini) const;

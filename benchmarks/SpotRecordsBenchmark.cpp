@@ -131,9 +131,21 @@ void BM_ReferenceHashProbe(benchmark::State& state)
 }
 BENCHMARK(BM_ReferenceHashProbe);
 
+// Each comment varied by its figures, 100,000 of them: far more than the
+// cleaner keeps in memory, so every one is cleaned afresh.
+std::vector<QString> UniqueComments()
+{
+    const std::vector<QString> base = RealisticComments();
+    std::vector<QString> out;
+    out.reserve(100000);
+    for (int i = 0; i < 100000; ++i)
+        out.push_back(base[size_t(i) % base.size()] + QStringLiteral(" %1").arg(i));
+    return out;
+}
+
 void BM_DefineCleanComment(benchmark::State& state)
 {
-    const std::vector<QString> comments = RealisticComments();
+    const std::vector<QString> comments = UniqueComments();
     TDXSpotComment cleaner;
     size_t i = 0;
     for (auto _ : state) {
@@ -145,6 +157,21 @@ void BM_DefineCleanComment(benchmark::State& state)
     state.counters["comments_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DefineCleanComment);
+
+// Comments as a skimmer repeats them, mostly from the cleaner's memory.
+void BM_DefineCleanCommentRepeated(benchmark::State& state)
+{
+    const std::vector<QString> comments = RealisticComments();
+    TDXSpotComment cleaner;
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(cleaner.DefineCleanComment(comments[i], QStringLiteral("QX1AA")));
+        if (++i == comments.size())
+            i = 0;
+    }
+    state.counters["comments_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DefineCleanCommentRepeated);
 
 // The ratio of a full resolution to the bare probe, timed side by side.
 void BM_ResolutionToProbeRatio(benchmark::State& state)

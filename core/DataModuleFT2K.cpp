@@ -1,6 +1,7 @@
 #include "core/DataModuleFT2K.h"
 
 #include "core/DataModuleIni.h"
+#include "core/ModelProfile.h"
 #include "platform/serial/SerialComPort.h"
 
 #include <QAction>
@@ -41,7 +42,7 @@ constexpr std::array<TPresetKey, 4> kPresetKeys{{
 TFunctionRX NextSubReceiverStep(TTransceiver model, TFunctionRX current)
 {
     using F = TFunctionRX;
-    if (model == TTransceiver::FT950) {
+    if (!ModelProfile(model).SubReceiver) {
         switch (current) {
         case F::frxARX_BOFF:
         case F::frxAMute_BOFF:
@@ -195,7 +196,7 @@ void TDMFT2K::IniRead()
 
     e.RX().SetContourGain(ini.ReadInteger(CATInterfaceSection, "ContourGain", -15));
     e.SetShowMeter(ini.ReadBool(GeneralSection, "ShowMeter", true));
-    e.SetDigitalMeter(ini.ReadBool(GeneralSection, "DigitalMeter", e.Transceiver() != TTransceiver::FTDX5000));
+    e.SetDigitalMeter(ini.ReadBool(GeneralSection, "DigitalMeter", ModelProfile(e.Transceiver()).DigitalMeterByDefault));
     MeterDigitalAction->setChecked(e.DigitalMeter());
     MeterAnalogAction->setChecked(!e.DigitalMeter());
     e.SetClarifierRange(ini.ReadInteger(GeneralSection, "ClarifierRange", 9999));

@@ -160,7 +160,7 @@ bool TDMIni::IniWrite(QString* error)
 bool TDMIni::Update(QString* error)
 {
     QString why;
-    if (FIni->UpdateFile(&why))
+    if (MergeOnSave ? FIni->UpdateFileMerged(&why) : FIni->UpdateFile(&why))
         return true;
     qWarning("Settings not saved: %s", qUtf8Printable(why));
     if (error)

@@ -51,6 +51,10 @@ public:
     bool IniWrite(QString* error = nullptr);
     // Writes the whole in-memory file to disk, as IniWrite.
     bool Update(QString* error = nullptr);
+    // A program that runs beside another one on the same file (the server
+    // program) saves only the keys it changed, over the file as it is on
+    // disk then, so the other program's changes meanwhile stay.
+    bool MergeOnSave = false;
 
     TApplicationSettings Application;
 

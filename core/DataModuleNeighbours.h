@@ -58,6 +58,12 @@ public:
     // Listens only when activated and given a port.
     virtual void Open() = 0;
     virtual void Close() = 0;
+
+    // --- For the server program's window.
+    // The port the audio server listens on (its setting).
+    virtual int32_t ServerPort() const { return 0; }
+    // Raised when the audio server starts or stops listening.
+    TSwitchEvent OnServerActive;
 };
 
 // The remote-audio client (TDMAudioClient).
@@ -127,6 +133,13 @@ public:
     virtual void CWSidetoneClose() = 0;
     // The logbook for message macros; null for none.
     virtual void SetLogInterface(ILogInterface* Value) = 0;
+
+    // --- For the server program's window (Open(Role) is WKOpen).
+    // The keyer's port name; empty when no keyer port is set.
+    virtual QString WinKeyPort() const { return {}; }
+    virtual bool WinKeyActive() const { return false; }
+    // The keyer's status: 0 closed, 1 open, 2 error.
+    TByteEvent OnWKStatus;
 };
 
 // The voice-keyer module (TDMDVK) with the router.
@@ -139,6 +152,15 @@ public:
     virtual void Open(TApplicationType Role) = 0;
     // MicroHamInterface.Close.
     virtual void MicroHamInterfaceClose() = 0;
+
+    // --- For the server program's window.
+    // The voice keyer (and with it the router) is in use.
+    virtual bool UseDVK() const { return false; }
+    // Hands the role to the router link and opens it; false when it did not open.
+    virtual bool MicroHamInterfaceOpen(TApplicationType Role) { return false; }
+    virtual QString RouterPort() const { return {}; }
+    // The router port's state.
+    TCOMPortEvent OnRouterPortState;
 };
 
 // The tuning knob (TDMFlexControl).
@@ -176,6 +198,14 @@ public:
     virtual void IniWrite() = 0;
     virtual void Close() = 0;
     virtual void SetLogInterface(ILogInterface* Value) = 0;
+
+    // --- For the server program's window.
+    virtual bool UseMMTTYEngine() const { return false; }
+    // Starts the engine.
+    virtual void Open() {}
+    // The engine's link came up or went down; the engine keys or releases.
+    TSwitchEvent OnConnected;
+    TSwitchEvent OnPTT;
 };
 
 // The logbook module (TDMLog).

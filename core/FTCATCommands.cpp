@@ -9,62 +9,6 @@ namespace cat {
 
 namespace {
 
-constexpr TParameterRequests kParameterRequestsFT2000{
-    "PS;AI;ID;FA;FB;AG0;AG1",
-    "FR;FT;IF;MD0;MD1;PC;RG0;RG1;IS0;SH0",
-    "AC;AN0;BC0;BI;BP01;BP00;BY",
-    "CO01;CO00;CS;DA;DS;FS",
-    "GT0;GT1;KM1;KM2;KM3;KM4;KM5",
-    "KP;KR;KS;LK;MC;MG;ML1;ML0;MS;MX;NA0;NA1;NB0;NB1",
-    "NL0;NL1;NR0;OI;OS0;OS1;PA0;PC;PL;PR;RA0;RF0",
-    "RI0;RI1;RI2;RI3;RI4;RA0;RL0;RO;RT;SC;SD;SF",
-    "SQ0;SQ1;TS;TX;VD;VF0;VG;VS;VX;XT",
-    "EX012;EX036;EX092;EX097;EX100;EX103;EX106;EX124;EX144",
-};
-
-constexpr TParameterRequests kParameterRequestsFT950{
-    "PS;AI;ID;FA;FB;AG0",
-    "FR;FT;IF;MD0;PC;RG0;IS0;SH0",
-    "AC;AN0;BC0;BI;BP01;BP00;BY",
-    "CO01;CO00;CS;DA;FS",
-    "GT0;KM1;KM2;KM3;KM4;KM5",
-    "KP;KR;KS;LK;MC;MG;ML1;ML0;MS;MX;NA0;NB0",
-    "NL0;NR0;OI;OS0;PA0;PC;PL;PR;RA0;RF0",
-    "RI0;RI1;RI3;RI4;RA0;RL0;RO;RT;SC;SD;SF",
-    "SQ0;TS;TX;VD;VF0;VG;VS;VX;XT",
-    "EX011;EX044;EX069;EX090",
-};
-
-constexpr TParameterRequests kParameterRequestsFTDX5000{
-    "PS;AI;ID;FA;FB;AG0;AG1",
-    "FR;FT;IF;MD0;MD1;PC;RG0;RG1;IS0;IS1;SH0;SH1",
-    "AC;AN0;AN1;BC0;BC1;BI;BP01;BP00;BP11;BP10;BY",
-    "CA;CO01;CO00;CO11;CO10;CO02;CO12;CS;DA;DS;FS",
-    "GT0;GT1;KM1;KM2;KM3;KM4;KM5",
-    "KP;KR;KS;LK;MC;MG;ML1;ML0;MS;MX;NA0;NA1;NB0;NB1",
-    "NL0;NL1;NR0;NR1;OI;OS0;OS1;PA0;PA1;PC;PL;PR;RA0;RA1;RF0;RF1",
-    "RI0;RI1;RI2;RI3;RI4;RA0;RA1;RL0;RL1;RO;RT;SC;SD;SF",
-    "SQ0;SQ1;TS;TX;VD;VF0;VF1;VG;VS;VX;XT",
-    "EX014;EX151;EX171",
-};
-
-// In TTransceiver order.
-constexpr std::array<TModelTraits, 4> kTraits{{
-    {TTransceiver::FT2000, "0251", "FT2000", "FT-2000", 100, &kParameterRequestsFT2000},
-    {TTransceiver::FT2000D, "0252", "FT2000D", "FT-2000D", 200, &kParameterRequestsFT2000},
-    {TTransceiver::FT950, "0310", "FT950", "FT-950", 100, &kParameterRequestsFT950},
-    {TTransceiver::FTDX5000, "0362", "FTDX5000", "FT DX 5000", 200, &kParameterRequestsFTDX5000},
-}};
-
-constexpr bool TraitsInModelOrder()
-{
-    for (size_t i = 0; i < kTraits.size(); ++i)
-        if (static_cast<size_t>(kTraits[i].Model) != i)
-            return false;
-    return true;
-}
-static_assert(TraitsInModelOrder(), "kTraits must follow TTransceiver order");
-
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 // The decoders below follow one pattern: read and check every field first,
@@ -225,7 +169,7 @@ bool DecodeCO(TFTCATInterface& e, const TAnswer& a)
     const auto value = a.Byte(3, 4);
     if (!value)
         return false;
-    if (a.Model == TTransceiver::FTDX5000 && a.At(2) == u'2')
+    if (ModelProfile(a.Model).APFOffsetInContour && a.At(2) == u'2')
         Report(e, [&] { e.RX().SetAPFOffset(a.v, *value); });
     else
         Report(e, [&] { e.RX().SetContourLevel(a.v, *value); });
@@ -374,8 +318,8 @@ bool DecodeIS(TFTCATInterface& e, const TAnswer& a)
 
 bool DecodeKC(TFTCATInterface& e, const TAnswer& a)
 {
-    switch (a.Model) {
-    case TTransceiver::FT950: {
+    switch (ModelProfile(a.Model).DSPKeyReport) {
+    case TDSPKeyReport::dkrFT950: {
         const auto d = a.Digit(2, 5);
         if (!d)
             return false;
@@ -383,7 +327,7 @@ bool DecodeKC(TFTCATInterface& e, const TAnswer& a)
             Raise(e.OnDSPButton, uint8_t(0), static_cast<TDSPButton>(*d), true, TDSPButton::btnNone);
         return true;
     }
-    case TTransceiver::FTDX5000: {
+    case TDSPKeyReport::dkrFTDX5000: {
         if (a.Length() < 5)
             return false;
         const auto value = a.Digit(3, 9), display = a.Digit(5, 9);
@@ -582,7 +526,8 @@ bool DecodeRM(TFTCATInterface& e, const TAnswer& a)
         return false;
     const QChar which = a.At(1);
     int sMeter = -1; // -1: the transmit meter
-    if (a.Model == TTransceiver::FT950) {
+    // One receiver: both meter codes of the receiver are its S-meter.
+    if (!ModelProfile(a.Model).SubReceiver) {
         if (which == u'0' || which == u'1')
             sMeter = 0;
     } else if ((which == u'0' && e.TXSet() == 0) || which == u'1') {
@@ -638,12 +583,12 @@ bool DecodeSF(TFTCATInterface& e, const TAnswer& a)
 {
     using S = TSubDialFunction;
     std::optional<S> value;
-    switch (a.Model) {
-    case TTransceiver::FT950:
+    switch (ModelProfile(a.Model).SubDialCodes) {
+    case TSubDialCodes::sdcFT950:
         if (const auto d = a.Digit(1, 8); d && (*d <= 3 || *d == 8))
             value = static_cast<S>(*d);
         break;
-    case TTransceiver::FTDX5000:
+    case TSubDialCodes::sdcFTDX5000:
         switch (a.At(2).unicode()) {
         case u'0': value = S::sdfBand; break;
         case u'2': value = S::sdfGRP; break;
@@ -860,15 +805,11 @@ std::optional<uint8_t> TAnswer::Byte(int a, int b) const
     return uint8_t(*value >= 1 && *value <= 255 ? *value : 0);
 }
 
-const TModelTraits& Traits(TTransceiver model)
-{
-    const auto i = static_cast<size_t>(model);
-    return kTraits[i < kTraits.size() ? i : 0];
-}
+const TModelTraits& Traits(TTransceiver model) { return ModelProfile(model); }
 
 std::optional<TTransceiver> ModelFromIdentification(QStringView identification)
 {
-    for (const auto& t : kTraits)
+    for (const auto& t : ModelProfiles())
         if (identification == QLatin1String(t.Identification))
             return t.Model;
     return std::nullopt;
@@ -876,7 +817,7 @@ std::optional<TTransceiver> ModelFromIdentification(QStringView identification)
 
 std::optional<TTransceiver> ModelFromName(QStringView name)
 {
-    for (const auto& t : kTraits)
+    for (const auto& t : ModelProfiles())
         if (name == QLatin1String(t.Name))
             return t.Model;
     return std::nullopt;

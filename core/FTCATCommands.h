@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/FTCATEngineTypes.h"
+#include "core/ModelProfile.h"
 
 #include <QChar>
 #include <QString>
@@ -17,19 +18,9 @@ class TFTCATInterface;
 
 namespace cat {
 
-// Ten poll texts, one per RequestTimer tick; ";" is appended on sending.
-using TParameterRequests = std::array<const char*, 10>;
-
-// What differs between the models, so code asks the record instead of
-// branching on the model.
-struct TModelTraits {
-    TTransceiver Model;
-    const char* Identification; // parameter of the "ID" answer
-    const char* Name;           // TransceiverAsString and the settings file
-    const char* Caption;        // shown to the operator
-    uint8_t MaximumPowerWatt;
-    const TParameterRequests* ParameterRequests;
-};
+// The per-model facts live in one record per model (core/ModelProfile.h).
+using TParameterRequests = ::TParameterRequests;
+using TModelTraits = ::TModelProfile;
 
 const TModelTraits& Traits(TTransceiver model);
 // The model whose "ID" answer is the text; nullopt for any other text.

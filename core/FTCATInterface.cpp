@@ -45,22 +45,12 @@ private:
     TFTCATInterface& engine_;
 };
 
-// VFO B's "FS"/"LK" code per model. On the FT-2000 and FT-950 code 2
-// switches B on and 3 off; the answers are read the same way, so command
+// VFO B's "FS"/"LK" code; the answers are read the same way, so command
 // and report agree.
-struct TVFOBSwitchCodes {
-    char Off, On;
-};
-
-constexpr TVFOBSwitchCodes VFOBSwitchCodesOf(TTransceiver model)
-{
-    return model == TTransceiver::FTDX5000 ? TVFOBSwitchCodes{'4', '6'} : TVFOBSwitchCodes{'3', '2'};
-}
-
 QString VFOBSwitchCommand(const char* code, TTransceiver model, bool on)
 {
-    const TVFOBSwitchCodes codes = VFOBSwitchCodesOf(model);
-    return QLatin1String(code) + QLatin1Char(on ? codes.On : codes.Off);
+    const TModelProfile& profile = ModelProfile(model);
+    return QLatin1String(code) + QLatin1Char(on ? profile.VFOBSwitchOn : profile.VFOBSwitchOff);
 }
 
 uint8_t VFOIndex(uint8_t AVFO) { return AVFO == 0 ? 0 : 1; }
@@ -495,7 +485,7 @@ void TFTCATInterface::SetLockB(bool value)
 
 void TFTCATInterface::SetFunctionRX(TFunctionRX value)
 {
-    if (FCmdRcvd && OnSubReceiver && FTransceiver != TTransceiver::FT950)
+    if (FCmdRcvd && OnSubReceiver && ModelProfile(FTransceiver).SubReceiver)
         OnSubReceiver(value == TFunctionRX::frxARX_BRX || value == TFunctionRX::frxAMute_BRX);
     if (value == FFunctionRX)
         return;
@@ -593,7 +583,7 @@ void TFTCATInterface::SetModeB(TMode value)
     FRX->UpdateFilterWidth(1);
     Raise(OnIPCInformation, TIPCInformation::ipcModeB);
     FCmdRcvd = false;
-    if (FTransceiver == TTransceiver::FTDX5000) {
+    if (ModelProfile(FTransceiver).WidthAfterModeB) {
         SendCATCommand(QStringLiteral("SH1"));
         SendCATCommand(QStringLiteral("NA1"));
     }
@@ -671,17 +661,16 @@ void TFTCATInterface::SetSubDialFunction(TSubDialFunction value)
         return;
     }
     const int ordinal = static_cast<int>(value);
-    switch (FTransceiver) {
-    case TTransceiver::FT2000:
-    case TTransceiver::FT2000D:
+    switch (ModelProfile(FTransceiver).SubDialCodes) {
+    case TSubDialCodes::sdcFT2000:
         if (ordinal <= static_cast<int>(S::sdfAB))
             SendCATCommand(QStringLiteral("SF%1").arg(ordinal));
         break;
-    case TTransceiver::FT950:
+    case TSubDialCodes::sdcFT950:
         if (ordinal <= static_cast<int>(S::sdfMCH))
             SendCATCommand(QStringLiteral("SF%1").arg(ordinal));
         break;
-    case TTransceiver::FTDX5000:
+    case TSubDialCodes::sdcFTDX5000:
         switch (value) {
         case S::sdfBand: SendCATCommand(QStringLiteral("SF00")); break;
         case S::sdfGRP: SendCATCommand(QStringLiteral("SF02")); break;
@@ -911,7 +900,7 @@ void TFTCATInterface::SetDigitalMeter(bool value)
     if (value == FDigitalMeter)
         return;
     // The FT-950 has no analogue meter to switch to.
-    FDigitalMeter = value || FTransceiver == TTransceiver::FT950;
+    FDigitalMeter = value || !ModelProfile(FTransceiver).AnalogMeter;
     Raise(OnDigitalMeter, FDigitalMeter);
     Raise(OnDigitalMeterChange, FDigitalMeter);
 }
@@ -938,7 +927,7 @@ void TFTCATInterface::SetShowMeter(bool value)
 void TFTCATInterface::SetTransceiver(TTransceiver value)
 {
     FTransceiver = value;
-    FTX->SetMaximumPowerWatt(cat::Traits(value).MaximumPowerWatt);
+    FTX->SetMaximumPowerWatt(ModelProfile(value).MaximumPowerWatt);
     Raise(OnTransceiver, value);
 }
 
@@ -1084,7 +1073,7 @@ void TFTCATInterface::VFOAToB() { SendCATCommand(QStringLiteral("AB")); }
 
 void TFTCATInterface::VFOBToA()
 {
-    if (FTransceiver == TTransceiver::FTDX5000) {
+    if (ModelProfile(FTransceiver).VFOBToACommand) {
         SendCATCommand(QStringLiteral("BA"));
         return;
     }
@@ -1094,12 +1083,12 @@ void TFTCATInterface::VFOBToA()
 
 void TFTCATInterface::SetEnterKey()
 {
-    if (FTransceiver != TTransceiver::FTDX5000)
+    if (ModelProfile(FTransceiver).EnterAndFunctionKeys)
         SendCATCommand(QStringLiteral("EK"));
 }
 
 void TFTCATInterface::SetFunctionKey(uint8_t key)
 {
-    if (FTransceiver != TTransceiver::FTDX5000)
+    if (ModelProfile(FTransceiver).EnterAndFunctionKeys)
         SendCATCommand(QStringLiteral("FK%1").arg(ClampValue(key, 1, 7)));
 }

@@ -1,24 +1,9 @@
 #include "core/Keyer.h"
 
 #include "core/FTCATInterface.h"
+#include "core/ModelProfile.h"
 #include "core/RCUtils.h"
 #include "core/TwoModeSetter.h"
-
-namespace {
-
-// Pitch steps and their spacing differ between the FT DX 5000 and the rest.
-struct TPitchScale {
-    int32_t MaxStep;
-    int32_t HzPerStep;
-    int32_t BaseHz;
-};
-
-constexpr TPitchScale PitchScaleOf(TTransceiver model)
-{
-    return model == TTransceiver::FTDX5000 ? TPitchScale{75, 10, 300} : TPitchScale{15, 50, 300};
-}
-
-} // namespace
 
 TKeyer::TKeyer(TFTCATInterface& engine) : FFTCATInterface(engine) {}
 
@@ -65,7 +50,7 @@ void TKeyer::SetKeyerMemory(int32_t Index, const QString& Value)
 
 void TKeyer::SetKeyPitch(int32_t Value)
 {
-    const TPitchScale scale = PitchScaleOf(FFTCATInterface.Transceiver());
+    const TPitchScale scale = ModelProfile(FFTCATInterface.Transceiver()).KeyPitch;
     ClampSendOrStore(
         FFTCATInterface, FKeyPitch, Value, [&](int32_t v) { return ClampValue(v, 0, scale.MaxStep); },
         [&](int32_t pitch) { FFTCATInterface.SendCATCommand(QStringLiteral("KP") + ZeroPad(2, pitch)); },

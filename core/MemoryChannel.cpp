@@ -3,22 +3,6 @@
 #include "core/FTCATInterface.h"
 #include "core/RCUtils.h"
 
-namespace {
-
-bool ModeFromChar(QChar c, TMode& mode)
-{
-    for (int i = 0; i < EnumCount(TMode::mdPKT_U); ++i) {
-        const auto m = static_cast<TMode>(i);
-        if (ModeToCATChar(m) == c) {
-            mode = m;
-            return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
-
 TMemoryChannel::TMemoryChannel(TFTCATInterface& engine) : FFTCATInterface(engine) {}
 
 void TMemoryChannel::SetChannelNo(int32_t Value)
@@ -55,7 +39,8 @@ void TMemoryChannel::Read(const QString& Value)
     FClarifierOffset = offset;
     FClarifierRX = IsOneChar(Value[16]);
     FClarifierTX = IsOneChar(Value[17]);
-    ModeFromChar(Value[18], FMode);
+    // An unknown mode character leaves the mode as it was.
+    FMode = CATCharToModeIfAny(Value[18]).value_or(FMode);
     if (Value[19] == u'0')
         FVFOMemoryMode = TVFOMemoryMode::vmVFOMode;
     else if (Value[19] == u'1')

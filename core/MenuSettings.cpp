@@ -1,60 +1,24 @@
 #include "core/MenuSettings.h"
 
 #include "core/FTCATInterface.h"
+#include "core/ModelProfile.h"
 #include "core/RCUtils.h"
 
 #include <optional>
 
 namespace {
 
-// What the engine does with a menu value the radio reports.
-enum class TMenuAction {
-    RotatorOffset, TransverterOffset, ContourGain, NarrowCW, NarrowPacket, NarrowRTTY, NarrowSSB,
-    Bands, MaximumPower, CWBreakInDelay
-};
-
-struct TAppliedMenu {
-    TTransceiver Model;
-    int32_t MenuNo;
-    TMenuAction Action;
-};
-
-// The menu numbers differ per model; the FT-2000D shares the FT-2000's menu.
-constexpr TAppliedMenu kAppliedMenus[] = {
-    {TTransceiver::FT2000, 12, TMenuAction::RotatorOffset},
-    {TTransceiver::FT2000, 36, TMenuAction::TransverterOffset},
-    {TTransceiver::FT2000, 92, TMenuAction::ContourGain},
-    {TTransceiver::FT2000, 97, TMenuAction::NarrowCW},
-    {TTransceiver::FT2000, 100, TMenuAction::NarrowPacket},
-    {TTransceiver::FT2000, 103, TMenuAction::NarrowRTTY},
-    {TTransceiver::FT2000, 106, TMenuAction::NarrowSSB},
-    {TTransceiver::FT2000, 124, TMenuAction::Bands},
-    {TTransceiver::FT2000, 144, TMenuAction::MaximumPower},
-    {TTransceiver::FT950, 11, TMenuAction::RotatorOffset},
-    {TTransceiver::FT950, 44, TMenuAction::CWBreakInDelay},
-    {TTransceiver::FT950, 69, TMenuAction::ContourGain},
-    {TTransceiver::FT950, 90, TMenuAction::Bands},
-    {TTransceiver::FTDX5000, 14, TMenuAction::RotatorOffset},
-    {TTransceiver::FTDX5000, 151, TMenuAction::Bands},
-    {TTransceiver::FTDX5000, 171, TMenuAction::MaximumPower},
-};
-
-constexpr TTransceiver MenuFamily(TTransceiver model)
-{
-    return model == TTransceiver::FT2000D ? TTransceiver::FT2000 : model;
-}
-
 std::optional<TMenuAction> AppliedAction(TTransceiver model, int32_t menuNo)
 {
-    for (const auto& row : kAppliedMenus)
-        if (row.Model == MenuFamily(model) && row.MenuNo == menuNo)
+    for (const TAppliedMenu& row : ModelProfile(model).AppliedMenus)
+        if (row.MenuNo == menuNo)
             return row.Action;
     return std::nullopt;
 }
 
-QString ReadRequest(int32_t menuNo) { return QStringLiteral("EX") + QString::asprintf("%.3d", menuNo); }
-
 } // namespace
+
+QString TMenuSettings::MenuCommand(int32_t menuNo) { return QString::asprintf("EX%.3d", menuNo); }
 
 TMenuSettings::TMenuSettings(TFTCATInterface& engine) : FFTCATInterface(engine) {}
 
@@ -77,7 +41,7 @@ void TMenuSettings::SetMenuEntry(int32_t Index, const QString& Value)
     } else if (!Value.contains(u';')) {
         // A ";" would end the write early and send the rest as a command
         // of its own; no menu value holds one.
-        FFTCATInterface.SendCATCommand(ReadRequest(Index) + Value);
+        FFTCATInterface.SendCATCommand(MenuCommand(Index) + Value);
     }
 }
 
@@ -132,7 +96,7 @@ void TMenuSettings::ApplyMenuEntry(int32_t Index, const QString& Value)
 void TMenuSettings::GetMenu(int32_t MenuNo)
 {
     FFTCATInterface.PrepareTX();
-    FFTCATInterface.SendCATCommand(ReadRequest(MenuNo));
+    FFTCATInterface.SendCATCommand(MenuCommand(MenuNo));
 }
 
 void TMenuSettings::GetAllMenuEntries()
@@ -140,7 +104,7 @@ void TMenuSettings::GetAllMenuEntries()
     FFTCATInterface.PrepareTX();
     QString command;
     for (int32_t menuNo = 1; menuNo <= MenuCount; ++menuNo) {
-        command += ReadRequest(menuNo) + u';';
+        command += MenuCommand(menuNo) + u';';
         if (menuNo % ReadsPerCommand == 0 || menuNo == MenuCount) {
             FFTCATInterface.SendCATCommand(command);
             command.clear();

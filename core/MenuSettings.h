@@ -18,6 +18,10 @@ public:
     // Read requests per command of GetAllMenuEntries.
     static constexpr int32_t ReadsPerCommand = 5;
 
+    // "EX" and the menu number as three digits: a read request, or with a
+    // value after it a write.
+    static QString MenuCommand(int32_t menuNo);
+
     explicit TMenuSettings(TFTCATInterface& engine);
     TMenuSettings(const TMenuSettings&) = delete;
     TMenuSettings& operator=(const TMenuSettings&) = delete;

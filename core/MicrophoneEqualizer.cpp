@@ -1,6 +1,7 @@
 #include "core/MicrophoneEqualizer.h"
 
 #include "core/FTCATInterface.h"
+#include "core/ModelProfile.h"
 
 #include <QStringList>
 #include <cstdlib>
@@ -8,25 +9,7 @@
 
 namespace {
 
-struct TEqualizerMenu {
-    int32_t FirstItem;  // menu of meqMicLowF; item i lies at FirstItem + i
-    int32_t Bandwidth;  // menu of the TX bandwidth
-};
-
-// Per model, in TTransceiver order.
-constexpr TEqualizerMenu kEqualizerMenus[] = {
-    {125, 85},  // FT-2000
-    {125, 85},  // FT-2000D
-    {91, 64},   // FT-950
-    {152, 104}, // FT DX 5000
-};
-static_assert(std::size(kEqualizerMenus) == EnumCount(TTransceiver::FTDX5000));
-
-const TEqualizerMenu* MenuOf(TTransceiver model)
-{
-    const auto i = static_cast<size_t>(model);
-    return i < std::size(kEqualizerMenus) ? &kEqualizerMenus[i] : nullptr;
-}
+const TEqualizerMenu* MenuOf(TTransceiver model) { return &ModelProfile(model).EqualizerMenu; }
 
 // Gains are the middle one of each frequency / gain / Q triple.
 bool IsGain(TMicEQ item) { return static_cast<int>(item) % 3 == 1; }
@@ -36,8 +19,6 @@ bool IsEqualizerItem(TMicEQ item)
     const int i = static_cast<int>(item);
     return i >= 0 && i < TMicrophoneEqualizer::EqualizerItems;
 }
-
-QString MenuText(int32_t menuNo) { return QStringLiteral("EX") + QString::asprintf("%.3d", menuNo); }
 
 } // namespace
 
@@ -75,12 +56,12 @@ void TMicrophoneEqualizer::RequestMenuSettings()
     if (!menu)
         return;
     FFTCATInterface.PrepareTX();
-    FFTCATInterface.SendCATCommand(MenuText(menu->Bandwidth));
+    FFTCATInterface.SendCATCommand(TMenuSettings::MenuCommand(menu->Bandwidth));
     // Microphone items, then processor items, nine reads to a command.
     for (int32_t half = 0; half < 2; ++half) {
         QStringList reads;
         for (int32_t i = 0; i < EqualizerItems / 2; ++i)
-            reads << MenuText(menu->FirstItem + half * (EqualizerItems / 2) + i);
+            reads << TMenuSettings::MenuCommand(menu->FirstItem + half * (EqualizerItems / 2) + i);
         FFTCATInterface.PrepareTX();
         FFTCATInterface.SendCATCommand(reads.join(u';'));
     }
@@ -92,7 +73,7 @@ void TMicrophoneEqualizer::SaveBandwidthToMenu(int32_t Value)
     if (!menu)
         return;
     FFTCATInterface.PrepareTX();
-    FFTCATInterface.SendCATCommand(MenuText(menu->Bandwidth) + QString::number(Value));
+    FFTCATInterface.SendCATCommand(TMenuSettings::MenuCommand(menu->Bandwidth) + QString::number(Value));
 }
 
 void TMicrophoneEqualizer::SaveToMenu(TMicEQ MicEqType, int32_t Value)
@@ -104,9 +85,9 @@ void TMicrophoneEqualizer::SaveToMenu(TMicEQ MicEqType, int32_t Value)
         return;
     FFTCATInterface.PrepareTX();
     if (IsGain(MicEqType))
-        FFTCATInterface.SendCATCommand(MenuText(menuNo) + SignedTwoDigits(Value));
+        FFTCATInterface.SendCATCommand(TMenuSettings::MenuCommand(menuNo) + SignedTwoDigits(Value));
     else
-        FFTCATInterface.SendCATCommand(MenuText(menuNo) + QString::asprintf("%.2d", Value));
+        FFTCATInterface.SendCATCommand(TMenuSettings::MenuCommand(menuNo) + QString::asprintf("%.2d", Value));
 }
 
 QString TMicrophoneEqualizer::SignedTwoDigits(int32_t Value)

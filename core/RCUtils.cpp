@@ -72,13 +72,15 @@ bool IsOneText(const QString& text) { return !text.isEmpty() && text[0] == u'1';
 
 bool IsOneChar(QChar c) { return c == u'1'; }
 
-TMode CATCharToMode(QChar c)
+std::optional<TMode> CATCharToModeIfAny(QChar c)
 {
     for (size_t i = 0; i < kModeChars.size(); ++i)
         if (c == QChar::fromLatin1(kModeChars[i]))
             return static_cast<TMode>(i);
-    return TMode::mdCW;
+    return std::nullopt;
 }
+
+TMode CATCharToMode(QChar c) { return CATCharToModeIfAny(c).value_or(TMode::mdCW); }
 
 QChar ModeToCATChar(TMode mode)
 {

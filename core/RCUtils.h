@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 QChar BoolToCATChar(bool value);
 QString BoolToOnOff(bool value);
@@ -16,6 +17,8 @@ bool IsOneText(const QString& text);
 bool IsOneChar(QChar c);
 
 TMode CATCharToMode(QChar c);
+// The mode of a mode character; nullopt for a character that is none.
+std::optional<TMode> CATCharToModeIfAny(QChar c);
 QChar ModeToCATChar(TMode mode);
 QString ModeToText(TMode mode);
 

@@ -1,6 +1,7 @@
 #include "core/RX.h"
 
 #include "core/FTCATInterface.h"
+#include "core/ModelProfile.h"
 #include "core/RCUtils.h"
 #include "core/TwoModeSetter.h"
 
@@ -190,34 +191,17 @@ constexpr TFilterRules kFTDX5000Filters{{
 
 constexpr TFilterRules kNoFilters{};
 
-// ---- Per-model receiver traits -----------------------------------------
+// ---- Per-model filter tables ----------------------------------------------
 
-struct TReceiverTraits {
-    uint8_t FilterWidthMax;
-    uint8_t ContourLevelMax;
-    int32_t NotchLevelMax;
-    // The FT DX 5000's main receiver: front-end steps follow the selected VFO
-    // and its IPO and roofing cycles are longer.
-    bool DualFrontEnd;
-    bool WidthDefaultCommand;     // "SH000"
-    bool PerReceiverWidthReset;   // "SH000" / "SH100"
-    const TFilterRules* Filters;
-};
-
-constexpr TReceiverTraits kFT2000Traits{31, 40, 400, false, false, false, &kFT2000Filters};
-constexpr TReceiverTraits kFT950Traits{20, 30, 300, false, true, false, &kFT950Filters};
-constexpr TReceiverTraits kFTDX5000Traits{25, 40, 400, true, false, true, &kFTDX5000Filters};
-constexpr TReceiverTraits kUnknownTraits{31, 40, 400, false, false, false, &kNoFilters};
-
-const TReceiverTraits& TraitsOf(TTransceiver model)
+const TFilterRules& FiltersOf(TTransceiver model)
 {
     switch (model) {
     case TTransceiver::FT2000:
-    case TTransceiver::FT2000D: return kFT2000Traits;
-    case TTransceiver::FT950: return kFT950Traits;
-    case TTransceiver::FTDX5000: return kFTDX5000Traits;
+    case TTransceiver::FT2000D: return kFT2000Filters;
+    case TTransceiver::FT950: return kFT950Filters;
+    case TTransceiver::FTDX5000: return kFTDX5000Filters;
     }
-    return kUnknownTraits;
+    return kNoFilters;
 }
 
 // Bars of the main receiver's width indicator.
@@ -414,7 +398,7 @@ void TRX::SetContourLevel(uint8_t AVFO, uint8_t Value)
 {
     if (AVFO > 1)
         return;
-    const auto& traits = TraitsOf(FFTCATInterface.Transceiver());
+    const TModelProfile& traits = ModelProfile(FFTCATInterface.Transceiver());
     SetClampedByUserFlag(
         FFTCATInterface, FContourLevel[AVFO], Value,
         [&](uint8_t v) { return uint8_t(ClampValue(v, 1, traits.ContourLevelMax)); },
@@ -426,7 +410,7 @@ void TRX::SetFilterWidth(uint8_t AVFO, uint8_t Value)
 {
     if (AVFO > 1)
         return;
-    const auto& traits = TraitsOf(FFTCATInterface.Transceiver());
+    const TModelProfile& traits = ModelProfile(FFTCATInterface.Transceiver());
     const uint8_t index = uint8_t(ClampValue(Value, 0, traits.FilterWidthMax));
     // A repeated report still recomputes the filter: no comparison here.
     SendOrStore(
@@ -529,7 +513,7 @@ void TRX::SetNotchLevel(uint8_t AVFO, int32_t Value)
 {
     if (AVFO > 1)
         return;
-    const auto& traits = TraitsOf(FFTCATInterface.Transceiver());
+    const TModelProfile& traits = ModelProfile(FFTCATInterface.Transceiver());
     SetClampedByUserFlag(
         FFTCATInterface, FNotchLevel[AVFO], Value, [&](int32_t v) { return ClampValue(v, 1, traits.NotchLevelMax); },
         [&](int32_t level) { Send(ReceiverCommand("BP", AVFO, QStringLiteral("1") + ZeroPad(3, level))); },
@@ -591,19 +575,19 @@ void TRX::SetSMeter(uint8_t AVFO, uint8_t Value)
 // selected there still means the one receiver.
 uint8_t TRX::SelectedReceiver() const
 {
-    if (FFTCATInterface.Transceiver() == TTransceiver::FT950)
+    if (!ModelProfile(FFTCATInterface.Transceiver()).SubReceiver)
         return 0;
     return FFTCATInterface.VFOSelect() == TVFO::vfoB ? 1 : 0;
 }
 
 uint8_t TRX::FrontEndReceiver() const
 {
-    return TraitsOf(FFTCATInterface.Transceiver()).DualFrontEnd ? SelectedReceiver() : 0;
+    return ModelProfile(FFTCATInterface.Transceiver()).DualFrontEnd ? SelectedReceiver() : 0;
 }
 
 bool TRX::LongFrontEndCycles(uint8_t AVFO) const
 {
-    return AVFO == 0 && TraitsOf(FFTCATInterface.Transceiver()).DualFrontEnd;
+    return AVFO == 0 && ModelProfile(FFTCATInterface.Transceiver()).DualFrontEnd;
 }
 
 void TRX::AGCDown()
@@ -684,13 +668,13 @@ void TRX::RoofingFilterUp()
 
 void TRX::SetFilterWidthDefault()
 {
-    if (TraitsOf(FFTCATInterface.Transceiver()).WidthDefaultCommand)
+    if (ModelProfile(FFTCATInterface.Transceiver()).WidthDefaultCommand)
         Send(QStringLiteral("SH000"));
 }
 
 void TRX::ResetFilterWidth(bool Sub)
 {
-    if (TraitsOf(FFTCATInterface.Transceiver()).PerReceiverWidthReset)
+    if (ModelProfile(FFTCATInterface.Transceiver()).PerReceiverWidthReset)
         Send(Sub ? QStringLiteral("SH100") : QStringLiteral("SH000"));
 }
 
@@ -703,7 +687,7 @@ void TRX::UpdateFilterWidth(uint8_t AVFO)
     const TMode mode = AVFO == 0 ? FFTCATInterface.ModeA() : FFTCATInterface.ModeB();
     const TModeGroup group = ModeGroupOf(mode);
     const bool narrow = FNarrow[AVFO];
-    const TWidthRule& rule = (*TraitsOf(FFTCATInterface.Transceiver()).Filters)[int(group)][narrow ? 1 : 0];
+    const TWidthRule& rule = FiltersOf(FFTCATInterface.Transceiver())[int(group)][narrow ? 1 : 0];
     const int index = FFilterWidth[AVFO];
 
     std::optional<int32_t> width;

@@ -1,13 +1,14 @@
 #include "core/RadioInformation.h"
 
 #include "core/FTCATInterface.h"
+#include "core/ModelProfile.h"
 #include "core/TwoModeSetter.h"
 
 TRadioInformation::TRadioInformation(TFTCATInterface& engine) : FFTCATInterface(engine) {}
 
 bool TRadioInformation::OnlyFTDX5000() const
 {
-    return FFTCATInterface.Transceiver() == TTransceiver::FTDX5000;
+    return ModelProfile(FFTCATInterface.Transceiver()).ReceiverInformation;
 }
 
 void TRadioInformation::SetClassA(bool Value)

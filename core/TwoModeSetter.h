@@ -113,15 +113,3 @@ void SendOrStore(const Engine& engine, SendFn&& send, StoreFn&& store)
         store();
 }
 
-// For values only the radio reports: stored and announced from a report,
-// a user request ignored; storing clears the report flag.
-template <typename Engine, typename T, typename V, typename Event, typename... Keys>
-bool StoreReport(Engine& engine, T& field, const V& value, const Event& event, const Keys&... keys)
-{
-    if (!engine.CmdRcvd() || value == field)
-        return false;
-    field = value;
-    Raise(event, keys..., value);
-    engine.SetCmdRcvd(false);
-    return true;
-}

@@ -1,6 +1,7 @@
 #include "dxcluster/DXSpotComment.h"
 
 #include <array>
+#include <unordered_map>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -361,7 +362,64 @@ QStringList& TDXSpotComment::DroppedSpotters()
     return spotters;
 }
 
+namespace {
+
+// Skimmers repeat the same few hundred comments all day, so the last
+// results are kept; the lists of special spotters are checked before.
+struct TCleaned {
+    QString Clean;
+    bool Award = false;
+    bool Useless = false;
+};
+constexpr size_t kMaxCached = 4096;
+
+struct TTextHash {
+    size_t operator()(const QString& s) const noexcept
+    {
+        uint64_t h = 1469598103934665603ull;
+        for (QChar c : s)
+            h = (h ^ c.unicode()) * 1099511628211ull;
+        return size_t(h);
+    }
+};
+using TCache = std::unordered_map<QString, TCleaned, TTextHash>;
+
+TCache& Cache()
+{
+    static TCache cache;
+    return cache;
+}
+
+} // namespace
+
 QString TDXSpotComment::DefineCleanComment(const QString& AComment, const QString& ASpotter)
+{
+    if (SameCall(PassThroughSpotter(), ASpotter)) {
+        FIsAwardSpot = false;
+        FIsUselessSpot = false;
+        return AComment.trimmed().isEmpty() ? QString() : AComment;
+    }
+    for (const QString& dropped : DroppedSpotters())
+        if (SameCall(dropped, ASpotter)) {
+            FIsAwardSpot = false;
+            FIsUselessSpot = false;
+            return QString();
+        }
+    TCache& cache = Cache();
+    const auto hit = cache.find(AComment);
+    if (hit != cache.end()) {
+        FIsAwardSpot = hit->second.Award;
+        FIsUselessSpot = hit->second.Useless;
+        return hit->second.Clean;
+    }
+    const QString clean = Clean(AComment);
+    if (cache.size() >= kMaxCached)
+        cache.clear();
+    cache.emplace(AComment, TCleaned{clean, FIsAwardSpot, FIsUselessSpot});
+    return clean;
+}
+
+QString TDXSpotComment::Clean(const QString& AComment)
 {
     FIsAwardSpot = false;
     FIsUselessSpot = false;
@@ -371,12 +429,6 @@ QString TDXSpotComment::DefineCleanComment(const QString& AComment, const QStrin
     Trim(trimmed);
     if (trimmed.empty())
         return QString();
-
-    if (SameCall(PassThroughSpotter(), ASpotter))
-        return AComment;
-    for (const QString& dropped : DroppedSpotters())
-        if (SameCall(dropped, ASpotter))
-            return QString();
 
     Text upper = Upper(trimmed);
     if (EqualsOneOf(upper, kGreetings))

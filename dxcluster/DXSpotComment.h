@@ -21,6 +21,9 @@ public:
     static QStringList& DroppedSpotters();
 
 private:
+    // The cleaning steps after the special spotters.
+    QString Clean(const QString& AComment);
+
     bool FIsAwardSpot = false;
     bool FIsUselessSpot = false;
 };

@@ -5,7 +5,6 @@
 
 TSpotList::TSpotList(bool AIsBandmap, TSortOrder ASortOrder) : FIsBandmap(AIsBandmap), FSortOrder(ASortOrder)
 {
-    FItems.reserve(1000);
 }
 
 void TSpotList::SetSortOrder(TSortOrder Value)
@@ -22,24 +21,19 @@ qsizetype TSpotList::IndexOf(const TSpot* ASpot) const
     return -1;
 }
 
-QString TSpotList::BandKey(const TSpot& ASpot) const
-{
-    return ASpot.Call() + QChar(u'\x01' + char16_t(ASpot.Band));
-}
-
 void TSpotList::Forget(const TSpot& ASpot)
 {
     if (!FIsBandmap)
         return;
     const auto it = FByCallAndBand.find(BandKey(ASpot));
-    if (it != FByCallAndBand.end() && *it == &ASpot)
+    if (it != FByCallAndBand.end() && it->second == &ASpot)
         FByCallAndBand.erase(it);
 }
 
 void TSpotList::Adopt(qsizetype Index, std::unique_ptr<TSpot> ASpot)
 {
     if (FIsBandmap)
-        FByCallAndBand.insert(BandKey(*ASpot), ASpot.get());
+        FByCallAndBand[BandKey(*ASpot)] = ASpot.get();
     FItems.insert(FItems.begin() + Index, std::move(ASpot));
 }
 
@@ -89,9 +83,9 @@ bool TSpotList::InsertNewSpot(std::unique_ptr<TSpot>& NewSpot, bool AddOnTop)
         return true;
     }
     if (FIsBandmap) {
-        const auto it = FByCallAndBand.constFind(BandKey(*NewSpot));
-        if (it != FByCallAndBand.constEnd()) {
-            TSpot* old = *it;
+        const auto it = FByCallAndBand.find(BandKey(*NewSpot));
+        if (it != FByCallAndBand.end()) {
+            TSpot* old = it->second;
             if (old->TimeStamp >= NewSpot->TimeStamp)
                 return false;
             Delete(IndexOf(old));

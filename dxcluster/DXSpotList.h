@@ -7,10 +7,10 @@
 
 #include "dxcluster/DXSpot.h"
 
-#include <QHash>
+#include <unordered_map>
 #include <cstdint>
 #include <memory>
-#include <vector>
+#include <deque>
 
 enum class TSortOrder { soCallsign, soFrequency, soTimestamp };
 
@@ -57,7 +57,21 @@ public:
 
 private:
     bool Expired(const TSpot& ASpot) const;
-    QString BandKey(const TSpot& ASpot) const;
+    struct TBandKey {
+        QString Call;
+        TBand Band;
+        bool operator==(const TBandKey&) const = default;
+    };
+    struct TBandKeyHash {
+        size_t operator()(const TBandKey& k) const noexcept
+        {
+            uint64_t h = 1469598103934665603ull ^ uint64_t(k.Band);
+            for (QChar c : k.Call)
+                h = (h ^ c.unicode()) * 1099511628211ull;
+            return size_t(h);
+        }
+    };
+    static TBandKey BandKey(const TSpot& ASpot) { return {ASpot.Call(), ASpot.Band}; }
     void Forget(const TSpot& ASpot);
     void Adopt(qsizetype Index, std::unique_ptr<TSpot> ASpot);
     void EnforceCap();
@@ -65,7 +79,7 @@ private:
     bool FIsBandmap;
     TSortOrder FSortOrder;
     uint16_t FSpotLifetime = 0;
-    std::vector<std::unique_ptr<TSpot>> FItems;
+    std::deque<std::unique_ptr<TSpot>> FItems;
     // Band map: the one record of each call and band.
-    QHash<QString, TSpot*> FByCallAndBand;
+    std::unordered_map<TBandKey, TSpot*, TBandKeyHash> FByCallAndBand;
 };

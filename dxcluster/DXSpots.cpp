@@ -56,7 +56,11 @@ bool HasYearAnywhere(const QString& s)
     return false;
 }
 
-constexpr int kMetres[] = {0, 160, 80, 60, 40, 30, 20, 17, 15, 12, 10, 6};
+// ";160;" .. ";6;" for bd160 .. bd6.
+const QLatin1String kMetreFields[] = {QLatin1String(""),      QLatin1String(";160;"), QLatin1String(";80;"),
+                                      QLatin1String(";60;"),  QLatin1String(";40;"),  QLatin1String(";30;"),
+                                      QLatin1String(";20;"),  QLatin1String(";17;"),  QLatin1String(";15;"),
+                                      QLatin1String(";12;"),  QLatin1String(";10;"),  QLatin1String(";6;")};
 
 bool TakeNumberBefore(QString& rest, QChar sep, int& value)
 {
@@ -110,6 +114,7 @@ void TDXSpots::SetLogInterface(TLogInterface* Value)
 void TDXSpots::Open()
 {
     FDXCallParser.Open();
+    FSpotterCountries.clear();
     SetMyCall(FMyCall);
     SetMyLocator(FMyLocator);
 }
@@ -179,13 +184,12 @@ void TDXSpots::SetShowSpots(const TShowSpots& Value)
 void TDXSpots::Add(const QString& Msg)
 {
     const QString line = TrimRight(Msg);
-    const QString upper = line.toUpper();
-    if (upper.startsWith(QLatin1String("WWV DE "))) {
+    if (line.startsWith(QLatin1String("WWV DE "), Qt::CaseInsensitive)) {
         if (!AddWWVLine(line))
             return; // bad numbers: dropped, no console line, no timers
     } else if (line.size() > 10 && YearAt(line, 6) && line.contains(u'<') && line.contains(u'>')) {
         AddShWWVLine(line);
-    } else if (upper.startsWith(QLatin1String("DX DE "))) {
+    } else if (line.startsWith(QLatin1String("DX DE "), Qt::CaseInsensitive)) {
         AddDXLine(line);
     } else if (HasYearAnywhere(line) && line.contains(u'<') && line.contains(u'>')) {
         AddShDXLine(line);
@@ -396,11 +400,18 @@ bool TDXSpots::CompleteDXSpot(TDXSpot& ASpot)
     ASpot.IsBeacon = IsBeaconSpot(ASpot);
     if (FLogInterface)
         ASpot.IsLogged = FLogInterface->SearchLog(ASpot.Call(), ASpot.Band(), ASpot.ModeType);
-    FSpotterSpot.Clear();
-    FSpotterSpot.SetCall(ASpot.Spotter);
-    FDXCallParser.FindCountry(FSpotterSpot);
-    ASpot.SpotterCont = FSpotterSpot.Cont;
-    ASpot.SpotterDXCCNo = FSpotterSpot.DXCCNo;
+    // A few hundred spotters send most spots: each is resolved once.
+    auto known = FSpotterCountries.constFind(ASpot.Spotter);
+    if (known == FSpotterCountries.constEnd()) {
+        if (FSpotterCountries.size() >= kMaxSpotterCountries)
+            FSpotterCountries.clear();
+        FSpotterSpot.Clear();
+        FSpotterSpot.SetCall(ASpot.Spotter);
+        FDXCallParser.FindCountry(FSpotterSpot);
+        known = FSpotterCountries.insert(ASpot.Spotter, {FSpotterSpot.Cont, FSpotterSpot.DXCCNo});
+    }
+    ASpot.SpotterCont = known->first;
+    ASpot.SpotterDXCCNo = known->second;
     return true;
 }
 
@@ -461,6 +472,7 @@ void TDXSpots::LoadWantedList(const QString& FilePath)
 {
     FWantedList.clear();
     FWantedListPrefix.clear();
+    FWantedPrefixOf.clear();
     if (!QFileInfo::exists(FilePath))
         return;
     FWantedListPrefix << QStringLiteral("- all -");
@@ -482,6 +494,7 @@ void TDXSpots::LoadWantedList(const QString& FilePath)
             line += QLatin1String(";160;80;40;30;20;17;15;12;10;6;");
         }
         FWantedList << line;
+        FWantedPrefixOf.push_back(line.left(line.indexOf(u';')));
     }
     Raise(OnUpdateWantedList, FWantedListPrefix);
     UpdateWantedSpots();
@@ -500,15 +513,13 @@ bool TDXSpots::IsWantedSpot(const QString& ACall, TBand ABand) const
 {
     if (ABand == TBand::bd4 || ABand == TBand::bd2 || ABand == TBand::bd70c)
         return false;
-    for (const QString& line : FWantedList) {
-        const qsizetype semi = line.indexOf(u';');
-        if (semi <= 0 || !ACall.startsWith(QStringView(line).left(semi)))
+    for (qsizetype i = 0; i < FWantedList.size(); ++i) {
+        const QString& prefix = FWantedPrefixOf[size_t(i)];
+        if (prefix.isEmpty() || !ACall.startsWith(prefix))
             continue;
-        if (ABand != TBand::bdAll) {
-            const QString field = QStringLiteral(";%1;").arg(kMetres[int(ABand)]);
-            if (!line.contains(field))
-                continue;
-        }
+        const QString& line = FWantedList[i];
+        if (ABand != TBand::bdAll && !line.contains(kMetreFields[int(ABand)]))
+            continue;
         return true;
     }
     return false;

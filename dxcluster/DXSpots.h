@@ -17,9 +17,11 @@
 #include "dxcluster/DXWWV.h"
 #include "platform/core/Timer.h"
 
+#include <QHash>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TFTCATInterface;
 class TLogInterface;
@@ -159,6 +161,8 @@ private:
 
     TDXCallParser FDXCallParser;
     TDXSpot FSpotterSpot;
+    static constexpr qsizetype kMaxSpotterCountries = 10000;
+    QHash<QString, std::pair<TContinent, int32_t>> FSpotterCountries;
     TDXLocatorList FLocatorList;
     std::unique_ptr<platform::TTimer> FBandmapTimer;
     std::unique_ptr<platform::TTimer> FCleanupTimer;
@@ -178,6 +182,8 @@ private:
     uint32_t FSpotCounter = 0;
     QStringList FWantedList;
     QStringList FWantedListPrefix;
+    // The prefix of each wanted line, for the test every spot goes through.
+    std::vector<QString> FWantedPrefixOf;
 };
 
 // A clock time stamped on a line ("1234Z", "<18>") as a date: today's UTC

@@ -39,7 +39,7 @@ void TTelnetClient::Connect()
         if (!FUp || !FSocket)
             return; // a handler of the text disconnected already
         FUp = false;
-        FSocket.release()->deleteLater();
+        Retire();
         Raise(OnDisconnected);
     });
     QObject::connect(socket, &QTcpSocket::errorOccurred, socket, [this, socket](QAbstractSocket::SocketError) {
@@ -78,9 +78,20 @@ void TTelnetClient::Disconnect()
     FSocket->disconnectFromHost(); // disconnected follows, now or later
     if (FSocket && FSocket->state() == QAbstractSocket::UnconnectedState && FUp) {
         FUp = false;
-        FSocket.release()->deleteLater();
+        Retire();
         Raise(OnDisconnected);
     }
+}
+
+// The socket goes when control is back in the event loop, and tells this
+// client nothing more.
+void TTelnetClient::Retire()
+{
+    QTcpSocket* socket = FSocket.release();
+    if (!socket)
+        return;
+    socket->disconnect();
+    socket->deleteLater();
 }
 
 bool TTelnetClient::SendLine(const QString& AText)

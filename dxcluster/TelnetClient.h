@@ -47,6 +47,7 @@ public:
 private:
     void ReadAll();
     void Fail(const QString& AReason);
+    void Retire();
 
     std::unique_ptr<QTcpSocket> FSocket;
     std::unique_ptr<platform::TTimer> FTimeout;

@@ -33,6 +33,10 @@ TDMAudioServer::TDMAudioServer(std::unique_ptr<platform::TComPort> Port)
     FRAServer.SetAudioInput(&FRAAudioIn);
     FRAServer.SetAudioOutput(&FRAAudioOut);
     FRAServer.OnPTT = [this](bool value) { DoPTT(value); };
+    FRAServer.OnServerActive = [this](bool active) {
+        if (IDMAudioServer::OnServerActive)
+            IDMAudioServer::OnServerActive(active);
+    };
 
     // 9600 8N1, no flow control; the port raises DTR and RTS on opening.
     FPTTComPort->BaudRate = platform::TBaudRate::br9600;

@@ -37,6 +37,7 @@ public:
     // the PTT port.
     void Open() override;
     void Close() override;
+    int32_t ServerPort() const override { return int32_t(FRAServer.AudioPort); }
 
     // Where the users and password come from.
     void SetControlServer(const TDMServer* Server) { FControlServer = Server; }

@@ -16,6 +16,9 @@
 #include "shell/MainStatusBar.h"
 #include "dxcluster/DataModuleDXCluster.h"
 #include "logbook/DataModuleLog.h"
+#include "dxcluster/views/Bandmap.h"
+#include "dxcluster/views/DXSpotsPanel.h"
+#include "dxcluster/views/DXTelnetPanel.h"
 #include "shell/Playback.h"
 #include "shell/VisualStyle.h"
 #include "widgets/Colors.h"
@@ -170,9 +173,18 @@ void TMainForm::CreateLayout()
     place->addWidget(FrontPanelNote);
     transceiver->addWidget(FrontPanelPlace);
 
-    SayNotAvailable(TabSheetDXCluster, QStringLiteral("The DX cluster console"));
-    SayNotAvailable(TabSheetDXSpots, QStringLiteral("The spot list"));
-    SayNotAvailable(TabSheetBandmap, QStringLiteral("The band map"));
+    // The cluster's three views; they meet their modules in FormCreate.
+    auto host = [](QWidget* tab, QWidget* view) {
+        auto* layout = new QVBoxLayout(tab);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(view);
+    };
+    DXTelnetPanel = new TDXTelnetPanel(TabSheetDXCluster);
+    host(TabSheetDXCluster, DXTelnetPanel);
+    DXSpotsPanel = new TDXSpotsPanel(TabSheetDXSpots);
+    host(TabSheetDXSpots, DXSpotsPanel);
+    Bandmap = new TBandmap(TabSheetBandmap);
+    host(TabSheetBandmap, Bandmap);
     SayNotAvailable(TabSheetLog, QStringLiteral("The logbook"));
     SayNotAvailable(TabSheetRTTY, QStringLiteral("The RTTY window"));
 
@@ -221,6 +233,20 @@ void TMainForm::FormCreate()
     // 4. Whatever failed to open stays closed; the window comes up anyway.
     if (!DM().Start())
         qCWarning(lcMainForm) << "Start-up of the data modules ended early";
+
+    // 5.
+    DXTelnetPanel->OnSendToTelnet = [this](const QString& text) { DXTelnetPanelSendToTelnet(text); };
+    Bandmap->SetFTCATInterface(&Engine());
+    if (FDXCluster) {
+        DXTelnetPanel->SetClusterCommands(FDXCluster->ClusterCommands);
+        DXTelnetPanel->SetCommand1Action(FDXCluster->Command1Action());
+        DXTelnetPanel->SetCommand2Action(FDXCluster->Command2Action());
+        DXTelnetPanel->SetCommand3Action(FDXCluster->Command3Action());
+        DXTelnetPanel->SetDXClusterConnectAction(FDXCluster->DXClusterConnectAction());
+        DXTelnetPanel->SetDXSpots(&FDXCluster->DXSpots);
+        DXSpotsPanel->SetDXSpots(&FDXCluster->DXSpots);
+        Bandmap->SetDXSpots(&FDXCluster->DXSpots);
+    }
 
     // 6.
     UpdateStatusBar();
@@ -315,6 +341,7 @@ void TMainForm::SetupFrontPanel()
         FTTransceiverPanel->SetActionVFOB(VFOBAction);
         if (FDXCluster)
             FTTransceiverPanel->SetDXSpots(&FDXCluster->DXSpots.DXBandplan);
+        FTTransceiverPanel->SetBandmap(Bandmap);
         FTTransceiverPanel->show();
     }
     FTTransceiverPanel->SetTransceiver(Engine().Transceiver());
@@ -358,6 +385,10 @@ void TMainForm::FormClose()
 
     // 2. and 3.
     StoreToolWindows();
+
+    // 1.
+    if (FDXCluster)
+        FDXCluster->ClusterCommands = DXTelnetPanel->ClusterCommands();
 
     // 4. The modules' sections and the file, then the file once more.
     TDMIni& ini = DMIni();

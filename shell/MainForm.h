@@ -45,7 +45,12 @@ class TTimer;
 
 class TDMDX;
 class TDMLog;
+class TDMRTTY;
+class TRTTYPanel;
 class TDXSpot;
+class TBandmap;
+class TDXSpotsPanel;
+class TDXTelnetPanel;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -66,6 +71,8 @@ public:
     // The logbook module; set before FormCreate (null: none). Its actions
     // join the Log menu.
     void SetLog(TDMLog* Value);
+    // The RTTY module; set before FormCreate (null: none).
+    void SetRTTY(TDMRTTY* Value) { FRTTY = Value; }
 
     // --- Life cycle -------------------------------------------------------------
     // Reads the placement, binds the modules' events, starts the modules and
@@ -123,6 +130,9 @@ public:
     // The newest WWV figures: status bar panel 4 and its hint.
     void DoWWVData();
     void DXClusterConnectClick();
+    // A line for the cluster from the console (or the logging panel):
+    // written when the cluster is connected, else dropped.
+    void DXTelnetPanelSendToTelnet(const QString& Value);
 
     // --- Views and actions -----------------------------------------------------------
     // Tool-row height: one row of tool windows.
@@ -177,6 +187,9 @@ public:
     QTabWidget* PageControl2 = nullptr;
     TMainStatusBar* StatusBarPanel = nullptr;
     panels::TCATMonitorPanel* CATMonitorPanel = nullptr;
+    TDXTelnetPanel* DXTelnetPanel = nullptr;
+    TDXSpotsPanel* DXSpotsPanel = nullptr;
+    TBandmap* Bandmap = nullptr;
     TFormPlace* FormPlace1 = nullptr;
     QMenu* DXClusterMenu = nullptr;
     QMenu* LogMenu = nullptr;
@@ -189,7 +202,7 @@ public:
     TToolWindowNote* MessagePanel = nullptr;
     TToolWindowNote* CWPanel = nullptr;
     TToolWindowNote* LogPanel = nullptr;
-    TToolWindowNote* RTTYPanel = nullptr;
+    TRTTYPanel* RTTYPanel = nullptr;
     TRCMPanel* RCMPanel = nullptr;
     panels::TYaesuRotatorPanel* YaesuRotatorPanel = nullptr;
     // Floating, without owner; made hidden by FormCreate, freed with the window.
@@ -295,6 +308,7 @@ private:
     TMainFormNeighbours FNeighbours;
     TDMDX* FDXCluster = nullptr;
     TDMLog* FLog = nullptr;
+    TDMRTTY* FRTTY = nullptr;
     TDMFT2K* FFT2K = nullptr; // bound in FormCreate
     std::unique_ptr<TRadioCommandSink> FCommandSink;
     std::unique_ptr<platform::TTimer> FStartTimer1;

@@ -2,10 +2,15 @@
 // that open something.
 #include "shell/MainForm.h"
 
+#include "accessories/DataModuleRTTY.h"
+#include "accessories/RTTYPanel.h"
+
 #include "core/DataModule.h"
 #include "core/DataModuleFT2K.h"
 #include "core/DataModuleIni.h"
 #include "core/FTCATInterface.h"
+#include "dxcluster/views/Bandmap.h"
+#include "dxcluster/views/DXTelnetPanel.h"
 #include "panels/TXAudioSettingsForm.h"
 #include "platform/MessageBox.h"
 #include "widgets/About.h"
@@ -19,6 +24,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -81,6 +87,7 @@ void TMainForm::CreateActions()
     on(TransmitAction, &TMainForm::TransmitActionExecute);
     BandmapAction = make("BandmapAction", QStringLiteral("&Band Map"), {CTRL | Qt::Key_A});
     tab(BandmapAction, TabSheetBandmap);
+    connect(BandmapAction, &QAction::triggered, this, [this] { Bandmap->setFocus(); });
     // The second key of a toggle is its menu item's.
     CWPanelAction = toggle("CWPanelAction", QStringLiteral("&CW Keyboard"),
                            {CTRL | SHIFT | Qt::Key_C, CTRL | ALT | Qt::Key_C}, &TMainForm::CWPanelActionExecute);
@@ -100,6 +107,7 @@ void TMainForm::CreateActions()
     DXCSendCommandAction = make("DXCSendCommandAction", QStringLiteral("&Send Command"), {ALT | Qt::Key_T});
     DXCSendCommandAction->setEnabled(false);
     tab(DXCSendCommandAction, TabSheetDXCluster);
+    connect(DXCSendCommandAction, &QAction::triggered, this, [this] { DXTelnetPanel->DXCSendEdit->setFocus(); });
     DXSpotsAction = make("DXSpotsAction", QStringLiteral("DX &Spots"), {CTRL | Qt::Key_X});
     tab(DXSpotsAction, TabSheetDXSpots);
     LogWindowAction = toggle("LogWindowAction", QStringLiteral("&Log Window"),
@@ -157,6 +165,18 @@ void TMainForm::CreateActions()
     RTTYClearRXAction = make("RTTYClearRXAction", QStringLiteral("Clear RX Window"), {CTRL | SHIFT | Qt::Key_A});
     RTTYClearTXAction = make("RTTYClearTXAction", QStringLiteral("Clear TX Window"), {CTRL | SHIFT | Qt::Key_B});
     RTTYTXFocusAction = make("RTTYTXFocusAction", QStringLiteral("TX Window"), {ALT | Qt::Key_R});
+    connect(RTTYClearRXAction, &QAction::triggered, this, [this] {
+        if (!RTTYPanel->isHidden())
+            RTTYPanel->RXEdit->clear();
+    });
+    connect(RTTYClearTXAction, &QAction::triggered, this, [this] {
+        if (!RTTYPanel->isHidden())
+            RTTYPanel->Clear();
+    });
+    connect(RTTYTXFocusAction, &QAction::triggered, this, [this] {
+        if (!RTTYPanel->isHidden())
+            RTTYPanel->TXEdit->setFocus();
+    });
     LoTWDownloadAction = make("LoTWDownloadAction", QStringLiteral("LoTW ADIF/QSL Download..."));
     LoTWDownloadAction->setEnabled(false);
     on(LoTWDownloadAction, &TMainForm::LoTWDownloadActionExecute);
@@ -289,10 +309,16 @@ void TMainForm::YieldShortcutsTo(const QList<QAction*>& Actions)
 
 // --- Handlers ------------------------------------------------------------------------
 
-// The RTTY window sends on F12 while it is shown with the MMTTY engine;
-// until it joins, F12 is always the radio's transmit.
+// The RTTY window sends on F12 while it is shown in FSK with the RTTY
+// engine in use; otherwise F12 is the radio's transmit.
 void TMainForm::TransmitActionExecute()
 {
+    const TMode mode = Engine().ModeA();
+    if (!RTTYPanel->isHidden() && (mode == TMode::mdFSK || mode == TMode::mdFSK_R) && FRTTY
+        && FRTTY->UseMMTTYEngine()) {
+        RTTYPanel->TX();
+        return;
+    }
     if (FFT2K)
         FFT2K->TransmitAction->trigger();
 }

@@ -2,6 +2,9 @@
 // modules' events.
 #include "shell/MainForm.h"
 
+#include "accessories/DataModuleRTTY.h"
+#include "accessories/RTTYPanel.h"
+
 #include "core/DataModule.h"
 #include "core/DataModuleCommandSink.h"
 #include "core/DataModuleFT2K.h"
@@ -265,6 +268,7 @@ void TMainForm::DoClientConnection(TConnection Connection, const QString& Msg)
             audio->Disconnect();
         bar->StatusBarPanel1->clear();
         bar->StatusBarPanel3->clear();
+        RTTYPanel->SetConnected(false);
         return;
     case TConnection::conInvalid:
     case TConnection::conNoRespone:
@@ -361,6 +365,12 @@ void TMainForm::DXClusterConnectClick()
         FDXCluster->DXClusterConnectActionExecute();
     else
         NotAvailable(QStringLiteral("The DX cluster connection"));
+}
+
+void TMainForm::DXTelnetPanelSendToTelnet(const QString& Value)
+{
+    if (FDXCluster && FDXCluster->TelnetClient.Connected())
+        FDXCluster->TelnetClient.SendLine(Value);
 }
 
 void TMainForm::DoDXSpotMessage(const TDXSpot& Spot)

@@ -3,6 +3,8 @@
 #include "shell/MainForm.h"
 
 #include "logbook/DataModuleLog.h"
+#include "accessories/DataModuleRTTY.h"
+#include "accessories/RTTYPanel.h"
 
 #include "core/DataModule.h"
 #include "core/DataModuleIni.h"
@@ -62,7 +64,9 @@ void TMainForm::CreateToolWindows(QWidget* Flow)
     MessagePanel = note("MessagePanel", QStringLiteral("The message window"), 116);
     CWPanel = note("CWPanel", QStringLiteral("The CW keyboard window"), 262);
     LogPanel = note("LogPanel", QStringLiteral("The logging window"), 352);
-    RTTYPanel = note("RTTYPanel", QStringLiteral("The RTTY window"), 262);
+    RTTYPanel = new TRTTYPanel(Flow);
+    RTTYPanel->SetMaxLines(45);
+    flow->addWidget(RTTYPanel);
     RTTYPanel->hide();
     RCMPanel = new TRCMPanel(Flow);
     RCMPanel->setObjectName(QStringLiteral("RCMPanel"));
@@ -259,8 +263,8 @@ void TMainForm::UpdateToolWindows()
     // 4.
     LogPanel->setVisible(ini.PositionLog.Visible && compact);
     LogWindowAction->setChecked(!LogPanel->isHidden());
-    // 5. No RTTY engine is in use until it joins.
-    RTTYPanelAction->setVisible(false);
+    // 5.
+    RTTYPanelAction->setVisible(FRTTY && FRTTY->UseMMTTYEngine());
     RTTYPanel->setVisible(ini.PositionRTTY.Visible && compact);
     RTTYPanelAction->setChecked(!RTTYPanel->isHidden());
     RTTYMenuAction->setVisible(!RTTYPanel->isHidden());

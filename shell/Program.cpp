@@ -1,10 +1,13 @@
 #include "shell/Program.h"
 
 #include "accessories/DataModuleCW.h"
+#include "accessories/DataModuleRTTY.h"
+#include "accessories/RTTYPanel.h"
 #include "core/DataModule.h"
 #include "core/DataModuleFT2K.h"
 #include "core/DataModuleIni.h"
 #include "remote/CallbackForm.h"
+#include "remote/DMAudioClient.h"
 #include "remote/DMAudioServer.h"
 #include "remote/DMClient.h"
 #include "remote/DMServer.h"
@@ -21,6 +24,7 @@ TProgram::TProgram()
     : FDMIni(std::make_unique<TDMIni>()),
       FDMFT2K(std::make_unique<TDMFT2K>()),
       FDMAudioServer(std::make_unique<TDMAudioServer>()),
+      FDMAudioClient(std::make_unique<TDMAudioClient>()),
       FDMClient(std::make_unique<TDMClient>()),
       FDMServer(std::make_unique<TDMServer>()),
       FDM(std::make_unique<TDM>()),
@@ -40,6 +44,7 @@ TProgram::TProgram()
     modules.Keyer = FDMCW.get();
     modules.CWBuffer = FDMCW.get();
     modules.AudioServer = FDMAudioServer.get();
+    modules.AudioClient = FDMAudioClient.get();
     FDMDX->UserDataFolder = FDM->UserDataFolder();
     modules.DX = FDMDX.get();
     // The logbook: the spot engine asks it about every spot.
@@ -47,6 +52,12 @@ TProgram::TProgram()
     FDMLog->SetDX(FDMDX.get());
     FDMDX->DXSpots.SetLogInterface(FDMLog->LogInterface());
     modules.Log = FDMLog.get();
+    // The RTTY module with its engine link (fldigi).
+    FDMRTTY = std::make_unique<TDMRTTY>();
+    FDMRTTY->ApplicationType = [] { return DM().ApplicationType(); };
+    FDMRTTY->SetRemote(FDMServer.get(), FDMClient.get());
+    modules.RTTY = FDMRTTY.get();
+    modules.RemoteRTTY = FDMRTTY.get();
     FDM->SetModules(modules);
     FDMClient->SetModules(modules);
     FDMServer->SetModules(modules);
@@ -55,16 +66,20 @@ TProgram::TProgram()
     FDMAudioServer->SetControlServer(FDMServer.get());
     FCallbackForm = std::make_unique<TCallbackForm>();
     FCallbackForm->SetServerAudio(&FDMAudioServer->RAAudioIn(), &FDMAudioServer->RAAudioOut());
+    FCallbackForm->SetClientAudio(&FDMAudioClient->RAAudioIn(), &FDMAudioClient->RAAudioOut());
     FCallbackForm->SetApplicationType(DM().ApplicationType());
     TMainFormNeighbours neighbours;
     neighbours.Client = FDMClient.get();
     neighbours.Server = FDMServer.get();
+    neighbours.AudioClient = FDMAudioClient.get();
     FRCMClient = std::make_unique<TRemoteClientRCM>(FDMClient->RemoteClient);
     neighbours.RCMClient = FRCMClient.get();
     FMainForm->SetNeighbours(neighbours);
     FDMClient->AddMenuTo(FMainForm->menuBar());
     FMainForm->SetDXCluster(FDMDX.get());
     FMainForm->SetLog(FDMLog.get());
+    FMainForm->SetRTTY(FDMRTTY.get());
+    FDMRTTY->SetRTTYPanel(FMainForm->RTTYPanel);
     FMainForm->FormCreate();
     // Clients' "A0:" lines queue behind the station's own power-on pause.
     FDMServer->SetCommandSink(&FMainForm->CommandSink());
@@ -79,13 +94,16 @@ TProgram::~TProgram()
         FMainForm->FormClose();
     }
     FDMServer->SetCommandSink(nullptr);
+    FDMRTTY->SetRTTYPanel(nullptr);
     FMainForm.reset();
     FRCMClient.reset();
     FDMCW.reset();
     FDM.reset();
+    FDMRTTY.reset();
     FDMServer.reset();
     FDMClient.reset();
     // The devices hold the router until they are gone.
+    FDMAudioClient.reset();
     FDMAudioServer.reset();
     FCallbackForm.reset();
     // The spot engine lets go of the logbook as it goes.

@@ -10,9 +10,11 @@
 
 class TCallbackForm;
 class TDM;
+class TDMAudioClient;
 class TDMAudioServer;
 class TDMClient;
 class TDMCW;
+class TDMRTTY;
 class TDMFT2K;
 class TDMIni;
 class TDMServer;
@@ -34,12 +36,14 @@ private:
     std::unique_ptr<TDMIni> FDMIni;
     std::unique_ptr<TDMFT2K> FDMFT2K;
     std::unique_ptr<TDMAudioServer> FDMAudioServer;
+    std::unique_ptr<TDMAudioClient> FDMAudioClient;
     std::unique_ptr<TDMClient> FDMClient;
     std::unique_ptr<TDMServer> FDMServer;
     std::unique_ptr<TDM> FDM;
     std::unique_ptr<TDMDX> FDMDX;
     std::unique_ptr<TDMLog> FDMLog;
     std::unique_ptr<TDMCW> FDMCW;
+    std::unique_ptr<TDMRTTY> FDMRTTY;
     // The monitor's view of the client's meter; goes after the window.
     std::unique_ptr<TRemoteClientRCM> FRCMClient;
     std::unique_ptr<TMainForm> FMainForm;

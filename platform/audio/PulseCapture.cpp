@@ -1,5 +1,7 @@
 #include "platform/audio/PulseCapture.h"
 
+#include "platform/audio/PulseLoop.h"
+
 #include <QObject>
 #include <algorithm>
 #include <pulse/pulseaudio.h>
@@ -8,8 +10,7 @@ namespace platform {
 
 struct PulseCapture::State {
     PulseCapture* owner = nullptr;
-    pa_threaded_mainloop* loop = nullptr;
-    pa_context* context = nullptr;
+    std::unique_ptr<PulseLoop> loop;
     pa_stream* stream = nullptr;
     // Lives on the main thread as long as the owner; queued hand-overs
     // die with it, and those of an earlier opening are told apart by
@@ -22,8 +23,6 @@ struct PulseCapture::State {
 };
 
 namespace {
-
-void Wake(void* loop) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0); }
 
 void HandOverError(PulseCapture::State* s)
 {
@@ -47,7 +46,7 @@ void StreamState(pa_stream* stream, void* userdata)
     pa_stream_state_t state = pa_stream_get_state(stream);
     if (state == PA_STREAM_FAILED && s->active)
         HandOverError(s);
-    Wake(s->loop);
+    s->loop->Signal();
 }
 
 void StreamRead(pa_stream* stream, size_t, void* userdata)
@@ -95,36 +94,15 @@ int PulseCapture::Open(uint32_t, const TWaveFormat& Format)
     ++s_->generation;
     s_->closing = false;
 
-    s_->loop = pa_threaded_mainloop_new();
-    if (!s_->loop)
-        return WaveResult::NoMemory;
-    s_->context = pa_context_new(pa_threaded_mainloop_get_api(s_->loop), "Mavrotel");
-    pa_context_set_state_callback(
-        s_->context, [](pa_context*, void* loop) { Wake(loop); }, s_->loop);
-    // Never start a server of our own.
-    if (pa_context_connect(s_->context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+    s_->loop = std::make_unique<PulseLoop>("Mavrotel");
+    if (!s_->loop->Start()) {
         Close();
         return WaveResult::NoDevice;
     }
-    pa_threaded_mainloop_lock(s_->loop);
-    if (pa_threaded_mainloop_start(s_->loop) < 0) {
-        pa_threaded_mainloop_unlock(s_->loop);
-        Close();
-        return WaveResult::NoMemory;
-    }
-    int result = WaveResult::Ok;
-    for (;;) {
-        pa_context_state_t state = pa_context_get_state(s_->context);
-        if (state == PA_CONTEXT_READY)
-            break;
-        if (!PA_CONTEXT_IS_GOOD(state)) {
-            result = WaveResult::NoDevice;
-            break;
-        }
-        pa_threaded_mainloop_wait(s_->loop);
-    }
+    s_->loop->Lock();
+    int result = s_->loop->WaitReady() ? WaveResult::Ok : WaveResult::NoDevice;
     if (result == WaveResult::Ok) {
-        s_->stream = pa_stream_new(s_->context, "Mavrotel capture", &spec, nullptr);
+        s_->stream = pa_stream_new(s_->loop->Context(), "Mavrotel capture", &spec, nullptr);
         if (!s_->stream) {
             result = WaveResult::BadFormat;
         } else {
@@ -148,13 +126,13 @@ int PulseCapture::Open(uint32_t, const TWaveFormat& Format)
                         result = WaveResult::NoDevice;
                         break;
                     }
-                    pa_threaded_mainloop_wait(s_->loop);
+                    s_->loop->Wait();
                 }
             }
         }
     }
     s_->active = result == WaveResult::Ok;
-    pa_threaded_mainloop_unlock(s_->loop);
+    s_->loop->Unlock();
     if (result != WaveResult::Ok)
         Close();
     return result;
@@ -164,7 +142,7 @@ void PulseCapture::Close()
 {
     s_->closing = true;
     if (s_->loop)
-        pa_threaded_mainloop_stop(s_->loop);
+        s_->loop->StopThread();
     if (s_->stream) {
         pa_stream_set_read_callback(s_->stream, nullptr, nullptr);
         pa_stream_set_state_callback(s_->stream, nullptr, nullptr);
@@ -172,16 +150,7 @@ void PulseCapture::Close()
         pa_stream_unref(s_->stream);
         s_->stream = nullptr;
     }
-    if (s_->context) {
-        pa_context_set_state_callback(s_->context, nullptr, nullptr);
-        pa_context_disconnect(s_->context);
-        pa_context_unref(s_->context);
-        s_->context = nullptr;
-    }
-    if (s_->loop) {
-        pa_threaded_mainloop_free(s_->loop);
-        s_->loop = nullptr;
-    }
+    s_->loop.reset();
     s_->active = false;
     s_->closing = false;
 }

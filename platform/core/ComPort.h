@@ -59,6 +59,10 @@ public:
     virtual bool SetDTR(bool on) = 0;
     virtual bool SetRTS(bool on) = 0;
 
+    // Waits at most the given time for written bytes to leave; true when
+    // none are left. Ports without a write buffer have none.
+    virtual bool WaitForWritten(int milliseconds) { return true; }
+
     std::function<void(int Count)> OnRxChar;
     std::function<void()> OnAfterOpen;
     std::function<void()> OnAfterClose;

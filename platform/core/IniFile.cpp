@@ -107,6 +107,7 @@ bool TMemIniFile::LoadFromDisk()
     if (utf8.hasError())
         text = QString::fromLatin1(bytes);
     SetStrings(text.split(u'\n'));
+    ForgetChanges();
     return true;
 }
 
@@ -159,6 +160,8 @@ void TMemIniFile::Clear()
 {
     preamble_.clear();
     sections_.clear();
+    changes_.clear();
+    replacedAll_ = true;
 }
 
 const TMemIniFile::Section* TMemIniFile::Find(const QString& section) const
@@ -211,6 +214,7 @@ void TMemIniFile::WriteString(const QString& section, const QString& ident, cons
         s = &sections_.back();
     }
     const QString name = OneLine(ident);
+    Record(Change::Write, sectionName, name);
     if (Line* line = const_cast<Line*>(FindKey(*s, name))) {
         line->name = name;
         line->value = OneLine(value);
@@ -273,6 +277,7 @@ bool TMemIniFile::ValueExists(const QString& section, const QString& ident) cons
 
 void TMemIniFile::DeleteKey(const QString& section, const QString& ident)
 {
+    Record(Change::Delete, section, ident);
     Section* s = Find(section);
     if (!s)
         return;
@@ -285,6 +290,7 @@ void TMemIniFile::DeleteKey(const QString& section, const QString& ident)
 
 void TMemIniFile::EraseSection(const QString& section)
 {
+    Record(Change::Erase, section);
     for (auto it = sections_.begin(); it != sections_.end(); ++it)
         if (Same(it->name, section)) {
             sections_.erase(it);
@@ -293,6 +299,14 @@ void TMemIniFile::EraseSection(const QString& section)
 }
 
 bool TMemIniFile::UpdateFile(QString* error)
+{
+    if (!WriteLines(GetStrings(), false, error))
+        return false;
+    ForgetChanges();
+    return true;
+}
+
+bool TMemIniFile::WriteLines(const QStringList& lines, bool ownerOnly, QString* error)
 {
     auto fail = [error](const QString& why) {
         if (error)
@@ -314,11 +328,11 @@ bool TMemIniFile::UpdateFile(QString* error)
     if (!file.open(QIODevice::WriteOnly))
         return fail(QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(fileName_), file.errorString()));
     // The file holds passwords; an existing file keeps the permissions its owner gave it.
-    if (!existed)
+    if (!existed || ownerOnly)
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     QByteArray bytes;
-    for (const QString& line : GetStrings()) {
+    for (const QString& line : lines) {
         bytes += line.toUtf8();
         bytes += '\n';
     }
@@ -329,6 +343,72 @@ bool TMemIniFile::UpdateFile(QString* error)
     }
     if (!file.commit())
         return fail(QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(fileName_), file.errorString()));
+    return true;
+}
+
+void TMemIniFile::Record(Change change, const QString& section, const QString& ident)
+{
+    // A later delete or erase makes the earlier records of what it removes
+    // pointless; a repeated write adds nothing.
+    const auto sameKey = [&](const ChangeRecord& r) {
+        return r.change != Change::Erase && Same(r.section, section) && Same(r.ident, ident);
+    };
+    switch (change) {
+    case Change::Write:
+        for (const ChangeRecord& r : changes_)
+            if (r.change == Change::Write && sameKey(r))
+                return;
+        break;
+    case Change::Delete:
+        std::erase_if(changes_, sameKey);
+        break;
+    case Change::Erase:
+        std::erase_if(changes_, [&](const ChangeRecord& r) { return Same(r.section, section); });
+        break;
+    }
+    changes_.push_back(ChangeRecord{change, section, ident});
+}
+
+void TMemIniFile::ForgetChanges()
+{
+    changes_.clear();
+    replacedAll_ = false;
+}
+
+bool TMemIniFile::UpdateFileMerged(QString* error)
+{
+    if (replacedAll_) {
+        if (!WriteLines(GetStrings(), true, error))
+            return false;
+        ForgetChanges();
+        return true;
+    }
+    if (!loadError_.isEmpty())
+        return WriteLines({}, true, error); // refused with the reason
+    TMemIniFile disk(fileName_);
+    if (!disk.LoadError().isEmpty()) {
+        if (error)
+            *error = QStringLiteral("%1 was not written because it could not be read again: %2")
+                         .arg(QDir::toNativeSeparators(fileName_), disk.LoadError());
+        return false;
+    }
+    for (const ChangeRecord& r : changes_) {
+        switch (r.change) {
+        case Change::Write:
+            // Written and deleted again since: the delete follows.
+            if (const Section* s = Find(r.section))
+                if (const Line* line = FindKey(*s, r.ident))
+                    disk.WriteString(s->name, line->name, line->value);
+            break;
+        case Change::Delete: disk.DeleteKey(r.section, r.ident); break;
+        case Change::Erase: disk.EraseSection(r.section); break;
+        }
+    }
+    if (!WriteLines(disk.GetStrings(), true, error))
+        return false;
+    preamble_ = disk.preamble_;
+    sections_ = std::move(disk.sections_);
+    ForgetChanges();
     return true;
 }
 

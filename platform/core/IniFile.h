@@ -76,6 +76,16 @@ public:
     // defaults. Missing folders on the path are created.
     bool UpdateFile(QString* error = nullptr);
 
+    // Writes only what this object changed since it was loaded or last
+    // saved: the file is read again, the keys written, deleted and the
+    // sections erased here are applied to it in order, and the result is
+    // written (atomically, owner-only) and becomes this object's content.
+    // So another program's changes to the same file meanwhile survive.
+    // After SetStrings or Clear the whole content counts as changed.
+    bool UpdateFileMerged(QString* error = nullptr);
+    // Whether anything was changed since the load or the last save.
+    bool Changed() const { return replacedAll_ || !changes_.empty(); }
+
 private:
     enum class Kind { Value, Bare, Comment };
     struct Line {
@@ -93,8 +103,22 @@ private:
     const Line* FindKey(const Section& s, const QString& ident) const;
     bool LoadFromDisk();
 
+    enum class Change { Write, Delete, Erase };
+    struct ChangeRecord {
+        Change change;
+        QString section;
+        QString ident;
+    };
+    void Record(Change change, const QString& section, const QString& ident = QString());
+    void ForgetChanges();
+    bool WriteLines(const QStringList& lines, bool ownerOnly, QString* error);
+
     QString fileName_;
     QString loadError_;
+    // What changed since the load or the last save, in order; a key is
+    // listed once per write run.
+    std::vector<ChangeRecord> changes_;
+    bool replacedAll_ = false;
     QStringList preamble_; // comments above the first section
     std::vector<Section> sections_;
 };

@@ -72,7 +72,9 @@ void TWebClient::Send(const TWebRequest& Request, TWebReplyHandler Done)
             ssl.addCaCertificates(ExtraCAs());
         request.setSslConfiguration(ssl);
     }
-    QNetworkReply* reply = d->manager.sendCustomRequest(request, Request.Method);
+    QNetworkReply* reply = Request.Body.isEmpty()
+        ? d->manager.sendCustomRequest(request, Request.Method)
+        : d->manager.sendCustomRequest(request, Request.Method, Request.Body);
     ++d->pending;
 
     struct TState {

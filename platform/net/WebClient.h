@@ -27,7 +27,8 @@ namespace platform {
 
 struct TWebRequest {
     QUrl Url;
-    QByteArray Method = "GET"; // GET or HEAD
+    QByteArray Method = "GET"; // GET, HEAD or POST
+    QByteArray Body;           // POST only
     QList<QPair<QByteArray, QByteArray>> Headers;
     QByteArray UserAgent = "Mavrotel";
     // True when the query holds a login or password.

@@ -1,5 +1,7 @@
 #include "platform/serial/SerialComPort.h"
 
+#include <QElapsedTimer>
+
 #include <QSerialPortInfo>
 
 namespace platform {
@@ -109,6 +111,20 @@ void TSerialComPort::Close()
     CloseDevice();
     if (OnAfterClose)
         OnAfterClose();
+}
+
+bool TSerialComPort::WaitForWritten(int milliseconds)
+{
+    if (!port_->isOpen())
+        return port_->bytesToWrite() == 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (port_->bytesToWrite() > 0) {
+        const qint64 left = milliseconds - clock.elapsed();
+        if (left <= 0 || !port_->waitForBytesWritten(int(left)))
+            break;
+    }
+    return port_->bytesToWrite() == 0;
 }
 
 bool TSerialComPort::Connected() const

@@ -29,6 +29,7 @@ public:
 
     bool SetDTR(bool on) override;
     bool SetRTS(bool on) override;
+    bool WaitForWritten(int milliseconds) override;
 
     // Device paths of the serial ports present now ("/dev/ttyUSB0", ...),
     // sorted, for the port choosers.

@@ -186,12 +186,15 @@ TEST(DXSpotComment, Cleaner)
         {"rst 5/9 qsb", "rst 59 QSB", false, false},
     };
     TDXSpotComment cleaner;
-    for (const Row& row : rows) {
-        EXPECT_EQ(cleaner.DefineCleanComment(QString::fromLatin1(row.comment), "QX1AA"), QString::fromLatin1(row.clean))
-            << row.comment;
-        EXPECT_EQ(cleaner.IsUselessSpot(), row.useless) << row.comment;
-        EXPECT_EQ(cleaner.IsAwardSpot(), row.award) << row.comment;
-    }
+    // The second round comes from the cleaner's memory and must not differ.
+    for (int round = 0; round < 2; ++round)
+        for (const Row& row : rows) {
+            EXPECT_EQ(cleaner.DefineCleanComment(QString::fromLatin1(row.comment), "QX1AA"),
+                      QString::fromLatin1(row.clean))
+                << row.comment << " round " << round;
+            EXPECT_EQ(cleaner.IsUselessSpot(), row.useless) << row.comment << " round " << round;
+            EXPECT_EQ(cleaner.IsAwardSpot(), row.award) << row.comment << " round " << round;
+        }
 }
 
 TEST(DXSpotComment, SpotterListsAndControlCharacters)
@@ -200,8 +203,10 @@ TEST(DXSpotComment, SpotterListsAndControlCharacters)
     TDXSpotComment::PassThroughSpotter() = "QX9PT";
     TDXSpotComment::DroppedSpotters() = QStringList{"QX8DR"};
     EXPECT_EQ(cleaner.DefineCleanComment("tnx  qso 73", "qx9pt"), "tnx  qso 73");
-    EXPECT_EQ(cleaner.DefineCleanComment("CQ up 2", "QX8DR"), "");
+    EXPECT_EQ(cleaner.DefineCleanComment("tnx  qso 73", "QX7OK"), "") << "other spotters' comments are cleaned";
+    EXPECT_EQ(cleaner.DefineCleanComment("tnx  qso 73", "qx9pt"), "tnx  qso 73");
     EXPECT_EQ(cleaner.DefineCleanComment("CQ up 2", "QX7OK"), "CQ up 2");
+    EXPECT_EQ(cleaner.DefineCleanComment("CQ up 2", "QX8DR"), "") << "also when the comment was cleaned before";
     TDXSpotComment::PassThroughSpotter().clear();
     TDXSpotComment::DroppedSpotters().clear();
 

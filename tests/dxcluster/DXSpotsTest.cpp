@@ -440,3 +440,32 @@ TEST_F(Engine, SendSpotToTransceiver)
     spots->SendSpotToTransceiver(0, true, true);
     EXPECT_TRUE(station.sent.isEmpty());
 }
+
+TEST_F(Engine, VisibleSpotsByWantedPrefixAndAwardFlag)
+{
+    WriteWanted("QY2;160;80;60;40;30;20;17;15;12;10;6;\nVK;160;80;60;40;30;20;17;15;12;10;6;\n");
+    spots->OnUpdateWantedList = [](const QStringList&) {};
+    spots->LoadWantedList(folders.Root() + "/wanted.dat");
+    spots->Add(SpotLine("QX1AA", "14025.0", "QY2BB", "CQ"));
+    spots->Add(SpotLine("QX1AA", "14026.0", "VK2ABC", "IOTA award"));
+    spots->Add(SpotLine("QX1AA", "14027.0", "JA1ABC", "CQ"));
+    auto visible = [&] {
+        QStringList out;
+        for (const auto& s : spots->SpotList)
+            if (spots->CheckSpotFilter(*s))
+                out << s->Call();
+        return out;
+    };
+    EXPECT_EQ(visible(), (QStringList{"QY2BB", "VK2ABC", "JA1ABC"}));
+    spots->SetShowSpots(TShowSpots{TShowSpot::hideAwardSpots});
+    EXPECT_EQ(visible(), (QStringList{"QY2BB", "JA1ABC"}));
+    spots->WantedFilter = true;
+    EXPECT_EQ(visible(), (QStringList{"QY2BB", "VK2ABC"})) << "the wanted view ignores the award flag";
+    spots->WantedListItemIndex = 2; // "VK"
+    EXPECT_EQ(visible(), QStringList{"VK2ABC"});
+    spots->WantedListItemIndex = -1;
+    EXPECT_TRUE(visible().isEmpty());
+    spots->WantedListItemIndex = 0;
+    spots->DXSpotFilter.FilterBand = TBandFilter{TBand::bd40};
+    EXPECT_TRUE(visible().isEmpty()) << "the grid's band buttons still apply";
+}

@@ -171,7 +171,8 @@ TEST_F(MainFormPanelTest, PowerControlKeyShowsTheTransceiverTabAndItsBarTalksToT
     QApplication::sendEvent(bar, &up);
     ASSERT_TRUE(WaitUntil([&] {
         for (size_t i = size_t(count); i < radio.Log().size(); ++i)
-            if (radio.Log()[i].command.startsWith("PC"))
+            // A set, not the poll's "PC;" read still on its way.
+            if (radio.Log()[i].command.startsWith("PC") && radio.Log()[i].command != "PC;")
                 return true;
         return false;
     }));

@@ -53,6 +53,17 @@ QList<QSslCertificate> FakeWebServer::TestAuthority()
     return QSslCertificate::fromData(ReadFile(CertificateFolder() + "/ca.pem"));
 }
 
+int FakeWebServer::Held() const { return int(held_.size()); }
+
+void FakeWebServer::ReleaseHeld(int index)
+{
+    if (index < 0 || index >= held_.size())
+        return;
+    const auto [socket, request] = held_.takeAt(index);
+    if (socket)
+        Answer(socket, Handler ? Handler(request) : FakeWebResponse{404, "Not Found", {}, {}, -1});
+}
+
 bool FakeWebServer::Start() { return listen(QHostAddress::LocalHost, 0); }
 
 QString FakeWebServer::BaseUrl() const
@@ -85,10 +96,18 @@ void FakeWebServer::incomingConnection(qintptr descriptor)
             if (colon > 0)
                 request.Headers.append({lines[i].left(colon).trimmed(), lines[i].mid(colon + 1).trimmed()});
         }
+        const qsizetype length = request.Header("Content-Length").toLongLong();
+        if (buffer->size() < end + 4 + length)
+            return;
+        request.Body = buffer->mid(end + 4, length);
         buffer->clear();
         Requests << request;
         if (Silent)
             return;
+        if (HoldIf && HoldIf(request)) {
+            held_.append({QPointer<QTcpSocket>(socket), request});
+            return;
+        }
         Answer(socket, Handler ? Handler(request) : FakeWebResponse{404, "Not Found", {}, {}, -1});
     });
     if (scheme_ == Scheme::Https) {

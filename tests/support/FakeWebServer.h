@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QPair>
+#include <QPointer>
 #include <QSslCertificate>
 #include <QString>
 #include <QTcpServer>
@@ -18,6 +19,7 @@ struct FakeWebRequest {
     QByteArray Method;
     QByteArray Target; // path and query, as sent
     QList<QPair<QByteArray, QByteArray>> Headers;
+    QByteArray Body; // as many bytes as Content-Length says
     QByteArray Header(const QByteArray& name) const;
 };
 
@@ -43,6 +45,13 @@ public:
     QList<FakeWebRequest> Requests;
     // Takes requests but never answers (time-out tests).
     bool Silent = false;
+    // Requests for which this says true wait for ReleaseHeld, so tests can
+    // answer them in any order.
+    std::function<bool(const FakeWebRequest&)> HoldIf;
+    int Held() const;
+    // Answers the held request at this place (0 = oldest still held) with
+    // what the handler returns.
+    void ReleaseHeld(int index);
 
     // The authority that signed the server certificate.
     static QList<QSslCertificate> TestAuthority();
@@ -53,6 +62,7 @@ protected:
 
 private:
     Scheme scheme_;
+    QList<QPair<QPointer<QTcpSocket>, FakeWebRequest>> held_;
 };
 
 } // namespace testsupport

@@ -1,12 +1,15 @@
-// A stand-in for the LoTW report service on 127.0.0.1, for trying the
-// download by hand: the right login gets a small report, any other a
-// login-failure page.
+// A stand-in for the LoTW report service and the callsign lookup service
+// on 127.0.0.1, for trying both by hand: the right login gets a small
+// report, any other a login-failure page; the lookup service takes the same
+// login and answers calls from a folder of answer files (QA1ABC and QA2DEF
+// in the sample folder; any other call is "Not found").
 //
-//   mavrotel-fakeweb [--http] [--user NAME] [--password TEXT]
+//   mavrotel-fakeweb [--http] [--user NAME] [--password TEXT] [--lookups FOLDER]
 //
-// It prints its base address; put that as LoTWReportHost under [LoTW] in
-// the settings. Over https the client must trust tests/support/certs/ca.pem;
+// It prints its base address; put that as LoTWReportHost under [LoTW] and
+// as XMLHost under [QRZ] in the settings. Over https the client must trust tests/support/certs/ca.pem;
 // plain http is accepted for credentials only on the own machine.
+#include "tests/support/FakeLookupService.h"
 #include "tests/support/FakeWebServer.h"
 
 #include <QCommandLineParser>
@@ -14,6 +17,7 @@
 #include <QUrlQuery>
 #include <cstdio>
 
+using testsupport::FakeLookupService;
 using testsupport::FakeWebRequest;
 using testsupport::FakeWebResponse;
 using testsupport::FakeWebServer;
@@ -45,13 +49,28 @@ int main(int argc, char** argv)
     QCommandLineOption http("http", "Plain http instead of https.");
     QCommandLineOption user("user", "The login that gets the report.", "NAME", "xx1aa");
     QCommandLineOption password("password", "Its password.", "TEXT", "secret");
-    parser.addOptions({http, user, password});
+    QCommandLineOption lookups("lookups", "Folder of lookup answers (<CALL>.xml).", "FOLDER",
+                               FakeLookupService::SampleFolder());
+    parser.addOptions({http, user, password, lookups});
     parser.addHelpOption();
     parser.process(app);
 
     FakeWebServer server(parser.isSet(http) ? FakeWebServer::Scheme::Http : FakeWebServer::Scheme::Https);
     const QString login = parser.value(user), secret = parser.value(password);
+    FakeLookupService lookup(server);
+    lookup.User = login;
+    lookup.Password = secret;
+    lookup.AnswerFolder = parser.value(lookups);
+    lookup.Picture = FakeLookupService::DrawnPicture();
     server.Handler = [&](const FakeWebRequest& r) {
+        if (std::optional<FakeWebResponse> answer = lookup.Handle(r)) {
+            const qsizetype q = r.Target.indexOf('?');
+            const QByteArray path = q < 0 ? r.Target : r.Target.left(q);
+            std::printf("%s %s -> %d (logins %d, lookups %d, pictures %d)\n", r.Method.constData(), path.constData(),
+                        answer->Status, lookup.Logins, lookup.Lookups, lookup.PictureFetches);
+            std::fflush(stdout);
+            return *answer;
+        }
         const QUrlQuery query(QString::fromLatin1(r.Target.mid(r.Target.indexOf('?') + 1)));
         const bool path = r.Target.startsWith("/lotwuser/lotwreport.adi?");
         const bool ok = query.queryItemValue("login", QUrl::FullyDecoded) == login &&

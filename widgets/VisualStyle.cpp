@@ -1,4 +1,4 @@
-#include "shell/VisualStyle.h"
+#include "widgets/VisualStyle.h"
 
 #include "widgets/Colors.h"
 
@@ -10,7 +10,7 @@
 
 Q_LOGGING_CATEGORY(lcStyle, "mavrotel.style", QtInfoMsg)
 
-namespace shell {
+namespace widgets {
 
 QString StyleFileName(const QString& ProgramFolder, const QString& ProgramName)
 {
@@ -46,4 +46,4 @@ bool LoadStyleFile(const QString& FileName)
     return true;
 }
 
-} // namespace shell
+} // namespace widgets

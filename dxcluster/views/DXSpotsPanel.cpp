@@ -1,0 +1,603 @@
+#include "dxcluster/views/DXSpotsPanel.h"
+
+#include "dxcluster/DXSpots.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kSelection(38, 90, 113);
+
+// Selected rows keep their state colour; the selection shows only while
+// the grid has the focus.
+class TSpotRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QVariant fg = index.data(Qt::ForegroundRole);
+        if (fg.isValid())
+            option->palette.setColor(QPalette::HighlightedText, fg.value<QColor>());
+        const bool focused = option->state & QStyle::State_HasFocus
+                             || (option->widget && option->widget->hasFocus());
+        if (!focused || index.data(Qt::DisplayRole).toString().isEmpty() && index.column() == 0)
+            option->state &= ~QStyle::State_Selected;
+        option->state &= ~QStyle::State_HasFocus;
+    }
+};
+
+struct TButtonSpec {
+    const char* caption;
+    const char* hint;
+};
+
+QToolButton* MakeButton(QWidget* parent, const QString& caption, const QString& hint, int x, int w)
+{
+    auto* b = new QToolButton(parent);
+    b->setText(caption);
+    b->setToolTip(hint);
+    b->setCheckable(true);
+    b->setAutoRaise(false);
+    b->setGeometry(x, 0, w, 22);
+    return b;
+}
+
+} // namespace
+
+// --- Model ---------------------------------------------------------------------
+
+void TDXSpotsModel::SetRows(std::vector<TSpot> Rows, bool CleanComments, TRangeUnit Unit)
+{
+    beginResetModel();
+    FRows = std::move(Rows);
+    FCleanComments = CleanComments;
+    FUnit = Unit;
+    endResetModel();
+}
+
+int TDXSpotsModel::rowCount(const QModelIndex& parent) const
+{
+    // An empty list still shows one empty row.
+    return parent.isValid() ? 0 : std::max<int>(1, int(FRows.size()));
+}
+
+int TDXSpotsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumns; }
+
+QString TDXSpotsModel::StateCode(const TSpot& S)
+{
+    if (S.IsUseless)
+        return QStringLiteral("U");
+    if (S.IsMySpot)
+        return QStringLiteral("M");
+    if (S.IsLogged && S.IsWanted)
+        return QStringLiteral("LW");
+    if (S.IsLogged)
+        return QStringLiteral("L");
+    if (S.IsWanted)
+        return QStringLiteral("W");
+    if (S.IsBeacon)
+        return QStringLiteral("B");
+    return {};
+}
+
+QColor TDXSpotsModel::StateColor(const QString& Code)
+{
+    if (Code == QLatin1String("U"))
+        return QColor(252, 108, 108);
+    if (Code == QLatin1String("M"))
+        return QColor(255, 255, 255);
+    if (Code == QLatin1String("LW"))
+        return QColor(0, 255, 255);
+    if (Code == QLatin1String("L"))
+        return QColor(0, 255, 153);
+    if (Code == QLatin1String("W"))
+        return QColor(255, 255, 153);
+    if (Code == QLatin1String("B"))
+        return QColor(128, 128, 128);
+    return QColor(192, 192, 192);
+}
+
+QString TDXSpotsModel::Cell(int Row, int Column) const
+{
+    if (Row < 0 || Row >= int(FRows.size()))
+        return {};
+    const TSpot& s = FRows[size_t(Row)];
+    switch (Column) {
+    case 0: return s.FrequencyText() + u' ';
+    case 1: return s.Call();
+    case 2: return DecodeDateTime(s.TimeStamp).toString(QStringLiteral("dd.MM.yy hh:mm"));
+    case 3: return FCleanComments ? s.CleanComment() : s.Comment();
+    case 4: return s.Spotter();
+    case 5: return QStringLiteral("%1\u00b0").arg(s.BearingSP);
+    case 6: return s.GetDistance(FUnit);
+    case kStateColumn: return StateCode(s);
+    case kNumberColumn: return QString::number(s.ID);
+    default: return {};
+    }
+}
+
+QVariant TDXSpotsModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole: return Cell(index.row(), index.column());
+    case Qt::ForegroundRole:
+        if (index.row() < int(FRows.size()))
+            return StateColor(StateCode(FRows[size_t(index.row())]));
+        return {};
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(index.column() == 0 ? (Qt::AlignRight | Qt::AlignVCenter)
+                                                       : (Qt::AlignLeft | Qt::AlignVCenter));
+    case Qt::UserRole:
+        return index.row() < int(FRows.size()) ? int(FRows[size_t(index.row())].ID) : 0;
+    default: return {};
+    }
+}
+
+QVariant TDXSpotsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    static const char* const headers[kColumns] = {"Frequ.", "Call",  "Date        UTC", "Comments", "Spotter",
+                                                  "Bear.",  "Dist.", "",                ""};
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < kColumns)
+        return QString::fromLatin1(headers[section]);
+    return {};
+}
+
+// --- Panel ------------------------------------------------------------------------
+
+TDXSpotsPanel::TDXSpotsPanel(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("DXSpotsPanel"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* panel1 = new QWidget(this);
+    panel1->setObjectName(QStringLiteral("Panel1"));
+    panel1->setFixedHeight(22);
+    auto* panel2 = new QWidget(this);
+    panel2->setObjectName(QStringLiteral("Panel2"));
+    panel2->setFixedHeight(22);
+    layout->addWidget(panel1);
+    layout->addWidget(panel2);
+
+    BandButtonAll = MakeButton(panel1, QStringLiteral("All"), QStringLiteral("Show all bands"), 0, 34);
+    BandButtonAll->setObjectName(QStringLiteral("BandButtonAll"));
+    BandButtonAll->setChecked(true);
+    static const char* const bands[11] = {"160m", "80m", "60m", "40m", "30m", "20m", "17m", "15m", "12m", "10m", "6m"};
+    for (int i = 0; i < 11; ++i) {
+        const QString name = QString::fromLatin1(bands[i]);
+        BandButtons[i] = MakeButton(panel1, name, QStringLiteral("Filter %1 spots").arg(name), 34 + 34 * i, 34);
+        BandButtons[i]->setObjectName(QStringLiteral("BandButton") + name);
+    }
+    SpaceHolderButton = MakeButton(panel1, QString(), QString(), 408, 9);
+    SpaceHolderButton->setEnabled(false);
+    ModeButtonAll = MakeButton(panel1, QStringLiteral("All"), QStringLiteral("Show all modes"), 417, 35);
+    ModeButtonAll->setChecked(true);
+    ModeButtonCW = MakeButton(panel1, QStringLiteral("CW"), QStringLiteral("Filter CW spots"), 451, 35);
+    ModeButtonSSB = MakeButton(panel1, QStringLiteral("SSB"), QStringLiteral("Filter Phone spots"), 485, 35);
+    ModeButtonDigi = MakeButton(panel1, QStringLiteral("DIGI"), QStringLiteral("Filter Digital Modes"), 519, 35);
+    CountLabel1 = new QLabel(panel1);
+    CountLabel1->setGeometry(562, 0, 54, 22);
+
+    ContButtonAll = MakeButton(panel2, QStringLiteral("All"), QStringLiteral("Show all continents"), 0, 34);
+    ContButtonAll->setChecked(true);
+    static const TButtonSpec conts[6] = {{"AF", "Filter Africa"},        {"AS", "Filter Asia"},
+                                         {"EU", "Filter Europe"},        {"NA", "Filter North America"},
+                                         {"OC", "Filter Oceania"},       {"SA", "Filter South America"}};
+    for (int i = 0; i < 6; ++i)
+        ContButtons[i] = MakeButton(panel2, QString::fromLatin1(conts[i].caption), QString::fromLatin1(conts[i].hint),
+                                    34 + 34 * i, 34);
+    OutsideContButton =
+        MakeButton(panel2, QStringLiteral("Ctry"), QStringLiteral("Filter outside of my own Country"), 238, 34);
+    WantedComboBox = new QComboBox(panel2);
+    WantedComboBox->setGeometry(272, 0, 103, 22);
+    WantedComboBox->setToolTip(QStringLiteral("Wanted spots"));
+    WantedComboBox->setStyleSheet(QStringLiteral("QComboBox { background: black; color: silver; }"));
+    WantedComboBox->addItem(QStringLiteral("- all -"));
+    WantedCheckBox = new QCheckBox(QStringLiteral("Wanted Spots"), panel2);
+    WantedCheckBox->setGeometry(383, 0, 90, 22);
+    WantedCheckBox->setToolTip(QStringLiteral("Filter on wanted spots if checked"));
+    OptionsButton = MakeButton(panel2, QStringLiteral("Options"), QStringLiteral("Clear spots and show spots options"),
+                               476, 46);
+    OptionsButton->setCheckable(false);
+    ResetButton = MakeButton(panel2, QStringLiteral("Reset"), QStringLiteral("Reset all filters"), 476 + 46 + 1, 34);
+    ResetButton->setCheckable(false);
+    CountLabel2 = new QLabel(panel2);
+    CountLabel2->setGeometry(562, 0, 54, 22);
+
+    Model = new TDXSpotsModel(this);
+    DXSpotsGrid = new QTableView(this);
+    DXSpotsGrid->setObjectName(QStringLiteral("DXSpotsGrid"));
+    DXSpotsGrid->setModel(Model);
+    DXSpotsGrid->setItemDelegate(new TSpotRowDelegate(DXSpotsGrid));
+    DXSpotsGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DXSpotsGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    DXSpotsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DXSpotsGrid->setShowGrid(false);
+    DXSpotsGrid->setWordWrap(false);
+    DXSpotsGrid->verticalHeader()->hide();
+    DXSpotsGrid->verticalHeader()->setDefaultSectionSize(14);
+    DXSpotsGrid->verticalHeader()->setMinimumSectionSize(10);
+    DXSpotsGrid->horizontalHeader()->setHighlightSections(false);
+    DXSpotsGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    QFont f = DXSpotsGrid->font();
+    f.setPointSize(8);
+    DXSpotsGrid->setFont(f);
+    QPalette pal = DXSpotsGrid->palette();
+    pal.setColor(QPalette::Base, Qt::black);
+    pal.setColor(QPalette::Highlight, kSelection);
+    DXSpotsGrid->setPalette(pal);
+    const int widths[TDXSpotsModel::kColumns] = {58, 74, 84, 210, 52, 34, 56, 0, 0};
+    for (int c = 0; c < TDXSpotsModel::kColumns; ++c)
+        DXSpotsGrid->setColumnWidth(c, widths[c]);
+    DXSpotsGrid->setColumnHidden(TDXSpotsModel::kStateColumn, true);
+    DXSpotsGrid->setColumnHidden(TDXSpotsModel::kNumberColumn, true);
+    DXSpotsGrid->installEventFilter(this);
+    layout->addWidget(DXSpotsGrid, 1);
+
+    PopupMenuOptions = new QMenu(this);
+    const struct {
+        const char* caption;
+        TClearSpots tag;
+    } clears[] = {{"Clear all spots older than &one hour", TClearSpots::clearOneHour},
+                  {"Clear already &logged spots", TClearSpots::clearLogged},
+                  {"Clear &duplicate spots", TClearSpots::clearDuplicates},
+                  {"Clear &intracontinental spots", TClearSpots::clearIntracontinental},
+                  {"Clear &beacon spots", TClearSpots::clearBeacons},
+                  {"Clear &useless PLEASE and NIL spots", TClearSpots::clearUseless},
+                  {"Clear &all shown spots", TClearSpots::clearAll}};
+    for (const auto& c : clears) {
+        QAction* a = PopupMenuOptions->addAction(QString::fromLatin1(c.caption));
+        a->setData(int(c.tag));
+        connect(a, &QAction::triggered, this, [this, tag = c.tag] {
+            if (FDXSpots)
+                FDXSpots->ClearSpots(tag);
+        });
+        OptionsClearItems << a;
+    }
+    PopupMenuOptions->addSeparator();
+    MI10 = PopupMenuOptions->addAction(QStringLiteral("Show &clean comments"));
+    MI11 = PopupMenuOptions->addAction(QStringLiteral("Hide a&ward spots"));
+    for (auto [item, show] : {std::pair{MI10, TShowSpot::showCleanComments}, std::pair{MI11, TShowSpot::hideAwardSpots}}) {
+        item->setCheckable(true);
+        item->setData(int(show) + 1);
+        connect(item, &QAction::triggered, this, [this, show = show] {
+            if (!FDXSpots)
+                return;
+            TShowSpots s = FDXSpots->ShowSpots();
+            if (s.Contains(show))
+                s.Exclude(show);
+            else
+                s.Include(show);
+            FDXSpots->SetShowSpots(s);
+        });
+    }
+
+    PopupMenuGrid = new QMenu(this);
+    MILog = PopupMenuGrid->addAction(QStringLiteral("Put spot into &log window"));
+    MIVFOA = PopupMenuGrid->addAction(QStringLiteral("Send frequency to Main VFO &A"));
+    MIVFOB = PopupMenuGrid->addAction(QStringLiteral("Send frequency to Sub VFO &B"));
+    PopupMenuGrid->addSeparator();
+    MIAutoSize = PopupMenuGrid->addAction(QStringLiteral("Auto size &columns"));
+    MILog->setData(1);
+    MIVFOA->setData(2);
+    MIVFOB->setData(3);
+    connect(MILog, &QAction::triggered, this, [this] { SendCurrent(true, true); });
+    connect(MIVFOA, &QAction::triggered, this, [this] { SendCurrent(true, false); });
+    connect(MIVFOB, &QAction::triggered, this, [this] { SendCurrent(false, true); });
+    connect(MIAutoSize, &QAction::triggered, this, [this] { AutoSizeColumns(); });
+    for (QAction* a : {MILog, MIVFOA, MIVFOB, MIAutoSize})
+        a->setEnabled(false);
+
+    connect(DXSpotsGrid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopupMenuGrid->popup(DXSpotsGrid->viewport()->mapToGlobal(p)); });
+    connect(DXSpotsGrid, &QAbstractItemView::doubleClicked, this, [this] { SendCurrent(true, true); });
+    connect(DXSpotsGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { FLastSelectedRow = current.row(); });
+    connect(BandButtonAll, &QToolButton::clicked, this, [this] { BandButtonClick(BandButtonAll); });
+    for (QToolButton* b : BandButtons)
+        connect(b, &QToolButton::clicked, this, [this, b] { BandButtonClick(b); });
+    for (QToolButton* b : {ModeButtonAll, ModeButtonCW, ModeButtonSSB, ModeButtonDigi})
+        connect(b, &QToolButton::clicked, this, [this, b] { ModeButtonClick(b); });
+    connect(ContButtonAll, &QToolButton::clicked, this, [this] { ContButtonClick(ContButtonAll); });
+    for (QToolButton* b : ContButtons)
+        connect(b, &QToolButton::clicked, this, [this, b] { ContButtonClick(b); });
+    connect(OutsideContButton, &QToolButton::clicked, this, [this] { ContButtonClick(OutsideContButton); });
+    connect(ResetButton, &QToolButton::clicked, this, [this] { ResetButtonClick(); });
+    connect(OptionsButton, &QToolButton::clicked, this, [this] { PopupMenuOptions->popup(QCursor::pos()); });
+    connect(WantedCheckBox, &QCheckBox::toggled, this, [this](bool on) {
+        if (!FDXSpots)
+            return;
+        FDXSpots->WantedFilter = on;
+        Refill();
+    });
+    connect(WantedComboBox, &QComboBox::activated, this, [this](int index) {
+        if (!FDXSpots)
+            return;
+        FDXSpots->WantedListItemIndex = index;
+        Refill();
+    });
+    Refill();
+}
+
+TDXSpotsPanel::~TDXSpotsPanel() { Unbind(); }
+
+void TDXSpotsPanel::Unbind()
+{
+    if (!FDXSpots)
+        return;
+    FDXSpots->OnUpdateDXSpotGrid = nullptr;
+    FDXSpots->OnUpdateWantedList = nullptr;
+    FDXSpots->OnSpotTotal = nullptr;
+    FDXSpots->OnShowSpots = nullptr;
+}
+
+void TDXSpotsPanel::SetDXSpots(TDXSpots* Value)
+{
+    if (FDXSpots != Value)
+        Unbind();
+    FDXSpots = Value;
+    if (!FDXSpots)
+        return;
+    FDXSpots->OnUpdateDXSpotGrid = [this] { ScheduleRefill(); };
+    FDXSpots->OnUpdateWantedList = [this](const QStringList& list) { UpdateWantedList(list); };
+    FDXSpots->OnSpotTotal = [this] { SpotTotal(); };
+    FDXSpots->OnShowSpots = [this] { ShowSpotsChanged(); };
+    UpdateWantedList(FDXSpots->WantedListPrefix());
+    MI10->setChecked(FDXSpots->ShowSpots().Contains(TShowSpot::showCleanComments));
+    MI11->setChecked(FDXSpots->ShowSpots().Contains(TShowSpot::hideAwardSpots));
+    Refill();
+}
+
+void TDXSpotsPanel::ScheduleRefill()
+{
+    if (FRefillPending)
+        return;
+    FRefillPending = true;
+    QPointer<TDXSpotsPanel> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (self && self->FRefillPending)
+                self->Refill();
+        },
+        Qt::QueuedConnection);
+}
+
+uint16_t TDXSpotsPanel::CurrentSpot() const
+{
+    const QModelIndex current = DXSpotsGrid->currentIndex();
+    if (!current.isValid())
+        return 0;
+    return uint16_t(Model->index(current.row(), 0).data(Qt::UserRole).toInt());
+}
+
+void TDXSpotsPanel::Refill()
+{
+    FRefillPending = false;
+    const uint16_t remembered = CurrentSpot();
+    std::vector<TSpot> rows;
+    int total = 0;
+    if (FDXSpots) {
+        const TSpotList& list = FDXSpots->SpotList;
+        total = int(list.Count());
+        rows.reserve(size_t(total));
+        for (qsizetype i = list.Count() - 1; i >= 0; --i)
+            if (FDXSpots->CheckSpotFilter(list.Item(i)))
+                rows.push_back(list.Item(i));
+    }
+    const int shown = int(rows.size());
+    Model->SetRows(std::move(rows),
+                   FDXSpots && FDXSpots->ShowSpots().Contains(TShowSpot::showCleanComments),
+                   FDXSpots ? FDXSpots->RangeUnit() : TRangeUnit::ruKM);
+    // The operator's spot stays selected though newer spots pushed it down.
+    if (remembered != 0) {
+        const auto& shownRows = Model->Rows();
+        for (size_t i = 0; i < shownRows.size(); ++i)
+            if (shownRows[i].ID == remembered) {
+                DXSpotsGrid->setCurrentIndex(Model->index(int(i), 0));
+                break;
+            }
+    }
+    CountLabel1->setText(shown == 1 ? QStringLiteral("1 Spot") : QStringLiteral("%1 Spots").arg(shown));
+    CountLabel2->setText(QStringLiteral("%1 Total").arg(total));
+    for (QAction* a : {MILog, MIVFOA, MIVFOB, MIAutoSize})
+        a->setEnabled(shown > 0);
+}
+
+void TDXSpotsPanel::SpotTotal()
+{
+    if (FDXSpots)
+        CountLabel2->setText(QStringLiteral("%1 Total").arg(FDXSpots->SpotList.Count()));
+}
+
+void TDXSpotsPanel::UpdateWantedList(const QStringList& List)
+{
+    WantedComboBox->clear();
+    if (List.isEmpty())
+        WantedComboBox->addItem(QStringLiteral("- all -"));
+    else
+        WantedComboBox->addItems(List);
+    WantedComboBox->setCurrentIndex(0);
+}
+
+void TDXSpotsPanel::ShowSpotsChanged()
+{
+    if (!FDXSpots)
+        return;
+    MI10->setChecked(FDXSpots->ShowSpots().Contains(TShowSpot::showCleanComments));
+    MI11->setChecked(FDXSpots->ShowSpots().Contains(TShowSpot::hideAwardSpots));
+    ScheduleRefill();
+}
+
+void TDXSpotsPanel::BandButtonClick(QToolButton* Button)
+{
+    DXSpotsGrid->setCurrentIndex(Model->index(0, 0));
+    if (Button == BandButtonAll) {
+        if (BandButtonAll->isChecked())
+            for (QToolButton* b : BandButtons)
+                b->setChecked(false);
+    } else if (Button->isChecked()) {
+        BandButtonAll->setChecked(false);
+    }
+    if (std::none_of(std::begin(BandButtons), std::end(BandButtons), [](QToolButton* b) { return b->isChecked(); }))
+        BandButtonAll->setChecked(true);
+    ApplyBandFilter();
+    Refill();
+}
+
+void TDXSpotsPanel::ApplyBandFilter()
+{
+    if (!FDXSpots)
+        return;
+    TBandFilter& filter = FDXSpots->DXSpotFilter.FilterBand;
+    filter.Clear();
+    if (BandButtonAll->isChecked()) {
+        filter.Include(TBand::bdAll);
+        return;
+    }
+    for (int i = 0; i < 11; ++i)
+        if (BandButtons[i]->isChecked())
+            filter.Include(TBand(int(TBand::bd160) + i));
+}
+
+void TDXSpotsPanel::ModeButtonClick(QToolButton* Button)
+{
+    QToolButton* const modes[3] = {ModeButtonCW, ModeButtonSSB, ModeButtonDigi};
+    const TModeType types[3] = {TModeType::mtCW, TModeType::mtPhone, TModeType::mtDigital};
+    TModeFilter filter{TModeType::mtAll};
+    if (Button == ModeButtonAll) {
+        if (!ModeButtonAll->isChecked())
+            return Refill();
+        for (QToolButton* b : modes)
+            b->setChecked(false);
+    } else if (std::any_of(std::begin(modes), std::end(modes), [](QToolButton* b) { return b->isChecked(); })) {
+        ModeButtonAll->setChecked(false);
+        filter.Clear();
+        for (int i = 0; i < 3; ++i)
+            if (modes[i]->isChecked())
+                filter.Include(types[i]);
+    } else {
+        ModeButtonAll->setChecked(true);
+    }
+    if (FDXSpots)
+        FDXSpots->DXSpotFilter.FilterMode = filter;
+    Refill();
+}
+
+void TDXSpotsPanel::ContButtonClick(QToolButton* Button)
+{
+    DXSpotsGrid->setCurrentIndex(Model->index(0, 0));
+    if (Button == ContButtonAll) {
+        if (ContButtonAll->isChecked()) {
+            for (QToolButton* b : ContButtons)
+                b->setChecked(false);
+            OutsideContButton->setChecked(false);
+        }
+    } else if (Button->isChecked()) {
+        ContButtonAll->setChecked(false);
+    }
+    const bool any = OutsideContButton->isChecked()
+                     || std::any_of(std::begin(ContButtons), std::end(ContButtons),
+                                    [](QToolButton* b) { return b->isChecked(); });
+    if (!any)
+        ContButtonAll->setChecked(true);
+    ApplyContinentFilter();
+    Refill();
+}
+
+void TDXSpotsPanel::ApplyContinentFilter()
+{
+    if (!FDXSpots)
+        return;
+    TDXSpotFilter& f = FDXSpots->DXSpotFilter;
+    f.FilterContinent.Clear();
+    f.FilterOutsideMyCountry = OutsideContButton->isChecked();
+    if (ContButtonAll->isChecked()) {
+        f.FilterContinent.Include(TContinent::coAll);
+        return;
+    }
+    for (int i = 0; i < 6; ++i)
+        if (ContButtons[i]->isChecked())
+            f.FilterContinent.Include(TContinent(int(TContinent::coAF) + i));
+}
+
+void TDXSpotsPanel::ResetButtonClick()
+{
+    for (QToolButton* b : BandButtons)
+        b->setChecked(false);
+    for (QToolButton* b : {ModeButtonCW, ModeButtonSSB, ModeButtonDigi, OutsideContButton})
+        b->setChecked(false);
+    for (QToolButton* b : ContButtons)
+        b->setChecked(false);
+    for (QToolButton* b : {BandButtonAll, ModeButtonAll, ContButtonAll})
+        b->setChecked(true);
+    {
+        const QSignalBlocker block(WantedCheckBox);
+        WantedCheckBox->setChecked(false);
+    }
+    if (FDXSpots) {
+        FDXSpots->DXSpotFilter.FilterBand = TBandFilter{TBand::bdAll};
+        FDXSpots->DXSpotFilter.FilterMode = TModeFilter{TModeType::mtAll};
+        FDXSpots->DXSpotFilter.FilterContinent = TContinentFilter{TContinent::coAll};
+        FDXSpots->DXSpotFilter.FilterOutsideMyCountry = false;
+        FDXSpots->WantedFilter = false;
+    }
+    Refill();
+}
+
+void TDXSpotsPanel::SendCurrent(bool ToVFOA, bool ToVFOB)
+{
+    const uint16_t id = CurrentSpot();
+    if (id != 0 && FDXSpots)
+        FDXSpots->SendSpotToTransceiver(id, ToVFOA, ToVFOB);
+}
+
+void TDXSpotsPanel::AutoSizeColumns()
+{
+    const QFontMetrics fm(DXSpotsGrid->font());
+    for (int c = 0; c < TDXSpotsModel::kStateColumn; ++c) {
+        int widest = fm.horizontalAdvance(Model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() + "88");
+        for (int r = 0; r < Model->rowCount(); ++r)
+            widest = std::max(widest, fm.horizontalAdvance(Model->Cell(r, c) + "88"));
+        DXSpotsGrid->setColumnWidth(c, widest + 4);
+    }
+}
+
+bool TDXSpotsPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == DXSpotsGrid) {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Delete) {
+                if (FDXSpots) {
+                    const uint16_t id = CurrentSpot();
+                    if (id != 0)
+                        FDXSpots->RemoveSpot(id, key->modifiers() & Qt::ControlModifier);
+                }
+                return true;
+            }
+        } else if (event->type() == QEvent::KeyRelease) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat()) {
+                SendCurrent(true, true);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

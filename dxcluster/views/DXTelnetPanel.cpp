@@ -1,0 +1,451 @@
+#include "dxcluster/views/DXTelnetPanel.h"
+
+#include "dxcluster/DXSpots.h"
+#include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
+#include "widgets/RCLabel.h"
+#include "widgets/RCPanel.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QSaveFile>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kBarGrey(56, 56, 56);
+const QColor kSelection(38, 90, 113);
+const QColor kInfoBlue(131, 219, 252);
+const QColor kInfoLilac(102, 153, 255);
+
+// The state colour stays on a selected row; the selection shows only
+// while the console has the focus.
+class TConsoleDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QColor fg = index.data(Qt::ForegroundRole).value<QColor>();
+        option->palette.setColor(QPalette::HighlightedText, fg);
+        if (!(option->widget && option->widget->hasFocus()))
+            option->state &= ~QStyle::State_Selected;
+        option->state &= ~QStyle::State_HasFocus;
+    }
+};
+
+void Fill(QWidget* w, const QColor& c)
+{
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, c);
+    w->setPalette(p);
+}
+
+} // namespace
+
+// --- Model ---------------------------------------------------------------------
+
+int TDXTelnetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : Count(); }
+
+QVariant TDXTelnetModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= Count())
+        return {};
+    const Row& r = At(index.row());
+    switch (role) {
+    case Qt::DisplayRole: return r.Text;
+    case Qt::ForegroundRole: return StateColor(r.State);
+    case DXRole: return r.DX;
+    case CallRole: return r.Call;
+    case StateRole: return r.State;
+    case IDRole: return int(r.ID);
+    default: return {};
+    }
+}
+
+void TDXTelnetModel::Add(Row Value, bool OnTop)
+{
+    const int at = OnTop ? 0 : Count();
+    beginInsertRows({}, at, at);
+    if (OnTop)
+        FRows.push_front(std::move(Value));
+    else
+        FRows.push_back(std::move(Value));
+    endInsertRows();
+}
+
+void TDXTelnetModel::RemoveFront(int N)
+{
+    N = std::min(N, Count());
+    if (N <= 0)
+        return;
+    beginRemoveRows({}, 0, N - 1);
+    FRows.erase(FRows.begin(), FRows.begin() + N);
+    endRemoveRows();
+}
+
+void TDXTelnetModel::RemoveBack(int N)
+{
+    N = std::min(N, Count());
+    if (N <= 0)
+        return;
+    beginRemoveRows({}, Count() - N, Count() - 1);
+    FRows.erase(FRows.end() - N, FRows.end());
+    endRemoveRows();
+}
+
+void TDXTelnetModel::Clear()
+{
+    beginResetModel();
+    FRows.clear();
+    endResetModel();
+}
+
+QColor TDXTelnetModel::StateColor(const QString& State)
+{
+    if (State == QLatin1String("LW"))
+        return QColor(0, 255, 255);
+    if (State == QLatin1String("L"))
+        return QColor(0, 255, 153);
+    if (State == QLatin1String("W"))
+        return QColor(255, 255, 153);
+    if (State == QLatin1String("B"))
+        return QColor(128, 128, 128);
+    return QColor(192, 192, 192);
+}
+
+// --- Panel ------------------------------------------------------------------------
+
+TDXTelnetPanel::TDXTelnetPanel(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("DXTelnetPanel"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    CommandPanel = new QWidget(this);
+    CommandPanel->setObjectName(QStringLiteral("CommandPanel"));
+    CommandPanel->setFixedHeight(24);
+    Fill(CommandPanel, kBarGrey);
+    auto* commands = new QHBoxLayout(CommandPanel);
+    commands->setContentsMargins(1, 1, 1, 1);
+    commands->setSpacing(1);
+    DXCSendEdit = new QComboBox(CommandPanel);
+    DXCSendEdit->setObjectName(QStringLiteral("DXCSendEdit"));
+    DXCSendEdit->setEditable(true);
+    DXCSendEdit->setInsertPolicy(QComboBox::NoInsert);
+    DXCSendEdit->setMaxCount(kMaxHistory);
+    DXCSendEdit->setFixedWidth(723);
+    DXCSendEdit->setStyleSheet(QStringLiteral("QComboBox { background: black; color: silver; }"));
+    DXCSendEdit->installEventFilter(this);
+    DXCSendEdit->lineEdit()->installEventFilter(this);
+    commands->addWidget(DXCSendEdit);
+    auto button = [&](const char* name) {
+        auto* b = new QToolButton(CommandPanel);
+        b->setObjectName(QLatin1String(name));
+        b->setFixedSize(72, 22);
+        return b;
+    };
+    CommandButton1 = button("CommandButton1");
+    CommandButton2 = button("CommandButton2");
+    CommandButton3 = button("CommandButton3");
+    ConnectButton = button("ConnectButton");
+    for (QToolButton* b : {CommandButton1, CommandButton2, CommandButton3})
+        commands->addWidget(b);
+    commands->addStretch(1);
+    commands->addWidget(ConnectButton);
+    layout->addWidget(CommandPanel);
+
+    Model = new TDXTelnetModel(this);
+    TelnetStringGrid = new QListView(this);
+    TelnetStringGrid->setObjectName(QStringLiteral("TelnetStringGrid"));
+    TelnetStringGrid->setModel(Model);
+    TelnetStringGrid->setItemDelegate(new TConsoleDelegate(TelnetStringGrid));
+    TelnetStringGrid->setUniformItemSizes(true);
+    TelnetStringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TelnetStringGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    TelnetStringGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    TelnetStringGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setPointSize(9);
+    TelnetStringGrid->setFont(mono);
+    QPalette pal = TelnetStringGrid->palette();
+    pal.setColor(QPalette::Base, Qt::black);
+    pal.setColor(QPalette::Text, QColor(192, 192, 192));
+    pal.setColor(QPalette::Highlight, kSelection);
+    TelnetStringGrid->setPalette(pal);
+    TelnetStringGrid->installEventFilter(this);
+    layout->addWidget(TelnetStringGrid, 1);
+
+    auto* panel3 = new QWidget(this);
+    panel3->setObjectName(QStringLiteral("Panel3"));
+    panel3->setFixedHeight(20);
+    Fill(panel3, kBarGrey);
+    auto info = [&](widgets::TRCPanel*& panel, widgets::TRCLabel*& label, int x, int w, const QColor& c) {
+        panel = new widgets::TRCPanel(panel3);
+        panel->SetColor(Qt::black);
+        panel->SetBevelOuter(widgets::TBevelCut::bvNone);
+        panel->setGeometry(x, 1, w, 18);
+        label = new widgets::TRCLabel(panel);
+        label->move(4, 3);
+        label->resize(w - 6, 13);
+        QFont f = mono;
+        f.setPointSize(8);
+        label->setFont(f);
+        label->SetFontColor(c == kInfoBlue ? kInfoBlue : kInfoLilac);
+    };
+    info(DXInfoPanel1, DXInfoLabel1, 0, 723, kInfoBlue);
+    info(RCPanel1, DXInfoLabel2, 726, 45, kInfoLilac);
+    info(RCPanel2, DXInfoLabel3, 773, 67, kInfoLilac);
+    info(RCPanel3, DXInfoLabel4, 842, 36, kInfoLilac);
+    info(RCPanel4, DXInfoLabel5, 880, 138, kInfoLilac);
+    layout->addWidget(panel3);
+
+    PopupMenuDXCluster = new QMenu(this);
+    MI1 = PopupMenuDXCluster->addAction(QStringLiteral("Clear"));
+    MI2 = PopupMenuDXCluster->addAction(QStringLiteral("Clear all"));
+    MI3 = PopupMenuDXCluster->addAction(QStringLiteral("Save to file..."));
+    MI4 = PopupMenuDXCluster->addAction(QStringLiteral("Copy to clipboard"));
+    connect(MI1, &QAction::triggered, this, [this] { Trim(); });
+    connect(MI2, &QAction::triggered, this, [this] { ClearAll(); });
+    connect(MI3, &QAction::triggered, this, [this] { SaveToFileClick(); });
+    connect(MI4, &QAction::triggered, this, [this] { CopyToClipboard(); });
+    connect(TelnetStringGrid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopupMenuDXCluster->popup(TelnetStringGrid->viewport()->mapToGlobal(p)); });
+    connect(TelnetStringGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (!FFollowing)
+                    SelectRow(current.row());
+            });
+    connect(TelnetStringGrid, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { SendRowToTransceiver(index.row()); });
+}
+
+TDXTelnetPanel::~TDXTelnetPanel() { Unbind(); }
+
+void TDXTelnetPanel::Unbind()
+{
+    if (!FDXSpots)
+        return;
+    FDXSpots->OnDXSpotLookup = nullptr;
+    FDXSpots->OnTelnetCleanup = nullptr;
+    FDXSpots->OnUpdateTelnetGrid = nullptr;
+}
+
+QStringList TDXTelnetPanel::ClusterCommands() const
+{
+    QStringList out;
+    for (int i = 0; i < DXCSendEdit->count(); ++i)
+        out << DXCSendEdit->itemText(i);
+    return out;
+}
+
+void TDXTelnetPanel::SetClusterCommands(const QStringList& Value)
+{
+    const QString typed = DXCSendEdit->currentText();
+    DXCSendEdit->clear();
+    DXCSendEdit->addItems(Value.mid(0, kMaxHistory));
+    DXCSendEdit->setEditText(typed);
+}
+
+void TDXTelnetPanel::SetCommand1Action(QAction* Value) { CommandButton1->setDefaultAction(Value); }
+void TDXTelnetPanel::SetCommand2Action(QAction* Value) { CommandButton2->setDefaultAction(Value); }
+void TDXTelnetPanel::SetCommand3Action(QAction* Value) { CommandButton3->setDefaultAction(Value); }
+void TDXTelnetPanel::SetDXClusterConnectAction(QAction* Value) { ConnectButton->setDefaultAction(Value); }
+
+void TDXTelnetPanel::SetDXSpots(TDXSpots* Value)
+{
+    if (FDXSpots != Value)
+        Unbind();
+    FDXSpots = Value;
+    if (!FDXSpots)
+        return;
+    FDXSpots->OnDXSpotLookup = [this](const TDXSpot& s) { ShowSpotInfo(s); };
+    FDXSpots->OnTelnetCleanup = [this] { Trim(); };
+    FDXSpots->OnUpdateTelnetGrid = [this](const QString& line, const TDXSpot& s) { AddLine(line, s); };
+}
+
+int TDXTelnetPanel::LineLimit() const
+{
+    const int configured = FDXSpots ? FDXSpots->MaxTelnetSpots : 0;
+    return configured > 0 ? configured : kHardLineLimit;
+}
+
+void TDXTelnetPanel::AddLine(const QString& ALine, const TDXSpot& ADXSpot)
+{
+    TDXTelnetModel::Row row;
+    row.DX = ADXSpot.Call().isEmpty() ? QString() : QStringLiteral("DX");
+    row.Call = ADXSpot.Call();
+    if (ADXSpot.IsLogged && ADXSpot.IsWanted)
+        row.State = QStringLiteral("LW");
+    else if (ADXSpot.IsLogged)
+        row.State = QStringLiteral("L");
+    else if (ADXSpot.IsWanted)
+        row.State = QStringLiteral("W");
+    else if (ADXSpot.IsBeacon)
+        row.State = QStringLiteral("B");
+    row.ID = ADXSpot.ID;
+    // Drawn as it is: an "&" shows once.
+    row.Text = ALine;
+    const bool onTop = FDXSpots && FDXSpots->NewestSpotsFirst;
+    Model->Add(std::move(row), onTop);
+
+    // Skimmer traffic must not grow the console without end between cleanups.
+    const int cap = std::max(LineLimit(), kHardLineLimit);
+    if (Model->Count() > cap) {
+        if (onTop)
+            Model->RemoveBack(Model->Count() - cap);
+        else
+            Model->RemoveFront(Model->Count() - cap);
+    }
+
+    if (!TelnetStringGrid->hasFocus()) {
+        const QModelIndex newest = Model->index(onTop ? 0 : Model->Count() - 1);
+        FFollowing = true;
+        TelnetStringGrid->setCurrentIndex(newest);
+        TelnetStringGrid->scrollTo(newest);
+        FFollowing = false;
+    }
+    ShowSpotInfo(ADXSpot);
+}
+
+void TDXTelnetPanel::ShowSpotInfo(const TDXSpot& ADXSpot)
+{
+    if (ADXSpot.Prefix.isEmpty()) {
+        for (widgets::TRCLabel* l : {DXInfoLabel1, DXInfoLabel2, DXInfoLabel3, DXInfoLabel4, DXInfoLabel5})
+            l->clear();
+        return;
+    }
+    const TRangeUnit unit = FDXSpots ? FDXSpots->RangeUnit() : TRangeUnit::ruKM;
+    DXInfoLabel1->setText(QStringLiteral("%1 %2 %3").arg(ADXSpot.Prefix, ADXSpot.CountryName, ADXSpot.CountryRegion));
+    DXInfoLabel2->setText(QStringLiteral("CQ%1").arg(ADXSpot.CQZone));
+    DXInfoLabel3->setText(ADXSpot.GetDistanceSP(unit));
+    DXInfoLabel4->setText(QStringLiteral("%1\u00b0").arg(ADXSpot.Bearing(0)));
+    DXInfoLabel5->setText(QStringLiteral("LP: %1 %2\u00b0").arg(ADXSpot.GetDistanceLP(unit)).arg(ADXSpot.Bearing(1)));
+}
+
+void TDXTelnetPanel::SelectRow(int Row)
+{
+    FSelectedRow = Row;
+    if (Row < 0 || Row >= Model->Count() || !FDXSpots)
+        return;
+    FDXSpots->DXSpotLookup(Model->At(Row).Call);
+}
+
+void TDXTelnetPanel::SendRowToTransceiver(int Row)
+{
+    if (Row < 0 || Row >= Model->Count() || !FDXSpots)
+        return;
+    const uint16_t id = Model->At(Row).ID;
+    if (id != 0)
+        FDXSpots->SendSpotToTransceiver(id, true, true);
+}
+
+void TDXTelnetPanel::SendCommand()
+{
+    const QString text = DXCSendEdit->currentText();
+    Raise(OnSendToTelnet, text);
+    DXCSendEdit->setEditText(QString());
+    const QString lower = text.toLower();
+    if (text.isEmpty() || lower.startsWith(QLatin1String("dx ")) || lower.startsWith(QLatin1String("d "))
+        || lower.startsWith(QLatin1String("ann")))
+        return;
+    QStringList history = ClusterCommands();
+    history.removeAll(text);
+    if (history.size() > kMaxHistory - 1)
+        history.removeLast();
+    history.prepend(text);
+    DXCSendEdit->clear();
+    DXCSendEdit->addItems(history);
+    DXCSendEdit->setEditText(QString());
+}
+
+void TDXTelnetPanel::Trim()
+{
+    const int limit = LineLimit();
+    const int excess = Model->Count() - limit;
+    if (excess > 0) {
+        if (FDXSpots && FDXSpots->NewestSpotsFirst)
+            Model->RemoveBack(excess);
+        else
+            Model->RemoveFront(excess);
+    }
+    FSelectedRow = -1;
+}
+
+void TDXTelnetPanel::ClearAll()
+{
+    Model->Clear();
+    FSelectedRow = -1;
+}
+
+QString TDXTelnetPanel::ClipboardText() const
+{
+    QString text;
+    for (int i = 0; i < Model->Count(); ++i)
+        text += Model->At(i).Text + QStringLiteral("\r\n");
+    return text;
+}
+
+void TDXTelnetPanel::CopyToClipboard()
+{
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(ClipboardText());
+}
+
+bool TDXTelnetPanel::SaveToFile(const QString& Path)
+{
+    QSaveFile file(Path);
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Text);
+    for (int i = 0; ok && i < Model->Count(); ++i)
+        ok = file.write((Model->At(i).Text + u'\n').toUtf8()) >= 0;
+    ok = ok && file.commit();
+    if (!ok)
+        platform::ShowMessage(platform::MsgType::Warning,
+                              QStringLiteral("The console could not be saved to %1.\n%2").arg(Path, file.errorString()),
+                              platform::mbOK, this);
+    return ok;
+}
+
+void TDXTelnetPanel::SaveToFileClick()
+{
+    platform::TSaveFileRequest request;
+    request.Title = QStringLiteral("Save to file");
+    request.Folder = QDir::currentPath();
+    request.Filter = QStringLiteral("Text Files (*.txt)");
+    request.DefaultSuffix = QStringLiteral("txt");
+    const QString path = platform::GetSaveFileName(request, this);
+    if (!path.isEmpty())
+        SaveToFile(path);
+}
+
+bool TDXTelnetPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool box = watched == DXCSendEdit || watched == DXCSendEdit->lineEdit();
+    if (box && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            SendCommand();
+            return true;
+        }
+    } else if (watched == TelnetStringGrid && event->type() == QEvent::KeyRelease) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat()) {
+            SendRowToTransceiver(TelnetStringGrid->currentIndex().row());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,57 @@
+// libpulse's threaded main loop with one context, shared by everything here
+// that talks to PulseAudio. The loop runs its own thread; what it reports
+// is handed to the main thread by the users. Never starts a server.
+#pragma once
+
+#include <functional>
+#include <pulse/pulseaudio.h>
+
+namespace platform {
+
+class PulseLoop {
+public:
+    explicit PulseLoop(const char* ClientName);
+    // Stops the thread, then lets go of the context and the loop.
+    ~PulseLoop();
+    PulseLoop(const PulseLoop&) = delete;
+    PulseLoop& operator=(const PulseLoop&) = delete;
+
+    // Starts the thread and begins connecting, without waiting; false when
+    // that fails at once (no server address, no memory).
+    bool Start();
+    // With the lock held: waits until the context is ready (true) or has
+    // failed (false).
+    bool WaitReady();
+    // Stops the thread; afterwards streams may be torn down without the lock.
+    void StopThread();
+
+    pa_context* Context() const { return context_; }
+    pa_threaded_mainloop* Loop() const { return loop_; }
+    void Lock() { pa_threaded_mainloop_lock(loop_); }
+    void Unlock() { pa_threaded_mainloop_unlock(loop_); }
+    void Wait() { pa_threaded_mainloop_wait(loop_); }
+    void Signal() { pa_threaded_mainloop_signal(loop_, 0); }
+
+    // On the loop's thread, lock held, after every context state change.
+    std::function<void(pa_context_state_t)> OnState;
+
+    class Locker {
+    public:
+        explicit Locker(PulseLoop& Loop) : loop_(Loop) { loop_.Lock(); }
+        ~Locker() { loop_.Unlock(); }
+        Locker(const Locker&) = delete;
+        Locker& operator=(const Locker&) = delete;
+
+    private:
+        PulseLoop& loop_;
+    };
+
+private:
+    static void ContextState(pa_context* Context, void* Self);
+
+    pa_threaded_mainloop* loop_ = nullptr;
+    pa_context* context_ = nullptr;
+    bool running_ = false;
+};
+
+} // namespace platform

@@ -1,0 +1,48 @@
+// The server program's event log, "server_log.txt" in the user data folder:
+// starts, ends, connections and logins, one line each, for the station
+// owner to read later. Lines end in CR LF and are UTF-8. A new file starts
+// with a header and a line of dashes; an existing one is appended to.
+// Every line but an empty one is flushed at once, so a crash loses nothing
+// logged before it. A log that cannot be opened stays closed for the run
+// (said once on stderr); nothing else reports a failure. Main thread only.
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QFile>
+#include <QString>
+
+class TServerLog {
+public:
+    static constexpr const char* kFileName = "server_log.txt";
+    // User and message texts come from the network: longer ones are cut.
+    static constexpr int kMaxText = 64;
+
+    TServerLog() = default;
+    ~TServerLog();
+    TServerLog(const TServerLog&) = delete;
+    TServerLog& operator=(const TServerLog&) = delete;
+
+    // Opens "<Folder>/server_log.txt", creating the folder and the file
+    // with its header when missing. False (and the log closed) on failure.
+    bool Open(const QString& Folder);
+    bool IsOpen() const { return FOpen; }
+    // One event; a blank event writes an empty line. Nothing while closed.
+    void Write(const QString& Event, const QString& User, const QString& Message);
+    void Close();
+    QString FileName() const { return FFile.fileName(); }
+
+    // The header and dash lines of a new file, CR LF included.
+    static QByteArray Header();
+    // One event line without its line end, at the local time given.
+    static QString FormatLine(const QDateTime& Local, const QString& Event, const QString& User,
+                              const QString& Message);
+    // Control characters made blanks, cut at kMaxText.
+    static QString Clean(const QString& Text);
+
+private:
+    void WriteBytes(const QByteArray& Bytes, bool Flush);
+
+    QFile FFile;
+    bool FOpen = false;
+};

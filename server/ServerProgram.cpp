@@ -1,0 +1,69 @@
+#include "server/ServerProgram.h"
+
+#include "accessories/DataModuleCW.h"
+#include "core/DataModule.h"
+#include "core/DataModuleFT2K.h"
+#include "core/DataModuleIni.h"
+#include "platform/GuiBusyCursor.h"
+#include "remote/CallbackForm.h"
+#include "remote/DMAudioServer.h"
+#include "remote/DMServer.h"
+#include "remote/IPC.h"
+#include "server/ServerMain.h"
+
+#include <QCoreApplication>
+
+TServerProgram::TServerProgram()
+    : FDMIni(std::make_unique<TDMIni>()),
+      FDMFT2K(std::make_unique<TDMFT2K>()),
+      FDMCW(std::make_unique<TDMCW>()),
+      FDMServer(std::make_unique<TDMServer>()),
+      FDMAudioServer(std::make_unique<TDMAudioServer>())
+{
+    // The station program may run beside this one on the same file.
+    FDMIni->MergeOnSave = true;
+    FDM = std::make_unique<TDM>();
+    platform::InstallGuiBusyCursor();
+    FDMFT2K->SetIPCServer(std::make_unique<TIPCServer>());
+    FDMCW->CATConnected = [] { return DMFT2K().FTCATInterface().ComState() == TComState::csConnected; };
+    TNeighbourModules modules;
+    modules.Server = FDMServer.get();
+    modules.CW = FDMCW.get();
+    modules.Keyer = FDMCW.get();
+    modules.CWBuffer = FDMCW.get();
+    modules.AudioServer = FDMAudioServer.get();
+    FDM->SetModules(modules);
+    FDMServer->SetModules(modules);
+    // One address instead of all of them (a closed network, the tests).
+    if (const QString address = qEnvironmentVariable("MAVROTEL_LISTEN_ADDRESS"); !address.isEmpty())
+        FDMServer->ListenAddress = QHostAddress(address);
+    FDMCW->SetRemote(modules.Server, nullptr);
+    // The audio server checks logins against the control server's users.
+    FDMAudioServer->SetControlServer(FDMServer.get());
+
+    TServerModules window;
+    window.FT2K = FDMFT2K.get();
+    window.Server = FDMServer.get();
+    window.CW = FDMCW.get();
+    window.AudioServer = FDMAudioServer.get();
+    FMainForm = std::make_unique<TServerMainForm>(window);
+    TDMAudioServer* audio = FDMAudioServer.get();
+    FMainForm->PrepareCallbackForm = [audio](TCallbackForm& router) {
+        router.SetServerAudio(&audio->RAAudioIn(), &audio->RAAudioOut());
+    };
+    FMainForm->ProgramFolder = QCoreApplication::applicationDirPath();
+    FMainForm->FormCreate();
+}
+
+TServerProgram::~TServerProgram()
+{
+    // A window that never closed still saves before the modules go.
+    FMainForm->close();
+    FMainForm.reset();
+    FDM.reset();
+    FDMAudioServer.reset();
+    FDMServer.reset();
+    FDMCW.reset();
+    FDMFT2K.reset();
+    FDMIni.reset();
+}

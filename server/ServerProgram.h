@@ -1,0 +1,38 @@
+// The server program's objects in their creation order: the settings
+// module, the radio module, the CW module, the remote-control server, the
+// remote-audio server, the application module (which loads the settings file) and the window, whose
+// FormCreate reads, binds and opens. They go in reverse order. The voice
+// keyer, RTTY, audio client and the other modules of the order join here
+// with their own code; until then they are absent and skipped.
+#pragma once
+
+#include <memory>
+
+class TCallbackForm;
+class TDM;
+class TDMAudioServer;
+class TDMCW;
+class TDMFT2K;
+class TDMIni;
+class TDMServer;
+class TServerMainForm;
+
+class TServerProgram {
+public:
+    TServerProgram();
+    ~TServerProgram();
+    TServerProgram(const TServerProgram&) = delete;
+    TServerProgram& operator=(const TServerProgram&) = delete;
+
+    TServerMainForm& MainForm() { return *FMainForm; }
+    TDMServer& Server() { return *FDMServer; }
+
+private:
+    std::unique_ptr<TDMIni> FDMIni;
+    std::unique_ptr<TDMFT2K> FDMFT2K;
+    std::unique_ptr<TDMCW> FDMCW;
+    std::unique_ptr<TDMServer> FDMServer;
+    std::unique_ptr<TDMAudioServer> FDMAudioServer;
+    std::unique_ptr<TDM> FDM;
+    std::unique_ptr<TServerMainForm> FMainForm;
+};

@@ -1,0 +1,246 @@
+#include "dxcluster/views/DXSpotsPanel.h"
+
+#include "ViewsFixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTableView>
+#include <QToolButton>
+
+using namespace viewstest;
+
+namespace {
+
+struct SpotsPanelTest : EngineFixture {
+    void SetUp() override
+    {
+        EngineFixture::SetUp();
+        panel = std::make_unique<TDXSpotsPanel>();
+        panel->SetDXSpots(spots.get());
+        QObject::connect(panel->Model, &QAbstractItemModel::modelReset, [this] { ++refills; });
+    }
+    void TearDown() override
+    {
+        panel.reset();
+        EngineFixture::TearDown();
+    }
+    QStringList Calls() const
+    {
+        QStringList out;
+        for (const TSpot& s : panel->Model->Rows())
+            out << s.Call();
+        return out;
+    }
+    void Click(QToolButton* b) { b->click(); }
+    void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, mods);
+        QCoreApplication::sendEvent(panel->DXSpotsGrid, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, mods);
+        QCoreApplication::sendEvent(panel->DXSpotsGrid, &release);
+    }
+    void SelectCall(const QString& call)
+    {
+        const auto& rows = panel->Model->Rows();
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].Call() == call)
+                panel->DXSpotsGrid->setCurrentIndex(panel->Model->index(int(i), 1));
+    }
+    QToolButton* Band(const char* name) const
+    {
+        return panel->findChild<QToolButton*>(QStringLiteral("BandButton") + QLatin1String(name));
+    }
+
+    std::unique_ptr<TDXSpotsPanel> panel;
+    int refills = 0;
+};
+
+} // namespace
+
+TEST_F(SpotsPanelTest, EmptyListShowsOneEmptyRowAndDisabledMenus)
+{
+    EXPECT_EQ(panel->Model->rowCount(), 1);
+    EXPECT_EQ(panel->Model->Cell(0, 1), "");
+    EXPECT_EQ(panel->CountLabel1->text(), "0 Spots");
+    for (QAction* a : {panel->MILog, panel->MIVFOA, panel->MIVFOB, panel->MIAutoSize})
+        EXPECT_FALSE(a->isEnabled());
+
+    spots->Add(SpotLine("JA1ABC", "14025.0"));
+    Settle();
+    EXPECT_EQ(panel->CountLabel1->text(), "1 Spot");
+    EXPECT_EQ(panel->CountLabel2->text(), "1 Total");
+    for (QAction* a : {panel->MILog, panel->MIVFOA, panel->MIVFOB, panel->MIAutoSize})
+        EXPECT_TRUE(a->isEnabled());
+    EXPECT_EQ(panel->Model->Cell(0, 0), "14025.0 ");
+    EXPECT_EQ(panel->Model->Cell(0, 2), "12.12.26 12:08");
+    EXPECT_EQ(panel->Model->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), "Date        UTC");
+}
+
+TEST_F(SpotsPanelTest, ABurstOfSpotsRefillsOnceAndNewestFirst)
+{
+    refills = 0;
+    for (const char* call : {"JA1ABC", "VK2ABC", "W1AW", "ZS6ABC", "LU1ABC"})
+        spots->Add(SpotLine(QLatin1String(call), "14025.0"));
+    EXPECT_EQ(refills, 0) << "nothing before the event loop turns";
+    Settle();
+    EXPECT_EQ(refills, 1);
+    EXPECT_EQ(Calls(), (QStringList{"LU1ABC", "ZS6ABC", "W1AW", "VK2ABC", "JA1ABC"}));
+}
+
+TEST_F(SpotsPanelTest, BandButtons)
+{
+    spots->Add(SpotLine("JA1ABC", "1830.0"));
+    spots->Add(SpotLine("VK2ABC", "3525.0"));
+    spots->Add(SpotLine("W1AW", "14025.0"));
+    Settle();
+    QToolButton* b160 = Band("160m");
+    QToolButton* b80 = Band("80m");
+    ASSERT_TRUE(b160 && b80);
+
+    struct Step {
+        QToolButton* click;
+        bool all;
+        QStringList shown;
+    } steps[] = {
+        {b160, false, {"JA1ABC"}},
+        {b80, false, {"VK2ABC", "JA1ABC"}},
+        {b160, false, {"VK2ABC"}},                  // 160m up leaves 80 m
+        {b80, true, {"W1AW", "VK2ABC", "JA1ABC"}},  // nothing down: All goes down
+        {b80, false, {"VK2ABC"}},
+        {panel->BandButtonAll, true, {"W1AW", "VK2ABC", "JA1ABC"}}, // All puts the others up
+        {panel->BandButtonAll, true, {"W1AW", "VK2ABC", "JA1ABC"}}, // All cannot be put up alone
+    };
+    for (const Step& s : steps) {
+        Click(s.click);
+        SCOPED_TRACE(s.shown.join(' ').toStdString());
+        EXPECT_EQ(panel->BandButtonAll->isChecked(), s.all);
+        EXPECT_EQ(Calls(), s.shown);
+        EXPECT_EQ(spots->DXSpotFilter.FilterBand.Contains(TBand::bdAll), s.all);
+    }
+    EXPECT_FALSE(b80->isChecked());
+}
+
+TEST_F(SpotsPanelTest, ModeAndContinentButtonsAndReset)
+{
+    spots->SetMyCall("DL1ABC");
+    spots->Add(SpotLine("DL2XYZ", "14025.0")); // own country, Europe
+    spots->Add(SpotLine("F5ABC", "14026.0"));  // Europe
+    spots->Add(SpotLine("JA1ABC", "14200.0", "SSB")); // Asia, phone
+    Settle();
+    ASSERT_EQ(Calls().size(), 3);
+
+    Click(panel->ModeButtonSSB);
+    EXPECT_FALSE(panel->ModeButtonAll->isChecked());
+    EXPECT_EQ(Calls(), QStringList{"JA1ABC"});
+    Click(panel->ModeButtonSSB);
+    EXPECT_TRUE(panel->ModeButtonAll->isChecked()) << "none of the three down";
+    EXPECT_EQ(Calls().size(), 3);
+
+    Click(panel->OutsideContButton);
+    EXPECT_FALSE(panel->ContButtonAll->isChecked());
+    EXPECT_TRUE(Calls().isEmpty()) << "Ctry alone selects no continent";
+    EXPECT_EQ(panel->CountLabel1->text(), "0 Spots");
+    Click(panel->ContButtons[2]); // EU
+    EXPECT_EQ(Calls(), QStringList{"F5ABC"}) << "Europe outside the own country";
+
+    panel->WantedCheckBox->setChecked(true);
+    EXPECT_TRUE(spots->WantedFilter);
+    Click(panel->ResetButton);
+    EXPECT_TRUE(panel->ContButtonAll->isChecked());
+    EXPECT_FALSE(panel->OutsideContButton->isChecked());
+    EXPECT_FALSE(panel->WantedCheckBox->isChecked());
+    EXPECT_FALSE(spots->WantedFilter);
+    EXPECT_FALSE(spots->DXSpotFilter.FilterOutsideMyCountry);
+    EXPECT_EQ(Calls(), (QStringList{"JA1ABC", "F5ABC", "DL2XYZ"})) << "own country shown again";
+}
+
+TEST_F(SpotsPanelTest, SelectionFollowsTheSpotNotTheRow)
+{
+    spots->Add(SpotLine("JA1ABC", "14025.0"));
+    spots->Add(SpotLine("VK2ABC", "14026.0"));
+    Settle();
+    SelectCall("JA1ABC");
+    ASSERT_EQ(panel->DXSpotsGrid->currentIndex().row(), 1);
+    const uint16_t id = panel->CurrentSpot();
+    spots->Add(SpotLine("W1AW", "14027.0"));
+    Settle();
+    EXPECT_EQ(panel->DXSpotsGrid->currentIndex().row(), 2);
+    EXPECT_EQ(panel->CurrentSpot(), id);
+}
+
+TEST_F(SpotsPanelTest, StateColoursInTheirOrder)
+{
+    spots->Add(SpotLine("JA1ABC", "14025.0"));
+    Settle();
+    TSpot s = spots->SpotList.Item(0);
+    struct Row {
+        bool useless, mine, logged, wanted, beacon;
+        const char* code;
+        QColor color;
+    } rows[] = {
+        {true, true, true, true, true, "U", QColor(252, 108, 108)}, // useless over everything
+        {false, true, true, true, false, "M", QColor(255, 255, 255)},
+        {false, false, true, true, true, "LW", QColor(0, 255, 255)},
+        {false, false, true, false, true, "L", QColor(0, 255, 153)},
+        {false, false, false, true, true, "W", QColor(255, 255, 153)},
+        {false, false, false, false, true, "B", QColor(128, 128, 128)},
+        {false, false, false, false, false, "", QColor(192, 192, 192)},
+    };
+    for (const Row& r : rows) {
+        TSpot& listed = spots->SpotList.Item(0);
+        listed.IsUseless = r.useless;
+        listed.IsMySpot = r.mine;
+        listed.IsLogged = r.logged;
+        listed.IsWanted = r.wanted;
+        listed.IsBeacon = r.beacon;
+        panel->Refill();
+        const QModelIndex cell = panel->Model->index(0, 3);
+        EXPECT_EQ(panel->Model->Cell(0, TDXSpotsModel::kStateColumn), QLatin1String(r.code));
+        EXPECT_EQ(cell.data(Qt::ForegroundRole).value<QColor>(), r.color) << r.code;
+    }
+}
+
+TEST_F(SpotsPanelTest, DeleteLeavesTheBandMapCtrlDeleteBoth)
+{
+    spots->Add(SpotLine("JA1ABC", "14025.0"));
+    spots->Add(SpotLine("VK2ABC", "14026.0"));
+    Settle();
+    SelectCall("JA1ABC");
+    Key(Qt::Key_Delete);
+    Settle();
+    EXPECT_EQ(Calls(), QStringList{"VK2ABC"});
+    EXPECT_EQ(spots->BandmapSpotList.Count(), 2) << "Delete alone keeps the band map's label";
+    SelectCall("VK2ABC");
+    Key(Qt::Key_Delete, Qt::ControlModifier);
+    Settle();
+    EXPECT_TRUE(Calls().isEmpty());
+    ASSERT_EQ(spots->BandmapSpotList.Count(), 1);
+    EXPECT_EQ(spots->BandmapSpotList.Item(0).Call(), "JA1ABC");
+}
+
+TEST_F(SpotsPanelTest, EnterAndTheMenuTuneTheRadio)
+{
+    Station station;
+    spots->FTCATInterface = &station.engine;
+    spots->Add(SpotLine("JA1ABC", "14025.0"));
+    spots->Add(SpotLine("VK2ABC", "7010.0"));
+    Settle();
+    SelectCall("JA1ABC");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(station.sent, QStringList{"FA14025000;"});
+    station.sent.clear();
+    SelectCall("VK2ABC");
+    panel->MIVFOB->trigger();
+    EXPECT_EQ(station.sent, QStringList{"FB07010000;"});
+
+    // The options menu clears through the engine.
+    ASSERT_EQ(panel->OptionsClearItems.last()->data().toInt(), int(TClearSpots::clearAll));
+    panel->OptionsClearItems.last()->trigger();
+    Settle();
+    EXPECT_TRUE(Calls().isEmpty());
+    panel->MI10->trigger();
+    EXPECT_TRUE(spots->ShowSpots().Contains(TShowSpot::showCleanComments));
+    EXPECT_TRUE(panel->MI10->isChecked());
+}

@@ -1,0 +1,225 @@
+#include "dxcluster/views/DXTelnetPanel.h"
+
+#include "ViewsFixture.h"
+#include "dxcluster/views/DXTelnetSendSpot.h"
+#include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
+#include "widgets/RCLabel.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+
+using namespace viewstest;
+
+namespace {
+
+struct ConsoleTest : EngineFixture {
+    void SetUp() override
+    {
+        EngineFixture::SetUp();
+        panel = std::make_unique<TDXTelnetPanel>();
+        panel->SetDXSpots(spots.get());
+        panel->OnSendToTelnet = [this](const QString& text) { sentToCluster << text; };
+    }
+    void TearDown() override
+    {
+        panel.reset();
+        platform::SetSaveFileAnswerer({});
+        platform::SetMessageAnswerer({});
+        EngineFixture::TearDown();
+    }
+    void Type(const QString& text)
+    {
+        panel->DXCSendEdit->setEditText(text);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(panel->DXCSendEdit->lineEdit(), &enter);
+    }
+    void Lines(int from, int to)
+    {
+        for (int i = from; i <= to; ++i)
+            spots->ShowConsoleLine(QStringLiteral("line %1").arg(i));
+    }
+    QString Text(int row) const { return panel->Model->At(row).Text; }
+
+    std::unique_ptr<TDXTelnetPanel> panel;
+    QStringList sentToCluster;
+};
+
+} // namespace
+
+TEST_F(ConsoleTest, CommandHistory)
+{
+    struct Step {
+        const char* typed;
+        QStringList history;
+    } steps[] = {
+        {"sh/dx", {"sh/dx"}},
+        {"sh/wwv", {"sh/wwv", "sh/dx"}},
+        {"sh/dx", {"sh/dx", "sh/wwv"}},            // an equal entry moves to the top
+        {"DX 14025.0 JA1ABC 599", {"sh/dx", "sh/wwv"}}, // spot commands are not kept
+        {"d 7010 JA1ABC", {"sh/dx", "sh/wwv"}},
+        {"ANNounce hello", {"sh/dx", "sh/wwv"}},
+        {"", {"sh/dx", "sh/wwv"}},
+        {"SH/DX", {"SH/DX", "sh/dx", "sh/wwv"}},    // exact text decides
+        {"dxcc", {"dxcc", "SH/DX", "sh/dx", "sh/wwv"}},
+    };
+    for (const Step& s : steps) {
+        Type(QLatin1String(s.typed));
+        EXPECT_EQ(panel->ClusterCommands(), s.history) << s.typed;
+        EXPECT_EQ(sentToCluster.last(), QLatin1String(s.typed)) << "every text goes to the cluster";
+        EXPECT_TRUE(panel->DXCSendEdit->currentText().isEmpty());
+    }
+
+    // At most 21 entries, most recent first.
+    for (int i = 0; i < 30; ++i)
+        Type(QStringLiteral("cmd %1").arg(i));
+    const QStringList history = panel->ClusterCommands();
+    EXPECT_EQ(history.size(), 21);
+    EXPECT_EQ(history.first(), "cmd 29");
+    EXPECT_EQ(history.last(), "cmd 9");
+
+    panel->SetClusterCommands({"a", "b"});
+    EXPECT_EQ(panel->ClusterCommands(), (QStringList{"a", "b"}));
+}
+
+TEST_F(ConsoleTest, TrimmingKeepsTheNewestLinesInBothOrders)
+{
+    for (bool newestFirst : {false, true}) {
+        SCOPED_TRACE(newestFirst);
+        panel->ClearAll();
+        spots->NewestSpotsFirst = newestFirst;
+        Lines(1, 500);
+        panel->Trim();
+        EXPECT_EQ(panel->Model->Count(), 500) << "fewer lines stay as they are";
+        Lines(501, 1200);
+        EXPECT_EQ(panel->Model->Count(), 1200);
+        EXPECT_EQ(Text(0), newestFirst ? "line 1200" : "line 1");
+        spots->CleanupTimer().SetEnabled(true);
+        timers.Advance(spots->CleanupTimer().Interval());
+        ASSERT_EQ(panel->Model->Count(), 1000);
+        EXPECT_EQ(Text(0), newestFirst ? "line 1200" : "line 201");
+        EXPECT_EQ(Text(999), newestFirst ? "line 201" : "line 1200");
+        EXPECT_EQ(panel->SelectedRow(), -1);
+    }
+}
+
+TEST_F(ConsoleTest, WithoutALimitTheConsoleStopsAtTenThousandLines)
+{
+    spots->MaxTelnetSpots = 0;
+    Lines(1, 10005);
+    ASSERT_EQ(panel->Model->Count(), 10000);
+    EXPECT_EQ(Text(0), "line 6");
+    EXPECT_EQ(Text(9999), "line 10005");
+}
+
+TEST_F(ConsoleTest, SpotLinesFillTheBarAndOtherLinesClearIt)
+{
+    const QString spotLine = SpotLine("JA1ABC", "14025.0", "CQ R&R");
+    spots->Add(spotLine);
+    ASSERT_EQ(panel->Model->Count(), 1);
+    const TDXTelnetModel::Row& row = panel->Model->At(0);
+    EXPECT_EQ(row.DX, "DX");
+    EXPECT_EQ(row.Call, "JA1ABC");
+    EXPECT_NE(row.ID, 0);
+    EXPECT_EQ(row.Text.count(u'&'), 1) << "an & shows once";
+    EXPECT_TRUE(panel->DXInfoLabel1->text().startsWith("JA Japan")) << panel->DXInfoLabel1->text().toStdString();
+    EXPECT_EQ(panel->DXInfoLabel2->text(), "CQ25");
+    EXPECT_TRUE(panel->DXInfoLabel3->text().endsWith(" km"));
+    EXPECT_TRUE(panel->DXInfoLabel5->text().startsWith("LP: "));
+
+    spots->Add(QStringLiteral("WWV de QX9CL <12>:   SFI=150, A=8, K=2, No Storms -> No Storms"));
+    ASSERT_EQ(panel->Model->Count(), 2);
+    EXPECT_EQ(panel->Model->At(1).ID, 0);
+    EXPECT_TRUE(panel->DXInfoLabel1->text().isEmpty());
+    EXPECT_TRUE(panel->DXInfoLabel2->text().isEmpty());
+
+    // Picking the spot line looks its call up again.
+    panel->SelectRow(0);
+    EXPECT_TRUE(panel->DXInfoLabel1->text().startsWith("JA Japan"));
+    EXPECT_EQ(panel->TelnetStringGrid->currentIndex().row(), 1) << "the console follows the newest line";
+}
+
+TEST_F(ConsoleTest, NewestSpotsFirstPutsLinesOnTop)
+{
+    spots->NewestSpotsFirst = true;
+    Lines(1, 3);
+    EXPECT_EQ(Text(0), "line 3");
+    EXPECT_EQ(Text(2), "line 1");
+    EXPECT_EQ(panel->TelnetStringGrid->currentIndex().row(), 0);
+}
+
+TEST_F(ConsoleTest, SaveAndCopyRunFromTheFirstToTheLastLine)
+{
+    Lines(1, 3);
+    spots->Add(SpotLine("JA1ABC", "14025.0", "R&R"));
+    const QString expected = QStringLiteral("line 1\nline 2\nline 3\n") + SpotLine("JA1ABC", "14025.0", "R&R") + u'\n';
+    EXPECT_EQ(panel->ClipboardText(), QString(expected).replace(u'\n', QStringLiteral("\r\n")));
+
+    const QString path = folders.Root() + "/console.txt";
+    platform::TSaveFileRequest asked;
+    platform::SetSaveFileAnswerer([&](const platform::TSaveFileRequest& r) {
+        asked = r;
+        return path;
+    });
+    panel->MI3->trigger();
+    EXPECT_EQ(asked.DefaultSuffix, "txt");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), expected);
+
+    // A failed write says where and why.
+    QString told;
+    platform::SetMessageAnswerer([&](const platform::MessageRequest& r) {
+        told = r.text;
+        return platform::mbOK;
+    });
+    const QString bad = folders.Root() + "/no/such/folder/console.txt";
+    EXPECT_FALSE(panel->SaveToFile(bad));
+    EXPECT_TRUE(told.contains(bad)) << told.toStdString();
+}
+
+TEST_F(ConsoleTest, EnterAndDoubleClickOnASpotLineTuneTheRadio)
+{
+    Station station;
+    spots->FTCATInterface = &station.engine;
+    spots->Add(SpotLine("JA1ABC", "14025.0"));
+    Lines(1, 1);
+    panel->TelnetStringGrid->setCurrentIndex(panel->Model->index(1));
+    QKeyEvent enter(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(panel->TelnetStringGrid, &enter);
+    EXPECT_TRUE(station.sent.isEmpty()) << "a line that is no spot tunes nothing";
+    panel->TelnetStringGrid->setCurrentIndex(panel->Model->index(0));
+    QCoreApplication::sendEvent(panel->TelnetStringGrid, &enter);
+    EXPECT_EQ(station.sent, QStringList{"FA14025000;"});
+    station.sent.clear();
+    emit panel->TelnetStringGrid->doubleClicked(panel->Model->index(0));
+    EXPECT_EQ(station.sent, QStringList{"FA14025000;"});
+}
+
+TEST(SendSpotDialog, EscapeCancelsEnterSends)
+{
+    {
+        TDXTelnetSendSpotDlg dlg;
+        EXPECT_EQ(dlg.windowTitle(), "Spot a DX");
+        EXPECT_EQ(dlg.Edit1->maxLength(), 50);
+        dlg.show();
+        dlg.Edit1->setText("DX 14025.0 JA1ABC 599");
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(dlg.Edit1, &enter);
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    }
+    {
+        TDXTelnetSendSpotDlg dlg;
+        dlg.show();
+        dlg.result();
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(dlg.Edit1, &escape);
+        EXPECT_EQ(dlg.result(), QDialog::Rejected);
+        EXPECT_FALSE(dlg.isVisible());
+    }
+}

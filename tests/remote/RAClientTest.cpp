@@ -1,0 +1,523 @@
+// Our audio client against our audio server on 127.0.0.1 with fake sound
+// devices: login, codec messages, audio both ways, PTT, the transmit and
+// channel rules, and the ways a link ends.
+#include "platform/core/BusyCursor.h"
+#include "remote/DMAudioClient.h"
+#include "remote/DMAudioServer.h"
+#include "remote/DMServer.h"
+#include "remote/GSMCodec.h"
+#include "remote/RAClient.h"
+#include "remote/RAWire.h"
+#include "tests/remote/RemoteTestSupport.h"
+#include "tests/support/FakeComPort.h"
+#include "tests/support/FakeWaveDevices.h"
+#include "tests/support/ManualTimers.h"
+#include "tests/support/Pty.h"
+
+#include <QAction>
+#include <QTcpServer>
+#include <cmath>
+#include <QTcpSocket>
+#include <gtest/gtest.h>
+
+using testsupport::WaitUntil;
+
+namespace {
+
+QByteArray Ramp(int size, int start = 0)
+{
+    QByteArray b(size, 0);
+    for (int i = 0; i < size; ++i)
+        b[i] = char((start + i * 7) & 0xFF);
+    return b;
+}
+
+class RAClientTest : public ::testing::Test {
+protected:
+    RAClientTest()
+    {
+        auto p = std::make_unique<testsupport::FakeComPort>();
+        port = p.get();
+        port->Port = "ptt";
+        port->ModemLinesWork = true;
+        server = std::make_unique<TDMAudioServer>(std::move(p));
+        server->PinTypeRTS = TPinType::pinPTT;
+        TRAServerNetwork& net = server->RAServer().ServerSocket();
+        net.ListenAddress = QHostAddress::LocalHost;
+        net.ListenOnFreePort = true;
+        control.Users() = QStringList{"DL1ABC"};
+        control.SetPassword("secret");
+        server->SetControlServer(&control);
+        server->ActivateServer = true;
+        client = std::make_unique<TDMAudioClient>();
+        client->OnConnectionStatus = [this](TConnectionStatus s, const QString& t) {
+            statuses.push_back(s);
+            texts << t;
+        };
+        client->OnTransmitting = [this](bool v) { transmitting.push_back(v); };
+    }
+    ~RAClientTest() override { client.reset(); }
+
+    void OpenServer()
+    {
+        server->Open();
+        ASSERT_TRUE(server->RAServer().Active());
+    }
+    quint16 Port() { return server->RAServer().ServerSocket().ListeningPort(); }
+    int Users() { return server->RAServer().ServerSocket().ConnectedUsersCount(); }
+    void SetClientCodec(TCodec codec, int bits, int channels)
+    {
+        TRACodec& out = client->RAAudioOut().Codec();
+        out.SetCodec(codec);
+        out.SetBitsPerSample(bits);
+        out.SetChannels(channels);
+        TRACodec& in = client->RAAudioIn().Codec();
+        in.SetCodec(codec);
+        in.SetBitsPerSample(bits);
+        in.SetChannels(1);
+    }
+    // Connects and waits until the server counts the user and our playback runs.
+    void Connect()
+    {
+        client->SetHost("127.0.0.1");
+        client->SetAudioPort(Port());
+        client->SetUsername("DL1ABC");
+        client->SetPassword("secret");
+        client->Connect();
+        ASSERT_TRUE(WaitUntil([&] { return Users() == 1 && client->RAAudioOut().Active(); }));
+    }
+    testsupport::FakeWaveIn& ServerCapture() { return *devices.Ins.at(0); }
+    testsupport::FakeWaveOut& ServerPlayback() { return *devices.Outs.at(0); }
+    testsupport::FakeWaveIn& ClientCapture() { return *devices.Ins.at(1); }
+    testsupport::FakeWaveOut& ClientPlayback() { return *devices.Outs.at(1); }
+    TRAClient& RA() { return client->RAClient(); }
+    // Lets the device play until Bytes have been played in all.
+    static bool Plays(testsupport::FakeWaveOut& device, qsizetype Bytes)
+    {
+        return WaitUntil([&] {
+            device.Drain();
+            return device.Played.size() >= Bytes;
+        });
+    }
+    const TClientInfo* Link()
+    {
+        const auto& clients = server->RAServer().ServerSocket().Clients();
+        return clients.empty() ? nullptr : clients.front().get();
+    }
+
+    testsupport::ManualTimers timers;
+    testsupport::FakeWaveDevices devices;
+    remotetest::StationInMemory station;
+    TDMServer control;
+    testsupport::FakeComPort* port = nullptr;
+    std::unique_ptr<TDMAudioServer> server;
+    std::unique_ptr<TDMAudioClient> client;
+    std::vector<TConnectionStatus> statuses;
+    QStringList texts;
+    std::vector<bool> transmitting;
+};
+
+TEST_F(RAClientTest, ReceiverAudioArrivesWholeAndIsCounted)
+{
+    OpenServer();
+    Connect();
+    EXPECT_EQ(statuses, (std::vector<TConnectionStatus>{TConnectionStatus::cConnecting, TConnectionStatus::cConnected}));
+    EXPECT_EQ(texts, (QStringList{"connecting...", "connected"}));
+    QString rx;
+    client->OnNetworkTraffic = [&](const QString& r, const QString&) { rx = r; };
+    const QByteArray sent = Ramp(80 * 40);
+    ServerCapture().Feed(sent);
+    ASSERT_TRUE(Plays(ClientPlayback(), sent.size()));
+    EXPECT_EQ(ClientPlayback().Played, sent);
+    timers.Advance(1000);
+    EXPECT_EQ(rx, QStringLiteral("3.1 kB/s"));
+}
+
+TEST_F(RAClientTest, AGSM8CodecMessageReopensPlaybackAndItsBlocksDecode)
+{
+    server->RAAudioIn().Codec().SetCodec(TCodec::GSM610_8);
+    server->RAAudioIn().Codec().SetBitsPerSample(16);
+    server->RAAudioIn().Codec().UserChosenCodec = false;
+    OpenServer();
+    int codecChanges = 0;
+    RA().OnCodecChange = [&] { ++codecChanges; };
+    Connect();
+    EXPECT_EQ(codecChanges, 1);
+    EXPECT_EQ(client->RAAudioOut().Codec().Codec(), TCodec::GSM610_8);
+    EXPECT_EQ(ClientPlayback().Format.SampleRate, 8000);
+    EXPECT_EQ(ClientPlayback().Format.SampleType, platform::TSampleType::Int16);
+    // The microphone keeps its own codec.
+    EXPECT_EQ(client->RAAudioIn().Codec().Codec(), TCodec::PCM8);
+
+    // 16-bit mono tone in, 65-byte blocks on the wire, 320 samples each out.
+    QByteArray pcm;
+    for (int i = 0; i < 320 * 6; ++i) {
+        int16_t v = int16_t(8000 * std::sin(i * 2 * M_PI * 440 / 8000));
+        pcm.append(reinterpret_cast<const char*>(&v), 2);
+    }
+    std::vector<uint32_t> sizes;
+    RA().OnDSPAudioData = [&](const uint8_t*, uint32_t s) { sizes.push_back(s); };
+    ServerCapture().Feed(pcm);
+    ASSERT_TRUE(Plays(ClientPlayback(), 320 * 6 * 2));
+    for (uint32_t s : sizes)
+        EXPECT_EQ(s % 65, 0u);
+    double energy = 0;
+    const auto* out = reinterpret_cast<const int16_t*>(ClientPlayback().Played.constData());
+    for (int i = 0; i < 320 * 6; ++i)
+        energy += double(out[i]) * out[i];
+    EXPECT_GT(energy / (320 * 6), 1e6) << "decoded GSM carries the tone";
+}
+
+TEST_F(RAClientTest, MicrophoneAudioArrivesWholeAndPTTOnlyWithUsePTT)
+{
+    OpenServer();
+    for (bool usePTT : {false, true}) {
+        SCOPED_TRACE(usePTT ? "with PTT" : "without PTT");
+        client->SetUsePTT(usePTT);
+        Connect();
+        const qsizetype before = ServerPlayback().Played.size();
+        RA().SetTransmit(true);
+        ASSERT_TRUE(RA().Transmit());
+        ASSERT_TRUE(ClientCapture().Active());
+        const QByteArray mic = Ramp(80 * 20, usePTT ? 3 : 0);
+        ClientCapture().Feed(mic);
+        ASSERT_TRUE(Plays(ServerPlayback(), before + mic.size()));
+        EXPECT_EQ(ServerPlayback().Played.mid(before), mic);
+        EXPECT_EQ(server->PTT(), usePTT);
+        RA().SetTransmit(false);
+        EXPECT_FALSE(ClientCapture().Active());
+        if (usePTT)
+            ASSERT_TRUE(WaitUntil([&] { return !server->PTT(); }));
+        client->Disconnect();
+        ASSERT_TRUE(WaitUntil([&] { return Users() == 0; }));
+    }
+    EXPECT_EQ(transmitting, (std::vector<bool>{true, false, true, false}));
+}
+
+TEST_F(RAClientTest, WhatIsPlayedFollowsMuteAndPlaybackOnTX)
+{
+    OpenServer();
+    client->SetUsePTT(true);
+    Connect();
+    RA().SetTransmit(true);
+    ASSERT_TRUE(WaitUntil([&] { return server->PTT(); }));
+    // While keyed the server sends nothing of its own; this one broadcasts.
+    server->RAServer().BroadcastAudioOnTX = true;
+    struct {
+        const char* name;
+        bool mute, playbackOnTX, transmit, played;
+    } const cases[] = {
+        {"listening", false, true, false, true},
+        {"transmitting, playback on TX", false, true, true, true},
+        {"transmitting, no playback on TX", false, false, true, false},
+        {"listening, no playback on TX", false, false, false, true},
+        {"muted", true, true, false, false},
+    };
+    int start = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RA().Mute = c.mute;
+        RA().PlaybackOnTX = c.playbackOnTX;
+        RA().SetTransmit(c.transmit);
+        ASSERT_EQ(RA().Transmit(), c.transmit);
+        QString rx;
+        client->OnNetworkTraffic = [&](const QString& r, const QString&) { rx = r; };
+        timers.Advance(1000); // a fresh second
+        int blocks = 0;
+        RA().OnFFTAudioData = [&](const uint8_t*, uint32_t) { ++blocks; };
+        ServerCapture().Feed(Ramp(80 * 10, start++));
+        // The server answers a codec request after the audio it sent before.
+        int codecChanges = 0;
+        RA().OnCodecChange = [&] { ++codecChanges; };
+        RA().CodecRequest();
+        ASSERT_TRUE(WaitUntil([&] { return codecChanges == 1; }));
+        EXPECT_EQ(blocks, c.played ? 10 : 0);
+        timers.Advance(1000);
+        EXPECT_EQ(rx, c.played ? QStringLiteral("0.8 kB/s") : QStringLiteral("0.0 kB/s"));
+    }
+}
+
+TEST_F(RAClientTest, TransmitRules)
+{
+    OpenServer();
+    // Not connected: nothing opens, the answer is false.
+    RA().SetTransmit(true);
+    EXPECT_FALSE(RA().Transmit());
+    EXPECT_TRUE(ClientCapture().Opens == 0);
+    EXPECT_EQ(transmitting, std::vector<bool>{false});
+
+    client->SetUsePTT(true);
+    Connect();
+    // A microphone that will not open: still receiving, no PTT.
+    ClientCapture().OpenResult = platform::WaveResult::Allocated;
+    RA().SetTransmit(true);
+    EXPECT_FALSE(RA().Transmit());
+    EXPECT_FALSE(server->PTT());
+    ClientCapture().OpenResult = platform::WaveResult::Ok;
+
+    // Disabled capture component: false.
+    client->RAAudioIn().Enabled = false;
+    RA().SetTransmit(true);
+    EXPECT_FALSE(RA().Transmit());
+    client->RAAudioIn().Enabled = true;
+
+    RA().SetTransmit(true);
+    ASSERT_TRUE(RA().Transmit());
+    ASSERT_TRUE(WaitUntil([&] { return server->PTT(); }));
+    // Leaving phone modes stops transmitting and releases the PTT.
+    transmitting.clear();
+    RA().SetTransmitEnabled(false);
+    EXPECT_FALSE(RA().Transmit());
+    EXPECT_FALSE(ClientCapture().Active());
+    ASSERT_TRUE(WaitUntil([&] { return !server->PTT(); }));
+    EXPECT_EQ(transmitting, (std::vector<bool>{false, false}));
+}
+
+TEST_F(RAClientTest, ChannelRules)
+{
+    struct {
+        const char* name;
+        int channels;
+        bool left, right; // before
+        bool setLeft;     // ChannelLeft := this
+        bool wantLeft;
+    } const cases[] = {
+        {"mono forces left on", 1, true, true, false, true},
+        {"stereo, both on, left off", 2, true, true, false, false},
+        {"stereo, right off, left off refused", 2, true, false, false, true},
+        {"stereo, left back on", 2, false, true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TDMAudioClient m;
+        m.RAAudioOut().Codec().SetChannels(c.channels);
+        m.RAAudioOut().Codec().SetBitsPerSample(16);
+        m.RAClient().SetChannelLeft(c.left);
+        m.RAClient().SetChannelRight(c.right);
+        int changes = 0;
+        m.OnChannelChange = [&] { ++changes; };
+        m.SetChannelLeft(c.setLeft);
+        EXPECT_EQ(m.ChannelLeft(), c.wantLeft);
+        EXPECT_EQ(changes, 1);
+    }
+    // Without playback nothing changes and nothing fires.
+    TRAClient bare;
+    int changes = 0;
+    bare.OnChannelChange = [&] { ++changes; };
+    bare.SetChannelLeft(false);
+    EXPECT_TRUE(bare.ChannelLeft());
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(RAClientTest, HostAndPortRules)
+{
+    TRAClient c;
+    c.SetHost("");
+    EXPECT_EQ(c.Host(), "localhost");
+    c.SetHost("base.example.net");
+    EXPECT_EQ(c.Host(), "base.example.net");
+    for (auto [in, out] : {std::pair{50000u, 49151}, {49152u, 49151}, {49151u, 49151}, {4000u, 4000}}) {
+        c.SetAudioPort(in);
+        EXPECT_EQ(c.AudioPort(), out) << in;
+    }
+}
+
+TEST_F(RAClientTest, ServerShutdownEndsTheLinkAndStopsTransmitting)
+{
+    OpenServer();
+    client->SetUsePTT(true);
+    Connect();
+    RA().SetTransmit(true);
+    ASSERT_TRUE(WaitUntil([&] { return server->PTT(); }));
+    transmitting.clear();
+    statuses.clear();
+    server->Close();
+    ASSERT_TRUE(WaitUntil([&] { return !statuses.empty(); }));
+    EXPECT_EQ(statuses.front(), TConnectionStatus::cDisconnected);
+    EXPECT_EQ(RA().ConnectionStatus(), TConnectionStatus::cDisconnected);
+    EXPECT_FALSE(RA().RAClientNetwork().Connected());
+    EXPECT_FALSE(RA().Transmit());
+    EXPECT_FALSE(ClientCapture().Active());
+    EXPECT_FALSE(client->RAAudioOut().Active());
+    EXPECT_EQ(transmitting, std::vector<bool>{false});
+}
+
+TEST_F(RAClientTest, DroppingTheLinkWhileTransmittingReleasesThePTT)
+{
+    OpenServer();
+    client->SetUsePTT(true);
+    Connect();
+    RA().SetTransmit(true);
+    ASSERT_TRUE(WaitUntil([&] { return server->PTT(); }));
+    // Gone without a word, as a killed program.
+    client.reset();
+    ASSERT_TRUE(WaitUntil([&] { return !server->PTT(); }));
+    EXPECT_EQ(port->RTS, 0);
+}
+
+TEST_F(RAClientTest, WrongPasswordGivesDisconnected)
+{
+    OpenServer();
+    client->SetHost("127.0.0.1");
+    client->SetAudioPort(Port());
+    client->SetUsername("DL1ABC");
+    client->SetPassword("wrong");
+    QString notice;
+    RA().RAClientNetwork().OnMessage = [&](const QString& m) { notice = m; };
+    client->Connect();
+    ASSERT_TRUE(WaitUntil([&] { return RA().ConnectionStatus() == TConnectionStatus::cDisconnected; }));
+    EXPECT_EQ(notice, "Invalid user or password");
+    EXPECT_FALSE(client->RAAudioOut().Active());
+}
+
+TEST_F(RAClientTest, AClosedLoopbackPortRefuses)
+{
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 closed = probe.serverPort();
+    probe.close();
+    client->SetHost("127.0.0.1");
+    client->SetAudioPort(closed);
+    client->SetUsername("DL1ABC");
+    client->SetPassword("secret");
+    client->Connect();
+    ASSERT_TRUE(WaitUntil([&] { return statuses.size() >= 2; }));
+    EXPECT_EQ(statuses.back(), TConnectionStatus::cRefused);
+    EXPECT_EQ(texts.back(), "connection refused");
+}
+
+// A socket that never gets anywhere, or fails with the error asked for.
+class StuckSocket : public QTcpSocket {
+public:
+    explicit StuckSocket(std::optional<QAbstractSocket::SocketError> error) : error_(error) {}
+    void connectToHost(const QString&, quint16, OpenMode, NetworkLayerProtocol) override
+    {
+        if (error_) {
+            setSocketError(*error_);
+            emit errorOccurred(*error_);
+        }
+    }
+
+private:
+    std::optional<QAbstractSocket::SocketError> error_;
+};
+
+TEST_F(RAClientTest, NoResponseFromAnInjectedErrorAndFromTheTimeOut)
+{
+    struct {
+        const char* name;
+        std::optional<QAbstractSocket::SocketError> error;
+        TConnectionStatus want;
+    } const cases[] = {
+        {"host not found", QAbstractSocket::HostNotFoundError, TConnectionStatus::cNoRespone},
+        {"network unreachable", QAbstractSocket::NetworkError, TConnectionStatus::cNoRespone},
+        {"refused", QAbstractSocket::ConnectionRefusedError, TConnectionStatus::cRefused},
+        {"silence until the time-out", std::nullopt, TConnectionStatus::cNoRespone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        statuses.clear();
+        RA().RAClientNetwork().SocketFactory = [&] { return std::make_unique<StuckSocket>(c.error); };
+        client->SetHost("base.example.net");
+        client->SetAudioPort(4000);
+        client->SetUsername("DL1ABC");
+        client->SetPassword("secret");
+        client->Connect();
+        if (!c.error) {
+            timers.Advance(TRAClientNetwork::kConnectTimeoutMs - 1);
+            EXPECT_EQ(statuses.back(), TConnectionStatus::cConnecting);
+            timers.Advance(1);
+        }
+        ASSERT_EQ(statuses.size(), 2u);
+        EXPECT_EQ(statuses.back(), c.want);
+    }
+}
+
+TEST_F(RAClientTest, TheLoginBlockNamesTheCaptureCodecAfterACodecMessage)
+{
+    // The server sends in PCM8; we listen in PCM22 stereo and talk PCM22 16-bit.
+    server->RAAudioIn().Codec().UserChosenCodec = false;
+    OpenServer();
+    SetClientCodec(TCodec::PCM22, 16, 2);
+    Connect();
+    ASSERT_EQ(client->RAAudioOut().Codec().Codec(), TCodec::PCM8);
+    EXPECT_EQ(Link()->TxCodec, TCodec::PCM22);
+    client->Disconnect();
+    ASSERT_TRUE(WaitUntil([&] { return Users() == 0; }));
+    EXPECT_EQ(RA().LoginBlock(), "REMAUD||U:DL1ABC||P:secret||C:PCM22||M:1||B:16||");
+    Connect();
+    ASSERT_NE(Link(), nullptr);
+    EXPECT_EQ(Link()->TxCodec, TCodec::PCM22);
+    EXPECT_EQ(Link()->TxBits, 16);
+    // And the microphone's PCM22 16-bit audio arrives whole.
+    RA().SetTransmit(true);
+    const QByteArray mic = Ramp(442 * 4);
+    ClientCapture().Feed(mic);
+    ASSERT_TRUE(Plays(ServerPlayback(), mic.size()));
+    EXPECT_EQ(ServerPlayback().Played, mic);
+}
+
+TEST_F(RAClientTest, ModuleConnectNeedsEverySettingAndToggles)
+{
+    OpenServer();
+    struct {
+        const char* name;
+        QString host, user, password;
+        uint32_t port;
+    } const missing[] = {
+        {"no host", "", "DL1ABC", "secret", 1},
+        {"no port", "127.0.0.1", "DL1ABC", "secret", 0},
+        {"no user", "127.0.0.1", "", "secret", 1},
+        {"empty password", "127.0.0.1", "DL1ABC", "", 1},
+    };
+    for (const auto& c : missing) {
+        SCOPED_TRACE(c.name);
+        client->SetHost(c.host);
+        client->SetAudioPort(c.port ? Port() : 0);
+        client->SetUsername(c.user);
+        client->SetPassword(c.password);
+        client->Connect();
+        EXPECT_TRUE(statuses.empty());
+        EXPECT_EQ(platform::BusyCursorDepth(), 0);
+    }
+    QString codec;
+    client->OnCodec = [&](const QString& c) { codec = c; };
+    Connect();
+    EXPECT_FALSE(codec.isEmpty());
+    // The same command again ends it.
+    client->ConnectAction()->trigger();
+    EXPECT_EQ(RA().ConnectionStatus(), TConnectionStatus::cDisconnected);
+    ASSERT_TRUE(WaitUntil([&] { return Users() == 0; }));
+    client->ReconnectAction()->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return Users() == 1; }));
+    EXPECT_EQ(platform::BusyCursorDepth(), 0);
+}
+
+TEST_F(RAClientTest, SettingsRoundTripAndCaptureFollowsPlayback)
+{
+    platform::TMemIniFile& ini = station.Ini.Ini();
+    ini.WriteBool("RemAudClient", "AutoConnect", true);
+    ini.WriteBool("RemAudClient", "UsePTT", true);
+    ini.WriteBool("RemAudClient", "TransmitOnMOX", true);
+    ini.WriteString("RemAudClientOutput", "Codec", "GSM610_8");
+    ini.WriteInteger("RemAudClientOutput", "BitsPerSample", 16);
+    ini.WriteInteger("RemAudClientOutput", "Channels", 2);
+    ini.WriteInteger("RemAudClientInput", "BufferLength", 40);
+    ini.WriteString("RemAudClientInput", "Codec", "PCM11"); // never read
+    client->IniRead();
+    EXPECT_TRUE(client->AutoConnect());
+    EXPECT_TRUE(client->TransmitOnMOX());
+    EXPECT_FALSE(client->TransmitOnVOX());
+    EXPECT_TRUE(RA().UsePTT);
+    const TRACodec& in = client->RAAudioIn().Codec();
+    EXPECT_EQ(in.Codec(), TCodec::GSM610_8);
+    EXPECT_EQ(in.BitsPerSample(), 16);
+    EXPECT_EQ(in.Channels(), 1);
+    EXPECT_EQ(in.BufferLength(), 40);
+    client->IniWrite();
+    EXPECT_EQ(ini.ReadString("RemAudClientInput", "Codec", ""), "GSM610_8");
+    EXPECT_EQ(ini.ReadInteger("RemAudClientInput", "Channels", 0), 1);
+    EXPECT_EQ(ini.ReadInteger("RemAudClientOutput", "Channels", 0), 2);
+}
+
+} // namespace

@@ -1,0 +1,478 @@
+#include "tests/server/ServerMainFixture.h"
+
+#include "platform/core/IniFile.h"
+#include "platform/serial/SerialComPort.h"
+#include "tests/support/SimulatedRadio.h"
+#include "widgets/Shape.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <gtest/gtest.h>
+
+using namespace servertest;
+
+namespace {
+
+const QByteArray kRadio = "[COMPort]\nPort=/dev/fakeradio\n";
+
+QStringList Only(const QStringList& journal, const QStringList& prefixes)
+{
+    QStringList out;
+    for (const QString& e : journal)
+        for (const QString& p : prefixes)
+            if (e.startsWith(p)) {
+                out << e;
+                break;
+            }
+    return out;
+}
+
+TEST(ServerMainTest, CreationReadsInOrderThenOpensAndLogsTheStart)
+{
+    ServerMainFixture f(kListening + kRadio + "[RemAudServer]\nSystemTray=1\n", false);
+    f.cw.port = QStringLiteral("/dev/ttyKeyer");
+    f.dvk.use = true;
+    f.rtty.use = true;
+    f.Create();
+
+    EXPECT_EQ(f.journal, (QStringList{"CW.IniRead", "DVK.IniRead", "Audio.IniRead", "RTTY.IniRead", "Radio.Open",
+                                      "CW.Open", "DVK.Open", "Audio.Open"}));
+    EXPECT_EQ(DM().ApplicationType(), TApplicationType::isRemoteServer);
+    EXPECT_TRUE(f.server->Active());
+    EXPECT_EQ(f.form->PortLabel->text(), "Port 7300");
+    EXPECT_EQ(f.form->AudioPortLabel->text(), "Port 4000");
+    EXPECT_EQ(f.form->RadioCOMLabel->text(), "/dev/fakeradio");
+    EXPECT_EQ(f.form->WKCOMLabel->text(), "/dev/ttyKeyer");
+    EXPECT_TRUE(f.form->RadioOpened());
+    EXPECT_FALSE(f.form->FT2KTimer().Enabled());
+    EXPECT_TRUE(f.form->PollTimer().Enabled());
+    EXPECT_EQ(f.form->TrayIconIndex(), 1);
+    EXPECT_EQ(f.form->height(), 392);
+    EXPECT_TRUE(f.ReadFile(f.LogFile()).endsWith(" Start                       \r\n"));
+}
+
+TEST(ServerMainTest, AServerThatCannotListenIsLoggedWithItsPortAndReason)
+{
+    QTcpServer taken;
+    ASSERT_TRUE(taken.listen(QHostAddress::LocalHost, 0));
+    const QByteArray port = QByteArray::number(taken.serverPort());
+    ServerMainFixture f("[Server]\nHostname=station\nPort=" + port + "\n", false);
+    f.server->ListenOnFreePort = false;
+    f.Create();
+    EXPECT_FALSE(f.server->Active());
+    const QByteArray log = f.ReadFile(f.LogFile());
+    EXPECT_TRUE(log.contains(" Error                       Remote-control server port " + port + ": "));
+    EXPECT_TRUE(log.toLower().contains("address")) << log.toStdString();
+    // The rest runs on.
+    EXPECT_TRUE(f.form->PollTimer().Enabled());
+    EXPECT_EQ(f.journal.count("Audio.Open"), 1);
+}
+
+TEST(ServerMainTest, WithoutATrayMinimisingNeverHidesTheWindow)
+{
+    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable()); // offscreen
+    ServerMainFixture f("[RemAudServer]\nSystemTray=1\n");
+    f.form->show();
+    f.form->showMinimized();
+    f.form->ApplicationEventsMinimize();
+    EXPECT_FALSE(f.form->isHidden());
+    EXPECT_FALSE(f.form->TrayIcon->isVisible());
+    f.form->TrayIconClick();
+    EXPECT_FALSE(f.form->isMinimized());
+    const QList<QAction*> menu = f.form->TrayMenu->actions();
+    ASSERT_EQ(menu.size(), 2);
+    EXPECT_EQ(menu[0]->text(), "Show");
+    EXPECT_EQ(menu[1]->text(), "Close");
+}
+
+class FakeIPCServer : public IIPCServer {
+public:
+    explicit FakeIPCServer(Journal& j) : journal(j) {}
+    QString SessionName() const override { return {}; }
+    void SetSessionName(const QString&) override {}
+    bool Enabled() const override { return enabled; }
+    void SetEnabled(bool v) override { enabled = v; }
+    void Open() override { journal << "IPC.Open"; }
+    void Close() override { journal << "IPC.Close"; }
+    void SetFrequencyA(int32_t) override {}
+    void SetFrequencyB(int32_t) override {}
+    void SetModeA(TMode) override {}
+    void SetModeB(TMode) override {}
+    void SetPowerLevel(uint8_t) override {}
+    void SetPowerSwitch(bool) override {}
+    void SetSplit(bool) override {}
+    void SetTX(bool) override {}
+    Journal& journal;
+    bool enabled = false;
+};
+
+// Nobody else in this program opens the IPC server its settings enable.
+TEST(ServerMainTest, AnEnabledIPCServerOpensAndClosesWithTheServer)
+{
+    for (const bool enabled : {true, false}) {
+        ServerMainFixture f(enabled ? "[IPCServer]\nEnabled=1\n" : "", false);
+        f.ft2k->SetIPCServer(std::make_unique<FakeIPCServer>(f.journal));
+        f.Create();
+        EXPECT_EQ(f.journal.count("IPC.Open"), enabled ? 1 : 0);
+        f.form->close();
+        EXPECT_EQ(f.journal.count("IPC.Close"), 1);
+    }
+}
+
+TEST(ServerMainTest, AbsentModulesLeaveTheirPanelsHiddenAndNoTimerRuns)
+{
+    ServerMainFixture f(QByteArray(), false);
+    TServerModules m;
+    m.FT2K = f.ft2k.get();
+    m.Server = f.server.get();
+    f.form = std::make_unique<TServerMainForm>(m);
+    f.form->FormCreate();
+    EXPECT_TRUE(f.form->PanelWinKey->isHidden());
+    EXPECT_TRUE(f.form->PanelMMTTY->isHidden());
+    EXPECT_TRUE(f.form->PanelDVK->isHidden());
+    EXPECT_FALSE(f.form->WinKeyTimer().Enabled());
+    EXPECT_FALSE(f.form->DVKTimer().Enabled());
+    EXPECT_EQ(f.form->height(), 320);
+    // Not configured: said in the log, and the program runs on.
+    EXPECT_FALSE(f.server->Active());
+    EXPECT_EQ(f.form->TrayIconIndex(), 0);
+    EXPECT_TRUE(f.ReadFile(f.LogFile()).contains(" Error                       Remote-control server port 0: not listening"));
+}
+
+// The radio, keyer and router are each tried every 3 s until they open.
+TEST(ServerMainTest, RetryTimersStopWhenTheirDeviceOpens)
+{
+    ServerMainFixture f(kRadio, false);
+    f.port->OpenResult = false;
+    f.cw.port = QStringLiteral("/dev/ttyKeyer");
+    f.cw.openWorks = false;
+    f.dvk.use = true;
+    f.dvk.openWorks = false;
+    f.Create();
+    EXPECT_TRUE(f.form->FT2KTimer().Enabled());
+    EXPECT_TRUE(f.form->WinKeyTimer().Enabled());
+    EXPECT_TRUE(f.form->DVKTimer().Enabled());
+
+    f.timers.Advance(3000); // first retry: still nothing
+    f.timers.Advance(3000); // second
+    EXPECT_TRUE(f.form->FT2KTimer().Enabled());
+    EXPECT_FALSE(f.form->RadioOpened());
+    f.port->OpenResult = true;
+    f.cw.openWorks = true;
+    f.dvk.openWorks = true;
+    f.timers.Advance(3000); // third: they open
+    EXPECT_FALSE(f.form->FT2KTimer().Enabled());
+    EXPECT_FALSE(f.form->WinKeyTimer().Enabled());
+    EXPECT_FALSE(f.form->DVKTimer().Enabled());
+    EXPECT_TRUE(f.form->RadioOpened());
+    EXPECT_TRUE(f.form->WinKeyOpened());
+    EXPECT_EQ(f.journal.count("CW.Open"), 4);
+    EXPECT_EQ(f.journal.count("DVK.Open"), 4);
+    const int opens = f.port->OpenCalls;
+    f.timers.Advance(9000);
+    EXPECT_EQ(f.journal.count("CW.Open"), 4);
+    EXPECT_EQ(f.journal.count("DVK.Open"), 4);
+    EXPECT_EQ(f.port->OpenCalls, opens);
+}
+
+TEST(ServerMainTest, AFailingCloseLeavesEveryOtherStepDone)
+{
+    ServerMainFixture f(kListening + kRadio);
+    f.rtty.throwOnClose = true;
+    ASSERT_TRUE(f.server->Active());
+    ASSERT_TRUE(f.port->Connected());
+    f.journal.clear();
+    f.form->ShutdownServer();
+
+    EXPECT_EQ(f.journal, (QStringList{"RTTY.Close", "Audio.Close", "Radio.Close", "CW.WinKeyClose", "DVK.Close"}));
+    EXPECT_FALSE(f.server->Active());
+    EXPECT_FALSE(f.port->Connected());
+    // The radio's settings reached the file.
+    const platform::TMemIniFile disk(f.SettingsFile());
+    EXPECT_TRUE(disk.ValueExists("General", "ShowMeter"));
+    EXPECT_EQ(disk.ReadString("COMPort", "Port", {}), "/dev/fakeradio");
+    EXPECT_TRUE(f.form->ShutDownFinished());
+}
+
+// Whichever way the window goes, the shutdown and the log's end happen once,
+// and the role this program runs in never reaches the file.
+TEST(ServerMainTest, ShutdownRunsOnceAndKeepsTheStoredRoleAndOthersSections)
+{
+    ServerMainFixture f(kListening + kRadio + "[General]\nApplicationType=1\n");
+    // The station program saves meanwhile.
+    {
+        platform::TMemIniFile station(f.SettingsFile());
+        station.WriteString("Station", "Wide", "1");
+        station.WriteInteger("General", "CompactView", 2);
+        ASSERT_TRUE(station.UpdateFile());
+    }
+    f.journal.clear();
+    f.form->close();
+    f.form->SessionEnd();
+    f.form->ShutdownServer();
+
+    EXPECT_EQ(f.journal.count("RTTY.Close"), 1);
+    EXPECT_EQ(f.journal.count("Radio.Close"), 1);
+    const platform::TMemIniFile disk(f.SettingsFile());
+    EXPECT_EQ(disk.ReadInteger("General", "ApplicationType", -1), 1);
+    EXPECT_EQ(disk.ReadInteger("General", "CompactView", -1), 2);
+    EXPECT_EQ(disk.ReadString("Station", "Wide", {}), "1");
+    EXPECT_EQ(disk.ReadString("Server", "Pwd", {}), "secret");
+    const QByteArray log = f.ReadFile(f.LogFile());
+    EXPECT_EQ(log.count(" End "), 1);
+    EXPECT_TRUE(log.endsWith(" End                         \r\n\r\n"));
+}
+
+TEST(ServerMainTest, SessionEndSwitchesTheRadioOffOnlyWhenSetAtStartAndOn)
+{
+    struct Case {
+        bool optionAtStart;
+        bool powerOn;
+        bool optionNow;
+        bool expectOff;
+    };
+    const Case cases[] = {
+        {true, true, true, true},
+        {true, false, true, false},
+        {false, true, false, false},
+        {false, true, true, false}, // set while running: only after a restart
+        {true, true, false, true},  // cleared while running: still latched
+    };
+    for (const Case& c : cases) {
+        ServerMainFixture f(kRadio + (c.optionAtStart ? "[Server]\nShutdownRadio=1\n" : ""));
+        f.form->DoPowerSwitch(c.powerOn);
+        f.server->SetShutdownRadio(c.optionNow);
+        f.port->Writes.clear();
+        f.form->SessionEnd();
+        EXPECT_EQ(f.port->Writes.count("PS0;"), c.expectOff ? 1 : 0)
+            << c.optionAtStart << c.powerOn << c.optionNow;
+        EXPECT_FALSE(f.port->Connected());
+        EXPECT_TRUE(f.form->ShutDownFinished());
+    }
+}
+
+// The same on a real line: the radio hears "PS0;" before its port closes.
+TEST(ServerMainTest, SessionEndSwitchesARealRadioOff)
+{
+    testsupport::SimulatedRadio radio(TTransceiver::FTDX5000);
+    radio.SetPowerOn(true);
+    QString why;
+    ASSERT_TRUE(radio.OpenPty(&why)) << why.toStdString();
+    ServerMainFixture f("[COMPort]\nPort=" + radio.PortName().toUtf8() + "\n[Server]\nShutdownRadio=1\n", true,
+                        std::make_unique<platform::TSerialComPort>());
+    ASSERT_TRUE(f.form->RadioOpened());
+    // The poll asks the radio, which says it is on.
+    f.timers.Advance(TServerMainForm::kPollInterval);
+    ASSERT_TRUE(radio.WaitForReceived("PS;"));
+    ASSERT_TRUE(WaitFor([&] { return f.form->PowerOn(); }));
+    f.form->SessionEnd();
+    EXPECT_TRUE(radio.WaitForReceived("PS0;"));
+    EXPECT_FALSE(radio.PowerOn());
+    EXPECT_FALSE(f.ft2k->RadioComPort().Connected());
+}
+
+TEST(ServerMainTest, SettingsCycleClosesWritesReadsAndOpensAgainDroppingClients)
+{
+    ServerMainFixture f(kListening + kRadio, false);
+    f.cw.port = QStringLiteral("/dev/ttyKeyer");
+    f.dvk.use = true;
+    f.rtty.use = true;
+    f.Create();
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, f.server->ListeningPort());
+    ASSERT_TRUE(client.waitForConnected(5000));
+    ASSERT_TRUE(WaitFor([&] { return f.server->Clients().size() == 1; }));
+    f.journal.clear();
+
+    f.form->ApplySettings();
+
+    EXPECT_EQ(f.journal, (QStringList{"Radio.Close", "CW.WinKeyClose", "CW.SidetoneClose", "CW.IniWrite",
+                                      "Audio.Close", "Audio.IniWrite", "DVK.Close", "DVK.IniWrite", "RTTY.Close",
+                                      "RTTY.IniWrite", "CW.IniRead", "DVK.IniRead", "Audio.IniRead", "Radio.Open",
+                                      "CW.Open", "DVK.Open", "Audio.Open"}));
+    EXPECT_EQ(DM().ApplicationType(), TApplicationType::isRemoteServer);
+    EXPECT_TRUE(f.server->Active());
+    EXPECT_TRUE(WaitFor([&] { return client.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(client.readAll().contains("MG:station is shutting down"));
+}
+
+TEST(ServerMainTest, WindowHeightFollowsTheVisibleOptionalPanels)
+{
+    struct Case {
+        bool keyer, mmtty, dvk;
+        int height;
+    };
+    const Case cases[] = {{false, false, false, 320}, {true, false, false, 344}, {false, true, true, 368},
+                          {true, true, true, 392}};
+    for (const Case& c : cases) {
+        ServerMainFixture f(QByteArray(), false);
+        f.cw.port = c.keyer ? QStringLiteral("/dev/ttyKeyer") : QString();
+        f.rtty.use = c.mmtty;
+        f.dvk.use = c.dvk;
+        f.Create();
+        EXPECT_EQ(f.form->height(), c.height) << c.keyer << c.mmtty << c.dvk;
+        EXPECT_EQ(f.form->minimumHeight(), c.height);
+        EXPECT_EQ(f.form->width(), 210);
+    }
+}
+
+TEST(ServerMainTest, TrayPictureFollowsClientListsNotThePoll)
+{
+    EXPECT_EQ(TServerMainForm::TrayIndexFor(false, false), 0);
+    EXPECT_EQ(TServerMainForm::TrayIndexFor(false, true), 0);
+    EXPECT_EQ(TServerMainForm::TrayIndexFor(true, false), 1);
+    EXPECT_EQ(TServerMainForm::TrayIndexFor(true, true), 2);
+
+    ServerMainFixture f(kListening);
+    ASSERT_EQ(f.form->TrayIconIndex(), 1);
+    f.form->DoClientList(true, QString(), true, QStringLiteral("2026-01-02 10:00 DL1ABC\r2026-01-02 10:05 K1AB\r"));
+    EXPECT_EQ(f.form->TrayIconIndex(), 2);
+    EXPECT_EQ(f.form->UsersLabel->text(), "2026-01-02 10:00 DL1ABC\n2026-01-02 10:05 K1AB");
+    // Its last client list comes while it still listens; the stop shows
+    // at the next one.
+    f.server->Close();
+    EXPECT_EQ(f.form->TrayIconIndex(), 1);
+    f.form->DoClientList(true, QString(), true, QStringLiteral("2026-01-02 10:00 DL1ABC\r"));
+    EXPECT_EQ(f.form->TrayIconIndex(), 0);
+    f.timers.Advance(2000); // the poll greys the shape but leaves the tray
+    EXPECT_EQ(f.form->ServerShape->BrushColor(), QColor(128, 128, 128));
+    EXPECT_EQ(f.form->TrayIconIndex(), 0);
+}
+
+TEST(ServerMainTest, PortStatesAndStatusesColourTheirShapes)
+{
+    ServerMainFixture f(kRadio);
+    const QColor lime(0, 255, 0), red(255, 0, 0), grey(128, 128, 128), orange(255, 128, 0);
+    const std::pair<TCOMPortState, QColor> ports[] = {{TCOMPortState::comInvalid, red},
+                                                      {TCOMPortState::comClosed, grey},
+                                                      {TCOMPortState::comWaiting, orange},
+                                                      {TCOMPortState::comOpen, lime},
+                                                      {TCOMPortState::ComError, red}};
+    for (const auto& [state, colour] : ports) {
+        f.form->DoRadioComPortState(state);
+        f.form->DoDVKComPortState(state);
+        EXPECT_EQ(f.form->RadioCOMShape->BrushColor(), colour) << int(state);
+        EXPECT_EQ(f.form->DVKCOMShape->BrushColor(), colour) << int(state);
+    }
+    EXPECT_EQ(f.form->DVKCOMLabel->text(), "/dev/ttyRouter");
+    const std::pair<uint8_t, QColor> keyer[] = {{0, grey}, {1, lime}, {2, red}};
+    for (const auto& [status, colour] : keyer) {
+        f.form->DoWKStatus(status);
+        EXPECT_EQ(f.form->WKCOMShape->BrushColor(), colour);
+    }
+    f.form->DoAudioServerActive(true);
+    EXPECT_EQ(f.form->AudioShape->BrushColor(), lime);
+    f.form->DoAudioServerActive(false);
+    EXPECT_EQ(f.form->AudioShape->BrushColor(), red);
+    f.form->DoPowerSwitch(true);
+    EXPECT_EQ(f.form->TXShape->BrushColor(), lime);
+    EXPECT_EQ(f.form->PowerSwitchButton->text(), "Power is on");
+    EXPECT_TRUE(f.form->PowerSwitchButton->isChecked());
+    f.form->DoTXSet(2);
+    EXPECT_EQ(f.form->TXShape->BrushColor(), red);
+    f.form->DoTXSet(0);
+    EXPECT_EQ(f.form->TXShape->BrushColor(), lime);
+    f.form->DoPowerSwitch(false);
+    EXPECT_EQ(f.form->TXShape->BrushColor(), grey);
+    EXPECT_EQ(f.form->PowerSwitchButton->text(), "Power is off");
+    f.form->DoPowerControlWatt(100);
+    EXPECT_EQ(f.form->PowerControlLabel->text(), "100W");
+}
+
+TEST(ServerMainTest, ModeLabels)
+{
+    const std::pair<TMode, const char*> cases[] = {
+        {TMode::mdLSB, "LSB"},     {TMode::mdUSB, "USB"},     {TMode::mdCW, "CW"},        {TMode::mdCW_R, "CW"},
+        {TMode::mdFM, "FM"},       {TMode::mdAM, "AM"},       {TMode::mdFSK, "RTTY"},     {TMode::mdFSK_R, "RTTY"},
+        {TMode::mdPKT_L, "Packet"}, {TMode::mdPKT_FM, "was"}, {TMode::mdFM_N, "was"},     {TMode::mdPKT_U, "was"}};
+    for (const auto& [mode, name] : cases)
+        EXPECT_EQ(TServerMainForm::ModeName(mode, QStringLiteral("was")), QLatin1String(name)) << int(mode);
+}
+
+TEST(ServerMainTest, FrequenciesShowTensOfHertzWithGroupsInEveryLocale)
+{
+    struct Case {
+        QLocale locale;
+        qint64 hz;
+        QString text;
+    };
+    const Case cases[] = {
+        {QLocale::c(), 14025000, "14,025,00"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), 14025000, "14,025,00"},
+        {QLocale(QLocale::German, QLocale::Germany), 14025000, "14.025.00"},
+        {QLocale(QLocale::German, QLocale::Germany), 7000010, "7.000.01"},
+        {QLocale::c(), 1830000, "1,830,00"},
+        {QLocale::c(), 470000, "470,00"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TServerMainForm::FormatFrequency(c.hz, c.locale), c.text) << c.locale.name().toStdString();
+
+    ServerMainFixture f;
+    f.form->FrequencyLocale = QLocale::c();
+    f.form->DoFrequency(0, 14025000);
+    f.form->DoFrequency(1, 7012340);
+    EXPECT_EQ(f.form->FrequencyALabel->text(), "14,025,00");
+    EXPECT_EQ(f.form->FrequencyBLabel->text(), "7,012,34");
+}
+
+TEST(ServerMainTest, TheEngineStateSetsTheRTTYBoxWithoutStartingOrStoppingIt)
+{
+    ServerMainFixture f(QByteArray(), false);
+    f.rtty.use = true;
+    f.Create();
+    f.journal.clear();
+    f.form->DoRTTYConnected(true);
+    EXPECT_TRUE(f.form->MMTTYCheckBox->isChecked());
+    EXPECT_EQ(f.form->MMTTYShape->BrushColor(), QColor(0, 255, 0));
+    f.form->DoRTTYPTT(true);
+    EXPECT_EQ(f.form->MMTTYShape->BrushColor(), QColor(255, 0, 0));
+    f.form->DoRTTYConnected(false);
+    EXPECT_FALSE(f.form->MMTTYCheckBox->isChecked());
+    EXPECT_TRUE(f.journal.isEmpty()) << f.journal.join(',').toStdString();
+    f.form->MMTTYCheckBox->click();
+    f.form->MMTTYCheckBox->click();
+    EXPECT_EQ(f.journal, (QStringList{"RTTY.Open", "RTTY.Close"}));
+}
+
+TEST(ServerMainTest, MeterBoxAndMeterActionFollowEachOther)
+{
+    ServerMainFixture f;
+    QAction* meter = f.ft2k->ShowMeterAction;
+    const bool start = meter->isChecked();
+    EXPECT_EQ(f.form->CheckBoxMeter->isChecked(), start);
+    EXPECT_EQ(f.form->CheckBoxMeter->text(), "Meter");
+    f.form->CheckBoxMeter->click();
+    EXPECT_EQ(meter->isChecked(), !start);
+    EXPECT_EQ(f.ft2k->FTCATInterface().ShowMeter(), !start);
+    meter->trigger();
+    EXPECT_EQ(f.form->CheckBoxMeter->isChecked(), start);
+}
+
+TEST(ServerMainTest, ConnectionsAndLoginsReachTheLog)
+{
+    ServerMainFixture f(kListening);
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, f.server->ListeningPort());
+    ASSERT_TRUE(client.waitForConnected(5000));
+    ASSERT_TRUE(WaitFor([&] { return client.readAll().contains("Your Callsign"); }));
+    client.write("MG:Callsign DL1ABC\r\n");
+    ASSERT_TRUE(WaitFor([&] { return client.readAll().contains("Your Password"); }));
+    client.write("MG:Password secret\r\n");
+    ASSERT_TRUE(WaitFor([&] { return f.form->UsersConnected(); }));
+    EXPECT_EQ(f.form->TrayIconIndex(), 2);
+    EXPECT_TRUE(f.form->UsersLabel->text().endsWith("DL1ABC"));
+    client.disconnectFromHost();
+    ASSERT_TRUE(WaitFor([&] { return !f.form->UsersConnected(); }));
+    const QByteArray log = f.ReadFile(f.LogFile());
+    EXPECT_TRUE(log.contains(" Connect Request             \r\n"));
+    EXPECT_TRUE(log.contains(" Connected        DL1ABC     Login OK\r\n"));
+    EXPECT_TRUE(log.contains(" Disconnect       DL1ABC     Disconnect\r\n"));
+}
+
+} // namespace

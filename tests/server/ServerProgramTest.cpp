@@ -1,0 +1,224 @@
+// The built server program, started as a user would: one instance, the
+// session's end, the log and the settings file it leaves.
+#include "platform/core/IniFile.h"
+#include "server/SingleInstance.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <csignal>
+#include <functional>
+
+namespace {
+
+bool WaitFor(const std::function<bool()>& done, int ms = 10000)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+quint16 FreePort()
+{
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
+}
+
+class ServerProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkpath(Runtime()));
+        QFile::setPermissions(Runtime(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ASSERT_TRUE(QDir().mkpath(Folder()));
+    }
+    QString Runtime() const { return root.path() + "/run"; }
+    QString Folder() const { return root.path() + "/config/Mavrotel"; }
+    QString Settings() const { return Folder() + "/Mavrotel.ini"; }
+    QString LogFile() const { return Folder() + "/server_log.txt"; }
+    QByteArray Log() const
+    {
+        QFile f(LogFile());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void WriteSettings(const QByteArray& text) const
+    {
+        QFile f(Settings());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    }
+    QProcessEnvironment Environment(bool display = true) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", root.path() + "/home");
+        env.insert("XDG_CONFIG_HOME", root.path() + "/config");
+        env.insert("XDG_DATA_HOME", root.path() + "/data");
+        env.insert("XDG_RUNTIME_DIR", Runtime());
+        env.insert("MAVROTEL_LISTEN_ADDRESS", "127.0.0.1");
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        if (display)
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+        else
+            env.remove("QT_QPA_PLATFORM");
+        return env;
+    }
+    // Starts the program and waits for its "Start" line.
+    void Start(QProcess& p, bool display = true)
+    {
+        const int starts = Log().count(" Start ");
+        p.setProcessEnvironment(Environment(display));
+        p.start(QStringLiteral(MAVROTEL_SERVER_BIN), {});
+        ASSERT_TRUE(p.waitForStarted(10000));
+        ASSERT_TRUE(WaitFor([&] { return Log().count(" Start ") > starts; })) << p.readAllStandardError().toStdString();
+    }
+    // Runs a second start to its end; its exit code and stderr.
+    std::pair<int, QByteArray> RunSecond()
+    {
+        QProcess second;
+        second.setProcessEnvironment(Environment());
+        second.start(QStringLiteral(MAVROTEL_SERVER_BIN), {});
+        EXPECT_TRUE(second.waitForStarted(10000));
+        // Our own loop runs meanwhile: an instance in this process answers.
+        EXPECT_TRUE(WaitFor([&] { return second.state() == QProcess::NotRunning; }));
+        return {second.exitCode(), second.readAllStandardError()};
+    }
+    void Stop(QProcess& p, int sig)
+    {
+        ::kill(pid_t(p.processId()), sig);
+        ASSERT_TRUE(WaitFor([&] { return p.state() == QProcess::NotRunning; }));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0);
+    }
+
+    QTemporaryDir root;
+};
+
+TEST_F(ServerProgram, ASecondStartAsksTheFirstToShowAndEnds)
+{
+    TSingleInstance first(Runtime());
+    ASSERT_EQ(first.Acquire(), TSingleInstance::TResult::First);
+    first.Listen();
+    int shows = 0;
+    first.OnShow = [&] { ++shows; };
+    const auto [code, err] = RunSecond();
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains("already running; its window is shown"));
+    EXPECT_TRUE(WaitFor([&] { return shows == 1; }));
+    EXPECT_EQ(Log().count(" Start "), 0); // the second one never got going
+}
+
+TEST_F(ServerProgram, ASecondStartEndsAlsoWhenTheFirstDoesNotAnswer)
+{
+    QLockFile held(Runtime() + "/" + TSingleInstance::kLockName);
+    ASSERT_TRUE(held.tryLock(0));
+    const auto [code, err] = RunSecond();
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(err.contains("did not answer")) << err.toStdString();
+}
+
+// A server killed outright leaves its lock and socket: the next start takes
+// both over and answers later starts itself.
+TEST_F(ServerProgram, ALockLeftByADeadServerIsTakenOver)
+{
+    QProcess killed;
+    Start(killed);
+    ::kill(pid_t(killed.processId()), SIGKILL);
+    ASSERT_TRUE(WaitFor([&] { return killed.state() == QProcess::NotRunning; }));
+    ASSERT_TRUE(QFile::exists(Runtime() + "/" + TSingleInstance::kLockName));
+
+    QProcess next;
+    Start(next);
+    const auto [code, err] = RunSecond();
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(err.contains("its window is shown")) << err.toStdString();
+    EXPECT_EQ(next.state(), QProcess::Running);
+    Stop(next, SIGTERM);
+}
+
+TEST_F(ServerProgram, SigtermWithALoggedInClientEndsCleanly)
+{
+    const quint16 port = FreePort();
+    ASSERT_NE(port, 0);
+    WriteSettings("[General]\nApplicationType=1\n[Server]\nHostname=station\nPort=" + QByteArray::number(port)
+                  + "\nPwd=secret\n[ServerUsers]\nUser0=DL1ABC\n");
+    QProcess server;
+    Start(server);
+
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(client.waitForConnected(5000));
+    QByteArray heard;
+    const auto hear = [&](const char* text) {
+        return WaitFor([&] {
+            heard += client.readAll();
+            return heard.contains(text);
+        });
+    };
+    ASSERT_TRUE(hear("Your Callsign"));
+    client.write("MG:Callsign DL1ABC\r\n");
+    ASSERT_TRUE(hear("Your Password"));
+    client.write("MG:Password secret\r\n");
+    ASSERT_TRUE(hear("MG:Login OK"));
+
+    // The station program saves while the server runs.
+    {
+        platform::TMemIniFile station(Settings());
+        station.WriteString("Station", "Wide", "1");
+        ASSERT_TRUE(station.UpdateFile());
+    }
+    Stop(server, SIGTERM);
+    EXPECT_TRUE(hear("MG:station is shutting down")) << heard.toStdString();
+
+    const platform::TMemIniFile disk(Settings());
+    EXPECT_EQ(disk.ReadString("Station", "Wide", {}), "1");
+    EXPECT_EQ(disk.ReadInteger("General", "ApplicationType", -1), 1);
+    EXPECT_EQ(disk.ReadString("Server", "Pwd", {}), "secret");
+    const QByteArray log = Log();
+    for (const char* event : {" Start ", " Connect Request ", " Connected        DL1ABC     Login OK\r\n",
+                              " Disconnect       DL1ABC ", " End "})
+        EXPECT_TRUE(log.contains(event)) << event << "\n" << log.toStdString();
+    EXPECT_TRUE(log.endsWith(" End                         \r\n\r\n"));
+    EXPECT_FALSE(QFile::exists(Runtime() + "/" + TSingleInstance::kLockName));
+}
+
+TEST_F(ServerProgram, WithoutADisplayItRunsOffscreenAndCtrlCClosesIt)
+{
+    QProcess server;
+    Start(server, false);
+    Stop(server, SIGINT);
+    EXPECT_TRUE(server.readAllStandardError().contains("no display"));
+    EXPECT_TRUE(Log().endsWith(" End                         \r\n\r\n"));
+}
+
+TEST_F(ServerProgram, RunsUnderAVirtualDisplay)
+{
+    const QString xvfb = QStandardPaths::findExecutable("xvfb-run");
+    if (xvfb.isEmpty())
+        GTEST_SKIP() << "xvfb-run is not installed";
+    QProcessEnvironment env = Environment();
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("MAVROTEL_QUIT_AFTER_MS", "1500");
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(xvfb, {"-a", QStringLiteral(MAVROTEL_SERVER_BIN)});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    ASSERT_TRUE(WaitFor([&] { return p.state() == QProcess::NotRunning; }, 60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_TRUE(Log().contains(" Start "));
+    EXPECT_TRUE(Log().endsWith(" End                         \r\n\r\n"));
+}
+
+} // namespace
