@@ -179,6 +179,7 @@ void TDMLog::IniRead()
     log.SearchLogBandAndMode = ini.ReadBool(kLog, QStringLiteral("SearchBandAndMode"), true);
 
     // 9.
+    ReadQRZSettings(FQRZInterface, ini);
     TLoTWInterface& lotw = log.LoTWInterface();
     TQSLPath = ini.ReadString(kLoTW, QStringLiteral("TQSLPath"), QString());
     lotw.SetTQSLPath(TQSLPath);
@@ -241,6 +242,7 @@ void TDMLog::IniWrite()
     ini.WriteString(kLog, QStringLiteral("LastLoTWExportFolder"), log.LastLoTWExportFolder);
     ini.WriteBool(kLog, QStringLiteral("SearchBandAndMode"), log.SearchLogBandAndMode);
 
+    WriteQRZSettings(FQRZInterface, ini);
     TLoTWInterface& lotw = log.LoTWInterface();
     ini.WriteString(kLoTW, QStringLiteral("LoTWUsername"), lotw.LoTWUsername);
     ini.WriteString(kLoTW, QStringLiteral("LoTWPassword"), lotw.LoTWPassword);

@@ -1,6 +1,7 @@
 // The logbook's data module, in the station program only: it owns the
-// logbook engine and the Log menu's actions, and reads and writes their
-// settings ([Log], [LoTW], [Cabrillo], [CabrilloAddress]) in the settings
+// logbook engine, the callsign lookup service and the Log menu's actions,
+// and reads and writes their settings ([Log], [QRZ], [LoTW], [Cabrillo],
+// [CabrilloAddress]) in the settings
 // module's file. Open hands the cluster's own call to the logbook; the
 // logbook file itself is opened by whoever shows the QSOs.
 //
@@ -11,6 +12,7 @@
 
 #include "core/DataModuleNeighbours.h"
 #include "logbook/LogInterface.h"
+#include "logbook/QRZInterface.h"
 
 #include <QList>
 #include <QString>
@@ -40,6 +42,7 @@ public:
     void Open() override;
     void Close() override {}
     TLogInterface* LogInterface() override { return &FLogInterface; }
+    TQRZInterface& QRZInterface() { return FQRZInterface; }
 
     // The cluster module whose own call Open hands to the logbook.
     void SetDX(IDMDX* Value) { FDX = Value; }
@@ -97,6 +100,7 @@ private:
     void PanelAction(QAction* Action);
 
     TLogInterface FLogInterface;
+    TQRZInterface FQRZInterface;
     IDMDX* FDX = nullptr;
     std::unique_ptr<QObject> FActionOwner;
 };

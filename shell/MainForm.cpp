@@ -265,6 +265,8 @@ void TMainForm::FormCreate()
         if (FDXCluster)
             log.SetMyCall(FDXCluster->MyCall());
         log.Open();
+        if (FDXCluster)
+            FLog->QRZInterface().DXSpots = &FDXCluster->DXSpots;
         LoTWDownloadAction->setEnabled(FLog->LoTWLoginSet());
     }
 

@@ -55,6 +55,9 @@ TEST_F(DMLogTest, AFreshFileGivesTheDefaultsAndWritesEveryKey)
     EXPECT_EQ(Key("Log", "SearchBandAndMode"), "1");
     EXPECT_EQ(Key("LoTW", "TQSLPath"), "");
     EXPECT_EQ(Key("LoTW", "LoTWReportHost"), "https://lotw.arrl.org");
+    EXPECT_EQ(Key("QRZ", "UseQRZInterface"), "0");
+    EXPECT_EQ(Key("QRZ", "XMLHost"), "https://xmldata.qrz.com");
+    EXPECT_EQ(Key("QRZ", "WebHost"), "https://www.qrz.com");
     EXPECT_FALSE(ini.Ini().SectionExists("CabrilloAddress"));
 }
 
@@ -136,6 +139,13 @@ TEST_F(DMLogTest, EveryKeySurvivesARoundTrip)
         "LastExportFolder=/exports",
         "LastLoTWExportFolder=/lotw",
         "SearchBandAndMode=0",
+        "[QRZ]",
+        "UseQRZInterface=1",
+        "Username=XX1AA",
+        "Password=qrz secret",
+        "ImmediateLookup=1",
+        "XMLHost=http://127.0.0.1:8081",
+        "WebHost=http://127.0.0.1:8082",
         "[LoTW]",
         "LoTWUsername=xx1aa",
         "LoTWPassword=secret;=x",
@@ -162,6 +172,7 @@ TEST_F(DMLogTest, EveryKeySurvivesARoundTrip)
     };
     Load(file);
     EXPECT_TRUE(dm.LoTWLoginSet());
+    EXPECT_TRUE(dm.QRZInterface().UseQRZ());
     ini.Ini().Clear();
     dm.IniWrite();
     platform::TMemIniFile expected;
