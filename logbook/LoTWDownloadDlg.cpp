@@ -8,6 +8,7 @@
 #include "widgets/RCPanel.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -80,13 +81,17 @@ TLoTWDownloadDlg::TLoTWDownloadDlg(QWidget* Parent) : QDialog(Parent)
     grid->addWidget(dateLabel, 1, 0);
     grid->addWidget(DateEdit, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("yyyy-mm-dd"), this), 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Returns QSL records received on or after the specified date"), this), 1, 3,
-                    1, 3);
+    auto* explanation = new QLabel(QStringLiteral("Returns QSL records received on or after the specified date"), this);
+    explanation->setWordWrap(true);
+    grid->addWidget(explanation, 1, 3, 1, 3);
     grid->addWidget(DownloadButton, 2, 0, 1, 2);
     grid->addWidget(UpdateButton, 2, 2);
     grid->addWidget(OKButton, 2, 5);
     grid->addWidget(RCPanel1, 3, 0, 1, 6);
     grid->setRowStretch(0, 1);
+    grid->setColumnStretch(3, 1);
+    // The log list keeps its designed columns; the QSL list takes the rest.
+    StringGrid1->setFixedWidth(160 + 60 + 60 + 2 * StringGrid1->frameWidth() + 4);
 
     connect(DownloadButton, &QPushButton::clicked, this, [this] { DownloadButtonClick(); });
     connect(UpdateButton, &QPushButton::clicked, this, [this] { UpdateButtonClick(); });
@@ -207,6 +212,12 @@ void TLoTWDownloadDlg::DoLoTWLog(bool Success, int)
         SetCell(StringGrid2, row, 2, record.QSODate().toString(QStringLiteral("yyyy-MM-dd")));
         SetCell(StringGrid2, row, 3, record.BandAsString());
         SetCell(StringGrid2, row, 4, record.ModeAsString());
+    }
+    // The designed widths suit a smaller font; no column hides its text.
+    for (int c = 0; c < StringGrid2->columnCount(); ++c) {
+        const int designed = StringGrid2->columnWidth(c);
+        StringGrid2->resizeColumnToContents(c);
+        StringGrid2->setColumnWidth(c, std::max(designed, StringGrid2->columnWidth(c)));
     }
 }
 
