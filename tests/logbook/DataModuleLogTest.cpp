@@ -322,3 +322,31 @@ TEST_F(DMLogTest, PanelActionsSayTheyAreNotThereYetUntilAHandlerComes)
 }
 
 } // namespace
+
+namespace {
+
+class FakeDX : public IDMDX {
+public:
+    void IniRead() override {}
+    void IniWrite() override {}
+    void Open() override {}
+    void Close() override {}
+    QString MyCall() const override { return Call; }
+    QString MyLocator() const override { return {}; }
+    QString Call;
+};
+
+TEST_F(DMLogTest, OpenHandsTheClustersCallToTheLogbook)
+{
+    Load({});
+    dm.Open();
+    EXPECT_EQ(Log().MyCall(), "") << "no cluster module, nothing handed";
+    FakeDX dx;
+    dx.Call = "xx1aa/p";
+    dm.SetDX(&dx);
+    dm.Open();
+    EXPECT_EQ(Log().MyCall(), "XX1AA/P");
+    EXPECT_EQ(Log().LoTWInterface().MyCall(), "XX1AA/P");
+}
+
+} // namespace
