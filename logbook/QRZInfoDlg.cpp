@@ -17,6 +17,7 @@ TQRZInfoForm::TQRZInfoForm(QWidget* parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(QRZInfoPanel);
     resize(541, 199);
+    layout->activate();
 }
 
 void TQRZInfoForm::SetQRZInterface(TQRZInterface* Value)

@@ -20,6 +20,9 @@ namespace {
 
 const QColor kGreen(0, 128, 0);
 
+// The labels draw "&" as a mnemonic mark, so answer text gets it doubled.
+QString Literal(const QString& text) { return QString(text).replace(u'&', QStringLiteral("&&")); }
+
 widgets::TRCLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, int pixels, bool bold,
                              const QColor& color)
 {
@@ -29,6 +32,7 @@ widgets::TRCLabel* MakeLabel(QWidget* parent, const QString& name, const QString
     font.setBold(bold);
     label->setFont(font);
     label->SetFontColor(color);
+    label->setTextFormat(Qt::PlainText); // a name holding "<b>" stays text
     return label;
 }
 
@@ -101,6 +105,8 @@ void TQRZInfoPanel::ClearRecord()
 {
     for (widgets::TRCLabel* label : {CallLabel, AddressLabel, QRZLinkLabel, URLLabel})
         label->clear();
+    FLink.clear();
+    FURL.clear();
     ShowPlaceholder();
 }
 
@@ -111,16 +117,18 @@ void TQRZInfoPanel::UpdateRecord()
     ClearRecord();
     const TQRZRecord& record = FQRZInterface->QRZRecord();
     if (!record.Success) {
-        CallLabel->setText(QStringLiteral("Not found: %1").arg(record.CallsignRequest()));
+        CallLabel->setText(Literal(QStringLiteral("Not found: %1").arg(record.CallsignRequest())));
         CallLabel->adjustSize();
         return;
     }
-    CallLabel->setText(record.Call);
+    CallLabel->setText(Literal(record.Call));
     CallLabel->adjustSize();
-    AddressLabel->setText(record.AllInfo());
-    QRZLinkLabel->setText(FQRZInterface->PageAddress(record.Call));
+    AddressLabel->setText(Literal(record.AllInfo()));
+    FLink = FQRZInterface->PageAddress(record.Call);
+    QRZLinkLabel->setText(Literal(FLink));
     QRZLinkLabel->adjustSize();
-    URLLabel->setText(record.URL);
+    FURL = record.URL;
+    URLLabel->setText(Literal(FURL));
     URLLabel->adjustSize();
     FQRZInterface->DownloadImage();
 }
@@ -164,9 +172,9 @@ bool TQRZInfoPanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonRelease && (watched == QRZLinkLabel || watched == URLLabel)) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        auto* label = static_cast<widgets::TRCLabel*>(watched);
+        auto* label = static_cast<QWidget*>(watched);
         if (mouse->button() == Qt::LeftButton && label->rect().contains(mouse->position().toPoint()))
-            OpenLink(label->text());
+            OpenLink(label == QRZLinkLabel ? FLink : FURL);
     }
     return QWidget::eventFilter(watched, event);
 }

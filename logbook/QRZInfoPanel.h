@@ -51,4 +51,6 @@ private:
 
     TQRZInterface* FQRZInterface = nullptr;
     bool FShowsPlaceholder = true;
+    // The addresses behind the link labels, as answered.
+    QString FLink, FURL;
 };

@@ -47,8 +47,14 @@ void TRAClientNetwork::Connect()
     DropSocket();
     FConnected = false;
     FSocket = SocketFactory ? SocketFactory() : std::make_unique<QTcpSocket>();
+    if (FFeeding == 0)
+        FRetiredReaders.clear();
     FReader = std::make_unique<ra::TFrameReader>();
-    FReader->OnMessage = [this](const QByteArray& m) { DoReceivedData(m); };
+    // Messages still in a chunk after the link was dropped are not ours any more.
+    FReader->OnMessage = [this, reader = FReader.get()](const QByteArray& m) {
+        if (FReader.get() == reader)
+            DoReceivedData(m);
+    };
     QTcpSocket* s = FSocket.get();
     QObject::connect(s, &QTcpSocket::connected, s, [this] { SocketConnected(); });
     QObject::connect(s, &QTcpSocket::errorOccurred, s, [this](QAbstractSocket::SocketError e) { SocketError(e); });
@@ -121,7 +127,9 @@ void TRAClientNetwork::DropSocket()
     s->abort();
     // It may be the sender of the signal being handled.
     s->deleteLater();
-    FReader.reset();
+    // The reader may be the one feeding right now; it goes when nothing is.
+    if (FReader)
+        FRetiredReaders.push_back(std::move(FReader));
 }
 
 void TRAClientNetwork::ReadSocket()
@@ -130,17 +138,21 @@ void TRAClientNetwork::ReadSocket()
         return;
     QTcpSocket* s = FSocket.get();
     // A handler may end the link (a notice); stop reading then.
-    while (FSocket.get() == s && s->bytesAvailable() > 0) {
+    while (FSocket.get() == s && FReader && s->bytesAvailable() > 0) {
         QByteArray chunk = s->read(64 * 1024);
-        ra::TFrameReader* reader = FReader.get();
-        if (!reader->Feed(chunk)) {
+        ++FFeeding;
+        const bool whole = FReader->Feed(chunk);
+        --FFeeding;
+        if (!whole) {
             if (FSocket.get() == s) {
                 DropSocket();
                 LinkDown();
             }
-            return;
+            break;
         }
     }
+    if (FFeeding == 0)
+        FRetiredReaders.clear();
 }
 
 void TRAClientNetwork::Disconnect()

@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <vector>
 
 class QTcpSocket;
 class TRAAudio;
@@ -72,6 +73,8 @@ private:
 
     std::unique_ptr<QTcpSocket> FSocket;
     std::unique_ptr<ra::TFrameReader> FReader;
+    std::vector<std::unique_ptr<ra::TFrameReader>> FRetiredReaders;
+    int FFeeding = 0;
     std::unique_ptr<platform::TTimer> FConnectTimer;
     bool FConnected = false;
     bool FReady = true;

@@ -40,7 +40,7 @@ int main(int argc, char* argv[])
     ChoosePlatform();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("MavrotelServer"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Mavrotel Remote Control Server"));
+    // No display name: Qt would append it to the caption "Mavrotel Server".
     QApplication::setQuitOnLastWindowClosed(false);
     instance.Listen();
 

@@ -313,12 +313,12 @@ void TServerMainForm::FormCreate()
     // 7-9.
     FCommandSink = std::make_unique<TRadioCommandSink>(FModules.FT2K->RadioComPort(),
                                                        [] { return TApplicationType::isRemoteServer; });
-    FCommandSink->OnWaiting = [](bool waiting) {
-        static std::unique_ptr<platform::TBusyCursor> busy;
+    // The hourglass while the first "PS1;" wakes the radio.
+    FCommandSink->OnWaiting = [this](bool waiting) {
         if (waiting)
-            busy = std::make_unique<platform::TBusyCursor>();
+            FPowerOnWait = std::make_unique<platform::TBusyCursor>();
         else
-            busy.reset();
+            FPowerOnWait.reset();
     };
     CheckBoxMeter->setText(QStringLiteral("Meter"));
     CheckBoxMeter->setToolTip(QStringLiteral("Send Meter Information to Clients"));
@@ -613,6 +613,7 @@ void TServerMainForm::FormClose()
     FLog.Write(QString(), QString(), QString());
     FLog.Close();
     TrayIcon->hide();
+    FPowerOnWait.reset();
     FCallbackForm.reset();
     if (OnClosed)
         OnClosed();
@@ -656,9 +657,10 @@ void TServerMainForm::SettingsActionExecute()
                           platform::mbOK, this);
 }
 
-void TServerMainForm::ApplySettings()
+void TServerMainForm::ApplySettings(const QString& LastSetting)
 {
     const platform::TBusyCursor busy;
+    DM().SetLastSetting(LastSetting);
     TDMFT2K& ft2k = *FModules.FT2K;
     Guard("closing the radio", [&] { Engine().Close(); });
     Guard("writing the radio's settings", [&] { ft2k.IniWrite(); });

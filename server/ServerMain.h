@@ -35,6 +35,7 @@ class TFTCATInterface;
 class TRadioCommandSink;
 
 namespace platform {
+class TBusyCursor;
 class TTimer;
 }
 namespace widgets {
@@ -82,9 +83,9 @@ public:
     // switched off; true when it was written.
     bool SwitchRadioOffForSessionEnd();
 
-    // After the settings dialog closed with OK: close, write, read and open
-    // again (connected clients are dropped).
-    void ApplySettings();
+    // After the settings dialog closed with OK, with the page it showed last:
+    // close, write, read and open again (connected clients are dropped).
+    void ApplySettings(const QString& LastSetting);
     void SettingsActionExecute();
     void AboutActionExecute();
 
@@ -210,6 +211,7 @@ private:
     QStringList FPendingErrors;
     std::unique_ptr<TCallbackForm> FCallbackForm;
     std::unique_ptr<TRadioCommandSink> FCommandSink;
+    std::unique_ptr<platform::TBusyCursor> FPowerOnWait;
     std::unique_ptr<platform::TTimer> FPollTimer;
     std::unique_ptr<platform::TTimer> FFT2KTimer;
     std::unique_ptr<platform::TTimer> FWinKeyTimer;

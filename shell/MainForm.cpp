@@ -20,7 +20,7 @@
 #include "dxcluster/views/DXSpotsPanel.h"
 #include "dxcluster/views/DXTelnetPanel.h"
 #include "shell/Playback.h"
-#include "shell/VisualStyle.h"
+#include "widgets/VisualStyle.h"
 #include "widgets/Colors.h"
 
 #include <QAction>
@@ -368,7 +368,7 @@ void TMainForm::AssignTransceiverPanel()
 void TMainForm::LoadStyle()
 {
     const QString folder = StyleFolder.isEmpty() ? QCoreApplication::applicationDirPath() : StyleFolder;
-    shell::LoadStyleFile(shell::StyleFileName(folder, QStringLiteral("Mavrotel")));
+    widgets::LoadStyleFile(widgets::StyleFileName(folder, QStringLiteral("Mavrotel")));
 }
 
 bool TMainForm::FormCloseQuery()

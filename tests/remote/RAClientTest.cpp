@@ -521,3 +521,42 @@ TEST_F(RAClientTest, SettingsRoundTripAndCaptureFollowsPlayback)
 }
 
 } // namespace
+
+namespace {
+
+// A notice ends the link at once: audio behind it in the same read is not played.
+TEST_F(RAClientTest, NothingAfterANoticeCounts)
+{
+    QTcpServer fake;
+    ASSERT_TRUE(fake.listen(QHostAddress::LocalHost, 0));
+    QByteArray login;
+    QObject::connect(&fake, &QTcpServer::newConnection, &fake, [&] {
+        QTcpSocket* s = fake.nextPendingConnection();
+        QObject::connect(s, &QTcpSocket::readyRead, s, [&, s] {
+            login += s->readAll();
+            if (login.size() < 154)
+                return;
+            s->write(ra::FrameControlBlock(ra::Prefix + "C:PCM8||M:1||B:8||") + ra::Frame(Ramp(80)) +
+                     ra::FrameControlBlock(ra::Prefix + "D:Bye||") + ra::Frame(Ramp(80)) + ra::Frame(Ramp(80)));
+        });
+    });
+    int played = 0;
+    RA().OnDSPAudioData = [&](const uint8_t*, uint32_t) { ++played; };
+    QString notice;
+    RA().RAClientNetwork().OnMessage = [&](const QString& m) { notice = m; };
+    client->SetHost("127.0.0.1");
+    client->SetAudioPort(fake.serverPort());
+    client->SetUsername("DL1ABC");
+    client->SetPassword("secret");
+    client->Connect();
+    ASSERT_TRUE(WaitUntil([&] { return !notice.isEmpty(); }));
+    EXPECT_EQ(notice, "Bye");
+    EXPECT_EQ(played, 1);
+    EXPECT_EQ(statuses.back(), TConnectionStatus::cDisconnected);
+    EXPECT_FALSE(RA().RAClientNetwork().Connected());
+    // The login block came first, whole.
+    ASSERT_GE(login.size(), 154);
+    EXPECT_EQ(ra::DecodeControlBlock(login.mid(4, 150)).value_or(""), "U:DL1ABC||P:secret||C:PCM8||M:1||B:8||");
+}
+
+} // namespace

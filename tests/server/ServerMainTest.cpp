@@ -1,5 +1,6 @@
 #include "tests/server/ServerMainFixture.h"
 
+#include "core/DataModuleCommandSink.h"
 #include "platform/core/IniFile.h"
 #include "platform/serial/SerialComPort.h"
 #include "tests/support/SimulatedRadio.h"
@@ -290,13 +291,14 @@ TEST(ServerMainTest, SettingsCycleClosesWritesReadsAndOpensAgainDroppingClients)
     ASSERT_TRUE(WaitFor([&] { return f.server->Clients().size() == 1; }));
     f.journal.clear();
 
-    f.form->ApplySettings();
+    f.form->ApplySettings(QStringLiteral("Remote"));
 
     EXPECT_EQ(f.journal, (QStringList{"Radio.Close", "CW.WinKeyClose", "CW.SidetoneClose", "CW.IniWrite",
                                       "Audio.Close", "Audio.IniWrite", "DVK.Close", "DVK.IniWrite", "RTTY.Close",
                                       "RTTY.IniWrite", "CW.IniRead", "DVK.IniRead", "Audio.IniRead", "Radio.Open",
                                       "CW.Open", "DVK.Open", "Audio.Open"}));
     EXPECT_EQ(DM().ApplicationType(), TApplicationType::isRemoteServer);
+    EXPECT_EQ(DM().LastSetting(), "Remote");
     EXPECT_TRUE(f.server->Active());
     EXPECT_TRUE(WaitFor([&] { return client.state() == QAbstractSocket::UnconnectedState; }));
     EXPECT_TRUE(client.readAll().contains("MG:station is shutting down"));
@@ -452,6 +454,27 @@ TEST(ServerMainTest, MeterBoxAndMeterActionFollowEachOther)
     EXPECT_EQ(f.ft2k->FTCATInterface().ShowMeter(), !start);
     meter->trigger();
     EXPECT_EQ(f.form->CheckBoxMeter->isChecked(), start);
+}
+
+// A client's power-on goes through the same sink as the station's own
+// commands: twice, 500 ms apart, with what follows queued behind it.
+TEST(ServerMainTest, AClientsPowerOnWakesTheRadioBeforeItsNextCommand)
+{
+    ServerMainFixture f(kListening + kRadio);
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, f.server->ListeningPort());
+    ASSERT_TRUE(client.waitForConnected(5000));
+    ASSERT_TRUE(WaitFor([&] { return client.readAll().contains("Your Callsign"); }));
+    client.write("MG:Callsign DL1ABC\r\n");
+    ASSERT_TRUE(WaitFor([&] { return client.readAll().contains("Your Password"); }));
+    client.write("MG:Password secret\r\n");
+    ASSERT_TRUE(WaitFor([&] { return f.form->UsersConnected(); }));
+    f.port->Writes.clear();
+    client.write("A0:PS1;\r\nA0:FA;\r\n");
+    ASSERT_TRUE(WaitFor([&] { return f.form->CommandSink().Queued().contains("FA;"); }));
+    EXPECT_EQ(f.port->Writes, (QList<QByteArray>{"PS1;"}));
+    f.timers.Advance(TRadioCommandSink::kPowerOnRepeatDelay);
+    EXPECT_EQ(f.port->Writes.mid(0, 3), (QList<QByteArray>{"PS1;", "PS1;", "FA;"}));
 }
 
 TEST(ServerMainTest, ConnectionsAndLoginsReachTheLog)

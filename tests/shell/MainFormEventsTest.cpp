@@ -2,7 +2,7 @@
 #include "core/DataModuleNeighbours.h"
 #include "panels/CATMonitorPanel.h"
 #include "shell/MainStatusBar.h"
-#include "shell/VisualStyle.h"
+#include "widgets/VisualStyle.h"
 #include "tests/shell/MainFormFixture.h"
 #include "tests/support/SimulatedRadio.h"
 #include "widgets/Colors.h"
@@ -400,11 +400,11 @@ TEST(VisualStyleTest, AStyleFileThatCannotBeReadChangesNothing)
 {
     StyleGuard guard;
     testsupport::TempFolders folders;
-    EXPECT_EQ(shell::StyleFileName(folders.Root(), "Mavrotel"), folders.Root() + "/Mavrotel.qss");
-    EXPECT_FALSE(shell::LoadStyleFile(folders.Root() + "/Missing.qss"));
+    EXPECT_EQ(widgets::StyleFileName(folders.Root(), "Mavrotel"), folders.Root() + "/Mavrotel.qss");
+    EXPECT_FALSE(widgets::LoadStyleFile(folders.Root() + "/Missing.qss"));
     // A folder of that name exists but is no file.
     ASSERT_TRUE(QDir().mkpath(folders.Root() + "/Folder.qss"));
-    EXPECT_FALSE(shell::LoadStyleFile(folders.Root() + "/Folder.qss"));
+    EXPECT_FALSE(widgets::LoadStyleFile(folders.Root() + "/Folder.qss"));
     EXPECT_TRUE(qApp->styleSheet().isEmpty());
     EXPECT_FALSE(widgets::ActiveStyle().Enabled);
 }

@@ -1,5 +1,6 @@
 // Every picture the program draws has the size its users lay out around.
 #include "widgets/BitmapCatalogue.h"
+#include "widgets/LookupPicture.h"
 #include "widgets/RCTrackBarAppearance.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@ namespace {
 void RegisterAll()
 {
     widgets::RegisterTrackBarBitmaps();
+    widgets::RegisterLookupBitmaps();
 }
 
 struct Expected {
@@ -23,6 +25,7 @@ const Expected kBitmaps[] = {
     {"THUMB_RED", {14, 9}},
     {"THUMB_GREEN", {14, 9}},
     {"THUMB_DISABLED", {14, 9}},
+    {"QRZ", {258, 169}},
 };
 
 } // namespace
