@@ -1,6 +1,7 @@
 #include "server/ServerProgram.h"
 
 #include "accessories/DataModuleCW.h"
+#include "accessories/DataModuleRTTY.h"
 #include "core/DataModule.h"
 #include "core/DataModuleFT2K.h"
 #include "core/DataModuleIni.h"
@@ -17,6 +18,7 @@ TServerProgram::TServerProgram()
     : FDMIni(std::make_unique<TDMIni>()),
       FDMFT2K(std::make_unique<TDMFT2K>()),
       FDMCW(std::make_unique<TDMCW>()),
+      FDMRTTY(std::make_unique<TDMRTTY>()),
       FDMServer(std::make_unique<TDMServer>()),
       FDMAudioServer(std::make_unique<TDMAudioServer>())
 {
@@ -32,12 +34,17 @@ TServerProgram::TServerProgram()
     modules.Keyer = FDMCW.get();
     modules.CWBuffer = FDMCW.get();
     modules.AudioServer = FDMAudioServer.get();
+    // The RTTY module with its engine link (fldigi); no RTTY window here.
+    FDMRTTY->ApplicationType = [] { return DM().ApplicationType(); };
+    modules.RTTY = FDMRTTY.get();
+    modules.RemoteRTTY = FDMRTTY.get();
     FDM->SetModules(modules);
     FDMServer->SetModules(modules);
     // One address instead of all of them (a closed network, the tests).
     if (const QString address = qEnvironmentVariable("MAVROTEL_LISTEN_ADDRESS"); !address.isEmpty())
         FDMServer->ListenAddress = QHostAddress(address);
     FDMCW->SetRemote(modules.Server, nullptr);
+    FDMRTTY->SetRemote(modules.Server, nullptr);
     // The audio server checks logins against the control server's users.
     FDMAudioServer->SetControlServer(FDMServer.get());
 
@@ -46,7 +53,10 @@ TServerProgram::TServerProgram()
     window.Server = FDMServer.get();
     window.CW = FDMCW.get();
     window.AudioServer = FDMAudioServer.get();
+    window.RTTY = FDMRTTY.get();
     FMainForm = std::make_unique<TServerMainForm>(window);
+    // Why fldigi did not start, or that it came up, goes to the event log.
+    FDMRTTY->OnStatus = [form = FMainForm.get()](const QString& Text) { form->Log().Write(QStringLiteral("RTTY"), QString(), Text); };
     TDMAudioServer* audio = FDMAudioServer.get();
     FMainForm->PrepareCallbackForm = [audio](TCallbackForm& router) {
         router.SetServerAudio(&audio->RAAudioIn(), &audio->RAAudioOut());
@@ -59,10 +69,12 @@ TServerProgram::~TServerProgram()
 {
     // A window that never closed still saves before the modules go.
     FMainForm->close();
+    FDMRTTY->OnStatus = nullptr;
     FMainForm.reset();
     FDM.reset();
     FDMAudioServer.reset();
     FDMServer.reset();
+    FDMRTTY.reset();
     FDMCW.reset();
     FDMFT2K.reset();
     FDMIni.reset();

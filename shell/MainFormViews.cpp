@@ -266,6 +266,8 @@ void TMainForm::UpdateToolWindows()
     LogWindowAction->setChecked(!LogPanel->isHidden());
     // 5.
     RTTYPanelAction->setVisible(FRTTY && FRTTY->UseMMTTYEngine());
+    if (FRTTY)
+        FRTTY->ShowRole();
     RTTYPanel->setVisible(ini.PositionRTTY.Visible && compact);
     RTTYPanelAction->setChecked(!RTTYPanel->isHidden());
     RTTYMenuAction->setVisible(!RTTYPanel->isHidden());
