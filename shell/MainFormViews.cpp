@@ -8,6 +8,7 @@
 #include "core/DataModule.h"
 #include "core/DataModuleIni.h"
 #include "core/FTCATInterface.h"
+#include "core/ModelProfile.h"
 #include "core/Tuning.h"
 #include "panels/YaesuRotatorPanel.h"
 #include "remote/RCMPanel.h"
@@ -305,7 +306,7 @@ void TMainForm::UpdateToolWindows()
     // 10. No knob is in use until it joins.
     FlexControlAction->setVisible(false);
     // 11.
-    TransceiverMenuAction->setEnabled(Engine().Transceiver() != TTransceiver::FT950);
+    TransceiverMenuAction->setEnabled(ModelProfile(Engine().Transceiver()).MenuEditing);
     TXAudioSettingsAction->setEnabled(true);
     // 12. No LoTW account until the logbook joins.
     LoTWDownloadAction->setEnabled(false);
