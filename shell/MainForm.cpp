@@ -18,6 +18,7 @@
 #include "dxcluster/views/Bandmap.h"
 #include "dxcluster/views/DXSpotsPanel.h"
 #include "dxcluster/views/DXTelnetPanel.h"
+#include "logbook/LogPanel.h"
 #include "shell/Playback.h"
 #include "widgets/VisualStyle.h"
 #include "widgets/Colors.h"
@@ -245,7 +246,9 @@ void TMainForm::FormCreate()
         DXTelnetPanel->SetDXSpots(&FDXCluster->DXSpots);
         DXSpotsPanel->SetDXSpots(&FDXCluster->DXSpots);
         Bandmap->SetDXSpots(&FDXCluster->DXSpots);
+        LogPanel->SetDXSpots(&FDXCluster->DXSpots);
     }
+    LogPanel->OnSendToTelnet = [this](const QString& text) { DXTelnetPanelSendToTelnet(text); };
 
     // 6.
     UpdateStatusBar();
@@ -256,6 +259,10 @@ void TMainForm::FormCreate()
     // next look at the tool windows would undo it.
     connect(YaesuRotatorPanel->PushAndHoldCheckBox(), &QCheckBox::toggled, this,
             [](bool checked) { DMIni().RotorPushAndHold = checked; });
+
+    // 8.
+    SetupLogPanel(nullptr, nullptr);
+    qApp->installEventFilter(this);
 
     // 10. and 11.
     TDMIni& ini = DMIni();
@@ -331,6 +338,7 @@ void TMainForm::SetupFrontPanel()
         if (FDXCluster)
             FTTransceiverPanel->SetDXSpots(&FDXCluster->DXSpots.DXBandplan);
         FTTransceiverPanel->SetBandmap(Bandmap);
+        FTTransceiverPanel->SetLogPanel(LogPanel);
         FTTransceiverPanel->show();
     }
     FTTransceiverPanel->SetTransceiver(Engine().Transceiver());

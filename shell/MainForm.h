@@ -27,6 +27,9 @@ class QMenu;
 class QTabWidget;
 class TDMFT2K;
 class TToolWindowNote;
+class TLogPanel;
+class TLogInterface;
+class TQRZInterface;
 class TRCMPanel;
 class TFormPlace;
 class TFTCATInterface;
@@ -194,7 +197,7 @@ public:
     // --- Tool windows on FlowPanel1, in their order ----------------------------------
     TToolWindowNote* MessagePanel = nullptr;
     TToolWindowNote* CWPanel = nullptr;
-    TToolWindowNote* LogPanel = nullptr;
+    TLogPanel* LogPanel = nullptr;
     TRTTYPanel* RTTYPanel = nullptr;
     TRCMPanel* RCMPanel = nullptr;
     panels::TYaesuRotatorPanel* YaesuRotatorPanel = nullptr;
@@ -266,8 +269,14 @@ public:
     // Folder of the style file; empty: the program's own folder.
     QString StyleFolder;
 
+    // The logging panel's part of the start (its options, own call and
+    // logbook); Log is the logbook module's engine, null for none.
+    void SetupLogPanel(TLogInterface* Log, TQRZInterface* QRZ);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Return and keypad "+" in the logging panel.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 

@@ -2,6 +2,8 @@
 // rules that show and hide them, the tool-window toggles, the wheel.
 #include "shell/MainForm.h"
 
+#include "logbook/LogPanel.h"
+
 #include "accessories/DataModuleRTTY.h"
 #include "accessories/RTTYPanel.h"
 
@@ -63,7 +65,8 @@ void TMainForm::CreateToolWindows(QWidget* Flow)
     };
     MessagePanel = note("MessagePanel", QStringLiteral("The message window"), 116);
     CWPanel = note("CWPanel", QStringLiteral("The CW keyboard window"), 262);
-    LogPanel = note("LogPanel", QStringLiteral("The logging window"), 352);
+    LogPanel = new TLogPanel(Flow);
+    flow->addWidget(LogPanel);
     RTTYPanel = new TRTTYPanel(Flow);
     RTTYPanel->SetMaxLines(45);
     flow->addWidget(RTTYPanel);

@@ -13,6 +13,7 @@
 #include "shell/EnterFrequency.h"
 #include "platform/ModalDialog.h"
 #include "shell/ToolWindowNote.h"
+#include "logbook/LogPanel.h"
 #include "widgets/WebPages.h"
 #include "tests/shell/MainFormFixture.h"
 
@@ -226,11 +227,13 @@ TEST_F(MainViewsTest, WindowsOfLaterPartsHoldTheirPlaceAndSaySoInIt)
     Start("CompactView=1\n" + ToolFlags(true, true, true));
     form->show();
     QCoreApplication::processEvents();
-    for (TToolWindowNote* w : {form->MessagePanel, form->CWPanel, form->LogPanel}) {
+    for (TToolWindowNote* w : {form->MessagePanel, form->CWPanel}) {
         EXPECT_TRUE(ShownInWindow(w)) << w->objectName().toStdString();
         EXPECT_TRUE(w->Text().endsWith("is not available yet.")) << w->Text().toStdString();
         EXPECT_EQ(w->height(), TMainForm::kToolRowHeight);
     }
+    EXPECT_TRUE(ShownInWindow(form->LogPanel));
+    EXPECT_EQ(form->LogPanel->height(), TMainForm::kToolRowHeight);
     EXPECT_EQ(form->MessagePanel->width(), 116);
     EXPECT_EQ(form->LogPanel->width(), 352);
     // Side by side in their order.
