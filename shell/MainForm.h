@@ -30,6 +30,8 @@ class TToolWindowNote;
 class TLogPanel;
 class TLogInterface;
 class TQRZInterface;
+class TCWPanel;
+class TDMCW;
 class TRCMPanel;
 class TFormPlace;
 class TFTCATInterface;
@@ -72,6 +74,8 @@ public:
     void SetDXCluster(TDMDX* Value) { FDXCluster = Value; }
     // The RTTY module; set before FormCreate (null: none).
     void SetRTTY(TDMRTTY* Value) { FRTTY = Value; }
+    // The CW module: the CW window follows its keyer and sends through it.
+    void SetCW(TDMCW* Value);
 
     // --- Life cycle -------------------------------------------------------------
     // Reads the placement, binds the modules' events, starts the modules and
@@ -196,7 +200,7 @@ public:
 
     // --- Tool windows on FlowPanel1, in their order ----------------------------------
     TToolWindowNote* MessagePanel = nullptr;
-    TToolWindowNote* CWPanel = nullptr;
+    TCWPanel* CWPanel = nullptr;
     TLogPanel* LogPanel = nullptr;
     TRTTYPanel* RTTYPanel = nullptr;
     TRCMPanel* RCMPanel = nullptr;

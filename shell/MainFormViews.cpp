@@ -2,10 +2,11 @@
 // rules that show and hide them, the tool-window toggles, the wheel.
 #include "shell/MainForm.h"
 
-#include "logbook/LogPanel.h"
-
+#include "accessories/CWPanel.h"
+#include "accessories/DataModuleCW.h"
 #include "accessories/DataModuleRTTY.h"
 #include "accessories/RTTYPanel.h"
+#include "logbook/LogPanel.h"
 
 #include "core/DataModule.h"
 #include "core/DataModuleIni.h"
@@ -64,7 +65,10 @@ void TMainForm::CreateToolWindows(QWidget* Flow)
         return w;
     };
     MessagePanel = note("MessagePanel", QStringLiteral("The message window"), 116);
-    CWPanel = note("CWPanel", QStringLiteral("The CW keyboard window"), 262);
+    CWPanel = new TCWPanel(Flow);
+    flow->addWidget(CWPanel);
+    CWPanel->SetActions(CWBuffer1Action, CWBuffer2Action, CWKeyboardAction, CWSpeedAction, CWSpeedDownAction,
+                        CWSpeedUpAction);
     LogPanel = new TLogPanel(Flow);
     flow->addWidget(LogPanel);
     RTTYPanel = new TRTTYPanel(Flow);
@@ -251,6 +255,7 @@ void TMainForm::UpdateToolWindows()
     TDMIni& ini = DMIni();
     const bool compact = ini.CompactView < 2;
     const bool client = DM().ApplicationType() == TApplicationType::isRemoteClient;
+    CWPanel->SetApplicationType(DM().ApplicationType());
 
     // 1.
     if (IMainAudioClient* audio = FNeighbours.AudioClient)
@@ -268,6 +273,8 @@ void TMainForm::UpdateToolWindows()
     LogWindowAction->setChecked(!LogPanel->isHidden());
     // 5.
     RTTYPanelAction->setVisible(FRTTY && FRTTY->UseMMTTYEngine());
+    if (FRTTY)
+        FRTTY->ShowRole();
     RTTYPanel->setVisible(ini.PositionRTTY.Visible && compact);
     RTTYPanelAction->setChecked(!RTTYPanel->isHidden());
     RTTYMenuAction->setVisible(!RTTYPanel->isHidden());
@@ -428,4 +435,15 @@ void TMainForm::resizeEvent(QResizeEvent* event)
         return;
     if (DMIni().CompactView == 0 && !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
         DMIni().NormalWidth = width();
+}
+
+void TMainForm::SetCW(TDMCW* Value)
+{
+    CWPanel->SetWinKeyer(Value ? &Value->WinKey : nullptr);
+    CWPanel->OnSendChar = nullptr;
+    CWPanel->OnSendText = nullptr;
+    if (!Value)
+        return;
+    CWPanel->OnSendChar = [Value](QObject*, QChar Ch) { Value->CWSendChar(Ch); };
+    CWPanel->OnSendText = [Value](QObject*, const QString& Text) { Value->CWSendText(Text); };
 }
