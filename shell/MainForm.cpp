@@ -15,6 +15,7 @@
 #include "remote/RCMPanel.h"
 #include "shell/MainStatusBar.h"
 #include "dxcluster/DataModuleDXCluster.h"
+#include "logbook/DataModuleLog.h"
 #include "dxcluster/views/Bandmap.h"
 #include "dxcluster/views/DXSpotsPanel.h"
 #include "dxcluster/views/DXTelnetPanel.h"
@@ -261,7 +262,9 @@ void TMainForm::FormCreate()
             [](bool checked) { DMIni().RotorPushAndHold = checked; });
 
     // 8.
-    SetupLogPanel(nullptr, nullptr);
+    SetupLogPanel();
+    if (FLog)
+        LoTWDownloadAction->setEnabled(FLog->LoTWLoginSet());
     qApp->installEventFilter(this);
 
     // 10. and 11.

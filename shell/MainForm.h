@@ -28,8 +28,6 @@ class QTabWidget;
 class TDMFT2K;
 class TToolWindowNote;
 class TLogPanel;
-class TLogInterface;
-class TQRZInterface;
 class TCWPanel;
 class TDMCW;
 class TRCMPanel;
@@ -49,6 +47,7 @@ class TTimer;
 }
 
 class TDMDX;
+class TDMLog;
 class TDMRTTY;
 class TRTTYPanel;
 class TDXSpot;
@@ -72,6 +71,9 @@ public:
     void SetNeighbours(const TMainFormNeighbours& Value) { FNeighbours = Value; }
     // The DX cluster module; set before FormCreate (null: none).
     void SetDXCluster(TDMDX* Value) { FDXCluster = Value; }
+    // The logbook module; set before FormCreate (null: none). Its actions
+    // join the Log menu.
+    void SetLog(TDMLog* Value);
     // The RTTY module; set before FormCreate (null: none).
     void SetRTTY(TDMRTTY* Value) { FRTTY = Value; }
     // The CW module: the CW window follows its keyer and sends through it.
@@ -155,6 +157,8 @@ public:
     void HelpWebsiteActionExecute();
     void HelpOnlineDocActionExecute();
     void PlaybackWindowActionExecute();
+    // Modal LoTW report dialog with the logbook.
+    void LoTWDownloadActionExecute();
     // Tool-window toggles.
     void CWPanelActionExecute();
     void LogWindowActionExecute();
@@ -193,6 +197,7 @@ public:
     TBandmap* Bandmap = nullptr;
     TFormPlace* FormPlace1 = nullptr;
     QMenu* DXClusterMenu = nullptr;
+    QMenu* LogMenu = nullptr;
     QAction* MIDXCConnect = nullptr;
     // Menu headers: the CW keyboard's menu and the RTTY window's.
     QAction* MICW = nullptr;
@@ -273,9 +278,9 @@ public:
     // Folder of the style file; empty: the program's own folder.
     QString StyleFolder;
 
-    // The logging panel's part of the start (its options, own call and
-    // logbook); Log is the logbook module's engine, null for none.
-    void SetupLogPanel(TLogInterface* Log, TQRZInterface* QRZ);
+    // The logging panel's part of the start: its actions, options, own call
+    // and logbook from the logbook module (SetLog).
+    void SetupLogPanel();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -313,6 +318,7 @@ private:
 
     TMainFormNeighbours FNeighbours;
     TDMDX* FDXCluster = nullptr;
+    TDMLog* FLog = nullptr;
     TDMRTTY* FRTTY = nullptr;
     TDMFT2K* FFT2K = nullptr; // bound in FormCreate
     std::unique_ptr<TRadioCommandSink> FCommandSink;

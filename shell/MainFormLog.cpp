@@ -5,14 +5,18 @@
 
 #include "core/FTCATInterface.h"
 #include "dxcluster/DataModuleDXCluster.h"
+#include "logbook/DataModuleLog.h"
+#include "logbook/LogADIFExportDlg.h"
+#include "logbook/LogLoTWExportDlg.h"
 #include "logbook/LogPanel.h"
+#include "platform/ModalDialog.h"
 #include "logbook/QRZInterface.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 
-void TMainForm::SetupLogPanel(TLogInterface* Log, TQRZInterface* QRZ)
+void TMainForm::SetupLogPanel()
 {
     LogPanel->SetQRZLookupAction(QRZLookupAction);
     LogPanel->SetAddSpotToBandmapAction(AddSpotToBandmapAction);
@@ -22,27 +26,48 @@ void TMainForm::SetupLogPanel(TLogInterface* Log, TQRZInterface* QRZ)
         Engine().PrepareTX();
         Engine().SetFrequencyA(hz);
     };
-    if (!Log)
+    if (!FLog)
         return;
-    LogPanel->SetLogInterface(Log);
+    // The panel takes the file actions over from the module's stand-in.
+    FLog->PanelActionHandler = [](QAction*) {};
+    LogPanel->LogMenuItem = LogMenu;
+    LogPanel->SetNewLogAction(FLog->NewLogAction);
+    LogPanel->SetOpenLogAction(FLog->OpenLogAction);
+    LogPanel->SetLogImportAction(FLog->ImportADIFAction);
+    LogPanel->SetLogExportAction(FLog->ExportADIFAction);
+    LogPanel->SetLoTWExportAction(FLog->ExportLoTWAction);
+    LogPanel->RunExportDialog = [this](int Tag, const QString& FileName) {
+        TLogInterface* log = FLog->LogInterface();
+        if (Tag == TLogPanel::kTagLoTWExport) {
+            TLogLoTWExportDlg dialog(this);
+            dialog.FFileName = FileName;
+            dialog.SetLogInterface(log);
+            platform::RunModal(dialog);
+        } else {
+            TLogADIFExportDlg dialog(this);
+            dialog.FFileName = FileName;
+            dialog.SetLogInterface(log);
+            platform::RunModal(dialog);
+        }
+    };
+
+    TLogInterface* log = FLog->LogInterface();
+    LogPanel->SetLogInterface(log);
+    LogPanel->SetLogQSOAction(FLog->LogQSOAction);
     TLogOptions& options = LogPanel->LogOptions();
-    options.SetLoggingMode(Log->LoggingMode());
-    options.SetNumbersOnlySerialRX(Log->Contest.NumbersOnlySerialRX());
-    options.SetNumbersOnlySerialTX(Log->Contest.NumbersOnlySerialTX());
-    options.SetIncrementSerialNumbersTX(Log->Contest.IncrementSerialNumbersTX());
-    options.SetNextSerialNumber(Log->Contest.NextSerialNumber);
-    options.SetShowGridLocator(Log->ShowGridLocator());
-    options.SetShowUSState(Log->ShowUSState());
-    if (FDXCluster) {
-        Log->SetMyCall(FDXCluster->DXSpots.MyCall());
-        FDXCluster->DXSpots.SetLogInterface(Log);
-    }
-    if (QRZ) {
-        LogPanel->SetQRZInterface(QRZ);
-        if (FDXCluster)
-            QRZ->DXSpots = &FDXCluster->DXSpots;
-    }
+    options.SetLoggingMode(log->LoggingMode());
+    options.SetNumbersOnlySerialRX(log->Contest.NumbersOnlySerialRX());
+    options.SetNumbersOnlySerialTX(log->Contest.NumbersOnlySerialTX());
+    options.SetIncrementSerialNumbersTX(log->Contest.IncrementSerialNumbersTX());
+    options.SetNextSerialNumber(log->Contest.NextSerialNumber);
+    options.SetShowGridLocator(log->ShowGridLocator());
+    options.SetShowUSState(log->ShowUSState());
+    if (FDXCluster)
+        log->SetMyCall(FDXCluster->DXSpots.MyCall());
+    LogPanel->SetQRZInterface(&FLog->QRZInterface());
     LogPanel->Open();
+    if (FDXCluster)
+        FLog->QRZInterface().DXSpots = &FDXCluster->DXSpots;
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
