@@ -5,6 +5,10 @@
 
 #include <QClipboard>
 #include <QDateEdit>
+#include <QProcess>
+#include <csignal>
+#include <cstdio>
+#include <sys/types.h>
 #include <QTimeEdit>
 
 using logpaneltest::LogPanelTest;
@@ -604,4 +608,60 @@ TEST_F(LogPanelTest, ExportProposalCountsAfterTheLastUnderscore)
     log.SetMyCall("XX1AA/P");
     touch("xx1aa_p_20240101_2.adi");
     EXPECT_EQ(panel->ProposedExportName(folder, day), "xx1aa_p_20240101_3.adi");
+}
+
+// --- durability across a kill ---------------------------------------------------------
+
+// Run only as the child of the test below: logs one QSO into the logbook
+// folder it is given, says so, and waits to be killed.
+TEST_F(LogPanelTest, ChildLogsAndWaits)
+{
+    const QString target = qEnvironmentVariable("MAVROTEL_LOGPANEL_CHILD");
+    if (target.isEmpty())
+        GTEST_SKIP() << "runs as the child of LoggedLineSurvivesAKill";
+    log.LogFolder = target;
+    panel->CallEdit->setText("QA1XYZ 7");
+    panel->LogQSOActionExecute();
+    ASSERT_EQ(panel->CallEdit->text(), "");
+    std::fputs("LOGGED\n", stdout);
+    std::fflush(stdout);
+    char c;
+    while (std::fread(&c, 1, 1, stdin) == 1) {
+    }
+}
+
+TEST_F(LogPanelTest, LoggedLineSurvivesAKill)
+{
+    if (!qEnvironmentVariableIsEmpty("MAVROTEL_LOGPANEL_CHILD"))
+        GTEST_SKIP();
+    const QString target = temp.Root() + "/killed";
+    QDir().mkpath(target);
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("MAVROTEL_LOGPANEL_CHILD", target);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=LogPanelTest.ChildLogsAndWaits"});
+    ASSERT_TRUE(child.waitForStarted(30000));
+    QByteArray out;
+    while (!out.contains("LOGGED\n") && child.state() == QProcess::Running && child.waitForReadyRead(30000))
+        out += child.readAllStandardOutput();
+    ASSERT_TRUE(out.contains("LOGGED\n")) << out.toStdString();
+    ::kill(pid_t(child.processId()), SIGKILL);
+    ASSERT_TRUE(child.waitForFinished(30000));
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+
+    QFile f(QDir(target).filePath("station.log"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.contains(";QA1XYZ;")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith("\r\n"));
+
+    // Opened again, the logbook finds the call worked before.
+    log.LogFolder = target;
+    panel->Open();
+    panel->SetBandA(TBand::bd40);
+    panel->CallEdit->setText("QA1XYZ");
+    EXPECT_TRUE(panel->LogEventLabel->text().contains("worked before on 40m CW"))
+        << panel->LogEventLabel->text().toStdString();
 }
