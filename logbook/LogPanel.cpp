@@ -158,6 +158,10 @@ void TLogPanel::CreateControls()
     auto label = [this](const QString& caption, int left, int top) {
         auto* l = new TRCLabel(this);
         l->setText(caption);
+        // The layout is in pixels: small print keeps neighbouring captions apart.
+        QFont font = l->font();
+        font.setPixelSize(11);
+        l->setFont(font);
         l->SetFontColor(kLabelColor);
         l->setAttribute(Qt::WA_TranslucentBackground);
         l->move(left, top);
@@ -200,7 +204,10 @@ void TLogPanel::CreateControls()
     LabelPathInfo->SetFontColor(QColor(0, 255, 153));
     LabelDateTime = label(QString(), 182, 23);
     LabelDateTime->setObjectName(QStringLiteral("LabelDateTime"));
-    LabelDateTime->setFixedWidth(96);
+    LabelDateTime->setFixedWidth(98);
+    QFont small = LabelDateTime->font();
+    small.setPixelSize(10);
+    LabelDateTime->setFont(small);
 
     DateEdit = new QDateEdit(this);
     place(DateEdit, "DateEdit", 127, 19, 93);

@@ -93,7 +93,8 @@ void TLogPanel::CallsignLookupArrived(const TDXSpot& ADXSpot)
 {
     if (LocatorEdit->text().isEmpty())
         LocatorEdit->setText(ADXSpot.Locator);
-    if (RealTimeCheckBox->isChecked() && LocatorEdit->text().isEmpty() && FDXSpots)
+    // A call of no known country has no path to show.
+    if (RealTimeCheckBox->isChecked() && LocatorEdit->text().isEmpty() && FDXSpots && !ADXSpot.CountryName.isEmpty())
         LabelPathInfo->setText(QStringLiteral("%1° %2").arg(ADXSpot.Bearing(0)).arg(
             ADXSpot.GetDistanceSP(FDXSpots->RangeUnit())));
     LabelRegionInfo->setText(ADXSpot.CountryRegion);
