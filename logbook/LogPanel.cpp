@@ -19,6 +19,8 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QContextMenuEvent>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTimeEdit>
@@ -861,6 +863,22 @@ bool TLogPanel::eventFilter(QObject* Watched, QEvent* Event)
             EditExit(w);
         }
         break;
+    case QEvent::ContextMenu: {
+        // The menu's paste goes through the same filters as typed keys.
+        auto* edit = qobject_cast<QLineEdit*>(Watched);
+        if (!edit)
+            break;
+        std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
+        for (QAction* a : menu->actions()) {
+            if (a->text().startsWith(QCoreApplication::translate("QLineEdit", "&Paste"))) {
+                disconnect(a, &QAction::triggered, nullptr, nullptr);
+                connect(a, &QAction::triggered, edit,
+                        [this, edit] { PasteInto(edit, QApplication::clipboard()->text()); });
+            }
+        }
+        menu->exec(static_cast<QContextMenuEvent*>(Event)->globalPos());
+        return true;
+    }
     case QEvent::KeyPress: {
         auto* edit = qobject_cast<QLineEdit*>(Watched);
         if (!edit)

@@ -4,6 +4,8 @@
 #include "tests/support/ReadOnlyFolder.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QTimer>
 #include <QDateEdit>
 #include <QProcess>
 #include <csignal>
@@ -67,6 +69,26 @@ TEST_F(LogPanelTest, PastedTextPassesTheSameFilters)
         QTest::keySequence(e, QKeySequence::Paste);
         EXPECT_EQ(e->text(), QString(c.shown)) << c.field << " pasted " << c.typed;
     }
+}
+
+TEST_F(LogPanelTest, ContextMenuPastePassesTheFiltersToo)
+{
+    QApplication::clipboard()->setText("qa1 x#yz");
+    bool pasted = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        for (QAction* a : popup->actions())
+            if (a->text().startsWith("&Paste")) {
+                a->trigger();
+                pasted = true;
+            }
+        popup->close();
+    });
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), panel->CallEdit->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(panel->CallEdit, &menu);
+    EXPECT_TRUE(pasted);
+    EXPECT_EQ(panel->CallEdit->text(), "QA1 XYZ");
 }
 
 TEST_F(LogPanelTest, SerialFieldsHonourNumbersOnlyAndBlankGoesBackToTheCall)
