@@ -6,6 +6,7 @@
 #include "logbook/LogPanel.h"
 #include "tests/support/CountryDataFixture.h"
 #include "tests/support/TempFolders.h"
+#include "tests/support/ManualClock.h"
 #include "dxcluster/DXSpot.h"
 #include "platform/ModalDialog.h"
 #include <QDialog>
@@ -115,6 +116,7 @@ protected:
 
     QString installed = InstalledCountryDataFolder();
     testsupport::TempFolders temp;
+    testsupport::ManualClock clock{QDateTime(QDate(2026, 12, 12), QTime(12, 8), Qt::UTC)};
     TDXSpots spots;
     TLogInterface log;
     TLogPanel panel;
@@ -172,4 +174,21 @@ TEST_F(LogPanelSpotsTest, DoubleClickedSpotFillsThePanel)
     EXPECT_EQ(panel.FrequencyB(), 14027000);
     EXPECT_TRUE(panel.Split);
     EXPECT_EQ(panel.LocatorEdit->text().left(4), "JO62");
+}
+
+TEST_F(LogPanelSpotsTest, LoggingMarksTheCallsSpotsLogged)
+{
+    spots.SetLogInterface(&log);
+    QString line = QStringLiteral("DX de QX1AA:").leftJustified(14, u' ');
+    line += QStringLiteral("14025.0").rightJustified(10, u' ') + QStringLiteral("  ");
+    line += QStringLiteral("DL1ABC").leftJustified(13, u' ') + QStringLiteral("CW 12 dB").leftJustified(31, u' ');
+    spots.Add(line + QStringLiteral("1208Z"));
+    ASSERT_EQ(spots.SpotList.Count(), 1);
+    EXPECT_FALSE(spots.SpotList.Item(0).IsLogged);
+
+    panel.SetBandA(TBand::bd20);
+    panel.SetMode(TMode::mdCW);
+    panel.CallEdit->setText("DL1ABC");
+    panel.LogQSOActionExecute();
+    EXPECT_TRUE(spots.SpotList.Item(0).IsLogged);
 }
