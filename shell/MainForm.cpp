@@ -23,6 +23,7 @@
 #include "dxcluster/views/Bandmap.h"
 #include "dxcluster/views/DXSpotsPanel.h"
 #include "dxcluster/views/DXTelnetPanel.h"
+#include "logbook/LogPanel.h"
 #include "shell/Playback.h"
 #include "widgets/VisualStyle.h"
 #include "widgets/Colors.h"
@@ -308,7 +309,9 @@ void TMainForm::FormCreate()
         DXTelnetPanel->SetDXSpots(&FDXCluster->DXSpots);
         DXSpotsPanel->SetDXSpots(&FDXCluster->DXSpots);
         Bandmap->SetDXSpots(&FDXCluster->DXSpots);
+        LogPanel->SetDXSpots(&FDXCluster->DXSpots);
     }
+    LogPanel->OnSendToTelnet = [this](const QString& text) { DXTelnetPanelSendToTelnet(text); };
 
     // 6.
     UpdateStatusBar();
@@ -320,17 +323,11 @@ void TMainForm::FormCreate()
     connect(YaesuRotatorPanel->PushAndHoldCheckBox(), &QCheckBox::toggled, this,
             [](bool checked) { DMIni().RotorPushAndHold = checked; });
 
-    // 8. The logging panel's part, until it joins: the logbook file opens
-    // with the cluster's own call.
-    if (FLog) {
-        TLogInterface& log = *FLog->LogInterface();
-        if (FDXCluster)
-            log.SetMyCall(FDXCluster->MyCall());
-        log.Open();
-        if (FDXCluster)
-            FLog->QRZInterface().DXSpots = &FDXCluster->DXSpots;
+    // 8.
+    SetupLogPanel();
+    if (FLog)
         LoTWDownloadAction->setEnabled(FLog->LoTWLoginSet());
-    }
+    qApp->installEventFilter(this);
 
     // 10. and 11.
     TDMIni& ini = DMIni();
@@ -406,6 +403,7 @@ void TMainForm::SetupFrontPanel()
         if (FDXCluster)
             FTTransceiverPanel->SetDXSpots(&FDXCluster->DXSpots.DXBandplan);
         FTTransceiverPanel->SetBandmap(Bandmap);
+        FTTransceiverPanel->SetLogPanel(LogPanel);
         FTTransceiverPanel->show();
     }
     FTTransceiverPanel->SetTransceiver(Engine().Transceiver());

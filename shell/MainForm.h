@@ -27,6 +27,7 @@ class QMenu;
 class QTabWidget;
 class TDMFT2K;
 class TToolWindowNote;
+class TLogPanel;
 class TCWPanel;
 class TDMCW;
 class TRCMPanel;
@@ -214,7 +215,7 @@ public:
     // --- Tool windows on FlowPanel1, in their order ----------------------------------
     TMessagePanel* MessagePanel = nullptr;
     TCWPanel* CWPanel = nullptr;
-    TToolWindowNote* LogPanel = nullptr;
+    TLogPanel* LogPanel = nullptr;
     TRTTYPanel* RTTYPanel = nullptr;
     TRCMPanel* RCMPanel = nullptr;
     panels::TYaesuRotatorPanel* YaesuRotatorPanel = nullptr;
@@ -286,8 +287,14 @@ public:
     // Folder of the style file; empty: the program's own folder.
     QString StyleFolder;
 
+    // The logging panel's part of the start: its actions, options, own call
+    // and logbook from the logbook module (SetLog).
+    void SetupLogPanel();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Return and keypad "+" in the logging panel.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 

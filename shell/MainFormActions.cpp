@@ -14,6 +14,7 @@
 #include "core/ModelProfile.h"
 #include "dxcluster/views/Bandmap.h"
 #include "dxcluster/views/DXTelnetPanel.h"
+#include "logbook/LogPanel.h"
 #include "panels/TXAudioSettingsForm.h"
 #include "platform/MessageBox.h"
 #include "widgets/About.h"
@@ -26,6 +27,7 @@
 #include "widgets/WebPages.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QActionGroup>
 #include <QComboBox>
 #include <QLineEdit>
@@ -157,10 +159,9 @@ void TMainForm::CreateActions()
     tab(LogShowAction, TabSheetLog);
     QRZLookupAction = make("QRZLookupAction", QStringLiteral("QRZ Lookup"), {CTRL | Qt::Key_Q});
     QRZLookupAction->setVisible(false);
-    missing(QRZLookupAction, QStringLiteral("The QRZ lookup"));
     SendSpotAction = make("SendSpotAction", QStringLiteral("Send a DX Spot"), {ALT | Qt::Key_F3});
     SendSpotAction->setEnabled(false);
-    missing(SendSpotAction, QStringLiteral("The logging window"));
+    connect(SendSpotAction, &QAction::triggered, this, [this] { LogPanel->DoSendSpot(); });
     RTTYPanelAction = toggle("RTTYPanelAction", QStringLiteral("RTTY Window"),
                              {CTRL | SHIFT | Qt::Key_R, CTRL | ALT | Qt::Key_R}, &TMainForm::RTTYPanelActionExecute);
     RTTYPanelAction->setVisible(false);
@@ -214,10 +215,9 @@ void TMainForm::CreateActions()
         a->setEnabled(false);
         missing(a, QStringLiteral("The CW keyboard window"));
     }
-    // The logging window gives it its meaning.
+    // The logging window handles it (SetupLogPanel).
     AddSpotToBandmapAction = make("AddSpotToBandmapAction", QStringLiteral("Add Spot to Band Map"),
                                   {CTRL | Qt::Key_Return, CTRL | Qt::Key_Enter});
-    missing(AddSpotToBandmapAction, QStringLiteral("The logging window"));
 }
 
 // Menu titles keep clear of the Alt keys of the actions (T, K, V, R, 1, 2).
@@ -330,9 +330,9 @@ void TMainForm::TransmitActionExecute()
 // with their own parts of the program.
 void TMainForm::ClearActionExecute()
 {
-    if (!FMessages)
-        return NotAvailable(QStringLiteral("The keyer buffer and the logging window"));
-    FMessages->ClearActionExecute();
+    if (FMessages)
+        FMessages->ClearActionExecute();
+    LogPanel->ClearControls(LogPanel->isAncestorOf(QApplication::focusWidget()), true);
 }
 
 void TMainForm::EnterFrequencyActionExecute()

@@ -12,6 +12,7 @@
 #include "logbook/DataModuleLog.h"
 #include "accessories/DataModuleRTTY.h"
 #include "accessories/RTTYPanel.h"
+#include "logbook/LogPanel.h"
 
 #include "core/DataModule.h"
 #include "core/DataModuleIni.h"
@@ -75,7 +76,8 @@ void TMainForm::CreateToolWindows(QWidget* Flow)
     flow->addWidget(CWPanel);
     CWPanel->SetActions(CWBuffer1Action, CWBuffer2Action, CWKeyboardAction, CWSpeedAction, CWSpeedDownAction,
                         CWSpeedUpAction);
-    LogPanel = note("LogPanel", QStringLiteral("The logging window"), 352);
+    LogPanel = new TLogPanel(Flow);
+    flow->addWidget(LogPanel);
     RTTYPanel = new TRTTYPanel(Flow);
     RTTYPanel->SetMaxLines(45);
     flow->addWidget(RTTYPanel);
