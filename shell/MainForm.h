@@ -67,6 +67,8 @@ public:
     void SetNeighbours(const TMainFormNeighbours& Value) { FNeighbours = Value; }
     // The DX cluster module; set before FormCreate (null: none).
     void SetDXCluster(TDMDX* Value) { FDXCluster = Value; }
+    // The data-file download dialog, with the download site from [DataFiles] URL.
+    void DownloadDataFilesActionExecute();
     // The RTTY module; set before FormCreate (null: none).
     void SetRTTY(TDMRTTY* Value) { FRTTY = Value; }
 

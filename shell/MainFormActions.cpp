@@ -10,7 +10,9 @@
 #include "core/DataModuleIni.h"
 #include "core/FTCATInterface.h"
 #include "core/ModelProfile.h"
+#include "dxcluster/DataModuleDXCluster.h"
 #include "dxcluster/views/Bandmap.h"
+#include "dxcluster/views/DownloadDataFiles.h"
 #include "dxcluster/views/DXTelnetPanel.h"
 #include "panels/TXAudioSettingsForm.h"
 #include "platform/MessageBox.h"
@@ -184,7 +186,7 @@ void TMainForm::CreateActions()
                                 {CTRL | SHIFT | Qt::Key_Return, CTRL | SHIFT | Qt::Key_Enter});
     on(EnterFrequencyAction, &TMainForm::EnterFrequencyActionExecute);
     DownloadDataFilesAction = make("DownloadDataFilesAction", QStringLiteral("Download Data Files..."));
-    missing(DownloadDataFilesAction, QStringLiteral("The data-file download"));
+    on(DownloadDataFilesAction, &TMainForm::DownloadDataFilesActionExecute);
     TransceiverMenuAction = make("TransceiverMenuAction", QStringLiteral("Transceiver Menu"));
     on(TransceiverMenuAction, &TMainForm::TransceiverMenuActionExecute);
 
@@ -399,4 +401,12 @@ void TMainForm::TransceiverMenuActionExecute()
     form.FindLastMenuNo();
     platform::RunModal(form);
     DM().SetLastMenuNo(form.LastMenuNo());
+}
+
+void TMainForm::DownloadDataFilesActionExecute()
+{
+    TDownloadDataFilesDlg dialog(this);
+    dialog.DXDataFileDownload.URL = DMIni().Ini().ReadString(QStringLiteral("DataFiles"), QStringLiteral("URL"), QString());
+    dialog.SetDXSpots(FDXCluster ? &FDXCluster->DXSpots : nullptr);
+    platform::RunModal(dialog);
 }

@@ -363,7 +363,7 @@ TEST_F(MainFormTest, TheWideViewMovesTheToolTabsRightAndBack)
 TEST_F(MainFormTest, WindowsOfLaterPartsSayPlainlyThatTheyAreMissing)
 {
     Create();
-    for (QAction* a : {form->SettingsAction, form->DownloadDataFilesAction, form->FlexControlAction,
+    for (QAction* a : {form->SettingsAction, form->FlexControlAction,
                        form->ClearAction}) {
         messages.clear();
         a->trigger();
