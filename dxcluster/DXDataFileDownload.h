@@ -17,7 +17,7 @@
 #include <functional>
 #include <memory>
 
-using TDownloadEvent = std::function<void(bool Success, const QString& Response)>;
+using TDataFileEvent = std::function<void(bool Success, const QString& Response)>;
 
 class TDXDataFileDownload;
 
@@ -74,7 +74,7 @@ public:
     bool FDownloadedCTY = false, FDownloadedDXCC = false;
     QDateTime FLastModifiedCTY, FLastModifiedDXCC;
 
-    TDownloadEvent OnCheck, OnDownload;
+    TDataFileEvent OnCheck, OnDownload;
     // " ...downloading cty.dat: 32768 of 70000 bytes"
     std::function<void(const QString& Text)> OnProgress;
 
