@@ -202,7 +202,9 @@ TLogbookPanel::TLogbookPanel(QWidget* Parent) : QWidget(Parent)
     HeaderInit();
 }
 
-TLogbookPanel::~TLogbookPanel() { SetLogInterface(nullptr); }
+// The engine may outlive the panel or go first at shutdown: its handlers
+// check that the panel is still there, and the panel never touches it here.
+TLogbookPanel::~TLogbookPanel() = default;
 
 TLoggingMode TLogbookPanel::Mode() const { return FLogInterface ? FLogInterface->LoggingMode() : TLoggingMode::lmRegular; }
 
@@ -258,11 +260,27 @@ void TLogbookPanel::SetLogInterface(TLogInterface* Value)
     FLogInterface = Value;
     if (!Value)
         return;
-    Value->OnLogbookAdd = [this](int Index, int ARow) { LogbookAdd(Index, ARow); };
-    Value->OnLogbookAutoSize = [this] { AutoSize(); };
-    Value->OnLogbookClear = [this] { LogbookClear(); };
-    Value->OnLogbookHeaderClear = [this] { LogbookHeaderClear(); };
-    Value->OnLogbookInit = [this] { HeaderInit(); };
+    const std::weak_ptr<int> alive = FAlive;
+    Value->OnLogbookAdd = [this, alive](int Index, int ARow) {
+        if (!alive.expired())
+            LogbookAdd(Index, ARow);
+    };
+    Value->OnLogbookAutoSize = [this, alive] {
+        if (!alive.expired())
+            AutoSize();
+    };
+    Value->OnLogbookClear = [this, alive] {
+        if (!alive.expired())
+            LogbookClear();
+    };
+    Value->OnLogbookHeaderClear = [this, alive] {
+        if (!alive.expired())
+            LogbookHeaderClear();
+    };
+    Value->OnLogbookInit = [this, alive] {
+        if (!alive.expired())
+            HeaderInit();
+    };
     HeaderInit();
 }
 

@@ -12,6 +12,7 @@
 #include <QFont>
 #include <QWidget>
 #include <array>
+#include <memory>
 #include <vector>
 
 class QComboBox;
@@ -108,4 +109,5 @@ private:
     std::array<int, TLogGridModel::kColumns> FWidths{};
     int FEditedRow = -1;
     bool FFilling = false;
+    std::shared_ptr<int> FAlive = std::make_shared<int>(0);
 };

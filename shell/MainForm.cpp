@@ -15,8 +15,10 @@
 #include "remote/RCMPanel.h"
 #include "shell/MainStatusBar.h"
 #include "dxcluster/DataModuleDXCluster.h"
+#include "logbook/DataModuleLog.h"
 #include "dxcluster/views/Bandmap.h"
 #include "dxcluster/views/DXSpotsPanel.h"
+#include "logbook/LogbookPanel.h"
 #include "dxcluster/views/DXTelnetPanel.h"
 #include "shell/Playback.h"
 #include "widgets/VisualStyle.h"
@@ -184,7 +186,8 @@ void TMainForm::CreateLayout()
     host(TabSheetDXSpots, DXSpotsPanel);
     Bandmap = new TBandmap(TabSheetBandmap);
     host(TabSheetBandmap, Bandmap);
-    SayNotAvailable(TabSheetLog, QStringLiteral("The logbook"));
+    LogbookPanel = new TLogbookPanel(TabSheetLog);
+    host(TabSheetLog, LogbookPanel);
     SayNotAvailable(TabSheetRTTY, QStringLiteral("The RTTY window"));
 
     auto* monitor = new QVBoxLayout(TabSheetCATMonitor);
@@ -256,6 +259,20 @@ void TMainForm::FormCreate()
     // next look at the tool windows would undo it.
     connect(YaesuRotatorPanel->PushAndHoldCheckBox(), &QCheckBox::toggled, this,
             [](bool checked) { DMIni().RotorPushAndHold = checked; });
+
+    // 8. The logging panel's part, until it joins: the logbook file opens
+    // with the cluster's own call.
+    if (FLog) {
+        TLogInterface& log = *FLog->LogInterface();
+        if (FDXCluster)
+            log.SetMyCall(FDXCluster->MyCall());
+        LogbookPanel->SetLogInterface(&log);
+        log.Open();
+        LogbookPanel->Open();
+        if (FDXCluster)
+            FLog->QRZInterface().DXSpots = &FDXCluster->DXSpots;
+        LoTWDownloadAction->setEnabled(FLog->LoTWLoginSet());
+    }
 
     // 10. and 11.
     TDMIni& ini = DMIni();

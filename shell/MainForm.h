@@ -27,6 +27,8 @@ class QMenu;
 class QTabWidget;
 class TDMFT2K;
 class TToolWindowNote;
+class TCWPanel;
+class TDMCW;
 class TRCMPanel;
 class TFormPlace;
 class TFTCATInterface;
@@ -44,10 +46,12 @@ class TTimer;
 }
 
 class TDMDX;
+class TDMLog;
 class TDMRTTY;
 class TRTTYPanel;
 class TDXSpot;
 class TBandmap;
+class TLogbookPanel;
 class TDXSpotsPanel;
 class TDXTelnetPanel;
 
@@ -69,8 +73,13 @@ public:
     void SetDXCluster(TDMDX* Value) { FDXCluster = Value; }
     // The data-file download dialog, with the download site from [DataFiles] URL.
     void DownloadDataFilesActionExecute();
+    // The logbook module; set before FormCreate (null: none). Its actions
+    // join the Log menu.
+    void SetLog(TDMLog* Value);
     // The RTTY module; set before FormCreate (null: none).
     void SetRTTY(TDMRTTY* Value) { FRTTY = Value; }
+    // The CW module: the CW window follows its keyer and sends through it.
+    void SetCW(TDMCW* Value);
 
     // --- Life cycle -------------------------------------------------------------
     // Reads the placement, binds the modules' events, starts the modules and
@@ -150,6 +159,8 @@ public:
     void HelpWebsiteActionExecute();
     void HelpOnlineDocActionExecute();
     void PlaybackWindowActionExecute();
+    // Modal LoTW report dialog with the logbook.
+    void LoTWDownloadActionExecute();
     // Tool-window toggles.
     void CWPanelActionExecute();
     void LogWindowActionExecute();
@@ -186,8 +197,10 @@ public:
     TDXTelnetPanel* DXTelnetPanel = nullptr;
     TDXSpotsPanel* DXSpotsPanel = nullptr;
     TBandmap* Bandmap = nullptr;
+    TLogbookPanel* LogbookPanel = nullptr;
     TFormPlace* FormPlace1 = nullptr;
     QMenu* DXClusterMenu = nullptr;
+    QMenu* LogMenu = nullptr;
     QAction* MIDXCConnect = nullptr;
     // Menu headers: the CW keyboard's menu and the RTTY window's.
     QAction* MICW = nullptr;
@@ -195,7 +208,7 @@ public:
 
     // --- Tool windows on FlowPanel1, in their order ----------------------------------
     TToolWindowNote* MessagePanel = nullptr;
-    TToolWindowNote* CWPanel = nullptr;
+    TCWPanel* CWPanel = nullptr;
     TToolWindowNote* LogPanel = nullptr;
     TRTTYPanel* RTTYPanel = nullptr;
     TRCMPanel* RCMPanel = nullptr;
@@ -302,6 +315,7 @@ private:
 
     TMainFormNeighbours FNeighbours;
     TDMDX* FDXCluster = nullptr;
+    TDMLog* FLog = nullptr;
     TDMRTTY* FRTTY = nullptr;
     TDMFT2K* FFT2K = nullptr; // bound in FormCreate
     std::unique_ptr<TRadioCommandSink> FCommandSink;
