@@ -35,14 +35,14 @@ TDownloadDataFilesDlg::TDownloadDataFilesDlg(QWidget* Parent) : QDialog(Parent)
 
     GroupBox1 = new QGroupBox(QStringLiteral(" Data Files "), this);
     GroupBox1->setGeometry(8, 4, 332, 82);
-    Label1 = MakeLabel(GroupBox1, QStringLiteral("Installed version"), 110, 18);
-    Label2 = MakeLabel(GroupBox1, QStringLiteral("Download version"), 210, 18);
-    Label3 = MakeLabel(GroupBox1, QStringLiteral("Country File"), 8, 38, 90);
-    Label4 = MakeLabel(GroupBox1, QStringLiteral("DXCC File"), 8, 58, 90);
-    LabelCTYLocal = MakeLabel(GroupBox1, QStringLiteral("- none -"), 110, 38, 90);
-    LabelCTYServer = MakeLabel(GroupBox1, QStringLiteral("- none -"), 210, 38, 90);
-    LabelDXCCLocal = MakeLabel(GroupBox1, QStringLiteral("- none -"), 110, 58, 90);
-    LabelDXCCServer = MakeLabel(GroupBox1, QStringLiteral("- none -"), 210, 58, 90);
+    Label1 = MakeLabel(GroupBox1, QStringLiteral("Installed version"), 92, 18, 104);
+    Label2 = MakeLabel(GroupBox1, QStringLiteral("Download version"), 198, 18, 118);
+    Label3 = MakeLabel(GroupBox1, QStringLiteral("Country File"), 8, 38, 82);
+    Label4 = MakeLabel(GroupBox1, QStringLiteral("DXCC File"), 8, 58, 82);
+    LabelCTYLocal = MakeLabel(GroupBox1, QStringLiteral("- none -"), 92, 38, 100);
+    LabelCTYServer = MakeLabel(GroupBox1, QStringLiteral("- none -"), 198, 38, 100);
+    LabelDXCCLocal = MakeLabel(GroupBox1, QStringLiteral("- none -"), 92, 58, 100);
+    LabelDXCCServer = MakeLabel(GroupBox1, QStringLiteral("- none -"), 198, 58, 100);
     for (QLabel* l : {LabelCTYLocal, LabelCTYServer, LabelDXCCLocal, LabelDXCCServer})
         l->setObjectName(l == LabelCTYLocal    ? QStringLiteral("LabelCTYLocal")
                          : l == LabelCTYServer ? QStringLiteral("LabelCTYServer")
