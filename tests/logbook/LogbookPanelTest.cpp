@@ -272,3 +272,15 @@ TEST_F(LogbookPanelTest, TheEntityComboFiltersByTheNumberInParentheses)
     panel.DXCCComboBoxChange();
     EXPECT_EQ(panel.Model->rowCount(), 2);
 }
+
+TEST_F(LogbookPanelTest, EnterOnARowEditsItsQSO)
+{
+    Show({QSO("XX2BB", "2026-01-10", "1200", "20M", "CW"), QSO("XX3CC", "2026-01-11", "1300", "40M", "SSB")});
+    panel.LogGrid->setCurrentIndex(panel.Model->index(1, 3));
+    Key(panel.LogGrid, Qt::Key_Escape);
+    EXPECT_FALSE(log.EditMode());
+    Key(panel.LogGrid, Qt::Key_Return);
+    EXPECT_TRUE(log.EditMode());
+    EXPECT_EQ(log.LogRecord.Call(), "XX2BB");
+    EXPECT_EQ(panel.EditedRow(), 1);
+}
