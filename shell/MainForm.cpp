@@ -22,6 +22,7 @@
 #include "logbook/DataModuleLog.h"
 #include "dxcluster/views/Bandmap.h"
 #include "dxcluster/views/DXSpotsPanel.h"
+#include "logbook/LogbookPanel.h"
 #include "dxcluster/views/DXTelnetPanel.h"
 #include "logbook/LogPanel.h"
 #include "shell/Playback.h"
@@ -192,7 +193,8 @@ void TMainForm::CreateLayout()
     host(TabSheetDXSpots, DXSpotsPanel);
     Bandmap = new TBandmap(TabSheetBandmap);
     host(TabSheetBandmap, Bandmap);
-    SayNotAvailable(TabSheetLog, QStringLiteral("The logbook"));
+    LogbookPanel = new TLogbookPanel(TabSheetLog);
+    host(TabSheetLog, LogbookPanel);
     SayNotAvailable(TabSheetRTTY, QStringLiteral("The RTTY window"));
 
     auto* monitor = new QVBoxLayout(TabSheetCATMonitor);
@@ -323,10 +325,14 @@ void TMainForm::FormCreate()
     connect(YaesuRotatorPanel->PushAndHoldCheckBox(), &QCheckBox::toggled, this,
             [](bool checked) { DMIni().RotorPushAndHold = checked; });
 
-    // 8.
-    SetupLogPanel();
+    // 8. The logbook grid listens before the logging panel opens the file.
     if (FLog)
+        LogbookPanel->SetLogInterface(FLog->LogInterface());
+    SetupLogPanel();
+    if (FLog) {
+        LogbookPanel->Open();
         LoTWDownloadAction->setEnabled(FLog->LoTWLoginSet());
+    }
     qApp->installEventFilter(this);
 
     // 10. and 11.

@@ -56,6 +56,7 @@ class TMessagePanel;
 class TRTTYPanel;
 class TDXSpot;
 class TBandmap;
+class TLogbookPanel;
 class TDXSpotsPanel;
 class TDXTelnetPanel;
 
@@ -75,6 +76,8 @@ public:
     void SetNeighbours(const TMainFormNeighbours& Value) { FNeighbours = Value; }
     // The DX cluster module; set before FormCreate (null: none).
     void SetDXCluster(TDMDX* Value) { FDXCluster = Value; }
+    // The data-file download dialog, with the download site from [DataFiles] URL.
+    void DownloadDataFilesActionExecute();
     // The logbook module; set before FormCreate (null: none). Its actions
     // join the Log menu.
     void SetLog(TDMLog* Value);
@@ -204,6 +207,7 @@ public:
     TDXTelnetPanel* DXTelnetPanel = nullptr;
     TDXSpotsPanel* DXSpotsPanel = nullptr;
     TBandmap* Bandmap = nullptr;
+    TLogbookPanel* LogbookPanel = nullptr;
     TFormPlace* FormPlace1 = nullptr;
     QMenu* DXClusterMenu = nullptr;
     QMenu* LogMenu = nullptr;
