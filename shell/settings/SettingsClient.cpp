@@ -109,9 +109,9 @@ void TSettingsClientFrame::Fill(const TSettingsModules& M)
         activeSeen = activeSeen || b.Active;
         ARemoteBaseParameters[ARemoteBaseCount] = b;
         AddItem(b);
-        if (b.Active)
-            ShowDetails(ARemoteBaseCount);
         ++ARemoteBaseCount;
+        if (b.Active)
+            ShowDetails(ARemoteBaseCount - 1);
     }
     NewHostButton->setEnabled(ARemoteBaseCount < kBases);
     EditHostButton->setEnabled(false);
