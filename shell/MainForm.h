@@ -27,6 +27,8 @@ class QMenu;
 class QTabWidget;
 class TDMFT2K;
 class TToolWindowNote;
+class TCWPanel;
+class TDMCW;
 class TRCMPanel;
 class TFormPlace;
 class TFTCATInterface;
@@ -69,6 +71,8 @@ public:
     void SetDXCluster(TDMDX* Value) { FDXCluster = Value; }
     // The RTTY module; set before FormCreate (null: none).
     void SetRTTY(TDMRTTY* Value) { FRTTY = Value; }
+    // The CW module: the CW window follows its keyer and sends through it.
+    void SetCW(TDMCW* Value);
 
     // --- Life cycle -------------------------------------------------------------
     // Reads the placement, binds the modules' events, starts the modules and
@@ -193,7 +197,7 @@ public:
 
     // --- Tool windows on FlowPanel1, in their order ----------------------------------
     TToolWindowNote* MessagePanel = nullptr;
-    TToolWindowNote* CWPanel = nullptr;
+    TCWPanel* CWPanel = nullptr;
     TToolWindowNote* LogPanel = nullptr;
     TRTTYPanel* RTTYPanel = nullptr;
     TRCMPanel* RCMPanel = nullptr;
