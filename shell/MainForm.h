@@ -27,6 +27,8 @@ class QMenu;
 class QTabWidget;
 class TDMFT2K;
 class TToolWindowNote;
+class TCWPanel;
+class TDMCW;
 class TRCMPanel;
 class TFormPlace;
 class TFTCATInterface;
@@ -44,6 +46,7 @@ class TTimer;
 }
 
 class TDMDX;
+class TDMLog;
 class TDMRTTY;
 class TRTTYPanel;
 class TDXSpot;
@@ -67,8 +70,13 @@ public:
     void SetNeighbours(const TMainFormNeighbours& Value) { FNeighbours = Value; }
     // The DX cluster module; set before FormCreate (null: none).
     void SetDXCluster(TDMDX* Value) { FDXCluster = Value; }
+    // The logbook module; set before FormCreate (null: none). Its actions
+    // join the Log menu.
+    void SetLog(TDMLog* Value);
     // The RTTY module; set before FormCreate (null: none).
     void SetRTTY(TDMRTTY* Value) { FRTTY = Value; }
+    // The CW module: the CW window follows its keyer and sends through it.
+    void SetCW(TDMCW* Value);
 
     // --- Life cycle -------------------------------------------------------------
     // Reads the placement, binds the modules' events, starts the modules and
@@ -148,6 +156,8 @@ public:
     void HelpWebsiteActionExecute();
     void HelpOnlineDocActionExecute();
     void PlaybackWindowActionExecute();
+    // Modal LoTW report dialog with the logbook.
+    void LoTWDownloadActionExecute();
     // Tool-window toggles.
     void CWPanelActionExecute();
     void LogWindowActionExecute();
@@ -186,6 +196,7 @@ public:
     TBandmap* Bandmap = nullptr;
     TFormPlace* FormPlace1 = nullptr;
     QMenu* DXClusterMenu = nullptr;
+    QMenu* LogMenu = nullptr;
     QAction* MIDXCConnect = nullptr;
     // Menu headers: the CW keyboard's menu and the RTTY window's.
     QAction* MICW = nullptr;
@@ -193,7 +204,7 @@ public:
 
     // --- Tool windows on FlowPanel1, in their order ----------------------------------
     TToolWindowNote* MessagePanel = nullptr;
-    TToolWindowNote* CWPanel = nullptr;
+    TCWPanel* CWPanel = nullptr;
     TToolWindowNote* LogPanel = nullptr;
     TRTTYPanel* RTTYPanel = nullptr;
     TRCMPanel* RCMPanel = nullptr;
@@ -300,6 +311,7 @@ private:
 
     TMainFormNeighbours FNeighbours;
     TDMDX* FDXCluster = nullptr;
+    TDMLog* FLog = nullptr;
     TDMRTTY* FRTTY = nullptr;
     TDMFT2K* FFT2K = nullptr; // bound in FormCreate
     std::unique_ptr<TRadioCommandSink> FCommandSink;

@@ -1,6 +1,7 @@
 #include "shell/Program.h"
 
 #include "accessories/DataModuleCW.h"
+#include "accessories/DataModuleDVK.h"
 #include "accessories/DataModuleRTTY.h"
 #include "accessories/RTTYPanel.h"
 #include "core/DataModule.h"
@@ -13,10 +14,12 @@
 #include "remote/DMServer.h"
 #include "remote/IPC.h"
 #include "dxcluster/DataModuleDXCluster.h"
+#include "logbook/DataModuleLog.h"
 #include "remote/RemoteClientRCM.h"
 #include "shell/MainForm.h"
 #include "platform/GuiBusyCursor.h"
 
+#include <QDir>
 #include <QMenuBar>
 
 TProgram::TProgram()
@@ -46,12 +49,23 @@ TProgram::TProgram()
     modules.AudioClient = FDMAudioClient.get();
     FDMDX->UserDataFolder = FDM->UserDataFolder();
     modules.DX = FDMDX.get();
+    // The logbook: the spot engine asks it about every spot.
+    FDMLog = std::make_unique<TDMLog>();
+    FDMLog->SetDX(FDMDX.get());
+    FDMDX->DXSpots.SetLogInterface(FDMLog->LogInterface());
+    modules.Log = FDMLog.get();
     // The RTTY module with its engine link (fldigi).
     FDMRTTY = std::make_unique<TDMRTTY>();
     FDMRTTY->ApplicationType = [] { return DM().ApplicationType(); };
     FDMRTTY->SetRemote(FDMServer.get(), FDMClient.get());
     modules.RTTY = FDMRTTY.get();
     modules.RemoteRTTY = FDMRTTY.get();
+    // The voice keyer with the router link.
+    FDMDVK = std::make_unique<TDMDVK>(nullptr, std::make_unique<TIniBankStore>(
+        QDir(FDM->UserDataFolder()).filePath(TIniBankStore::kFileName)));
+    FDMDVK->SetRemote(FDMServer.get(), FDMClient.get());
+    modules.DVK = FDMDVK.get();
+    modules.VoiceKeyer = FDMDVK.get();
     FDM->SetModules(modules);
     FDMClient->SetModules(modules);
     FDMServer->SetModules(modules);
@@ -71,7 +85,9 @@ TProgram::TProgram()
     FMainForm->SetNeighbours(neighbours);
     FDMClient->AddMenuTo(FMainForm->menuBar());
     FMainForm->SetDXCluster(FDMDX.get());
+    FMainForm->SetLog(FDMLog.get());
     FMainForm->SetRTTY(FDMRTTY.get());
+    FMainForm->SetCW(FDMCW.get());
     FDMRTTY->SetRTTYPanel(FMainForm->RTTYPanel);
     FMainForm->FormCreate();
     // Clients' "A0:" lines queue behind the station's own power-on pause.
@@ -93,13 +109,16 @@ TProgram::~TProgram()
     FDMCW.reset();
     FDM.reset();
     FDMRTTY.reset();
+    FDMDVK.reset();
     FDMServer.reset();
     FDMClient.reset();
     // The devices hold the router until they are gone.
     FDMAudioClient.reset();
     FDMAudioServer.reset();
     FCallbackForm.reset();
+    // The spot engine lets go of the logbook as it goes.
     FDMDX.reset();
+    FDMLog.reset();
     FDMFT2K.reset();
     FDMIni.reset();
 }

@@ -15,10 +15,12 @@ class TDMAudioServer;
 class TDMClient;
 class TDMCW;
 class TDMRTTY;
+class TDMDVK;
 class TDMFT2K;
 class TDMIni;
 class TDMServer;
 class TDMDX;
+class TDMLog;
 class TMainForm;
 class TRemoteClientRCM;
 
@@ -40,8 +42,10 @@ private:
     std::unique_ptr<TDMServer> FDMServer;
     std::unique_ptr<TDM> FDM;
     std::unique_ptr<TDMDX> FDMDX;
+    std::unique_ptr<TDMLog> FDMLog;
     std::unique_ptr<TDMCW> FDMCW;
     std::unique_ptr<TDMRTTY> FDMRTTY;
+    std::unique_ptr<TDMDVK> FDMDVK;
     // The monitor's view of the client's meter; goes after the window.
     std::unique_ptr<TRemoteClientRCM> FRCMClient;
     std::unique_ptr<TMainForm> FMainForm;
