@@ -42,7 +42,6 @@ TSettingsNewHostForm::TSettingsNewHostForm(QWidget* parent) : QDialog(parent)
     auto* buttons = new QDialogButtonBox;
     OKButton = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
     CancelBtn = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    OKButton->setDefault(true);
     OKButton->setEnabled(false);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -51,6 +50,8 @@ TSettingsNewHostForm::TSettingsNewHostForm(QWidget* parent) : QDialog(parent)
     layout->addLayout(form);
     layout->addWidget(ProblemLabel);
     layout->addWidget(buttons);
+    // Only a button inside its dialog becomes the one Enter presses.
+    OKButton->setDefault(true);
 
     for (QLineEdit* e : {HostNameEdit, IPEdit, UserNameEdit, PasswordEdit})
         connect(e, &QLineEdit::textChanged, this, [this] { CheckEdits(); });
