@@ -13,6 +13,7 @@
 #include "core/FTCATTypes.h"
 #include "core/RCTypes.h"
 #include "shell/MainFormNeighbours.h"
+#include "shell/settings/SettingsDialog.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -69,6 +70,14 @@ public:
     void SetDXCluster(TDMDX* Value) { FDXCluster = Value; }
     // The RTTY module; set before FormCreate (null: none).
     void SetRTTY(TDMRTTY* Value) { FRTTY = Value; }
+    // What the settings dialog edits and reopens, and the client's codec
+    // request after a codec change; set by the program (none: no dialog).
+    void SetSettings(const TSettingsModules& Modules, ISettingsDevices* Devices, std::function<void()> CodecRequest)
+    {
+        FSettingsModules = Modules;
+        FSettingsDevices = Devices;
+        FCodecRequest = std::move(CodecRequest);
+    }
 
     // --- Life cycle -------------------------------------------------------------
     // Reads the placement, binds the modules' events, starts the modules and
@@ -299,6 +308,9 @@ private:
     TFTCATInterface& Engine() const;
 
     TMainFormNeighbours FNeighbours;
+    TSettingsModules FSettingsModules;
+    ISettingsDevices* FSettingsDevices = nullptr;
+    std::function<void()> FCodecRequest;
     TDMDX* FDXCluster = nullptr;
     TDMRTTY* FRTTY = nullptr;
     TDMFT2K* FFT2K = nullptr; // bound in FormCreate

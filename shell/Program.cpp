@@ -15,6 +15,7 @@
 #include "dxcluster/DataModuleDXCluster.h"
 #include "remote/RemoteClientRCM.h"
 #include "shell/MainForm.h"
+#include "shell/settings/SettingsClient.h"
 #include "platform/GuiBusyCursor.h"
 
 #include <QMenuBar>
@@ -72,6 +73,50 @@ TProgram::TProgram()
     FDMClient->AddMenuTo(FMainForm->menuBar());
     FMainForm->SetDXCluster(FDMDX.get());
     FMainForm->SetRTTY(FDMRTTY.get());
+    FRemoteBases = std::make_unique<TDMClientRemoteBases>(*FDMClient);
+    FSettingsDevices = std::make_unique<TModuleSettingsDevices>(*FDMFT2K, FDMServer.get(), FDMAudioServer.get());
+    FSettingsDevices->ServerRole = [] {
+        const TApplicationType role = DM().ApplicationType();
+        return role == TApplicationType::isLocalAndRemoteServer || role == TApplicationType::isRemoteServer;
+    };
+    // Every module's section, then one write of the file.
+    FSettingsDevices->OnWriteAll = [this] {
+        FDMFT2K->IniWrite();
+        const TNeighbourModules& n = DM().Modules();
+        if (n.AudioClient)
+            n.AudioClient->IniWrite();
+        if (n.AudioServer)
+            n.AudioServer->IniWrite();
+        if (n.Client)
+            n.Client->IniWrite();
+        if (n.Server)
+            n.Server->IniWrite();
+        if (n.CW)
+            n.CW->IniWrite();
+        if (n.DVK)
+            n.DVK->IniWrite();
+        if (n.DX)
+            n.DX->IniWrite();
+        if (n.FlexControl)
+            n.FlexControl->IniWrite();
+        if (n.Log)
+            n.Log->IniWrite();
+        if (n.Messages)
+            n.Messages->IniWrite();
+        if (n.Playback)
+            n.Playback->IniWrite();
+        if (n.RTTY)
+            n.RTTY->IniWrite();
+        QString why;
+        FDMIni->IniWrite(&why);
+        return why;
+    };
+    FMainForm->SetSettings({FDMIni.get(), FDMFT2K.get(), &FDMDX->DXSpots, FDMServer.get(), FRemoteBases.get(),
+                            FDMAudioServer.get(), FDMAudioClient.get(), {}, {}},
+                           FSettingsDevices.get(), [this] {
+                               if (FDMAudioClient->RAClient().RAClientNetwork().Connected())
+                                   FDMAudioClient->RAClient().CodecRequest();
+                           });
     FDMRTTY->SetRTTYPanel(FMainForm->RTTYPanel);
     FMainForm->FormCreate();
     // Clients' "A0:" lines queue behind the station's own power-on pause.

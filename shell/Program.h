@@ -21,6 +21,8 @@ class TDMServer;
 class TDMDX;
 class TMainForm;
 class TRemoteClientRCM;
+class TModuleSettingsDevices;
+class TDMClientRemoteBases;
 
 class TProgram {
 public:
@@ -47,4 +49,6 @@ private:
     std::unique_ptr<TMainForm> FMainForm;
     // Routes the sound devices' notifications for the program's role.
     std::unique_ptr<TCallbackForm> FCallbackForm;
+    std::unique_ptr<TModuleSettingsDevices> FSettingsDevices;
+    std::unique_ptr<TDMClientRemoteBases> FRemoteBases;
 };

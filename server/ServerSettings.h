@@ -1,0 +1,26 @@
+// The server program's settings dialog: the radio, the two servers, the
+// keyer and the devices. It opens nothing; after OK the server window closes,
+// writes, re-reads and reopens every device.
+#pragma once
+
+#include "shell/settings/SettingsDialog.h"
+
+class TSettingsServerApplicationFrame;
+
+class TServerSettingsDlg : public TSettingsDialogBase {
+    Q_OBJECT
+public:
+    TServerSettingsDlg(const TSettingsModules& Modules, ISettingsDevices& Devices, QWidget* parent = nullptr);
+
+    void FormCreate();
+
+    bool ChangedWinKey = false;
+    bool ChangedCodec = false;
+
+    TSettingsServerApplicationFrame* FrameServerApplication = nullptr;
+    TServerSidePages ServerSide;
+
+protected:
+    std::optional<TPageError> CrossCheck() const override { return ServerSide.Clash(true); }
+    void ApplyButtonClick(QStringList& Failures) override;
+};
