@@ -120,6 +120,7 @@ void TDMRTTY::ToServer(const QString& Line)
 
 void TDMRTTY::Open()
 {
+    ShowRole();
     if (!FUseMMTTYEngine)
         return;
     if (IsClient()) {
@@ -160,7 +161,10 @@ void TDMRTTY::Send(const QString& Text)
 
 void TDMRTTY::SendMessage(const QString& Text)
 {
-    const QString text = FLogInterface ? FLogInterface->MessageParser(Text) : Text;
+    // Without a logbook the window's own "<CR>" still becomes a CR rather
+    // than the letters C and R on the air.
+    const QString text = FLogInterface ? FLogInterface->MessageParser(Text)
+                                       : QString(Text).replace(QStringLiteral("<CR>"), QStringLiteral("\r"), Qt::CaseInsensitive);
     if (IsClient())
         ToServer(QStringLiteral("RM:%1;").arg(text));
     else
@@ -205,6 +209,7 @@ void TDMRTTY::SetPTT(bool Value)
 
 void TDMRTTY::SetConnected(bool Value)
 {
+    ShowRole();
     if (FRTTYPanel)
         FRTTYPanel->SetConnected(Value);
 }
@@ -233,6 +238,7 @@ void TDMRTTY::DoMMTTYInterfaceBandPassFilter(bool Value)
 void TDMRTTY::DoMMTTYInterfaceConnected(bool Value)
 {
     Broadcast(QStringLiteral("RS:%1;").arg(OneZero(Value)));
+    ShowRole();
     if (FRTTYPanel)
         FRTTYPanel->SetConnected(Value);
     if (OnConnected)
@@ -284,6 +290,17 @@ void TDMRTTY::DoMMTTYInterfaceSquelchLevel(uint16_t Value)
 
 // --- the window
 
+// The role can change with the settings after the window was handed over.
+void TDMRTTY::ShowRole()
+{
+    if (!FRTTYPanel)
+        return;
+    const bool client = IsClient();
+    FRTTYPanel->BPFButton->setEnabled(client);
+    FRTTYPanel->BPFButton->setToolTip(client ? QStringLiteral("Bandpass Filter")
+                                             : QStringLiteral("Bandpass Filter (fldigi has none)"));
+}
+
 void TDMRTTY::SetRTTYPanel(TRTTYPanel* Value)
 {
     FRTTYPanel = Value;
@@ -294,10 +311,7 @@ void TDMRTTY::SetRTTYPanel(TRTTYPanel* Value)
 void TDMRTTY::BindPanel()
 {
     TRTTYPanel* p = FRTTYPanel;
-    if (!IsClient()) {
-        p->BPFButton->setEnabled(false);
-        p->BPFButton->setToolTip(QStringLiteral("Bandpass Filter (fldigi has none)"));
-    }
+    ShowRole();
     p->OnMMTTYOpen = [this] {
         if (IsClient()) {
             ToServer(QStringLiteral("RA:;"));

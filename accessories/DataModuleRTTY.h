@@ -44,17 +44,17 @@ public:
     // The RTTY window (not owned); binds its events. Null: no window.
     void SetRTTYPanel(TRTTYPanel* Value);
     TRTTYPanel* RTTYPanel() const { return FRTTYPanel; }
+    // Sets the window's role-dependent controls (the band-pass button).
+    void ShowRole();
 
     bool RunMMTTYLocal() const { return FRunMMTTYLocal; }
     void SetRunMMTTYLocal(bool Value) { FRunMMTTYLocal = Value; }
-    bool UseMMTTYEngine() const { return FUseMMTTYEngine; }
+    bool UseMMTTYEngine() const override { return FUseMMTTYEngine; }
     void SetUseMMTTYEngine(bool Value) { FUseMMTTYEngine = Value; }
     uint16_t XmlRpcPort() const { return FXmlRpcPort; }
     void SetXmlRpcPort(uint16_t Value);
 
-    // For the server program's window.
-    TSwitchEvent OnConnected;
-    TSwitchEvent OnPTT;
+    // OnConnected and OnPTT (of IDMRTTY) for the server program's window.
     // Why a start did nothing, or what the engine link does (log line).
     std::function<void(const QString& Text)> OnStatus;
 

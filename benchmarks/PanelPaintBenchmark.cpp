@@ -29,7 +29,8 @@ void BM_PanelRepaint(benchmark::State& state)
     testsupport::ReportLitState(engine);
     host.show();
     QCoreApplication::processEvents();
-    QImage target(host.size(), QImage::Format_ARGB32_Premultiplied);
+    // The format of an opaque window's backing store.
+    QImage target(host.size(), QImage::Format_RGB32);
     state.SetLabel(QStringLiteral("%1x%2").arg(host.width()).arg(host.height()).toStdString());
     for (auto _ : state) {
         QPainter painter(&target);

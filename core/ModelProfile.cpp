@@ -87,7 +87,7 @@ constexpr std::array<TModelProfile, 4> kProfiles{{
      /*WidthAfterModeB*/ false,
      '3', '2', /*VFOBToACommand*/ false, /*EnterAndFunctionKeys*/ true, /*APFOffsetInContour*/ false,
      {15, 50, 300}, TSubDialCodes::sdcFT2000, TDSPKeyReport::dkrNone,
-     {125, 85}, kAppliedMenusFT2000},
+     /*MenuEditing*/ true, {125, 85}, kAppliedMenusFT2000},
     {M::FT2000D, "0252", "FT2000D", "FT-2000D", &kParameterRequestsFT2000,
      200, {20, 50, 100}, k200WattSteps, 0, 255, 255, 0, 5000, 20,
      31, 40, 400, false, false, false,
@@ -95,7 +95,7 @@ constexpr std::array<TModelProfile, 4> kProfiles{{
      false,
      '3', '2', false, true, false,
      {15, 50, 300}, TSubDialCodes::sdcFT2000, TDSPKeyReport::dkrNone,
-     {125, 85}, kAppliedMenusFT2000},
+     /*MenuEditing*/ true, {125, 85}, kAppliedMenusFT2000},
     {M::FT950, "0310", "FT950", "FT-950", &kParameterRequestsFT950,
      100, {0, 0, 0}, {}, 5, 100, 100, 30, 3000, 10,
      20, 30, 300, false, /*WidthDefaultCommand*/ true, false,
@@ -103,7 +103,7 @@ constexpr std::array<TModelProfile, 4> kProfiles{{
      false,
      '3', '2', false, true, false,
      {15, 50, 300}, TSubDialCodes::sdcFT950, TDSPKeyReport::dkrFT950,
-     {91, 64}, kAppliedMenusFT950},
+     /*MenuEditing*/ false, {91, 64}, kAppliedMenusFT950},
     {M::FTDX5000, "0362", "FTDX5000", "FT DX 5000", &kParameterRequestsFTDX5000,
      200, {20, 50, 100}, k200WattSteps, 0, 255, 255, 20, 5000, 20,
      25, 40, 400, /*DualFrontEnd*/ true, false, /*PerReceiverWidthReset*/ true,
@@ -111,7 +111,7 @@ constexpr std::array<TModelProfile, 4> kProfiles{{
      /*WidthAfterModeB*/ true,
      '4', '6', /*VFOBToACommand*/ true, /*EnterAndFunctionKeys*/ false, /*APFOffsetInContour*/ true,
      {75, 10, 300}, TSubDialCodes::sdcFTDX5000, TDSPKeyReport::dkrFTDX5000,
-     {152, 104}, kAppliedMenusFTDX5000},
+     /*MenuEditing*/ true, {152, 104}, kAppliedMenusFTDX5000},
 }};
 // clang-format on
 

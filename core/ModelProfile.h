@@ -99,6 +99,7 @@ struct TModelProfile {
     TDSPKeyReport DSPKeyReport;
 
     // --- the radio's menu
+    bool MenuEditing; // its menu can be read and written from the program
     TEqualizerMenu EqualizerMenu;
     // The menus whose values the engine uses (poll step 10 asks for them).
     std::span<const TAppliedMenu> AppliedMenus;

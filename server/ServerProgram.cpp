@@ -1,6 +1,8 @@
 #include "server/ServerProgram.h"
 
 #include "accessories/DataModuleCW.h"
+#include "accessories/DataModuleRTTY.h"
+#include "accessories/DataModuleDVK.h"
 #include "core/DataModule.h"
 #include "core/DataModuleFT2K.h"
 #include "core/DataModuleIni.h"
@@ -12,11 +14,13 @@
 #include "server/ServerMain.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 TServerProgram::TServerProgram()
     : FDMIni(std::make_unique<TDMIni>()),
       FDMFT2K(std::make_unique<TDMFT2K>()),
       FDMCW(std::make_unique<TDMCW>()),
+      FDMRTTY(std::make_unique<TDMRTTY>()),
       FDMServer(std::make_unique<TDMServer>()),
       FDMAudioServer(std::make_unique<TDMAudioServer>())
 {
@@ -32,12 +36,23 @@ TServerProgram::TServerProgram()
     modules.Keyer = FDMCW.get();
     modules.CWBuffer = FDMCW.get();
     modules.AudioServer = FDMAudioServer.get();
+    // The RTTY module with its engine link (fldigi); no RTTY window here.
+    FDMRTTY->ApplicationType = [] { return DM().ApplicationType(); };
+    modules.RTTY = FDMRTTY.get();
+    modules.RemoteRTTY = FDMRTTY.get();
+    // The voice keyer with the router link.
+    FDMDVK = std::make_unique<TDMDVK>(nullptr, std::make_unique<TIniBankStore>(
+        QDir(FDM->UserDataFolder()).filePath(TIniBankStore::kFileName)));
+    FDMDVK->SetRemote(FDMServer.get(), nullptr);
+    modules.DVK = FDMDVK.get();
+    modules.VoiceKeyer = FDMDVK.get();
     FDM->SetModules(modules);
     FDMServer->SetModules(modules);
     // One address instead of all of them (a closed network, the tests).
     if (const QString address = qEnvironmentVariable("MAVROTEL_LISTEN_ADDRESS"); !address.isEmpty())
         FDMServer->ListenAddress = QHostAddress(address);
     FDMCW->SetRemote(modules.Server, nullptr);
+    FDMRTTY->SetRemote(modules.Server, nullptr);
     // The audio server checks logins against the control server's users.
     FDMAudioServer->SetControlServer(FDMServer.get());
 
@@ -45,8 +60,12 @@ TServerProgram::TServerProgram()
     window.FT2K = FDMFT2K.get();
     window.Server = FDMServer.get();
     window.CW = FDMCW.get();
+    window.DVK = FDMDVK.get();
     window.AudioServer = FDMAudioServer.get();
+    window.RTTY = FDMRTTY.get();
     FMainForm = std::make_unique<TServerMainForm>(window);
+    // Why fldigi did not start, or that it came up, goes to the event log.
+    FDMRTTY->OnStatus = [form = FMainForm.get()](const QString& Text) { form->Log().Write(QStringLiteral("RTTY"), QString(), Text); };
     TDMAudioServer* audio = FDMAudioServer.get();
     FMainForm->PrepareCallbackForm = [audio](TCallbackForm& router) {
         router.SetServerAudio(&audio->RAAudioIn(), &audio->RAAudioOut());
@@ -59,10 +78,13 @@ TServerProgram::~TServerProgram()
 {
     // A window that never closed still saves before the modules go.
     FMainForm->close();
+    FDMRTTY->OnStatus = nullptr;
     FMainForm.reset();
     FDM.reset();
     FDMAudioServer.reset();
     FDMServer.reset();
+    FDMRTTY.reset();
+    FDMDVK.reset();
     FDMCW.reset();
     FDMFT2K.reset();
     FDMIni.reset();

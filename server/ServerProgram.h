@@ -1,8 +1,8 @@
 // The server program's objects in their creation order: the settings
-// module, the radio module, the CW module, the remote-control server, the
+// module, the radio module, the CW module, the RTTY module, the remote-control server, the
 // remote-audio server, the application module (which loads the settings file) and the window, whose
 // FormCreate reads, binds and opens. They go in reverse order. The voice
-// keyer, RTTY, audio client and the other modules of the order join here
+// keyer, audio client and the other modules of the order join here
 // with their own code; until then they are absent and skipped.
 #pragma once
 
@@ -12,6 +12,8 @@ class TCallbackForm;
 class TDM;
 class TDMAudioServer;
 class TDMCW;
+class TDMRTTY;
+class TDMDVK;
 class TDMFT2K;
 class TDMIni;
 class TDMServer;
@@ -26,11 +28,14 @@ public:
 
     TServerMainForm& MainForm() { return *FMainForm; }
     TDMServer& Server() { return *FDMServer; }
+    TDMRTTY& RTTY() { return *FDMRTTY; }
 
 private:
     std::unique_ptr<TDMIni> FDMIni;
     std::unique_ptr<TDMFT2K> FDMFT2K;
     std::unique_ptr<TDMCW> FDMCW;
+    std::unique_ptr<TDMRTTY> FDMRTTY;
+    std::unique_ptr<TDMDVK> FDMDVK;
     std::unique_ptr<TDMServer> FDMServer;
     std::unique_ptr<TDMAudioServer> FDMAudioServer;
     std::unique_ptr<TDM> FDM;

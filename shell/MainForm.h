@@ -28,6 +28,8 @@ class QMenu;
 class QTabWidget;
 class TDMFT2K;
 class TToolWindowNote;
+class TCWPanel;
+class TDMCW;
 class TRCMPanel;
 class TFormPlace;
 class TFTCATInterface;
@@ -70,6 +72,8 @@ public:
     void SetDXCluster(TDMDX* Value) { FDXCluster = Value; }
     // The RTTY module; set before FormCreate (null: none).
     void SetRTTY(TDMRTTY* Value) { FRTTY = Value; }
+    // The CW module: the CW window follows its keyer and sends through it.
+    void SetCW(TDMCW* Value);
     // What the settings dialog edits and reopens, and the client's codec
     // request after a codec change; set by the program (none: no dialog).
     void SetSettings(const TSettingsModules& Modules, ISettingsDevices* Devices, std::function<void()> CodecRequest)
@@ -202,7 +206,7 @@ public:
 
     // --- Tool windows on FlowPanel1, in their order ----------------------------------
     TToolWindowNote* MessagePanel = nullptr;
-    TToolWindowNote* CWPanel = nullptr;
+    TCWPanel* CWPanel = nullptr;
     TToolWindowNote* LogPanel = nullptr;
     TRTTYPanel* RTTYPanel = nullptr;
     TRCMPanel* RCMPanel = nullptr;

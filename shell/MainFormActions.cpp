@@ -12,6 +12,7 @@
 #include "core/DataModuleFT2K.h"
 #include "core/DataModuleIni.h"
 #include "core/FTCATInterface.h"
+#include "core/ModelProfile.h"
 #include "dxcluster/views/Bandmap.h"
 #include "dxcluster/views/DXTelnetPanel.h"
 #include "panels/TXAudioSettingsForm.h"
@@ -425,7 +426,7 @@ void TMainForm::StatusRequestActionExecute()
 
 void TMainForm::TransceiverMenuActionExecute()
 {
-    if (Engine().Transceiver() == TTransceiver::FT950) {
+    if (!ModelProfile(Engine().Transceiver()).MenuEditing) {
         platform::ShowMessage(platform::MsgType::Information,
                               QStringLiteral("Menu settings only supported for FT-2000 and FT DX 5000"), platform::mbOK, this);
         return;

@@ -9,6 +9,7 @@
 #include "core/DataModuleCommandSink.h"
 #include "core/DataModuleFT2K.h"
 #include "core/FTCATInterface.h"
+#include "core/ModelProfile.h"
 #include "platform/core/ComPort.h"
 #include "panels/CATMonitorPanel.h"
 #include "panels/FTTransceiverPanel.h"
@@ -255,8 +256,8 @@ void TMainForm::DoClientConnection(TConnection Connection, const QString& Msg)
             audio->SetPassword(base.Password);
             if (audio->AutoConnect()) {
                 audio->SetChannelLeft(true);
-                // The FT-950 has no sub receiver to listen to.
-                audio->SetChannelRight(Engine().Transceiver() != TTransceiver::FT950);
+                // A radio without a sub receiver has nothing to hear on the right.
+                audio->SetChannelRight(ModelProfile(Engine().Transceiver()).SubReceiver);
                 audio->Connect();
             }
         }

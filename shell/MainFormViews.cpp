@@ -2,12 +2,15 @@
 // rules that show and hide them, the tool-window toggles, the wheel.
 #include "shell/MainForm.h"
 
+#include "accessories/CWPanel.h"
+#include "accessories/DataModuleCW.h"
 #include "accessories/DataModuleRTTY.h"
 #include "accessories/RTTYPanel.h"
 
 #include "core/DataModule.h"
 #include "core/DataModuleIni.h"
 #include "core/FTCATInterface.h"
+#include "core/ModelProfile.h"
 #include "core/Tuning.h"
 #include "panels/YaesuRotatorPanel.h"
 #include "remote/RCMPanel.h"
@@ -61,7 +64,10 @@ void TMainForm::CreateToolWindows(QWidget* Flow)
         return w;
     };
     MessagePanel = note("MessagePanel", QStringLiteral("The message window"), 116);
-    CWPanel = note("CWPanel", QStringLiteral("The CW keyboard window"), 262);
+    CWPanel = new TCWPanel(Flow);
+    flow->addWidget(CWPanel);
+    CWPanel->SetActions(CWBuffer1Action, CWBuffer2Action, CWKeyboardAction, CWSpeedAction, CWSpeedDownAction,
+                        CWSpeedUpAction);
     LogPanel = note("LogPanel", QStringLiteral("The logging window"), 352);
     RTTYPanel = new TRTTYPanel(Flow);
     RTTYPanel->SetMaxLines(45);
@@ -247,6 +253,7 @@ void TMainForm::UpdateToolWindows()
     TDMIni& ini = DMIni();
     const bool compact = ini.CompactView < 2;
     const bool client = DM().ApplicationType() == TApplicationType::isRemoteClient;
+    CWPanel->SetApplicationType(DM().ApplicationType());
 
     // 1.
     if (IMainAudioClient* audio = FNeighbours.AudioClient)
@@ -264,6 +271,8 @@ void TMainForm::UpdateToolWindows()
     LogWindowAction->setChecked(!LogPanel->isHidden());
     // 5.
     RTTYPanelAction->setVisible(FRTTY && FRTTY->UseMMTTYEngine());
+    if (FRTTY)
+        FRTTY->ShowRole();
     RTTYPanel->setVisible(ini.PositionRTTY.Visible && compact);
     RTTYPanelAction->setChecked(!RTTYPanel->isHidden());
     RTTYMenuAction->setVisible(!RTTYPanel->isHidden());
@@ -305,7 +314,7 @@ void TMainForm::UpdateToolWindows()
     // 10. No knob is in use until it joins.
     FlexControlAction->setVisible(false);
     // 11.
-    TransceiverMenuAction->setEnabled(Engine().Transceiver() != TTransceiver::FT950);
+    TransceiverMenuAction->setEnabled(ModelProfile(Engine().Transceiver()).MenuEditing);
     TXAudioSettingsAction->setEnabled(true);
     // 12. No LoTW account until the logbook joins.
     LoTWDownloadAction->setEnabled(false);
@@ -424,4 +433,15 @@ void TMainForm::resizeEvent(QResizeEvent* event)
         return;
     if (DMIni().CompactView == 0 && !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
         DMIni().NormalWidth = width();
+}
+
+void TMainForm::SetCW(TDMCW* Value)
+{
+    CWPanel->SetWinKeyer(Value ? &Value->WinKey : nullptr);
+    CWPanel->OnSendChar = nullptr;
+    CWPanel->OnSendText = nullptr;
+    if (!Value)
+        return;
+    CWPanel->OnSendChar = [Value](QObject*, QChar Ch) { Value->CWSendChar(Ch); };
+    CWPanel->OnSendText = [Value](QObject*, const QString& Text) { Value->CWSendText(Text); };
 }

@@ -1,6 +1,7 @@
 #include "shell/Program.h"
 
 #include "accessories/DataModuleCW.h"
+#include "accessories/DataModuleDVK.h"
 #include "accessories/DataModuleRTTY.h"
 #include "accessories/RTTYPanel.h"
 #include "core/DataModule.h"
@@ -18,6 +19,7 @@
 #include "shell/settings/SettingsClient.h"
 #include "platform/GuiBusyCursor.h"
 
+#include <QDir>
 #include <QMenuBar>
 
 TProgram::TProgram()
@@ -53,6 +55,12 @@ TProgram::TProgram()
     FDMRTTY->SetRemote(FDMServer.get(), FDMClient.get());
     modules.RTTY = FDMRTTY.get();
     modules.RemoteRTTY = FDMRTTY.get();
+    // The voice keyer with the router link.
+    FDMDVK = std::make_unique<TDMDVK>(nullptr, std::make_unique<TIniBankStore>(
+        QDir(FDM->UserDataFolder()).filePath(TIniBankStore::kFileName)));
+    FDMDVK->SetRemote(FDMServer.get(), FDMClient.get());
+    modules.DVK = FDMDVK.get();
+    modules.VoiceKeyer = FDMDVK.get();
     FDM->SetModules(modules);
     FDMClient->SetModules(modules);
     FDMServer->SetModules(modules);
@@ -73,6 +81,7 @@ TProgram::TProgram()
     FDMClient->AddMenuTo(FMainForm->menuBar());
     FMainForm->SetDXCluster(FDMDX.get());
     FMainForm->SetRTTY(FDMRTTY.get());
+    FMainForm->SetCW(FDMCW.get());
     FRemoteBases = std::make_unique<TDMClientRemoteBases>(*FDMClient);
     FSettingsDevices = std::make_unique<TModuleSettingsDevices>(*FDMFT2K, FDMServer.get(), FDMAudioServer.get());
     FSettingsDevices->ServerRole = [] {
@@ -138,6 +147,7 @@ TProgram::~TProgram()
     FDMCW.reset();
     FDM.reset();
     FDMRTTY.reset();
+    FDMDVK.reset();
     FDMServer.reset();
     FDMClient.reset();
     // The devices hold the router until they are gone.

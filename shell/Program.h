@@ -15,6 +15,7 @@ class TDMAudioServer;
 class TDMClient;
 class TDMCW;
 class TDMRTTY;
+class TDMDVK;
 class TDMFT2K;
 class TDMIni;
 class TDMServer;
@@ -44,6 +45,7 @@ private:
     std::unique_ptr<TDMDX> FDMDX;
     std::unique_ptr<TDMCW> FDMCW;
     std::unique_ptr<TDMRTTY> FDMRTTY;
+    std::unique_ptr<TDMDVK> FDMDVK;
     // The monitor's view of the client's meter; goes after the window.
     std::unique_ptr<TRemoteClientRCM> FRCMClient;
     std::unique_ptr<TMainForm> FMainForm;

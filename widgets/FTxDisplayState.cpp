@@ -1,5 +1,6 @@
 #include "widgets/FTxDisplayState.h"
 
+#include "core/ModelProfile.h"
 #include "widgets/FTxBargraph.h"
 #include "widgets/FTxDisplay.h"
 
@@ -385,8 +386,8 @@ void TDisplay::SetSMeterValueB(int32_t value)
     if (value == FSMeterValueB)
         return;
     FSMeterValueB = value;
-    // The FT-950 layout has no sub S-meter.
-    if (FParent.Transceiver() != TTransceiver::FT950)
+    // Without a sub receiver the display has no sub S-meter.
+    if (ModelProfile(FParent.Transceiver()).SubReceiver)
         FParent.SMeterB->SetMeterValue(static_cast<uint8_t>(value));
 }
 

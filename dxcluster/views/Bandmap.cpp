@@ -6,12 +6,14 @@
 #include "widgets/BandmapButtons.h"
 
 #include <QFocusEvent>
+#include <QResizeEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -54,7 +56,8 @@ TBandmap::TBandmap(QWidget* parent)
         l->SetCaption(caption);
         l->SetAlignment(align);
         l->SetFont(font());
-        l->resize(w, 15);
+        // System fonts stand in for the design's; a wider one must not clip.
+        l->resize(std::max(w, QFontMetrics(font()).horizontalAdvance(caption) + 2), 15);
         return l;
     };
     FrequencyLabel = label("FrequencyLabel", QString(), 60, widgets::TAlignment::taRightJustify);
@@ -120,7 +123,9 @@ TBandmap::TBandmap(QWidget* parent)
     resize(400, 800);
     FGeometry.Width = width();
     FGeometry.Height = height();
-    FPositionY = FGeometry.BottomRow();
+    // Mid-scale, so the first report shows the spots on both sides.
+    FPositionY = (FGeometry.TopRow() + FGeometry.BottomRow()) / 2;
+    FGeometry.KeepOnRow(FFrequencyA, FPositionY);
     FBitmap = QPixmap(size());
     LayoutChildren();
     UpdateLabelColors();
@@ -562,9 +567,14 @@ void TBandmap::LayoutChildren()
 
 void TBandmap::resizeEvent(QResizeEvent*)
 {
+    // The indicator keeps its place on the scale, in proportion.
+    const int oldSpan = std::max(1, FGeometry.BottomRow() - FGeometry.TopRow());
+    const double share = double(FPositionY - FGeometry.TopRow()) / oldSpan;
     FGeometry.Width = width();
     FGeometry.Height = height();
     FBitmap = QPixmap(size());
+    FPositionY = FGeometry.TopRow() + int(share * (FGeometry.BottomRow() - FGeometry.TopRow()));
+    FGeometry.KeepOnRow(SelectedFrequency(), FPositionY);
     PlaceSelected();
     LayoutChildren();
     UpdateReadout(-1);
@@ -627,7 +637,7 @@ void TBandmap::DrawScale(QPainter& P)
     for (const TBandmapTick& t : FGeometry.Ticks()) {
         P.drawLine(G::kScaleLine, t.Row, t.Long ? 82 : 88, t.Row);
         if (t.Long)
-            P.drawText(QRect(0, t.Row - h / 2, 57, h), Qt::AlignRight | Qt::AlignVCenter, t.Label);
+            DrawTextAt(P, QRect(0, t.Row - h / 2, 57, h), Qt::AlignRight, t.Label);
     }
     P.drawLine(G::kScaleLine, top, G::kScaleLine, bottom);
     P.drawLine(G::kIndicatorLine, top, G::kIndicatorLine, bottom);
@@ -685,7 +695,7 @@ void TBandmap::DrawIndicators(QPainter& P)
     const int h = QFontMetrics(font()).height();
     auto text = [&](int row, const QString& s, const QColor& c) {
         P.setPen(c);
-        P.drawText(QRect(0, row - h / 2, kTextColumnRight, h), Qt::AlignRight | Qt::AlignVCenter, s);
+        DrawTextAt(P, QRect(0, row - h / 2, kTextColumnRight, h), Qt::AlignRight, s);
     };
     // The texts may overlap the scale labels' column; only 57..81 was cleared.
     P.save();
@@ -747,7 +757,7 @@ void TBandmap::BuildSpotLabels()
     std::vector<TBandmapLabelInput> inputs;
     inputs.reserve(size_t(FBandmapList.Count()));
     for (const auto& l : FBandmapList)
-        inputs.push_back({l->Frequency, fm.horizontalAdvance(l->SpotInfo)});
+        inputs.push_back({l->Frequency, int(std::ceil(Text(l->SpotInfo).size().width()))});
     const int h = fm.height();
     const std::vector<TBandmapLabelPlace> places = FGeometry.Stack(inputs, SelectedFrequency(), h);
     for (int i = 0; i < FBandmapList.Count(); ++i) {
@@ -770,7 +780,7 @@ void TBandmap::DrawSpots(QPainter& P)
         P.drawPolyline(QPolygon({QPoint(G::kSpotAreaX, l->ToY), QPoint(137, l->ToY), QPoint(107, l->Y),
                                  QPoint(G::kIndicatorLine, l->Y)}));
         P.setPen(l->Color);
-        P.drawText(l->SpotRect, Qt::AlignLeft | Qt::AlignVCenter, l->SpotInfo);
+        DrawTextAt(P, l->SpotRect, Qt::AlignLeft, l->SpotInfo);
     }
 
     if (FBandSpots == 0)
@@ -781,15 +791,43 @@ void TBandmap::DrawSpots(QPainter& P)
     P.setPen(kDarkTeal);
     P.drawRect(box);
     P.setPen(kLightBlue);
-    P.drawText(QRect(box.left() + 4, FGeometry.BoxLineTop(0, h), box.width() - 8, h), Qt::AlignLeft | Qt::AlignTop,
+    DrawTextAt(P, QRect(box.left() + 4, FGeometry.BoxLineTop(0, h), box.width() - 8, h), Qt::AlignLeft,
                G::BoxHeading(FBandSpots));
     for (int i = 0; i < FBandmapList2.Count(); ++i) {
         const TBandmapSpot* e = FBandmapList2[i];
         const QRect line(box.left() + 4, FGeometry.BoxLineTop(i + 1, h), box.width() - 8, h);
         P.setPen(e->Color);
-        P.drawText(line, Qt::AlignLeft | Qt::AlignTop, e->SpotInfo);
-        P.drawText(line, Qt::AlignRight | Qt::AlignTop, G::BoxFrequency(e->Frequency));
+        DrawTextAt(P, line, Qt::AlignLeft, e->SpotInfo);
+        DrawTextAt(P, line, Qt::AlignRight, G::BoxFrequency(e->Frequency));
     }
+}
+
+const QStaticText& TBandmap::Text(const QString& S)
+{
+    // Minutes in the labels make new texts; old ones are let go in bulk.
+    if (FTexts.size() > 4000)
+        FTexts.clear();
+    auto it = FTexts.find(S);
+    if (it == FTexts.end()) {
+        QStaticText t(S);
+        t.setTextFormat(Qt::PlainText);
+        t.setPerformanceHint(QStaticText::AggressiveCaching);
+        t.prepare(QTransform(), font());
+        it = FTexts.insert(S, t);
+    }
+    return *it;
+}
+
+// One line in a box, vertically centred; the box's width only aligns.
+void TBandmap::DrawTextAt(QPainter& P, const QRect& Box, Qt::Alignment Align, const QString& S)
+{
+    const QStaticText& t = Text(S);
+    const QSizeF size = t.size();
+    qreal x = Box.left();
+    if (Align & Qt::AlignRight)
+        x = Box.left() + Box.width() - size.width();
+    const qreal y = Box.top() + (Box.height() - size.height()) / 2;
+    P.drawStaticText(QPointF(x, y), t);
 }
 
 void TBandmap::DrawHint(QPainter& P)

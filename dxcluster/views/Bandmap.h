@@ -16,7 +16,9 @@
 #include "dxcluster/views/BandmapList.h"
 #include "panels/FrontPanelNeighbours.h"
 
+#include <QHash>
 #include <QPixmap>
+#include <QStaticText>
 #include <QWidget>
 #include <memory>
 
@@ -158,6 +160,9 @@ private:
     void DrawSpots(QPainter& P);
     void DrawHint(QPainter& P);
     void BuildSpotLabels();
+    // Laid-out texts, kept between redraws: shaping is most of a redraw.
+    const QStaticText& Text(const QString& S);
+    void DrawTextAt(QPainter& P, const QRect& Box, Qt::Alignment Align, const QString& S);
 
     TDXSpots* FDXSpots = nullptr;
     TFTCATInterface* FFTCATInterface = nullptr;
@@ -183,6 +188,7 @@ private:
     QPoint FMousePoint;
     QString FHint;
     bool FChangePending = false;
+    QHash<QString, QStaticText> FTexts;
     std::unique_ptr<platform::TTimer> FMouseDownTimer;
     std::unique_ptr<platform::TTimer> FUserIsTuningTimer;
     std::unique_ptr<platform::TTimer> FRefreshTimer;

@@ -39,7 +39,7 @@ public:
     }
 };
 
-struct TButtonSpec {
+struct TButtonText {
     const char* caption;
     const char* hint;
 };
@@ -165,6 +165,9 @@ TDXSpotsPanel::TDXSpotsPanel(QWidget* parent) : QWidget(parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
     auto* panel1 = new QWidget(this);
     panel1->setObjectName(QStringLiteral("Panel1"));
     panel1->setFixedHeight(22);
@@ -190,12 +193,13 @@ TDXSpotsPanel::TDXSpotsPanel(QWidget* parent) : QWidget(parent)
     ModeButtonCW = MakeButton(panel1, QStringLiteral("CW"), QStringLiteral("Filter CW spots"), 451, 35);
     ModeButtonSSB = MakeButton(panel1, QStringLiteral("SSB"), QStringLiteral("Filter Phone spots"), 485, 35);
     ModeButtonDigi = MakeButton(panel1, QStringLiteral("DIGI"), QStringLiteral("Filter Digital Modes"), 519, 35);
+    // System fonts stand in for the design's: texts get the room they need.
     CountLabel1 = new QLabel(panel1);
-    CountLabel1->setGeometry(562, 0, 54, 22);
+    CountLabel1->setGeometry(562, 0, 90, 22);
 
     ContButtonAll = MakeButton(panel2, QStringLiteral("All"), QStringLiteral("Show all continents"), 0, 34);
     ContButtonAll->setChecked(true);
-    static const TButtonSpec conts[6] = {{"AF", "Filter Africa"},        {"AS", "Filter Asia"},
+    static const TButtonText conts[6] = {{"AF", "Filter Africa"},        {"AS", "Filter Asia"},
                                          {"EU", "Filter Europe"},        {"NA", "Filter North America"},
                                          {"OC", "Filter Oceania"},       {"SA", "Filter South America"}};
     for (int i = 0; i < 6; ++i)
@@ -209,7 +213,8 @@ TDXSpotsPanel::TDXSpotsPanel(QWidget* parent) : QWidget(parent)
     WantedComboBox->setStyleSheet(QStringLiteral("QComboBox { background: black; color: silver; }"));
     WantedComboBox->addItem(QStringLiteral("- all -"));
     WantedCheckBox = new QCheckBox(QStringLiteral("Wanted Spots"), panel2);
-    WantedCheckBox->setGeometry(383, 0, 90, 22);
+    WantedCheckBox->move(383, 0);
+    WantedCheckBox->resize(std::max(90, WantedCheckBox->sizeHint().width()), 22);
     WantedCheckBox->setToolTip(QStringLiteral("Filter on wanted spots if checked"));
     OptionsButton = MakeButton(panel2, QStringLiteral("Options"), QStringLiteral("Clear spots and show spots options"),
                                476, 46);
@@ -217,7 +222,7 @@ TDXSpotsPanel::TDXSpotsPanel(QWidget* parent) : QWidget(parent)
     ResetButton = MakeButton(panel2, QStringLiteral("Reset"), QStringLiteral("Reset all filters"), 476 + 46 + 1, 34);
     ResetButton->setCheckable(false);
     CountLabel2 = new QLabel(panel2);
-    CountLabel2->setGeometry(562, 0, 54, 22);
+    CountLabel2->setGeometry(562, 0, 90, 22);
 
     Model = new TDXSpotsModel(this);
     DXSpotsGrid = new QTableView(this);
@@ -242,8 +247,11 @@ TDXSpotsPanel::TDXSpotsPanel(QWidget* parent) : QWidget(parent)
     pal.setColor(QPalette::Highlight, kSelection);
     DXSpotsGrid->setPalette(pal);
     const int widths[TDXSpotsModel::kColumns] = {58, 74, 84, 210, 52, 34, 56, 0, 0};
+    const char* const samples[TDXSpotsModel::kColumns] = {"14025.0 ", "JA1ABC/P", "12.12.26 88:88", "", "QX1AA-#",
+                                                          "888°", "18800 km", "", ""};
+    const QFontMetrics fm(f);
     for (int c = 0; c < TDXSpotsModel::kColumns; ++c)
-        DXSpotsGrid->setColumnWidth(c, widths[c]);
+        DXSpotsGrid->setColumnWidth(c, std::max(widths[c], fm.horizontalAdvance(QString::fromUtf8(samples[c])) + 8));
     DXSpotsGrid->setColumnHidden(TDXSpotsModel::kStateColumn, true);
     DXSpotsGrid->setColumnHidden(TDXSpotsModel::kNumberColumn, true);
     DXSpotsGrid->installEventFilter(this);

@@ -97,7 +97,7 @@ void TFldigiChannel::Probe(bool LaunchWhenSilent)
         if (alive.expired())
             return;
         FProbeInFlight = false;
-        if (session != FSession)
+        if (session != FSession || (FState != TState::Checking && FState != TState::Probing))
             return;
         if (r.Ok) {
             FProbeTimer->SetEnabled(false);
@@ -129,7 +129,7 @@ void TFldigiChannel::Probe(bool LaunchWhenSilent)
         FState = TState::Probing;
         FProbesLeft = kProbeRounds;
         FProbeTimer->SetEnabled(true);
-        Status(QStringLiteral("fldigi started; waiting for it to answer (its set-up wizard may be open)"));
+        Status(QStringLiteral("fldigi started, waiting for it (its set-up wizard may be open)"));
     });
 }
 

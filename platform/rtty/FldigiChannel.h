@@ -41,6 +41,8 @@ public:
     bool Connected() const { return FState == TState::Connected; }
     bool Launching() const { return FState == TState::Probing || FState == TState::Checking; }
     bool StartedByUs() const { return FStartedByUs; }
+    // A poll round is waiting for its answers.
+    bool RoundInFlight() const { return FRoundInFlight; }
 
     // The arguments a start hands to fldigi.
     static QStringList Arguments(uint16_t Port, const TRttyEngineStartOptions& Options);

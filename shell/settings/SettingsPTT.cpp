@@ -70,10 +70,15 @@ std::optional<TPageError> TSettingsPTTFrame::Validate() const
 
 void TSettingsPTTFrame::Apply(const TSettingsModules& M)
 {
-    if (M.AudioServer->PTTComPort().Connected())
-        M.AudioServer->ClosePTTPort();
-    M.AudioServer->PTTComPort().Port = ComPortComboBox->COMPort();
-    M.AudioServer->PinTypeRTS = TPinType(RTSComboBox->currentIndex());
-    M.AudioServer->PinTypeDTR = TPinType(DTRComboBox->currentIndex());
-    M.AudioServer->SetPTTTimeout(TimeoutEdit->value());
+    TDMAudioServer& server = *M.AudioServer;
+    // A running PTT port comes back with the new settings, so PTT keeps working.
+    const bool wasOpen = server.PTTComPort().Connected() || server.PTTStatus() == TPTTStatus::pttWaiting;
+    if (wasOpen)
+        server.ClosePTTPort();
+    server.PTTComPort().Port = ComPortComboBox->COMPort();
+    server.PinTypeRTS = TPinType(RTSComboBox->currentIndex());
+    server.PinTypeDTR = TPinType(DTRComboBox->currentIndex());
+    server.SetPTTTimeout(TimeoutEdit->value());
+    if (wasOpen)
+        server.OpenPTTPort();
 }

@@ -274,6 +274,7 @@ TEST_F(QRZLookupTest, BadAnswersGiveAClearMessage)
             qrz.XMLHost = refusedHost;
         for (const bool login : {false, true}) {
             events.clear();
+            const auto sentBefore = server.Requests.size();
             if (login) {
                 qrz.Open();
             } else {
@@ -282,7 +283,12 @@ TEST_F(QRZLookupTest, BadAnswersGiveAClearMessage)
                 qrz.Request();
             }
             if (c.silent) {
-                ASSERT_TRUE(testsupport::WaitUntil([&] { return server.Requests.last().Target.contains(login ? "username=" : "callsign="); }, 20000));
+                ASSERT_TRUE(testsupport::WaitUntil(
+                    [&] {
+                        return server.Requests.size() > sentBefore
+                            && server.Requests.last().Target.contains(login ? "username=" : "callsign=");
+                    },
+                    20000));
                 timers.Advance(TQRZInterface::kTimeoutMs);
             }
             Settle();

@@ -2,6 +2,7 @@
 // session's end, the log and the settings file it leaves.
 #include "platform/core/IniFile.h"
 #include "server/SingleInstance.h"
+#include "tests/accessories/RttyTestSupport.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -222,3 +223,62 @@ TEST_F(ServerProgram, RunsUnderAVirtualDisplay)
 }
 
 } // namespace
+
+// The server program's RTTY engine is a fake fldigi on 127.0.0.1: a client's
+// RTTY lines drive it only after login, and what it reports reaches the client.
+TEST_F(ServerProgram, AClientDrivesTheServersFldigiAfterLogin)
+{
+    rttytest::FakeFldigi fldigi;
+    ASSERT_TRUE(fldigi.Start());
+    const quint16 port = FreePort();
+    ASSERT_NE(port, 0);
+    WriteSettings("[General]\nApplicationType=2\n[Server]\nHostname=station\nPort=" + QByteArray::number(port)
+                  + "\nPwd=secret\n[ServerUsers]\nUser0=DL1ABC\n[MMTTY]\nUseMMTTYEngine=1\nMMTTYPath="
+                  + root.path().toUtf8() + "/no/fldigi\nXmlRpcPort=" + QByteArray::number(fldigi.Port()) + "\n");
+    QProcess server;
+    Start(server);
+
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(client.waitForConnected(5000));
+    QByteArray heard;
+    const auto hear = [&](const char* text) {
+        return WaitFor([&] {
+            heard += client.readAll();
+            return heard.contains(text);
+        });
+    };
+    ASSERT_TRUE(hear("Your Callsign"));
+    client.write("RA:;\r\nRS:CQ;\r\nRQ:1;\r\nMG:Callsign DL1ABC\r\n");
+    ASSERT_TRUE(hear("Your Password"));
+    client.write("MG:Password secret\r\n");
+    ASSERT_TRUE(hear("RS:0;RB:0;RQ:0;RR:0;"));
+    EXPECT_TRUE(fldigi.Calls.empty()) << "nothing reached the engine before login";
+
+    client.write("RA:;\r\n");
+    ASSERT_TRUE(hear("RS:1;")) << heard.toStdString();
+    client.write("RQ:1;\r\n");
+    ASSERT_TRUE(WaitFor([&] {
+        for (const rttytest::RpcCall& c : fldigi.Commands())
+            if (c.Method == u"main.set_squelch" && c.Params == QStringList{"<boolean>1</boolean>"})
+                return true;
+        return false;
+    }));
+    fldigi.Squelch = true; // fldigi switched; its next poll says so
+    ASSERT_TRUE(hear("RQ:1;"));
+    fldigi.RxData = "CQ";
+    ASSERT_TRUE(hear("RM:67;\r\nRM:81;")) << heard.toStdString();
+    client.write("RS:de xx1aa;\r\n");
+    ASSERT_TRUE(WaitFor([&] {
+        QString sent;
+        for (const rttytest::RpcCall& c : fldigi.Commands())
+            if (c.Method == u"text.add_tx")
+                sent += c.Params.value(0);
+        return sent.remove(QStringLiteral("<string>")).remove(QStringLiteral("</string>")) == u"DE XX1AA";
+    }));
+    client.write("RZ:;\r\n");
+    ASSERT_TRUE(hear("RS:0;"));
+    EXPECT_FALSE(fldigi.Methods().contains("fldigi.terminate")) << "an fldigi it did not start is left running";
+    Stop(server, SIGTERM);
+    EXPECT_TRUE(Log().contains("fldigi answers: fldigi 4.1.23")) << Log().toStdString();
+}

@@ -18,7 +18,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QKeyEvent>
 #include <QLabel>
@@ -96,6 +98,18 @@ TEST_F(MainFormClusterViews, TheTabsHostTheViewsAndTheConsoleTalksToTheCluster)
     EXPECT_EQ(form->Bandmap->DXSpots(), &dx->DXSpots);
     EXPECT_EQ(form->DXTelnetPanel->ClusterCommands(), (QStringList{"sh/wwv", "sh/dx/5"})) << "copied in at start";
     EXPECT_EQ(form->DXTelnetPanel->ConnectButton->defaultAction(), dx->DXClusterConnectAction());
+
+    // The actions bring their tab and the focus.
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return QApplication::activeWindow() == form.get(); }));
+    form->BandmapAction->trigger();
+    EXPECT_EQ(form->ViewPageControl()->currentWidget(), form->TabSheetBandmap);
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return form->Bandmap->hasFocus(); }));
+    form->DXCSendCommandAction->setEnabled(true);
+    form->DXCSendCommandAction->trigger();
+    EXPECT_EQ(form->ViewPageControl()->currentWidget(), form->TabSheetDXCluster);
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return form->DXTelnetPanel->DXCSendEdit->hasFocus(); }));
 
     // Not connected: the line is dropped.
     Type(QStringLiteral("sh/dx"));

@@ -1,5 +1,6 @@
 // The main window's views, tool windows, frequency entry and keys.
 #include "shell/MainForm.h"
+#include "accessories/CWPanel.h"
 
 #include "core/DataModule.h"
 #include "core/DataModuleFT2K.h"
@@ -226,7 +227,10 @@ TEST_F(MainViewsTest, WindowsOfLaterPartsHoldTheirPlaceAndSaySoInIt)
     Start("CompactView=1\n" + ToolFlags(true, true, true));
     form->show();
     QCoreApplication::processEvents();
-    for (TToolWindowNote* w : {form->MessagePanel, form->CWPanel, form->LogPanel}) {
+    EXPECT_TRUE(ShownInWindow(form->CWPanel));
+    EXPECT_EQ(form->CWPanel->height(), TMainForm::kToolRowHeight);
+    EXPECT_GE(form->CWPanel->width(), 262);
+    for (TToolWindowNote* w : {form->MessagePanel, form->LogPanel}) {
         EXPECT_TRUE(ShownInWindow(w)) << w->objectName().toStdString();
         EXPECT_TRUE(w->Text().endsWith("is not available yet.")) << w->Text().toStdString();
         EXPECT_EQ(w->height(), TMainForm::kToolRowHeight);

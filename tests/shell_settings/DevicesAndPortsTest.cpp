@@ -103,4 +103,26 @@ TEST_F(DevicesAndPortsTest, ServerOnlyRoleShowsLocalAndStaysUnlessAnotherIsChose
     EXPECT_EQ(set.Ini.Application.ApplicationType, TApplicationType::isLocalAndRemoteServer);
 }
 
+TEST_F(DevicesAndPortsTest, AnOpenPTTPortIsReopenedWithTheNewPins)
+{
+    auto& port = static_cast<testsupport::FakeComPort&>(set.AudioServer.PTTComPort());
+    port.Port = "/dev/ttyUSB1";
+    set.AudioServer.OpenPTTPort();
+    ASSERT_TRUE(port.Connected());
+    TSettingsPTTFrame page;
+    page.Fill(set.M);
+    page.RTSComboBox->setCurrentIndex(1);
+    page.Apply(set.M);
+    EXPECT_EQ(port.CloseCalls, 1);
+    EXPECT_TRUE(port.Connected());
+    EXPECT_EQ(set.AudioServer.PinTypeRTS, TPinType::pinAlwaysOn);
+    EXPECT_EQ(set.AudioServer.PTTStatus(), TPTTStatus::pttOff);
+
+    // A closed port stays closed.
+    set.AudioServer.ClosePTTPort();
+    const int opens = port.OpenCalls;
+    page.Apply(set.M);
+    EXPECT_EQ(port.OpenCalls, opens);
+}
+
 } // namespace

@@ -10,11 +10,20 @@ public:
     explicit Timer(ManualTimers* owner) : owner_(owner) { owner_->timers_.push_back(this); }
     ~Timer() override
     {
+        if (!owner_)
+            return;
         auto& v = owner_->timers_;
         v.erase(std::remove(v.begin(), v.end(), this), v.end());
     }
+    // A timer that outlives its clock (a reply or object freed after the
+    // test's clock went) never fires again and forgets the clock.
+    void Detach() { owner_ = nullptr; }
     void SetEnabled(bool enabled) override
     {
+        if (!owner_) {
+            enabled_ = enabled;
+            return;
+        }
         if (enabled && !enabled_)
             due_ = owner_->now_ + interval_;
         enabled_ = enabled;
@@ -23,7 +32,7 @@ public:
     void SetInterval(int milliseconds) override
     {
         interval_ = std::max(1, milliseconds);
-        if (enabled_)
+        if (enabled_ && owner_)
             due_ = owner_->now_ + interval_;
     }
     int Interval() const override { return interval_; }
@@ -48,6 +57,8 @@ ManualTimers::ManualTimers()
 
 ManualTimers::~ManualTimers()
 {
+    for (Timer* t : timers_)
+        t->Detach();
     platform::SetTimerFactory({});
 }
 

@@ -482,6 +482,8 @@ void SimulatedRadio::SetWakeUpWindow(int minMs, int maxMs)
 void SimulatedRadio::HandleCommand(const QByteArray& text)
 {
     log_.push_back({Now(), text + ";"});
+    if (OnReceived)
+        OnReceived(log_.back().command);
     const auto isLetter = [](char c) { return c >= 'A' && c <= 'Z'; };
     if (text.size() < 2 || !isLetter(text[0]) || !isLetter(text[1])) {
         if (powerOn_)

@@ -62,6 +62,8 @@ public:
     // --- transports
     void Feed(const QByteArray& bytes);
     std::function<void(const QByteArray& chunk)> OnOutput;
+    // Every command as it arrives, ";" included.
+    std::function<void(const QByteArray& command)> OnReceived;
 
     bool OpenPty(QString* error = nullptr);
     bool PtyOpen() const;

@@ -1,7 +1,10 @@
-// mavrotel-fakecluster [--port N] [--rate LINES_PER_SECOND] [SPOTFILE]: a DX
+// mavrotel-fakecluster [--port N] [--rate LINES_PER_SECOND] [--around KHZ]
+// [SPOTFILE]: a DX
 // cluster on 127.0.0.1 that logs anyone in, greets them, answers SH/DX and
 // SH/WWV, and replays the spot file (or a few built-in lines) round and
-// round at the given rate. Prints the port it listens on.
+// round at the given rate. Prints the port it listens on. --around puts
+// twenty spots of different stations around a frequency in place of the
+// built-in lines, the first exactly on it.
 #include "tests/support/FakeCluster.h"
 
 #include <QCoreApplication>
@@ -34,6 +37,25 @@ QStringList BuiltInLines()
     };
 }
 
+// Twenty spots of one band around a frequency, stamped now.
+QStringList SpotsAround(double khz)
+{
+    static const char* const calls[] = {"VK2ABC", "JA1ABC", "W1AW",   "ZS6ABC", "LU1ABC", "DL1ABC", "F5ABC",
+                                        "G4ABC",  "UA3ABC", "PY2ABC", "VE3ABC", "I2ABC",  "EA3ABC", "OH2ABC",
+                                        "SM5ABC", "K1ABC",  "ZL2ABC", "HB9ABC", "OK1ABC", "SP5ABC"};
+    const QString hhmm = QDateTime::currentDateTimeUtc().toString(QStringLiteral("hhmm"));
+    QStringList lines;
+    for (int i = 0; i < 20; ++i) {
+        const double offset = (i % 2 ? 1 : -1) * 0.7 * i;
+        QString line = QStringLiteral("DX de QX%1AA:").arg(i % 9 + 1).leftJustified(14, u' ');
+        line += QString::number(khz + offset, 'f', 1).rightJustified(12, u' ');
+        line += QStringLiteral("  ") + QString::fromLatin1(calls[i]).leftJustified(13, u' ');
+        line += QStringLiteral("CW %1 dB").arg(10 + i).leftJustified(31, u' ');
+        lines << line.left(70).leftJustified(70, u' ') + hhmm + u'Z';
+    }
+    return lines;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -43,12 +65,15 @@ int main(int argc, char** argv)
     quint16 port = 0;
     int rate = 2;
     QString file;
+    double around = 0;
     while (!args.isEmpty()) {
         const QString a = args.takeFirst();
         if (a == QLatin1String("--port") && !args.isEmpty())
             port = quint16(args.takeFirst().toUInt());
         else if (a == QLatin1String("--rate") && !args.isEmpty())
             rate = args.takeFirst().toInt();
+        else if (a == QLatin1String("--around") && !args.isEmpty())
+            around = args.takeFirst().toDouble();
         else
             file = a;
     }
@@ -62,6 +87,8 @@ int main(int argc, char** argv)
         for (const QByteArray& l : f.readAll().split('\n'))
             if (!l.trimmed().isEmpty())
                 lines << QString::fromLatin1(l).remove(u'\r');
+    } else if (around > 0) {
+        lines = SpotsAround(around);
     } else {
         lines = BuiltInLines();
     }

@@ -1,7 +1,8 @@
 // A simulated radio on a pseudo-terminal, for trying the station program
 // without a radio: it prints the device to enter as the radio's port and
 // answers until it is stopped.
-//   mavrotel-simradio [FT2000|FT2000D|FT950|FTDX5000]
+//   mavrotel-simradio [--log] [FT2000|FT2000D|FT950|FTDX5000]
+// With --log every command the radio receives is printed on its own line.
 #include "tests/support/SimulatedRadio.h"
 
 #include <QCoreApplication>
@@ -11,7 +12,9 @@
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const QString name = argc > 1 ? QString::fromLatin1(argv[1]).toUpper() : QStringLiteral("FT2000");
+    QStringList args = app.arguments().mid(1);
+    const bool log = args.removeAll(QStringLiteral("--log")) > 0;
+    const QString name = args.isEmpty() ? QStringLiteral("FT2000") : args.first().toUpper();
     const struct {
         const char* name;
         TTransceiver model;
@@ -33,6 +36,11 @@ int main(int argc, char* argv[])
     }
     out << radio.PortName() << "\n";
     out.flush();
+    if (log)
+        radio.OnReceived = [&out](const QByteArray& command) {
+            out << command << "\n";
+            out.flush();
+        };
     std::signal(SIGTERM, [](int) { QCoreApplication::quit(); });
     std::signal(SIGINT, [](int) { QCoreApplication::quit(); });
     return app.exec();

@@ -227,7 +227,7 @@ TEST_F(BandmapTest, LabelsAndTheBoxOfLatestSpots)
 
     // 25 spots of the band (one far off the scale, one on 40 m): 20 newest in the box.
     for (int i = 1; i < 24; ++i)
-        spots->Add(SpotLine(QStringLiteral("JA%1XYZ").arg(i), QString::number(14025.0 + i * 0.5, 'f', 1)));
+        spots->Add(SpotLine(QStringLiteral("JA%1XYZ").arg(i), QString::number(14018.0 + i * 0.5, 'f', 1)));
     spots->Add(SpotLine("DL1ABC", "14290.0"));
     spots->Add(SpotLine("OH2ABC", "7010.0"));
     Settle();

@@ -7,6 +7,7 @@
 #include "widgets/RCLabel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
@@ -222,4 +223,25 @@ TEST(SendSpotDialog, EscapeCancelsEnterSends)
         EXPECT_EQ(dlg.result(), QDialog::Rejected);
         EXPECT_FALSE(dlg.isVisible());
     }
+}
+
+TEST_F(ConsoleTest, TheConsoleStaysPutWhileTheOperatorWorksInIt)
+{
+    panel->show();
+    QApplication::setActiveWindow(panel.get());
+    panel->TelnetStringGrid->setFocus();
+    for (int i = 0; i < 50 && !panel->TelnetStringGrid->hasFocus(); ++i)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(panel->TelnetStringGrid->hasFocus());
+    Lines(1, 3);
+    panel->TelnetStringGrid->setCurrentIndex(panel->Model->index(1));
+    Lines(4, 6);
+    EXPECT_EQ(panel->TelnetStringGrid->currentIndex().row(), 1) << "the operator's row stays";
+    EXPECT_EQ(panel->SelectedRow(), 1);
+
+    panel->DXCSendEdit->setFocus();
+    for (int i = 0; i < 50 && panel->TelnetStringGrid->hasFocus(); ++i)
+        QCoreApplication::processEvents();
+    Lines(7, 7);
+    EXPECT_EQ(panel->TelnetStringGrid->currentIndex().row(), 6) << "without the focus it follows the newest line";
 }
