@@ -183,6 +183,9 @@ void TLoTWInterface::TQSLFinished(int exitCode, bool crashed, bool timedOut)
         kept << QStringLiteral("Error signing or uploading the log file: %1 (%2)").arg(why).arg(exitCode)
              << kFinishedWithErrors;
     }
+    // The operator asked to lose the file once TQSL has it for good.
+    if (finished && ADIFDelete && !ADIFFile.isEmpty() && QFile::remove(ADIFFile))
+        kept.insert(kept.size() - 1, QStringLiteral("ADIF file deleted: %1").arg(ADIFFile));
     qCInfo(lcLoTW) << "TQSL ended with" << exitCode << (crashed ? "(crash)" : "") << (timedOut ? "(time-out)" : "");
     if (OnLoTWExport)
         OnLoTWExport(kept.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));

@@ -117,8 +117,9 @@ bool TLogInterface::ADIFExport(const QString& ADIFFilename, bool LoTW, const QSt
         LogShowMostRecent();
         return result;
     };
-    auto lotwText = [this, LoTW](const QString& text) {
-        if (LoTW && OnLoTWExport)
+    // The export dialogs show these texts, the ADIF one as well as LoTW's.
+    auto lotwText = [this](const QString& text) {
+        if (OnLoTWExport)
             OnLoTWExport(text);
     };
     if (FLogBook.empty()) {
@@ -156,7 +157,8 @@ bool TLogInterface::ADIFExport(const QString& ADIFFilename, bool LoTW, const QSt
     // Windows-1252, so every length counts characters and bytes alike.
     QString reason;
     if (!platform::WriteFileAtomically(ADIFFilename, platform::EncodeWindows1252(out), &reason)) {
-        lotwText(QStringLiteral("ADIF file not written: %1\r\nTQSL processing finished with errors").arg(reason));
+        lotwText(LoTW ? QStringLiteral("ADIF file not written: %1\r\nTQSL processing finished with errors").arg(reason)
+                      : QStringLiteral("ADIF file not written: %1").arg(reason));
         return finish(QStringLiteral("ADIF file not written: %1").arg(reason), false);
     }
     const QString folder = QFileInfo(ADIFFilename).absolutePath();

@@ -15,6 +15,7 @@
 #include "remote/RCMPanel.h"
 #include "shell/MainStatusBar.h"
 #include "dxcluster/DataModuleDXCluster.h"
+#include "logbook/DataModuleLog.h"
 #include "dxcluster/views/Bandmap.h"
 #include "dxcluster/views/DXSpotsPanel.h"
 #include "dxcluster/views/DXTelnetPanel.h"
@@ -256,6 +257,18 @@ void TMainForm::FormCreate()
     // next look at the tool windows would undo it.
     connect(YaesuRotatorPanel->PushAndHoldCheckBox(), &QCheckBox::toggled, this,
             [](bool checked) { DMIni().RotorPushAndHold = checked; });
+
+    // 8. The logging panel's part, until it joins: the logbook file opens
+    // with the cluster's own call.
+    if (FLog) {
+        TLogInterface& log = *FLog->LogInterface();
+        if (FDXCluster)
+            log.SetMyCall(FDXCluster->MyCall());
+        log.Open();
+        if (FDXCluster)
+            FLog->QRZInterface().DXSpots = &FDXCluster->DXSpots;
+        LoTWDownloadAction->setEnabled(FLog->LoTWLoginSet());
+    }
 
     // 10. and 11.
     TDMIni& ini = DMIni();

@@ -47,6 +47,7 @@ class TTimer;
 }
 
 class TDMDX;
+class TDMLog;
 class TDMRTTY;
 class TRTTYPanel;
 class TDXSpot;
@@ -70,6 +71,9 @@ public:
     void SetNeighbours(const TMainFormNeighbours& Value) { FNeighbours = Value; }
     // The DX cluster module; set before FormCreate (null: none).
     void SetDXCluster(TDMDX* Value) { FDXCluster = Value; }
+    // The logbook module; set before FormCreate (null: none). Its actions
+    // join the Log menu.
+    void SetLog(TDMLog* Value);
     // The RTTY module; set before FormCreate (null: none).
     void SetRTTY(TDMRTTY* Value) { FRTTY = Value; }
     // The CW module: the CW window follows its keyer and sends through it.
@@ -161,6 +165,8 @@ public:
     void HelpWebsiteActionExecute();
     void HelpOnlineDocActionExecute();
     void PlaybackWindowActionExecute();
+    // Modal LoTW report dialog with the logbook.
+    void LoTWDownloadActionExecute();
     // Tool-window toggles.
     void CWPanelActionExecute();
     void LogWindowActionExecute();
@@ -199,6 +205,7 @@ public:
     TBandmap* Bandmap = nullptr;
     TFormPlace* FormPlace1 = nullptr;
     QMenu* DXClusterMenu = nullptr;
+    QMenu* LogMenu = nullptr;
     QAction* MIDXCConnect = nullptr;
     // Menu headers: the CW keyboard's menu and the RTTY window's.
     QAction* MICW = nullptr;
@@ -316,6 +323,7 @@ private:
     ISettingsDevices* FSettingsDevices = nullptr;
     std::function<void()> FCodecRequest;
     TDMDX* FDXCluster = nullptr;
+    TDMLog* FLog = nullptr;
     TDMRTTY* FRTTY = nullptr;
     TDMFT2K* FFT2K = nullptr; // bound in FormCreate
     std::unique_ptr<TRadioCommandSink> FCommandSink;

@@ -22,6 +22,8 @@
 #include "platform/ModalDialog.h"
 #include "shell/MenuSettings.h"
 #include "shell/Playback.h"
+#include "logbook/DataModuleLog.h"
+#include "logbook/LoTWDownloadDlg.h"
 #include "widgets/WebPages.h"
 
 #include <QAction>
@@ -181,7 +183,7 @@ void TMainForm::CreateActions()
     });
     LoTWDownloadAction = make("LoTWDownloadAction", QStringLiteral("LoTW ADIF/QSL Download..."));
     LoTWDownloadAction->setEnabled(false);
-    missing(LoTWDownloadAction, QStringLiteral("The LoTW download"));
+    on(LoTWDownloadAction, &TMainForm::LoTWDownloadActionExecute);
     // Return and the keypad's Enter alike.
     EnterFrequencyAction = make("EnterFrequencyAction", QStringLiteral("&Enter Frequency..."),
                                 {CTRL | SHIFT | Qt::Key_Return, CTRL | SHIFT | Qt::Key_Enter});
@@ -268,6 +270,7 @@ void TMainForm::CreateMenus()
     DXClusterMenu->addAction(DownloadDataFilesAction);
 
     QMenu* log = bar->addMenu(QStringLiteral("&Log"));
+    LogMenu = log;
     log->addActions({LogShowAction, QRZLookupAction, AddSpotToBandmapAction, LoTWDownloadAction});
     AddItem(log, ClearAction, QStringLiteral("Clear"));
 
@@ -436,4 +439,38 @@ void TMainForm::TransceiverMenuActionExecute()
     form.FindLastMenuNo();
     platform::RunModal(form);
     DM().SetLastMenuNo(form.LastMenuNo());
+}
+
+// The logbook's own actions, grouped as the operator meets them.
+void TMainForm::SetLog(TDMLog* Value)
+{
+    FLog = Value;
+    if (!Value)
+        return;
+    Value->DialogParent = this;
+    LogMenu->addSeparator();
+    LogMenu->addActions({Value->NewLogAction, Value->OpenLogAction});
+    LogMenu->addSeparator();
+    LogMenu->addActions({Value->RegularLoggingAction, Value->ContestLoggingAction, Value->IncrementSerialNumbersTXAction,
+                         Value->NumbersOnlySerialTXAction, Value->NumbersOnlySerialRXAction,
+                         Value->ContestSetCQZoneAction, Value->ContestSetUSStateAction});
+    LogMenu->addSeparator();
+    LogMenu->addActions({Value->ShowGridLocatorAction, Value->ShowUSStateAction});
+    LogMenu->addSeparator();
+    LogMenu->addActions({Value->LogQSOAction, Value->ClearLogFilterAction});
+    LogMenu->addSeparator();
+    LogMenu->addActions({Value->ImportADIFAction, Value->ExportADIFAction, Value->ExportLoTWAction,
+                         Value->ExportCabrilloAction});
+    addActions(Value->Actions());
+}
+
+void TMainForm::LoTWDownloadActionExecute()
+{
+    if (!FLog) {
+        NotAvailable(QStringLiteral("The LoTW download"));
+        return;
+    }
+    TLoTWDownloadDlg dialog(this);
+    dialog.SetLogInterface(FLog->LogInterface());
+    platform::RunModal(dialog);
 }

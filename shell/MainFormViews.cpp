@@ -4,6 +4,8 @@
 
 #include "accessories/CWPanel.h"
 #include "accessories/DataModuleCW.h"
+
+#include "logbook/DataModuleLog.h"
 #include "accessories/DataModuleRTTY.h"
 #include "accessories/RTTYPanel.h"
 
@@ -316,8 +318,8 @@ void TMainForm::UpdateToolWindows()
     // 11.
     TransceiverMenuAction->setEnabled(ModelProfile(Engine().Transceiver()).MenuEditing);
     TXAudioSettingsAction->setEnabled(true);
-    // 12. No LoTW account until the logbook joins.
-    LoTWDownloadAction->setEnabled(false);
+    // 12.
+    LoTWDownloadAction->setEnabled(FLog && FLog->LoTWLoginSet());
 }
 
 // The action's check was inverted by its trigger.

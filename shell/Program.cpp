@@ -14,6 +14,7 @@
 #include "remote/DMServer.h"
 #include "remote/IPC.h"
 #include "dxcluster/DataModuleDXCluster.h"
+#include "logbook/DataModuleLog.h"
 #include "remote/RemoteClientRCM.h"
 #include "shell/MainForm.h"
 #include "shell/settings/SettingsClient.h"
@@ -49,6 +50,11 @@ TProgram::TProgram()
     modules.AudioClient = FDMAudioClient.get();
     FDMDX->UserDataFolder = FDM->UserDataFolder();
     modules.DX = FDMDX.get();
+    // The logbook: the spot engine asks it about every spot.
+    FDMLog = std::make_unique<TDMLog>();
+    FDMLog->SetDX(FDMDX.get());
+    FDMDX->DXSpots.SetLogInterface(FDMLog->LogInterface());
+    modules.Log = FDMLog.get();
     // The RTTY module with its engine link (fldigi).
     FDMRTTY = std::make_unique<TDMRTTY>();
     FDMRTTY->ApplicationType = [] { return DM().ApplicationType(); };
@@ -80,6 +86,7 @@ TProgram::TProgram()
     FMainForm->SetNeighbours(neighbours);
     FDMClient->AddMenuTo(FMainForm->menuBar());
     FMainForm->SetDXCluster(FDMDX.get());
+    FMainForm->SetLog(FDMLog.get());
     FMainForm->SetRTTY(FDMRTTY.get());
     FMainForm->SetCW(FDMCW.get());
     FRemoteBases = std::make_unique<TDMClientRemoteBases>(*FDMClient);
@@ -154,7 +161,9 @@ TProgram::~TProgram()
     FDMAudioClient.reset();
     FDMAudioServer.reset();
     FCallbackForm.reset();
+    // The spot engine lets go of the logbook as it goes.
     FDMDX.reset();
+    FDMLog.reset();
     FDMFT2K.reset();
     FDMIni.reset();
 }

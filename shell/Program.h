@@ -20,6 +20,7 @@ class TDMFT2K;
 class TDMIni;
 class TDMServer;
 class TDMDX;
+class TDMLog;
 class TMainForm;
 class TRemoteClientRCM;
 class TModuleSettingsDevices;
@@ -43,6 +44,7 @@ private:
     std::unique_ptr<TDMServer> FDMServer;
     std::unique_ptr<TDM> FDM;
     std::unique_ptr<TDMDX> FDMDX;
+    std::unique_ptr<TDMLog> FDMLog;
     std::unique_ptr<TDMCW> FDMCW;
     std::unique_ptr<TDMRTTY> FDMRTTY;
     std::unique_ptr<TDMDVK> FDMDVK;

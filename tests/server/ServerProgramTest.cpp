@@ -222,6 +222,20 @@ TEST_F(ServerProgram, RunsUnderAVirtualDisplay)
     EXPECT_TRUE(Log().endsWith(" End                         \r\n\r\n"));
 }
 
+// The logbook belongs to the station program: the server has no logbook
+// module, so it neither reads nor writes the logbook's sections.
+TEST_F(ServerProgram, HasNoLogbookModule)
+{
+    WriteSettings("[General]\nApplicationType=1\n");
+    QProcess server;
+    Start(server, false);
+    Stop(server, SIGTERM);
+    const platform::TMemIniFile disk(Settings());
+    EXPECT_TRUE(disk.SectionExists("General"));
+    for (const char* section : {"Log", "LoTW", "QRZ", "Cabrillo", "CabrilloAddress"})
+        EXPECT_FALSE(disk.SectionExists(section)) << section;
+}
+
 } // namespace
 
 // The server program's RTTY engine is a fake fldigi on 127.0.0.1: a client's

@@ -1,0 +1,176 @@
+// The logbook module in the main window: its actions in the Log menu, the
+// LoTW download item following the login, the logbook opened at start-up
+// with the cluster's call, and its settings written when the window closes.
+#include "MainFormFixture.h"
+
+#include "dxcluster/DXDataFiles.h"
+#include "dxcluster/DataModuleDXCluster.h"
+#include "logbook/DataModuleLog.h"
+#include "logbook/LoTWDownloadDlg.h"
+#include "platform/ModalDialog.h"
+#include "platform/core/IniFile.h"
+#include "tests/support/CountryDataFixture.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTableWidget>
+
+namespace {
+
+class MainFormLog : public MainFormTest {
+protected:
+    void SetUp() override
+    {
+        SetInstalledCountryDataFolder(folders.Root() + "/none");
+        ASSERT_TRUE(testsupport::CopyCountryFixture(CommonDataFolder()));
+        logFolder = folders.Root() + "/logs";
+        QDir().mkpath(logFolder);
+    }
+    void TearDown() override
+    {
+        platform::SetModalRunner({});
+        form.reset();
+        dm.reset();
+        log.reset();
+        dx.reset();
+        SetInstalledCountryDataFolder(installed);
+    }
+
+    void Settings(const QString& lotw)
+    {
+        WriteSettings(QStringLiteral("[General]\nMyCall=XX1AA\n[Log]\nLogFolder=%1\nLogFileName=station.log\n[LoTW]\n%2")
+                          .arg(logFolder, lotw)
+                          .toUtf8());
+    }
+
+    void CreateWithLog()
+    {
+        form.reset();
+        dm.reset();
+        log.reset();
+        dx.reset();
+        ft2k.reset();
+        ini.reset();
+        ini = std::make_unique<TDMIni>();
+        ft2k = std::make_unique<TDMFT2K>();
+        dm = std::make_unique<TDM>();
+        dx = std::make_unique<TDMDX>();
+        dx->UserDataFolder = dm->UserDataFolder();
+        log = std::make_unique<TDMLog>();
+        log->SetDX(dx.get());
+        TNeighbourModules modules;
+        modules.DX = dx.get();
+        modules.Log = log.get();
+        dm->SetModules(modules);
+        form = std::make_unique<TMainForm>();
+        form->ScreenWidth = [] { return 1920; };
+        form->StyleFolder = folders.Root();
+        form->SetDXCluster(dx.get());
+        form->SetLog(log.get());
+        form->FormCreate();
+    }
+
+    void WriteLog(const QString& name, const QStringList& lines)
+    {
+        QFile f(QDir(logFolder).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        for (const QString& l : QStringList{TLogRecord::FileHeader()} + lines)
+            f.write(l.toUtf8() + "\r\n");
+    }
+
+    static QString Line(const QString& call)
+    {
+        TLogRecord r;
+        r.SetStationCallsign("XX1AA");
+        r.SetCall(call);
+        r.SetQSODateAsString("20190312");
+        r.SetTimeOnAsString("143205");
+        r.SetBandAsString("20m");
+        r.SetModeAsString("CW");
+        return r.QSOLine();
+    }
+
+    QString installed = InstalledCountryDataFolder();
+    QString logFolder;
+    std::unique_ptr<TDMDX> dx;
+    std::unique_ptr<TDMLog> log;
+};
+
+} // namespace
+
+TEST_F(MainFormLog, TheLogMenuOffersTheLogbooksActions)
+{
+    Settings({});
+    CreateWithLog();
+    const QList<QAction*> items = form->LogMenu->actions();
+    for (QAction* a : log->Actions()) {
+        EXPECT_TRUE(items.contains(a)) << a->objectName().toStdString();
+        EXPECT_TRUE(form->actions().contains(a)) << "its key works in the window: " << a->objectName().toStdString();
+    }
+    EXPECT_TRUE(items.contains(form->LoTWDownloadAction));
+    // The mode items act on the logbook the window started.
+    log->ContestLoggingAction->trigger();
+    EXPECT_EQ(log->LogInterface()->LoggingMode(), TLoggingMode::lmContest);
+    EXPECT_TRUE(log->ContestSetUSStateAction->isVisible());
+}
+
+TEST_F(MainFormLog, TheLoTWDownloadFollowsTheLogin)
+{
+    const std::pair<QString, bool> cases[] = {
+        {"LoTWUsername=xx1aa\nLoTWPassword=secret\n", true},
+        {"LoTWUsername=xx1aa\n", false},
+        {"LoTWPassword=secret\n", false},
+        {"", false},
+    };
+    for (const auto& [lotw, enabled] : cases) {
+        Settings(lotw);
+        CreateWithLog();
+        EXPECT_EQ(form->LoTWDownloadAction->isEnabled(), enabled) << lotw.toStdString();
+        timers.Advance(TMainForm::kStartTimer1Interval); // the tool-window rules run again
+        EXPECT_EQ(form->LoTWDownloadAction->isEnabled(), enabled) << lotw.toStdString();
+    }
+}
+
+TEST_F(MainFormLog, StartUpOpensTheLogbookAndTheDownloadShowsItsFolder)
+{
+    WriteLog("station.log", {Line("XX2BB"), Line("XX3CC")});
+    WriteLog("other.log", {});
+    Settings("LoTWUsername=xx1aa\nLoTWPassword=secret\n");
+    CreateWithLog();
+    TLogInterface& book = *log->LogInterface();
+    EXPECT_EQ(book.MyCall(), "XX1AA");
+    EXPECT_EQ(book.LogBook().size(), 2u) << book.Status().toStdString();
+    EXPECT_EQ(log->QRZInterface().DXSpots, &dx->DXSpots);
+
+    QStringList listed;
+    bool bound = false;
+    platform::SetModalRunner([&](QDialog& d) {
+        auto& download = dynamic_cast<TLoTWDownloadDlg&>(d);
+        for (int row = 0; row < download.StringGrid1->rowCount(); ++row)
+            listed << download.StringGrid1->item(row, 0)->text();
+        bound = bool(book.OnLoTWDownload);
+        return int(QDialog::Rejected);
+    });
+    form->LoTWDownloadAction->trigger();
+    EXPECT_EQ(listed, QStringList({"other.log", "station.log"}));
+    EXPECT_TRUE(bound);
+    EXPECT_FALSE(book.OnLoTWDownload) << "the closed dialog let go";
+}
+
+TEST_F(MainFormLog, TheLogbookSettingsAreWrittenOnClose)
+{
+    Settings("LoTWUsername=xx1aa\nLoTWPassword=secret\n");
+    CreateWithLog();
+    log->ContestLoggingAction->trigger();
+    log->LogInterface()->CabrilloHeader.Address = {"Street 1"};
+    form->FormCloseQuery();
+    form->FormClose();
+    const platform::TMemIniFile disk(SettingsPath());
+    EXPECT_EQ(disk.ReadString("Log", "LoggingMode", {}), "1");
+    EXPECT_EQ(disk.ReadString("Log", "LogFolder", {}), logFolder);
+    EXPECT_EQ(disk.ReadString("LoTW", "LoTWUsername", {}), "xx1aa");
+    EXPECT_EQ(disk.ReadString("LoTW", "LoTWReportHost", {}), "https://lotw.arrl.org");
+    EXPECT_TRUE(disk.ValueExists("LoTW", "TQSLPath"));
+    EXPECT_EQ(disk.ReadString("QRZ", "XMLHost", {}), "https://xmldata.qrz.com");
+    EXPECT_EQ(disk.ReadString("CabrilloAddress", "Address0", {}), "Street 1");
+}
