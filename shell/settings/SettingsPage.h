@@ -25,6 +25,12 @@ class TDXSpots;
 class TDMServer;
 class TDMAudioServer;
 class TDMAudioClient;
+class TDMDX;
+class TLogInterface;
+class TDMCW;
+class TDMRTTY;
+class TLoTWInterface;
+class TQRZInterface;
 
 // The remote bases as the connections page sees them (TDMClient, or a fake).
 class IRemoteBaseStore {
@@ -46,6 +52,14 @@ struct TSettingsModules {
     // Sound device names in DeviceId order (platform::WaveInDeviceNames()).
     QStringList InputDevices;
     QStringList OutputDevices;
+    TDMDX* DX = nullptr; // the cluster link and wanted list; Spots is its DXSpots
+    TLogInterface* Log = nullptr; // may be absent: its options are then greyed
+    TDMCW* CW = nullptr;
+    TDMRTTY* RTTY = nullptr;
+    TLoTWInterface* LoTW = nullptr;
+    TQRZInterface* QRZ = nullptr;
+    // The local roles edit the keyer; a remote client does not.
+    bool KeyerEditable = true;
 };
 
 struct TPageError {

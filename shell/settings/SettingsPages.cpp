@@ -47,3 +47,31 @@ std::optional<TPageError> ValidatePages(const std::vector<TSettingsPage*>& Pages
             return e;
     return std::nullopt;
 }
+
+#include "shell/settings/SettingsBandplan.h"
+#include "shell/settings/SettingsDXCluster.h"
+#include "shell/settings/SettingsFilter.h"
+#include "shell/settings/SettingsWantedSpots.h"
+#include "shell/settings/SettingsDevices.h"
+#include "shell/settings/SettingsKeyer.h"
+#include "shell/settings/SettingsLogServices.h"
+#include "shell/settings/SettingsRTTY.h"
+
+std::vector<TSettingsPage*> CreateAccessoryPages(QWidget* Parent)
+{
+    return {
+        new TSettingsDXClusterFrame(Parent),
+        new TSettingsFilterFrame(Parent),
+        new TSettingsDXSpotsFrame(Parent),
+        new TSettingsBandmapFrame(Parent),
+        new TSettingsWantedSpotsFrame(Parent),
+        new TSettingsBandplanFrame(Parent),
+        new TSettingsCWFrame(Parent),
+        new TSettingsSidetoneFrame(Parent),
+        new TSettingsMMTTYFrame(Parent),
+        new TSettingsLogLoTWFrame(Parent),
+        new TSettingsLogQRZFrame(Parent),
+        new TSettingsIPCFrame(Parent),
+        new TSettingsRotatorFrame(Parent),
+    };
+}

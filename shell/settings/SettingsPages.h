@@ -9,5 +9,8 @@
 // Parented to Parent; the caller lays them out.
 std::vector<TSettingsPage*> CreateStationPages(QWidget* Parent);
 
+// The cluster, keyer, RTTY, logbook and device pages, in the same order.
+std::vector<TSettingsPage*> CreateAccessoryPages(QWidget* Parent);
+
 // The first page's error, or none.
 std::optional<TPageError> ValidatePages(const std::vector<TSettingsPage*>& Pages);
