@@ -370,6 +370,7 @@ void TMainForm::SettingsActionExecute()
     TSettingsModules modules = FSettingsModules;
     modules.InputDevices = platform::WaveInDeviceNames();
     modules.OutputDevices = platform::WaveOutDeviceNames();
+    modules.KeyerEditable = DM().ApplicationType() != TApplicationType::isRemoteClient;
     TSettingsDlg dialog(modules, *FSettingsDevices, this);
     dialog.LastSetting = DM().LastSetting();
     dialog.FindLastSetting();
@@ -394,6 +395,7 @@ void TMainForm::SettingsActionExecute()
             }
             if (dialog.ChangedCodec && FCodecRequest)
                 FCodecRequest();
+            DMIni().BuildPresetItems();
             YaesuRotatorPanel->SetRotatorPresets(DMIni().RotatorPresetItems);
         }
     }

@@ -127,9 +127,23 @@ TProgram::TProgram()
         FDMIni->IniWrite(&why);
         return why;
     };
-    FMainForm->SetSettings({FDMIni.get(), FDMFT2K.get(), &FDMDX->DXSpots, FDMServer.get(), FRemoteBases.get(),
-                            FDMAudioServer.get(), FDMAudioClient.get(), {}, {}},
-                           FSettingsDevices.get(), [this] {
+    FSettingsDevices->CW = FDMCW.get();
+    FSettingsDevices->Role = [] { return DM().ApplicationType(); };
+    TSettingsModules settings;
+    settings.Ini = FDMIni.get();
+    settings.FT2K = FDMFT2K.get();
+    settings.Spots = &FDMDX->DXSpots;
+    settings.Server = FDMServer.get();
+    settings.RemoteBases = FRemoteBases.get();
+    settings.AudioServer = FDMAudioServer.get();
+    settings.AudioClient = FDMAudioClient.get();
+    settings.DX = FDMDX.get();
+    settings.Log = FDMLog->LogInterface();
+    settings.CW = FDMCW.get();
+    settings.RTTY = FDMRTTY.get();
+    settings.LoTW = &FDMLog->LogInterface()->LoTWInterface();
+    settings.QRZ = &FDMLog->QRZInterface();
+    FMainForm->SetSettings(settings, FSettingsDevices.get(), [this] {
                                if (FDMAudioClient->RAClient().RAClientNetwork().Connected())
                                    FDMAudioClient->RAClient().CodecRequest();
                            });

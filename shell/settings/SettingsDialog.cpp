@@ -237,10 +237,14 @@ void TServerSidePages::Create(QWidget* Parent)
     AudioServerBuffers->setObjectName(QStringLiteral("FrameAudioServerBuffers"));
 }
 
-std::optional<TPageError> TServerSidePages::Clash(bool ServerRole) const
+std::optional<TPageError> TServerSidePages::Clash(bool ServerRole, std::vector<settings::TClaim> Others) const
 {
-    if (!ServerRole)
-        return std::nullopt;
+    std::vector<settings::TClaim> devices{
+        {COMPort, COMPort->ComPortComboBox, COMPort->ComPortComboBox->COMPort(), QStringLiteral("The radio's port")}};
+    if (!ServerRole) {
+        devices.insert(devices.end(), Others.begin(), Others.end());
+        return settings::FirstClash(devices);
+    }
     const bool audio = AudioServerPort->ActivateServerCheckBox->isChecked();
     std::vector<settings::TClaim> ports{
         {Server, Server->PortEdit, Server->PortEdit->text().trimmed(), QStringLiteral("The remote-control server's port")}};
@@ -249,10 +253,9 @@ std::optional<TPageError> TServerSidePages::Clash(bool ServerRole) const
                          QStringLiteral("The audio server's port")});
     if (auto e = settings::FirstClash(ports))
         return e;
-    std::vector<settings::TClaim> devices{
-        {COMPort, COMPort->ComPortComboBox, COMPort->ComPortComboBox->COMPort(), QStringLiteral("The radio's port")}};
     if (audio)
         devices.push_back({PTT, PTT->ComPortComboBox, PTT->ComPortComboBox->COMPort(), QStringLiteral("The PTT port")});
+    devices.insert(devices.end(), Others.begin(), Others.end());
     return settings::FirstClash(devices);
 }
 
@@ -323,6 +326,7 @@ void TServerSidePages::ApplyAudioServer(const TSettingsModules& M, ISettingsDevi
 
 // --- The real devices -------------------------------------------------------------
 
+#include "accessories/DataModuleCW.h"
 #include "core/FTCATInterface.h"
 #include "remote/RAServer.h"
 
@@ -392,4 +396,28 @@ QString TModuleSettingsDevices::ReopenAudioServer()
     if (FAudioServer->ActivateServer && FAudioServer->RAServer().AudioPort != 0 && !FAudioServer->RAServer().Active())
         return QStringLiteral("the port could not be listened on");
     return {};
+}
+
+void TModuleSettingsDevices::CloseKeyer()
+{
+    if (CW)
+        CW->Close();
+}
+
+QString TModuleSettingsDevices::OpenKeyer()
+{
+    if (!CW || !Role)
+        return {};
+    CW->Open(Role());
+    const QString port = CW->WinKeyComPort().Port;
+    if (port.isEmpty() || Role() == TApplicationType::isRemoteClient || CW->WinKeyComPort().Connected())
+        return {};
+    const QString why = SerialProblem(port);
+    return why.isEmpty() ? QStringLiteral("it could not be opened") : why;
+}
+
+void TModuleSettingsDevices::OpenIPC()
+{
+    if (IIPCServer* ipc = FFT2K.IPCServer(); ipc && ipc->Enabled())
+        ipc->Open();
 }

@@ -29,7 +29,11 @@ public:
     virtual void ClosePTT() = 0;
     virtual QString OpenPTT() = 0;
     virtual QString ReopenAudioServer() = 0;
-    virtual void SetIPCEnabled(bool Value) { (void)Value; }
+    // The keyer: closed before its settings change, opened after.
+    virtual void CloseKeyer() {}
+    virtual QString OpenKeyer() { return {}; }
+    // The IPC server, when it is enabled.
+    virtual void OpenIPC() {}
     // Every module's IniWrite, then one write of the file ("" when written).
     virtual QString WriteAll() = 0;
     // What the dialog's user should read after OK (also the event log's).
@@ -148,7 +152,8 @@ struct TServerSidePages {
     // Creates them, parented to Parent.
     void Create(QWidget* Parent);
     // Ports and serial devices that must differ in a server role.
-    std::optional<TPageError> Clash(bool ServerRole) const;
+    // Devices holds the serial ports of the other pages the role uses.
+    std::optional<TPageError> Clash(bool ServerRole, std::vector<settings::TClaim> Devices = {}) const;
     // Step 4 (the radio port): reopened when its name or rate changed.
     void ApplyRadio(const TSettingsModules& M, ISettingsDevices& D, bool Reopen, QStringList& Failures);
     // Steps 5-6.
@@ -174,6 +179,9 @@ public:
     void ClosePTT() override;
     QString OpenPTT() override;
     QString ReopenAudioServer() override;
+    void CloseKeyer() override;
+    QString OpenKeyer() override;
+    void OpenIPC() override;
     QString WriteAll() override { return OnWriteAll ? OnWriteAll() : QString(); }
     void Report(const QString& Text) override
     {
@@ -186,6 +194,12 @@ public:
 
 private:
     bool IsServerRole() const { return ServerRole && ServerRole(); }
+public:
+    // The keyer module (null: none) and the role it opens in.
+    TDMCW* CW = nullptr;
+    std::function<TApplicationType()> Role;
+
+private:
     TDMFT2K& FFT2K;
     TDMServer* FServer;
     TDMAudioServer* FAudioServer;

@@ -1,7 +1,16 @@
 // Both settings dialogs on the real modules and a real settings file, with
 // the device work recorded: what OK reopens, what it refuses, what reaches
 // the file.
+#include "accessories/DataModuleCW.h"
+#include "accessories/DataModuleRTTY.h"
+#include "logbook/DataModuleLog.h"
+#include "logbook/LoTWInterface.h"
+#include "logbook/QRZInterface.h"
 #include "server/ServerSettings.h"
+#include "shell/settings/SettingsDXCluster.h"
+#include "shell/settings/SettingsDevices.h"
+#include "shell/settings/SettingsKeyer.h"
+#include "shell/settings/SettingsLogServices.h"
 #include "server/SettingsServerApplication.h"
 #include "shell/Settings.h"
 #include "shell/settings/SettingsAudioBuffers.h"
@@ -25,11 +34,37 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
 using settingstest::ModuleSet;
+
+// The keyer, RTTY and logbook modules beside the fixture's.
+struct Accessories {
+    explicit Accessories(ModuleSet& S) : CW(std::make_unique<testsupport::FakeComPort>())
+    {
+        CW.IniRead();
+        RTTY.IniRead();
+        Log.IniRead();
+        S.M.DX = &S.DX;
+        S.M.CW = &CW;
+        S.M.RTTY = &RTTY;
+        S.M.Log = Log.LogInterface();
+        S.M.LoTW = &Log.LogInterface()->LoTWInterface();
+        S.M.QRZ = &Log.QRZInterface();
+    }
+    void WriteAll()
+    {
+        CW.IniWrite();
+        RTTY.IniWrite();
+        Log.IniWrite();
+    }
+    TDMCW CW;
+    TDMRTTY RTTY;
+    TDMLog Log;
+};
 
 namespace {
 
@@ -40,6 +75,10 @@ void Capture(QtMsgType, const QMessageLogContext&, const QString& Text) { gLog <
 class RecordingDevices : public ISettingsDevices {
 public:
     explicit RecordingDevices(ModuleSet& S) : FSet(S) {}
+    void CloseKeyer() override { Note("CloseKeyer"); }
+    QString OpenKeyer() override { return Note("OpenKeyer"); }
+    void OpenIPC() override { Note("OpenIPC"); }
+    Accessories* More = nullptr;
     QString ReopenRadio() override { return Note("ReopenRadio"); }
     QString ReopenControlServer() override { return Note("ReopenControlServer"); }
     void ClosePTT() override { Note("ClosePTT"); }
@@ -48,6 +87,8 @@ public:
     QString WriteAll() override
     {
         Calls << "WriteAll";
+        if (More)
+            More->WriteAll();
         FSet.WriteAll();
         return {};
     }
@@ -100,7 +141,9 @@ protected:
             return platform::mbOK;
         });
         set = std::make_unique<ModuleSet>(path);
+        more = std::make_unique<Accessories>(*set);
         devices = std::make_unique<RecordingDevices>(*set);
+        devices->More = more.get();
     }
     void TearDown() override { platform::SetMessageAnswerer({}); }
 
@@ -108,6 +151,7 @@ protected:
     testsupport::Pty radio, ptt, spare;
     QString path;
     std::unique_ptr<ModuleSet> set;
+    std::unique_ptr<Accessories> more;
     std::unique_ptr<RecordingDevices> devices;
     QStringList messages;
 };
@@ -177,7 +221,9 @@ TEST_F(SettingsDialogTest, LoadingRaisesNoFlagAndCancelChangesNothing)
         dlg.ServerSide.Server->PortEdit->setText("7400");
         dlg.FrameAudioClientCodecs->CodecRadioGroup->button(1)->click();
         EXPECT_TRUE(dlg.ChangedCodec) << "a codec chosen after loading";
+        more->Log.QRZInterface().OnTestButton = [](bool, const QString&) {};
         dlg.reject();
+        EXPECT_FALSE(more->Log.QRZInterface().OnTestButton) << "no late answer reaches a closed dialog";
     }
     EXPECT_EQ(set->Server.Port(), 7300);
     EXPECT_TRUE(devices->Calls.isEmpty());
@@ -220,14 +266,18 @@ const std::vector<Scenario>& Scenarios()
         {"audio server port",
          [](TSettingsDlg& d, SettingsDialogTest&) { d.ServerSide.AudioServerPort->AudioPortEdit->setText("4001"); },
          {"ReopenAudioServer", "WriteAll"}},
+        {"keyer mode: closed and opened",
+         [](TSettingsDlg& d, SettingsDialogTest&) { d.FrameCW->KeyerModeComboBox->setCurrentIndex(2); },
+         {"CloseKeyer", "OpenKeyer", "WriteAll"}},
         {"role change: the restart opens",
          [](TSettingsDlg& d, SettingsDialogTest&) {
              d.FrameGeneral->SetRoleIndex(0);
              d.ServerSide.Server->PortEdit->setText("7301");
              d.ServerSide.PTT->RTSComboBox->setCurrentIndex(1);
              d.ServerSide.COMPort->BaudrateComboBox->SetCOMBaudrate(platform::TBaudRate::br4800);
+             d.FrameCW->SwapPaddlesCheckBox->toggle();
          },
-         {"ClosePTT", "WriteAll"},
+         {"ClosePTT", "CloseKeyer", "WriteAll"},
          true},
     };
     return s;
@@ -248,7 +298,7 @@ TEST_P(ApplyScenarioTest, ReopensOnlyWhatChanged)
         EXPECT_EQ(set->FT2K.RadioComPort().FlowControl.ControlRTS, rts);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenarios, ApplyScenarioTest, ::testing::Range(0, 8),
+INSTANTIATE_TEST_SUITE_P(Scenarios, ApplyScenarioTest, ::testing::Range(0, 9),
                          [](const auto& info) {
                              QString n = Scenarios()[size_t(info.param)].name;
                              n.replace(QRegularExpression("[^A-Za-z0-9]"), "_");
@@ -309,6 +359,19 @@ const std::vector<Refusal>& Refusals()
              return d.ServerSide.PTT->ComPortComboBox;
          },
          "already used"},
+        {"empty_cluster_port",
+         [](TSettingsDlg& d, SettingsDialogTest&) -> QWidget* {
+             d.FrameDXCluster->DXClusterHostEdit->setText("cluster.example.net");
+             d.FrameDXCluster->DXClusterPortEdit->clear();
+             return d.FrameDXCluster->DXClusterPortEdit;
+         },
+         ""},
+        {"keyer_on_the_radio_port",
+         [](TSettingsDlg& d, SettingsDialogTest&) -> QWidget* {
+             d.FrameCW->COMPortComboBox->SetCOMPort(d.ServerSide.COMPort->ComPortComboBox->COMPort());
+             return d.FrameCW->COMPortComboBox;
+         },
+         "already used"},
     };
     return r;
 }
@@ -334,7 +397,7 @@ TEST_P(RefusalTest, NothingIsAppliedWrittenOrTouched)
     EXPECT_TRUE(messages[0].contains(r.says)) << messages[0].toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Refusals, RefusalTest, ::testing::Range(0, 4),
+INSTANTIATE_TEST_SUITE_P(Refusals, RefusalTest, ::testing::Range(0, 6),
                          [](const auto& info) { return std::string(Refusals()[size_t(info.param)].name); });
 
 // --- Round trip -----------------------------------------------------------------
@@ -352,11 +415,29 @@ TEST_F(SettingsDialogTest, OKPutsEveryChangeOnDiskAndNoPasswordInTheLog)
         dlg.ServerSide.AudioServerPort->AudioPortEdit->setText("4010");
         dlg.ServerSide.PTT->DTRComboBox->setCurrentIndex(2);
         dlg.FrameAudioClientCodecs->CodecRadioGroup->button(1)->click();
+        dlg.FrameDXCluster->DXClusterHostEdit->setText("cluster.example.net");
+        dlg.FrameDXCluster->DXClusterPortEdit->setText("8000");
+        dlg.FrameDXCluster->DXClusterPasswordEdit->setText("clusterword");
+        dlg.FrameCW->MaxWPMEdit->setValue(35);
+        dlg.FrameLogLoTW->UsernameEdit->setText("DL2XYZ");
+        dlg.FrameLogLoTW->PasswordEdit->setText("lotwword");
+        dlg.FrameLogQRZ->QRZUsernameEdit->setText("DL2XYZ");
+        dlg.FrameLogQRZ->QRZPasswordEdit->setText("qrzword");
+        dlg.FrameSidetone->PitchEdit->setValue(650);
         dlg.OKButtonClick();
         EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        EXPECT_TRUE(dlg.ChangedWinKey);
+        EXPECT_TRUE(dlg.ChangedSidetone);
+        EXPECT_FALSE(dlg.ChangedDXCluster) << "typed cluster data waits for the next connection";
     }
     qInstallMessageHandler(old);
     ModuleSet fresh(path);
+    Accessories freshMore(fresh);
+    EXPECT_EQ(fresh.DX.Host, "cluster.example.net");
+    EXPECT_EQ(freshMore.CW.WinKey.MaxWPM(), 35);
+    EXPECT_EQ(freshMore.Log.LogInterface()->LoTWInterface().LoTWUsername, "DL2XYZ");
+    EXPECT_EQ(freshMore.Log.QRZInterface().MyUsername, "DL2XYZ");
+    EXPECT_EQ(freshMore.CW.CWSidetone.Pitch(), 650);
     EXPECT_EQ(fresh.DX.DXSpots.MyCall(), "DL2XYZ");
     EXPECT_EQ(fresh.FT2K.RadioComPort().Port, spare.SlavePath());
     EXPECT_EQ(fresh.Server.Port(), 7310);
@@ -367,7 +448,8 @@ TEST_F(SettingsDialogTest, OKPutsEveryChangeOnDiskAndNoPasswordInTheLog)
     EXPECT_EQ(fresh.Server.Users(), QStringList{"DL1ABC"}) << "untouched";
     EXPECT_EQ(set->AudioServer.RAServer().Authentication().Password, "secretword") << "logins reach the audio server";
     for (const QString& line : gLog)
-        EXPECT_FALSE(line.contains("secretword")) << line.toStdString();
+        for (const char* word : {"secretword", "clusterword", "lotwword", "qrzword"})
+            EXPECT_FALSE(line.contains(word)) << line.toStdString();
 }
 
 // --- The server program's dialog ---------------------------------------------------
