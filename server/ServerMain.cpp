@@ -3,6 +3,8 @@
 #include "platform/ModalDialog.h"
 #include "platform/audio/WaveDeviceFactory.h"
 #include "remote/DMAudioServer.h"
+#include "accessories/DataModuleCW.h"
+#include "accessories/DataModuleRTTY.h"
 
 #include "core/DataModule.h"
 #include "core/DataModuleCommandSink.h"
@@ -680,8 +682,17 @@ void TServerMainForm::SettingsActionExecute()
             else
                 FPendingErrors.append(line);
     };
-    TSettingsModules modules{&DMIni(), FModules.FT2K, nullptr, FModules.Server, nullptr, audioServer, nullptr,
-                             platform::WaveInDeviceNames(), platform::WaveOutDeviceNames()};
+    devices.CW = dynamic_cast<TDMCW*>(FModules.CW);
+    devices.Role = [] { return TApplicationType::isRemoteServer; };
+    TSettingsModules modules;
+    modules.Ini = &DMIni();
+    modules.FT2K = FModules.FT2K;
+    modules.Server = FModules.Server;
+    modules.AudioServer = audioServer;
+    modules.InputDevices = platform::WaveInDeviceNames();
+    modules.OutputDevices = platform::WaveOutDeviceNames();
+    modules.CW = devices.CW;
+    modules.RTTY = dynamic_cast<TDMRTTY*>(FModules.RTTY);
     TServerSettingsDlg dialog(modules, devices, this);
     dialog.LastSetting = DM().LastSetting();
     dialog.FindLastSetting();

@@ -10,13 +10,28 @@
 #include "shell/settings/SettingsServer.h"
 #include "shell/settings/SettingsUsers.h"
 
-#include <QGroupBox>
+#include "core/DataModuleFT2K.h"
+#include "shell/settings/SettingsDevices.h"
+#include "shell/settings/SettingsKeyer.h"
+#include "shell/settings/SettingsRTTY.h"
+#include "widgets/COMPortComboBox.h"
+
+#include <QCheckBox>
 
 TServerSettingsDlg::TServerSettingsDlg(const TSettingsModules& Modules, ISettingsDevices& Devices, QWidget* parent)
     : TSettingsDialogBase(Modules, Devices, parent)
 {
     FrameServerApplication = new TSettingsServerApplicationFrame(this);
     ServerSide.Create(this);
+    if (M.CW)
+        FrameCW = new TSettingsCWFrame(this);
+    if (M.RTTY) {
+        FrameMMTTY = new TSettingsMMTTYFrame(this);
+        // Running the engine on a client is the station program's business.
+        FrameMMTTY->RunMMTTYLocalCheckBox->hide();
+    }
+    if (M.FT2K->IPCServer())
+        FrameIPC = new TSettingsIPCFrame(this);
     const TServerSidePages& s = ServerSide;
     const std::vector<TSettingsNode> tree{
         {"Application", 1, FrameServerApplication},
@@ -30,14 +45,24 @@ TServerSettingsDlg::TServerSettingsDlg(const TSettingsModules& Modules, ISetting
         {"Server Devices", 2, s.AudioServerDevices},
         {"Server Codecs", 2, s.AudioServerCodecs},
         {"Server Audio Buffers", 2, s.AudioServerBuffers},
-        {"WinKeyer", 1, nullptr, "FrameCW"},
+        {"WinKeyer", 1, FrameCW, "FrameCW"},
         {"Devices", 1, nullptr, "FrameDVK"},
         {"DVK", 2, nullptr, "FrameDVK"},
-        {"MMTTY", 2, nullptr, "FrameMMTTY"},
-        {"IPC", 2, nullptr, "FrameIPC"},
+        {"MMTTY", 2, FrameMMTTY, "FrameMMTTY"},
+        {"IPC", 2, FrameIPC, "FrameIPC"},
     };
-    BuildTree(tree, {FrameServerApplication, s.COMPort, s.Server, s.Users, s.AudioServerPort, s.PTT,
-                     s.AudioServerDevices, s.AudioServerCodecs, s.AudioServerBuffers});
+    std::vector<TSettingsPage*> pages{FrameServerApplication, s.COMPort,           s.Server,
+                                      s.Users,                s.AudioServerPort,   s.PTT,
+                                      s.AudioServerDevices,   s.AudioServerCodecs, s.AudioServerBuffers};
+    for (TSettingsPage* p : std::initializer_list<TSettingsPage*>{FrameCW, FrameMMTTY, FrameIPC})
+        if (p)
+            pages.push_back(p);
+    BuildTree(tree, pages);
+    if (FrameCW)
+        FrameCW->OnChange = [this] {
+            if (!SettingsLoading())
+                ChangedWinKey = true;
+        };
     FormCreate();
 }
 
@@ -52,11 +77,34 @@ void TServerSettingsDlg::FormCreate()
     EndLoading();
 }
 
+std::optional<TPageError> TServerSettingsDlg::CrossCheck() const
+{
+    std::vector<settings::TClaim> others;
+    if (FrameCW)
+        others.push_back({FrameCW, FrameCW->COMPortComboBox, FrameCW->COMPortComboBox->COMPort(),
+                          QStringLiteral("The keyer's port")});
+    return ServerSide.Clash(true, others);
+}
+
 void TServerSettingsDlg::ApplyButtonClick(QStringList& Failures)
 {
     FrameServerApplication->Apply(M);
-    // The owner's cycle closes and reopens every device after OK.
-    ServerSide.ApplyRadio(M, Devices, false, Failures);
-    ServerSide.ApplyControlServer(M, Devices, false, Failures);
-    ServerSide.ApplyAudioServer(M, Devices, false, Failures);
+    // The owner's cycle closes and reopens every device after OK; only the
+    // IPC server, which that cycle leaves alone, is switched here.
+    Step(QStringLiteral("Radio COM Port"), Failures, [&] { ServerSide.ApplyRadio(M, Devices, false, Failures); });
+    if (FrameIPC) {
+        Step(FrameIPC->Title(), Failures, [&] { FrameIPC->Apply(M); });
+        Step(FrameIPC->Title(), Failures, [&] { Devices.OpenIPC(); });
+    }
+    Step(QStringLiteral("Remote Server"), Failures,
+         [&] { ServerSide.ApplyControlServer(M, Devices, false, Failures); });
+    Step(QStringLiteral("Remote Audio Server"), Failures,
+         [&] { ServerSide.ApplyAudioServer(M, Devices, false, Failures); });
+    if (FrameCW && ChangedWinKey)
+        Step(FrameCW->Title(), Failures, [&] {
+            Devices.CloseKeyer();
+            FrameCW->Apply(M);
+        });
+    if (FrameMMTTY)
+        Step(FrameMMTTY->Title(), Failures, [&] { FrameMMTTY->Apply(M); });
 }

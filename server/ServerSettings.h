@@ -6,6 +6,9 @@
 #include "shell/settings/SettingsDialog.h"
 
 class TSettingsServerApplicationFrame;
+class TSettingsCWFrame;
+class TSettingsMMTTYFrame;
+class TSettingsIPCFrame;
 
 class TServerSettingsDlg : public TSettingsDialogBase {
     Q_OBJECT
@@ -19,8 +22,12 @@ public:
 
     TSettingsServerApplicationFrame* FrameServerApplication = nullptr;
     TServerSidePages ServerSide;
+    // Null when the program has not the module the page edits.
+    TSettingsCWFrame* FrameCW = nullptr;
+    TSettingsMMTTYFrame* FrameMMTTY = nullptr;
+    TSettingsIPCFrame* FrameIPC = nullptr;
 
 protected:
-    std::optional<TPageError> CrossCheck() const override { return ServerSide.Clash(true); }
+    std::optional<TPageError> CrossCheck() const override;
     void ApplyButtonClick(QStringList& Failures) override;
 };

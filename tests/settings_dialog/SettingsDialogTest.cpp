@@ -11,6 +11,7 @@
 #include "shell/settings/SettingsDevices.h"
 #include "shell/settings/SettingsKeyer.h"
 #include "shell/settings/SettingsLogServices.h"
+#include "shell/settings/SettingsRTTY.h"
 #include "server/SettingsServerApplication.h"
 #include "shell/Settings.h"
 #include "shell/settings/SettingsAudioBuffers.h"
@@ -484,6 +485,65 @@ TEST_F(SettingsDialogTest, ServerDialogTreeHiddenControlsAndRoundTrip)
     EXPECT_FALSE(fresh.Server.SystemTray());
     EXPECT_TRUE(fresh.Server.AutoRunRegistry());
     EXPECT_EQ(fresh.Server.Port(), 7320);
+}
+
+// An IPC server that notes when it is switched; switching off closes it.
+class RecordingIPC : public IIPCServer {
+public:
+    explicit RecordingIPC(QStringList& Log) : FLog(Log) {}
+    QString SessionName() const override { return {}; }
+    void SetSessionName(const QString&) override {}
+    bool Enabled() const override { return FEnabled; }
+    void SetEnabled(bool Value) override
+    {
+        FEnabled = Value;
+        FLog << (Value ? "IPC on" : "IPC closed");
+    }
+    void Open() override { FLog << "IPC open"; }
+    void Close() override { FLog << "IPC closed"; }
+    void SetFrequencyA(int32_t) override {}
+    void SetFrequencyB(int32_t) override {}
+    void SetModeA(TMode) override {}
+    void SetModeB(TMode) override {}
+    void SetPowerLevel(uint8_t) override {}
+    void SetPowerSwitch(bool) override {}
+    void SetSplit(bool) override {}
+    void SetTX(bool) override {}
+
+private:
+    QStringList& FLog;
+    bool FEnabled = false;
+};
+
+TEST_F(SettingsDialogTest, ServerDialogClosesTheIPCServerBeforeClosingAndLeavesAnUntouchedKeyer)
+{
+    QStringList ipcLog;
+    set->FT2K.SetIPCServer(std::make_unique<RecordingIPC>(ipcLog));
+    set->FT2K.IPCServer()->SetEnabled(true);
+    ipcLog.clear();
+    TServerSettingsDlg dlg(set->M, *devices);
+    ASSERT_NE(dlg.FrameIPC, nullptr);
+    ASSERT_NE(dlg.FrameCW, nullptr);
+    EXPECT_TRUE(dlg.FrameMMTTY->RunMMTTYLocalCheckBox->isHidden());
+    dlg.FrameIPC->IPCServerCheckBox->setChecked(false);
+    bool closedBeforeAccept = false;
+    QObject::connect(&dlg, &QDialog::accepted, [&] { closedBeforeAccept = ipcLog.contains("IPC closed"); });
+    dlg.OKButtonClick();
+    EXPECT_TRUE(closedBeforeAccept);
+    EXPECT_FALSE(ipcLog.contains("IPC open"));
+    EXPECT_FALSE(devices->Calls.contains("CloseKeyer")) << "an untouched keyer page leaves the keyer alone";
+    EXPECT_FALSE(ModuleSet(path).FT2K.IPCServer()) << "fresh modules have none";
+}
+
+TEST_F(SettingsDialogTest, ServerDialogClosesAChangedKeyerAndLeavesTheOpeningToItsOwner)
+{
+    TServerSettingsDlg dlg(set->M, *devices);
+    dlg.FrameCW->MaxWPMEdit->setValue(33);
+    dlg.OKButtonClick();
+    EXPECT_EQ(devices->Calls, (QStringList{"CloseKeyer", "WriteAll"}));
+    ModuleSet fresh(path);
+    Accessories freshMore(fresh);
+    EXPECT_EQ(freshMore.CW.WinKey.MaxWPM(), 33);
 }
 
 } // namespace
