@@ -15,6 +15,7 @@
 #include "remote/DMServer.h"
 #include "shell/settings/SettingsClient.h"
 #include "shell/settings/SettingsPages.h"
+#include "tests/tools/SettingsDialogShots.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -206,7 +207,8 @@ int main(int argc, char** argv)
             ini = temp.path() + "/Mavrotel.ini";
             WriteSample(ini);
         }
-        return Shots(parser.value("shots"), ini);
+        const int pages = Shots(parser.value("shots"), ini);
+        return DialogShots(parser.value("shots"), ini) | pages;
     }
     if (parser.isSet("page") && parser.isSet("ini"))
         return ShowPage(parser.value("page"), parser.value("ini"));
