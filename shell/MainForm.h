@@ -13,6 +13,7 @@
 #include "core/FTCATTypes.h"
 #include "core/RCTypes.h"
 #include "shell/MainFormNeighbours.h"
+#include "shell/settings/SettingsDialog.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -90,6 +91,14 @@ public:
     void SetPlayback(TDMPlayback* Value) { FPlayback = Value; }
     // The CW module: the CW window follows its keyer and sends through it.
     void SetCW(TDMCW* Value);
+    // What the settings dialog edits and reopens, and the client's codec
+    // request after a codec change; set by the program (none: no dialog).
+    void SetSettings(const TSettingsModules& Modules, ISettingsDevices* Devices, std::function<void()> CodecRequest)
+    {
+        FSettingsModules = Modules;
+        FSettingsDevices = Devices;
+        FCodecRequest = std::move(CodecRequest);
+    }
 
     // --- Life cycle -------------------------------------------------------------
     // Reads the placement, binds the modules' events, starts the modules and
@@ -332,6 +341,9 @@ private:
     TFTCATInterface& Engine() const;
 
     TMainFormNeighbours FNeighbours;
+    TSettingsModules FSettingsModules;
+    ISettingsDevices* FSettingsDevices = nullptr;
+    std::function<void()> FCodecRequest;
     TDMDX* FDXCluster = nullptr;
     TDMLog* FLog = nullptr;
     TDMRTTY* FRTTY = nullptr;

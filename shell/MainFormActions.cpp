@@ -1,6 +1,9 @@
 // The main window's actions, their menus and the handlers of the actions
 // that open something.
 #include "shell/MainForm.h"
+#include "panels/YaesuRotatorPanel.h"
+#include "shell/Settings.h"
+#include "platform/audio/WaveDeviceFactory.h"
 
 #include "accessories/DataModuleMessages.h"
 
@@ -368,7 +371,43 @@ void TMainForm::AboutActionExecute()
 
 void TMainForm::SettingsActionExecute()
 {
-    NotAvailable(QStringLiteral("The settings dialog"));
+    if (!FSettingsDevices) {
+        NotAvailable(QStringLiteral("The settings dialog"));
+        UpdateToolWindows();
+        return;
+    }
+    TSettingsModules modules = FSettingsModules;
+    modules.InputDevices = platform::WaveInDeviceNames();
+    modules.OutputDevices = platform::WaveOutDeviceNames();
+    modules.KeyerEditable = DM().ApplicationType() != TApplicationType::isRemoteClient;
+    TSettingsDlg dialog(modules, *FSettingsDevices, this);
+    dialog.LastSetting = DM().LastSetting();
+    dialog.FindLastSetting();
+    if (platform::RunModal(dialog) == QDialog::Accepted) {
+        DM().SetLastSetting(dialog.LastSetting);
+        if (dialog.ChangedApplicationType) {
+            QString why;
+            if (!DM().Restart(&why))
+                platform::ShowMessage(platform::MsgType::Error,
+                                      QStringLiteral("The program could not start in its new role: %1").arg(why),
+                                      platform::mbOK, this);
+        } else {
+            const TNeighbourModules& n = DM().Modules();
+            if (dialog.ChangedDXCluster && n.DX) {
+                n.DX->Close();
+                n.DX->Open();
+            }
+            if (dialog.ChangedSidetone && n.CW) {
+                n.CW->CWSidetoneClose();
+                if (n.CW->UseSidetone())
+                    n.CW->CWSidetoneOpen();
+            }
+            if (dialog.ChangedCodec && FCodecRequest)
+                FCodecRequest();
+            DMIni().BuildPresetItems();
+            YaesuRotatorPanel->SetRotatorPresets(DMIni().RotatorPresetItems);
+        }
+    }
     UpdateToolWindows();
 }
 

@@ -21,6 +21,7 @@
 #include "logbook/DataModuleLog.h"
 #include "remote/RemoteClientRCM.h"
 #include "shell/MainForm.h"
+#include "shell/settings/SettingsClient.h"
 #include "platform/GuiBusyCursor.h"
 
 #include <QDir>
@@ -119,6 +120,64 @@ TProgram::TProgram()
     FMainForm->SetPlayback(FDMPlayback.get());
     FMainForm->MessagePanel->SetMicroHAMInterface(&FDMDVK->MicroHamInterface);
     FMainForm->SetCW(FDMCW.get());
+    FRemoteBases = std::make_unique<TDMClientRemoteBases>(*FDMClient);
+    FSettingsDevices = std::make_unique<TModuleSettingsDevices>(*FDMFT2K, FDMServer.get(), FDMAudioServer.get());
+    FSettingsDevices->ServerRole = [] {
+        const TApplicationType role = DM().ApplicationType();
+        return role == TApplicationType::isLocalAndRemoteServer || role == TApplicationType::isRemoteServer;
+    };
+    // Every module's section, then one write of the file.
+    FSettingsDevices->OnWriteAll = [this] {
+        FDMFT2K->IniWrite();
+        const TNeighbourModules& n = DM().Modules();
+        if (n.AudioClient)
+            n.AudioClient->IniWrite();
+        if (n.AudioServer)
+            n.AudioServer->IniWrite();
+        if (n.Client)
+            n.Client->IniWrite();
+        if (n.Server)
+            n.Server->IniWrite();
+        if (n.CW)
+            n.CW->IniWrite();
+        if (n.DVK)
+            n.DVK->IniWrite();
+        if (n.DX)
+            n.DX->IniWrite();
+        if (n.FlexControl)
+            n.FlexControl->IniWrite();
+        if (n.Log)
+            n.Log->IniWrite();
+        if (n.Messages)
+            n.Messages->IniWrite();
+        if (n.Playback)
+            n.Playback->IniWrite();
+        if (n.RTTY)
+            n.RTTY->IniWrite();
+        QString why;
+        FDMIni->IniWrite(&why);
+        return why;
+    };
+    FSettingsDevices->CW = FDMCW.get();
+    FSettingsDevices->Role = [] { return DM().ApplicationType(); };
+    TSettingsModules settings;
+    settings.Ini = FDMIni.get();
+    settings.FT2K = FDMFT2K.get();
+    settings.Spots = &FDMDX->DXSpots;
+    settings.Server = FDMServer.get();
+    settings.RemoteBases = FRemoteBases.get();
+    settings.AudioServer = FDMAudioServer.get();
+    settings.AudioClient = FDMAudioClient.get();
+    settings.DX = FDMDX.get();
+    settings.Log = FDMLog->LogInterface();
+    settings.CW = FDMCW.get();
+    settings.RTTY = FDMRTTY.get();
+    settings.LoTW = &FDMLog->LogInterface()->LoTWInterface();
+    settings.QRZ = &FDMLog->QRZInterface();
+    FMainForm->SetSettings(settings, FSettingsDevices.get(), [this] {
+                               if (FDMAudioClient->RAClient().RAClientNetwork().Connected())
+                                   FDMAudioClient->RAClient().CodecRequest();
+                           });
     FDMRTTY->SetRTTYPanel(FMainForm->RTTYPanel);
     FMainForm->FormCreate();
     // Clients' "A0:" lines queue behind the station's own power-on pause.

@@ -29,6 +29,8 @@ class TDMDX;
 class TDMLog;
 class TMainForm;
 class TRemoteClientRCM;
+class TModuleSettingsDevices;
+class TDMClientRemoteBases;
 
 class TProgram {
 public:
@@ -63,4 +65,6 @@ private:
     std::unique_ptr<TMainForm> FMainForm;
     // Routes the sound devices' notifications for the program's role.
     std::unique_ptr<TCallbackForm> FCallbackForm;
+    std::unique_ptr<TModuleSettingsDevices> FSettingsDevices;
+    std::unique_ptr<TDMClientRemoteBases> FRemoteBases;
 };
