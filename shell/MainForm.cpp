@@ -1,5 +1,9 @@
 #include "shell/MainForm.h"
 
+#include "accessories/DataModuleMessages.h"
+#include "accessories/DataModulePlayback.h"
+#include "accessories/MessagePanel.h"
+
 #include "core/DataModule.h"
 #include "core/DataModuleCommandSink.h"
 #include "core/DataModuleFT2K.h"
@@ -18,6 +22,7 @@
 #include "logbook/DataModuleLog.h"
 #include "dxcluster/views/Bandmap.h"
 #include "dxcluster/views/DXSpotsPanel.h"
+#include "logbook/LogbookPanel.h"
 #include "dxcluster/views/DXTelnetPanel.h"
 #include "logbook/LogPanel.h"
 #include "shell/Playback.h"
@@ -25,6 +30,8 @@
 #include "widgets/Colors.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
@@ -186,7 +193,8 @@ void TMainForm::CreateLayout()
     host(TabSheetDXSpots, DXSpotsPanel);
     Bandmap = new TBandmap(TabSheetBandmap);
     host(TabSheetBandmap, Bandmap);
-    SayNotAvailable(TabSheetLog, QStringLiteral("The logbook"));
+    LogbookPanel = new TLogbookPanel(TabSheetLog);
+    host(TabSheetLog, LogbookPanel);
     SayNotAvailable(TabSheetRTTY, QStringLiteral("The RTTY window"));
 
     auto* monitor = new QVBoxLayout(TabSheetCATMonitor);
@@ -201,6 +209,61 @@ void TMainForm::CreateLayout()
 }
 
 TFTCATInterface& TMainForm::Engine() const { return FFT2K->FTCATInterface(); }
+
+void TMainForm::BindMessageActions()
+{
+    QList<QAction*> keyed;
+    if (FMessages)
+        keyed << FMessages->Actions();
+    if (FPlayback)
+        keyed << FPlayback->Actions();
+    if (keyed.isEmpty())
+        return;
+    addActions(keyed);
+    // The playback channels' Ctrl+F1 and Ctrl+F2 are taken from the radio
+    // module's clarifier switches: two holders of one key would leave it
+    // dead in this window.
+    QList<QKeySequence> held;
+    for (const QAction* a : keyed)
+        held << a->shortcuts();
+    for (QAction* a : FFT2K->Actions()) {
+        QList<QKeySequence> keys = a->shortcuts();
+        if (keys.removeIf([&](const QKeySequence& k) { return held.contains(k); }) > 0)
+            a->setShortcuts(keys);
+    }
+
+    QMenu* menu = new QMenu(QStringLiteral("&Messages"), this);
+    menu->setObjectName(QStringLiteral("MessagesMenu"));
+    menuBar()->insertMenu(DXClusterMenu->menuAction(), menu);
+    if (FMessages) {
+        FMessages->DialogParent = this;
+        for (int n = 1; n <= TDMMessages::kMessages; ++n)
+            menu->addAction(FMessages->MessageAction(n));
+        menu->addSeparator();
+        menu->addAction(FMessages->EscapeAction);
+        menu->addAction(FMessages->ClearAction);
+        menu->addSeparator();
+        QMenu* set = menu->addMenu(FMessages->SetMessagesAction->text());
+        // The header follows the module's caption and enabling.
+        QAction* header = set->menuAction();
+        auto follow = [header, source = FMessages->SetMessagesAction] {
+            header->setText(source->text());
+            header->setEnabled(source->isEnabled());
+        };
+        connect(FMessages->SetMessagesAction, &QAction::changed, header, follow);
+        follow();
+        for (int n = 1; n <= TDMMessages::kMessages; ++n)
+            set->addAction(FMessages->SetMessageAction(n));
+        for (int n = 1; n <= TMessagePanel::kButtons; ++n)
+            MessagePanel->SetMessageAction(n, FMessages->MessageAction(n));
+    }
+    if (FPlayback) {
+        if (FMessages)
+            menu->addSeparator();
+        menu->addActions(FPlayback->Actions());
+        PlaybackForm->SetActions(FPlayback->Actions());
+    }
+}
 
 void TMainForm::FormCreate()
 {
@@ -230,6 +293,7 @@ void TMainForm::FormCreate()
     if (!PlaybackForm)
         PlaybackForm = new TPlaybackForm(PlaybackWindowAction, DMIni().PositionPlayBack);
     PlaybackWindowAction->setChecked(false);
+    BindMessageActions();
 
     // 4. Whatever failed to open stays closed; the window comes up anyway.
     if (!DM().Start())
@@ -261,10 +325,14 @@ void TMainForm::FormCreate()
     connect(YaesuRotatorPanel->PushAndHoldCheckBox(), &QCheckBox::toggled, this,
             [](bool checked) { DMIni().RotorPushAndHold = checked; });
 
-    // 8.
-    SetupLogPanel();
+    // 8. The logbook grid listens before the logging panel opens the file.
     if (FLog)
+        LogbookPanel->SetLogInterface(FLog->LogInterface());
+    SetupLogPanel();
+    if (FLog) {
+        LogbookPanel->Open();
         LoTWDownloadAction->setEnabled(FLog->LoTWLoginSet());
+    }
     qApp->installEventFilter(this);
 
     // 10. and 11.

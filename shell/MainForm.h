@@ -49,9 +49,14 @@ class TTimer;
 class TDMDX;
 class TDMLog;
 class TDMRTTY;
+class TDMFlexControl;
+class TDMMessages;
+class TDMPlayback;
+class TMessagePanel;
 class TRTTYPanel;
 class TDXSpot;
 class TBandmap;
+class TLogbookPanel;
 class TDXSpotsPanel;
 class TDXTelnetPanel;
 
@@ -71,11 +76,18 @@ public:
     void SetNeighbours(const TMainFormNeighbours& Value) { FNeighbours = Value; }
     // The DX cluster module; set before FormCreate (null: none).
     void SetDXCluster(TDMDX* Value) { FDXCluster = Value; }
+    // The data-file download dialog, with the download site from [DataFiles] URL.
+    void DownloadDataFilesActionExecute();
     // The logbook module; set before FormCreate (null: none). Its actions
     // join the Log menu.
     void SetLog(TDMLog* Value);
     // The RTTY module; set before FormCreate (null: none).
     void SetRTTY(TDMRTTY* Value) { FRTTY = Value; }
+    // The tuning knob's module; set before FormCreate (null: none).
+    void SetFlexControl(TDMFlexControl* Value) { FFlexControl = Value; }
+    // The message and playback modules; set before FormCreate (null: none).
+    void SetMessages(TDMMessages* Value) { FMessages = Value; }
+    void SetPlayback(TDMPlayback* Value) { FPlayback = Value; }
     // The CW module: the CW window follows its keyer and sends through it.
     void SetCW(TDMCW* Value);
 
@@ -195,6 +207,7 @@ public:
     TDXTelnetPanel* DXTelnetPanel = nullptr;
     TDXSpotsPanel* DXSpotsPanel = nullptr;
     TBandmap* Bandmap = nullptr;
+    TLogbookPanel* LogbookPanel = nullptr;
     TFormPlace* FormPlace1 = nullptr;
     QMenu* DXClusterMenu = nullptr;
     QMenu* LogMenu = nullptr;
@@ -204,7 +217,7 @@ public:
     QMenu* RadioMenu = nullptr;
 
     // --- Tool windows on FlowPanel1, in their order ----------------------------------
-    TToolWindowNote* MessagePanel = nullptr;
+    TMessagePanel* MessagePanel = nullptr;
     TCWPanel* CWPanel = nullptr;
     TLogPanel* LogPanel = nullptr;
     TRTTYPanel* RTTYPanel = nullptr;
@@ -295,6 +308,8 @@ private:
     void CreateActions();
     void CreateMenus();
     void CreateRadioMenu();
+    // Binds the message and playback modules' actions: keys, menu, windows.
+    void BindMessageActions();
     // A key the radio module's actions hold stays theirs.
     void YieldShortcutsTo(const QList<QAction*>& Actions);
     void SizeToolWindows();
@@ -320,6 +335,9 @@ private:
     TDMDX* FDXCluster = nullptr;
     TDMLog* FLog = nullptr;
     TDMRTTY* FRTTY = nullptr;
+    TDMFlexControl* FFlexControl = nullptr;
+    TDMMessages* FMessages = nullptr;
+    TDMPlayback* FPlayback = nullptr;
     TDMFT2K* FFT2K = nullptr; // bound in FormCreate
     std::unique_ptr<TRadioCommandSink> FCommandSink;
     std::unique_ptr<platform::TTimer> FStartTimer1;

@@ -2,6 +2,8 @@
 // that open something.
 #include "shell/MainForm.h"
 
+#include "accessories/DataModuleMessages.h"
+
 #include "accessories/DataModuleRTTY.h"
 #include "accessories/RTTYPanel.h"
 
@@ -10,7 +12,9 @@
 #include "core/DataModuleIni.h"
 #include "core/FTCATInterface.h"
 #include "core/ModelProfile.h"
+#include "dxcluster/DataModuleDXCluster.h"
 #include "dxcluster/views/Bandmap.h"
+#include "dxcluster/views/DownloadDataFiles.h"
 #include "dxcluster/views/DXTelnetPanel.h"
 #include "logbook/LogPanel.h"
 #include "panels/TXAudioSettingsForm.h"
@@ -187,7 +191,7 @@ void TMainForm::CreateActions()
                                 {CTRL | SHIFT | Qt::Key_Return, CTRL | SHIFT | Qt::Key_Enter});
     on(EnterFrequencyAction, &TMainForm::EnterFrequencyActionExecute);
     DownloadDataFilesAction = make("DownloadDataFilesAction", QStringLiteral("Download Data Files..."));
-    missing(DownloadDataFilesAction, QStringLiteral("The data-file download"));
+    on(DownloadDataFilesAction, &TMainForm::DownloadDataFilesActionExecute);
     TransceiverMenuAction = make("TransceiverMenuAction", QStringLiteral("Transceiver Menu"));
     on(TransceiverMenuAction, &TMainForm::TransceiverMenuActionExecute);
 
@@ -328,6 +332,8 @@ void TMainForm::TransmitActionExecute()
 // with their own parts of the program.
 void TMainForm::ClearActionExecute()
 {
+    if (FMessages)
+        FMessages->ClearActionExecute();
     LogPanel->ClearControls(LogPanel->isAncestorOf(QApplication::focusWidget()), true);
 }
 
@@ -405,6 +411,14 @@ void TMainForm::TransceiverMenuActionExecute()
     form.FindLastMenuNo();
     platform::RunModal(form);
     DM().SetLastMenuNo(form.LastMenuNo());
+}
+
+void TMainForm::DownloadDataFilesActionExecute()
+{
+    TDownloadDataFilesDlg dialog(this);
+    dialog.DXDataFileDownload.URL = DMIni().Ini().ReadString(QStringLiteral("DataFiles"), QStringLiteral("URL"), QString());
+    dialog.SetDXSpots(FDXCluster ? &FDXCluster->DXSpots : nullptr);
+    platform::RunModal(dialog);
 }
 
 // The logbook's own actions, grouped as the operator meets them.

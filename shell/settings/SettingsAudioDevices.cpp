@@ -1,0 +1,64 @@
+#include "shell/settings/SettingsAudioDevices.h"
+
+#include "remote/DMAudioClient.h"
+#include "remote/DMAudioServer.h"
+
+#include <QComboBox>
+#include <QVBoxLayout>
+
+void TSettingsAudioDevicesPage::Build(const QString& InputCaption, const QString& OutputCaption, bool OutputFirst)
+{
+    InputDevicesComboBox = new QComboBox;
+    InputDevicesComboBox->setObjectName(QStringLiteral("InputDevicesComboBox"));
+    OutputDevicesComboBox = new QComboBox;
+    OutputDevicesComboBox->setObjectName(QStringLiteral("OutputDevicesComboBox"));
+    auto add = [this](QComboBox* box, const QString& caption) {
+        Body()->addWidget(settings::Caption(caption, box));
+        Body()->addWidget(box);
+    };
+    if (OutputFirst) {
+        add(OutputDevicesComboBox, OutputCaption);
+        add(InputDevicesComboBox, InputCaption);
+    } else {
+        add(InputDevicesComboBox, InputCaption);
+        add(OutputDevicesComboBox, OutputCaption);
+    }
+}
+
+TSettingsAudioClientDevicesFrame::TSettingsAudioClientDevicesFrame(QWidget* parent)
+    : TSettingsAudioDevicesPage(QStringLiteral("Audio Client Devices"), parent)
+{
+    Build(QStringLiteral("Choose Wave &In Device (Microphone, Headset)"),
+          QStringLiteral("Choose &Wave Out Device (Loudspeakers, Headset)"), true);
+}
+
+void TSettingsAudioClientDevicesFrame::Fill(const TSettingsModules& M)
+{
+    settings::FillDevices(OutputDevicesComboBox, M.OutputDevices, M.AudioClient->RAAudioOut().Codec().DeviceID());
+    settings::FillDevices(InputDevicesComboBox, M.InputDevices, M.AudioClient->RAAudioIn().Codec().DeviceID());
+}
+
+void TSettingsAudioClientDevicesFrame::Apply(const TSettingsModules& M)
+{
+    M.AudioClient->RAAudioOut().Codec().SetDeviceID(settings::ChosenDevice(OutputDevicesComboBox));
+    M.AudioClient->RAAudioIn().Codec().SetDeviceID(settings::ChosenDevice(InputDevicesComboBox));
+}
+
+TSettingsAudioServerDevicesFrame::TSettingsAudioServerDevicesFrame(QWidget* parent)
+    : TSettingsAudioDevicesPage(QStringLiteral("Audio Server Devices"), parent)
+{
+    Build(QStringLiteral("Choose &Wave In Device (connected to your radio audio output)"),
+          QStringLiteral("Choose W&ave Out Device (connected to your radio audio input)"), false);
+}
+
+void TSettingsAudioServerDevicesFrame::Fill(const TSettingsModules& M)
+{
+    settings::FillDevices(InputDevicesComboBox, M.InputDevices, M.AudioServer->RAAudioIn().Codec().DeviceID());
+    settings::FillDevices(OutputDevicesComboBox, M.OutputDevices, M.AudioServer->RAAudioOut().Codec().DeviceID());
+}
+
+void TSettingsAudioServerDevicesFrame::Apply(const TSettingsModules& M)
+{
+    M.AudioServer->RAAudioIn().Codec().SetDeviceID(settings::ChosenDevice(InputDevicesComboBox));
+    M.AudioServer->RAAudioOut().Codec().SetDeviceID(settings::ChosenDevice(OutputDevicesComboBox));
+}

@@ -1,0 +1,164 @@
+#include "shell/settings/SettingsPage.h"
+
+#include <QComboBox>
+#include <QFont>
+#include <QFrame>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+TSettingsPage::TSettingsPage(const QString& Title, QWidget* parent) : QWidget(parent), FTitle(Title)
+{
+    auto* outer = new QVBoxLayout(this);
+    auto* bar = new QLabel(Title, this);
+    bar->setObjectName(QStringLiteral("TitlePanel"));
+    QFont f = bar->font();
+    f.setBold(true);
+    bar->setFont(f);
+    bar->setFrameShape(QFrame::StyledPanel);
+    bar->setMargin(4);
+    outer->addWidget(bar);
+    FBody = new QVBoxLayout;
+    outer->addLayout(FBody);
+    outer->addStretch(1);
+}
+
+QValidator::State TFilterValidator::validate(QString& input, int& pos) const
+{
+    const QString before = input.left(pos);
+    input = FFilter(input);
+    // The caret stays behind what was kept of the text before it.
+    pos = std::min<int>(FFilter(before).size(), input.size());
+    return Acceptable;
+}
+
+namespace settings {
+
+namespace {
+bool IsLetter(QChar c) { return c >= u'A' && c <= u'Z'; }
+bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+} // namespace
+
+QString FilterCall(const QString& Text, int MaxLength)
+{
+    QString out;
+    for (QChar c : Text.toUpper())
+        if ((IsLetter(c) || IsDigit(c) || c == u'/') && out.size() < MaxLength)
+            out += c;
+    return out;
+}
+
+QString FilterLocator(const QString& Text)
+{
+    QString out;
+    for (QChar c : Text.toUpper()) {
+        const int l = int(out.size());
+        if (l >= 6)
+            break;
+        const bool wantDigit = l == 2 || l == 3;
+        if (wantDigit ? IsDigit(c) : IsLetter(c))
+            out += c;
+    }
+    return out;
+}
+
+QString FilterPort(const QString& Text)
+{
+    QString out;
+    for (QChar c : Text)
+        if (IsDigit(c) && out.size() < 5)
+            out += c;
+    return out;
+}
+
+QValidator* CallValidator(QObject* parent, int MaxLength)
+{
+    return new TFilterValidator([MaxLength](const QString& t) { return FilterCall(t, MaxLength); }, parent);
+}
+QValidator* LocatorValidator(QObject* parent) { return new TFilterValidator(FilterLocator, parent); }
+QValidator* PortValidator(QObject* parent) { return new TFilterValidator(FilterPort, parent); }
+QValidator* MaxLengthValidator(QObject* parent, int MaxLength, bool UpperCase)
+{
+    return new TFilterValidator(
+        [MaxLength, UpperCase](const QString& t) { return (UpperCase ? t.toUpper() : t).left(MaxLength); }, parent);
+}
+
+QString PortProblem(const QString& Text, bool ZeroAllowed)
+{
+    bool ok = false;
+    const int v = Text.toInt(&ok);
+    if (!ok)
+        return QStringLiteral("Enter a port number.");
+    if (v > kMaxPort)
+        return QStringLiteral("The port must not be higher than %1.").arg(kMaxPort);
+    if (v == 0 && !ZeroAllowed)
+        return QStringLiteral("The port must not be 0.");
+    return {};
+}
+
+QString PasswordProblem(const QString& Password)
+{
+    if (Password != Password.trimmed())
+        return QStringLiteral("The password must not begin or end with a blank.");
+    if (Password.endsWith(u';'))
+        return QStringLiteral("The password must not end with \";\".");
+    if (Password.contains(u'|'))
+        return QStringLiteral("The password must not contain \"|\".");
+    static const QRegularExpression keyLike(QStringLiteral("[A-Z]:"));
+    if (Password.contains(keyLike))
+        return QStringLiteral("The password must not contain a capital letter followed by \":\".");
+    return {};
+}
+
+QString UserNameProblem(const QString& Name)
+{
+    if (Name.isEmpty() || FilterCall(Name, int(Name.size())) != Name)
+        return QStringLiteral("User names may hold only the letters A-Z, digits and \"/\": %1").arg(Name);
+    return {};
+}
+
+QStringList DeviceItems(const QStringList& Names)
+{
+    QStringList items;
+    for (int n = 0; n < Names.size(); ++n)
+        items << QStringLiteral("%1 (%2)").arg(Names[n].left(32)).arg(n);
+    if (items.isEmpty())
+        items << QStringLiteral("- none -");
+    return items;
+}
+
+void FillDevices(QComboBox* Box, const QStringList& Names, uint32_t DeviceId)
+{
+    Box->clear();
+    const QStringList items = DeviceItems(Names);
+    for (int n = 0; n < items.size(); ++n)
+        Box->addItem(items[n], uint32_t(n));
+    if (DeviceId < uint32_t(Names.size()) || (Names.isEmpty() && DeviceId == 0)) {
+        Box->setCurrentIndex(int(DeviceId));
+        return;
+    }
+    Box->addItem(QStringLiteral("(device %1, not present)").arg(DeviceId), DeviceId);
+    Box->setCurrentIndex(Box->count() - 1);
+}
+
+uint32_t ChosenDevice(const QComboBox* Box)
+{
+    const QVariant v = Box->currentData();
+    return v.isValid() ? v.toUInt() : 0;
+}
+
+QLabel* Caption(const QString& Text, QWidget* Buddy)
+{
+    auto* l = new QLabel(Text);
+    if (Buddy)
+        l->setBuddy(Buddy);
+    return l;
+}
+
+QLabel* Note(const QString& Text)
+{
+    auto* l = new QLabel(Text);
+    l->setWordWrap(true);
+    return l;
+}
+
+} // namespace settings

@@ -1,0 +1,128 @@
+// Devices and ports that are absent today are kept as stored; the PTT
+// page's enabling; the server-only role on the general page.
+#include "shell/settings/SettingsAudioDevices.h"
+#include "shell/settings/SettingsCOMPort.h"
+#include "shell/settings/SettingsGeneral.h"
+#include "shell/settings/SettingsPTT.h"
+#include "tests/shell_settings/SettingsFixture.h"
+#include "tests/support/QStringPrinter.h"
+#include "tests/support/TempFolders.h"
+#include "widgets/COMPortComboBox.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QSpinBox>
+#include <gtest/gtest.h>
+
+namespace {
+
+class DevicesAndPortsTest : public ::testing::Test {
+protected:
+    testsupport::TempFolders folders;
+    settingstest::ModuleSet set{folders.Root() + "/Mavrotel.ini"};
+};
+
+TEST_F(DevicesAndPortsTest, DeviceListIsNumberedInDeviceOrder)
+{
+    EXPECT_EQ(settings::DeviceItems({"Mic", QString(40, u'x')}),
+              (QStringList{"Mic (0)", QString(32, u'x') + " (1)"}));
+    EXPECT_EQ(settings::DeviceItems({}), QStringList{"- none -"});
+}
+
+TEST_F(DevicesAndPortsTest, AbsentDevicesSurviveFillAndApply)
+{
+    set.AudioClient.RAAudioOut().Codec().SetDeviceID(5);
+    set.AudioClient.RAAudioIn().Codec().SetDeviceID(1);
+    set.AudioServer.RAAudioIn().Codec().SetDeviceID(7);
+    set.AudioServer.RAAudioOut().Codec().SetDeviceID(0);
+    TSettingsAudioClientDevicesFrame client;
+    TSettingsAudioServerDevicesFrame server;
+    client.Fill(set.M);
+    server.Fill(set.M);
+    EXPECT_EQ(client.OutputDevicesComboBox->currentText(), QStringLiteral("(device 5, not present)"));
+    EXPECT_EQ(client.InputDevicesComboBox->currentText(), QStringLiteral("USB Headset (1)"));
+    EXPECT_EQ(server.InputDevicesComboBox->currentText(), QStringLiteral("(device 7, not present)"));
+    client.Apply(set.M);
+    server.Apply(set.M);
+    EXPECT_EQ(set.AudioClient.RAAudioOut().Codec().DeviceID(), 5u);
+    EXPECT_EQ(set.AudioClient.RAAudioIn().Codec().DeviceID(), 1u);
+    EXPECT_EQ(set.AudioServer.RAAudioIn().Codec().DeviceID(), 7u);
+    EXPECT_EQ(set.AudioServer.RAAudioOut().Codec().DeviceID(), 0u);
+
+    // Picking a present device replaces it.
+    client.OutputDevicesComboBox->setCurrentIndex(0);
+    client.Apply(set.M);
+    EXPECT_EQ(set.AudioClient.RAAudioOut().Codec().DeviceID(), 0u);
+}
+
+TEST_F(DevicesAndPortsTest, AbsentStoredPortIsKeptButATypedAbsentOneIsRefused)
+{
+    const QString gone = folders.Root() + "/ttyGone0";
+    set.FT2K.RadioComPort().Port = gone;
+    TSettingsCOMPortFrame page;
+    page.Fill(set.M);
+    EXPECT_FALSE(page.Validate());
+    page.Apply(set.M);
+    EXPECT_EQ(set.FT2K.RadioComPort().Port, gone);
+
+    page.ComPortComboBox->SetCOMPort(folders.Root() + "/ttyOther9");
+    auto error = page.Validate();
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->Field, page.ComPortComboBox);
+}
+
+TEST_F(DevicesAndPortsTest, PTTPinsAndTimeoutOnlyWithAPort)
+{
+    set.AudioServer.PTTComPort().Port = "/dev/null";
+    TSettingsPTTFrame page;
+    page.Fill(set.M);
+    EXPECT_TRUE(page.RTSComboBox->isEnabled());
+    EXPECT_TRUE(page.TimeoutEdit->isEnabled());
+    page.ComPortComboBox->setCurrentIndex(0); // the empty item
+    EXPECT_FALSE(page.RTSComboBox->isEnabled());
+    EXPECT_FALSE(page.DTRComboBox->isEnabled());
+    EXPECT_FALSE(page.TimeoutEdit->isEnabled());
+    page.Apply(set.M);
+    EXPECT_TRUE(set.AudioServer.PTTComPort().Port.isEmpty());
+}
+
+TEST_F(DevicesAndPortsTest, ServerOnlyRoleShowsLocalAndStaysUnlessAnotherIsChosen)
+{
+    set.Ini.Application.ApplicationType = TApplicationType::isRemoteServer;
+    TSettingsGeneralFrame page;
+    page.Fill(set.M);
+    EXPECT_EQ(page.RoleIndex(), 0);
+    page.Apply(set.M);
+    EXPECT_FALSE(page.RoleChanged());
+    EXPECT_EQ(set.Ini.Application.ApplicationType, TApplicationType::isRemoteServer);
+    page.AppTypeRadioGroup->button(1)->click();
+    EXPECT_TRUE(page.Label2->text().contains("remote server"));
+    page.Apply(set.M);
+    EXPECT_TRUE(page.RoleChanged());
+    EXPECT_EQ(set.Ini.Application.ApplicationType, TApplicationType::isLocalAndRemoteServer);
+}
+
+TEST_F(DevicesAndPortsTest, AnOpenPTTPortIsReopenedWithTheNewPins)
+{
+    auto& port = static_cast<testsupport::FakeComPort&>(set.AudioServer.PTTComPort());
+    port.Port = "/dev/ttyUSB1";
+    set.AudioServer.OpenPTTPort();
+    ASSERT_TRUE(port.Connected());
+    TSettingsPTTFrame page;
+    page.Fill(set.M);
+    page.RTSComboBox->setCurrentIndex(1);
+    page.Apply(set.M);
+    EXPECT_EQ(port.CloseCalls, 1);
+    EXPECT_TRUE(port.Connected());
+    EXPECT_EQ(set.AudioServer.PinTypeRTS, TPinType::pinAlwaysOn);
+    EXPECT_EQ(set.AudioServer.PTTStatus(), TPTTStatus::pttOff);
+
+    // A closed port stays closed.
+    set.AudioServer.ClosePTTPort();
+    const int opens = port.OpenCalls;
+    page.Apply(set.M);
+    EXPECT_EQ(port.OpenCalls, opens);
+}
+
+} // namespace
