@@ -1,4 +1,6 @@
 #include "tests/logbook/LogPanelFixture.h"
+#include "logbook/LogbookPanel.h"
+#include <QTableView>
 
 #include "dxcluster/DXSpot.h"
 #include "tests/support/ReadOnlyFolder.h"
@@ -686,4 +688,26 @@ TEST_F(LogPanelTest, LoggedLineSurvivesAKill)
     panel->CallEdit->setText("QA1XYZ");
     EXPECT_TRUE(panel->LogEventLabel->text().contains("worked before on 40m CW"))
         << panel->LogEventLabel->text().toStdString();
+}
+
+// The logbook grid and the logging panel on one engine, as in the main window.
+TEST_F(LogPanelTest, ADoubleClickInTheGridLoadsTheQSOForSaving)
+{
+    TLogbookPanel grid;
+    grid.SetLogInterface(&log);
+    for (const char* call : {"QA1XYZ", "QA2XYZ"}) {
+        panel->CallEdit->setText(call);
+        panel->LogQSOActionExecute();
+    }
+    ASSERT_EQ(FileLines().size(), 2);
+    log.LogShowMostRecent();
+    ASSERT_EQ(grid.Model->rowCount(), 2);
+    const QModelIndex oldest = grid.Model->index(1, 3);
+    ASSERT_EQ(oldest.data().toString(), "QA1XYZ");
+    grid.LogGrid->setCurrentIndex(oldest);
+    emit grid.LogGrid->doubleClicked(oldest);
+    EXPECT_TRUE(log.EditMode());
+    EXPECT_EQ(panel->CallEdit->text(), "QA1XYZ");
+    EXPECT_EQ(logQSO.text(), "Save QSO");
+    EXPECT_EQ(grid.RowTextColor(1), TLogbookPanel::kLightYellow);
 }
