@@ -75,9 +75,10 @@ public:
     QStringList RotatorPresets;
     // "name (direction°)" per complete preset, for the rotator panel.
     QStringList RotatorPresetItems;
+    // RotatorPresetItems from RotatorPresets (after the settings dialog).
+    void BuildPresetItems();
 
 private:
-    void BuildPresetItems();
 
     std::unique_ptr<platform::TMemIniFile> FIni;
     bool FOpen = false;

@@ -1,4 +1,10 @@
 #include "server/ServerMain.h"
+#include "server/ServerSettings.h"
+#include "platform/ModalDialog.h"
+#include "platform/audio/WaveDeviceFactory.h"
+#include "remote/DMAudioServer.h"
+#include "accessories/DataModuleCW.h"
+#include "accessories/DataModuleRTTY.h"
 
 #include "core/DataModule.h"
 #include "core/DataModuleCommandSink.h"
@@ -650,11 +656,49 @@ void TServerMainForm::SessionEnd()
 
 void TServerMainForm::SettingsActionExecute()
 {
-    platform::ShowMessage(platform::MsgType::Information,
-                          QStringLiteral("This version has no settings dialog yet. Edit the settings file while "
-                                         "the server is not running:\n%1")
-                              .arg(QDir::toNativeSeparators(DM().IniFilename())),
-                          platform::mbOK, this);
+    auto* audioServer = dynamic_cast<TDMAudioServer*>(FModules.AudioServer);
+    if (!FModules.FT2K || !FModules.Server || !audioServer)
+        return;
+    TModuleSettingsDevices devices(*FModules.FT2K, FModules.Server, audioServer);
+    devices.ServerRole = [] { return true; };
+    devices.OnWriteAll = [this] {
+        Guard("writing the radio's settings", [&] { FModules.FT2K->IniWrite(); });
+        Guard("writing the server settings", [&] { FModules.Server->IniWrite(); });
+        Guard("writing the audio server settings", [&] { FModules.AudioServer->IniWrite(); });
+        if (FModules.CW)
+            Guard("writing the CW settings", [&] { FModules.CW->IniWrite(); });
+        if (FModules.DVK)
+            Guard("writing the voice keyer settings", [&] { FModules.DVK->IniWrite(); });
+        if (FModules.RTTY)
+            Guard("writing the RTTY settings", [&] { FModules.RTTY->IniWrite(); });
+        QString why;
+        DMIni().IniWrite(&why);
+        return why;
+    };
+    devices.OnReport = [this](const QString& Text) {
+        for (const QString& line : Text.split('\n'))
+            if (FLog.IsOpen())
+                FLog.Write(QStringLiteral("Error"), QString(), line);
+            else
+                FPendingErrors.append(line);
+    };
+    devices.CW = dynamic_cast<TDMCW*>(FModules.CW);
+    devices.Role = [] { return TApplicationType::isRemoteServer; };
+    TSettingsModules modules;
+    modules.Ini = &DMIni();
+    modules.FT2K = FModules.FT2K;
+    modules.Server = FModules.Server;
+    modules.AudioServer = audioServer;
+    modules.InputDevices = platform::WaveInDeviceNames();
+    modules.OutputDevices = platform::WaveOutDeviceNames();
+    modules.CW = devices.CW;
+    modules.RTTY = dynamic_cast<TDMRTTY*>(FModules.RTTY);
+    TServerSettingsDlg dialog(modules, devices, this);
+    dialog.LastSetting = DM().LastSetting();
+    dialog.FindLastSetting();
+    if (platform::RunModal(dialog) != QDialog::Accepted)
+        return;
+    ApplySettings(dialog.LastSetting);
 }
 
 void TServerMainForm::ApplySettings(const QString& LastSetting)

@@ -1,6 +1,11 @@
 // The main window's actions, their menus and the handlers of the actions
 // that open something.
 #include "shell/MainForm.h"
+#include "panels/YaesuRotatorPanel.h"
+#include "shell/Settings.h"
+#include "platform/audio/WaveDeviceFactory.h"
+
+#include "accessories/DataModuleMessages.h"
 
 #include "accessories/DataModuleRTTY.h"
 #include "accessories/RTTYPanel.h"
@@ -10,8 +15,11 @@
 #include "core/DataModuleIni.h"
 #include "core/FTCATInterface.h"
 #include "core/ModelProfile.h"
+#include "dxcluster/DataModuleDXCluster.h"
 #include "dxcluster/views/Bandmap.h"
+#include "dxcluster/views/DownloadDataFiles.h"
 #include "dxcluster/views/DXTelnetPanel.h"
+#include "logbook/LogPanel.h"
 #include "panels/TXAudioSettingsForm.h"
 #include "platform/MessageBox.h"
 #include "widgets/About.h"
@@ -24,6 +32,7 @@
 #include "widgets/WebPages.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QActionGroup>
 #include <QComboBox>
 #include <QLineEdit>
@@ -155,10 +164,9 @@ void TMainForm::CreateActions()
     tab(LogShowAction, TabSheetLog);
     QRZLookupAction = make("QRZLookupAction", QStringLiteral("QRZ Lookup"), {CTRL | Qt::Key_Q});
     QRZLookupAction->setVisible(false);
-    missing(QRZLookupAction, QStringLiteral("The QRZ lookup"));
     SendSpotAction = make("SendSpotAction", QStringLiteral("Send a DX Spot"), {ALT | Qt::Key_F3});
     SendSpotAction->setEnabled(false);
-    missing(SendSpotAction, QStringLiteral("The logging window"));
+    connect(SendSpotAction, &QAction::triggered, this, [this] { LogPanel->DoSendSpot(); });
     RTTYPanelAction = toggle("RTTYPanelAction", QStringLiteral("RTTY Window"),
                              {CTRL | SHIFT | Qt::Key_R, CTRL | ALT | Qt::Key_R}, &TMainForm::RTTYPanelActionExecute);
     RTTYPanelAction->setVisible(false);
@@ -186,7 +194,7 @@ void TMainForm::CreateActions()
                                 {CTRL | SHIFT | Qt::Key_Return, CTRL | SHIFT | Qt::Key_Enter});
     on(EnterFrequencyAction, &TMainForm::EnterFrequencyActionExecute);
     DownloadDataFilesAction = make("DownloadDataFilesAction", QStringLiteral("Download Data Files..."));
-    missing(DownloadDataFilesAction, QStringLiteral("The data-file download"));
+    on(DownloadDataFilesAction, &TMainForm::DownloadDataFilesActionExecute);
     TransceiverMenuAction = make("TransceiverMenuAction", QStringLiteral("Transceiver Menu"));
     on(TransceiverMenuAction, &TMainForm::TransceiverMenuActionExecute);
 
@@ -212,10 +220,9 @@ void TMainForm::CreateActions()
         a->setEnabled(false);
         missing(a, QStringLiteral("The CW keyboard window"));
     }
-    // The logging window gives it its meaning.
+    // The logging window handles it (SetupLogPanel).
     AddSpotToBandmapAction = make("AddSpotToBandmapAction", QStringLiteral("Add Spot to Band Map"),
                                   {CTRL | Qt::Key_Return, CTRL | Qt::Key_Enter});
-    missing(AddSpotToBandmapAction, QStringLiteral("The logging window"));
 }
 
 // Menu titles keep clear of the Alt keys of the actions (T, K, V, R, 1, 2).
@@ -326,7 +333,12 @@ void TMainForm::TransmitActionExecute()
 
 // Clears the keyer's buffer and the logging window's entries; both join
 // with their own parts of the program.
-void TMainForm::ClearActionExecute() { NotAvailable(QStringLiteral("The keyer buffer and the logging window")); }
+void TMainForm::ClearActionExecute()
+{
+    if (FMessages)
+        FMessages->ClearActionExecute();
+    LogPanel->ClearControls(LogPanel->isAncestorOf(QApplication::focusWidget()), true);
+}
 
 void TMainForm::EnterFrequencyActionExecute()
 {
@@ -359,7 +371,43 @@ void TMainForm::AboutActionExecute()
 
 void TMainForm::SettingsActionExecute()
 {
-    NotAvailable(QStringLiteral("The settings dialog"));
+    if (!FSettingsDevices) {
+        NotAvailable(QStringLiteral("The settings dialog"));
+        UpdateToolWindows();
+        return;
+    }
+    TSettingsModules modules = FSettingsModules;
+    modules.InputDevices = platform::WaveInDeviceNames();
+    modules.OutputDevices = platform::WaveOutDeviceNames();
+    modules.KeyerEditable = DM().ApplicationType() != TApplicationType::isRemoteClient;
+    TSettingsDlg dialog(modules, *FSettingsDevices, this);
+    dialog.LastSetting = DM().LastSetting();
+    dialog.FindLastSetting();
+    if (platform::RunModal(dialog) == QDialog::Accepted) {
+        DM().SetLastSetting(dialog.LastSetting);
+        if (dialog.ChangedApplicationType) {
+            QString why;
+            if (!DM().Restart(&why))
+                platform::ShowMessage(platform::MsgType::Error,
+                                      QStringLiteral("The program could not start in its new role: %1").arg(why),
+                                      platform::mbOK, this);
+        } else {
+            const TNeighbourModules& n = DM().Modules();
+            if (dialog.ChangedDXCluster && n.DX) {
+                n.DX->Close();
+                n.DX->Open();
+            }
+            if (dialog.ChangedSidetone && n.CW) {
+                n.CW->CWSidetoneClose();
+                if (n.CW->UseSidetone())
+                    n.CW->CWSidetoneOpen();
+            }
+            if (dialog.ChangedCodec && FCodecRequest)
+                FCodecRequest();
+            DMIni().BuildPresetItems();
+            YaesuRotatorPanel->SetRotatorPresets(DMIni().RotatorPresetItems);
+        }
+    }
     UpdateToolWindows();
 }
 
@@ -402,6 +450,14 @@ void TMainForm::TransceiverMenuActionExecute()
     form.FindLastMenuNo();
     platform::RunModal(form);
     DM().SetLastMenuNo(form.LastMenuNo());
+}
+
+void TMainForm::DownloadDataFilesActionExecute()
+{
+    TDownloadDataFilesDlg dialog(this);
+    dialog.DXDataFileDownload.URL = DMIni().Ini().ReadString(QStringLiteral("DataFiles"), QStringLiteral("URL"), QString());
+    dialog.SetDXSpots(FDXCluster ? &FDXCluster->DXSpots : nullptr);
+    platform::RunModal(dialog);
 }
 
 // The logbook's own actions, grouped as the operator meets them.

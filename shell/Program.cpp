@@ -1,6 +1,10 @@
 #include "shell/Program.h"
 
 #include "accessories/DataModuleCW.h"
+#include "accessories/DataModuleFlexControl.h"
+#include "accessories/DataModuleMessages.h"
+#include "accessories/MessagePanel.h"
+#include "accessories/DataModulePlayback.h"
 #include "accessories/DataModuleDVK.h"
 #include "accessories/DataModuleRTTY.h"
 #include "accessories/RTTYPanel.h"
@@ -17,6 +21,7 @@
 #include "logbook/DataModuleLog.h"
 #include "remote/RemoteClientRCM.h"
 #include "shell/MainForm.h"
+#include "shell/settings/SettingsClient.h"
 #include "platform/GuiBusyCursor.h"
 
 #include <QDir>
@@ -60,12 +65,35 @@ TProgram::TProgram()
     FDMRTTY->SetRemote(FDMServer.get(), FDMClient.get());
     modules.RTTY = FDMRTTY.get();
     modules.RemoteRTTY = FDMRTTY.get();
+    // The tuning knob.
+    FDMFlexControl = std::make_unique<TDMFlexControl>(FDMFT2K->FTCATInterface());
+    modules.FlexControl = FDMFlexControl.get();
+    // The message keys, which also clear the keyer for a client's line,
+    // and the playback of the radio's memories.
+    FRTTYMessageTarget = std::make_unique<TRTTYMessageTarget>(*FDMRTTY);
+    FDMMessages = std::make_unique<TDMMessages>(FDMFT2K->FTCATInterface());
+    FDMMessages->SetCW(FDMCW.get());
+    FDMMessages->SetRTTY(FRTTYMessageTarget.get());
+    modules.Messages = FDMMessages.get();
+    modules.CWBuffer = FDMMessages.get();
+    FPlaybackSidetone = std::make_unique<TCWModuleSidetone>(*FDMCW);
+    FDMPlayback = std::make_unique<TDMPlayback>(FDMFT2K->FTCATInterface());
+    FDMPlayback->SetSidetone(FPlaybackSidetone.get());
+    modules.Playback = FDMPlayback.get();
     // The voice keyer with the router link.
     FDMDVK = std::make_unique<TDMDVK>(nullptr, std::make_unique<TIniBankStore>(
         QDir(FDM->UserDataFolder()).filePath(TIniBankStore::kFileName)));
     FDMDVK->SetRemote(FDMServer.get(), FDMClient.get());
     modules.DVK = FDMDVK.get();
     modules.VoiceKeyer = FDMDVK.get();
+    // Phone message keys play the router's messages, whose names become
+    // their captions.
+    FDVKMessageTarget = std::make_unique<TDVKMessageTarget>(*FDMDVK);
+    FDMMessages->SetVoiceKeyer(FDVKMessageTarget.get());
+    FDMDVK->OnPhoneCaption = [messages = FDMMessages.get()](int32_t n, const QString& name) {
+        messages->SetMessageCaption(TModeType::mtPhone, n, name);
+        messages->Update();
+    };
     FDM->SetModules(modules);
     FDMClient->SetModules(modules);
     FDMServer->SetModules(modules);
@@ -87,7 +115,69 @@ TProgram::TProgram()
     FMainForm->SetDXCluster(FDMDX.get());
     FMainForm->SetLog(FDMLog.get());
     FMainForm->SetRTTY(FDMRTTY.get());
+    FMainForm->SetFlexControl(FDMFlexControl.get());
+    FMainForm->SetMessages(FDMMessages.get());
+    FMainForm->SetPlayback(FDMPlayback.get());
+    FMainForm->MessagePanel->SetMicroHAMInterface(&FDMDVK->MicroHamInterface);
     FMainForm->SetCW(FDMCW.get());
+    FRemoteBases = std::make_unique<TDMClientRemoteBases>(*FDMClient);
+    FSettingsDevices = std::make_unique<TModuleSettingsDevices>(*FDMFT2K, FDMServer.get(), FDMAudioServer.get());
+    FSettingsDevices->ServerRole = [] {
+        const TApplicationType role = DM().ApplicationType();
+        return role == TApplicationType::isLocalAndRemoteServer || role == TApplicationType::isRemoteServer;
+    };
+    // Every module's section, then one write of the file.
+    FSettingsDevices->OnWriteAll = [this] {
+        FDMFT2K->IniWrite();
+        const TNeighbourModules& n = DM().Modules();
+        if (n.AudioClient)
+            n.AudioClient->IniWrite();
+        if (n.AudioServer)
+            n.AudioServer->IniWrite();
+        if (n.Client)
+            n.Client->IniWrite();
+        if (n.Server)
+            n.Server->IniWrite();
+        if (n.CW)
+            n.CW->IniWrite();
+        if (n.DVK)
+            n.DVK->IniWrite();
+        if (n.DX)
+            n.DX->IniWrite();
+        if (n.FlexControl)
+            n.FlexControl->IniWrite();
+        if (n.Log)
+            n.Log->IniWrite();
+        if (n.Messages)
+            n.Messages->IniWrite();
+        if (n.Playback)
+            n.Playback->IniWrite();
+        if (n.RTTY)
+            n.RTTY->IniWrite();
+        QString why;
+        FDMIni->IniWrite(&why);
+        return why;
+    };
+    FSettingsDevices->CW = FDMCW.get();
+    FSettingsDevices->Role = [] { return DM().ApplicationType(); };
+    TSettingsModules settings;
+    settings.Ini = FDMIni.get();
+    settings.FT2K = FDMFT2K.get();
+    settings.Spots = &FDMDX->DXSpots;
+    settings.Server = FDMServer.get();
+    settings.RemoteBases = FRemoteBases.get();
+    settings.AudioServer = FDMAudioServer.get();
+    settings.AudioClient = FDMAudioClient.get();
+    settings.DX = FDMDX.get();
+    settings.Log = FDMLog->LogInterface();
+    settings.CW = FDMCW.get();
+    settings.RTTY = FDMRTTY.get();
+    settings.LoTW = &FDMLog->LogInterface()->LoTWInterface();
+    settings.QRZ = &FDMLog->QRZInterface();
+    FMainForm->SetSettings(settings, FSettingsDevices.get(), [this] {
+                               if (FDMAudioClient->RAClient().RAClientNetwork().Connected())
+                                   FDMAudioClient->RAClient().CodecRequest();
+                           });
     FDMRTTY->SetRTTYPanel(FMainForm->RTTYPanel);
     FMainForm->FormCreate();
     // Clients' "A0:" lines queue behind the station's own power-on pause.
@@ -106,8 +196,14 @@ TProgram::~TProgram()
     FDMRTTY->SetRTTYPanel(nullptr);
     FMainForm.reset();
     FRCMClient.reset();
+    FDMPlayback.reset();
+    FPlaybackSidetone.reset();
+    FDMMessages.reset();
+    FDVKMessageTarget.reset();
+    FRTTYMessageTarget.reset();
     FDMCW.reset();
     FDM.reset();
+    FDMFlexControl.reset();
     FDMRTTY.reset();
     FDMDVK.reset();
     FDMServer.reset();

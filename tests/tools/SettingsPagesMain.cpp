@@ -22,6 +22,7 @@
 #include "shell/settings/SettingsClient.h"
 #include "shell/settings/SettingsDXCluster.h"
 #include "shell/settings/SettingsPages.h"
+#include "tests/tools/SettingsDialogShots.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -276,7 +277,8 @@ int main(int argc, char** argv)
             ini = temp.path() + "/Mavrotel.ini";
             WriteSample(ini);
         }
-        return Shots(parser.value("shots"), ini);
+        const int pages = Shots(parser.value("shots"), ini);
+        return DialogShots(parser.value("shots"), ini) | pages;
     }
     if (parser.isSet("page") && parser.isSet("ini"))
         return ShowPage(parser.value("page"), parser.value("ini"));

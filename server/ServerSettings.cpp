@@ -1,0 +1,110 @@
+#include "server/ServerSettings.h"
+
+#include "server/SettingsServerApplication.h"
+#include "shell/settings/SettingsAudioBuffers.h"
+#include "shell/settings/SettingsAudioCodecs.h"
+#include "shell/settings/SettingsAudioDevices.h"
+#include "shell/settings/SettingsAudioServerPort.h"
+#include "shell/settings/SettingsCOMPort.h"
+#include "shell/settings/SettingsPTT.h"
+#include "shell/settings/SettingsServer.h"
+#include "shell/settings/SettingsUsers.h"
+
+#include "core/DataModuleFT2K.h"
+#include "shell/settings/SettingsDevices.h"
+#include "shell/settings/SettingsKeyer.h"
+#include "shell/settings/SettingsRTTY.h"
+#include "widgets/COMPortComboBox.h"
+
+#include <QCheckBox>
+
+TServerSettingsDlg::TServerSettingsDlg(const TSettingsModules& Modules, ISettingsDevices& Devices, QWidget* parent)
+    : TSettingsDialogBase(Modules, Devices, parent)
+{
+    FrameServerApplication = new TSettingsServerApplicationFrame(this);
+    ServerSide.Create(this);
+    if (M.CW)
+        FrameCW = new TSettingsCWFrame(this);
+    if (M.RTTY) {
+        FrameMMTTY = new TSettingsMMTTYFrame(this);
+        // Running the engine on a client is the station program's business.
+        FrameMMTTY->RunMMTTYLocalCheckBox->hide();
+    }
+    if (M.FT2K->IPCServer())
+        FrameIPC = new TSettingsIPCFrame(this);
+    const TServerSidePages& s = ServerSide;
+    const std::vector<TSettingsNode> tree{
+        {"Application", 1, FrameServerApplication},
+        {"Radio COM Port", 1, s.COMPort},
+        {"Remote Server", 1, s.Server},
+        {"Port", 2, s.Server},
+        {"Users", 2, s.Users},
+        {"Remote Audio Server", 1, s.AudioServerPort},
+        {"Server Port", 2, s.AudioServerPort},
+        {"Server PTT", 2, s.PTT},
+        {"Server Devices", 2, s.AudioServerDevices},
+        {"Server Codecs", 2, s.AudioServerCodecs},
+        {"Server Audio Buffers", 2, s.AudioServerBuffers},
+        {"WinKeyer", 1, FrameCW, "FrameCW"},
+        {"Devices", 1, nullptr, "FrameDVK"},
+        {"DVK", 2, nullptr, "FrameDVK"},
+        {"MMTTY", 2, FrameMMTTY, "FrameMMTTY"},
+        {"IPC", 2, FrameIPC, "FrameIPC"},
+    };
+    std::vector<TSettingsPage*> pages{FrameServerApplication, s.COMPort,           s.Server,
+                                      s.Users,                s.AudioServerPort,   s.PTT,
+                                      s.AudioServerDevices,   s.AudioServerCodecs, s.AudioServerBuffers};
+    for (TSettingsPage* p : std::initializer_list<TSettingsPage*>{FrameCW, FrameMMTTY, FrameIPC})
+        if (p)
+            pages.push_back(p);
+    BuildTree(tree, pages);
+    if (FrameCW)
+        FrameCW->OnChange = [this] {
+            if (!SettingsLoading())
+                ChangedWinKey = true;
+        };
+    FormCreate();
+}
+
+void TServerSettingsDlg::FormCreate()
+{
+    BeginLoading();
+    FillInputDevices();
+    FillOutputDevices();
+    for (TSettingsPage* p : Pages())
+        p->Fill(M);
+    ChangedWinKey = ChangedCodec = false;
+    EndLoading();
+}
+
+std::optional<TPageError> TServerSettingsDlg::CrossCheck() const
+{
+    std::vector<settings::TClaim> others;
+    if (FrameCW)
+        others.push_back({FrameCW, FrameCW->COMPortComboBox, FrameCW->COMPortComboBox->COMPort(),
+                          QStringLiteral("The keyer's port")});
+    return ServerSide.Clash(true, others);
+}
+
+void TServerSettingsDlg::ApplyButtonClick(QStringList& Failures)
+{
+    FrameServerApplication->Apply(M);
+    // The owner's cycle closes and reopens every device after OK; only the
+    // IPC server, which that cycle leaves alone, is switched here.
+    Step(QStringLiteral("Radio COM Port"), Failures, [&] { ServerSide.ApplyRadio(M, Devices, false, Failures); });
+    if (FrameIPC) {
+        Step(FrameIPC->Title(), Failures, [&] { FrameIPC->Apply(M); });
+        Step(FrameIPC->Title(), Failures, [&] { Devices.OpenIPC(); });
+    }
+    Step(QStringLiteral("Remote Server"), Failures,
+         [&] { ServerSide.ApplyControlServer(M, Devices, false, Failures); });
+    Step(QStringLiteral("Remote Audio Server"), Failures,
+         [&] { ServerSide.ApplyAudioServer(M, Devices, false, Failures); });
+    if (FrameCW && ChangedWinKey)
+        Step(FrameCW->Title(), Failures, [&] {
+            Devices.CloseKeyer();
+            FrameCW->Apply(M);
+        });
+    if (FrameMMTTY)
+        Step(FrameMMTTY->Title(), Failures, [&] { FrameMMTTY->Apply(M); });
+}

@@ -1,0 +1,33 @@
+// The server program's settings dialog: the radio, the two servers, the
+// keyer and the devices. It opens nothing; after OK the server window closes,
+// writes, re-reads and reopens every device.
+#pragma once
+
+#include "shell/settings/SettingsDialog.h"
+
+class TSettingsServerApplicationFrame;
+class TSettingsCWFrame;
+class TSettingsMMTTYFrame;
+class TSettingsIPCFrame;
+
+class TServerSettingsDlg : public TSettingsDialogBase {
+    Q_OBJECT
+public:
+    TServerSettingsDlg(const TSettingsModules& Modules, ISettingsDevices& Devices, QWidget* parent = nullptr);
+
+    void FormCreate();
+
+    bool ChangedWinKey = false;
+    bool ChangedCodec = false;
+
+    TSettingsServerApplicationFrame* FrameServerApplication = nullptr;
+    TServerSidePages ServerSide;
+    // Null when the program has not the module the page edits.
+    TSettingsCWFrame* FrameCW = nullptr;
+    TSettingsMMTTYFrame* FrameMMTTY = nullptr;
+    TSettingsIPCFrame* FrameIPC = nullptr;
+
+protected:
+    std::optional<TPageError> CrossCheck() const override;
+    void ApplyButtonClick(QStringList& Failures) override;
+};

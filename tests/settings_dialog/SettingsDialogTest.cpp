@@ -1,0 +1,549 @@
+// Both settings dialogs on the real modules and a real settings file, with
+// the device work recorded: what OK reopens, what it refuses, what reaches
+// the file.
+#include "accessories/DataModuleCW.h"
+#include "accessories/DataModuleRTTY.h"
+#include "logbook/DataModuleLog.h"
+#include "logbook/LoTWInterface.h"
+#include "logbook/QRZInterface.h"
+#include "server/ServerSettings.h"
+#include "shell/settings/SettingsDXCluster.h"
+#include "shell/settings/SettingsDevices.h"
+#include "shell/settings/SettingsKeyer.h"
+#include "shell/settings/SettingsLogServices.h"
+#include "shell/settings/SettingsRTTY.h"
+#include "server/SettingsServerApplication.h"
+#include "shell/Settings.h"
+#include "shell/settings/SettingsAudioBuffers.h"
+#include "shell/settings/SettingsAudioCodecs.h"
+#include "shell/settings/SettingsAudioServerPort.h"
+#include "shell/settings/SettingsCOMPort.h"
+#include "shell/settings/SettingsGeneral.h"
+#include "shell/settings/SettingsPTT.h"
+#include "shell/settings/SettingsServer.h"
+#include "shell/settings/SettingsUsers.h"
+#include "platform/MessageBox.h"
+#include "tests/shell_settings/SettingsFixture.h"
+#include "tests/support/Pty.h"
+#include "tests/support/QStringPrinter.h"
+#include "tests/support/TempFolders.h"
+#include "widgets/COMPortComboBox.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+using settingstest::ModuleSet;
+
+// The keyer, RTTY and logbook modules beside the fixture's.
+struct Accessories {
+    explicit Accessories(ModuleSet& S) : CW(std::make_unique<testsupport::FakeComPort>())
+    {
+        CW.IniRead();
+        RTTY.IniRead();
+        Log.IniRead();
+        S.M.DX = &S.DX;
+        S.M.CW = &CW;
+        S.M.RTTY = &RTTY;
+        S.M.Log = Log.LogInterface();
+        S.M.LoTW = &Log.LogInterface()->LoTWInterface();
+        S.M.QRZ = &Log.QRZInterface();
+    }
+    void WriteAll()
+    {
+        CW.IniWrite();
+        RTTY.IniWrite();
+        Log.IniWrite();
+    }
+    TDMCW CW;
+    TDMRTTY RTTY;
+    TDMLog Log;
+};
+
+namespace {
+
+QStringList gLog;
+void Capture(QtMsgType, const QMessageLogContext&, const QString& Text) { gLog << Text; }
+
+// Records the device work; WriteAll really writes, as the program's does.
+class RecordingDevices : public ISettingsDevices {
+public:
+    explicit RecordingDevices(ModuleSet& S) : FSet(S) {}
+    void CloseKeyer() override { Note("CloseKeyer"); }
+    QString OpenKeyer() override { return Note("OpenKeyer"); }
+    void OpenIPC() override { Note("OpenIPC"); }
+    Accessories* More = nullptr;
+    QString ReopenRadio() override { return Note("ReopenRadio"); }
+    QString ReopenControlServer() override { return Note("ReopenControlServer"); }
+    void ClosePTT() override { Note("ClosePTT"); }
+    QString OpenPTT() override { return Note("OpenPTT"); }
+    QString ReopenAudioServer() override { return Note("ReopenAudioServer"); }
+    QString WriteAll() override
+    {
+        Calls << "WriteAll";
+        if (More)
+            More->WriteAll();
+        FSet.WriteAll();
+        return {};
+    }
+    void Report(const QString& Text) override { Reports << Text; }
+
+    QStringList Calls;
+    QStringList Reports;
+    // Device calls that answer with a failure.
+    QHash<QString, QString> Fail;
+
+private:
+    QString Note(const QString& Call)
+    {
+        Calls << Call;
+        return Fail.value(Call);
+    }
+    ModuleSet& FSet;
+};
+
+QByteArray Bytes(const QString& Path)
+{
+    QFile f(Path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+class SettingsDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        path = folders.Root() + "/Mavrotel.ini";
+        {
+            ModuleSet seed(path);
+            seed.Ini.Application.ApplicationType = TApplicationType::isLocalAndRemoteServer;
+            seed.DX.DXSpots.SetMyCall("DL1ABC");
+            seed.DX.DXSpots.SetMyLocator("JO62QM");
+            seed.FT2K.RadioComPort().Port = radio.SlavePath();
+            seed.FT2K.RadioComPort().BaudRate = platform::TBaudRate::br38400;
+            seed.Server.SetHostname("STATION");
+            seed.Server.SetPort(7300);
+            seed.Server.Users() = {"DL1ABC"};
+            seed.Server.SetPassword("tuning");
+            seed.AudioServer.ActivateServer = true;
+            seed.AudioServer.RAServer().AudioPort = 4000;
+            seed.AudioServer.PTTComPort().Port = ptt.SlavePath();
+            seed.WriteAll();
+        }
+        platform::SetMessageAnswerer([this](const platform::MessageRequest& r) {
+            messages << r.text;
+            return platform::mbOK;
+        });
+        set = std::make_unique<ModuleSet>(path);
+        more = std::make_unique<Accessories>(*set);
+        devices = std::make_unique<RecordingDevices>(*set);
+        devices->More = more.get();
+    }
+    void TearDown() override { platform::SetMessageAnswerer({}); }
+
+    testsupport::TempFolders folders;
+    testsupport::Pty radio, ptt, spare;
+    QString path;
+    std::unique_ptr<ModuleSet> set;
+    std::unique_ptr<Accessories> more;
+    std::unique_ptr<RecordingDevices> devices;
+    QStringList messages;
+};
+
+// --- The tree ------------------------------------------------------------------
+
+int CountNodes(QTreeWidgetItem* Item)
+{
+    int n = 1;
+    for (int i = 0; i < Item->childCount(); ++i)
+        n += CountNodes(Item->child(i));
+    return n;
+}
+
+int CountNodes(const QTreeWidget* Tree)
+{
+    int n = 0;
+    for (int i = 0; i < Tree->topLevelItemCount(); ++i)
+        n += CountNodes(Tree->topLevelItem(i));
+    return n;
+}
+
+TEST_F(SettingsDialogTest, StationTreeFindsTheFirstNodeOfATextAndShowsItsPage)
+{
+    TSettingsDlg dlg(set->M, *devices);
+    EXPECT_EQ(CountNodes(dlg.TreeView1), 43);
+    EXPECT_EQ(dlg.VisiblePage(), dlg.FrameGeneral);
+
+    dlg.LastSetting = "DX Cluster";
+    dlg.FindLastSetting();
+    ASSERT_NE(dlg.TreeView1->currentItem(), nullptr);
+    EXPECT_EQ(dlg.TreeView1->currentItem()->parent(), nullptr) << "the parent comes first";
+
+    struct Case {
+        const char* text;
+        QWidget* page;
+    } cases[] = {{"Server", dlg.ServerSide.Server},         {"Port", dlg.ServerSide.Server},
+                 {"Server PTT", dlg.ServerSide.PTT},        {"Remote Audio Server", dlg.ServerSide.AudioServerPort},
+                 {"Client Codecs", dlg.FrameAudioClientCodecs}};
+    for (const Case& c : cases) {
+        dlg.LastSetting = c.text;
+        dlg.FindLastSetting();
+        EXPECT_EQ(dlg.VisiblePage(), c.page) << c.text;
+        EXPECT_EQ(dlg.LastSetting, c.text);
+    }
+    // Parent and child share one stand-in page while the page is missing.
+    dlg.LastSetting = "CW";
+    dlg.FindLastSetting();
+    QWidget* cw = dlg.VisiblePage();
+    dlg.LastSetting = "WinKeyer";
+    dlg.FindLastSetting();
+    EXPECT_EQ(dlg.VisiblePage(), cw);
+
+    dlg.LastSetting = "No such page";
+    dlg.FindLastSetting();
+    EXPECT_EQ(dlg.VisiblePage(), cw) << "an unknown text selects nothing";
+}
+
+TEST_F(SettingsDialogTest, LoadingRaisesNoFlagAndCancelChangesNothing)
+{
+    const QByteArray before = Bytes(path);
+    {
+        TSettingsDlg dlg(set->M, *devices);
+        EXPECT_FALSE(dlg.ChangedApplicationType || dlg.ChangedCodec || dlg.ChangedDXCluster || dlg.ChangedWinKey ||
+                     dlg.ChangedSidetone);
+        EXPECT_FALSE(dlg.SettingsLoading());
+        dlg.ServerSide.Server->PortEdit->setText("7400");
+        dlg.FrameAudioClientCodecs->CodecRadioGroup->button(1)->click();
+        EXPECT_TRUE(dlg.ChangedCodec) << "a codec chosen after loading";
+        more->Log.QRZInterface().OnTestButton = [](bool, const QString&) {};
+        dlg.reject();
+        EXPECT_FALSE(more->Log.QRZInterface().OnTestButton) << "no late answer reaches a closed dialog";
+    }
+    EXPECT_EQ(set->Server.Port(), 7300);
+    EXPECT_TRUE(devices->Calls.isEmpty());
+    EXPECT_EQ(Bytes(path), before);
+}
+
+// --- Apply ----------------------------------------------------------------------
+
+struct Scenario {
+    const char* name;
+    std::function<void(TSettingsDlg&, SettingsDialogTest&)> change;
+    QStringList calls; // device work, then the one write
+    bool roleChanged = false;
+};
+
+class ApplyScenarioTest : public SettingsDialogTest, public ::testing::WithParamInterface<int> {};
+
+const std::vector<Scenario>& Scenarios()
+{
+    static const std::vector<Scenario> s{
+        {"unchanged", [](TSettingsDlg&, SettingsDialogTest&) {}, {"WriteAll"}},
+        {"RTS only leaves the port alone",
+         [](TSettingsDlg& d, SettingsDialogTest&) {
+             d.ServerSide.COMPort->RTSCheckBox->setChecked(!d.ServerSide.COMPort->RTSCheckBox->isChecked());
+         },
+         {"WriteAll"}},
+        {"radio baud rate",
+         [](TSettingsDlg& d, SettingsDialogTest&) {
+             d.ServerSide.COMPort->BaudrateComboBox->SetCOMBaudrate(platform::TBaudRate::br4800);
+         },
+         {"ReopenRadio", "WriteAll"}},
+        {"control server port",
+         [](TSettingsDlg& d, SettingsDialogTest&) { d.ServerSide.Server->PortEdit->setText("7301"); },
+         {"ReopenControlServer", "WriteAll"}},
+        {"users only: no reopen",
+         [](TSettingsDlg& d, SettingsDialogTest&) { d.ServerSide.Users->UsersMemo->setPlainText("DL1ABC\nDL2XYZ"); },
+         {"WriteAll"}},
+        {"PTT lines", [](TSettingsDlg& d, SettingsDialogTest&) { d.ServerSide.PTT->RTSComboBox->setCurrentIndex(1); },
+         {"ClosePTT", "OpenPTT", "WriteAll"}},
+        {"audio server port",
+         [](TSettingsDlg& d, SettingsDialogTest&) { d.ServerSide.AudioServerPort->AudioPortEdit->setText("4001"); },
+         {"ReopenAudioServer", "WriteAll"}},
+        {"keyer mode: closed and opened",
+         [](TSettingsDlg& d, SettingsDialogTest&) { d.FrameCW->KeyerModeComboBox->setCurrentIndex(2); },
+         {"CloseKeyer", "OpenKeyer", "WriteAll"}},
+        {"role change: the restart opens",
+         [](TSettingsDlg& d, SettingsDialogTest&) {
+             d.FrameGeneral->SetRoleIndex(0);
+             d.ServerSide.Server->PortEdit->setText("7301");
+             d.ServerSide.PTT->RTSComboBox->setCurrentIndex(1);
+             d.ServerSide.COMPort->BaudrateComboBox->SetCOMBaudrate(platform::TBaudRate::br4800);
+             d.FrameCW->SwapPaddlesCheckBox->toggle();
+         },
+         {"ClosePTT", "CloseKeyer", "WriteAll"},
+         true},
+    };
+    return s;
+}
+
+TEST_P(ApplyScenarioTest, ReopensOnlyWhatChanged)
+{
+    const Scenario& s = Scenarios()[size_t(GetParam())];
+    const auto rts = set->FT2K.RadioComPort().FlowControl.ControlRTS;
+    TSettingsDlg dlg(set->M, *devices);
+    s.change(dlg, *this);
+    dlg.OKButtonClick();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted) << s.name;
+    EXPECT_EQ(devices->Calls, s.calls) << s.name;
+    EXPECT_EQ(dlg.ChangedApplicationType, s.roleChanged) << s.name;
+    EXPECT_TRUE(messages.isEmpty()) << s.name;
+    if (std::string(s.name).rfind("RTS", 0) == 0)
+        EXPECT_EQ(set->FT2K.RadioComPort().FlowControl.ControlRTS, rts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, ApplyScenarioTest, ::testing::Range(0, 9),
+                         [](const auto& info) {
+                             QString n = Scenarios()[size_t(info.param)].name;
+                             n.replace(QRegularExpression("[^A-Za-z0-9]"), "_");
+                             return n.toStdString();
+                         });
+
+TEST_F(SettingsDialogTest, ADeviceThatDoesNotOpenIsNamedAndTheRestIsApplied)
+{
+    devices->Fail["OpenPTT"] = "permission denied";
+    TSettingsDlg dlg(set->M, *devices);
+    dlg.ServerSide.PTT->RTSComboBox->setCurrentIndex(1);
+    dlg.FrameAudioClientCodecs->CodecRadioGroup->button(1)->click(); // a later page
+    dlg.OKButtonClick();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(ptt.SlavePath())) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains("dialout"));
+    EXPECT_EQ(devices->Reports, messages);
+    ModuleSet fresh(path);
+    EXPECT_EQ(fresh.AudioClient.RAAudioOut().Codec().Codec(), dlg.FrameAudioClientCodecs->ChosenCodec());
+    EXPECT_EQ(fresh.AudioServer.PinTypeRTS, TPinType(1));
+}
+
+// --- Refusals -------------------------------------------------------------------
+
+struct Refusal {
+    const char* name;
+    std::function<QWidget*(TSettingsDlg&, SettingsDialogTest&)> change; // gives the field to be refused
+    const char* says;
+};
+
+class RefusalTest : public SettingsDialogTest, public ::testing::WithParamInterface<int> {};
+
+const std::vector<Refusal>& Refusals()
+{
+    static const std::vector<Refusal> r{
+        {"port_70000",
+         [](TSettingsDlg& d, SettingsDialogTest&) -> QWidget* {
+             d.ServerSide.Server->PortEdit->setText("70000");
+             return d.ServerSide.Server->PortEdit;
+         },
+         "49151"},
+        {"locator_JO31",
+         [](TSettingsDlg& d, SettingsDialogTest&) -> QWidget* {
+             d.FrameGeneral->MyLocatorEdit->setText("JO31");
+             return d.FrameGeneral->MyLocatorEdit;
+         },
+         "ocator"},
+        {"equal_server_ports",
+         [](TSettingsDlg& d, SettingsDialogTest&) -> QWidget* {
+             d.ServerSide.AudioServerPort->AudioPortEdit->setText("7300");
+             return d.ServerSide.AudioServerPort->AudioPortEdit;
+         },
+         "already used"},
+        {"one_device_twice",
+         [](TSettingsDlg& d, SettingsDialogTest&) -> QWidget* {
+             d.ServerSide.PTT->ComPortComboBox->SetCOMPort(d.ServerSide.COMPort->ComPortComboBox->COMPort());
+             return d.ServerSide.PTT->ComPortComboBox;
+         },
+         "already used"},
+        {"empty_cluster_port",
+         [](TSettingsDlg& d, SettingsDialogTest&) -> QWidget* {
+             d.FrameDXCluster->DXClusterHostEdit->setText("cluster.example.net");
+             d.FrameDXCluster->DXClusterPortEdit->clear();
+             return d.FrameDXCluster->DXClusterPortEdit;
+         },
+         ""},
+        {"keyer_on_the_radio_port",
+         [](TSettingsDlg& d, SettingsDialogTest&) -> QWidget* {
+             d.FrameCW->COMPortComboBox->SetCOMPort(d.ServerSide.COMPort->ComPortComboBox->COMPort());
+             return d.FrameCW->COMPortComboBox;
+         },
+         "already used"},
+    };
+    return r;
+}
+
+TEST_P(RefusalTest, NothingIsAppliedWrittenOrTouched)
+{
+    const Refusal& r = Refusals()[size_t(GetParam())];
+    const QByteArray before = Bytes(path);
+    TSettingsDlg dlg(set->M, *devices);
+    dlg.show();
+    dlg.ServerSide.Users->PasswordEdit->setText("other"); // would be applied first
+    QWidget* field = r.change(dlg, *this);
+    dlg.OKButtonClick();
+    EXPECT_NE(dlg.result(), QDialog::Accepted) << "the dialog stays open";
+    EXPECT_TRUE(devices->Calls.isEmpty()) << devices->Calls.join(",").toStdString();
+    EXPECT_EQ(Bytes(path), before);
+    EXPECT_EQ(set->Server.Password(), "tuning");
+    ASSERT_TRUE(dlg.LastRefusal);
+    EXPECT_EQ(dlg.LastRefusal->Field, field);
+    EXPECT_TRUE(dlg.VisiblePage()->isAncestorOf(field)) << "the refused page is shown";
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(dlg.LastRefusal->Page)) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(r.says)) << messages[0].toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, RefusalTest, ::testing::Range(0, 6),
+                         [](const auto& info) { return std::string(Refusals()[size_t(info.param)].name); });
+
+// --- Round trip -----------------------------------------------------------------
+
+TEST_F(SettingsDialogTest, OKPutsEveryChangeOnDiskAndNoPasswordInTheLog)
+{
+    gLog.clear();
+    const auto old = qInstallMessageHandler(Capture);
+    {
+        TSettingsDlg dlg(set->M, *devices);
+        dlg.FrameGeneral->MyCallEdit->setText("DL2XYZ");
+        dlg.ServerSide.COMPort->ComPortComboBox->SetCOMPort(spare.SlavePath());
+        dlg.ServerSide.Server->PortEdit->setText("7310");
+        dlg.ServerSide.Users->PasswordEdit->setText("secretword");
+        dlg.ServerSide.AudioServerPort->AudioPortEdit->setText("4010");
+        dlg.ServerSide.PTT->DTRComboBox->setCurrentIndex(2);
+        dlg.FrameAudioClientCodecs->CodecRadioGroup->button(1)->click();
+        dlg.FrameDXCluster->DXClusterHostEdit->setText("cluster.example.net");
+        dlg.FrameDXCluster->DXClusterPortEdit->setText("8000");
+        dlg.FrameDXCluster->DXClusterPasswordEdit->setText("clusterword");
+        dlg.FrameCW->MaxWPMEdit->setValue(35);
+        dlg.FrameLogLoTW->UsernameEdit->setText("DL2XYZ");
+        dlg.FrameLogLoTW->PasswordEdit->setText("lotwword");
+        dlg.FrameLogQRZ->QRZUsernameEdit->setText("DL2XYZ");
+        dlg.FrameLogQRZ->QRZPasswordEdit->setText("qrzword");
+        dlg.FrameSidetone->PitchEdit->setValue(650);
+        dlg.OKButtonClick();
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        EXPECT_TRUE(dlg.ChangedWinKey);
+        EXPECT_TRUE(dlg.ChangedSidetone);
+        EXPECT_FALSE(dlg.ChangedDXCluster) << "typed cluster data waits for the next connection";
+    }
+    qInstallMessageHandler(old);
+    ModuleSet fresh(path);
+    Accessories freshMore(fresh);
+    EXPECT_EQ(fresh.DX.Host, "cluster.example.net");
+    EXPECT_EQ(freshMore.CW.WinKey.MaxWPM(), 35);
+    EXPECT_EQ(freshMore.Log.LogInterface()->LoTWInterface().LoTWUsername, "DL2XYZ");
+    EXPECT_EQ(freshMore.Log.QRZInterface().MyUsername, "DL2XYZ");
+    EXPECT_EQ(freshMore.CW.CWSidetone.Pitch(), 650);
+    EXPECT_EQ(fresh.DX.DXSpots.MyCall(), "DL2XYZ");
+    EXPECT_EQ(fresh.FT2K.RadioComPort().Port, spare.SlavePath());
+    EXPECT_EQ(fresh.Server.Port(), 7310);
+    EXPECT_EQ(fresh.Server.Password(), "secretword");
+    EXPECT_EQ(fresh.AudioServer.RAServer().AudioPort, 4010u);
+    EXPECT_EQ(fresh.AudioServer.PinTypeDTR, TPinType(2));
+    EXPECT_EQ(fresh.Server.Hostname(), "STATION") << "untouched";
+    EXPECT_EQ(fresh.Server.Users(), QStringList{"DL1ABC"}) << "untouched";
+    EXPECT_EQ(set->AudioServer.RAServer().Authentication().Password, "secretword") << "logins reach the audio server";
+    for (const QString& line : gLog)
+        for (const char* word : {"secretword", "clusterword", "lotwword", "qrzword"})
+            EXPECT_FALSE(line.contains(word)) << line.toStdString();
+}
+
+// --- The server program's dialog ---------------------------------------------------
+
+TEST_F(SettingsDialogTest, ServerDialogTreeHiddenControlsAndRoundTrip)
+{
+    set->Server.SetSystemTray(true);
+    TServerSettingsDlg dlg(set->M, *devices);
+    EXPECT_EQ(CountNodes(dlg.TreeView1), 16);
+    EXPECT_EQ(dlg.VisiblePage(), dlg.FrameServerApplication);
+    const std::pair<const char*, const char*> same[] = {
+        {"Remote Server", "Port"}, {"Devices", "DVK"}, {"Remote Audio Server", "Server Port"}};
+    for (const auto& [a, b] : same) {
+        dlg.LastSetting = a;
+        dlg.FindLastSetting();
+        QWidget* pa = dlg.VisiblePage();
+        dlg.LastSetting = b;
+        dlg.FindLastSetting();
+        EXPECT_EQ(dlg.VisiblePage(), pa) << a;
+    }
+    dlg.show();
+    EXPECT_TRUE(dlg.ServerSide.AudioServerBuffers->GroupBox2->isHidden());
+    EXPECT_TRUE(dlg.FrameServerApplication->StartMinimizedCheckBox->isHidden());
+
+    dlg.FrameServerApplication->SystemTrayCheckBox->setChecked(false);
+    dlg.FrameServerApplication->AutoRunRegistryCheckBox->setChecked(true);
+    dlg.ServerSide.Server->PortEdit->setText("7320");
+    dlg.OKButtonClick();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(devices->Calls, QStringList{"WriteAll"}) << "the owner reopens";
+    ModuleSet fresh(path);
+    EXPECT_FALSE(fresh.Server.SystemTray());
+    EXPECT_TRUE(fresh.Server.AutoRunRegistry());
+    EXPECT_EQ(fresh.Server.Port(), 7320);
+}
+
+// An IPC server that notes when it is switched; switching off closes it.
+class RecordingIPC : public IIPCServer {
+public:
+    explicit RecordingIPC(QStringList& Log) : FLog(Log) {}
+    QString SessionName() const override { return {}; }
+    void SetSessionName(const QString&) override {}
+    bool Enabled() const override { return FEnabled; }
+    void SetEnabled(bool Value) override
+    {
+        FEnabled = Value;
+        FLog << (Value ? "IPC on" : "IPC closed");
+    }
+    void Open() override { FLog << "IPC open"; }
+    void Close() override { FLog << "IPC closed"; }
+    void SetFrequencyA(int32_t) override {}
+    void SetFrequencyB(int32_t) override {}
+    void SetModeA(TMode) override {}
+    void SetModeB(TMode) override {}
+    void SetPowerLevel(uint8_t) override {}
+    void SetPowerSwitch(bool) override {}
+    void SetSplit(bool) override {}
+    void SetTX(bool) override {}
+
+private:
+    QStringList& FLog;
+    bool FEnabled = false;
+};
+
+TEST_F(SettingsDialogTest, ServerDialogClosesTheIPCServerBeforeClosingAndLeavesAnUntouchedKeyer)
+{
+    QStringList ipcLog;
+    set->FT2K.SetIPCServer(std::make_unique<RecordingIPC>(ipcLog));
+    set->FT2K.IPCServer()->SetEnabled(true);
+    ipcLog.clear();
+    TServerSettingsDlg dlg(set->M, *devices);
+    ASSERT_NE(dlg.FrameIPC, nullptr);
+    ASSERT_NE(dlg.FrameCW, nullptr);
+    EXPECT_TRUE(dlg.FrameMMTTY->RunMMTTYLocalCheckBox->isHidden());
+    dlg.FrameIPC->IPCServerCheckBox->setChecked(false);
+    bool closedBeforeAccept = false;
+    QObject::connect(&dlg, &QDialog::accepted, [&] { closedBeforeAccept = ipcLog.contains("IPC closed"); });
+    dlg.OKButtonClick();
+    EXPECT_TRUE(closedBeforeAccept);
+    EXPECT_FALSE(ipcLog.contains("IPC open"));
+    EXPECT_FALSE(devices->Calls.contains("CloseKeyer")) << "an untouched keyer page leaves the keyer alone";
+    EXPECT_FALSE(ModuleSet(path).FT2K.IPCServer()) << "fresh modules have none";
+}
+
+TEST_F(SettingsDialogTest, ServerDialogClosesAChangedKeyerAndLeavesTheOpeningToItsOwner)
+{
+    TServerSettingsDlg dlg(set->M, *devices);
+    dlg.FrameCW->MaxWPMEdit->setValue(33);
+    dlg.OKButtonClick();
+    EXPECT_EQ(devices->Calls, (QStringList{"CloseKeyer", "WriteAll"}));
+    ModuleSet fresh(path);
+    Accessories freshMore(fresh);
+    EXPECT_EQ(freshMore.CW.WinKey.MaxWPM(), 33);
+}
+
+} // namespace
