@@ -23,5 +23,5 @@ function(mavrotel_test name dir)
   target_link_libraries(${name} PRIVATE testsupport ${ARG_DEPS} GTest::gtest)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()

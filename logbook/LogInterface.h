@@ -78,6 +78,12 @@ public:
     // Stores the edited LogRecord back, or deletes the QSO when its comment
     // is "delete"; always leaves edit mode. False when the file was not saved.
     bool SaveQSO();
+    // Leaves edit mode without an event; the edited QSO stays as it was.
+    void CancelEdit()
+    {
+        FEditMode = false;
+        FLogBookIndex = -1;
+    }
     // Rewrites the whole file from LogBook; false (reported) on failure,
     // the old file then stays as it was.
     bool SaveLog();

@@ -13,6 +13,12 @@ TSaveFileAnswerer& Answerer()
     return answerer;
 }
 
+TSaveFileAnswerer& OpenAnswerer()
+{
+    static TSaveFileAnswerer answerer;
+    return answerer;
+}
+
 } // namespace
 
 QString GetSaveFileName(const TSaveFileRequest& Request, QWidget* Parent)
@@ -31,5 +37,20 @@ QString GetSaveFileName(const TSaveFileRequest& Request, QWidget* Parent)
 }
 
 void SetSaveFileAnswerer(TSaveFileAnswerer Answerer_) { Answerer() = std::move(Answerer_); }
+
+QString GetOpenFileName(const TSaveFileRequest& Request, QWidget* Parent)
+{
+    if (OpenAnswerer())
+        return OpenAnswerer()(Request);
+    QFileDialog dialog(Parent, Request.Title, Request.Folder, Request.Filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(Request.DefaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+void SetOpenFileAnswerer(TSaveFileAnswerer Answerer_) { OpenAnswerer() = std::move(Answerer_); }
 
 } // namespace platform

@@ -25,4 +25,9 @@ using TSaveFileAnswerer = std::function<QString(const TSaveFileRequest&)>;
 // Replaces the dialog (tests); an empty one restores it.
 void SetSaveFileAnswerer(TSaveFileAnswerer Answerer);
 
+// The chosen existing file, or empty when cancelled (ProposedName unused).
+QString GetOpenFileName(const TSaveFileRequest& Request, QWidget* Parent = nullptr);
+// Replaces the open dialog (tests); an empty one restores it.
+void SetOpenFileAnswerer(TSaveFileAnswerer Answerer);
+
 } // namespace platform

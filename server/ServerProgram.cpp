@@ -1,6 +1,7 @@
 #include "server/ServerProgram.h"
 
 #include "accessories/DataModuleCW.h"
+#include "accessories/DataModuleMessages.h"
 #include "accessories/DataModuleRTTY.h"
 #include "accessories/DataModuleDVK.h"
 #include "core/DataModule.h"
@@ -34,7 +35,9 @@ TServerProgram::TServerProgram()
     modules.Server = FDMServer.get();
     modules.CW = FDMCW.get();
     modules.Keyer = FDMCW.get();
-    modules.CWBuffer = FDMCW.get();
+    FDMMessages = std::make_unique<TDMMessages>(FDMFT2K->FTCATInterface());
+    FDMMessages->SetCW(FDMCW.get());
+    modules.CWBuffer = FDMMessages.get();
     modules.AudioServer = FDMAudioServer.get();
     // The RTTY module with its engine link (fldigi); no RTTY window here.
     FDMRTTY->ApplicationType = [] { return DM().ApplicationType(); };
@@ -83,6 +86,7 @@ TServerProgram::~TServerProgram()
     FDM.reset();
     FDMAudioServer.reset();
     FDMServer.reset();
+    FDMMessages.reset();
     FDMRTTY.reset();
     FDMDVK.reset();
     FDMCW.reset();

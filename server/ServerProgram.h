@@ -16,6 +16,7 @@ class TDMRTTY;
 class TDMDVK;
 class TDMFT2K;
 class TDMIni;
+class TDMMessages;
 class TDMServer;
 class TServerMainForm;
 
@@ -34,6 +35,9 @@ private:
     std::unique_ptr<TDMIni> FDMIni;
     std::unique_ptr<TDMFT2K> FDMFT2K;
     std::unique_ptr<TDMCW> FDMCW;
+    // Only its clear action, for a client's clear line; never reads or
+    // writes the messages.
+    std::unique_ptr<TDMMessages> FDMMessages;
     std::unique_ptr<TDMRTTY> FDMRTTY;
     std::unique_ptr<TDMDVK> FDMDVK;
     std::unique_ptr<TDMServer> FDMServer;

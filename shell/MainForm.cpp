@@ -1,5 +1,9 @@
 #include "shell/MainForm.h"
 
+#include "accessories/DataModuleMessages.h"
+#include "accessories/DataModulePlayback.h"
+#include "accessories/MessagePanel.h"
+
 #include "core/DataModule.h"
 #include "core/DataModuleCommandSink.h"
 #include "core/DataModuleFT2K.h"
@@ -18,12 +22,16 @@
 #include "logbook/DataModuleLog.h"
 #include "dxcluster/views/Bandmap.h"
 #include "dxcluster/views/DXSpotsPanel.h"
+#include "logbook/LogbookPanel.h"
 #include "dxcluster/views/DXTelnetPanel.h"
+#include "logbook/LogPanel.h"
 #include "shell/Playback.h"
 #include "widgets/VisualStyle.h"
 #include "widgets/Colors.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
@@ -185,7 +193,8 @@ void TMainForm::CreateLayout()
     host(TabSheetDXSpots, DXSpotsPanel);
     Bandmap = new TBandmap(TabSheetBandmap);
     host(TabSheetBandmap, Bandmap);
-    SayNotAvailable(TabSheetLog, QStringLiteral("The logbook"));
+    LogbookPanel = new TLogbookPanel(TabSheetLog);
+    host(TabSheetLog, LogbookPanel);
     SayNotAvailable(TabSheetRTTY, QStringLiteral("The RTTY window"));
 
     auto* monitor = new QVBoxLayout(TabSheetCATMonitor);
@@ -200,6 +209,61 @@ void TMainForm::CreateLayout()
 }
 
 TFTCATInterface& TMainForm::Engine() const { return FFT2K->FTCATInterface(); }
+
+void TMainForm::BindMessageActions()
+{
+    QList<QAction*> keyed;
+    if (FMessages)
+        keyed << FMessages->Actions();
+    if (FPlayback)
+        keyed << FPlayback->Actions();
+    if (keyed.isEmpty())
+        return;
+    addActions(keyed);
+    // The playback channels' Ctrl+F1 and Ctrl+F2 are taken from the radio
+    // module's clarifier switches: two holders of one key would leave it
+    // dead in this window.
+    QList<QKeySequence> held;
+    for (const QAction* a : keyed)
+        held << a->shortcuts();
+    for (QAction* a : FFT2K->Actions()) {
+        QList<QKeySequence> keys = a->shortcuts();
+        if (keys.removeIf([&](const QKeySequence& k) { return held.contains(k); }) > 0)
+            a->setShortcuts(keys);
+    }
+
+    QMenu* menu = new QMenu(QStringLiteral("&Messages"), this);
+    menu->setObjectName(QStringLiteral("MessagesMenu"));
+    menuBar()->insertMenu(DXClusterMenu->menuAction(), menu);
+    if (FMessages) {
+        FMessages->DialogParent = this;
+        for (int n = 1; n <= TDMMessages::kMessages; ++n)
+            menu->addAction(FMessages->MessageAction(n));
+        menu->addSeparator();
+        menu->addAction(FMessages->EscapeAction);
+        menu->addAction(FMessages->ClearAction);
+        menu->addSeparator();
+        QMenu* set = menu->addMenu(FMessages->SetMessagesAction->text());
+        // The header follows the module's caption and enabling.
+        QAction* header = set->menuAction();
+        auto follow = [header, source = FMessages->SetMessagesAction] {
+            header->setText(source->text());
+            header->setEnabled(source->isEnabled());
+        };
+        connect(FMessages->SetMessagesAction, &QAction::changed, header, follow);
+        follow();
+        for (int n = 1; n <= TDMMessages::kMessages; ++n)
+            set->addAction(FMessages->SetMessageAction(n));
+        for (int n = 1; n <= TMessagePanel::kButtons; ++n)
+            MessagePanel->SetMessageAction(n, FMessages->MessageAction(n));
+    }
+    if (FPlayback) {
+        if (FMessages)
+            menu->addSeparator();
+        menu->addActions(FPlayback->Actions());
+        PlaybackForm->SetActions(FPlayback->Actions());
+    }
+}
 
 void TMainForm::FormCreate()
 {
@@ -229,6 +293,7 @@ void TMainForm::FormCreate()
     if (!PlaybackForm)
         PlaybackForm = new TPlaybackForm(PlaybackWindowAction, DMIni().PositionPlayBack);
     PlaybackWindowAction->setChecked(false);
+    BindMessageActions();
 
     // 4. Whatever failed to open stays closed; the window comes up anyway.
     if (!DM().Start())
@@ -246,7 +311,9 @@ void TMainForm::FormCreate()
         DXTelnetPanel->SetDXSpots(&FDXCluster->DXSpots);
         DXSpotsPanel->SetDXSpots(&FDXCluster->DXSpots);
         Bandmap->SetDXSpots(&FDXCluster->DXSpots);
+        LogPanel->SetDXSpots(&FDXCluster->DXSpots);
     }
+    LogPanel->OnSendToTelnet = [this](const QString& text) { DXTelnetPanelSendToTelnet(text); };
 
     // 6.
     UpdateStatusBar();
@@ -258,17 +325,15 @@ void TMainForm::FormCreate()
     connect(YaesuRotatorPanel->PushAndHoldCheckBox(), &QCheckBox::toggled, this,
             [](bool checked) { DMIni().RotorPushAndHold = checked; });
 
-    // 8. The logging panel's part, until it joins: the logbook file opens
-    // with the cluster's own call.
+    // 8. The logbook grid listens before the logging panel opens the file.
+    if (FLog)
+        LogbookPanel->SetLogInterface(FLog->LogInterface());
+    SetupLogPanel();
     if (FLog) {
-        TLogInterface& log = *FLog->LogInterface();
-        if (FDXCluster)
-            log.SetMyCall(FDXCluster->MyCall());
-        log.Open();
-        if (FDXCluster)
-            FLog->QRZInterface().DXSpots = &FDXCluster->DXSpots;
+        LogbookPanel->Open();
         LoTWDownloadAction->setEnabled(FLog->LoTWLoginSet());
     }
+    qApp->installEventFilter(this);
 
     // 10. and 11.
     TDMIni& ini = DMIni();
@@ -344,6 +409,7 @@ void TMainForm::SetupFrontPanel()
         if (FDXCluster)
             FTTransceiverPanel->SetDXSpots(&FDXCluster->DXSpots.DXBandplan);
         FTTransceiverPanel->SetBandmap(Bandmap);
+        FTTransceiverPanel->SetLogPanel(LogPanel);
         FTTransceiverPanel->show();
     }
     FTTransceiverPanel->SetTransceiver(Engine().Transceiver());

@@ -28,6 +28,7 @@ class QMenu;
 class QTabWidget;
 class TDMFT2K;
 class TToolWindowNote;
+class TLogPanel;
 class TCWPanel;
 class TDMCW;
 class TRCMPanel;
@@ -49,9 +50,14 @@ class TTimer;
 class TDMDX;
 class TDMLog;
 class TDMRTTY;
+class TDMFlexControl;
+class TDMMessages;
+class TDMPlayback;
+class TMessagePanel;
 class TRTTYPanel;
 class TDXSpot;
 class TBandmap;
+class TLogbookPanel;
 class TDXSpotsPanel;
 class TDXTelnetPanel;
 
@@ -71,11 +77,18 @@ public:
     void SetNeighbours(const TMainFormNeighbours& Value) { FNeighbours = Value; }
     // The DX cluster module; set before FormCreate (null: none).
     void SetDXCluster(TDMDX* Value) { FDXCluster = Value; }
+    // The data-file download dialog, with the download site from [DataFiles] URL.
+    void DownloadDataFilesActionExecute();
     // The logbook module; set before FormCreate (null: none). Its actions
     // join the Log menu.
     void SetLog(TDMLog* Value);
     // The RTTY module; set before FormCreate (null: none).
     void SetRTTY(TDMRTTY* Value) { FRTTY = Value; }
+    // The tuning knob's module; set before FormCreate (null: none).
+    void SetFlexControl(TDMFlexControl* Value) { FFlexControl = Value; }
+    // The message and playback modules; set before FormCreate (null: none).
+    void SetMessages(TDMMessages* Value) { FMessages = Value; }
+    void SetPlayback(TDMPlayback* Value) { FPlayback = Value; }
     // The CW module: the CW window follows its keyer and sends through it.
     void SetCW(TDMCW* Value);
     // What the settings dialog edits and reopens, and the client's codec
@@ -203,6 +216,7 @@ public:
     TDXTelnetPanel* DXTelnetPanel = nullptr;
     TDXSpotsPanel* DXSpotsPanel = nullptr;
     TBandmap* Bandmap = nullptr;
+    TLogbookPanel* LogbookPanel = nullptr;
     TFormPlace* FormPlace1 = nullptr;
     QMenu* DXClusterMenu = nullptr;
     QMenu* LogMenu = nullptr;
@@ -212,9 +226,9 @@ public:
     QMenu* RadioMenu = nullptr;
 
     // --- Tool windows on FlowPanel1, in their order ----------------------------------
-    TToolWindowNote* MessagePanel = nullptr;
+    TMessagePanel* MessagePanel = nullptr;
     TCWPanel* CWPanel = nullptr;
-    TToolWindowNote* LogPanel = nullptr;
+    TLogPanel* LogPanel = nullptr;
     TRTTYPanel* RTTYPanel = nullptr;
     TRCMPanel* RCMPanel = nullptr;
     panels::TYaesuRotatorPanel* YaesuRotatorPanel = nullptr;
@@ -286,8 +300,14 @@ public:
     // Folder of the style file; empty: the program's own folder.
     QString StyleFolder;
 
+    // The logging panel's part of the start: its actions, options, own call
+    // and logbook from the logbook module (SetLog).
+    void SetupLogPanel();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Return and keypad "+" in the logging panel.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
@@ -297,6 +317,8 @@ private:
     void CreateActions();
     void CreateMenus();
     void CreateRadioMenu();
+    // Binds the message and playback modules' actions: keys, menu, windows.
+    void BindMessageActions();
     // A key the radio module's actions hold stays theirs.
     void YieldShortcutsTo(const QList<QAction*>& Actions);
     void SizeToolWindows();
@@ -325,6 +347,9 @@ private:
     TDMDX* FDXCluster = nullptr;
     TDMLog* FLog = nullptr;
     TDMRTTY* FRTTY = nullptr;
+    TDMFlexControl* FFlexControl = nullptr;
+    TDMMessages* FMessages = nullptr;
+    TDMPlayback* FPlayback = nullptr;
     TDMFT2K* FFT2K = nullptr; // bound in FormCreate
     std::unique_ptr<TRadioCommandSink> FCommandSink;
     std::unique_ptr<platform::TTimer> FStartTimer1;

@@ -5,6 +5,8 @@
 #include "shell/Settings.h"
 #include "platform/audio/WaveDeviceFactory.h"
 
+#include "accessories/DataModuleMessages.h"
+
 #include "accessories/DataModuleRTTY.h"
 #include "accessories/RTTYPanel.h"
 
@@ -13,8 +15,11 @@
 #include "core/DataModuleIni.h"
 #include "core/FTCATInterface.h"
 #include "core/ModelProfile.h"
+#include "dxcluster/DataModuleDXCluster.h"
 #include "dxcluster/views/Bandmap.h"
+#include "dxcluster/views/DownloadDataFiles.h"
 #include "dxcluster/views/DXTelnetPanel.h"
+#include "logbook/LogPanel.h"
 #include "panels/TXAudioSettingsForm.h"
 #include "platform/MessageBox.h"
 #include "widgets/About.h"
@@ -27,6 +32,7 @@
 #include "widgets/WebPages.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QActionGroup>
 #include <QComboBox>
 #include <QLineEdit>
@@ -158,10 +164,9 @@ void TMainForm::CreateActions()
     tab(LogShowAction, TabSheetLog);
     QRZLookupAction = make("QRZLookupAction", QStringLiteral("QRZ Lookup"), {CTRL | Qt::Key_Q});
     QRZLookupAction->setVisible(false);
-    missing(QRZLookupAction, QStringLiteral("The QRZ lookup"));
     SendSpotAction = make("SendSpotAction", QStringLiteral("Send a DX Spot"), {ALT | Qt::Key_F3});
     SendSpotAction->setEnabled(false);
-    missing(SendSpotAction, QStringLiteral("The logging window"));
+    connect(SendSpotAction, &QAction::triggered, this, [this] { LogPanel->DoSendSpot(); });
     RTTYPanelAction = toggle("RTTYPanelAction", QStringLiteral("RTTY Window"),
                              {CTRL | SHIFT | Qt::Key_R, CTRL | ALT | Qt::Key_R}, &TMainForm::RTTYPanelActionExecute);
     RTTYPanelAction->setVisible(false);
@@ -189,7 +194,7 @@ void TMainForm::CreateActions()
                                 {CTRL | SHIFT | Qt::Key_Return, CTRL | SHIFT | Qt::Key_Enter});
     on(EnterFrequencyAction, &TMainForm::EnterFrequencyActionExecute);
     DownloadDataFilesAction = make("DownloadDataFilesAction", QStringLiteral("Download Data Files..."));
-    missing(DownloadDataFilesAction, QStringLiteral("The data-file download"));
+    on(DownloadDataFilesAction, &TMainForm::DownloadDataFilesActionExecute);
     TransceiverMenuAction = make("TransceiverMenuAction", QStringLiteral("Transceiver Menu"));
     on(TransceiverMenuAction, &TMainForm::TransceiverMenuActionExecute);
 
@@ -215,10 +220,9 @@ void TMainForm::CreateActions()
         a->setEnabled(false);
         missing(a, QStringLiteral("The CW keyboard window"));
     }
-    // The logging window gives it its meaning.
+    // The logging window handles it (SetupLogPanel).
     AddSpotToBandmapAction = make("AddSpotToBandmapAction", QStringLiteral("Add Spot to Band Map"),
                                   {CTRL | Qt::Key_Return, CTRL | Qt::Key_Enter});
-    missing(AddSpotToBandmapAction, QStringLiteral("The logging window"));
 }
 
 // Menu titles keep clear of the Alt keys of the actions (T, K, V, R, 1, 2).
@@ -329,7 +333,12 @@ void TMainForm::TransmitActionExecute()
 
 // Clears the keyer's buffer and the logging window's entries; both join
 // with their own parts of the program.
-void TMainForm::ClearActionExecute() { NotAvailable(QStringLiteral("The keyer buffer and the logging window")); }
+void TMainForm::ClearActionExecute()
+{
+    if (FMessages)
+        FMessages->ClearActionExecute();
+    LogPanel->ClearControls(LogPanel->isAncestorOf(QApplication::focusWidget()), true);
+}
 
 void TMainForm::EnterFrequencyActionExecute()
 {
@@ -441,6 +450,14 @@ void TMainForm::TransceiverMenuActionExecute()
     form.FindLastMenuNo();
     platform::RunModal(form);
     DM().SetLastMenuNo(form.LastMenuNo());
+}
+
+void TMainForm::DownloadDataFilesActionExecute()
+{
+    TDownloadDataFilesDlg dialog(this);
+    dialog.DXDataFileDownload.URL = DMIni().Ini().ReadString(QStringLiteral("DataFiles"), QStringLiteral("URL"), QString());
+    dialog.SetDXSpots(FDXCluster ? &FDXCluster->DXSpots : nullptr);
+    platform::RunModal(dialog);
 }
 
 // The logbook's own actions, grouped as the operator meets them.

@@ -2,12 +2,17 @@
 // rules that show and hide them, the tool-window toggles, the wheel.
 #include "shell/MainForm.h"
 
+#include "accessories/DataModuleFlexControl.h"
+#include "accessories/DataModuleMessages.h"
+#include "accessories/DataModulePlayback.h"
+#include "accessories/MessagePanel.h"
 #include "accessories/CWPanel.h"
 #include "accessories/DataModuleCW.h"
 
 #include "logbook/DataModuleLog.h"
 #include "accessories/DataModuleRTTY.h"
 #include "accessories/RTTYPanel.h"
+#include "logbook/LogPanel.h"
 
 #include "core/DataModule.h"
 #include "core/DataModuleIni.h"
@@ -65,12 +70,14 @@ void TMainForm::CreateToolWindows(QWidget* Flow)
         flow->addWidget(w);
         return w;
     };
-    MessagePanel = note("MessagePanel", QStringLiteral("The message window"), 116);
+    MessagePanel = new TMessagePanel(Flow);
+    flow->addWidget(MessagePanel);
     CWPanel = new TCWPanel(Flow);
     flow->addWidget(CWPanel);
     CWPanel->SetActions(CWBuffer1Action, CWBuffer2Action, CWKeyboardAction, CWSpeedAction, CWSpeedDownAction,
                         CWSpeedUpAction);
-    LogPanel = note("LogPanel", QStringLiteral("The logging window"), 352);
+    LogPanel = new TLogPanel(Flow);
+    flow->addWidget(LogPanel);
     RTTYPanel = new TRTTYPanel(Flow);
     RTTYPanel->SetMaxLines(45);
     flow->addWidget(RTTYPanel);
@@ -87,7 +94,6 @@ void TMainForm::CreateToolWindows(QWidget* Flow)
 void TMainForm::SizeToolWindows()
 {
     const TDMIni& ini = DMIni();
-    MessagePanel->resize(116, kToolRowHeight);
     CWPanel->resize(StoredOr(ini.PositionCW.Width, 262, 262, 2000),
                     StoredOr(ini.PositionCW.Height, kToolRowHeight, 1, kToolRowHeight));
     LogPanel->resize(352, kToolRowHeight);
@@ -313,8 +319,13 @@ void TMainForm::UpdateToolWindows()
         break;
     case TModeType::mtAll: break;
     }
-    // 10. No knob is in use until it joins.
-    FlexControlAction->setVisible(false);
+    MessagePanel->SetModeType(FModeType);
+    if (FMessages)
+        FMessages->SetModeType(FModeType);
+    if (FPlayback)
+        FPlayback->UpdatePlaybackActions();
+    // 10.
+    FlexControlAction->setVisible(FFlexControl && FFlexControl->UseFlexControl());
     // 11.
     TransceiverMenuAction->setEnabled(ModelProfile(Engine().Transceiver()).MenuEditing);
     TXAudioSettingsAction->setEnabled(true);

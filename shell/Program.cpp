@@ -1,6 +1,10 @@
 #include "shell/Program.h"
 
 #include "accessories/DataModuleCW.h"
+#include "accessories/DataModuleFlexControl.h"
+#include "accessories/DataModuleMessages.h"
+#include "accessories/MessagePanel.h"
+#include "accessories/DataModulePlayback.h"
 #include "accessories/DataModuleDVK.h"
 #include "accessories/DataModuleRTTY.h"
 #include "accessories/RTTYPanel.h"
@@ -61,12 +65,35 @@ TProgram::TProgram()
     FDMRTTY->SetRemote(FDMServer.get(), FDMClient.get());
     modules.RTTY = FDMRTTY.get();
     modules.RemoteRTTY = FDMRTTY.get();
+    // The tuning knob.
+    FDMFlexControl = std::make_unique<TDMFlexControl>(FDMFT2K->FTCATInterface());
+    modules.FlexControl = FDMFlexControl.get();
+    // The message keys, which also clear the keyer for a client's line,
+    // and the playback of the radio's memories.
+    FRTTYMessageTarget = std::make_unique<TRTTYMessageTarget>(*FDMRTTY);
+    FDMMessages = std::make_unique<TDMMessages>(FDMFT2K->FTCATInterface());
+    FDMMessages->SetCW(FDMCW.get());
+    FDMMessages->SetRTTY(FRTTYMessageTarget.get());
+    modules.Messages = FDMMessages.get();
+    modules.CWBuffer = FDMMessages.get();
+    FPlaybackSidetone = std::make_unique<TCWModuleSidetone>(*FDMCW);
+    FDMPlayback = std::make_unique<TDMPlayback>(FDMFT2K->FTCATInterface());
+    FDMPlayback->SetSidetone(FPlaybackSidetone.get());
+    modules.Playback = FDMPlayback.get();
     // The voice keyer with the router link.
     FDMDVK = std::make_unique<TDMDVK>(nullptr, std::make_unique<TIniBankStore>(
         QDir(FDM->UserDataFolder()).filePath(TIniBankStore::kFileName)));
     FDMDVK->SetRemote(FDMServer.get(), FDMClient.get());
     modules.DVK = FDMDVK.get();
     modules.VoiceKeyer = FDMDVK.get();
+    // Phone message keys play the router's messages, whose names become
+    // their captions.
+    FDVKMessageTarget = std::make_unique<TDVKMessageTarget>(*FDMDVK);
+    FDMMessages->SetVoiceKeyer(FDVKMessageTarget.get());
+    FDMDVK->OnPhoneCaption = [messages = FDMMessages.get()](int32_t n, const QString& name) {
+        messages->SetMessageCaption(TModeType::mtPhone, n, name);
+        messages->Update();
+    };
     FDM->SetModules(modules);
     FDMClient->SetModules(modules);
     FDMServer->SetModules(modules);
@@ -88,6 +115,10 @@ TProgram::TProgram()
     FMainForm->SetDXCluster(FDMDX.get());
     FMainForm->SetLog(FDMLog.get());
     FMainForm->SetRTTY(FDMRTTY.get());
+    FMainForm->SetFlexControl(FDMFlexControl.get());
+    FMainForm->SetMessages(FDMMessages.get());
+    FMainForm->SetPlayback(FDMPlayback.get());
+    FMainForm->MessagePanel->SetMicroHAMInterface(&FDMDVK->MicroHamInterface);
     FMainForm->SetCW(FDMCW.get());
     FRemoteBases = std::make_unique<TDMClientRemoteBases>(*FDMClient);
     FSettingsDevices = std::make_unique<TModuleSettingsDevices>(*FDMFT2K, FDMServer.get(), FDMAudioServer.get());
@@ -165,8 +196,14 @@ TProgram::~TProgram()
     FDMRTTY->SetRTTYPanel(nullptr);
     FMainForm.reset();
     FRCMClient.reset();
+    FDMPlayback.reset();
+    FPlaybackSidetone.reset();
+    FDMMessages.reset();
+    FDVKMessageTarget.reset();
+    FRTTYMessageTarget.reset();
     FDMCW.reset();
     FDM.reset();
+    FDMFlexControl.reset();
     FDMRTTY.reset();
     FDMDVK.reset();
     FDMServer.reset();

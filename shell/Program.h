@@ -15,6 +15,12 @@ class TDMAudioServer;
 class TDMClient;
 class TDMCW;
 class TDMRTTY;
+class TDMFlexControl;
+class TDMMessages;
+class TDMPlayback;
+class TCWModuleSidetone;
+class TRTTYMessageTarget;
+class TDVKMessageTarget;
 class TDMDVK;
 class TDMFT2K;
 class TDMIni;
@@ -47,6 +53,12 @@ private:
     std::unique_ptr<TDMLog> FDMLog;
     std::unique_ptr<TDMCW> FDMCW;
     std::unique_ptr<TDMRTTY> FDMRTTY;
+    std::unique_ptr<TDMFlexControl> FDMFlexControl;
+    std::unique_ptr<TRTTYMessageTarget> FRTTYMessageTarget;
+    std::unique_ptr<TDVKMessageTarget> FDVKMessageTarget;
+    std::unique_ptr<TDMMessages> FDMMessages;
+    std::unique_ptr<TCWModuleSidetone> FPlaybackSidetone;
+    std::unique_ptr<TDMPlayback> FDMPlayback;
     std::unique_ptr<TDMDVK> FDMDVK;
     // The monitor's view of the client's meter; goes after the window.
     std::unique_ptr<TRemoteClientRCM> FRCMClient;

@@ -72,7 +72,9 @@ void TWebClient::Send(const TWebRequest& Request, TWebReplyHandler Done)
             ssl.addCaCertificates(ExtraCAs());
         request.setSslConfiguration(ssl);
     }
-    QNetworkReply* reply = Request.Body.isEmpty()
+    // A HEAD sent as a custom verb would wait for the body its length announces.
+    QNetworkReply* reply = Request.Method == "HEAD" ? d->manager.head(request)
+        : Request.Body.isEmpty()
         ? d->manager.sendCustomRequest(request, Request.Method)
         : d->manager.sendCustomRequest(request, Request.Method, Request.Body);
     ++d->pending;

@@ -76,7 +76,7 @@ TCheckStringGrid::TCheckStringGrid(QWidget* parent) : QTableWidget(parent)
     horizontalHeader()->setMinimumSectionSize(10);
     setColumnWidth(0, 78);
     for (int c = 1; c <= kAllColumn; ++c)
-        setColumnWidth(c, 26);
+        setColumnWidth(c, 30);
     setItemDelegateForColumn(0, new TCallDelegate(this));
     setItemDelegateForColumn(kAllColumn, new TAllCheckDelegate(this));
     setEditTriggers(QAbstractItemView::AllEditTriggers);

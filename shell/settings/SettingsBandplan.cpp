@@ -15,11 +15,13 @@ TBand BandOfRow(int Row) { return TBand(Row); } // bd160 is 1 .. bd6 is 11
 
 QString InputMask(int Row)
 {
+    // A blank of its own, not "0": a typed 0 would otherwise count as blank
+    // and vanish from text().
     if (Row == 3)
-        return QStringLiteral("9.999.9;0");
+        return QStringLiteral("9.999.9");
     if (Row <= 4)
-        return QStringLiteral("9.999;0");
-    return QStringLiteral("99.999;0");
+        return QStringLiteral("9.999");
+    return QStringLiteral("99.999");
 }
 
 // The plan takes whole numbers inside the band; this says the same before
@@ -61,8 +63,11 @@ TSettingsBandplanFrame::TSettingsBandplanFrame(QWidget* parent) : TSettingsPage(
                 grid->addWidget(new QLabel(QStringLiteral("-")), row, 2 + mode * 3);
         }
     }
-    Edit(5, 3)->setEnabled(false);
-    Edit(5, 4)->setEnabled(false);
+    // 30 m has no phone segment.
+    for (int k : {3, 4}) {
+        Edit(5, k)->setInputMask({});
+        Edit(5, k)->setEnabled(false);
+    }
     Body()->addLayout(grid);
     Body()->addWidget(settings::Note(
         QStringLiteral("Edges in kHz; on 60 m in units of 100 Hz (5351.5 kHz is 53515).")));

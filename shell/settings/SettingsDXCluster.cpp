@@ -2,6 +2,7 @@
 
 #include "dxcluster/DXDataFiles.h"
 #include "dxcluster/DataModuleDXCluster.h"
+#include "shell/settings/SettingsLogServices.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -171,7 +172,7 @@ TSettingsDXClusterFrame::TSettingsDXClusterFrame(QWidget* parent)
     DXClusterPortEdit->setMaximumWidth(70);
     DXClusterCallEdit = new QLineEdit;
     DXClusterPasswordEdit = new QLineEdit;
-    DXClusterPasswordEdit->setEchoMode(QLineEdit::Password);
+    settings::StarPassword(DXClusterPasswordEdit);
     DXClustersButton = new QPushButton(QStringLiteral("..."));
     DXClustersButton->setMaximumWidth(32);
     DXClusterCheckBox = new QCheckBox(QStringLiteral("Auto-connect to &DX Telnet Cluster"));

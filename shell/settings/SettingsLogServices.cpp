@@ -20,6 +20,12 @@ QValidator* NoSpaceValidator(QObject* parent, int MaxLength, bool UpperCase)
         },
         parent);
 }
+
+void StarPassword(QLineEdit* Edit)
+{
+    Edit->setEchoMode(QLineEdit::Password);
+    Edit->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+}
 } // namespace settings
 
 TSettingsLogLoTWFrame::TSettingsLogLoTWFrame(QWidget* parent)
@@ -28,7 +34,7 @@ TSettingsLogLoTWFrame::TSettingsLogLoTWFrame(QWidget* parent)
     UsernameEdit = new QLineEdit;
     UsernameEdit->setValidator(settings::NoSpaceValidator(UsernameEdit, 16));
     PasswordEdit = new QLineEdit;
-    PasswordEdit->setEchoMode(QLineEdit::Password);
+    settings::StarPassword(PasswordEdit);
     PasswordEdit->setValidator(settings::NoSpaceValidator(PasswordEdit));
     auto* form = new QFormLayout;
     form->addRow(settings::Caption(QStringLiteral("Your LoTW &Username"), UsernameEdit), UsernameEdit);
@@ -57,7 +63,7 @@ TSettingsLogQRZFrame::TSettingsLogQRZFrame(QWidget* parent)
     QRZUsernameEdit = new QLineEdit;
     QRZUsernameEdit->setValidator(settings::NoSpaceValidator(QRZUsernameEdit, 0, true));
     QRZPasswordEdit = new QLineEdit;
-    QRZPasswordEdit->setEchoMode(QLineEdit::Password);
+    settings::StarPassword(QRZPasswordEdit);
     QRZPasswordEdit->setValidator(settings::NoSpaceValidator(QRZPasswordEdit));
     ImmediateCheckBox = new QCheckBox(QStringLiteral("&Immediate callsign lookup after Space key in callsign field"));
     TestButton = new QPushButton(QStringLiteral("Test"));

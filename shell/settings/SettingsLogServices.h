@@ -44,4 +44,6 @@ public:
 namespace settings {
 // Drops blanks: user names and passwords of the web services hold none.
 QValidator* NoSpaceValidator(QObject* parent, int MaxLength = 0, bool UpperCase = false);
+// A password edit that shows "*" for each character, whatever the style.
+void StarPassword(QLineEdit* Edit);
 } // namespace settings

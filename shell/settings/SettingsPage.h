@@ -31,6 +31,7 @@ class TDMCW;
 class TDMRTTY;
 class TLoTWInterface;
 class TQRZInterface;
+class TDMDVK;
 
 // The remote bases as the connections page sees them (TDMClient, or a fake).
 class IRemoteBaseStore {
@@ -58,6 +59,7 @@ struct TSettingsModules {
     TDMRTTY* RTTY = nullptr;
     TLoTWInterface* LoTW = nullptr;
     TQRZInterface* QRZ = nullptr;
+    TDMDVK* DVK = nullptr;
     // The local roles edit the keyer; a remote client does not.
     bool KeyerEditable = true;
 };

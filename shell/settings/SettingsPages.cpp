@@ -53,6 +53,7 @@ std::optional<TPageError> ValidatePages(const std::vector<TSettingsPage*>& Pages
 #include "shell/settings/SettingsFilter.h"
 #include "shell/settings/SettingsWantedSpots.h"
 #include "shell/settings/SettingsDevices.h"
+#include "shell/settings/SettingsDVK.h"
 #include "shell/settings/SettingsKeyer.h"
 #include "shell/settings/SettingsLogServices.h"
 #include "shell/settings/SettingsRTTY.h"
@@ -71,6 +72,7 @@ std::vector<TSettingsPage*> CreateAccessoryPages(QWidget* Parent)
         new TSettingsMMTTYFrame(Parent),
         new TSettingsLogLoTWFrame(Parent),
         new TSettingsLogQRZFrame(Parent),
+        new TSettingsDVKFrame(Parent),
         new TSettingsIPCFrame(Parent),
         new TSettingsRotatorFrame(Parent),
     };

@@ -18,7 +18,7 @@ TSettingsWantedSpotsFrame::TSettingsWantedSpotsFrame(QWidget* parent)
     WantedStringGrid = new TCheckStringGrid;
     WantedStringGrid->setObjectName(QStringLiteral("WantedStringGrid"));
     WantedStringGrid->setMinimumHeight(260);
-    WantedStringGrid->setMinimumWidth(78 + 12 * 26 + 24);
+    WantedStringGrid->setMinimumWidth(78 + 12 * 30 + 24);
     ClearListButton = new QPushButton(QStringLiteral("Clear list"));
     AddRowsButton = new QPushButton(QStringLiteral("Add rows"));
     DeleteRowButton = new QPushButton(QStringLiteral("Delete row"));

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -64,8 +65,12 @@ protected:
         form->ScreenWidth = [screenWidth] { return screenWidth; };
         form->StyleFolder = folders.Root();
         form->SetNeighbours(neighbours);
+        if (BeforeFormCreate)
+            BeforeFormCreate(*form);
         form->FormCreate();
     }
+    // Hands the window its other modules before it starts.
+    std::function<void(TMainForm&)> BeforeFormCreate;
 
     bool OpenRadio(testsupport::SimulatedRadio& radio)
     {

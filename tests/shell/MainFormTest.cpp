@@ -363,8 +363,7 @@ TEST_F(MainFormTest, TheWideViewMovesTheToolTabsRightAndBack)
 TEST_F(MainFormTest, WindowsOfLaterPartsSayPlainlyThatTheyAreMissing)
 {
     Create();
-    for (QAction* a : {form->SettingsAction, form->DownloadDataFilesAction, form->FlexControlAction,
-                       form->ClearAction}) {
+    for (QAction* a : {form->SettingsAction, form->FlexControlAction}) {
         messages.clear();
         a->trigger();
         ASSERT_EQ(messages.size(), 1u) << a->objectName().toStdString();

@@ -2,6 +2,8 @@
 #include "shell/MainForm.h"
 #include "accessories/CWPanel.h"
 
+#include "accessories/MessagePanel.h"
+
 #include "core/DataModule.h"
 #include "core/DataModuleFT2K.h"
 #include "core/DataModuleIni.h"
@@ -14,6 +16,7 @@
 #include "shell/EnterFrequency.h"
 #include "platform/ModalDialog.h"
 #include "shell/ToolWindowNote.h"
+#include "logbook/LogPanel.h"
 #include "widgets/WebPages.h"
 #include "tests/shell/MainFormFixture.h"
 
@@ -222,19 +225,18 @@ INSTANTIATE_TEST_SUITE_P(
                 false}),
     [](const ::testing::TestParamInfo<ToolRow>& info) { return std::string(info.param.name); });
 
-TEST_F(MainViewsTest, WindowsOfLaterPartsHoldTheirPlaceAndSaySoInIt)
+TEST_F(MainViewsTest, ToolWindowsHoldTheirPlacesSideBySide)
 {
     Start("CompactView=1\n" + ToolFlags(true, true, true));
     form->show();
     QCoreApplication::processEvents();
+    EXPECT_TRUE(ShownInWindow(form->MessagePanel));
+    EXPECT_EQ(form->MessagePanel->height(), TMainForm::kToolRowHeight);
     EXPECT_TRUE(ShownInWindow(form->CWPanel));
     EXPECT_EQ(form->CWPanel->height(), TMainForm::kToolRowHeight);
     EXPECT_GE(form->CWPanel->width(), 262);
-    for (TToolWindowNote* w : {form->MessagePanel, form->LogPanel}) {
-        EXPECT_TRUE(ShownInWindow(w)) << w->objectName().toStdString();
-        EXPECT_TRUE(w->Text().endsWith("is not available yet.")) << w->Text().toStdString();
-        EXPECT_EQ(w->height(), TMainForm::kToolRowHeight);
-    }
+    EXPECT_TRUE(ShownInWindow(form->LogPanel));
+    EXPECT_EQ(form->LogPanel->height(), TMainForm::kToolRowHeight);
     EXPECT_EQ(form->MessagePanel->width(), 116);
     EXPECT_EQ(form->LogPanel->width(), 352);
     // Side by side in their order.

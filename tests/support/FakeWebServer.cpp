@@ -26,7 +26,7 @@ void Answer(QTcpSocket* socket, const FakeWebResponse& r)
         out += name + ": " + value + "\r\n";
         hasLength |= name.compare("Content-Length", Qt::CaseInsensitive) == 0;
     }
-    if (!hasLength)
+    if (!hasLength && !r.OmitLength)
         out += "Content-Length: " + QByteArray::number(r.Body.size()) + "\r\n";
     out += "Connection: close\r\n\r\n";
     out += r.CutAfter >= 0 ? r.Body.left(r.CutAfter) : r.Body;

@@ -30,6 +30,8 @@ struct FakeWebResponse {
     QByteArray Body;
     // Ends the connection after this many body bytes (a cut-off answer).
     qint64 CutAfter = -1;
+    // Sends no Content-Length header at all (the body then ends at close).
+    bool OmitLength = false;
 };
 
 class FakeWebServer : public QTcpServer {

@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QLockFile>
 #include <QProcessEnvironment>
 #include <csignal>
 
@@ -18,11 +19,44 @@ QProcessEnvironment PulseEnvironment(const QString& root, const QString& server)
     env.remove("DBUS_SESSION_BUS_ADDRESS");
     return env;
 }
+
+// Tests that time real audio fail when several sound servers and their
+// recorders fight for the processor under ctest -j, so the private servers of
+// all test processes take turns. One holder per process: a test that starts
+// a second server while holding the first does not wait for itself.
+class PulseTurn {
+public:
+    static void Take()
+    {
+        PulseTurn& t = Instance();
+        if (t.holders_++ == 0) {
+            t.lock_.setStaleLockTime(0); // a crashed holder's lock is stale at once
+            t.lock_.lock();
+        }
+    }
+    static void Give()
+    {
+        PulseTurn& t = Instance();
+        if (t.holders_ > 0 && --t.holders_ == 0)
+            t.lock_.unlock();
+    }
+
+private:
+    PulseTurn() : lock_(QDir::temp().filePath(QStringLiteral("mavrotel-private-pulse.lock"))) {}
+    static PulseTurn& Instance()
+    {
+        static PulseTurn turn;
+        return turn;
+    }
+    QLockFile lock_;
+    int holders_ = 0;
+};
 } // namespace
 
 PrivatePulse::PrivatePulse(QStringList NullSinks, QList<Tone> Tones)
     : oldServer_(qgetenv("PULSE_SERVER")), hadServer_(qEnvironmentVariableIsSet("PULSE_SERVER"))
 {
+    PulseTurn::Take();
     const QString root = dir_.path();
     QDir().mkpath(root + "/home/.config");
     QDir().mkpath(root + "/run");
@@ -121,6 +155,7 @@ PrivatePulse::~PrivatePulse()
         qputenv("PULSE_SERVER", oldServer_);
     else
         qunsetenv("PULSE_SERVER");
+    PulseTurn::Give();
 }
 
 QString PrivatePulse::Log()

@@ -4,11 +4,15 @@
 // login and answers calls from a folder of answer files (QA1ABC and QA2DEF
 // in the sample folder; any other call is "Not found").
 //
-//   mavrotel-fakeweb [--http] [--user NAME] [--password TEXT] [--lookups FOLDER]
+//   mavrotel-fakeweb [--http] [--user NAME] [--password TEXT] [--lookups FOLDER] [--files FOLDER]
 //
+// With --files it is also a download site for the country data files: the
+// files of that folder under /mavrotel/files/ (put the base address as URL
+// under [DataFiles]).
 // It prints its base address; put that as LoTWReportHost under [LoTW] and
 // as XMLHost under [QRZ] in the settings. Over https the client must trust tests/support/certs/ca.pem;
 // plain http is accepted for credentials only on the own machine.
+#include "tests/support/FakeFileService.h"
 #include "tests/support/FakeLookupService.h"
 #include "tests/support/FakeWebServer.h"
 
@@ -17,6 +21,7 @@
 #include <QUrlQuery>
 #include <cstdio>
 
+using testsupport::FakeFileService;
 using testsupport::FakeLookupService;
 using testsupport::FakeWebRequest;
 using testsupport::FakeWebResponse;
@@ -51,7 +56,8 @@ int main(int argc, char** argv)
     QCommandLineOption password("password", "Its password.", "TEXT", "secret");
     QCommandLineOption lookups("lookups", "Folder of lookup answers (<CALL>.xml).", "FOLDER",
                                FakeLookupService::SampleFolder());
-    parser.addOptions({http, user, password, lookups});
+    QCommandLineOption files("files", "Folder of data files served under /mavrotel/files/.", "FOLDER");
+    parser.addOptions({http, user, password, lookups, files});
     parser.addHelpOption();
     parser.process(app);
 
@@ -62,7 +68,16 @@ int main(int argc, char** argv)
     lookup.Password = secret;
     lookup.AnswerFolder = parser.value(lookups);
     lookup.Picture = FakeLookupService::DrawnPicture();
+    FakeFileService fileService(server);
+    fileService.Folder = parser.value(files);
     server.Handler = [&](const FakeWebRequest& r) {
+        if (fileService.Folder.size() > 0 && r.Target.startsWith("/mavrotel/files/")) {
+            const FakeWebResponse answer = *fileService.Handle(r);
+            std::printf("%s %s %s -> %d, %lld bytes\n", r.Method.constData(), r.Target.constData(),
+                        r.Header("Range").constData(), answer.Status, static_cast<long long>(answer.Body.size()));
+            std::fflush(stdout);
+            return answer;
+        }
         if (std::optional<FakeWebResponse> answer = lookup.Handle(r)) {
             const qsizetype q = r.Target.indexOf('?');
             const QByteArray path = q < 0 ? r.Target : r.Target.left(q);

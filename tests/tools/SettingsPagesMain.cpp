@@ -3,10 +3,16 @@
 //       fills every page from FILE (without one, from a sample with values
 //       on every page) and saves one PNG per page into DIR.
 //   mavrotel-settings-pages --page TITLE --ini FILE
-//       shows one page; OK checks it, applies it, and writes FILE.
+//       shows one page; OK checks it, applies it, and writes FILE (the
+//       wanted list goes to wanted.dat beside FILE).
+#include "accessories/DataModuleCW.h"
+#include "accessories/DataModuleDVK.h"
+#include "accessories/DataModuleRTTY.h"
 #include "core/DataModuleFT2K.h"
 #include "core/DataModuleIni.h"
 #include "dxcluster/DataModuleDXCluster.h"
+#include "logbook/DataModuleLog.h"
+#include "logbook/LogInterface.h"
 #include "platform/MessageBox.h"
 #include "platform/audio/WaveDeviceFactory.h"
 #include "remote/DMAudioClient.h"
@@ -14,6 +20,7 @@
 #include "remote/DMClient.h"
 #include "remote/DMServer.h"
 #include "shell/settings/SettingsClient.h"
+#include "shell/settings/SettingsDXCluster.h"
 #include "shell/settings/SettingsPages.h"
 #include "tests/tools/SettingsDialogShots.h"
 
@@ -22,6 +29,8 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -38,12 +47,25 @@ struct Modules {
         Ini.IniRead();
         FT2K.IniRead();
         DX.IniRead();
+        DX.UserDataFolder = QFileInfo(Path).absolutePath();
+        DX.WantedListFile = QDir(DX.UserDataFolder).filePath("wanted.dat");
+        CW.IniRead();
+        RTTY.IniRead();
+        Log.IniRead();
+        DVK.IniRead();
         Server.IniRead();
         Client.IniRead();
         AudioServer.IniRead();
         AudioClient.IniRead();
         M = {&Ini, &FT2K, &DX.DXSpots, &Server, &Bases, &AudioServer, &AudioClient,
              platform::WaveInDeviceNames(), platform::WaveOutDeviceNames()};
+        M.DX = &DX;
+        M.Log = Log.LogInterface();
+        M.CW = &CW;
+        M.RTTY = &RTTY;
+        M.LoTW = &Log.LogInterface()->LoTWInterface();
+        M.QRZ = &Log.QRZInterface();
+        M.DVK = &DVK;
     }
     bool WriteAll()
     {
@@ -53,6 +75,10 @@ struct Modules {
         Client.IniWrite();
         AudioServer.IniWrite();
         AudioClient.IniWrite();
+        CW.IniWrite();
+        RTTY.IniWrite();
+        Log.IniWrite();
+        DVK.IniWrite();
         QString why;
         if (!Ini.IniWrite(&why)) {
             std::fprintf(stderr, "settings file not written: %s\n", qPrintable(why));
@@ -69,8 +95,20 @@ struct Modules {
     TDMAudioServer AudioServer;
     TDMAudioClient AudioClient;
     TDMClientRemoteBases Bases;
+    TDMCW CW;
+    TDMRTTY RTTY;
+    TDMLog Log;
+    TDMDVK DVK;
     TSettingsModules M;
 };
+
+std::vector<TSettingsPage*> AllPages(QWidget* Parent)
+{
+    auto pages = CreateStationPages(Parent);
+    for (TSettingsPage* p : CreateAccessoryPages(Parent))
+        pages.push_back(p);
+    return pages;
+}
 
 void WriteSample(const QString& Path)
 {
@@ -110,6 +148,27 @@ void WriteSample(const QString& Path)
     s.AudioClient.RAAudioOut().Codec().SetCodec(TCodec::GSM610_8);
     s.AudioClient.RAAudioIn().Codec().SetBufferLength(60);
     s.AudioClient.RAAudioOut().SetLimitOverrun(8);
+    s.DX.Name = "Local test cluster";
+    s.DX.Host = "127.0.0.1";
+    s.DX.Port = 7373;
+    s.DX.Username = "DL1ABC";
+    s.DX.Commands = {"SET/NOANNOUNCE", "SH/DX 20"};
+    s.DX.DXSpots.DXSpotFilter.ShowBands.Exclude(TBand::bdAll);
+    s.DX.DXSpots.DXSpotFilter.ShowBands.Exclude(TBand::bd60);
+    s.CW.WinKeyComPort().Port = "/dev/ttyUSB2";
+    s.CW.SetSidetoneEcho(0);
+    s.RTTY.SetUseMMTTYEngine(true);
+    s.RTTY.MMTTYInterface.MMTTYStartOptions().Hidden = true;
+    s.Log.LogInterface()->LoTWInterface().LoTWUsername = "dl1abc";
+    s.Log.LogInterface()->LoTWInterface().LoTWPassword = "secret";
+    s.Log.QRZInterface().SetUseQRZ(true);
+    s.Log.QRZInterface().MyUsername = "DL1ABC";
+    s.DVK.SetUseDVK(true);
+    s.DVK.ComPort().Port = "/dev/ttyUSB3";
+    s.Ini.RotatorPresets = {"EUROPE=45", "JAPAN=30", "USA EAST=300"};
+    QFile wanted(s.DX.WantedListFile);
+    if (wanted.open(QIODevice::WriteOnly))
+        wanted.write("3Y0J;;;;;;;;;;;;\nFT8WW;160;80;60;40;30;20;17;15;12;10;6;\nVP8PJ;;;;;;20;;15;;;;\n");
     s.WriteAll();
 }
 
@@ -125,7 +184,7 @@ int Shots(const QString& Dir, const QString& IniPath)
     QDir().mkpath(Dir);
     Modules s(IniPath);
     QWidget host;
-    const auto pages = CreateStationPages(&host);
+    const auto pages = AllPages(&host);
     int failed = 0;
     for (TSettingsPage* p : pages) {
         p->Fill(s.M);
@@ -144,6 +203,17 @@ int Shots(const QString& Dir, const QString& IniPath)
         p->hide();
         p->setParent(&host);
     }
+    // The cluster picker with the file and without it.
+    for (const QString& file : {dxclusters::ClusterFilePath(), Dir + "/missing/telnetclusters.dat"}) {
+        TSettingsDXClusterSelectForm picker(nullptr, file);
+        picker.show();
+        QApplication::processEvents();
+        const QString shot = Dir + (file.startsWith(Dir) ? "/ClusterPicker_without_file.png" : "/ClusterPicker.png");
+        if (!picker.grab().save(shot))
+            ++failed;
+        else
+            std::printf("%s\n", qPrintable(shot));
+    }
     return failed ? 1 : 0;
 }
 
@@ -152,7 +222,7 @@ int ShowPage(const QString& Title, const QString& IniPath)
     Modules s(IniPath);
     QDialog dialog;
     dialog.setWindowTitle("Settings");
-    const auto pages = CreateStationPages(&dialog);
+    const auto pages = AllPages(&dialog);
     TSettingsPage* page = nullptr;
     for (TSettingsPage* p : pages) {
         p->Fill(s.M);

@@ -1,0 +1,204 @@
+#include "dxcluster/views/DownloadDataFiles.h"
+
+#include "dxcluster/DXDataFiles.h"
+#include "dxcluster/DXSpots.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y, int w = 110)
+{
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(x, y, w, 16);
+    return label;
+}
+
+QDateTime InstalledTime(const QString& name)
+{
+    const QFileInfo info(CommonDataFilePath(name));
+    return info.exists() ? info.lastModified().toUTC() : QDateTime();
+}
+
+} // namespace
+
+TDownloadDataFilesDlg::TDownloadDataFilesDlg(QWidget* Parent) : QDialog(Parent)
+{
+    setObjectName(QStringLiteral("DownloadDataFilesDlg"));
+    setWindowTitle(QStringLiteral("Download Data Files"));
+    setFixedSize(348, 150);
+
+    GroupBox1 = new QGroupBox(QStringLiteral(" Data Files "), this);
+    GroupBox1->setGeometry(8, 4, 332, 82);
+    Label1 = MakeLabel(GroupBox1, QStringLiteral("Installed version"), 92, 18, 104);
+    Label2 = MakeLabel(GroupBox1, QStringLiteral("Download version"), 198, 18, 118);
+    Label3 = MakeLabel(GroupBox1, QStringLiteral("Country File"), 8, 38, 82);
+    Label4 = MakeLabel(GroupBox1, QStringLiteral("DXCC File"), 8, 58, 82);
+    LabelCTYLocal = MakeLabel(GroupBox1, QStringLiteral("- none -"), 92, 38, 100);
+    LabelCTYServer = MakeLabel(GroupBox1, QStringLiteral("- none -"), 198, 38, 100);
+    LabelDXCCLocal = MakeLabel(GroupBox1, QStringLiteral("- none -"), 92, 58, 100);
+    LabelDXCCServer = MakeLabel(GroupBox1, QStringLiteral("- none -"), 198, 58, 100);
+    for (QLabel* l : {LabelCTYLocal, LabelCTYServer, LabelDXCCLocal, LabelDXCCServer})
+        l->setObjectName(l == LabelCTYLocal    ? QStringLiteral("LabelCTYLocal")
+                         : l == LabelCTYServer ? QStringLiteral("LabelCTYServer")
+                         : l == LabelDXCCLocal ? QStringLiteral("LabelDXCCLocal")
+                                               : QStringLiteral("LabelDXCCServer"));
+    ShapeCTY = new QFrame(GroupBox1);
+    ShapeCTY->setGeometry(306, 40, 12, 12);
+    ShapeDXCC = new QFrame(GroupBox1);
+    ShapeDXCC->setGeometry(306, 60, 12, 12);
+    Paint(ShapeCTY, QStringLiteral("grey"));
+    Paint(ShapeDXCC, QStringLiteral("grey"));
+
+    MessagePanel = new QLabel(this);
+    MessagePanel->setObjectName(QStringLiteral("MessagePanel"));
+    MessagePanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    MessagePanel->setGeometry(8, 92, 332, 20);
+
+    CheckButton = new QPushButton(QStringLiteral("Check latest &version"), this);
+    CheckButton->setGeometry(8, 120, 130, 25);
+    DownloadButton = new QPushButton(QStringLiteral("&Download Data Files"), this);
+    DownloadButton->setGeometry(144, 120, 130, 25);
+    DownloadButton->setEnabled(false);
+    OKButton = new QPushButton(QStringLiteral("&Close"), this);
+    OKButton->setGeometry(280, 120, 60, 25);
+    OKButton->setDefault(true);
+    for (QPushButton* b : {CheckButton, DownloadButton})
+        b->setAutoDefault(false);
+    CheckButton->setFocus();
+
+    connect(CheckButton, &QPushButton::clicked, this, [this] { CheckButtonClick(); });
+    connect(DownloadButton, &QPushButton::clicked, this, [this] { DownloadButtonClick(); });
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+
+    DXDataFileDownload.OnCheck = [this](bool ok, const QString& r) { DoDXDataFileDownloadCheck(ok, r); };
+    DXDataFileDownload.OnDownload = [this](bool ok, const QString& r) { DoDXDataFileDownloadDownload(ok, r); };
+    DXDataFileDownload.OnProgress = [this](const QString& text) { Message(text); };
+}
+
+TDownloadDataFilesDlg::~TDownloadDataFilesDlg()
+{
+    DXDataFileDownload.Abort();
+    WaitCursor(false);
+    FDXSpots = nullptr;
+}
+
+void TDownloadDataFilesDlg::done(int Result)
+{
+    DXDataFileDownload.Abort();
+    WaitCursor(false);
+    QDialog::done(Result);
+}
+
+QString TDownloadDataFilesDlg::ShapeColor(const QFrame* Shape) { return Shape->property("indicator").toString(); }
+
+void TDownloadDataFilesDlg::Paint(QFrame* Shape, const QString& Color)
+{
+    Shape->setProperty("indicator", Color);
+    const QString css = Color == QLatin1String("red")     ? QStringLiteral("#ff0000")
+                        : Color == QLatin1String("green") ? QStringLiteral("#00c000")
+                                                          : QStringLiteral("#808080");
+    Shape->setStyleSheet(QStringLiteral("background: %1; border: 1px solid black; border-radius: 6px;").arg(css));
+}
+
+void TDownloadDataFilesDlg::Message(const QString& Text) { MessagePanel->setText(Text); }
+
+void TDownloadDataFilesDlg::WaitCursor(bool On)
+{
+    if (On == FWaiting)
+        return;
+    FWaiting = On;
+    if (On)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void TDownloadDataFilesDlg::SetDXSpots(TDXSpots* Value)
+{
+    FDXSpots = Value;
+    FInstalledCTY = InstalledTime(QStringLiteral("cty.dat"));
+    FInstalledDXCC = InstalledTime(QStringLiteral("dxccentity.dat"));
+    const auto show = [](QLabel* label, const QDateTime& t) {
+        label->setText(t.isValid() ? t.toString(QStringLiteral("yyyy-MM-dd")) : QStringLiteral("- none -"));
+    };
+    show(LabelCTYLocal, FInstalledCTY);
+    show(LabelDXCCLocal, FInstalledDXCC);
+}
+
+void TDownloadDataFilesDlg::CheckButtonClick()
+{
+    WaitCursor(true);
+    Message(QStringLiteral(" ...checking latest version"));
+    OKButton->setFocus();
+    CheckButton->setEnabled(false);
+    DownloadButton->setEnabled(false);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    DXDataFileDownload.CheckDataFiles();
+}
+
+void TDownloadDataFilesDlg::DoDXDataFileDownloadCheck(bool Success, const QString& Response)
+{
+    WaitCursor(false);
+    if (!Success) {
+        Message(QStringLiteral(" Check failed: ") + Response);
+        return;
+    }
+    const auto newer = [](const QDateTime& server, const QDateTime& installed) {
+        return !installed.isValid() || server > installed;
+    };
+    LabelCTYServer->setText(DXDataFileDownload.FLastModifiedCTY.toString(QStringLiteral("yyyy-MM-dd")));
+    LabelDXCCServer->setText(DXDataFileDownload.FLastModifiedDXCC.toString(QStringLiteral("yyyy-MM-dd")));
+    DXDataFileDownload.FDownloadCTY = newer(DXDataFileDownload.FLastModifiedCTY, FInstalledCTY);
+    DXDataFileDownload.FDownloadDXCC = newer(DXDataFileDownload.FLastModifiedDXCC, FInstalledDXCC);
+    Paint(ShapeCTY, DXDataFileDownload.FDownloadCTY ? QStringLiteral("red") : QStringLiteral("green"));
+    Paint(ShapeDXCC, DXDataFileDownload.FDownloadDXCC ? QStringLiteral("red") : QStringLiteral("green"));
+    if (DXDataFileDownload.FDownloadCTY || DXDataFileDownload.FDownloadDXCC) {
+        Message(QStringLiteral(" Newer version(s) available for download"));
+        DownloadButton->setEnabled(true);
+        DownloadButton->setFocus();
+    } else {
+        Message(QStringLiteral(" Latest version(s) installed"));
+    }
+}
+
+void TDownloadDataFilesDlg::DownloadButtonClick()
+{
+    WaitCursor(true);
+    OKButton->setFocus();
+    DownloadButton->setEnabled(false);
+    Message(QStringLiteral(" ...attempting to download latest version"));
+    const auto newer = [](const QDateTime& server, const QDateTime& installed) {
+        return server.isValid() && (!installed.isValid() || server > installed);
+    };
+    DXDataFileDownload.FDownloadCTY = newer(DXDataFileDownload.FLastModifiedCTY, FInstalledCTY);
+    DXDataFileDownload.FDownloadDXCC = newer(DXDataFileDownload.FLastModifiedDXCC, FInstalledDXCC);
+    DXDataFileDownload.DownloadDataFiles();
+}
+
+void TDownloadDataFilesDlg::DoDXDataFileDownloadDownload(bool Success, const QString& Response)
+{
+    OKButton->setFocus();
+    CheckButton->setEnabled(false);
+    DownloadButton->setEnabled(false);
+    if (Success) {
+        if (DXDataFileDownload.FDownloadCTY)
+            Paint(ShapeCTY, QStringLiteral("green"));
+        if (DXDataFileDownload.FDownloadedDXCC)
+            Paint(ShapeDXCC, QStringLiteral("green"));
+        Message(QStringLiteral(" Download successful"));
+        // The derived files are rebuilt now; the parser reads them at its next Open.
+        if (FDXSpots)
+            FDXSpots->DXCallParser().CreateDataFiles();
+        else
+            TDXDataFiles().CreateDataFiles();
+    } else {
+        Message(QStringLiteral(" Download failed: ") + Response);
+    }
+    WaitCursor(false);
+}

@@ -1,0 +1,908 @@
+// The panel's fields, its options, radio following, the UTC clock, clearing
+// and loading an edited QSO.
+#include "logbook/LogPanel.h"
+
+#include "dxcluster/DXSpot.h"
+#include "dxcluster/DXSpots.h"
+#include "logbook/QRZInterface.h"
+#include "logbook/QRZInfoDlg.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Timer.h"
+#include "widgets/RCLabel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QContextMenuEvent>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTimeEdit>
+#include <QToolButton>
+
+using widgets::TBevelCut;
+using widgets::TRCLabel;
+using widgets::TRCPanel;
+
+namespace {
+
+const QColor kPanelColor(65, 65, 65);
+const QColor kLabelColor(192, 192, 192);
+const QColor kFocusLabelColor(255, 255, 153);
+const QColor kGrey(128, 128, 128);
+const char* const kLabelProperty = "logPanelLabel";
+const QString kQSLHint = QStringLiteral(" N - no, Y - yes, R - requested, Q - queued, I - ignore or invalid");
+
+const QStringList kStates = {
+    QString(), "AK", "AL", "AR", "AZ", "CA", "CO", "CT", "DC", "DE", "FL", "GA", "HI", "IA", "ID", "IL", "IN", "KS", "KY",
+    "LA", "MA", "MD", "ME", "MI", "MN", "MO", "MS", "MT", "NC", "ND", "NE", "NH", "NJ", "NM", "NV", "NY", "OH", "OK",
+    "OR", "PA", "RI", "SC", "SD", "TN", "TX", "UT", "VA", "VT", "WA", "WI", "WV", "WY"};
+const QStringList kPropModes = {QString(), "AUR", "AUE", "BS", "ECH", "EME", "ES", "FAI", "F2", "INTERNET",
+                                "ION", "IRL", "MS", "RPT", "RS", "SAT", "TEP", "TR"};
+const QStringList kContinents = {QString(), "NA", "SA", "EU", "AF", "OC", "AS", "AN"};
+const QStringList kQSLItems = {"N", "Y", "R", "I", "V"};
+
+bool IsUpper(QChar c) { return c >= u'A' && c <= u'Z'; }
+bool IsLower(QChar c) { return c >= u'a' && c <= u'z'; }
+bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+} // namespace
+
+// --- options --------------------------------------------------------------------------
+
+void TLogOptions::SetIncrementSerialNumbersTX(bool Value)
+{
+    TLogInterface* log = FLogPanel.FLogInterface;
+    if (Value != FIncrementSerialNumbersTX) {
+        FIncrementSerialNumbersTX = Value;
+        if (FLoggingMode == TLoggingMode::lmContest && Value && log)
+            FLogPanel.STXEdit->setText(log->Contest.NextSerialNumberAsString());
+    }
+    if (FLoggingMode == TLoggingMode::lmContest && !FIncrementSerialNumbersTX && log)
+        FLogPanel.STXEdit->setText(log->Contest.LastSerialNumber());
+}
+
+void TLogOptions::SetLoggingMode(TLoggingMode Value)
+{
+    if (Value == FLoggingMode)
+        return;
+    FLoggingMode = Value;
+    FLogPanel.ApplyLoggingMode();
+    FLogPanel.update();
+}
+
+void TLogOptions::SetNextSerialNumber(uint32_t Value)
+{
+    if (Value == FNextSerialNumber)
+        return;
+    FNextSerialNumber = Value;
+    if (FLoggingMode == TLoggingMode::lmContest && FIncrementSerialNumbersTX && FLogPanel.FLogInterface)
+        FLogPanel.STXEdit->setText(FLogPanel.FLogInterface->Contest.NextSerialNumberAsString());
+}
+
+void TLogOptions::SetNumbersOnlySerialRX(bool Value)
+{
+    if (Value == FNumbersOnlySerialRX)
+        return;
+    FNumbersOnlySerialRX = Value;
+    FLogPanel.SetDigitsOnly(FLogPanel.SRXEdit, Value);
+}
+
+void TLogOptions::SetNumbersOnlySerialTX(bool Value)
+{
+    if (Value == FNumbersOnlySerialTX)
+        return;
+    FNumbersOnlySerialTX = Value;
+    FLogPanel.SetDigitsOnly(FLogPanel.STXEdit, Value);
+}
+
+void TLogOptions::SetShowGridLocator(bool Value)
+{
+    if (Value == FShowGridLocator)
+        return;
+    FShowGridLocator = Value;
+    FLogPanel.LocatorEdit->setVisible(Value);
+    FLogPanel.LabelOf(FLogPanel.LocatorEdit)->setVisible(Value);
+    FLogPanel.update();
+}
+
+void TLogOptions::SetShowUSState(bool Value)
+{
+    if (Value == FShowUSState)
+        return;
+    FShowUSState = Value;
+    FLogPanel.StateEdit->setVisible(Value);
+    FLogPanel.LabelOf(FLogPanel.StateEdit)->setVisible(Value);
+    FLogPanel.update();
+}
+
+// --- construction ---------------------------------------------------------------------
+
+TLogPanel::TLogPanel(QWidget* parent) : TRCPanel(parent), FSpot(std::make_unique<TSpot>())
+{
+    setObjectName(QStringLiteral("LogPanel"));
+    SetColor(kPanelColor);
+    SetShowCaption(false);
+    SetBevelOuter(TBevelCut::bvNone);
+    setFixedSize(kWidth, kHeight);
+    CreateControls();
+    FUTCTimer = platform::CreateTimer(1000, false);
+    FUTCTimer->OnTimer = [this] { UTCTimerTimer(); };
+    FUTCTimer->SetEnabled(FRealTimeLogging);
+}
+
+TLogPanel::~TLogPanel()
+{
+    if (FQRZInfoForm)
+        delete FQRZInfoForm.data();
+}
+
+void TLogPanel::resizeEvent(QResizeEvent* Event)
+{
+    TRCPanel::resizeEvent(Event);
+    if (width() != kWidth || height() != kHeight)
+        resize(kWidth, kHeight);
+}
+
+TRCLabel* TLogPanel::LabelOf(QWidget* Control) const
+{
+    return Control ? static_cast<TRCLabel*>(Control->property(kLabelProperty).value<QObject*>()) : nullptr;
+}
+
+void TLogPanel::CreateControls()
+{
+    auto label = [this](const QString& caption, int left, int top) {
+        auto* l = new TRCLabel(this);
+        l->setText(caption);
+        // The layout is in pixels: small print keeps neighbouring captions apart.
+        QFont font = l->font();
+        font.setPixelSize(11);
+        l->setFont(font);
+        l->SetFontColor(kLabelColor);
+        l->setAttribute(Qt::WA_TranslucentBackground);
+        l->move(left, top);
+        l->adjustSize();
+        return l;
+    };
+    auto place = [this](QWidget* w, const char* name, int left, int top, int width, int height = 21) {
+        w->setObjectName(QLatin1String(name));
+        w->setGeometry(left, top, width, height);
+    };
+    auto attach = [this](QWidget* w, TRCLabel* l) {
+        w->setProperty(kLabelProperty, QVariant::fromValue<QObject*>(l));
+        if (l)
+            l->setBuddy(w);
+        w->installEventFilter(this);
+    };
+    auto edit = [&](const char* name, const QString& caption, int lx, int ly, int left, int top, int width,
+                    int limit) {
+        auto* e = new QLineEdit(this);
+        place(e, name, left, top, width);
+        if (limit > 0)
+            e->setMaxLength(limit);
+        attach(e, caption.isNull() ? nullptr : label(caption, lx, ly));
+        return e;
+    };
+    auto combo = [&](const char* name, const QString& caption, int lx, int ly, int left, int top, int width) {
+        auto* c = new QComboBox(this);
+        place(c, name, left, top, width);
+        c->setFocusPolicy(Qt::ClickFocus);
+        attach(c, label(caption, lx, ly));
+        return c;
+    };
+
+    CallEdit = edit("CallEdit", QStringLiteral("&Call"), 11, 5, 8, 19, 162, 16);
+    CallEdit->setProperty("tag", kCallTag);
+    LabelPathInfo = label(QString(), 102, 5);
+    LabelPathInfo->setObjectName(QStringLiteral("LabelPathInfo"));
+    LabelPathInfo->setFixedWidth(66);
+    LabelPathInfo->setAlignment(Qt::AlignRight);
+    LabelPathInfo->SetFontColor(QColor(0, 255, 153));
+    LabelDateTime = label(QString(), 182, 23);
+    LabelDateTime->setObjectName(QStringLiteral("LabelDateTime"));
+    LabelDateTime->setFixedWidth(98);
+    QFont small = LabelDateTime->font();
+    small.setPixelSize(10);
+    LabelDateTime->setFont(small);
+
+    DateEdit = new QDateEdit(this);
+    place(DateEdit, "DateEdit", 127, 19, 93);
+    DateEdit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    DateEdit->setFocusPolicy(Qt::ClickFocus);
+    attach(DateEdit, label(QStringLiteral("Date"), 130, 5));
+    UTCEdit = new QTimeEdit(this);
+    place(UTCEdit, "UTCEdit", 227, 19, 50);
+    UTCEdit->setDisplayFormat(QStringLiteral("HH:mm"));
+    UTCEdit->setFocusPolicy(Qt::ClickFocus);
+    attach(UTCEdit, label(QStringLiteral("UTC"), 229, 5));
+
+    LogQSOButton = new QPushButton(QStringLiteral("Log QSO"), this);
+    place(LogQSOButton, "LogQSOButton", 282, 19, 61, 23);
+    LogQSOButton->installEventFilter(this);
+
+    RSTsEdit = edit("RSTsEdit", QStringLiteral("RST sent"), 11, 41, 8, 55, 43, 4);
+    RSTsEdit->setText(QStringLiteral("599"));
+    STXEdit = edit("STXEdit", QStringLiteral("Ser TX"), 60, 41, 57, 55, 43, 0);
+    RSTrEdit = edit("RSTrEdit", QStringLiteral("RST rcvd"), 60, 41, 57, 55, 43, 4);
+    RSTrEdit->setText(QStringLiteral("599"));
+    SRXEdit = edit("SRXEdit", QStringLiteral("Ser RX"), 180, 41, 177, 55, 43, 10);
+
+    QRZButton = new QToolButton(this);
+    QRZButton->setText(QStringLiteral("QRZ"));
+    QRZButton->setToolTip(QStringLiteral("QRZ Callsign Lookup"));
+    place(QRZButton, "QRZButton", 125, 55, 61);
+    QRZInfoButton = new QToolButton(this);
+    QRZInfoButton->setText(QStringLiteral("Info"));
+    QRZInfoButton->setToolTip(QStringLiteral("QRZ Callsign Info"));
+    QRZInfoButton->setEnabled(false);
+    place(QRZInfoButton, "QRZInfoButton", 188, 55, 33);
+    QRZInfoShape = new QFrame(this);
+    place(QRZInfoShape, "QRZInfoShape", 190, 79, 29, 4);
+    QRZInfoShape->setAutoFillBackground(true);
+    SetShapeColor(QRZInfoShape, kGrey);
+
+    LocatorEdit = edit("LocatorEdit", QStringLiteral("Grid Loc."), 229, 41, 227, 55, 50, 6);
+    BandEdit = combo("BandEdit", QStringLiteral("Band"), 286, 41, 282, 55, 61);
+    CommentEdit = edit("CommentEdit", QStringLiteral("Comments"), 11, 77, 8, 91, 212, 60);
+    ModeEdit = combo("ModeEdit", QStringLiteral("Mode"), 229, 77, 227, 91, 50);
+    SubModeEdit = combo("SubModeEdit", QStringLiteral("Submode"), 286, 77, 282, 91, 61);
+    SubModeEdit->addItem(QString());
+    NameEdit = edit("NameEdit", QStringLiteral("Nam&e"), 11, 113, 8, 127, 91, 40);
+    QTHEdit = edit("QTHEdit", QStringLiteral("QTH"), 108, 113, 104, 127, 116, 60);
+    IOTAEdit = edit("IOTAEdit", QStringLiteral("IOTA"), 229, 113, 227, 127, 50, 6);
+    StateEdit = combo("StateEdit", QStringLiteral("US State"), 286, 113, 282, 127, 61);
+    QSLInfoEdit = edit("QSLInfoEdit", QStringLiteral("&QSL Info"), 11, 149, 8, 163, 91, 20);
+    QRZLoTWShape = new QFrame(this);
+    place(QRZLoTWShape, "QRZLoTWShape", 79, 155, 18, 4);
+    QRZLoTWShape->setToolTip(QStringLiteral("LoTW User"));
+    QRZLoTWShape->setAutoFillBackground(true);
+    SetShapeColor(QRZLoTWShape, kGrey);
+    DXCCEdit = combo("DXCCEdit", QStringLiteral("DXCC"), 107, 149, 104, 163, 172);
+    CQZEdit = combo("CQZEdit", QStringLiteral("CQ Zone"), 286, 149, 282, 163, 61);
+    PropModeEdit = combo("PropModeEdit", QStringLiteral("Prop Mode"), 11, 185, 8, 199, 91);
+    LabelRegionInfo = label(QString(), 107, 185);
+    LabelRegionInfo->setObjectName(QStringLiteral("LabelRegionInfo"));
+    LabelRegionInfo->setFixedWidth(160);
+    QSLsEdit = combo("QSLsEdit", QStringLiteral("Q sent"), 107, 185, 104, 199, 37);
+    QSLrEdit = combo("QSLrEdit", QStringLiteral("Q rcvd"), 150, 185, 147, 199, 37);
+    LoTWQSLsEdit = combo("LoTWQSLsEdit", QStringLiteral("LoTW s"), 199, 185, 196, 199, 37);
+    LoTWQSLrEdit = combo("LoTWQSLrEdit", QStringLiteral("LoTW r"), 242, 185, 239, 199, 37);
+    ContEdit = combo("ContEdit", QStringLiteral("Continent"), 286, 185, 282, 199, 61);
+
+    LogEventPanel = new TRCPanel(this);
+    place(LogEventPanel, "LogEventPanel", 8, 223, 268, 18);
+    LogEventPanel->SetBevelOuter(TBevelCut::bvNone);
+    LogEventPanel->SetBevelInner(TBevelCut::bvLowered);
+    LogEventPanel->SetShowCaption(false);
+    LogEventPanel->SetColor(kPanelColor);
+    LogEventLabel = new TRCLabel(LogEventPanel);
+    LogEventLabel->setObjectName(QStringLiteral("LogEventLabel"));
+    LogEventLabel->SetFontColor(kLabelColor);
+    LogEventLabel->setGeometry(4, 2, 262, 14);
+
+    RealTimeCheckBox = new QCheckBox(QStringLiteral("real-time"), this);
+    place(RealTimeCheckBox, "RealTimeCheckBox", 282, 223, 105, 18);
+    RealTimeCheckBox->setToolTip(QStringLiteral("real-time logging"));
+    RealTimeCheckBox->setFocusPolicy(Qt::ClickFocus);
+    RealTimeCheckBox->setChecked(true);
+
+    // Tab order as the operator moves through a QSO; the rest are skipped.
+    setTabOrder(CallEdit, RSTsEdit);
+    setTabOrder(RSTsEdit, STXEdit);
+    setTabOrder(STXEdit, RSTrEdit);
+    setTabOrder(RSTrEdit, SRXEdit);
+    setTabOrder(SRXEdit, LocatorEdit);
+    setTabOrder(LocatorEdit, CommentEdit);
+    setTabOrder(CommentEdit, NameEdit);
+    setTabOrder(NameEdit, QTHEdit);
+    setTabOrder(QTHEdit, LogQSOButton);
+    IOTAEdit->setFocusPolicy(Qt::ClickFocus);
+    QSLInfoEdit->setFocusPolicy(Qt::ClickFocus);
+
+    // Fixed lists.
+    for (QComboBox* c : {QSLsEdit, QSLrEdit, LoTWQSLsEdit, LoTWQSLrEdit}) {
+        c->addItems(kQSLItems);
+        c->setCurrentIndex(0);
+        c->setToolTip(kQSLHint);
+    }
+    StateEdit->addItems(kStates);
+    StateEdit->setCurrentIndex(0);
+    CQZEdit->addItem(QString());
+    for (int z = 1; z <= 40; ++z)
+        CQZEdit->addItem(QStringLiteral("%1").arg(z, 2, 10, QLatin1Char('0')));
+    CQZEdit->setCurrentIndex(0);
+    PropModeEdit->addItems(kPropModes);
+    PropModeEdit->setCurrentIndex(0);
+    ContEdit->addItems(kContinents);
+    ContEdit->setCurrentIndex(0);
+
+    // Hidden at start.
+    for (QWidget* w : {static_cast<QWidget*>(DateEdit), static_cast<QWidget*>(UTCEdit),
+                       static_cast<QWidget*>(STXEdit), static_cast<QWidget*>(SRXEdit),
+                       static_cast<QWidget*>(QSLsEdit), static_cast<QWidget*>(QSLrEdit),
+                       static_cast<QWidget*>(LoTWQSLsEdit), static_cast<QWidget*>(LoTWQSLrEdit)}) {
+        w->hide();
+        LabelOf(w)->hide();
+    }
+    QRZButton->hide();
+    QRZInfoButton->hide();
+    QRZInfoShape->hide();
+    QRZLoTWShape->hide();
+
+    // Handlers.
+    for (QLineEdit* e : {CallEdit, RSTsEdit, STXEdit, RSTrEdit, SRXEdit, NameEdit})
+        connect(e, &QLineEdit::textChanged, this, [this, e] { FieldChange(e); });
+    connect(LocatorEdit, &QLineEdit::textChanged, this, [this] { ShowRangeAndPath(); });
+    connect(ModeEdit, &QComboBox::activated, this, [this] { ModeEditChange(); });
+    connect(BandEdit, &QComboBox::activated, this, [this] { BandEditChange(); });
+    connect(DXCCEdit, &QComboBox::activated, this, [this] { DXCCEditChange(); });
+    connect(StateEdit, &QComboBox::activated, this, [this] { SelectStateZone(); });
+    connect(RealTimeCheckBox, &QCheckBox::clicked, this, [this] { RealTimeCheckBoxClick(); });
+    connect(QRZButton, &QToolButton::clicked, this, [this] { DoQRZButtonClick(); });
+    connect(QRZInfoButton, &QToolButton::clicked, this, [this] { DoQRZInfoButtonClick(); });
+    connect(LogQSOButton, &QPushButton::clicked, this, [this] {
+        if (FLogQSOAction)
+            FLogQSOAction->trigger();
+        else
+            LogQSOActionExecute();
+    });
+
+    ApplyLoggingMode();
+    ApplyRealTimeLayout();
+}
+
+void TLogPanel::SetShapeColor(QFrame* Shape, const QColor& Color)
+{
+    QPalette p = Shape->palette();
+    p.setColor(QPalette::Window, Color);
+    Shape->setPalette(p);
+}
+
+void TLogPanel::SetDigitsOnly(QLineEdit* Edit, bool Value)
+{
+    if (Value)
+        Edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Edit));
+    else if (const QValidator* v = Edit->validator()) {
+        Edit->setValidator(nullptr);
+        delete v;
+    }
+}
+
+void TLogPanel::ApplyLoggingMode()
+{
+    const bool contest = Contest();
+    const bool useQRZ = FQRZInterface && FQRZInterface->UseQRZ();
+    auto show = [this](QWidget* w, bool visible) {
+        w->setVisible(visible);
+        if (TRCLabel* l = LabelOf(w))
+            l->setVisible(visible);
+    };
+    show(STXEdit, contest);
+    show(SRXEdit, contest);
+    for (QWidget* w : {static_cast<QWidget*>(CommentEdit), static_cast<QWidget*>(NameEdit),
+                       static_cast<QWidget*>(QTHEdit), static_cast<QWidget*>(SubModeEdit),
+                       static_cast<QWidget*>(QSLInfoEdit), static_cast<QWidget*>(PropModeEdit),
+                       static_cast<QWidget*>(IOTAEdit)})
+        show(w, !contest);
+    const bool setUSState = FLogInterface && FLogInterface->Contest.SetUSState;
+    show(StateEdit, contest ? setUSState : FLogOptions.ShowUSState());
+    QRZButton->setVisible(!contest && useQRZ);
+    QRZInfoButton->setVisible(!contest && useQRZ);
+    QRZInfoShape->setVisible(!contest && useQRZ);
+    QRZLoTWShape->setVisible(!contest && useQRZ);
+    show(LocatorEdit, FLogOptions.ShowGridLocator());
+    LabelOf(RSTrEdit)->move(contest ? 130 : 60, 41);
+    RSTrEdit->move(contest ? 127 : 57, 55);
+    LabelOf(DXCCEdit)->move(contest ? 11 : 107, contest ? 78 : 149);
+    DXCCEdit->setGeometry(contest ? 8 : 104, contest ? 94 : 163, contest ? 268 : 172, 21);
+}
+
+// --- properties -----------------------------------------------------------------------
+
+bool TLogPanel::InEditMode() const { return FLogInterface && FLogInterface->EditMode(); }
+
+void TLogPanel::SetBandA(TBand Value)
+{
+    if (Value == FBandA)
+        return;
+    FBandA = Value;
+    if (InEditMode() || !RealTimeCheckBox->isChecked() || Value == TBand::bdAll)
+        return;
+    const int index = int(Value);
+    if (index < BandEdit->count() && BandEdit->currentIndex() != index) {
+        BandEdit->setCurrentIndex(index);
+        BandEditChange();
+    }
+}
+
+void TLogPanel::SetMode(TMode Value)
+{
+    FMode = Value;
+    if (!FLogInterface || FLogInterface->EditMode() || !RealTimeCheckBox->isChecked())
+        return;
+    QString name;
+    switch (Value) {
+    case TMode::mdLSB:
+    case TMode::mdUSB: name = QStringLiteral("SSB"); break;
+    case TMode::mdCW:
+    case TMode::mdCW_R: name = QStringLiteral("CW"); break;
+    case TMode::mdFM:
+    case TMode::mdFM_N: name = QStringLiteral("FM"); break;
+    case TMode::mdAM: name = QStringLiteral("AM"); break;
+    case TMode::mdFSK:
+    case TMode::mdFSK_R: name = QStringLiteral("RTTY"); break;
+    case TMode::mdPKT_L:
+    case TMode::mdPKT_FM:
+    case TMode::mdPKT_U: name = QStringLiteral("PKT"); break;
+    }
+    const int index = ModeEdit->findText(name);
+    if (index < 0)
+        return;
+    ModeEdit->setCurrentIndex(index);
+    ModeEditChange();
+}
+
+QString TLogPanel::Callsign() const { return CallEdit->text(); }
+
+void TLogPanel::SetCallsign(const QString& Value)
+{
+    if (InEditMode())
+        return;
+    ClearControls(false, true);
+    CallEdit->setText(Value);
+}
+
+QString TLogPanel::HisName() const { return NameEdit->text(); }
+
+void TLogPanel::SetHisName(const QString& Value)
+{
+    if (InEditMode() || Value.isEmpty())
+        return;
+    QString name = Value.toLower();
+    if (IsLower(name.at(0)))
+        name[0] = name.at(0).toUpper();
+    NameEdit->setText(name);
+}
+
+void TLogPanel::SetRealTimeLogging(bool Value)
+{
+    if (Value == FRealTimeLogging)
+        return;
+    FRealTimeLogging = Value;
+    FUTCTimer->SetEnabled(Value);
+}
+
+void TLogPanel::BindAction(QAction*& Field, QAction* Value, std::function<void()> Handler)
+{
+    if (Field == Value)
+        return;
+    if (Field)
+        disconnect(Field, nullptr, this, nullptr);
+    Field = Value;
+    if (!Value)
+        return;
+    connect(Value, &QAction::triggered, this, [Handler] { Handler(); });
+    connect(Value, &QObject::destroyed, this, [this, Value] {
+        for (QAction** a : {&FAddSpotToBandmapAction, &FLogExportAction, &FLogImportAction, &FLogQSOAction,
+                            &FLoTWExportAction, &FNewLogAction, &FOpenLogAction, &FQRZLookupAction})
+            if (*a == Value)
+                *a = nullptr;
+    });
+}
+
+void TLogPanel::SetAddSpotToBandmapAction(QAction* Value)
+{
+    BindAction(FAddSpotToBandmapAction, Value, [this] { AddSpotToBandmapExecute(); });
+}
+void TLogPanel::SetLogExportAction(QAction* Value)
+{
+    BindAction(FLogExportAction, Value, [this] { LogExportActionExecute(kTagADIFExport); });
+}
+void TLogPanel::SetLoTWExportAction(QAction* Value)
+{
+    BindAction(FLoTWExportAction, Value, [this] { LogExportActionExecute(kTagLoTWExport); });
+}
+void TLogPanel::SetLogImportAction(QAction* Value)
+{
+    BindAction(FLogImportAction, Value, [this] { LogImportActionExecute(); });
+}
+void TLogPanel::SetLogQSOAction(QAction* Value)
+{
+    BindAction(FLogQSOAction, Value, [this] { LogQSOActionExecute(); });
+}
+void TLogPanel::SetNewLogAction(QAction* Value)
+{
+    BindAction(FNewLogAction, Value, [this] { NewLogActionExecute(); });
+}
+void TLogPanel::SetOpenLogAction(QAction* Value)
+{
+    BindAction(FOpenLogAction, Value, [this] { OpenLogActionExecute(); });
+}
+void TLogPanel::SetQRZLookupAction(QAction* Value)
+{
+    BindAction(FQRZLookupAction, Value, [this] { DoQRZButtonClick(); });
+    if (FQRZLookupAction && FQRZInterface)
+        FQRZLookupAction->setVisible(FQRZInterface->UseQRZ());
+}
+
+void TLogPanel::SetLogInterface(TLogInterface* Value)
+{
+    if (Value == FLogInterface)
+        return;
+    FLogInterface = Value;
+    if (!Value)
+        return;
+    BandEdit->clear();
+    BandEdit->addItems(Value->Bands);
+    BandEdit->setCurrentIndex(int(TBand::bd40));
+    ModeEdit->clear();
+    ModeEdit->addItems(Value->Modes);
+    ModeEdit->setCurrentIndex(int(TQSOMode::qmCW));
+    Value->OnEditMode = [this](bool) {
+        UpdateQSLVisibility();
+        LoadLogRecord();
+    };
+    Value->OnLogEvent = [this](const QString& Text) { ShowLogEvent(Text); };
+    Value->OnLoggingMode = [this](TLoggingMode m) { FLogOptions.SetLoggingMode(m); };
+    Value->OnIncrementSerialNumbersTX = [this](bool v) { FLogOptions.SetIncrementSerialNumbersTX(v); };
+    Value->OnNumbersOnlySerialRX = [this](bool v) { FLogOptions.SetNumbersOnlySerialRX(v); };
+    Value->OnNumbersOnlySerialTX = [this](bool v) { FLogOptions.SetNumbersOnlySerialTX(v); };
+    Value->OnShowGridLocator = [this](bool v) { FLogOptions.SetShowGridLocator(v); };
+    Value->OnShowUSState = [this](bool v) { FLogOptions.SetShowUSState(v); };
+    Value->OnLogInfo = [this](const TLogInfo& info) { LogInfoArrived(info); };
+}
+
+void TLogPanel::ShowLogEvent(const QString& Text)
+{
+    LogEventLabel->setText(Text);
+    LogEventLabel->setToolTip(Text);
+}
+
+void TLogPanel::Open()
+{
+    if (FLogInterface) {
+        FLogInterface->Open();
+        DXCCEdit->clear();
+        DXCCEdit->addItems(FLogInterface->DXCCList);
+        if (DXCCEdit->count() > 0)
+            DXCCEdit->setCurrentIndex(0);
+    }
+    UpdateActions();
+}
+
+// --- UTC clock and real-time logging ------------------------------------------------
+
+void TLogPanel::UTCTimerTimer()
+{
+    if (!FLogInterface || FLogInterface->EditMode())
+        return;
+    const QDateTime now = platform::CurrentUTC();
+    LabelDateTime->setText(now.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    DateEdit->setDate(now.date());
+    UTCEdit->setTime(now.time());
+}
+
+void TLogPanel::ApplyRealTimeLayout()
+{
+    const bool realTime = RealTimeCheckBox->isChecked();
+    LabelDateTime->setVisible(realTime);
+    for (QWidget* w : {static_cast<QWidget*>(DateEdit), static_cast<QWidget*>(UTCEdit)}) {
+        w->setVisible(!realTime);
+        LabelOf(w)->setVisible(!realTime);
+    }
+    CallEdit->resize(realTime ? 162 : 113, CallEdit->height());
+}
+
+void TLogPanel::UpdateQSLVisibility()
+{
+    const bool shown = InEditMode() || !RealTimeCheckBox->isChecked();
+    for (QWidget* w : {QSLsEdit, QSLrEdit, LoTWQSLsEdit, LoTWQSLrEdit}) {
+        w->setVisible(shown);
+        LabelOf(w)->setVisible(shown);
+    }
+}
+
+void TLogPanel::RealTimeCheckBoxClick()
+{
+    const bool realTime = RealTimeCheckBox->isChecked();
+    FRealTimeLogging = realTime;
+    FUTCTimer->SetEnabled(realTime);
+    ApplyRealTimeLayout();
+    if (realTime)
+        SetMode(FMode);
+    UpdateQSLVisibility();
+}
+
+// --- clearing and loading ---------------------------------------------------------------
+
+void TLogPanel::ClearControls(bool FocusToCallEdit, bool ClearLogMessage)
+{
+    if (FLogInterface)
+        FLogInterface->CancelEdit();
+    CallEdit->clear();
+    if (FLogInterface)
+        FLogInterface->LogFilter.CallToFind.clear();
+    SetDefaultRST();
+    if (Contest() && FLogOptions.IncrementSerialNumbersTX())
+        STXEdit->setText(NextSerialNumberTX());
+    for (QLineEdit* e : {SRXEdit, CommentEdit, LocatorEdit, QSLInfoEdit, NameEdit, QTHEdit, IOTAEdit})
+        e->clear();
+    for (QComboBox* c : {StateEdit, ContEdit, QSLsEdit, QSLrEdit, LoTWQSLsEdit, LoTWQSLrEdit})
+        c->setCurrentIndex(0);
+    for (QComboBox* c : {DXCCEdit, CQZEdit})
+        if (c->count() > 0)
+            c->setCurrentIndex(0);
+    if (FLogQSOAction)
+        FLogQSOAction->setText(QStringLiteral("&Log QSO"));
+    LogQSOButton->setText(QStringLiteral("Log QSO"));
+    UpdateActions();
+    ApplyRealTimeLayout();
+    UpdateQSLVisibility();
+    CallEdit->update();
+    if (FocusToCallEdit)
+        CallEdit->setFocus();
+    if (ClearLogMessage)
+        ShowLogEvent(QString());
+    LabelPathInfo->clear();
+    LabelRegionInfo->clear();
+    SetShapeColor(QRZLoTWShape, kGrey);
+}
+
+void TLogPanel::LoadLogRecord()
+{
+    if (!FLogInterface)
+        return;
+    const TLogRecord& r = FLogInterface->LogRecord;
+    const bool editing = FLogInterface->EditMode();
+    if (editing) {
+        if (FLogQSOAction)
+            FLogQSOAction->setText(QStringLiteral("Save QSO"));
+        LogQSOButton->setText(QStringLiteral("Save QSO"));
+        LabelDateTime->hide();
+        for (QWidget* w : {static_cast<QWidget*>(DateEdit), static_cast<QWidget*>(UTCEdit)}) {
+            w->show();
+            LabelOf(w)->show();
+        }
+        CallEdit->resize(113, CallEdit->height());
+    }
+    DateEdit->setDate(r.QSODate());
+    UTCEdit->setTime(QTime(0, 0).addSecs(r.TimeOn()));
+    CallEdit->setText(r.Call());
+    BandEdit->setCurrentIndex(int(r.Band()));
+    ModeEdit->setCurrentIndex(int(r.Mode()));
+    ModeEditChange();
+    PropModeEdit->setCurrentIndex(int(r.PropMode()));
+    RSTsEdit->setText(r.RSTSent());
+    STXEdit->setText(r.STX());
+    RSTrEdit->setText(r.RSTRcvd());
+    SRXEdit->setText(r.SRX());
+    CommentEdit->setText(r.Comment());
+    NameEdit->setText(r.Name());
+    QTHEdit->setText(r.QTH());
+    LocatorEdit->setText(r.GridSquare());
+    if (r.DXCCNo() > 0) {
+        if (r.WAECountry() && FDXSpots) {
+            FDXSpots->CallsignLookup(r.Call());
+        } else {
+            const QString key = QStringLiteral("(%1)").arg(r.DXCCNo());
+            for (int i = 1; i < DXCCEdit->count(); ++i) {
+                if (DXCCEdit->itemText(i).indexOf(key) > 0) {
+                    DXCCEdit->setCurrentIndex(i);
+                    break;
+                }
+            }
+            StateEdit->setEnabled(r.DXCCNo() == 6 || r.DXCCNo() == 110 || r.DXCCNo() == 291);
+        }
+    }
+    static const int kContIndex[] = {0, 4, 6, 3, 1, 5, 2, 7}; // by TContinent
+    ContEdit->setCurrentIndex(kContIndex[int(r.Cont())]);
+    // A zone that is no number ("A5") selects none.
+    const int zone = r.CQZAsInteger();
+    CQZEdit->setCurrentIndex(zone > 0 && zone < CQZEdit->count() ? zone : 0);
+    if (!r.State().isEmpty()) {
+        const int i = StateEdit->findText(r.State());
+        if (i >= 1)
+            StateEdit->setCurrentIndex(i);
+    }
+    QSLInfoEdit->setText(r.QSLVia());
+    auto qsl = [](QComboBox* c, const QString& v) {
+        if (v.isEmpty())
+            return;
+        const int i = kQSLItems.indexOf(QString(v.at(0).toUpper()));
+        if (i >= 0)
+            c->setCurrentIndex(i);
+    };
+    qsl(QSLsEdit, r.QSLSent());
+    qsl(QSLrEdit, r.QSLRcvd());
+    qsl(LoTWQSLsEdit, r.LoTWQSLSent());
+    qsl(LoTWQSLrEdit, r.LoTWQSLRcvd());
+    IOTAEdit->setText(r.IOTA());
+    if (r.SubMode().isEmpty())
+        SubModeEdit->setCurrentIndex(0);
+    else {
+        const int i = SubModeEdit->findText(r.SubMode());
+        if (i >= 0)
+            SubModeEdit->setCurrentIndex(i);
+    }
+    UpdateActions();
+}
+
+// --- focus marking, key filters, paste ------------------------------------------------
+
+void TLogPanel::EditEnter(QWidget* Control)
+{
+    if (TRCLabel* l = LabelOf(Control))
+        l->SetFontColor(kFocusLabelColor);
+    if ((Control == RSTsEdit || Control == RSTrEdit) && FRSTSelectAll)
+        QMetaObject::invokeMethod(Control, [e = static_cast<QLineEdit*>(Control)] { e->selectAll(); },
+                                  Qt::QueuedConnection);
+}
+
+void TLogPanel::EditExit(QWidget* Control)
+{
+    if (TRCLabel* l = LabelOf(Control))
+        l->SetFontColor(kLabelColor);
+    if (Control == IOTAEdit)
+        IOTAComplete();
+    if (Control == RSTsEdit || Control == RSTrEdit) {
+        auto* e = static_cast<QLineEdit*>(Control);
+        const QString text = FormatDigitalReport(e->text());
+        if (text != e->text())
+            e->setText(text);
+    }
+    UpdateActions();
+}
+
+void TLogPanel::IOTAComplete()
+{
+    const QString t = IOTAEdit->text();
+    if (t.isEmpty())
+        return;
+    if (t.size() <= 3)
+        IOTAEdit->clear();
+    else if (t.size() == 4)
+        IOTAEdit->setText(t.left(3) + QStringLiteral("00") + t.at(3));
+    else if (t.size() == 5)
+        IOTAEdit->setText(t.left(3) + QStringLiteral("0") + t.right(2));
+}
+
+bool TLogPanel::FilterKey(QLineEdit* Edit, QChar& Ch, bool Typed)
+{
+    const int length = Edit->text().size();
+    auto moveFocus = [Typed](QWidget* w) {
+        if (Typed && w->isVisible())
+            w->setFocus();
+    };
+    if (Edit == CallEdit) {
+        if (IsLower(Ch))
+            Ch = Ch.toUpper();
+        if (Ch == u' ') {
+            if (Contest()) {
+                moveFocus(SRXEdit);
+                return false;
+            }
+            if (!IsValidCallsign())
+                return false;
+            if (Typed && FQRZInterface && FQRZInterface->ImmediateLookup)
+                QMetaObject::invokeMethod(this, [this] { DoQRZButtonClick(); }, Qt::QueuedConnection);
+            return true;
+        }
+        return Ch == u'.' || Ch == u'/' || Ch == u'?' || IsDigit(Ch) || IsUpper(Ch);
+    }
+    if (Edit == RSTsEdit || Edit == RSTrEdit || Edit == STXEdit || Edit == SRXEdit) {
+        if (IsLower(Ch))
+            Ch = Ch.toUpper();
+        if (Ch == u' ') {
+            moveFocus(CallEdit);
+            return false;
+        }
+        if (Edit == RSTsEdit || Edit == RSTrEdit)
+            return true;
+        const bool numbersOnly = FLogInterface && (Edit == STXEdit ? FLogInterface->Contest.NumbersOnlySerialTX()
+                                                                   : FLogInterface->Contest.NumbersOnlySerialRX());
+        return IsDigit(Ch) || (!numbersOnly && IsUpper(Ch));
+    }
+    if (Edit == LocatorEdit) {
+        if (!IsDigit(Ch) && !IsUpper(Ch) && !IsLower(Ch))
+            return false;
+        if (length <= 1) {
+            Ch = Ch.toUpper();
+            return IsUpper(Ch);
+        }
+        if (length <= 3)
+            return IsDigit(Ch);
+        return IsLower(Ch);
+    }
+    if (Edit == IOTAEdit) {
+        if (IsLower(Ch))
+            Ch = Ch.toUpper();
+        if (Ch != u'-' && !IsDigit(Ch) && !IsUpper(Ch))
+            return false;
+        if (length <= 1)
+            return QStringLiteral("ACEFNOSU").contains(Ch);
+        if (length == 2)
+            return Ch == u'-';
+        return IsDigit(Ch);
+    }
+    // Fields without a filter still upper-case where they should.
+    if (Edit == QSLInfoEdit)
+        Ch = Ch.toUpper();
+    return true;
+}
+
+void TLogPanel::PasteInto(QLineEdit* Edit, const QString& Text)
+{
+    for (QChar ch : Text) {
+        if (ch == u'\r' || ch == u'\n' || ch == u'\t')
+            continue;
+        if (FilterKey(Edit, ch, false))
+            Edit->insert(QString(ch));
+    }
+}
+
+bool TLogPanel::eventFilter(QObject* Watched, QEvent* Event)
+{
+    auto* w = qobject_cast<QWidget*>(Watched);
+    switch (Event->type()) {
+    case QEvent::FocusIn:
+        if (w != LogQSOButton)
+            EditEnter(w);
+        break;
+    case QEvent::FocusOut:
+        // Leaving the button sends the operator back to the call.
+        if (w == LogQSOButton) {
+            if (static_cast<QFocusEvent*>(Event)->reason() == Qt::TabFocusReason)
+                QMetaObject::invokeMethod(CallEdit, [this] { CallEdit->setFocus(); }, Qt::QueuedConnection);
+        } else {
+            EditExit(w);
+        }
+        break;
+    case QEvent::ContextMenu: {
+        // The menu's paste goes through the same filters as typed keys.
+        auto* edit = qobject_cast<QLineEdit*>(Watched);
+        if (!edit)
+            break;
+        std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
+        for (QAction* a : menu->actions()) {
+            if (a->text().startsWith(QCoreApplication::translate("QLineEdit", "&Paste"))) {
+                disconnect(a, &QAction::triggered, nullptr, nullptr);
+                connect(a, &QAction::triggered, edit,
+                        [this, edit] { PasteInto(edit, QApplication::clipboard()->text()); });
+            }
+        }
+        menu->exec(static_cast<QContextMenuEvent*>(Event)->globalPos());
+        return true;
+    }
+    case QEvent::KeyPress: {
+        auto* edit = qobject_cast<QLineEdit*>(Watched);
+        if (!edit)
+            break;
+        auto* key = static_cast<QKeyEvent*>(Event);
+        if (key->matches(QKeySequence::Paste)) {
+            if (!edit->isReadOnly())
+                PasteInto(edit, QApplication::clipboard()->text());
+            return true;
+        }
+        const QString text = key->text();
+        if (text.size() != 1 || key->key() == Qt::Key_Backspace || text.at(0) < u' ' ||
+            (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            break;
+        if (edit != CallEdit && edit != RSTsEdit && edit != RSTrEdit && edit != STXEdit && edit != SRXEdit &&
+            edit != LocatorEdit && edit != IOTAEdit && edit != QSLInfoEdit)
+            break;
+        QChar ch = text.at(0);
+        if (FilterKey(edit, ch, true))
+            edit->insert(QString(ch));
+        return true;
+    }
+    default:
+        break;
+    }
+    return TRCPanel::eventFilter(Watched, Event);
+}

@@ -1,0 +1,501 @@
+// Logging a QSO, the report rules, the call field's frequency command, the
+// enabling of the actions and the logbook file actions.
+#include "logbook/LogPanel.h"
+
+#include "dxcluster/DXSpots.h"
+#include "platform/FileDialog.h"
+#include "platform/core/Clock.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <QToolButton>
+
+namespace {
+
+bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+bool IsDigitalReportMode(const QString& Mode, const QString& SubMode)
+{
+    return Mode == u"JT65" || Mode == u"JT9" || Mode == u"FT8" || SubMode == u"FT4" || SubMode == u"JS8";
+}
+
+const QString kADIFFilter = QStringLiteral("ADIF Files (*.adi)");
+
+} // namespace
+
+QString& TLogPanel::NextSerialNumberTX()
+{
+    static QString text;
+    return text;
+}
+
+bool TLogPanel::IsValidCallsign() const
+{
+    const QString text = CallEdit->text();
+    if (text.size() < 3)
+        return false;
+    if (text == u"QQXZ")
+        return true;
+    const int blank = text.indexOf(u' ');
+    const QStringView call = blank < 0 ? QStringView(text) : QStringView(text).left(blank);
+    bool letter = false, digit = false;
+    for (QChar c : call) {
+        letter = letter || (c >= u'A' && c <= u'Z');
+        digit = digit || IsDigit(c);
+    }
+    return letter && digit;
+}
+
+QString TLogPanel::GetLookupCallsign() const
+{
+    QString text = CallEdit->text();
+    const int blank = text.indexOf(u' ');
+    if (blank >= 1)
+        text.truncate(blank);
+    text.remove(u'?');
+    return text;
+}
+
+QString TLogPanel::ParseCallField()
+{
+    const QString text = CallEdit->text();
+    const int blank = text.indexOf(u' ');
+    if (blank < 1)
+        return text;
+    QString digits;
+    int firstDigit = -1;
+    for (int i = blank + 1; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c >= u'1' && c <= u'9') {
+            if (firstDigit < 0)
+                firstDigit = i;
+            digits += c;
+        }
+    }
+    const QString call = firstDigit < 0 ? text.left(blank) : text.left(firstDigit - 1);
+    const QString mode = ModeEdit->currentText();
+    QString report;
+    if (mode == u"SSB" || mode == u"AM" || mode == u"FM") {
+        if (digits.size() == 1)
+            report = u'5' + digits;
+        else if (digits.size() == 2)
+            report = digits;
+    } else if (mode == u"CW" || mode == u"RTTY") {
+        if (digits.size() == 1)
+            report = u'5' + digits + u'9';
+        else if (digits.size() == 2)
+            report = digits + u'9';
+        else if (digits.size() == 3)
+            report = digits;
+    }
+    if (!report.isEmpty() && RSTsEdit->text() != report)
+        RSTsEdit->setText(report);
+    return call;
+}
+
+void TLogPanel::SetDefaultRST()
+{
+    if (InEditMode())
+        return;
+    const QString mode = ModeEdit->currentText();
+    const QString subMode = SubModeEdit->currentText();
+    auto apply = [this](const QString& text, int length, bool selectAll) {
+        for (QLineEdit* e : {RSTsEdit, RSTrEdit}) {
+            e->setMaxLength(length);
+            if (!text.isNull())
+                e->setText(text);
+        }
+        FRSTSelectAll = selectAll;
+    };
+    if (mode == u"CW" || mode == u"RTTY" || mode.startsWith(u"PSK"))
+        apply(QStringLiteral("599"), 4, false);
+    else if (mode == u"SSB")
+        apply(QStringLiteral("59"), 4, false);
+    else if (mode == u"JT65" || mode == u"JT9" || mode == u"FT8" || subMode == u"FT4" || subMode == u"JS8")
+        apply(QStringLiteral("-15"), 3, true);
+    else
+        apply(QString(), 4, false);
+    UpdateLogSearch();
+}
+
+QString TLogPanel::FormatDigitalReport(const QString& Text) const
+{
+    if (!IsDigitalReportMode(ModeEdit->currentText(), SubModeEdit->currentText()))
+        return Text;
+    const QChar sign = Text.startsWith(u'+') ? u'+' : u'-';
+    QString digits;
+    for (QChar c : Text) {
+        if (IsDigit(c)) {
+            digits += c;
+            if (digits.size() == 2)
+                break;
+        }
+    }
+    const int number = digits.isEmpty() ? 15 : digits.toInt();
+    if (number == 0)
+        return QStringLiteral("+00");
+    if (number >= 10)
+        return sign + QString::number(number);
+    return sign + u'0' + QString::number(number);
+}
+
+void TLogPanel::UpdateLogSearch()
+{
+    if (!FLogInterface)
+        return;
+    const QString call = GetLookupCallsign();
+    FLogInterface->LogPanelCallsign = call;
+    FLogInterface->LogFilter.CallToFind = call;
+    FLogInterface->LogFilter.BandToFind = BandEdit->currentText();
+    FLogInterface->LogFilter.ModeToFind = ModeEdit->currentText();
+    FLogInterface->FindQSOs();
+}
+
+void TLogPanel::IncrementSerialNumber()
+{
+    if (!FLogInterface || !Contest() || !FLogOptions.IncrementSerialNumbersTX())
+        return;
+    bool ok = false;
+    const uint32_t number = STXEdit->text().trimmed().toUInt(&ok);
+    if (!ok) {
+        ShowLogEvent(QStringLiteral("Ser TX \"%1\" is no number; the serial number was not incremented")
+                         .arg(STXEdit->text().trimmed()));
+        return;
+    }
+    FLogInterface->Contest.NextSerialNumber = number + 1;
+    STXEdit->setText(FLogInterface->Contest.NextSerialNumberAsString());
+}
+
+int32_t TLogPanel::FrequencyFromDigits(const QString& Text) const
+{
+    if (Text.size() < 2)
+        return 0;
+    struct Range {
+        TBand band;
+        int digits;
+        int64_t low, high;
+    };
+    static constexpr Range kRanges[] = {
+        {TBand::bd160, 7, 1800000, 2000000},     {TBand::bd80, 7, 3500000, 4000000},
+        {TBand::bd60, 7, 5200000, 5500000},      {TBand::bd40, 7, 7000000, 7400000},
+        {TBand::bd30, 8, 10100000, 10150000},    {TBand::bd20, 8, 14000000, 14300000},
+        {TBand::bd17, 8, 18068000, 18168000},    {TBand::bd15, 8, 21000000, 21450000},
+        {TBand::bd12, 8, 24890000, 24990000},    {TBand::bd10, 8, 28000000, 29700000},
+        {TBand::bd6, 8, 50000000, 54000000},
+    };
+    for (const Range& r : kRanges) {
+        if (r.band != FBandA)
+            continue;
+        QString padded = Text;
+        while (padded.size() < r.digits)
+            padded += u'0';
+        bool ok = false;
+        // Beyond 32 bits the text is no frequency.
+        const int32_t value = padded.toInt(&ok);
+        if (!ok || value < r.low || value > r.high)
+            return 0;
+        return value;
+    }
+    return 0;
+}
+
+bool TLogPanel::IsTextCommand(bool ExecuteCommand)
+{
+    const QString text = CallEdit->text();
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text)
+        if (!IsDigit(c))
+            return false;
+    if (ExecuteCommand) {
+        const int32_t frequency = FrequencyFromDigits(text);
+        if (OnFrequencyA && frequency > 0)
+            OnFrequencyA(frequency);
+    }
+    return true;
+}
+
+void TLogPanel::UpdateActions()
+{
+    if (!FLogQSOAction || !FLogInterface)
+        return;
+    if (FLogInterface->LogFileName.isEmpty()) {
+        for (QAction* a : {FLogQSOAction, FLogExportAction, FLogImportAction})
+            if (a)
+                a->setEnabled(false);
+        LogQSOButton->setEnabled(false);
+        return;
+    }
+    const bool usable = IsValidCallsign() || IsTextCommand(false);
+    const bool logEnabled =
+        usable && (!Contest() || (!STXEdit->text().isEmpty() && !SRXEdit->text().isEmpty()));
+    FLogQSOAction->setEnabled(logEnabled);
+    LogQSOButton->setEnabled(logEnabled);
+    for (QAction* a : {FAddSpotToBandmapAction, FQRZLookupAction})
+        if (a)
+            a->setEnabled(usable);
+    QRZButton->setEnabled(usable);
+    SetShapeColor(QRZInfoShape, QColor(128, 128, 128));
+}
+
+void TLogPanel::FieldChange(QLineEdit* Edit)
+{
+    if (!FLogInterface)
+        return;
+    if (Edit->property("tag").toInt() == kCallTag && !FLogInterface->EditMode() && IsValidCallsign()) {
+        if (FDXSpots)
+            FDXSpots->CallsignLookup(GetLookupCallsign());
+        UpdateLogSearch();
+    }
+    TLogRecord& r = FLogInterface->LogRecord;
+    r.LogWindowCall = ParseCallField();
+    r.LogWindowRST = RSTsEdit->text();
+    r.LogWindowSTX = STXEdit->text();
+    r.LogWindowName = NameEdit->text();
+    UpdateActions();
+}
+
+void TLogPanel::ModeEditChange()
+{
+    if (FInModeChange)
+        return;
+    FInModeChange = true;
+    const QString chosen = ModeEdit->currentText();
+    SubModeEdit->clear();
+    if (chosen == u"FT4" || chosen == u"JS8") {
+        const int mfsk = ModeEdit->findText(QStringLiteral("MFSK"));
+        if (mfsk >= 0)
+            ModeEdit->setCurrentIndex(mfsk);
+        SubModeEdit->addItems(TLogInterface::GetSubModes(QStringLiteral("MFSK")));
+        SubModeEdit->setCurrentIndex(SubModeEdit->findText(chosen));
+    } else {
+        SubModeEdit->addItem(QString());
+        SubModeEdit->addItems(TLogInterface::GetSubModes(chosen));
+        SubModeEdit->setCurrentIndex(-1);
+    }
+    FInModeChange = false;
+    if (!InEditMode())
+        SetDefaultRST();
+}
+
+void TLogPanel::BandEditChange()
+{
+    if (!InEditMode())
+        UpdateLogSearch();
+}
+
+void TLogPanel::LogQSOActionExecute()
+{
+    if (!FLogInterface)
+        return;
+    TLogInterface& log = *FLogInterface;
+    if (IsTextCommand(true)) {
+        ClearControls(true, false);
+        ShowLogEvent(QString());
+        return;
+    }
+    const bool editing = log.EditMode();
+    const bool realTime = RealTimeCheckBox->isChecked();
+    TLogRecord& r = log.LogRecord;
+    if (!editing)
+        r.Clear();
+    const QDateTime now = platform::CurrentUTC();
+    r.SetQSODate(!editing && realTime ? now.date() : DateEdit->date());
+    if (editing || !realTime)
+        r.SetTimeOn(UTCEdit->time().msecsSinceStartOfDay() / 1000);
+    else if (Contest())
+        r.SetTimeOn(now.time().msecsSinceStartOfDay() / 1000);
+    else
+        r.SetTimeOnHHMM(now.time().msecsSinceStartOfDay() / 1000);
+    r.SetCall(GetLookupCallsign());
+    r.SetBand(BandEdit->currentIndex() < 0 ? TBand::bdAll : TBand(BandEdit->currentIndex()));
+    r.SetMode(ModeEdit->currentIndex() < 0 ? TQSOMode::qmNone : TQSOMode(ModeEdit->currentIndex()));
+    if (!editing && realTime) {
+        r.SetFreq(FFrequencyA);
+        if (Split && FBandA != FBandB) {
+            r.SetBandRX(FBandB);
+            r.SetFreqRX(FFrequencyB);
+        }
+    }
+    r.SetPropMode(TPropMode(std::max(0, PropModeEdit->currentIndex())));
+    r.SetRSTSent(RSTsEdit->text().trimmed());
+    r.SetSTX(STXEdit->text().trimmed());
+    r.SetRSTRcvd(RSTrEdit->text().trimmed());
+    const bool setCQZone = Contest() && log.Contest.SetCQZone;
+    if (setCQZone && SRXEdit->text().size() == 1)
+        SRXEdit->setText(u'0' + SRXEdit->text());
+    r.SetSRX(SRXEdit->text().trimmed());
+    r.SetComment(CommentEdit->text().trimmed());
+    r.SetName(NameEdit->text().trimmed());
+    r.SetQTH(QTHEdit->text().trimmed());
+    r.SetGridSquare(LocatorEdit->text().trimmed());
+    if (DXCCEdit->currentIndex() > 0) {
+        const QString item = DXCCEdit->currentText();
+        const int open = item.lastIndexOf(u'('), close = item.lastIndexOf(u')');
+        bool ok = false;
+        if (open >= 0 && close > open)
+            item.mid(open + 1, close - open - 1).toInt(&ok);
+        r.SetDXCC(ok ? item.mid(open + 1, close - open - 1) : QString());
+    }
+    r.SetContAsString(ContEdit->currentText());
+    r.SetCQZ(setCQZone ? SRXEdit->text() : CQZEdit->currentText());
+    r.SetState(StateEdit->currentText());
+    r.SetQSLVia(QSLInfoEdit->text().trimmed());
+    r.SetQSLSent(QSLsEdit->currentText().left(1));
+    r.SetQSLRcvd(QSLrEdit->currentText().left(1));
+    r.SetLoTWQSLSent(LoTWQSLsEdit->currentText().left(1));
+    r.SetLoTWQSLRcvd(LoTWQSLrEdit->currentText().left(1));
+    r.SetIOTA(IOTAEdit->text().trimmed());
+    r.SetSubMode(SubModeEdit->currentText());
+
+    if (!r.IsComplete()) {
+        // The operator keeps what was typed and learns what is missing.
+        QStringList missing;
+        if (r.Call().size() < 3)
+            missing << QStringLiteral("call");
+        if (!r.QSODate().isValid())
+            missing << QStringLiteral("date");
+        if (r.Band() == TBand::bdAll)
+            missing << QStringLiteral("band");
+        if (r.Mode() == TQSOMode::qmNone)
+            missing << QStringLiteral("mode");
+        ShowLogEvent(QStringLiteral("QSO not logged: no %1").arg(missing.join(QStringLiteral(", no "))));
+        return;
+    }
+    if (editing) {
+        // SaveQSO leaves edit mode, its event reloads the record; the fields
+        // are restored from it when the file could not be written.
+        if (!log.SaveQSO())
+            return;
+        if (FLogQSOAction)
+            FLogQSOAction->setText(QStringLiteral("&Log QSO"));
+        if (Contest() && FLogOptions.IncrementSerialNumbersTX())
+            STXEdit->setText(NextSerialNumberTX());
+    } else {
+        // Cleared only once the line is in the file.
+        if (!log.AddQSO())
+            return;
+        IncrementSerialNumber();
+        NextSerialNumberTX() = STXEdit->text().trimmed();
+        if (Contest() && !FLogOptions.IncrementSerialNumbersTX())
+            log.Contest.SetLastSerialNumber(STXEdit->text());
+    }
+    ClearControls(true, false);
+    CallEdit->update();
+    log.LogShowMostRecent();
+}
+
+// --- logbook file actions -------------------------------------------------------------
+
+void TLogPanel::NewLogActionExecute()
+{
+    if (!FLogInterface)
+        return;
+    platform::TSaveFileRequest request;
+    request.Title = QStringLiteral("New Log");
+    request.Folder = FLogInterface->LogFolder;
+    request.Filter = QStringLiteral("Log Files (*.log)");
+    request.DefaultSuffix = QStringLiteral("log");
+    const QString file = platform::GetSaveFileName(request, this);
+    if (file.isEmpty())
+        return;
+    const QFileInfo info(file);
+    FLogInterface->LogFolder = info.absolutePath();
+    FLogInterface->LogFileName = info.fileName();
+    FLogInterface->NewLogFile();
+    FLogInterface->Open();
+    UpdateActions();
+}
+
+void TLogPanel::OpenLogActionExecute()
+{
+    if (!FLogInterface)
+        return;
+    platform::TSaveFileRequest request;
+    request.Title = QStringLiteral("Open Log");
+    request.Folder = FLogInterface->LogFolder;
+    request.Filter = QStringLiteral("Log Files (*.log)");
+    request.DefaultSuffix = QStringLiteral("log");
+    const QString file = platform::GetSaveFileName(request, this);
+    if (file.isEmpty())
+        return;
+    const QFileInfo info(file);
+    FLogInterface->LogFolder = info.absolutePath();
+    FLogInterface->LogFileName = info.fileName();
+    FLogInterface->Open();
+    UpdateActions();
+}
+
+QString TLogPanel::ProposedExportName(const QString& Folder, const QDate& Day) const
+{
+    QString call = FLogInterface ? FLogInterface->MyCall().toLower() : QString();
+    call.replace(u'/', u'_');
+    const QString stem = QStringLiteral("%1_%2_").arg(call, Day.toString(QStringLiteral("yyyyMMdd")));
+    int highest = 0;
+    const QStringList names = QDir(Folder).entryList({stem + QStringLiteral("*.adi")}, QDir::Files);
+    for (const QString& name : names) {
+        // The number is what follows the last "_"; a call's own "_" does not count.
+        const int underscore = name.lastIndexOf(u'_');
+        const int dot = name.lastIndexOf(u'.');
+        if (underscore < stem.size() - 1 || dot <= underscore)
+            continue;
+        bool ok = false;
+        const int n = name.mid(underscore + 1, dot - underscore - 1).toInt(&ok);
+        if (ok && n > highest)
+            highest = n;
+    }
+    return stem + QString::number(highest + 1) + QStringLiteral(".adi");
+}
+
+void TLogPanel::LogExportActionExecute(int Tag)
+{
+    if (!FLogInterface)
+        return;
+    platform::TSaveFileRequest request;
+    request.Title = Tag == kTagLoTWExport ? QStringLiteral("LoTW Export") : QStringLiteral("ADIF Export");
+    request.Folder = Tag == kTagLoTWExport ? FLogInterface->LastLoTWExportFolder : FLogInterface->LastExportFolder;
+    request.Filter = kADIFFilter;
+    request.DefaultSuffix = QStringLiteral("adi");
+    request.ProposedName = ProposedExportName(request.Folder, platform::CurrentLocal().date());
+    const QString file = platform::GetSaveFileName(request, this);
+    if (file.isEmpty())
+        return;
+    if (LogMenuItem)
+        LogMenuItem->setEnabled(false);
+    setEnabled(false);
+    if (RunExportDialog)
+        RunExportDialog(Tag, file);
+    if (LogMenuItem)
+        LogMenuItem->setEnabled(true);
+    setEnabled(true);
+}
+
+void TLogPanel::LogImportActionExecute()
+{
+    if (!FLogInterface)
+        return;
+    platform::TSaveFileRequest request;
+    request.Title = QStringLiteral("ADIF Import");
+    request.Folder = FLogInterface->LastImportFolder;
+    request.Filter = kADIFFilter;
+    request.DefaultSuffix = QStringLiteral("adi");
+    const QString file = platform::GetOpenFileName(request, this);
+    if (file.isEmpty())
+        return;
+    if (LogMenuItem)
+        LogMenuItem->setEnabled(false);
+    setEnabled(false);
+    FLogInterface->LastImportFolder = QFileInfo(file).absolutePath();
+    FLogInterface->ADIFImport(file);
+    if (LogMenuItem)
+        LogMenuItem->setEnabled(true);
+    setEnabled(true);
+}

@@ -1,0 +1,148 @@
+#include "dxcluster/views/DownloadDataFiles.h"
+
+#include "platform/net/WebClient.h"
+#include "tests/support/DataSite.h"
+#include "tests/support/Pty.h"
+#include "tests/support/QStringPrinter.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using testsupport::DataSite;
+using testsupport::FakeFileService;
+using testsupport::FakeWebServer;
+
+namespace {
+
+const QDateTime kOld(QDate(2026, 11, 1), QTime(8, 0), Qt::UTC);
+const QDateTime kNew(QDate(2026, 12, 1), QTime(10, 0), Qt::UTC);
+
+class DownloadDialog : public ::testing::TestWithParam<FakeWebServer::Scheme> {
+protected:
+    DownloadDialog() : site(GetParam())
+    {
+        platform::SetExtraCACertificates(FakeWebServer::TestAuthority());
+        site.Publish("cty.dat", DataSite::NewCountryList(), kNew);
+        site.Publish("dxccentity.dat", DataSite::NewEntityLines(), kNew);
+    }
+    ~DownloadDialog() override { platform::SetExtraCACertificates({}); }
+
+    // A dialog as the main window opens it; its messages are recorded.
+    std::unique_ptr<TDownloadDataFilesDlg> Open()
+    {
+        auto dlg = std::make_unique<TDownloadDataFilesDlg>();
+        dlg->DXDataFileDownload.URL = site.Server.BaseUrl();
+        dlg->SetDXSpots(nullptr);
+        const auto progress = dlg->DXDataFileDownload.OnProgress;
+        dlg->DXDataFileDownload.OnProgress = [this, progress](const QString& t) {
+            messages << t;
+            progress(t);
+        };
+        return dlg;
+    }
+    bool WaitFor(TDownloadDataFilesDlg& dlg, const QString& prefix)
+    {
+        return testsupport::WaitUntil([&] { return dlg.MessagePanel->text().startsWith(prefix); }, 20000);
+    }
+
+    DataSite site;
+    QStringList messages;
+};
+
+} // namespace
+
+TEST_P(DownloadDialog, NothingInstalledChecksRedThenDownloadsBothAndRebuilds)
+{
+    auto dlg = Open();
+    EXPECT_EQ(dlg->windowTitle(), "Download Data Files");
+    EXPECT_EQ(dlg->LabelCTYLocal->text(), "- none -");
+    EXPECT_EQ(dlg->LabelDXCCLocal->text(), "- none -");
+    EXPECT_FALSE(dlg->DownloadButton->isEnabled());
+    EXPECT_EQ(TDownloadDataFilesDlg::ShapeColor(dlg->ShapeCTY), "grey");
+
+    dlg->CheckButton->click();
+    EXPECT_FALSE(dlg->CheckButton->isEnabled());
+    ASSERT_TRUE(WaitFor(*dlg, " Newer")) << dlg->MessagePanel->text().toStdString();
+    EXPECT_EQ(dlg->MessagePanel->text(), " Newer version(s) available for download");
+    EXPECT_EQ(dlg->LabelCTYServer->text(), "2026-12-01");
+    EXPECT_EQ(TDownloadDataFilesDlg::ShapeColor(dlg->ShapeCTY), "red");
+    EXPECT_EQ(TDownloadDataFilesDlg::ShapeColor(dlg->ShapeDXCC), "red");
+    EXPECT_TRUE(dlg->DownloadButton->isEnabled());
+    EXPECT_EQ(site.Files.Gets, 0);
+
+    dlg->DownloadButton->click();
+    ASSERT_TRUE(WaitFor(*dlg, " Download")) << dlg->MessagePanel->text().toStdString();
+    EXPECT_EQ(dlg->MessagePanel->text(), " Download successful");
+    EXPECT_TRUE(messages.contains(" ...downloading cty.dat: 32768 of 70000 bytes")) << messages.join("|").toStdString();
+    EXPECT_EQ(TDownloadDataFilesDlg::ShapeColor(dlg->ShapeCTY), "green");
+    EXPECT_EQ(TDownloadDataFilesDlg::ShapeColor(dlg->ShapeDXCC), "green");
+    EXPECT_FALSE(dlg->CheckButton->isEnabled());
+    EXPECT_FALSE(dlg->DownloadButton->isEnabled());
+    EXPECT_EQ(site.Installed("cty.dat"), DataSite::NewCountryList());
+    // The derived files were rebuilt from the new list.
+    EXPECT_TRUE(site.Installed("prefix.dat").contains("QZ9")) << site.Installed("prefix.dat").left(200).constData();
+}
+
+TEST_P(DownloadDialog, EqualDatesSayTheLatestIsInstalled)
+{
+    site.Install("cty.dat", DataSite::NewCountryList(), kNew);
+    site.Install("dxccentity.dat", DataSite::NewEntityLines(), kNew);
+    auto dlg = Open();
+    EXPECT_EQ(dlg->LabelCTYLocal->text(), "2026-12-01");
+    dlg->CheckButton->click();
+    ASSERT_TRUE(WaitFor(*dlg, " Latest")) << dlg->MessagePanel->text().toStdString();
+    EXPECT_EQ(dlg->MessagePanel->text(), " Latest version(s) installed");
+    EXPECT_EQ(TDownloadDataFilesDlg::ShapeColor(dlg->ShapeCTY), "green");
+    EXPECT_EQ(TDownloadDataFilesDlg::ShapeColor(dlg->ShapeDXCC), "green");
+    EXPECT_FALSE(dlg->DownloadButton->isEnabled());
+    EXPECT_FALSE(dlg->CheckButton->isEnabled());
+}
+
+TEST_P(DownloadDialog, AFailedHeadSaysCheckFailedAndStaysGrey)
+{
+    site.Files.FileMode = FakeFileService::Mode::NotFound;
+    auto dlg = Open();
+    dlg->CheckButton->click();
+    ASSERT_TRUE(WaitFor(*dlg, " Check failed: ")) << dlg->MessagePanel->text().toStdString();
+    EXPECT_GT(dlg->MessagePanel->text().size(), QString(" Check failed: ").size());
+    EXPECT_EQ(TDownloadDataFilesDlg::ShapeColor(dlg->ShapeCTY), "grey");
+    EXPECT_EQ(TDownloadDataFilesDlg::ShapeColor(dlg->ShapeDXCC), "grey");
+    EXPECT_FALSE(dlg->DownloadButton->isEnabled());
+}
+
+TEST_P(DownloadDialog, ClosingMidRunLeavesTheFilesAsTheyWere)
+{
+    site.Install("cty.dat", DataSite::OldCountryList(), kOld);
+    site.Install("dxccentity.dat", DataSite::OldEntityLines(), kOld);
+    auto dlg = Open();
+    dlg->CheckButton->click();
+    ASSERT_TRUE(WaitFor(*dlg, " Newer")) << dlg->MessagePanel->text().toStdString();
+    // The second range of cty.dat waits until the dialog is closed.
+    site.Server.HoldIf = [](const testsupport::FakeWebRequest& r) { return r.Header("Range").startsWith("bytes=32768"); };
+    dlg->DownloadButton->click();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return site.Server.Held() == 1; }, 20000));
+    dlg->OKButton->click();
+    EXPECT_FALSE(dlg->DXDataFileDownload.Running());
+    site.Server.HoldIf = nullptr;
+    site.Server.ReleaseHeld(0);
+    // A check of a fresh dialog runs to its end meanwhile; nothing of the closed run arrives.
+    auto second = Open();
+    second->CheckButton->click();
+    ASSERT_TRUE(WaitFor(*second, " Newer")) << second->MessagePanel->text().toStdString();
+    EXPECT_FALSE(dlg->MessagePanel->text().startsWith(" Download")) << dlg->MessagePanel->text().toStdString();
+    EXPECT_EQ(site.Installed("cty.dat"), DataSite::OldCountryList());
+    EXPECT_EQ(site.Installed("dxccentity.dat"), DataSite::OldEntityLines());
+}
+
+TEST_P(DownloadDialog, AnEmptyAddressNamesTheKey)
+{
+    auto dlg = Open();
+    dlg->DXDataFileDownload.URL.clear();
+    dlg->CheckButton->click();
+    EXPECT_EQ(dlg->MessagePanel->text(), " Check failed: no download address: set URL under [DataFiles] in the settings");
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemes, DownloadDialog,
+                         ::testing::Values(FakeWebServer::Scheme::Http, FakeWebServer::Scheme::Https));

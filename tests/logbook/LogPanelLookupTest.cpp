@@ -1,0 +1,194 @@
+// The logging panel with the lookup service (the fake service on 127.0.0.1)
+// and with the spot engine's call resolution on the country data fixture.
+#include "tests/logbook/QRZLookupFixture.h"
+
+#include "dxcluster/DXDataFiles.h"
+#include "logbook/LogPanel.h"
+#include "tests/support/CountryDataFixture.h"
+#include "tests/support/TempFolders.h"
+#include "tests/support/ManualClock.h"
+#include "dxcluster/DXSpot.h"
+#include "platform/ModalDialog.h"
+#include <QDialog>
+#include "widgets/RCLabel.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFrame>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace {
+
+class LogPanelLookupTest : public qrztest::QRZLookupTest {
+protected:
+    LogPanelLookupTest()
+    {
+        log.LogFolder = temp.Root();
+        log.LogFileName = "station.log";
+        log.SetMyCall("XX1AA");
+        log.LoadDXCCEntityLines({"K=United States;291", "KL=Alaska;6", "DL=Fed. Rep. of Germany;230"});
+        panel.SetLogInterface(&log);
+        panel.Open();
+        panel.SetQRZInterface(&qrz);
+    }
+    void WaitForAnswer()
+    {
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return qrz.Pending() == 0 && qrz.SessionStarted(); }, 20000));
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return qrz.Pending() == 0; }, 20000));
+    }
+
+    testsupport::TempFolders temp;
+    TLogInterface log;
+    TLogPanel panel;
+};
+
+QColor ShapeColor(QFrame* f) { return f->palette().color(QPalette::Window); }
+
+} // namespace
+
+TEST_F(LogPanelLookupTest, AnswerFillsOnlyEmptyNameAndQSLInfoButAlwaysTheLocator)
+{
+    EXPECT_FALSE(panel.QRZButton->isHidden());
+    panel.CallEdit->setText("QA1ABC");
+    panel.NameEdit->setText("Bob");
+    panel.LocatorEdit->setText("JO31");
+    panel.DoQRZButtonClick();
+    WaitForAnswer();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return panel.QRZInfoButton->isEnabled(); }, 20000));
+    EXPECT_EQ(panel.NameEdit->text(), "Bob");
+    EXPECT_EQ(panel.QSLInfoEdit->text(), "QA5XX");
+    EXPECT_EQ(panel.LocatorEdit->text(), "FN42ab");
+    EXPECT_EQ(panel.StateEdit->currentText(), "MA");
+    EXPECT_EQ(ShapeColor(panel.QRZLoTWShape), QColor(0, 255, 0));
+    EXPECT_EQ(ShapeColor(panel.QRZInfoShape), QColor(0, 255, 0));
+    EXPECT_EQ(panel.LogEventLabel->text(), "QSL VIA QA5XX. OR LOTW");
+
+    // With empty fields the answer fills them.
+    panel.ClearControls(false, true);
+    panel.CallEdit->setText("QA1ABC");
+    qrz.QRZRecord().SetCallsignRequest(QString());
+    panel.DoQRZButtonClick();
+    WaitForAnswer();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !panel.NameEdit->text().isEmpty(); }, 20000));
+    EXPECT_EQ(panel.NameEdit->text(), "Jim"); // the service's short form of James
+    EXPECT_EQ(panel.QSLInfoEdit->text(), "QA5XX");
+}
+
+TEST_F(LogPanelLookupTest, AnAnswerForAnotherCallIsIgnored)
+{
+    panel.CallEdit->setText("QA1ABC");
+    panel.DoQRZButtonClick();
+    panel.CallEdit->setText("QA2XYZ");
+    WaitForAnswer();
+    EXPECT_EQ(panel.NameEdit->text(), "");
+    EXPECT_EQ(panel.LocatorEdit->text(), "");
+    EXPECT_FALSE(panel.QRZInfoButton->isEnabled());
+}
+
+TEST_F(LogPanelLookupTest, NoLookupWithoutAValidCall)
+{
+    panel.CallEdit->setText("QA");
+    panel.DoQRZButtonClick();
+    EXPECT_EQ(qrz.Pending(), 0);
+    EXPECT_TRUE(server.Requests.isEmpty());
+}
+
+namespace {
+
+class LogPanelSpotsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetInstalledCountryDataFolder(temp.Root() + "/none");
+        ASSERT_TRUE(testsupport::CopyCountryFixture(CommonDataFolder()));
+        spots.Open();
+        spots.SetMyLocator("JO31");
+        log.LogFolder = temp.Root();
+        log.LogFileName = "station.log";
+        log.SetMyCall("XX1AA");
+        log.LoadDXCCEntityLines({"K=United States;291", "KL=Alaska;6", "DL=Fed. Rep. of Germany;230"});
+        panel.SetLogInterface(&log);
+        panel.Open();
+        panel.SetDXSpots(&spots);
+    }
+    void TearDown() override { SetInstalledCountryDataFolder(installed); }
+
+    QString installed = InstalledCountryDataFolder();
+    testsupport::TempFolders temp;
+    testsupport::ManualClock clock{QDateTime(QDate(2026, 12, 12), QTime(12, 8), Qt::UTC)};
+    TDXSpots spots;
+    TLogInterface log;
+    TLogPanel panel;
+};
+
+} // namespace
+
+TEST_F(LogPanelSpotsTest, PathLabelFromTheCountryThenFromAFourCharacterLocator)
+{
+    panel.CallEdit->setText("K1ABC");
+    const QString country = panel.LabelPathInfo->text();
+    EXPECT_FALSE(country.isEmpty());
+    EXPECT_TRUE(country.contains(u'°')) << country.toStdString();
+    EXPECT_EQ(panel.ContEdit->currentText(), "NA");
+    EXPECT_TRUE(panel.DXCCEdit->currentText().contains("(291)")) << panel.DXCCEdit->currentText().toStdString();
+    EXPECT_TRUE(panel.StateEdit->isEnabled());
+
+    panel.LocatorEdit->setText("FN42");
+    const QString byLocator = panel.LabelPathInfo->text();
+    EXPECT_EQ(byLocator, spots.GetRangeAndPathText("FN42"));
+    panel.LocatorEdit->setText("FN42a");
+    EXPECT_EQ(panel.LabelPathInfo->text(), byLocator);
+}
+
+TEST_F(LogPanelSpotsTest, SixMetreSpotCarriesBothLocators)
+{
+    QString sent;
+    panel.OnSendToTelnet = [&](const QString& s) { sent = s; };
+    panel.SetBandA(TBand::bd6);
+    panel.SetFrequencyA(50110000);
+    panel.CallEdit->setText("QA1XYZ");
+    panel.LocatorEdit->setText("jo40ab");
+    EXPECT_EQ(panel.SpotProposal(), "DX 50110.0 QA1XYZ JO31<>JO40AB ");
+
+    platform::SetModalRunner([](QDialog&) { return int(QDialog::Rejected); });
+    panel.DoSendSpot();
+    EXPECT_EQ(sent, "");
+    platform::SetModalRunner([](QDialog&) { return int(QDialog::Accepted); });
+    panel.DoSendSpot();
+    platform::SetModalRunner({});
+    EXPECT_EQ(sent, "DX 50110.0 QA1XYZ JO31<>JO40AB");
+}
+
+TEST_F(LogPanelSpotsTest, DoubleClickedSpotFillsThePanel)
+{
+    TSpot spot;
+    spot.SetCall("DL1ABC");
+    spot.FrequencyA = 14025000;
+    spot.FrequencyB = 14027000;
+    spot.Split = true;
+    spot.Locator = "JO62";
+    spots.OnSpotDblClick(spot);
+    EXPECT_EQ(panel.CallEdit->text(), "DL1ABC");
+    EXPECT_EQ(panel.FrequencyA(), 14025000);
+    EXPECT_EQ(panel.FrequencyB(), 14027000);
+    EXPECT_TRUE(panel.Split);
+    EXPECT_EQ(panel.LocatorEdit->text().left(4), "JO62");
+}
+
+TEST_F(LogPanelSpotsTest, LoggingMarksTheCallsSpotsLogged)
+{
+    spots.SetLogInterface(&log);
+    QString line = QStringLiteral("DX de QX1AA:").leftJustified(14, u' ');
+    line += QStringLiteral("14025.0").rightJustified(10, u' ') + QStringLiteral("  ");
+    line += QStringLiteral("DL1ABC").leftJustified(13, u' ') + QStringLiteral("CW 12 dB").leftJustified(31, u' ');
+    spots.Add(line + QStringLiteral("1208Z"));
+    ASSERT_EQ(spots.SpotList.Count(), 1);
+    EXPECT_FALSE(spots.SpotList.Item(0).IsLogged);
+
+    panel.SetBandA(TBand::bd20);
+    panel.SetMode(TMode::mdCW);
+    panel.CallEdit->setText("DL1ABC");
+    panel.LogQSOActionExecute();
+    EXPECT_TRUE(spots.SpotList.Item(0).IsLogged);
+}

@@ -1,0 +1,189 @@
+// The logging panel in the main window: Return and keypad "+" log from any
+// of its fields, digits tune the radio once, the clear action and the
+// logbook module's file actions reach the panel.
+#include "MainFormFixture.h"
+
+#include "dxcluster/DXDataFiles.h"
+#include "dxcluster/DataModuleDXCluster.h"
+#include "logbook/DataModuleLog.h"
+#include "logbook/LogADIFExportDlg.h"
+#include "logbook/LogPanel.h"
+#include "platform/FileDialog.h"
+#include "platform/ModalDialog.h"
+#include "tests/support/CountryDataFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+
+namespace {
+
+class MainFormLogPanel : public MainFormTest {
+protected:
+    void SetUp() override
+    {
+        SetInstalledCountryDataFolder(folders.Root() + "/none");
+        ASSERT_TRUE(testsupport::CopyCountryFixture(CommonDataFolder()));
+        logFolder = folders.Root() + "/logs";
+        QDir().mkpath(logFolder);
+        WriteSettings(QStringLiteral("[General]\nMyCall=XX1AA\n[Log]\nLogFolder=%1\nLogFileName=station.log\n")
+                          .arg(logFolder)
+                          .toUtf8());
+        ini = std::make_unique<TDMIni>();
+        ft2k = std::make_unique<TDMFT2K>();
+        dm = std::make_unique<TDM>();
+        dx = std::make_unique<TDMDX>();
+        dx->UserDataFolder = dm->UserDataFolder();
+        log = std::make_unique<TDMLog>();
+        log->SetDX(dx.get());
+        TNeighbourModules modules;
+        modules.DX = dx.get();
+        modules.Log = log.get();
+        dm->SetModules(modules);
+        form = std::make_unique<TMainForm>();
+        form->ScreenWidth = [] { return 1920; };
+        form->StyleFolder = folders.Root();
+        form->SetDXCluster(dx.get());
+        form->SetLog(log.get());
+        form->FormCreate();
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        panel = form->LogPanel;
+        panel->CallEdit->setFocus();
+    }
+    void TearDown() override
+    {
+        platform::SetModalRunner({});
+        platform::SetSaveFileAnswerer({});
+        form.reset();
+        dm.reset();
+        log.reset();
+        dx.reset();
+        SetInstalledCountryDataFolder(installed);
+    }
+
+    QStringList Lines(const QString& name = "station.log") const
+    {
+        QFile f(QDir(logFolder).filePath(name));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QStringList lines = QString::fromUtf8(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
+        if (!lines.isEmpty())
+            lines.removeFirst();
+        return lines;
+    }
+
+    void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {})
+    {
+        QKeyEvent press(QEvent::KeyPress, key, mods, text);
+        QApplication::sendEvent(w, &press);
+    }
+
+    QString installed = InstalledCountryDataFolder();
+    QString logFolder;
+    std::unique_ptr<TDMDX> dx;
+    std::unique_ptr<TDMLog> log;
+    TLogPanel* panel = nullptr;
+};
+
+} // namespace
+
+TEST_F(MainFormLogPanel, ReturnLogsFromAnyFieldButNotWithAModifier)
+{
+    ASSERT_EQ(QApplication::focusWidget(), panel->CallEdit);
+    panel->CallEdit->setText("QA1XYZ 7");
+    Key(panel->CallEdit, Qt::Key_Return, Qt::ShiftModifier, "\r");
+    EXPECT_TRUE(Lines().isEmpty());
+
+    Key(panel->CallEdit, Qt::Key_Return, Qt::NoModifier, "\r");
+    ASSERT_EQ(Lines().size(), 1);
+    EXPECT_TRUE(Lines()[0].contains(";QA1XYZ;")) << Lines()[0].toStdString();
+    EXPECT_TRUE(Lines()[0].contains(";579;")) << Lines()[0].toStdString();
+    EXPECT_EQ(panel->CallEdit->text(), "");
+
+    // The name field is on the panel too.
+    panel->CallEdit->setText("QA2XYZ");
+    panel->NameEdit->setFocus();
+    Key(panel->NameEdit, Qt::Key_Enter, Qt::KeypadModifier, "\r");
+    EXPECT_EQ(Lines().size(), 2);
+}
+
+TEST_F(MainFormLogPanel, KeypadPlusLogsAndTypesNothing)
+{
+    panel->CallEdit->setText("QA1XYZ");
+    Key(panel->CallEdit, Qt::Key_Plus, Qt::KeypadModifier, "+");
+    EXPECT_EQ(Lines().size(), 1);
+    EXPECT_EQ(panel->CallEdit->text(), "");
+
+    // Nothing to log: still no "+".
+    panel->CallEdit->setText("QA");
+    Key(panel->CallEdit, Qt::Key_Plus, Qt::KeypadModifier, "+");
+    EXPECT_EQ(panel->CallEdit->text(), "QA");
+    EXPECT_EQ(Lines().size(), 1);
+}
+
+TEST_F(MainFormLogPanel, DigitsAndReturnTuneTheRadioOnce)
+{
+    QList<int32_t> tuned;
+    auto tune = panel->OnFrequencyA;
+    panel->OnFrequencyA = [&](int32_t hz) {
+        tuned << hz;
+        tune(hz);
+    };
+    panel->SetBandA(TBand::bd40);
+    panel->CallEdit->setText("7025");
+    Key(panel->CallEdit, Qt::Key_Return, Qt::NoModifier, "\r");
+    EXPECT_EQ(tuned, QList<int32_t>({7025000}));
+    EXPECT_TRUE(Lines().isEmpty());
+    EXPECT_EQ(panel->CallEdit->text(), "");
+}
+
+TEST_F(MainFormLogPanel, ClearActionEmptiesThePanel)
+{
+    panel->CallEdit->setText("QA1XYZ");
+    panel->NameEdit->setText("Jim");
+    form->ClearAction->trigger();
+    EXPECT_EQ(panel->CallEdit->text(), "");
+    EXPECT_EQ(panel->NameEdit->text(), "");
+}
+
+TEST_F(MainFormLogPanel, FileActionsAskForTheFileAndUseIt)
+{
+    QList<platform::TSaveFileRequest> asked;
+    QString answer = QDir(logFolder).filePath("second.log");
+    platform::SetSaveFileAnswerer([&](const platform::TSaveFileRequest& r) {
+        asked << r;
+        return answer;
+    });
+    log->NewLogAction->trigger();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].Folder, logFolder);
+    TLogInterface& engine = *log->LogInterface();
+    EXPECT_EQ(engine.LogFileName, "second.log");
+    EXPECT_TRUE(QFile::exists(answer));
+
+    // The export proposes the next free name and hands it to the dialog.
+    engine.LastExportFolder = logFolder;
+    answer.clear();
+    QString proposed;
+    platform::SetSaveFileAnswerer([&](const platform::TSaveFileRequest& r) {
+        proposed = r.ProposedName;
+        return QDir(logFolder).filePath(r.ProposedName);
+    });
+    QString dialogFile;
+    platform::SetModalRunner([&](QDialog& d) {
+        if (auto* e = dynamic_cast<TLogADIFExportDlg*>(&d))
+            dialogFile = e->FFileName;
+        EXPECT_FALSE(panel->isEnabled());
+        return int(QDialog::Rejected);
+    });
+    log->ExportADIFAction->trigger();
+    EXPECT_TRUE(proposed.startsWith("xx1aa_")) << proposed.toStdString();
+    EXPECT_TRUE(proposed.endsWith("_1.adi")) << proposed.toStdString();
+    EXPECT_EQ(dialogFile, QDir(logFolder).filePath(proposed));
+    EXPECT_TRUE(panel->isEnabled());
+    EXPECT_TRUE(form->LogMenu->isEnabled());
+}

@@ -1,0 +1,119 @@
+// The main window with the message and playback modules: keys, menu, the
+// message window and the playback window bound to the modules' actions.
+#include "tests/shell/MainFormFixture.h"
+
+#include "accessories/DataModuleFlexControl.h"
+#include "accessories/DataModuleMessages.h"
+#include "accessories/DataModulePlayback.h"
+#include "accessories/MessagePanel.h"
+#include "shell/Playback.h"
+#include "tests/support/FakeComPort.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolButton>
+
+// Qt's own entry for a key press that may be a shortcut, as its test
+// library uses it.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text, bool autorep, ushort count);
+
+namespace {
+
+class MainFormMessagesTest : public MainFormTest {
+protected:
+    MainFormMessagesTest()
+    {
+        BeforeFormCreate = [this](TMainForm& f) {
+            messages = std::make_unique<TDMMessages>(Engine());
+            playback = std::make_unique<TDMPlayback>(Engine());
+            f.SetMessages(messages.get());
+            f.SetPlayback(playback.get());
+        };
+    }
+    ~MainFormMessagesTest() override { form.reset(); }
+    // Actions of the window that a key reaches.
+    QList<QAction*> HoldersOf(const QKeySequence& key) const
+    {
+        QList<QAction*> out;
+        for (QAction* a : form->actions())
+            if (a->shortcuts().contains(key))
+                out << a;
+        return out;
+    }
+
+    std::unique_ptr<TDMMessages> messages;
+    std::unique_ptr<TDMPlayback> playback;
+};
+
+TEST_F(MainFormMessagesTest, EachMessageAndPlaybackKeyHasOneHolderAndReachesIt)
+{
+    Create();
+    for (int n = 1; n <= TDMPlayback::kChannels; ++n) {
+        const QKeySequence key(Qt::CTRL | Qt::Key(Qt::Key_F1 + n - 1));
+        EXPECT_EQ(HoldersOf(key), QList<QAction*>{playback->PlaybackAction(n)}) << n;
+    }
+    for (int n = 1; n <= 9; ++n)
+        EXPECT_EQ(HoldersOf(QKeySequence(Qt::Key(Qt::Key_F1 + n - 1))), QList<QAction*>{messages->MessageAction(n)}) << n;
+    EXPECT_EQ(HoldersOf(QKeySequence(Qt::Key_Escape)), QList<QAction*>{messages->EscapeAction});
+
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), form.get());
+    int played = 0;
+    QObject::connect(playback->PlaybackAction(2), &QAction::triggered, [&] { ++played; });
+    qt_sendShortcutOverrideEvent(form.get(), 0, Qt::Key_F2, Qt::ControlModifier, QString(), false, 1);
+    EXPECT_EQ(played, 1);
+}
+
+TEST_F(MainFormMessagesTest, WindowsAndMenuFollowTheModulesAndTheModeType)
+{
+    Create();
+    messages->SetMessageCaption(TModeType::mtCW, 1, QStringLiteral("CQ"));
+    messages->SetMessageCaption(TModeType::mtPhone, 1, QStringLiteral("CQ voice"));
+    playback->SetPlaybackCaptionPhone(2, QStringLiteral("Contest call"));
+    form->DoModeChange(TModeType::mtDigital);
+    form->DoModeChange(TModeType::mtCW);
+    EXPECT_EQ(form->MessagePanel->Button(1)->text(), QStringLiteral("CQ"));
+    EXPECT_EQ(form->MessagePanel->PanelCaptionLabel->text(), QStringLiteral("CW Messages"));
+    EXPECT_EQ(form->PlaybackForm->Button(0)->defaultAction(), playback->PlaybackAction(1));
+
+    Engine().SetModeType(TModeType::mtPhone);
+    form->DoModeChange(TModeType::mtPhone);
+    EXPECT_EQ(messages->ModeType(), TModeType::mtPhone);
+    EXPECT_EQ(form->MessagePanel->Button(1)->text(), QStringLiteral("CQ voice"));
+    EXPECT_EQ(form->MessagePanel->PanelCaptionLabel->text(), QStringLiteral("DVK Messages"));
+    EXPECT_EQ(form->PlaybackForm->Button(1)->text(), QStringLiteral("Contest call"));
+
+    QMenu* menu = form->findChild<QMenu*>(QStringLiteral("MessagesMenu"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->actions().contains(messages->MessageAction(11)));
+    EXPECT_TRUE(menu->actions().contains(playback->PlaybackAction(5)));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainFormTest, TheKnobsMenuItemShowsWhileTheKnobIsInUse)
+{
+    std::unique_ptr<TDMFlexControl> knob;
+    BeforeFormCreate = [&](TMainForm& f) {
+        knob = std::make_unique<TDMFlexControl>(Engine(), std::make_unique<testsupport::FakeComPort>());
+        f.SetFlexControl(knob.get());
+    };
+    Create();
+    form->UpdateToolWindows();
+    EXPECT_FALSE(form->FlexControlAction->isVisible());
+    knob->SetPort(QStringLiteral("/dev/ttyACM0"));
+    knob->SetUseFlexControl(true);
+    form->UpdateToolWindows();
+    EXPECT_TRUE(form->FlexControlAction->isVisible());
+    form.reset();
+}
+
+} // namespace

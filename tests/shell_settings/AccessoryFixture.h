@@ -1,0 +1,52 @@
+// The station modules plus the cluster, keyer, RTTY, logbook and voice
+// keyer modules, on a settings file of their own.
+#pragma once
+
+#include "accessories/DataModuleCW.h"
+#include "accessories/DataModuleDVK.h"
+#include "accessories/DataModuleRTTY.h"
+#include "logbook/DataModuleLog.h"
+#include "logbook/LogInterface.h"
+#include "tests/shell_settings/SettingsFixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace settingstest {
+
+class AccessorySet : public ModuleSet {
+public:
+    explicit AccessorySet(const QString& IniPath)
+        : ModuleSet(IniPath), CW(std::make_unique<testsupport::FakeComPort>()),
+          DVK(std::make_unique<testsupport::FakeComPort>())
+    {
+        DX.WantedListFile = QFileInfo(IniPath).absoluteDir().filePath(QStringLiteral("wanted.dat"));
+        CW.IniRead();
+        RTTY.IniRead();
+        Log.IniRead();
+        DVK.IniRead();
+        M.DX = &DX;
+        M.Log = Log.LogInterface();
+        M.CW = &CW;
+        M.RTTY = &RTTY;
+        M.LoTW = &Log.LogInterface()->LoTWInterface();
+        M.QRZ = &Log.QRZInterface();
+        M.DVK = &DVK;
+    }
+
+    void WriteAll()
+    {
+        CW.IniWrite();
+        RTTY.IniWrite();
+        Log.IniWrite();
+        DVK.IniWrite();
+        ModuleSet::WriteAll();
+    }
+
+    TDMCW CW;
+    TDMRTTY RTTY;
+    TDMLog Log;
+    TDMDVK DVK;
+};
+
+} // namespace settingstest

@@ -1,0 +1,121 @@
+// telnetclusters.dat lines into the picker's cells, the file's encodings,
+// and the picker with and without the file.
+#include "shell/settings/SettingsDXCluster.h"
+#include "tests/support/QStringPrinter.h"
+#include "tests/support/TempFolders.h"
+#include "tests/support/WidgetProbe.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QApplication>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+using dxclusters::TClusterLine;
+
+namespace {
+
+void Click(QWidget* W, QPoint P = QPoint(5, 5))
+{
+    probe::SendMouse(*W, QEvent::MouseButtonPress, P, Qt::LeftButton, Qt::LeftButton);
+    probe::SendMouse(*W, QEvent::MouseButtonRelease, P, Qt::LeftButton, Qt::NoButton);
+}
+
+
+struct LineCase {
+    const char* name;
+    QString line;
+    TClusterLine cells;
+};
+
+std::ostream& operator<<(std::ostream& os, const LineCase& c) { return os << c.name; }
+
+class ClusterLineTest : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(ClusterLineTest, Cells)
+{
+    const TClusterLine got = dxclusters::ParseClusterLine(GetParam().line);
+    const TClusterLine& want = GetParam().cells;
+    EXPECT_EQ(got.Name, want.Name);
+    EXPECT_EQ(got.Host, want.Host);
+    EXPECT_EQ(got.Port, want.Port);
+    EXPECT_EQ(got.Type, want.Type);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ClusterLineTest,
+    ::testing::Values(LineCase{"Full", "Home;dx.example.net;7300;DX Spider", {"Home", "dx.example.net", "7300", "DX Spider"}},
+                      LineCase{"EmptyPort", "Home;dx.example.net;;AR-Cluster", {"Home", "dx.example.net", "23", "AR-Cluster"}},
+                      LineCase{"OneSemicolon", "Home;dx.example.net", {"Home", "", "23", "dx.example.net"}},
+                      LineCase{"NoSemicolon", "dx.example.net", {"", "", "23", "dx.example.net"}},
+                      LineCase{"SemicolonInType", "Home;host;8000;CC Cluster; skimmer", {"Home", "host", "8000", "CC Cluster; skimmer"}},
+                      LineCase{"Empty", "", {"", "", "23", ""}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ClusterFile, Utf8OrWindows1252)
+{
+    EXPECT_EQ(dxclusters::DecodeClusterFile("K\xc3\xb6ln;h;23;x"), QString::fromUtf8("K\xc3\xb6ln;h;23;x"));
+    EXPECT_EQ(dxclusters::DecodeClusterFile("K\xf6ln;h;23;\x80"), QString::fromUtf8("K\xc3\xb6ln;h;23;\xe2\x82\xac"));
+}
+
+TEST(ClusterPicker, RowsFromTheFileAClickEnablesOkADoubleClickIsOk)
+{
+    testsupport::TempFolders folders;
+    const QString path = folders.Root() + "/telnetclusters.dat";
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("First;first.example;7300;DX Spider\r\n\r\nSecond;second.example;;CC Cluster\n");
+    f.close();
+    TSettingsDXClusterSelectForm picker(nullptr, path);
+    EXPECT_EQ(picker.Label1->text(), "3 entries");
+    ASSERT_EQ(picker.DXCGrid->rowCount(), 4); // an empty line stays, one empty row after
+    EXPECT_EQ(picker.DXCGrid->item(1, 2)->text(), "");
+    EXPECT_EQ(picker.DXCGrid->item(2, 2)->text(), "23");
+    EXPECT_FALSE(picker.OKButton->isEnabled());
+    // Every column is at least as wide as its widest text.
+    const QFontMetrics fm(picker.DXCGrid->font());
+    EXPECT_GE(picker.DXCGrid->columnWidth(0), fm.horizontalAdvance("DX Cluster") + 5);
+
+    picker.show();
+    const QRect cell = picker.DXCGrid->visualItemRect(picker.DXCGrid->item(2, 0));
+    Click(picker.DXCGrid->viewport(), cell.center());
+    EXPECT_TRUE(picker.OKButton->isEnabled());
+    Click(picker.DXCGrid->viewport(), cell.center());
+    probe::SendMouse(*picker.DXCGrid->viewport(), QEvent::MouseButtonDblClick, cell.center(), Qt::LeftButton,
+                     Qt::LeftButton);
+    probe::SendMouse(*picker.DXCGrid->viewport(), QEvent::MouseButtonRelease, cell.center(), Qt::LeftButton,
+                     Qt::NoButton);
+    EXPECT_EQ(picker.result(), QDialog::Accepted);
+    ASSERT_TRUE(picker.Selected());
+    EXPECT_EQ(picker.Selected()->Host, "second.example");
+
+    TSettingsDXClusterFrame page;
+    page.TakeCluster(*picker.Selected());
+    EXPECT_EQ(page.DXClusterPortEdit->text(), "23");
+}
+
+TEST(ClusterPicker, AMissingFileIsNamed)
+{
+    testsupport::TempFolders folders;
+    const QString path = folders.Root() + "/none/telnetclusters.dat";
+    TSettingsDXClusterSelectForm picker(nullptr, path);
+    EXPECT_TRUE(picker.Label1->text().contains(path));
+    EXPECT_TRUE(picker.Label1->text().endsWith("not found!"));
+    EXPECT_EQ(picker.DXCGrid->rowCount(), 1);
+}
+
+TEST(ClusterPage, PortMustBeOneTo65535PasswordIsHidden)
+{
+    TSettingsDXClusterFrame page;
+    EXPECT_EQ(page.DXClusterPasswordEdit->echoMode(), QLineEdit::Password);
+    page.DXClusterHostEdit->setText("dx.example.net");
+    for (auto [port, ok] : std::vector<std::pair<QString, bool>>{{"", false}, {"0", false}, {"1", true},
+                                                                {"65535", true}, {"65536", false}}) {
+        page.DXClusterPortEdit->setText(port);
+        EXPECT_EQ(!page.Validate().has_value(), ok) << port.toStdString();
+    }
+}
+
+} // namespace
