@@ -174,6 +174,8 @@ TProgram::TProgram()
     settings.RTTY = FDMRTTY.get();
     settings.LoTW = &FDMLog->LogInterface()->LoTWInterface();
     settings.QRZ = &FDMLog->QRZInterface();
+    settings.DVK = FDMDVK.get();
+    FSettingsDevices->DVK = FDMDVK.get();
     FMainForm->SetSettings(settings, FSettingsDevices.get(), [this] {
                                if (FDMAudioClient->RAClient().RAClientNetwork().Connected())
                                    FDMAudioClient->RAClient().CodecRequest();

@@ -1,6 +1,7 @@
 #include "shell/Settings.h"
 
 #include "accessories/DataModuleCW.h"
+#include "accessories/DataModuleDVK.h"
 #include "core/DataModuleFT2K.h"
 #include "core/DataModuleIni.h"
 #include "logbook/QRZInterface.h"
@@ -12,6 +13,7 @@
 #include "shell/settings/SettingsBandplan.h"
 #include "shell/settings/SettingsCOMPort.h"
 #include "shell/settings/SettingsClient.h"
+#include "shell/settings/SettingsDVK.h"
 #include "shell/settings/SettingsDXCluster.h"
 #include "shell/settings/SettingsDevices.h"
 #include "shell/settings/SettingsFilter.h"
@@ -26,6 +28,7 @@
 #include "shell/settings/SettingsWantedSpots.h"
 #include "widgets/COMPortComboBox.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QSlider>
 #include <QSpinBox>
@@ -61,6 +64,7 @@ TSettingsDlg::TSettingsDlg(const TSettingsModules& Modules, ISettingsDevices& De
     FrameCW = Make<TSettingsCWFrame>(M.CW, this);
     FrameSidetone = Make<TSettingsSidetoneFrame>(M.CW, this);
     FrameMMTTY = Make<TSettingsMMTTYFrame>(M.RTTY, this);
+    FrameDVK = Make<TSettingsDVKFrame>(M.DVK, this);
     FrameIPC = Make<TSettingsIPCFrame>(M.FT2K->IPCServer(), this);
     FrameRotator = new TSettingsRotatorFrame(this);
     FrameLogLoTW = Make<TSettingsLogLoTWFrame>(M.LoTW, this);
@@ -91,8 +95,8 @@ TSettingsDlg::TSettingsDlg(const TSettingsModules& Modules, ISettingsDevices& De
         {"Log Book", 1, FrameLogLoTW, "FrameLogLoTW"},
         {"LoTW", 2, FrameLogLoTW, "FrameLogLoTW"},
         {"QRZ.com", 2, FrameLogQRZ, "FrameLogQRZ"},
-        {"Devices", 1, nullptr, "FrameDVK"},
-        {"microHAM DVK", 2, nullptr, "FrameDVK"},
+        {"Devices", 1, FrameDVK, "FrameDVK"},
+        {"microHAM DVK", 2, FrameDVK, "FrameDVK"},
         {"FlexControl", 2, nullptr, "FrameFlexControl"},
         {"IPC", 2, FrameIPC, "FrameIPC"},
         {"Rotator Presets", 2, FrameRotator},
@@ -132,7 +136,7 @@ TSettingsDlg::TSettingsDlg(const TSettingsModules& Modules, ISettingsDevices& De
                                       FrameAudioClientBuffers};
     for (TSettingsPage* p : std::initializer_list<TSettingsPage*>{
              FrameDXCluster, FrameFilter, FrameDXSpots, FrameWantedSpots, FrameBandmap, FrameBandplan, FrameCW,
-             FrameSidetone, FrameMMTTY, FrameIPC, FrameRotator, FrameLogLoTW, FrameLogQRZ})
+             FrameSidetone, FrameMMTTY, FrameDVK, FrameIPC, FrameRotator, FrameLogLoTW, FrameLogQRZ})
         if (p)
             pages.push_back(p);
     BuildTree(tree, pages);
@@ -191,6 +195,10 @@ void TSettingsDlg::FormCreate()
         p->Fill(M);
     if (FrameSidetone)
         FrameSidetone->UseSidetoneCheckBoxClick();
+    if (FrameDVK) {
+        FrameDVK->UseDVKCheckBoxClick();
+        FrameDVK->PlayMessagesCheckBoxClick();
+    }
     ChangedApplicationType = ChangedSidetone = ChangedDXCluster = ChangedWinKey = ChangedCodec = false;
     FrameGeneralAppTypeRadioGroupClick();
     EndLoading();
@@ -255,6 +263,9 @@ std::optional<TPageError> TSettingsDlg::CrossCheck() const
     if (FrameCW && role < 2)
         others.push_back({FrameCW, FrameCW->COMPortComboBox, FrameCW->COMPortComboBox->COMPort(),
                           QStringLiteral("The keyer's port")});
+    if (FrameDVK && role < 2 && FrameDVK->UseDVKCheckBox->isChecked())
+        others.push_back({FrameDVK, FrameDVK->ComPortComboBox, FrameDVK->ComPortComboBox->COMPort(),
+                          QStringLiteral("The router's port")});
     return ServerSide.Clash(server, others);
 }
 
@@ -296,6 +307,16 @@ void TSettingsDlg::ApplyButtonClick(QStringList& Failures)
     }
     step(FrameSidetone);
     step(FrameMMTTY);
+    if (FrameDVK) {
+        const auto router = [&] { return std::pair(M.DVK->UseDVK(), M.DVK->ComPort().Port); };
+        const auto before = router();
+        step(FrameDVK);
+        if (reopen && router() != before)
+            Step(FrameDVK->Title(), Failures, [&] {
+                if (const QString why = Devices.ReopenRouter(); !why.isEmpty())
+                    Failures << DeviceFailure(QStringLiteral("The router"), M.DVK->ComPort().Port, why);
+            });
+    }
     if (FrameIPC) {
         step(FrameIPC);
         if (reopen)

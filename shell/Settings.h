@@ -21,6 +21,7 @@ class TSettingsCWFrame;
 class TSettingsSidetoneFrame;
 class TSettingsMMTTYFrame;
 class TSettingsIPCFrame;
+class TSettingsDVKFrame;
 class TSettingsRotatorFrame;
 class TSettingsLogLoTWFrame;
 class TSettingsLogQRZFrame;
@@ -64,6 +65,7 @@ public:
     TSettingsCWFrame* FrameCW = nullptr;
     TSettingsSidetoneFrame* FrameSidetone = nullptr;
     TSettingsMMTTYFrame* FrameMMTTY = nullptr;
+    TSettingsDVKFrame* FrameDVK = nullptr;
     TSettingsIPCFrame* FrameIPC = nullptr;
     TSettingsRotatorFrame* FrameRotator = nullptr;
     TSettingsLogLoTWFrame* FrameLogLoTW = nullptr;

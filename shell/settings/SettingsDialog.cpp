@@ -327,6 +327,7 @@ void TServerSidePages::ApplyAudioServer(const TSettingsModules& M, ISettingsDevi
 // --- The real devices -------------------------------------------------------------
 
 #include "accessories/DataModuleCW.h"
+#include "accessories/DataModuleDVK.h"
 #include "core/FTCATInterface.h"
 #include "remote/RAServer.h"
 
@@ -420,4 +421,17 @@ void TModuleSettingsDevices::OpenIPC()
 {
     if (IIPCServer* ipc = FFT2K.IPCServer(); ipc && ipc->Enabled())
         ipc->Open();
+}
+
+QString TModuleSettingsDevices::ReopenRouter()
+{
+    if (!DVK || !Role)
+        return {};
+    DVK->Close();
+    DVK->Open(Role());
+    const QString port = DVK->ComPort().Port;
+    if (!DVK->UseDVK() || port.isEmpty() || Role() == TApplicationType::isRemoteClient || DVK->ComPort().Connected())
+        return {};
+    const QString why = SerialProblem(port);
+    return why.isEmpty() ? QStringLiteral("it could not be opened") : why;
 }

@@ -32,6 +32,8 @@ public:
     // The keyer: closed before its settings change, opened after.
     virtual void CloseKeyer() {}
     virtual QString OpenKeyer() { return {}; }
+    // The keying router, closed and opened with its new port.
+    virtual QString ReopenRouter() { return {}; }
     // The IPC server, when it is enabled.
     virtual void OpenIPC() {}
     // Every module's IniWrite, then one write of the file ("" when written).
@@ -182,6 +184,7 @@ public:
     void CloseKeyer() override;
     QString OpenKeyer() override;
     void OpenIPC() override;
+    QString ReopenRouter() override;
     QString WriteAll() override { return OnWriteAll ? OnWriteAll() : QString(); }
     void Report(const QString& Text) override
     {
@@ -197,6 +200,7 @@ private:
 public:
     // The keyer module (null: none) and the role it opens in.
     TDMCW* CW = nullptr;
+    TDMDVK* DVK = nullptr;
     std::function<TApplicationType()> Role;
 
 private:

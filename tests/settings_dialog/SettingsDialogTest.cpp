@@ -3,6 +3,8 @@
 // the file.
 #include "accessories/DataModuleCW.h"
 #include "accessories/DataModuleRTTY.h"
+#include "accessories/DataModuleDVK.h"
+#include "shell/settings/SettingsDVK.h"
 #include "logbook/DataModuleLog.h"
 #include "logbook/LoTWInterface.h"
 #include "logbook/QRZInterface.h"
@@ -49,6 +51,8 @@ struct Accessories {
         CW.IniRead();
         RTTY.IniRead();
         Log.IniRead();
+        DVK.IniRead();
+        S.M.DVK = &DVK;
         S.M.DX = &S.DX;
         S.M.CW = &CW;
         S.M.RTTY = &RTTY;
@@ -61,10 +65,12 @@ struct Accessories {
         CW.IniWrite();
         RTTY.IniWrite();
         Log.IniWrite();
+        DVK.IniWrite();
     }
     TDMCW CW;
     TDMRTTY RTTY;
     TDMLog Log;
+    TDMDVK DVK{std::make_unique<testsupport::FakeComPort>()};
 };
 
 namespace {
@@ -78,6 +84,7 @@ public:
     explicit RecordingDevices(ModuleSet& S) : FSet(S) {}
     void CloseKeyer() override { Note("CloseKeyer"); }
     QString OpenKeyer() override { return Note("OpenKeyer"); }
+    QString ReopenRouter() override { return Note("ReopenRouter"); }
     void OpenIPC() override { Note("OpenIPC"); }
     Accessories* More = nullptr;
     QString ReopenRadio() override { return Note("ReopenRadio"); }
@@ -117,7 +124,7 @@ QByteArray Bytes(const QString& Path)
 }
 
 class SettingsDialogTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override
     {
         path = folders.Root() + "/Mavrotel.ini";
@@ -270,6 +277,13 @@ const std::vector<Scenario>& Scenarios()
         {"keyer mode: closed and opened",
          [](TSettingsDlg& d, SettingsDialogTest&) { d.FrameCW->KeyerModeComboBox->setCurrentIndex(2); },
          {"CloseKeyer", "OpenKeyer", "WriteAll"}},
+        {"router port: reopened",
+         [](TSettingsDlg& d, SettingsDialogTest& t) {
+             d.FrameDVK->UseDVKCheckBox->setChecked(true);
+             d.FrameDVK->UseDVKCheckBoxClick();
+             d.FrameDVK->ComPortComboBox->SetCOMPort(t.spare.SlavePath());
+         },
+         {"ReopenRouter", "WriteAll"}},
         {"role change: the restart opens",
          [](TSettingsDlg& d, SettingsDialogTest&) {
              d.FrameGeneral->SetRoleIndex(0);
@@ -299,7 +313,7 @@ TEST_P(ApplyScenarioTest, ReopensOnlyWhatChanged)
         EXPECT_EQ(set->FT2K.RadioComPort().FlowControl.ControlRTS, rts);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenarios, ApplyScenarioTest, ::testing::Range(0, 9),
+INSTANTIATE_TEST_SUITE_P(Scenarios, ApplyScenarioTest, ::testing::Range(0, 10),
                          [](const auto& info) {
                              QString n = Scenarios()[size_t(info.param)].name;
                              n.replace(QRegularExpression("[^A-Za-z0-9]"), "_");

@@ -2,6 +2,7 @@
 
 #include "accessories/DataModuleCW.h"
 #include "accessories/DataModuleRTTY.h"
+#include "accessories/DataModuleDVK.h"
 #include "core/DataModuleFT2K.h"
 #include "core/DataModuleIni.h"
 #include "dxcluster/DataModuleDXCluster.h"
@@ -75,6 +76,7 @@ int DialogShots(const QString& Dir, const QString& IniPath)
     TDMCW cw;
     TDMRTTY rtty;
     TDMLog log;
+    TDMDVK dvk;
     ft2k.SetIPCServer(std::make_unique<TIPCServer>());
     ft2k.IniRead();
     dx.IniRead();
@@ -85,6 +87,7 @@ int DialogShots(const QString& Dir, const QString& IniPath)
     cw.IniRead();
     rtty.IniRead();
     log.IniRead();
+    dvk.IniRead();
     TDMClientRemoteBases bases(client);
     TSettingsModules m;
     m.Ini = &ini;
@@ -102,6 +105,7 @@ int DialogShots(const QString& Dir, const QString& IniPath)
     m.RTTY = &rtty;
     m.LoTW = &log.LogInterface()->LoTWInterface();
     m.QRZ = &log.QRZInterface();
+    m.DVK = &dvk;
     NoDevices devices;
     int failed = 0;
     {
