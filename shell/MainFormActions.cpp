@@ -1,6 +1,7 @@
 // The main window's actions, their menus and the handlers of the actions
 // that open something.
 #include "shell/MainForm.h"
+#include "shell/FlexControlSettings.h"
 #include "panels/YaesuRotatorPanel.h"
 #include "shell/Settings.h"
 #include "platform/audio/WaveDeviceFactory.h"
@@ -155,7 +156,12 @@ void TMainForm::CreateActions()
     on(ViewAction, &TMainForm::ViewActionExecute);
 
     FlexControlAction = make("FlexControlAction", QStringLiteral("FlexControl..."));
-    missing(FlexControlAction, QStringLiteral("The FlexControl settings"));
+    connect(FlexControlAction, &QAction::triggered, this, [this] {
+        if (!FFlexControl)
+            return NotAvailable(QStringLiteral("The FlexControl settings"));
+        TFlexControlForm dialog(*FFlexControl, this);
+        platform::RunModal(dialog);
+    });
     YaesuRotatorAction = toggle("YaesuRotatorAction", QStringLiteral("&YAESU Rotator"),
                                 {CTRL | SHIFT | Qt::Key_Y, CTRL | ALT | Qt::Key_Y}, &TMainForm::YaesuRotatorActionExecute);
     ClearAction = make("ClearAction", QStringLiteral("Clear Buffer"), {Qt::Key_F11});
