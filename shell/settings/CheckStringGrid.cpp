@@ -149,8 +149,10 @@ TCheckStringGrid::TLoadResult TCheckStringGrid::LoadWantedList(const QString& Fi
     for (int c = 0; c <= kAllColumn; ++c)
         SetCell(c, 1, {});
     QFile file(FilePath);
-    if (!file.exists())
+    if (!file.exists()) {
+        AddRows(); // room for a first list
         return result;
+    }
     QByteArray bytes;
     if (!file.open(QIODevice::ReadOnly)) {
         result.Whole = false;
@@ -279,6 +281,13 @@ void TCheckStringGrid::ClickCell(int Column, int Row)
     const bool all = Cell(Column, Row) == u'.';
     for (int c = 1; c <= kBands; ++c)
         SetCell(c, Row, all ? BandLabels[c - 1] : QString());
+}
+
+bool TCheckStringGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (index.column() != 0)
+        return false;
+    return QTableWidget::edit(index, trigger, event);
 }
 
 void TCheckStringGrid::mousePressEvent(QMouseEvent* event)

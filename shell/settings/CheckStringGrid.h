@@ -49,6 +49,9 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    // Only calls are typed in; a cell without an item would otherwise be
+    // editable too.
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
 private:
     void FillRow(int Row, QString Line, bool Convert);

@@ -32,6 +32,9 @@ class TDMRTTY;
 class TLoTWInterface;
 class TQRZInterface;
 class TDMDVK;
+class TDMMessages;
+class TDMFlexControl;
+class TDMPlayback;
 
 // The remote bases as the connections page sees them (TDMClient, or a fake).
 class IRemoteBaseStore {
@@ -60,6 +63,9 @@ struct TSettingsModules {
     TLoTWInterface* LoTW = nullptr;
     TQRZInterface* QRZ = nullptr;
     TDMDVK* DVK = nullptr;
+    TDMMessages* Messages = nullptr;
+    TDMFlexControl* FlexControl = nullptr;
+    TDMPlayback* Playback = nullptr;
     // The local roles edit the keyer; a remote client does not.
     bool KeyerEditable = true;
 };

@@ -54,6 +54,8 @@ std::optional<TPageError> ValidatePages(const std::vector<TSettingsPage*>& Pages
 #include "shell/settings/SettingsWantedSpots.h"
 #include "shell/settings/SettingsDevices.h"
 #include "shell/settings/SettingsDVK.h"
+#include "shell/settings/SettingsKnobAndPlayback.h"
+#include "shell/settings/SettingsMessages.h"
 #include "shell/settings/SettingsKeyer.h"
 #include "shell/settings/SettingsLogServices.h"
 #include "shell/settings/SettingsRTTY.h"
@@ -75,5 +77,10 @@ std::vector<TSettingsPage*> CreateAccessoryPages(QWidget* Parent)
         new TSettingsDVKFrame(Parent),
         new TSettingsIPCFrame(Parent),
         new TSettingsRotatorFrame(Parent),
+        new TSettingsCWMessagesFrame(Parent),
+        new TSettingsCWMessages2Frame(Parent),
+        new TSettingsFSKMessagesFrame(Parent),
+        new TSettingsFlexControlFrame(Parent),
+        new TSettingsPlaybackFrame(Parent),
     };
 }

@@ -4,6 +4,9 @@
 
 #include "accessories/DataModuleCW.h"
 #include "accessories/DataModuleDVK.h"
+#include "accessories/DataModuleFlexControl.h"
+#include "accessories/DataModuleMessages.h"
+#include "accessories/DataModulePlayback.h"
 #include "accessories/DataModuleRTTY.h"
 #include "logbook/DataModuleLog.h"
 #include "logbook/LogInterface.h"
@@ -18,13 +21,18 @@ class AccessorySet : public ModuleSet {
 public:
     explicit AccessorySet(const QString& IniPath)
         : ModuleSet(IniPath), CW(std::make_unique<testsupport::FakeComPort>()),
-          DVK(std::make_unique<testsupport::FakeComPort>())
+          DVK(std::make_unique<testsupport::FakeComPort>()), Messages(FT2K.FTCATInterface()),
+          FlexControl(FT2K.FTCATInterface(), std::make_unique<testsupport::FakeComPort>()),
+          Playback(FT2K.FTCATInterface())
     {
         DX.WantedListFile = QFileInfo(IniPath).absoluteDir().filePath(QStringLiteral("wanted.dat"));
         CW.IniRead();
         RTTY.IniRead();
         Log.IniRead();
         DVK.IniRead();
+        Messages.IniRead();
+        FlexControl.IniRead();
+        Playback.IniRead();
         M.DX = &DX;
         M.Log = Log.LogInterface();
         M.CW = &CW;
@@ -32,6 +40,9 @@ public:
         M.LoTW = &Log.LogInterface()->LoTWInterface();
         M.QRZ = &Log.QRZInterface();
         M.DVK = &DVK;
+        M.Messages = &Messages;
+        M.FlexControl = &FlexControl;
+        M.Playback = &Playback;
     }
 
     void WriteAll()
@@ -40,6 +51,9 @@ public:
         RTTY.IniWrite();
         Log.IniWrite();
         DVK.IniWrite();
+        Messages.IniWrite();
+        FlexControl.IniWrite();
+        Playback.IniWrite();
         ModuleSet::WriteAll();
     }
 
@@ -47,6 +61,9 @@ public:
     TDMRTTY RTTY;
     TDMLog Log;
     TDMDVK DVK;
+    TDMMessages Messages;
+    TDMFlexControl FlexControl;
+    TDMPlayback Playback;
 };
 
 } // namespace settingstest

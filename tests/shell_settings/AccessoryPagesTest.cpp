@@ -11,7 +11,9 @@
 #include "shell/settings/SettingsDevices.h"
 #include "shell/settings/SettingsFilter.h"
 #include "shell/settings/SettingsKeyer.h"
+#include "shell/settings/SettingsKnobAndPlayback.h"
 #include "shell/settings/SettingsLogServices.h"
+#include "shell/settings/SettingsMessages.h"
 #include "shell/settings/SettingsPages.h"
 #include "shell/settings/SettingsRTTY.h"
 #include "tests/shell_settings/AccessoryFixture.h"
@@ -329,6 +331,52 @@ TEST_F(AccessoryPagesTest, ServiceLoginsDropBlanksAndHidePasswords)
     EXPECT_TRUE(qrz.RCPanel1->isVisible());
 }
 
+TEST_F(AccessoryPagesTest, KnobPortFollowsItsBoxAndAnAbsentPortIsKept)
+{
+    {
+        AccessorySet set(path);
+        set.FlexControl.SetUseFlexControl(true);
+        set.FlexControl.SetPort("/dev/ttyNOTHERE5");
+        set.WriteAll();
+    }
+    {
+        AccessorySet set(path);
+        ASSERT_FALSE(Ok(set, [](const auto& pages) {
+            auto* page = Find<TSettingsFlexControlFrame>(pages);
+            EXPECT_TRUE(page->FlexControlCombo->isEnabled());
+            EXPECT_EQ(page->FlexControlCombo->COMPort(), "/dev/ttyNOTHERE5");
+        }));
+    }
+    AccessorySet set(path);
+    EXPECT_EQ(set.FlexControl.Port(), "/dev/ttyNOTHERE5");
+    {
+        // A ticked box without a port would store a knob that is never used.
+        TSettingsFlexControlFrame page;
+        page.Fill(set.M);
+        page.FlexControlCombo->SetCOMPort(QString());
+        EXPECT_TRUE(page.Validate());
+    }
+    ASSERT_FALSE(Ok(set, [](const auto& pages) {
+        auto* page = Find<TSettingsFlexControlFrame>(pages);
+        page->FlexControlCheckBox->click();
+        EXPECT_FALSE(page->FlexControlCombo->isEnabled());
+    }));
+    AccessorySet fresh(path);
+    EXPECT_FALSE(fresh.FlexControl.UseFlexControl());
+}
+
+TEST_F(AccessoryPagesTest, MessageEditsAreUpperCaseAndCaptionsShort)
+{
+    AccessorySet set(path);
+    TSettingsFSKMessagesFrame page;
+    page.Fill(set.M);
+    page.Edit(1)->clear();
+    Type(page.Edit(1), "cq de <mycall>");
+    EXPECT_EQ(page.Edit(1)->text(), "CQ DE <MYCALL>");
+    EXPECT_EQ(page.CapEdit(1)->maxLength(), 14);
+    EXPECT_EQ(page.Edit(1)->objectName(), "FSKEdit1");
+}
+
 class RecordingPlayer : public platform::TSoundPlayer {
 public:
     explicit RecordingPlayer(QStringList* Played) : FPlayed(Played) {}
@@ -455,6 +503,22 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTrip{"DVKFolder",
                   [](const auto& p) { Find<TSettingsDVKFrame>(p)->PlayMessagesFolderEdit->setText("/srv/messages"); },
                   [](AccessorySet& s) { return s.DVK.PlayMessagesFolder() == "/srv/messages"; }},
+        RoundTrip{"CWMessageAndCaption",
+                  [](const auto& p) {
+                      auto* page = Find<TSettingsCWMessagesFrame>(p);
+                      page->Edit(3)->setText("CQ TEST <MYCALL>");
+                      page->CapEdit(3)->setText("CQ");
+                  },
+                  [](AccessorySet& s) {
+                      return s.Messages.GetMessage(TModeType::mtCW, 3) == "CQ TEST <MYCALL>"
+                             && s.Messages.GetMessageCaption(TModeType::mtCW, 3) == "CQ";
+                  }},
+        RoundTrip{"CWExchange", [](const auto& p) { Find<TSettingsCWMessages2Frame>(p)->CWEdit11->setText("TU <RSTN>"); },
+                  [](AccessorySet& s) { return s.Messages.GetMessage(TModeType::mtCW, 11) == "TU <RSTN>"; }},
+        RoundTrip{"RTTYMessage", [](const auto& p) { Find<TSettingsFSKMessagesFrame>(p)->Edit(9)->setText("73 <CALL>"); },
+                  [](AccessorySet& s) { return s.Messages.GetMessage(TModeType::mtDigital, 9) == "73 <CALL>"; }},
+        RoundTrip{"PlaybackCaption", [](const auto& p) { Find<TSettingsPlaybackFrame>(p)->PhoneEdit(2)->setText("CQ contest"); },
+                  [](AccessorySet& s) { return s.Playback.GetPlaybackCaptionPhone(2) == "CQ contest"; }},
         RoundTrip{"RotatorPreset",
                   [](const auto& p) {
                       auto* grid = Find<TSettingsRotatorFrame>(p)->ValueListEditor;

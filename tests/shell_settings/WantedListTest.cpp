@@ -8,6 +8,7 @@
 #include "tests/support/TempFolders.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -190,6 +191,30 @@ TEST_F(WantedPageTest, ASaveThatFailsIsSaid)
     page.Apply(set.M);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains("not saved"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(WantedGrid, OnlyTheCallColumnOpensAnEditor)
+{
+    TCheckStringGrid grid;
+    grid.LoadWantedList(QStringLiteral("/nonexistent/wanted.dat"));
+    EXPECT_GT(grid.RowCount(), 2); // room to type without "Add rows"
+    grid.show();
+    QAbstractItemView& view = grid;
+    auto editorOpen = [&] {
+        auto* e = grid.viewport()->findChild<QLineEdit*>();
+        return e && e->isVisible();
+    };
+    // Rows added for typing have no items yet; such a cell must not open an editor either.
+    for (int col : {1, 6, TCheckStringGrid::kAllColumn}) {
+        view.edit(grid.model()->index(3, col));
+        EXPECT_FALSE(editorOpen()) << col;
+    }
+    view.edit(grid.model()->index(3, 0));
+    EXPECT_TRUE(editorOpen());
 }
 
 } // namespace

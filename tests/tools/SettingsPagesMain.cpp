@@ -7,6 +7,9 @@
 //       wanted list goes to wanted.dat beside FILE).
 #include "accessories/DataModuleCW.h"
 #include "accessories/DataModuleDVK.h"
+#include "accessories/DataModuleFlexControl.h"
+#include "accessories/DataModuleMessages.h"
+#include "accessories/DataModulePlayback.h"
 #include "accessories/DataModuleRTTY.h"
 #include "core/DataModuleFT2K.h"
 #include "core/DataModuleIni.h"
@@ -53,6 +56,9 @@ struct Modules {
         RTTY.IniRead();
         Log.IniRead();
         DVK.IniRead();
+        Messages.IniRead();
+        FlexControl.IniRead();
+        Playback.IniRead();
         Server.IniRead();
         Client.IniRead();
         AudioServer.IniRead();
@@ -66,6 +72,9 @@ struct Modules {
         M.LoTW = &Log.LogInterface()->LoTWInterface();
         M.QRZ = &Log.QRZInterface();
         M.DVK = &DVK;
+        M.Messages = &Messages;
+        M.FlexControl = &FlexControl;
+        M.Playback = &Playback;
     }
     bool WriteAll()
     {
@@ -79,6 +88,9 @@ struct Modules {
         RTTY.IniWrite();
         Log.IniWrite();
         DVK.IniWrite();
+        Messages.IniWrite();
+        FlexControl.IniWrite();
+        Playback.IniWrite();
         QString why;
         if (!Ini.IniWrite(&why)) {
             std::fprintf(stderr, "settings file not written: %s\n", qPrintable(why));
@@ -99,6 +111,9 @@ struct Modules {
     TDMRTTY RTTY;
     TDMLog Log;
     TDMDVK DVK;
+    TDMMessages Messages{FT2K.FTCATInterface()};
+    TDMFlexControl FlexControl{FT2K.FTCATInterface()};
+    TDMPlayback Playback{FT2K.FTCATInterface()};
     TSettingsModules M;
 };
 
