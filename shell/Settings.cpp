@@ -2,6 +2,8 @@
 
 #include "accessories/DataModuleCW.h"
 #include "accessories/DataModuleDVK.h"
+#include "accessories/DataModuleFlexControl.h"
+#include "accessories/DataModuleMessages.h"
 #include "core/DataModuleFT2K.h"
 #include "core/DataModuleIni.h"
 #include "logbook/QRZInterface.h"
@@ -19,6 +21,8 @@
 #include "shell/settings/SettingsFilter.h"
 #include "shell/settings/SettingsGeneral.h"
 #include "shell/settings/SettingsKeyer.h"
+#include "shell/settings/SettingsKnobAndPlayback.h"
+#include "shell/settings/SettingsMessages.h"
 #include "shell/settings/SettingsLogServices.h"
 #include "shell/settings/SettingsPTT.h"
 #include "shell/settings/SettingsRTTY.h"
@@ -65,6 +69,11 @@ TSettingsDlg::TSettingsDlg(const TSettingsModules& Modules, ISettingsDevices& De
     FrameSidetone = Make<TSettingsSidetoneFrame>(M.CW, this);
     FrameMMTTY = Make<TSettingsMMTTYFrame>(M.RTTY, this);
     FrameDVK = Make<TSettingsDVKFrame>(M.DVK, this);
+    FrameCWMessages1 = Make<TSettingsCWMessagesFrame>(M.Messages, this);
+    FrameCWMessages2 = Make<TSettingsCWMessages2Frame>(M.Messages, this);
+    FrameFSKMessages = Make<TSettingsFSKMessagesFrame>(M.Messages, this);
+    FrameFlexControl = Make<TSettingsFlexControlFrame>(M.FlexControl, this);
+    FramePlayback = Make<TSettingsPlaybackFrame>(M.Playback, this);
     FrameIPC = Make<TSettingsIPCFrame>(M.FT2K->IPCServer(), this);
     FrameRotator = new TSettingsRotatorFrame(this);
     FrameLogLoTW = Make<TSettingsLogLoTWFrame>(M.LoTW, this);
@@ -87,20 +96,20 @@ TSettingsDlg::TSettingsDlg(const TSettingsModules& Modules, ISettingsDevices& De
         {"CW", 1, FrameCW, "FrameCW"},
         {"WinKeyer", 2, FrameCW, "FrameCW"},
         {"CW Sidetone", 2, FrameSidetone, "FrameSidetone"},
-        {"CW Messages I", 2, nullptr, "FrameCWMessages1"},
-        {"CW Messages II", 2, nullptr, "FrameCWMessages2"},
+        {"CW Messages I", 2, FrameCWMessages1, "FrameCWMessages1"},
+        {"CW Messages II", 2, FrameCWMessages2, "FrameCWMessages2"},
         {"RTTY", 1, FrameMMTTY, "FrameMMTTY"},
         {"MMTTY Engine", 2, FrameMMTTY, "FrameMMTTY"},
-        {"RTTY Messages", 2, nullptr, "FrameFSKMessages"},
+        {"RTTY Messages", 2, FrameFSKMessages, "FrameFSKMessages"},
         {"Log Book", 1, FrameLogLoTW, "FrameLogLoTW"},
         {"LoTW", 2, FrameLogLoTW, "FrameLogLoTW"},
         {"QRZ.com", 2, FrameLogQRZ, "FrameLogQRZ"},
         {"Devices", 1, FrameDVK, "FrameDVK"},
         {"microHAM DVK", 2, FrameDVK, "FrameDVK"},
-        {"FlexControl", 2, nullptr, "FrameFlexControl"},
+        {"FlexControl", 2, FrameFlexControl, "FrameFlexControl"},
         {"IPC", 2, FrameIPC, "FrameIPC"},
         {"Rotator Presets", 2, FrameRotator},
-        {"Playback Channels", 1, nullptr, "FramePlayback"},
+        {"Playback Channels", 1, FramePlayback, "FramePlayback"},
         {"Client", 1, FrameClient},
         {"Remote Connections", 2, FrameClient},
         {"Remote Audio Client", 2, FrameAudioClientGeneral},
@@ -136,7 +145,8 @@ TSettingsDlg::TSettingsDlg(const TSettingsModules& Modules, ISettingsDevices& De
                                       FrameAudioClientBuffers};
     for (TSettingsPage* p : std::initializer_list<TSettingsPage*>{
              FrameDXCluster, FrameFilter, FrameDXSpots, FrameWantedSpots, FrameBandmap, FrameBandplan, FrameCW,
-             FrameSidetone, FrameMMTTY, FrameDVK, FrameIPC, FrameRotator, FrameLogLoTW, FrameLogQRZ})
+             FrameCWMessages1, FrameCWMessages2, FrameSidetone, FrameMMTTY, FrameFSKMessages, FrameFlexControl,
+             FrameDVK, FrameIPC, FrameRotator, FramePlayback, FrameLogLoTW, FrameLogQRZ})
         if (p)
             pages.push_back(p);
     BuildTree(tree, pages);
@@ -195,6 +205,8 @@ void TSettingsDlg::FormCreate()
         p->Fill(M);
     if (FrameSidetone)
         FrameSidetone->UseSidetoneCheckBoxClick();
+    if (FrameFlexControl)
+        FrameFlexControl->FlexControlCheckBoxClick();
     if (FrameDVK) {
         FrameDVK->UseDVKCheckBoxClick();
         FrameDVK->PlayMessagesCheckBoxClick();
@@ -263,6 +275,9 @@ std::optional<TPageError> TSettingsDlg::CrossCheck() const
     if (FrameCW && role < 2)
         others.push_back({FrameCW, FrameCW->COMPortComboBox, FrameCW->COMPortComboBox->COMPort(),
                           QStringLiteral("The keyer's port")});
+    if (FrameFlexControl && FrameFlexControl->FlexControlCheckBox->isChecked())
+        others.push_back({FrameFlexControl, FrameFlexControl->FlexControlCombo, FrameFlexControl->FlexControlCombo->COMPort(),
+                          QStringLiteral("The tuning knob's port")});
     if (FrameDVK && role < 2 && FrameDVK->UseDVKCheckBox->isChecked())
         others.push_back({FrameDVK, FrameDVK->ComPortComboBox, FrameDVK->ComPortComboBox->COMPort(),
                           QStringLiteral("The router's port")});
@@ -305,8 +320,25 @@ void TSettingsDlg::ApplyButtonClick(QStringList& Failures)
                     Failures << DeviceFailure(QStringLiteral("The keyer"), M.CW->WinKeyPort(), why);
         });
     }
+    step(FrameCWMessages1);
+    step(FrameCWMessages2);
+    if (M.Messages && (FrameCWMessages1 || FrameCWMessages2))
+        Step(QStringLiteral("CW Messages"), Failures, [&] { M.Messages->Update(); });
     step(FrameSidetone);
     step(FrameMMTTY);
+    step(FrameFSKMessages);
+    if (M.Messages && FrameFSKMessages)
+        Step(FrameFSKMessages->Title(), Failures, [&] { M.Messages->Update(); });
+    if (FrameFlexControl) {
+        const auto knob = [&] { return std::pair(M.FlexControl->UseFlexControl(), M.FlexControl->Port()); };
+        const auto before = knob();
+        step(FrameFlexControl);
+        if (reopen && knob() != before)
+            Step(FrameFlexControl->Title(), Failures, [&] {
+                if (const QString why = Devices.ReopenKnob(); !why.isEmpty())
+                    Failures << DeviceFailure(QStringLiteral("The tuning knob"), M.FlexControl->Port(), why);
+            });
+    }
     if (FrameDVK) {
         const auto router = [&] { return std::pair(M.DVK->UseDVK(), M.DVK->ComPort().Port); };
         const auto before = router();
@@ -323,6 +355,7 @@ void TSettingsDlg::ApplyButtonClick(QStringList& Failures)
             Step(FrameIPC->Title(), Failures, [&] { Devices.OpenIPC(); });
     }
     step(FrameRotator);
+    step(FramePlayback);
     step(FrameLogLoTW);
     step(FrameLogQRZ);
     ClearTestListener();

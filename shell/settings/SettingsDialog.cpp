@@ -328,6 +328,7 @@ void TServerSidePages::ApplyAudioServer(const TSettingsModules& M, ISettingsDevi
 
 #include "accessories/DataModuleCW.h"
 #include "accessories/DataModuleDVK.h"
+#include "accessories/DataModuleFlexControl.h"
 #include "core/FTCATInterface.h"
 #include "remote/RAServer.h"
 
@@ -431,6 +432,21 @@ QString TModuleSettingsDevices::ReopenRouter()
     DVK->Open(Role());
     const QString port = DVK->ComPort().Port;
     if (!DVK->UseDVK() || port.isEmpty() || Role() == TApplicationType::isRemoteClient || DVK->ComPort().Connected())
+        return {};
+    const QString why = SerialProblem(port);
+    return why.isEmpty() ? QStringLiteral("it could not be opened") : why;
+}
+
+QString TModuleSettingsDevices::ReopenKnob()
+{
+    if (!FlexControl)
+        return {};
+    FlexControl->Close();
+    if (!FlexControl->UseFlexControl())
+        return {};
+    FlexControl->Open();
+    const QString port = FlexControl->ComPort().Port;
+    if (port.isEmpty() || FlexControl->ComPort().Connected())
         return {};
     const QString why = SerialProblem(port);
     return why.isEmpty() ? QStringLiteral("it could not be opened") : why;

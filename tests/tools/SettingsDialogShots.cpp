@@ -3,6 +3,9 @@
 #include "accessories/DataModuleCW.h"
 #include "accessories/DataModuleRTTY.h"
 #include "accessories/DataModuleDVK.h"
+#include "accessories/DataModuleFlexControl.h"
+#include "accessories/DataModuleMessages.h"
+#include "accessories/DataModulePlayback.h"
 #include "core/DataModuleFT2K.h"
 #include "core/DataModuleIni.h"
 #include "dxcluster/DataModuleDXCluster.h"
@@ -77,6 +80,9 @@ int DialogShots(const QString& Dir, const QString& IniPath)
     TDMRTTY rtty;
     TDMLog log;
     TDMDVK dvk;
+    TDMFlexControl knob(ft2k.FTCATInterface());
+    TDMMessages messages(ft2k.FTCATInterface());
+    TDMPlayback playback(ft2k.FTCATInterface());
     ft2k.SetIPCServer(std::make_unique<TIPCServer>());
     ft2k.IniRead();
     dx.IniRead();
@@ -88,6 +94,9 @@ int DialogShots(const QString& Dir, const QString& IniPath)
     rtty.IniRead();
     log.IniRead();
     dvk.IniRead();
+    knob.IniRead();
+    messages.IniRead();
+    playback.IniRead();
     TDMClientRemoteBases bases(client);
     TSettingsModules m;
     m.Ini = &ini;
@@ -106,6 +115,9 @@ int DialogShots(const QString& Dir, const QString& IniPath)
     m.LoTW = &log.LogInterface()->LoTWInterface();
     m.QRZ = &log.QRZInterface();
     m.DVK = &dvk;
+    m.FlexControl = &knob;
+    m.Messages = &messages;
+    m.Playback = &playback;
     NoDevices devices;
     int failed = 0;
     {
