@@ -229,12 +229,3 @@ void BM_TelnetFilterAndSplitter(benchmark::State& state)
 BENCHMARK(BM_TelnetFilterAndSplitter)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

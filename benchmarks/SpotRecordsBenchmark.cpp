@@ -204,12 +204,3 @@ void BM_ResolutionToProbeRatio(benchmark::State& state)
 BENCHMARK(BM_ResolutionToProbeRatio)->Iterations(20);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

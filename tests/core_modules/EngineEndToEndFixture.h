@@ -17,6 +17,7 @@
 #include "core/FTCATInterface.h"
 #include "platform/serial/SerialComPort.h"
 #include "tests/core/FTCATInterfaceTestFixture.h"
+#include "tests/support/FakeComPort.h"
 #include "tests/support/ManualTimers.h"
 #include "tests/support/Pty.h"
 #include "tests/support/SimulatedRadio.h"
@@ -44,44 +45,15 @@ inline std::string ModelName(const ::testing::TestParamInfo<TTransceiver>& info)
 
 // A port whose far end is the radio in memory. Bytes the radio sends wait
 // here until the engine reads them.
-class RadioLine : public platform::TComPort {
+class RadioLine : public testsupport::FakeComPort {
 public:
-    bool Open(QString* = nullptr) override
-    {
-        open_ = true;
-        if (OnAfterOpen)
-            OnAfterOpen();
-        return true;
-    }
-    void Close() override
-    {
-        if (!open_)
-            return;
-        open_ = false;
-        if (OnAfterClose)
-            OnAfterClose();
-    }
-    bool Connected() const override { return open_; }
-    QByteArray Read(int maxCount) override
-    {
-        const QByteArray out = input_.left(maxCount);
-        input_.remove(0, out.size());
-        return out;
-    }
-    int InputCount() const override { return int(input_.size()); }
-    bool Write(const QByteArray&) override { return open_; }
-    bool SetDTR(bool) override { return false; }
-    bool SetRTS(bool) override { return false; }
-
+    // Only an open line carries the radio's bytes; the engine reads them
+    // when it polls.
     void Arrive(const QByteArray& bytes)
     {
-        if (open_)
-            input_ += bytes;
+        if (Connected())
+            Input += bytes;
     }
-
-private:
-    bool open_ = false;
-    QByteArray input_;
 };
 
 // The station in memory: radio, line and engine, every event recorded.

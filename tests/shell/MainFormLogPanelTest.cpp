@@ -11,6 +11,8 @@
 #include "platform/FileDialog.h"
 #include "platform/ModalDialog.h"
 #include "tests/support/CountryDataFixture.h"
+#include "tests/support/FakeCluster.h"
+#include "tests/support/Pty.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,7 +33,8 @@ protected:
         QDir().mkpath(logFolder);
         WriteSettings(QStringLiteral("[General]\nMyCall=XX1AA\n[Log]\nLogFolder=%1\nLogFileName=station.log\n")
                           .arg(logFolder)
-                          .toUtf8());
+                          .toUtf8() +
+                      ExtraSettings());
         ini = std::make_unique<TDMIni>();
         ft2k = std::make_unique<TDMFT2K>();
         dm = std::make_unique<TDM>();
@@ -64,6 +67,8 @@ protected:
         dx.reset();
         SetInstalledCountryDataFolder(installed);
     }
+
+    virtual QByteArray ExtraSettings() { return {}; }
 
     QStringList Lines(const QString& name = "station.log") const
     {
@@ -186,4 +191,44 @@ TEST_F(MainFormLogPanel, FileActionsAskForTheFileAndUseIt)
     EXPECT_EQ(dialogFile, QDir(logFolder).filePath(proposed));
     EXPECT_TRUE(panel->isEnabled());
     EXPECT_TRUE(form->LogMenu->isEnabled());
+}
+
+namespace {
+
+class MainFormLogPanelCluster : public MainFormLogPanel {
+protected:
+    QByteArray ExtraSettings() override
+    {
+        EXPECT_TRUE(cluster.Listen());
+        cluster.Greeting = QStringLiteral("Hello %1\r\n");
+        return QStringLiteral("[DXCluster]\nName=Fake cluster\nHost=127.0.0.1\nPort=%1\nUsername=XX1AA\n")
+            .arg(cluster.Port())
+            .toLatin1();
+    }
+    testsupport::FakeCluster cluster;
+};
+
+} // namespace
+
+TEST_F(MainFormLogPanelCluster, SendASpotReachesTheCluster)
+{
+    form->MIDXCConnect->trigger();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return dx->Connected() && dx->LoginState() == 0; }));
+    ASSERT_TRUE(form->SendSpotAction->isEnabled());
+    panel->SetBandA(TBand::bd20);
+    panel->SetFrequencyA(14025000);
+    panel->CallEdit->setText("QA1XYZ");
+    QString proposed;
+    platform::SetModalRunner([&](QDialog& d) {
+        proposed = d.findChild<QLineEdit*>()->text();
+        return int(QDialog::Accepted);
+    });
+    form->SendSpotAction->trigger();
+    EXPECT_EQ(proposed, "DX 14025.0 QA1XYZ ");
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        for (const QString& r : cluster.Received)
+            if (r.contains("DX 14025.0 QA1XYZ"))
+                return true;
+        return false;
+    })) << cluster.Received.join(" | ").toStdString();
 }

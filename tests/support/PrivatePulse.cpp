@@ -1,5 +1,6 @@
 #include "tests/support/PrivatePulse.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLockFile>
@@ -21,9 +22,10 @@ QProcessEnvironment PulseEnvironment(const QString& root, const QString& server)
 }
 
 // Tests that time real audio fail when several sound servers and their
-// recorders fight for the processor under ctest -j, so the private servers of
-// all test processes take turns. One holder per process: a test that starts
-// a second server while holding the first does not wait for itself.
+// recorders fight for the processor under ctest -j, so the private servers
+// of the test processes of one build take turns. One holder per process: a
+// test that starts a second server while holding the first does not wait
+// for itself.
 class PulseTurn {
 public:
     static void Take()
@@ -42,7 +44,9 @@ public:
     }
 
 private:
-    PulseTurn() : lock_(QDir::temp().filePath(QStringLiteral("mavrotel-private-pulse.lock"))) {}
+    // One turn per build: the test programs of one ctest run share a folder,
+    // and another checkout's run does not wait for this one.
+    PulseTurn() : lock_(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(".private-pulse.lock"))) {}
     static PulseTurn& Instance()
     {
         static PulseTurn turn;
