@@ -5,6 +5,7 @@
 #include "remote/DMAudioServer.h"
 #include "accessories/DataModuleCW.h"
 #include "accessories/DataModuleRTTY.h"
+#include "accessories/DataModuleDVK.h"
 
 #include "core/DataModule.h"
 #include "core/DataModuleCommandSink.h"
@@ -693,6 +694,8 @@ void TServerMainForm::SettingsActionExecute()
     modules.OutputDevices = platform::WaveOutDeviceNames();
     modules.CW = devices.CW;
     modules.RTTY = dynamic_cast<TDMRTTY*>(FModules.RTTY);
+    modules.DVK = dynamic_cast<TDMDVK*>(FModules.DVK);
+    devices.DVK = modules.DVK;
     TServerSettingsDlg dialog(modules, devices, this);
     dialog.LastSetting = DM().LastSetting();
     dialog.FindLastSetting();

@@ -11,6 +11,7 @@
 #include "shell/settings/SettingsUsers.h"
 
 #include "core/DataModuleFT2K.h"
+#include "shell/settings/SettingsDVK.h"
 #include "shell/settings/SettingsDevices.h"
 #include "shell/settings/SettingsKeyer.h"
 #include "shell/settings/SettingsRTTY.h"
@@ -30,6 +31,12 @@ TServerSettingsDlg::TServerSettingsDlg(const TSettingsModules& Modules, ISetting
         // Running the engine on a client is the station program's business.
         FrameMMTTY->RunMMTTYLocalCheckBox->hide();
     }
+    if (M.DVK) {
+        FrameDVK = new TSettingsDVKFrame(this);
+        // Playing messages on a client is the station program's business.
+        if (QWidget* group = FrameDVK->PlayMessagesCheckBox->parentWidget(); group && group != FrameDVK)
+            group->hide();
+    }
     if (M.FT2K->IPCServer())
         FrameIPC = new TSettingsIPCFrame(this);
     const TServerSidePages& s = ServerSide;
@@ -46,15 +53,15 @@ TServerSettingsDlg::TServerSettingsDlg(const TSettingsModules& Modules, ISetting
         {"Server Codecs", 2, s.AudioServerCodecs},
         {"Server Audio Buffers", 2, s.AudioServerBuffers},
         {"WinKeyer", 1, FrameCW, "FrameCW"},
-        {"Devices", 1, nullptr, "FrameDVK"},
-        {"DVK", 2, nullptr, "FrameDVK"},
+        {"Devices", 1, FrameDVK, "FrameDVK"},
+        {"DVK", 2, FrameDVK, "FrameDVK"},
         {"MMTTY", 2, FrameMMTTY, "FrameMMTTY"},
         {"IPC", 2, FrameIPC, "FrameIPC"},
     };
     std::vector<TSettingsPage*> pages{FrameServerApplication, s.COMPort,           s.Server,
                                       s.Users,                s.AudioServerPort,   s.PTT,
                                       s.AudioServerDevices,   s.AudioServerCodecs, s.AudioServerBuffers};
-    for (TSettingsPage* p : std::initializer_list<TSettingsPage*>{FrameCW, FrameMMTTY, FrameIPC})
+    for (TSettingsPage* p : std::initializer_list<TSettingsPage*>{FrameCW, FrameMMTTY, FrameDVK, FrameIPC})
         if (p)
             pages.push_back(p);
     BuildTree(tree, pages);
@@ -73,6 +80,8 @@ void TServerSettingsDlg::FormCreate()
     FillOutputDevices();
     for (TSettingsPage* p : Pages())
         p->Fill(M);
+    if (FrameDVK)
+        FrameDVK->UseDVKCheckBoxClick();
     ChangedWinKey = ChangedCodec = false;
     EndLoading();
 }
@@ -83,6 +92,9 @@ std::optional<TPageError> TServerSettingsDlg::CrossCheck() const
     if (FrameCW)
         others.push_back({FrameCW, FrameCW->COMPortComboBox, FrameCW->COMPortComboBox->COMPort(),
                           QStringLiteral("The keyer's port")});
+    if (FrameDVK && FrameDVK->UseDVKCheckBox->isChecked())
+        others.push_back({FrameDVK, FrameDVK->ComPortComboBox, FrameDVK->ComPortComboBox->COMPort(),
+                          QStringLiteral("The router's port")});
     return ServerSide.Clash(true, others);
 }
 
@@ -107,4 +119,6 @@ void TServerSettingsDlg::ApplyButtonClick(QStringList& Failures)
         });
     if (FrameMMTTY)
         Step(FrameMMTTY->Title(), Failures, [&] { FrameMMTTY->Apply(M); });
+    if (FrameDVK)
+        Step(FrameDVK->Title(), Failures, [&] { FrameDVK->Apply(M); });
 }

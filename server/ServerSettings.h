@@ -9,6 +9,7 @@ class TSettingsServerApplicationFrame;
 class TSettingsCWFrame;
 class TSettingsMMTTYFrame;
 class TSettingsIPCFrame;
+class TSettingsDVKFrame;
 
 class TServerSettingsDlg : public TSettingsDialogBase {
     Q_OBJECT
@@ -25,6 +26,7 @@ public:
     // Null when the program has not the module the page edits.
     TSettingsCWFrame* FrameCW = nullptr;
     TSettingsMMTTYFrame* FrameMMTTY = nullptr;
+    TSettingsDVKFrame* FrameDVK = nullptr;
     TSettingsIPCFrame* FrameIPC = nullptr;
 
 protected:

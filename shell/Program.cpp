@@ -174,6 +174,12 @@ TProgram::TProgram()
     settings.RTTY = FDMRTTY.get();
     settings.LoTW = &FDMLog->LogInterface()->LoTWInterface();
     settings.QRZ = &FDMLog->QRZInterface();
+    settings.DVK = FDMDVK.get();
+    settings.Messages = FDMMessages.get();
+    settings.FlexControl = FDMFlexControl.get();
+    settings.Playback = FDMPlayback.get();
+    FSettingsDevices->DVK = FDMDVK.get();
+    FSettingsDevices->FlexControl = FDMFlexControl.get();
     FMainForm->SetSettings(settings, FSettingsDevices.get(), [this] {
                                if (FDMAudioClient->RAClient().RAClientNetwork().Connected())
                                    FDMAudioClient->RAClient().CodecRequest();

@@ -1,6 +1,9 @@
 #include "shell/Settings.h"
 
 #include "accessories/DataModuleCW.h"
+#include "accessories/DataModuleDVK.h"
+#include "accessories/DataModuleFlexControl.h"
+#include "accessories/DataModuleMessages.h"
 #include "core/DataModuleFT2K.h"
 #include "core/DataModuleIni.h"
 #include "logbook/QRZInterface.h"
@@ -12,11 +15,14 @@
 #include "shell/settings/SettingsBandplan.h"
 #include "shell/settings/SettingsCOMPort.h"
 #include "shell/settings/SettingsClient.h"
+#include "shell/settings/SettingsDVK.h"
 #include "shell/settings/SettingsDXCluster.h"
 #include "shell/settings/SettingsDevices.h"
 #include "shell/settings/SettingsFilter.h"
 #include "shell/settings/SettingsGeneral.h"
 #include "shell/settings/SettingsKeyer.h"
+#include "shell/settings/SettingsKnobAndPlayback.h"
+#include "shell/settings/SettingsMessages.h"
 #include "shell/settings/SettingsLogServices.h"
 #include "shell/settings/SettingsPTT.h"
 #include "shell/settings/SettingsRTTY.h"
@@ -26,6 +32,7 @@
 #include "shell/settings/SettingsWantedSpots.h"
 #include "widgets/COMPortComboBox.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QSlider>
 #include <QSpinBox>
@@ -61,6 +68,12 @@ TSettingsDlg::TSettingsDlg(const TSettingsModules& Modules, ISettingsDevices& De
     FrameCW = Make<TSettingsCWFrame>(M.CW, this);
     FrameSidetone = Make<TSettingsSidetoneFrame>(M.CW, this);
     FrameMMTTY = Make<TSettingsMMTTYFrame>(M.RTTY, this);
+    FrameDVK = Make<TSettingsDVKFrame>(M.DVK, this);
+    FrameCWMessages1 = Make<TSettingsCWMessagesFrame>(M.Messages, this);
+    FrameCWMessages2 = Make<TSettingsCWMessages2Frame>(M.Messages, this);
+    FrameFSKMessages = Make<TSettingsFSKMessagesFrame>(M.Messages, this);
+    FrameFlexControl = Make<TSettingsFlexControlFrame>(M.FlexControl, this);
+    FramePlayback = Make<TSettingsPlaybackFrame>(M.Playback, this);
     FrameIPC = Make<TSettingsIPCFrame>(M.FT2K->IPCServer(), this);
     FrameRotator = new TSettingsRotatorFrame(this);
     FrameLogLoTW = Make<TSettingsLogLoTWFrame>(M.LoTW, this);
@@ -83,20 +96,20 @@ TSettingsDlg::TSettingsDlg(const TSettingsModules& Modules, ISettingsDevices& De
         {"CW", 1, FrameCW, "FrameCW"},
         {"WinKeyer", 2, FrameCW, "FrameCW"},
         {"CW Sidetone", 2, FrameSidetone, "FrameSidetone"},
-        {"CW Messages I", 2, nullptr, "FrameCWMessages1"},
-        {"CW Messages II", 2, nullptr, "FrameCWMessages2"},
+        {"CW Messages I", 2, FrameCWMessages1, "FrameCWMessages1"},
+        {"CW Messages II", 2, FrameCWMessages2, "FrameCWMessages2"},
         {"RTTY", 1, FrameMMTTY, "FrameMMTTY"},
         {"MMTTY Engine", 2, FrameMMTTY, "FrameMMTTY"},
-        {"RTTY Messages", 2, nullptr, "FrameFSKMessages"},
+        {"RTTY Messages", 2, FrameFSKMessages, "FrameFSKMessages"},
         {"Log Book", 1, FrameLogLoTW, "FrameLogLoTW"},
         {"LoTW", 2, FrameLogLoTW, "FrameLogLoTW"},
         {"QRZ.com", 2, FrameLogQRZ, "FrameLogQRZ"},
-        {"Devices", 1, nullptr, "FrameDVK"},
-        {"microHAM DVK", 2, nullptr, "FrameDVK"},
-        {"FlexControl", 2, nullptr, "FrameFlexControl"},
+        {"Devices", 1, FrameDVK, "FrameDVK"},
+        {"microHAM DVK", 2, FrameDVK, "FrameDVK"},
+        {"FlexControl", 2, FrameFlexControl, "FrameFlexControl"},
         {"IPC", 2, FrameIPC, "FrameIPC"},
         {"Rotator Presets", 2, FrameRotator},
-        {"Playback Channels", 1, nullptr, "FramePlayback"},
+        {"Playback Channels", 1, FramePlayback, "FramePlayback"},
         {"Client", 1, FrameClient},
         {"Remote Connections", 2, FrameClient},
         {"Remote Audio Client", 2, FrameAudioClientGeneral},
@@ -132,7 +145,8 @@ TSettingsDlg::TSettingsDlg(const TSettingsModules& Modules, ISettingsDevices& De
                                       FrameAudioClientBuffers};
     for (TSettingsPage* p : std::initializer_list<TSettingsPage*>{
              FrameDXCluster, FrameFilter, FrameDXSpots, FrameWantedSpots, FrameBandmap, FrameBandplan, FrameCW,
-             FrameSidetone, FrameMMTTY, FrameIPC, FrameRotator, FrameLogLoTW, FrameLogQRZ})
+             FrameCWMessages1, FrameCWMessages2, FrameSidetone, FrameMMTTY, FrameFSKMessages, FrameFlexControl,
+             FrameDVK, FrameIPC, FrameRotator, FramePlayback, FrameLogLoTW, FrameLogQRZ})
         if (p)
             pages.push_back(p);
     BuildTree(tree, pages);
@@ -191,6 +205,12 @@ void TSettingsDlg::FormCreate()
         p->Fill(M);
     if (FrameSidetone)
         FrameSidetone->UseSidetoneCheckBoxClick();
+    if (FrameFlexControl)
+        FrameFlexControl->FlexControlCheckBoxClick();
+    if (FrameDVK) {
+        FrameDVK->UseDVKCheckBoxClick();
+        FrameDVK->PlayMessagesCheckBoxClick();
+    }
     ChangedApplicationType = ChangedSidetone = ChangedDXCluster = ChangedWinKey = ChangedCodec = false;
     FrameGeneralAppTypeRadioGroupClick();
     EndLoading();
@@ -255,6 +275,12 @@ std::optional<TPageError> TSettingsDlg::CrossCheck() const
     if (FrameCW && role < 2)
         others.push_back({FrameCW, FrameCW->COMPortComboBox, FrameCW->COMPortComboBox->COMPort(),
                           QStringLiteral("The keyer's port")});
+    if (FrameFlexControl && FrameFlexControl->FlexControlCheckBox->isChecked())
+        others.push_back({FrameFlexControl, FrameFlexControl->FlexControlCombo, FrameFlexControl->FlexControlCombo->COMPort(),
+                          QStringLiteral("The tuning knob's port")});
+    if (FrameDVK && role < 2 && FrameDVK->UseDVKCheckBox->isChecked())
+        others.push_back({FrameDVK, FrameDVK->ComPortComboBox, FrameDVK->ComPortComboBox->COMPort(),
+                          QStringLiteral("The router's port")});
     return ServerSide.Clash(server, others);
 }
 
@@ -294,14 +320,42 @@ void TSettingsDlg::ApplyButtonClick(QStringList& Failures)
                     Failures << DeviceFailure(QStringLiteral("The keyer"), M.CW->WinKeyPort(), why);
         });
     }
+    step(FrameCWMessages1);
+    step(FrameCWMessages2);
+    if (M.Messages && (FrameCWMessages1 || FrameCWMessages2))
+        Step(QStringLiteral("CW Messages"), Failures, [&] { M.Messages->Update(); });
     step(FrameSidetone);
     step(FrameMMTTY);
+    step(FrameFSKMessages);
+    if (M.Messages && FrameFSKMessages)
+        Step(FrameFSKMessages->Title(), Failures, [&] { M.Messages->Update(); });
+    if (FrameFlexControl) {
+        const auto knob = [&] { return std::pair(M.FlexControl->UseFlexControl(), M.FlexControl->Port()); };
+        const auto before = knob();
+        step(FrameFlexControl);
+        if (reopen && knob() != before)
+            Step(FrameFlexControl->Title(), Failures, [&] {
+                if (const QString why = Devices.ReopenKnob(); !why.isEmpty())
+                    Failures << DeviceFailure(QStringLiteral("The tuning knob"), M.FlexControl->Port(), why);
+            });
+    }
+    if (FrameDVK) {
+        const auto router = [&] { return std::pair(M.DVK->UseDVK(), M.DVK->ComPort().Port); };
+        const auto before = router();
+        step(FrameDVK);
+        if (reopen && router() != before)
+            Step(FrameDVK->Title(), Failures, [&] {
+                if (const QString why = Devices.ReopenRouter(); !why.isEmpty())
+                    Failures << DeviceFailure(QStringLiteral("The router"), M.DVK->ComPort().Port, why);
+            });
+    }
     if (FrameIPC) {
         step(FrameIPC);
         if (reopen)
             Step(FrameIPC->Title(), Failures, [&] { Devices.OpenIPC(); });
     }
     step(FrameRotator);
+    step(FramePlayback);
     step(FrameLogLoTW);
     step(FrameLogQRZ);
     ClearTestListener();

@@ -327,6 +327,8 @@ void TServerSidePages::ApplyAudioServer(const TSettingsModules& M, ISettingsDevi
 // --- The real devices -------------------------------------------------------------
 
 #include "accessories/DataModuleCW.h"
+#include "accessories/DataModuleDVK.h"
+#include "accessories/DataModuleFlexControl.h"
 #include "core/FTCATInterface.h"
 #include "remote/RAServer.h"
 
@@ -420,4 +422,32 @@ void TModuleSettingsDevices::OpenIPC()
 {
     if (IIPCServer* ipc = FFT2K.IPCServer(); ipc && ipc->Enabled())
         ipc->Open();
+}
+
+QString TModuleSettingsDevices::ReopenRouter()
+{
+    if (!DVK || !Role)
+        return {};
+    DVK->Close();
+    DVK->Open(Role());
+    const QString port = DVK->ComPort().Port;
+    if (!DVK->UseDVK() || port.isEmpty() || Role() == TApplicationType::isRemoteClient || DVK->ComPort().Connected())
+        return {};
+    const QString why = SerialProblem(port);
+    return why.isEmpty() ? QStringLiteral("it could not be opened") : why;
+}
+
+QString TModuleSettingsDevices::ReopenKnob()
+{
+    if (!FlexControl)
+        return {};
+    FlexControl->Close();
+    if (!FlexControl->UseFlexControl())
+        return {};
+    FlexControl->Open();
+    const QString port = FlexControl->ComPort().Port;
+    if (port.isEmpty() || FlexControl->ComPort().Connected())
+        return {};
+    const QString why = SerialProblem(port);
+    return why.isEmpty() ? QStringLiteral("it could not be opened") : why;
 }

@@ -32,6 +32,10 @@ public:
     // The keyer: closed before its settings change, opened after.
     virtual void CloseKeyer() {}
     virtual QString OpenKeyer() { return {}; }
+    // The tuning knob: closed, and opened again when in use.
+    virtual QString ReopenKnob() { return {}; }
+    // The keying router, closed and opened with its new port.
+    virtual QString ReopenRouter() { return {}; }
     // The IPC server, when it is enabled.
     virtual void OpenIPC() {}
     // Every module's IniWrite, then one write of the file ("" when written).
@@ -182,6 +186,8 @@ public:
     void CloseKeyer() override;
     QString OpenKeyer() override;
     void OpenIPC() override;
+    QString ReopenRouter() override;
+    QString ReopenKnob() override;
     QString WriteAll() override { return OnWriteAll ? OnWriteAll() : QString(); }
     void Report(const QString& Text) override
     {
@@ -197,6 +203,8 @@ private:
 public:
     // The keyer module (null: none) and the role it opens in.
     TDMCW* CW = nullptr;
+    TDMDVK* DVK = nullptr;
+    TDMFlexControl* FlexControl = nullptr;
     std::function<TApplicationType()> Role;
 
 private:

@@ -3,6 +3,13 @@
 // the file.
 #include "accessories/DataModuleCW.h"
 #include "accessories/DataModuleRTTY.h"
+#include "accessories/DataModuleDVK.h"
+#include "accessories/DataModuleFlexControl.h"
+#include "accessories/DataModuleMessages.h"
+#include "accessories/DataModulePlayback.h"
+#include "shell/settings/SettingsKnobAndPlayback.h"
+#include "shell/settings/SettingsMessages.h"
+#include "shell/settings/SettingsDVK.h"
 #include "logbook/DataModuleLog.h"
 #include "logbook/LoTWInterface.h"
 #include "logbook/QRZInterface.h"
@@ -44,11 +51,22 @@ using settingstest::ModuleSet;
 
 // The keyer, RTTY and logbook modules beside the fixture's.
 struct Accessories {
-    explicit Accessories(ModuleSet& S) : CW(std::make_unique<testsupport::FakeComPort>())
+    explicit Accessories(ModuleSet& S)
+        : CW(std::make_unique<testsupport::FakeComPort>()),
+          FlexControl(S.FT2K.FTCATInterface(), std::make_unique<testsupport::FakeComPort>()),
+          Messages(S.FT2K.FTCATInterface()), Playback(S.FT2K.FTCATInterface())
     {
+        FlexControl.IniRead();
+        Messages.IniRead();
+        Playback.IniRead();
+        S.M.FlexControl = &FlexControl;
+        S.M.Messages = &Messages;
+        S.M.Playback = &Playback;
         CW.IniRead();
         RTTY.IniRead();
         Log.IniRead();
+        DVK.IniRead();
+        S.M.DVK = &DVK;
         S.M.DX = &S.DX;
         S.M.CW = &CW;
         S.M.RTTY = &RTTY;
@@ -61,10 +79,18 @@ struct Accessories {
         CW.IniWrite();
         RTTY.IniWrite();
         Log.IniWrite();
+        DVK.IniWrite();
+        FlexControl.IniWrite();
+        Messages.IniWrite();
+        Playback.IniWrite();
     }
     TDMCW CW;
+    TDMFlexControl FlexControl;
+    TDMMessages Messages;
+    TDMPlayback Playback;
     TDMRTTY RTTY;
     TDMLog Log;
+    TDMDVK DVK{std::make_unique<testsupport::FakeComPort>()};
 };
 
 namespace {
@@ -78,6 +104,8 @@ public:
     explicit RecordingDevices(ModuleSet& S) : FSet(S) {}
     void CloseKeyer() override { Note("CloseKeyer"); }
     QString OpenKeyer() override { return Note("OpenKeyer"); }
+    QString ReopenRouter() override { return Note("ReopenRouter"); }
+    QString ReopenKnob() override { return Note("ReopenKnob"); }
     void OpenIPC() override { Note("OpenIPC"); }
     Accessories* More = nullptr;
     QString ReopenRadio() override { return Note("ReopenRadio"); }
@@ -117,7 +145,7 @@ QByteArray Bytes(const QString& Path)
 }
 
 class SettingsDialogTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override
     {
         path = folders.Root() + "/Mavrotel.ini";
@@ -270,6 +298,20 @@ const std::vector<Scenario>& Scenarios()
         {"keyer mode: closed and opened",
          [](TSettingsDlg& d, SettingsDialogTest&) { d.FrameCW->KeyerModeComboBox->setCurrentIndex(2); },
          {"CloseKeyer", "OpenKeyer", "WriteAll"}},
+        {"router port: reopened",
+         [](TSettingsDlg& d, SettingsDialogTest& t) {
+             d.FrameDVK->UseDVKCheckBox->setChecked(true);
+             d.FrameDVK->UseDVKCheckBoxClick();
+             d.FrameDVK->ComPortComboBox->SetCOMPort(t.spare.SlavePath());
+         },
+         {"ReopenRouter", "WriteAll"}},
+        {"knob port only: closed and opened",
+         [](TSettingsDlg& d, SettingsDialogTest& t) {
+             d.FrameFlexControl->FlexControlCheckBox->setChecked(true);
+             d.FrameFlexControl->FlexControlCheckBoxClick();
+             d.FrameFlexControl->FlexControlCombo->SetCOMPort(t.spare.SlavePath());
+         },
+         {"ReopenKnob", "WriteAll"}},
         {"role change: the restart opens",
          [](TSettingsDlg& d, SettingsDialogTest&) {
              d.FrameGeneral->SetRoleIndex(0);
@@ -299,7 +341,7 @@ TEST_P(ApplyScenarioTest, ReopensOnlyWhatChanged)
         EXPECT_EQ(set->FT2K.RadioComPort().FlowControl.ControlRTS, rts);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenarios, ApplyScenarioTest, ::testing::Range(0, 9),
+INSTANTIATE_TEST_SUITE_P(Scenarios, ApplyScenarioTest, ::testing::Range(0, 11),
                          [](const auto& info) {
                              QString n = Scenarios()[size_t(info.param)].name;
                              n.replace(QRegularExpression("[^A-Za-z0-9]"), "_");
@@ -425,6 +467,7 @@ TEST_F(SettingsDialogTest, OKPutsEveryChangeOnDiskAndNoPasswordInTheLog)
         dlg.FrameLogQRZ->QRZUsernameEdit->setText("DL2XYZ");
         dlg.FrameLogQRZ->QRZPasswordEdit->setText("qrzword");
         dlg.FrameSidetone->PitchEdit->setValue(650);
+        dlg.FramePlayback->CWEdit(2)->setText("CQ TEST");
         dlg.OKButtonClick();
         EXPECT_EQ(dlg.result(), QDialog::Accepted);
         EXPECT_TRUE(dlg.ChangedWinKey);
@@ -439,6 +482,7 @@ TEST_F(SettingsDialogTest, OKPutsEveryChangeOnDiskAndNoPasswordInTheLog)
     EXPECT_EQ(freshMore.Log.LogInterface()->LoTWInterface().LoTWUsername, "DL2XYZ");
     EXPECT_EQ(freshMore.Log.QRZInterface().MyUsername, "DL2XYZ");
     EXPECT_EQ(freshMore.CW.CWSidetone.Pitch(), 650);
+    EXPECT_EQ(freshMore.Playback.GetPlaybackCaptionCW(2), "CQ TEST") << "the playback captions are on disk after OK";
     EXPECT_EQ(fresh.DX.DXSpots.MyCall(), "DL2XYZ");
     EXPECT_EQ(fresh.FT2K.RadioComPort().Port, spare.SlavePath());
     EXPECT_EQ(fresh.Server.Port(), 7310);

@@ -2,6 +2,10 @@
 
 #include "accessories/DataModuleCW.h"
 #include "accessories/DataModuleRTTY.h"
+#include "accessories/DataModuleDVK.h"
+#include "accessories/DataModuleFlexControl.h"
+#include "accessories/DataModuleMessages.h"
+#include "accessories/DataModulePlayback.h"
 #include "core/DataModuleFT2K.h"
 #include "core/DataModuleIni.h"
 #include "dxcluster/DataModuleDXCluster.h"
@@ -75,6 +79,10 @@ int DialogShots(const QString& Dir, const QString& IniPath)
     TDMCW cw;
     TDMRTTY rtty;
     TDMLog log;
+    TDMDVK dvk;
+    TDMFlexControl knob(ft2k.FTCATInterface());
+    TDMMessages messages(ft2k.FTCATInterface());
+    TDMPlayback playback(ft2k.FTCATInterface());
     ft2k.SetIPCServer(std::make_unique<TIPCServer>());
     ft2k.IniRead();
     dx.IniRead();
@@ -85,6 +93,10 @@ int DialogShots(const QString& Dir, const QString& IniPath)
     cw.IniRead();
     rtty.IniRead();
     log.IniRead();
+    dvk.IniRead();
+    knob.IniRead();
+    messages.IniRead();
+    playback.IniRead();
     TDMClientRemoteBases bases(client);
     TSettingsModules m;
     m.Ini = &ini;
@@ -102,6 +114,10 @@ int DialogShots(const QString& Dir, const QString& IniPath)
     m.RTTY = &rtty;
     m.LoTW = &log.LogInterface()->LoTWInterface();
     m.QRZ = &log.QRZInterface();
+    m.DVK = &dvk;
+    m.FlexControl = &knob;
+    m.Messages = &messages;
+    m.Playback = &playback;
     NoDevices devices;
     int failed = 0;
     {
