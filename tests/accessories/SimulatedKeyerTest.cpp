@@ -155,7 +155,9 @@ TEST(SimulatedKeyerTest, RealSerialPortAgainstKeyerOnPty)
     ASSERT_TRUE(testsupport::WaitUntil([&] { return echoed.size() == 5; }, 10000)) << echoed.toStdString();
     EXPECT_EQ(echoed, QStringLiteral("CQ CQ"));
     EXPECT_EQ(sim.Keyed(), QByteArray("CQ CQ"));
-    EXPECT_LE(maxQueued, 2);
+    // Paced by the echoes: never the whole text at once. In real time an
+    // echo and the next send may cross, so one more may be waiting.
+    EXPECT_LE(maxQueued, 3);
     driver.WKClose();
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !sim.HostOpen(); }));
 }
