@@ -10,7 +10,7 @@
 
 namespace {
 
-// Delphi's TrimRight: every character up to the blank goes.
+// Trims the end: every character up to the blank goes.
 QString TrimRight(const QString& s)
 {
     qsizetype e = s.size();

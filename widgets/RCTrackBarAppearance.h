@@ -25,7 +25,7 @@ enum class TTrackBarOrientation { trHorizontal, trVertical };
 void RegisterTrackBarBitmaps();
 QString ThumbPictureName(TColorStyle style);
 
-// Round with halves to even, as the original arithmetic rounds.
+// Round with halves to even, as the track bar positions are defined.
 int32_t RoundHalfEven(double value);
 
 // Fills `rect` with `bands` solid bands from `from` (left or top) towards

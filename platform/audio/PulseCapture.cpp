@@ -84,11 +84,11 @@ int PulseCapture::Open(uint32_t, const TWaveFormat& Format)
 {
     if (s_->active)
         return WaveResult::Ok;
-    pa_sample_spec spec;
-    spec.format = Format.SampleType == TSampleType::Int16 ? PA_SAMPLE_S16LE : PA_SAMPLE_U8;
-    spec.rate = uint32_t(Format.SampleRate);
-    spec.channels = uint8_t(Format.Channels);
-    if (!pa_sample_spec_valid(&spec))
+    pa_sample_spec sampleFormat;
+    sampleFormat.format = Format.SampleType == TSampleType::Int16 ? PA_SAMPLE_S16LE : PA_SAMPLE_U8;
+    sampleFormat.rate = uint32_t(Format.SampleRate);
+    sampleFormat.channels = uint8_t(Format.Channels);
+    if (!pa_sample_spec_valid(&sampleFormat))
         return WaveResult::BadFormat;
     s_->silence = Format.SampleType == TSampleType::UInt8 ? char(0x80) : 0;
     ++s_->generation;
@@ -102,7 +102,7 @@ int PulseCapture::Open(uint32_t, const TWaveFormat& Format)
     s_->loop->Lock();
     int result = s_->loop->WaitReady() ? WaveResult::Ok : WaveResult::NoDevice;
     if (result == WaveResult::Ok) {
-        s_->stream = pa_stream_new(s_->loop->Context(), "Mavrotel capture", &spec, nullptr);
+        s_->stream = pa_stream_new(s_->loop->Context(), "Mavrotel capture", &sampleFormat, nullptr);
         if (!s_->stream) {
             result = WaveResult::BadFormat;
         } else {

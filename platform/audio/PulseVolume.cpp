@@ -303,8 +303,8 @@ private:
         }
         if (monitor.isEmpty())
             return;
-        pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, 25, 1};
-        peak_ = pa_stream_new(loop_.Context(), "Mavrotel peak", &spec, nullptr);
+        pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32NE, 25, 1};
+        peak_ = pa_stream_new(loop_.Context(), "Mavrotel peak", &sampleFormat, nullptr);
         if (!peak_)
             return;
         pa_stream_set_monitor_stream(peak_, sink);

@@ -7,7 +7,7 @@
 
 namespace platform {
 
-// Now in UTC (Qt::UTC spec).
+// Now, as a UTC date and time.
 QDateTime CurrentUTC();
 // Now in local time: the same instant as CurrentUTC, shown in the local zone.
 QDateTime CurrentLocal();

@@ -1,5 +1,5 @@
-// Text files written by the program's Windows ancestors are in the ANSI code
-// page; ours are UTF-8. A file is read as UTF-8 when its bytes are valid
+// Older logbook files and other stations' files are often in the Windows
+// ANSI code page; ours are UTF-8. A file is read as UTF-8 when its bytes are valid
 // UTF-8 and as Windows-1252 otherwise. Every byte has a Windows-1252 meaning
 // here (the five unassigned ones map to the C1 controls of the same number),
 // so decoding and encoding again gives back the same bytes.
