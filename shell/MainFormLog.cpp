@@ -3,6 +3,8 @@
 // the message key).
 #include "shell/MainForm.h"
 
+#include "accessories/DataModuleMessages.h"
+
 #include "core/FTCATInterface.h"
 #include "dxcluster/DataModuleDXCluster.h"
 #include "logbook/DataModuleLog.h"
@@ -88,7 +90,12 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if (key->key() == Qt::Key_Plus && (key->modifiers() & Qt::KeypadModifier)) {
-        // The message after "+" belongs to the messages module, still to come.
+        // The message after "+" goes out first, then the QSO is logged.
+        if (FMessages) {
+            QAction* plusMessage = FMessages->MessageAction(11);
+            if (plusMessage && plusMessage->isEnabled())
+                plusMessage->trigger();
+        }
         if (logQSO && logQSO->isEnabled())
             LogPanel->LogQSOActionExecute();
         return true;

@@ -3,6 +3,9 @@
 // logbook module's file actions reach the panel.
 #include "MainFormFixture.h"
 
+#include "accessories/DataModuleMessages.h"
+#include "core/DataModuleFT2K.h"
+
 #include "dxcluster/DXDataFiles.h"
 #include "dxcluster/DataModuleDXCluster.h"
 #include "logbook/DataModuleLog.h"
@@ -128,6 +131,28 @@ TEST_F(MainFormLogPanel, KeypadPlusLogsAndTypesNothing)
     Key(panel->CallEdit, Qt::Key_Plus, Qt::KeypadModifier, "+");
     EXPECT_EQ(panel->CallEdit->text(), "QA");
     EXPECT_EQ(Lines().size(), 1);
+}
+
+TEST_F(MainFormLogPanel, KeypadPlusSendsItsMessageBeforeLogging)
+{
+    TDMMessages messages(DMFT2K().FTCATInterface());
+    messages.SetModeType(TModeType::mtCW);
+    form->SetMessages(&messages);
+    QList<int> loggedWhenSent;
+    QObject::connect(messages.MessageAction(11), &QAction::triggered, [&] { loggedWhenSent << int(Lines().size()); });
+
+    panel->CallEdit->setText("QA1XYZ");
+    Key(panel->CallEdit, Qt::Key_Plus, Qt::KeypadModifier, "+");
+    EXPECT_EQ(loggedWhenSent, QList<int>{0}) << "the message goes out once, before the QSO is written";
+    EXPECT_EQ(Lines().size(), 1);
+
+    // In phone the message after "+" has no action; the QSO is still logged.
+    messages.SetModeType(TModeType::mtPhone);
+    panel->CallEdit->setText("QA2XYZ");
+    Key(panel->CallEdit, Qt::Key_Plus, Qt::KeypadModifier, "+");
+    EXPECT_EQ(loggedWhenSent.size(), 1);
+    EXPECT_EQ(Lines().size(), 2);
+    form->SetMessages(nullptr);
 }
 
 TEST_F(MainFormLogPanel, DigitsAndReturnTuneTheRadioOnce)
