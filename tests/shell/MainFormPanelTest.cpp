@@ -166,6 +166,8 @@ TEST_F(MainFormPanelTest, PowerControlKeyShowsTheTransceiverTabAndItsBarTalksToT
     ASSERT_TRUE(WaitUntil([&] { return QApplication::focusWidget() == bar; }));
 
     const int before = radio.Value("PC").toInt();
+    // The bar steps from what it shows: wait until it shows the radio's value.
+    ASSERT_TRUE(WaitUntil([&] { return bar->Position() == before; })) << bar->Position() << " vs " << before;
     const int count = int(radio.Log().size());
     QKeyEvent up(QEvent::KeyPress, before > 50 ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier);
     QApplication::sendEvent(bar, &up);
