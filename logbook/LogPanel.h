@@ -233,6 +233,7 @@ protected:
     void resizeEvent(QResizeEvent* Event) override;
 
 private:
+    bool ChooseLogFile(const QString& Title);
     friend class TLogOptions;
 
     void CreateControls();

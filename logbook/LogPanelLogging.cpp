@@ -395,21 +395,28 @@ void TLogPanel::LogQSOActionExecute()
 
 // --- logbook file actions -------------------------------------------------------------
 
-void TLogPanel::NewLogActionExecute()
+// Asks for a log file in the log folder and makes it the logbook's file;
+// false when the user cancels.
+bool TLogPanel::ChooseLogFile(const QString& Title)
 {
-    if (!FLogInterface)
-        return;
     platform::TSaveFileRequest request;
-    request.Title = QStringLiteral("New Log");
+    request.Title = Title;
     request.Folder = FLogInterface->LogFolder;
     request.Filter = QStringLiteral("Log Files (*.log)");
     request.DefaultSuffix = QStringLiteral("log");
     const QString file = platform::GetSaveFileName(request, this);
     if (file.isEmpty())
-        return;
+        return false;
     const QFileInfo info(file);
     FLogInterface->LogFolder = info.absolutePath();
     FLogInterface->LogFileName = info.fileName();
+    return true;
+}
+
+void TLogPanel::NewLogActionExecute()
+{
+    if (!FLogInterface || !ChooseLogFile(QStringLiteral("New Log")))
+        return;
     FLogInterface->NewLogFile();
     FLogInterface->Open();
     UpdateActions();
@@ -417,19 +424,8 @@ void TLogPanel::NewLogActionExecute()
 
 void TLogPanel::OpenLogActionExecute()
 {
-    if (!FLogInterface)
+    if (!FLogInterface || !ChooseLogFile(QStringLiteral("Open Log")))
         return;
-    platform::TSaveFileRequest request;
-    request.Title = QStringLiteral("Open Log");
-    request.Folder = FLogInterface->LogFolder;
-    request.Filter = QStringLiteral("Log Files (*.log)");
-    request.DefaultSuffix = QStringLiteral("log");
-    const QString file = platform::GetSaveFileName(request, this);
-    if (file.isEmpty())
-        return;
-    const QFileInfo info(file);
-    FLogInterface->LogFolder = info.absolutePath();
-    FLogInterface->LogFileName = info.fileName();
     FLogInterface->Open();
     UpdateActions();
 }
