@@ -3,8 +3,11 @@
 // invalid date, so nothing goes out with it.
 #pragma once
 
+#include "platform/core/Clock.h"
+
 #include <QDate>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QString>
 
 namespace logdialogs {
@@ -32,6 +35,41 @@ inline bool DateFieldEmpty(const QLineEdit* Edit)
 inline QDate DateOf(const QLineEdit* Edit)
 {
     return QDate::fromString(Edit->text(), QStringLiteral("yyyy-MM-dd"));
+}
+
+// The "all QSOs, or QSOs since" choice both export dialogs offer; the date
+// field starts disabled until "since" is chosen.
+struct TExportSince {
+    QRadioButton* AllRB = nullptr;
+    QRadioButton* SinceRB = nullptr;
+    QLineEdit* DateEdit = nullptr;
+};
+
+inline TExportSince MakeExportSince(QWidget* Parent)
+{
+    TExportSince out;
+    out.AllRB = new QRadioButton(QStringLiteral("export all QSOs"), Parent);
+    out.AllRB->setChecked(true);
+    out.SinceRB = new QRadioButton(QStringLiteral("or export QSOs since:"), Parent);
+    out.DateEdit = MakeDateEdit(Parent);
+    out.DateEdit->setEnabled(false);
+    return out;
+}
+
+// The first day to export as "yyyyMMdd": "19450101" for all QSOs; empty
+// when the date typed is no calendar date.
+inline QString ExportFrom(const QRadioButton* SinceRB, const QLineEdit* DateEdit)
+{
+    if (!SinceRB->isChecked())
+        return QStringLiteral("19450101");
+    const QDate date = DateOf(DateEdit);
+    return date.isValid() ? date.toString(QStringLiteral("yyyyMMdd")) : QString();
+}
+
+// Proposes the last export's date, else 1 January of this year.
+inline void ProposeDate(QLineEdit* Edit, const QDate& Last)
+{
+    ShowDate(Edit, Last.isValid() ? Last : QDate(platform::CurrentLocal().date().year(), 1, 1));
 }
 
 } // namespace logdialogs

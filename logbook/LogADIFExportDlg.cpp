@@ -2,7 +2,6 @@
 
 #include "logbook/ExportDateField.h"
 #include "logbook/LogInterface.h"
-#include "platform/core/Clock.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -16,11 +15,10 @@ TLogADIFExportDlg::TLogADIFExportDlg(QWidget* Parent) : QDialog(Parent, Qt::Tool
     setWindowTitle(QStringLiteral("ADIF Export"));
     setSizeGripEnabled(true);
     auto* grid = new QGridLayout(this);
-    ExportAllRB = new QRadioButton(QStringLiteral("export all QSOs"), this);
-    ExportAllRB->setChecked(true);
-    ExportSinceRB = new QRadioButton(QStringLiteral("or export QSOs since:"), this);
-    DateEdit = logdialogs::MakeDateEdit(this);
-    DateEdit->setEnabled(false);
+    const logdialogs::TExportSince since = logdialogs::MakeExportSince(this);
+    ExportAllRB = since.AllRB;
+    ExportSinceRB = since.SinceRB;
+    DateEdit = since.DateEdit;
     ExportButton = new QPushButton(QStringLiteral("&Export"), this);
     OKButton = new QPushButton(QStringLiteral("&Close"), this);
     OKButton->setDefault(true);
@@ -52,8 +50,7 @@ void TLogADIFExportDlg::SetLogInterface(TLogInterface* Value)
         if (guard)
             guard->DoExportEvent(Text);
     };
-    const QDate last = Value->LastADIFExportDate();
-    logdialogs::ShowDate(DateEdit, last.isValid() ? last : QDate(platform::CurrentLocal().date().year(), 1, 1));
+    logdialogs::ProposeDate(DateEdit, Value->LastADIFExportDate());
 }
 
 void TLogADIFExportDlg::ExportAllRBClick() { DateEdit->setEnabled(ExportSinceRB->isChecked()); }
@@ -62,15 +59,11 @@ void TLogADIFExportDlg::ExportButtonClick()
 {
     if (!FLogInterface)
         return;
-    QString from = QStringLiteral("19450101");
-    if (ExportSinceRB->isChecked()) {
-        const QDate date = logdialogs::DateOf(DateEdit);
-        if (!date.isValid()) {
-            ExportEventLabel->setText(QStringLiteral("Invalid date"));
-            DateEdit->setFocus();
-            return;
-        }
-        from = date.toString(QStringLiteral("yyyyMMdd"));
+    const QString from = logdialogs::ExportFrom(ExportSinceRB, DateEdit);
+    if (from.isEmpty()) {
+        ExportEventLabel->setText(QStringLiteral("Invalid date"));
+        DateEdit->setFocus();
+        return;
     }
     ExportEventLabel->setText(QStringLiteral("exporting..."));
     for (QWidget* w : {static_cast<QWidget*>(DateEdit), static_cast<QWidget*>(ExportAllRB),

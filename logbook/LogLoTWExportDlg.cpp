@@ -3,7 +3,6 @@
 #include "logbook/ExportDateField.h"
 #include "logbook/LogInterface.h"
 #include "platform/core/BusyCursor.h"
-#include "platform/core/Clock.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,11 +38,10 @@ TLogLoTWExportDlg::TLogLoTWExportDlg(QWidget* Parent) : QDialog(Parent)
     group->addWidget(MyStationLocationsCB, 1, 0, 1, 2);
     group->addWidget(ADIFDeleteCheckBox, 2, 0, 1, 2);
 
-    ExportAllRB = new QRadioButton(QStringLiteral("export all QSOs"), this);
-    ExportAllRB->setChecked(true);
-    ExportSinceRB = new QRadioButton(QStringLiteral("or export QSOs since:"), this);
-    DateEdit = logdialogs::MakeDateEdit(this);
-    DateEdit->setEnabled(false);
+    const logdialogs::TExportSince since = logdialogs::MakeExportSince(this);
+    ExportAllRB = since.AllRB;
+    ExportSinceRB = since.SinceRB;
+    DateEdit = since.DateEdit;
     ExportButton = new QPushButton(QStringLiteral("&Export"), this);
     OKButton = new QPushButton(QStringLiteral("&Close"), this);
     OKButton->setDefault(true);
@@ -78,8 +76,7 @@ void TLogLoTWExportDlg::SetLogInterface(TLogInterface* Value)
         if (guard)
             guard->DoLoTWExport(Text);
     };
-    const QDate last = Value->LastLoTWExportDate();
-    logdialogs::ShowDate(DateEdit, last.isValid() ? last : QDate(platform::CurrentLocal().date().year(), 1, 1));
+    logdialogs::ProposeDate(DateEdit, Value->LastLoTWExportDate());
     TLoTWInterface& lotw = Value->LoTWInterface();
     TQSLGroupBox->setEnabled(lotw.TQSLInterface().TQSLInstalled());
     CallsignEdit->setText(lotw.MyCall().toUpper());
@@ -95,15 +92,11 @@ void TLogLoTWExportDlg::ExportButtonClick()
 {
     if (!FLogInterface || FBusy)
         return;
-    QString from = QStringLiteral("19450101");
-    if (ExportSinceRB->isChecked()) {
-        const QDate date = logdialogs::DateOf(DateEdit);
-        if (!date.isValid()) {
-            Memo1->appendPlainText(QStringLiteral("Invalid date"));
-            DateEdit->setFocus();
-            return;
-        }
-        from = date.toString(QStringLiteral("yyyyMMdd"));
+    const QString from = logdialogs::ExportFrom(ExportSinceRB, DateEdit);
+    if (from.isEmpty()) {
+        Memo1->appendPlainText(QStringLiteral("Invalid date"));
+        DateEdit->setFocus();
+        return;
     }
     FBusy = std::make_unique<platform::TBusyCursor>();
     ExportButton->setEnabled(false);
