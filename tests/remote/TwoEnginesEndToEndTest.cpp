@@ -4,6 +4,7 @@
 // wires it (its commands go out as "A0:" lines, its meter switch as "SM:").
 #include "remote/DMClient.h"
 #include "remote/DMServer.h"
+#include "tests/remote/ServingStationFixture.h"
 
 #include "core/DataModuleCommandSink.h"
 #include "core/DataModuleFT2K.h"
@@ -19,31 +20,13 @@ using testsupport::WaitUntil;
 
 namespace {
 
-class TwoEnginesTest : public ::testing::Test {
+class TwoEnginesTest : public remotetest::ServingStationTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(ini.Open(folders.ConfigHome() + "/Mavrotel/Mavrotel.ini"));
-        ini.Application.ApplicationType = TApplicationType::isLocalAndRemoteServer;
-        QString error;
-        ASSERT_TRUE(radio.OpenPty(&error)) << error.toStdString();
-        station.RadioComPort().Port = radio.PortName();
-        station.FT2KCATCommandTXEvent = [this](const QString& c) { sink.Write(c); };
-        station.SetRemoteModules(&server, nullptr);
-        server.SetCommandSink(&sink);
-        server.ListenAddress = QHostAddress::LocalHost;
-        server.ListenOnFreePort = true;
-        server.SetHostname("Station1");
-        server.SetPort(7300);
-        server.Users() = QStringList{"DL1ABC"};
-        server.SetPassword("secret");
-        server.Open();
-        ASSERT_TRUE(server.Active());
-        TFTCATInterface& s = station.FTCATInterface();
-        s.SetUsingCOMPort(true);
-        ASSERT_TRUE(s.Open());
-        s.PowerSwitchRequest();
-        ASSERT_TRUE(WaitUntil([&] { return s.ComState() == TComState::csConnected && radio.AutoInformation(); }, 10000));
+        remotetest::ServingStationTest::SetUp();
+        if (HasFatalFailure())
+            return;
 
         // The remote client's side.
         client.Role = [] { return TApplicationType::isRemoteClient; };
@@ -74,23 +57,14 @@ protected:
         // The client's full poll went through the station to the radio.
         ASSERT_TRUE(WaitUntil([&] { return remote.ComState() == TComState::csConnected; }, 10000));
         ASSERT_TRUE(WaitUntil([&] { return !remote.RequestTimer().Enabled(); }, 10000));
-        ASSERT_TRUE(WaitUntil([&] { return !station.FTCATInterface().RequestTimer().Enabled(); }, 10000));
+        ASSERT_TRUE(WaitUntil([&] { return !engine().RequestTimer().Enabled(); }, 10000));
     }
     void TearDown() override
     {
         client.Close();
-        server.Close();
-        station.FTCATInterface().Close();
-        station.SetRemoteModules(nullptr, nullptr);
-        station.FT2KCATCommandTXEvent = nullptr;
+        remotetest::ServingStationTest::TearDown();
     }
 
-    testsupport::TempFolders folders;
-    TDMIni ini;
-    TDMFT2K station;
-    testsupport::SimulatedRadio radio;
-    TRadioCommandSink sink{station.RadioComPort(), [] { return TApplicationType::isLocalAndRemoteServer; }};
-    TDMServer server;
     TFTCATInterface remote;
     TDMClient client;
     TStringEvent rx;
@@ -111,7 +85,7 @@ TEST_F(TwoEnginesTest, AUserOnTheClientSetsVFOAAndBothEnginesFollow)
     ASSERT_TRUE(WaitUntil([&] { return reported.contains(14195000); }));
     EXPECT_EQ(remote.FrequencyA(), 14195000);
     EXPECT_EQ(radio.Value("FA"), "14195000");
-    EXPECT_TRUE(WaitUntil([&] { return station.FTCATInterface().FrequencyA() == 14195000; }));
+    EXPECT_TRUE(WaitUntil([&] { return engine().FrequencyA() == 14195000; }));
     remote.OnFrequency = nullptr;
 }
 
@@ -121,10 +95,10 @@ TEST_F(TwoEnginesTest, MeterSwitchCrossesBothWaysAndSettles)
     meterLinesSent = meterLinesReceived = 0;
     remote.PrepareTX();
     remote.SetShowMeter(false);
-    ASSERT_TRUE(WaitUntil([&] { return !station.FTCATInterface().ShowMeter() && meterLinesReceived == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return !engine().ShowMeter() && meterLinesReceived == 1; }));
 
     // The station switches it back on; the client follows and answers once.
-    TFTCATInterface& s = station.FTCATInterface();
+    TFTCATInterface& s = engine();
     s.PrepareTX();
     s.SetShowMeter(true);
     ASSERT_TRUE(WaitUntil([&] { return remote.ShowMeter() && meterLinesSent == 2; }));
