@@ -254,7 +254,8 @@ void TFldigiChannel::ReportText(const QByteArray& Bytes)
             continue;
         }
         FLastWasCR = b == '\r';
-        Report(kCharacterReport, b);
+        // RTTY has no lower case; fldigi prints it when asked to.
+        Report(kCharacterReport, b >= 'a' && b <= 'z' ? b - ('a' - 'A') : b);
     }
 }
 

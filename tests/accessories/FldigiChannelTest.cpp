@@ -1,6 +1,7 @@
 // The fldigi channel against a fake fldigi XML-RPC service on 127.0.0.1
 // (answers in fldigi 4.1.23's shapes) and a fake fldigi program that only
 // records how it was started.
+#include "accessories/MMTTYInterface.h"
 #include "platform/rtty/FldigiChannel.h"
 #include "tests/accessories/RttyTestSupport.h"
 #include "tests/support/ManualTimers.h"
@@ -148,6 +149,31 @@ TEST_F(FldigiChannelTest, PollsReportWhatChanged)
         reports.clear();
         Round();
         EXPECT_EQ(reports, c.expected) << c.what;
+    }
+}
+
+// fldigi's lower-case option prints what RTTY sends in capitals.
+TEST_F(FldigiChannelTest, LowerCaseTextReachesTheEngineLinkInCapitals)
+{
+    Connect();
+    TMMTTYInterface link;
+    link.Prepare(&channel);
+    QString received;
+    link.OnRXText = [&](const QString& code) { received += QChar(code.toInt()); };
+    Round(); // drops what fldigi held
+    const struct {
+        const char* rx;
+        const char* shown;
+    } cases[] = {
+        {"ryryry cq cq de xx1aa xx1aa k\r\n", "RYRYRY CQ CQ DE XX1AA XX1AA K\r"},
+        {"Cq De Xx1AA/p 599 tu?", "CQ DE XX1AA/P 599 TU?"},
+        {"z{a~", "ZA"}, // the braces and tilde of the lower half stay out
+    };
+    for (const auto& c : cases) {
+        received.clear();
+        fake.RxData = c.rx;
+        Round();
+        EXPECT_EQ(received, QLatin1String(c.shown)) << c.rx;
     }
 }
 
