@@ -1,5 +1,8 @@
 #include "accessories/WinKeyer.h"
 
+#include "accessories/SidetoneSynthesis.h"
+
+#include <QDebug>
 #include <algorithm>
 
 namespace {
@@ -28,6 +31,19 @@ QByteArray Bytes(std::initializer_list<int> values)
 
 int Clamp(int32_t value, int low, int high) { return std::clamp<int32_t>(value, low, high); }
 
+// Letters folded to capitals; what the keyer would not key is dropped.
+QByteArray Keyable(const QString& Text)
+{
+    QByteArray out;
+    for (QChar ch : Text) {
+        if (ch >= u'a' && ch <= u'z')
+            ch = ch.toUpper();
+        if (TWinKeyer::Keys(ch))
+            out.append(char(ch.unicode()));
+    }
+    return out;
+}
+
 } // namespace
 
 int SidetoneFrequencyHz(TSidetoneFrequency Value)
@@ -38,10 +54,26 @@ int SidetoneFrequencyHz(TSidetoneFrequency Value)
 
 TWinKeyer::TWinKeyer()
     : WaitForCOMPortTimer(platform::CreateTimer(kRetryMs, false)),
-      FHandshakeTimer(platform::CreateTimer(kSettleMs, false))
+      FHandshakeTimer(platform::CreateTimer(kSettleMs, false)),
+      FEchoTimer(platform::CreateTimer(1000, false))
 {
     WaitForCOMPortTimer->OnTimer = [this] { WaitForCOMPortTimerTimer(); };
     FHandshakeTimer->OnTimer = [this] { HandshakeTimerTimer(); };
+    FEchoTimer->OnTimer = [this] { EchoTimerTimer(); };
+}
+
+bool TWinKeyer::Keys(QChar Ch)
+{
+    return Ch == u' ' || (Ch >= u',' && Ch <= u'Z');
+}
+
+int TWinKeyer::EchoTimeoutMs(QChar Ch, int Speed)
+{
+    // The keyer may still be keying the character before, up to the longest
+    // there is, when this one reaches it.
+    sidetone::TRenderParams ms;
+    ms.DotLength = 1200 / std::max(Speed, 5);
+    return sidetone::CharacterLength(Ch, ms) + sidetone::CharacterLength(u'0', ms) + kEchoSlackMs;
 }
 
 TWinKeyer::~TWinKeyer()
@@ -265,19 +297,33 @@ void TWinKeyer::SendNextFromBuffer()
     const QByteArray next = FTXBuffer.left(1);
     FTXBuffer.remove(0, 1);
     WriteBytes(next);
+    FAwaitedEcho = QChar(next[0]);
+    FEchoTimer->SetEnabled(false);
+    FEchoTimer->SetInterval(EchoTimeoutMs(FAwaitedEcho, FSpeed));
+    FEchoTimer->SetEnabled(true);
+}
+
+// A character lost on the line, or one the keyer would not key after all,
+// must not hold back the rest of the text.
+void TWinKeyer::EchoTimerTimer()
+{
+    if (!FActive || IsRemoteClient() || FTXBuffer.isEmpty()) {
+        FEchoTimer->SetEnabled(false);
+        return;
+    }
+    if (FWinKeyStatus.XOff || FWinKeyStatus.BreakIn)
+        return; // the keyer holds its buffer; keep waiting
+    qInfo().noquote() << QStringLiteral("Keyer: no echo of \"%1\" within %2 ms; sending goes on")
+                             .arg(FAwaitedEcho)
+                             .arg(FEchoTimer->Interval());
+    SendNextFromBuffer();
 }
 
 void TWinKeyer::WKSend(const QString& Buffer)
 {
     if (IsRemoteClient() || !FActive || FTXBuffer.size() >= kTXBufferSize)
         return;
-    for (QChar ch : Buffer) {
-        if (FTXBuffer.size() >= kTXBufferSize)
-            break;
-        if (ch >= u'a' && ch <= u'z')
-            ch = ch.toUpper();
-        FTXBuffer.append(ch.toLatin1());
-    }
+    FTXBuffer.append(Keyable(Buffer).left(kTXBufferSize - int(FTXBuffer.size())));
     SendNextFromBuffer();
 }
 
@@ -285,11 +331,8 @@ void TWinKeyer::WKSendChar(QChar Ch)
 {
     if (IsRemoteClient() || !FActive)
         return;
-    if (FTXBuffer.size() < kTXBufferSize) {
-        if (Ch >= u'a' && Ch <= u'z')
-            Ch = Ch.toUpper();
-        FTXBuffer.append(Ch.toLatin1());
-    }
+    if (FTXBuffer.size() < kTXBufferSize)
+        FTXBuffer.append(Keyable(QString(Ch)));
     SendNextFromBuffer();
 }
 
@@ -303,6 +346,7 @@ void TWinKeyer::ClearKeyer()
     }
     WriteBytes(Bytes({kClearBuffer}));
     FTXBuffer.clear();
+    FEchoTimer->SetEnabled(false);
 }
 
 void TWinKeyer::WKClear()
@@ -340,6 +384,7 @@ void TWinKeyer::DoRxCharFromCOMPort(int /*Count*/)
 
 void TWinKeyer::ReceiveBatch(const QByteArray& Data)
 {
+    FEchoTimer->SetEnabled(false);
     FRcvdFromRemote = true;
     Raise(OnRxBuf, Data);
     for (char c : Data) {

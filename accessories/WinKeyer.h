@@ -74,6 +74,13 @@ public:
     static constexpr int kSettleMs = 500;
     static constexpr int kCalibrateMs = 250;
     static constexpr int kReplyMs = 250;
+    // Added to a character's own time before its echo is given up.
+    static constexpr int kEchoSlackMs = 500;
+
+    // The characters the keyer keys (and echoes); others never reach it.
+    static bool Keys(QChar Ch);
+    // How long the echo of a character written at a speed is waited for.
+    static int EchoTimeoutMs(QChar Ch, int Speed);
 
     TWinKeyer();
     ~TWinKeyer();
@@ -191,6 +198,7 @@ private:
     uint8_t SpeedCommandValue() const { return FSynchronizeSpeed == 2 ? 0 : FSpeed; }
     void RaiseSpeed(const TSpeedEvent& Event) const;
     void SendNextFromBuffer();
+    void EchoTimerTimer();
     void ClearKeyer();
     // Handshake steps.
     void StartStep(THandshake Step, int Milliseconds);
@@ -204,6 +212,8 @@ private:
     platform::TComPort* FCOMPort = nullptr;
     std::unique_ptr<platform::TTimer> WaitForCOMPortTimer;
     std::unique_ptr<platform::TTimer> FHandshakeTimer;
+    std::unique_ptr<platform::TTimer> FEchoTimer;
+    QChar FAwaitedEcho;
     THandshake FStep = THandshake::Idle;
     bool FActive = false;
     TApplicationType FApplicationType = TApplicationType::isLocal;

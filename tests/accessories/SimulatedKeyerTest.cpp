@@ -1,8 +1,10 @@
 // The keyer driver against the simulated keyer: in memory with hand-driven
 // time, and on a pseudo-terminal through the real serial port.
+#include "accessories/DataModuleCW.h"
 #include "accessories/WinKeyer.h"
 #include "platform/serial/SerialComPort.h"
 #include "tests/support/FakeComPort.h"
+#include "tests/support/FakeWaveDevices.h"
 #include "tests/support/ManualTimers.h"
 #include "tests/support/Pty.h"
 #include "tests/support/SimulatedKeyer.h"
@@ -130,6 +132,114 @@ TEST(SimulatedKeyerTest, ClearEmptiesBothBuffers)
     line.Run(10000);
     EXPECT_LE(line.sim.Keyed().size(), 1);
     EXPECT_EQ(line.sim.Queued(), 0);
+}
+
+// Collects the program's log lines while it lives.
+class LogCapture {
+public:
+    LogCapture() : previous_(qInstallMessageHandler(&LogCapture::Take)) { current_ = this; }
+    ~LogCapture()
+    {
+        current_ = nullptr;
+        qInstallMessageHandler(previous_);
+    }
+    QStringList Lines;
+
+private:
+    static void Take(QtMsgType, const QMessageLogContext&, const QString& m)
+    {
+        if (current_)
+            current_->Lines << m;
+    }
+    static inline LogCapture* current_ = nullptr;
+    QtMessageHandler previous_;
+};
+
+class BroadcastRecorder final : public IDMServer {
+public:
+    void IniRead() override {}
+    void IniWrite() override {}
+    void Open() override {}
+    void Close() override {}
+    void ServerBroadcastMessage(const QString& Line) override { Lines << Line; }
+    QStringList Lines;
+};
+
+// Text a client keys at the server ("WK:...;" hands it to the CW module)
+// must all be keyed even when the keyer stays silent about a character.
+TEST(SimulatedKeyerTest, SendingGoesOnPastACharacterTheKeyerIsSilentAbout)
+{
+    struct Case {
+        const char* what;
+        const char* text;
+        bool ignoresUnknown;
+        int lostBytes;
+        QStringList broadcast;
+        bool timedOut;
+    };
+    const Case cases[] = {
+        {"a keyer that does not know #", "#CQ", true, 0, {"WK:C;", "WK:Q;"}, false},
+        // busy, the echo of C and idle
+        {"all the keyer said about C lost on the line", "CQ", false, 3, {"WK:Q;"}, true},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        testsupport::ManualTimers timers;
+        testsupport::FakeWaveDevices devices;
+        testsupport::SimulatedKeyer sim;
+        auto owned = std::make_unique<testsupport::FakeComPort>();
+        testsupport::FakeComPort& port = *owned;
+        TDMCW cw(std::move(owned));
+        BroadcastRecorder server;
+        cw.SetRemote(&server, nullptr);
+        QByteArray pending;
+        port.Port = QStringLiteral("/dev/ttyUSB3");
+        port.OnWrite = [&](const QByteArray& d) { sim.Feed(d); };
+        sim.OnOutput = [&](const QByteArray& d) { pending += d; };
+        const auto run = [&](int ms) {
+            for (int i = 0; i < ms; ++i) {
+                timers.Advance(1);
+                if (!pending.isEmpty())
+                    port.Receive(std::exchange(pending, {}));
+            }
+        };
+        cw.Open(TApplicationType::isRemoteServer);
+        run(1000);
+        ASSERT_TRUE(cw.WinKey.Active()) << c.what;
+        sim.SetIgnoresUnknown(c.ignoresUnknown);
+        sim.LoseOutput(c.lostBytes);
+        server.Lines.clear();
+
+        cw.CWSendText(QString::fromLatin1(c.text));
+        run(10000);
+        EXPECT_EQ(sim.Keyed(), QByteArray("CQ")) << c.what;
+        EXPECT_FALSE(sim.Received().contains('#')) << c.what;
+        EXPECT_EQ(cw.WinKey.TXBufferCount(), 0) << c.what;
+        QStringList echoes = server.Lines.filter(QStringLiteral("WK:"));
+        EXPECT_EQ(echoes, c.broadcast) << c.what;
+        EXPECT_EQ(log.Lines.filter(QStringLiteral("no echo of \"C\"")).size(), c.timedOut ? 1 : 0)
+            << c.what << ": " << log.Lines.join(u'|').toStdString();
+        cw.Close();
+    }
+}
+
+// A slow keyer busy with long characters is waited for: no echo is given up.
+TEST(SimulatedKeyerTest, SlowLongCharactersAreNotTakenForLostEchoes)
+{
+    for (int wpm : {5, 40}) {
+        LogCapture log;
+        KeyerLine line;
+        line.driver.SetMinWPM(5);
+        line.driver.SetSpeed(wpm);
+        line.driver.WKOpen();
+        line.Run(1000);
+        ASSERT_TRUE(line.driver.Active());
+        line.driver.WKSend(QStringLiteral("0,0 ,0"));
+        line.Run(40000);
+        EXPECT_EQ(line.sim.Keyed(), QByteArray("0,0 ,0")) << wpm;
+        EXPECT_TRUE(log.Lines.filter(QStringLiteral("no echo")).isEmpty()) << wpm << ": " << log.Lines.join(u'|').toStdString();
+        EXPECT_LE(line.maxQueued, 2) << wpm;
+    }
 }
 
 // The real serial port on a pseudo-terminal, real time.

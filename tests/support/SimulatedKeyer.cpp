@@ -14,14 +14,15 @@ namespace {
 constexpr int kParams[32] = {1, 1, 1, 1, 2, 3, 1, 0, 0, 1, 0, 1, 1, 1, 1, 15,
                              1, 1, 1, 0, 1, 0, 1, 1, 1, 1, 1, 2, 1, 1, 0, 0};
 
-// Element units (dot 1, dash 3, each followed by a one-unit gap) of the
-// characters a test sends; anything else lasts a dot.
-int ElementUnits(char ch)
+struct TCode {
+    char ch;
+    const char* code;
+};
+
+// The code of a character, or nullptr for one this keyer does not know.
+const char* CodeOf(char ch)
 {
-    static const struct {
-        char ch;
-        const char* code;
-    } codes[] = {{'A', ".-"},    {'B', "-..."},  {'C', "-.-."},  {'D', "-.."},   {'E', "."},     {'F', "..-."},
+    static const TCode codes[] = {{'A', ".-"},    {'B', "-..."},  {'C', "-.-."},  {'D', "-.."},   {'E', "."},     {'F', "..-."},
                  {'G', "--."},   {'H', "...."},  {'I', ".."},    {'J', ".---"},  {'K', "-.-"},   {'L', ".-.."},
                  {'M', "--"},    {'N', "-."},    {'O', "---"},   {'P', ".--."},  {'Q', "--.-"},  {'R', ".-."},
                  {'S', "..."},   {'T', "-"},     {'U', "..-"},   {'V', "...-"},  {'W', ".--"},   {'X', "-..-"},
@@ -29,15 +30,25 @@ int ElementUnits(char ch)
                  {'4', "....-"}, {'5', "....."}, {'6', "-...."}, {'7', "--..."}, {'8', "---.."}, {'9', "----."},
                  {'/', "-..-."}, {'?', "..--.."}, {'=', "-...-"}, {',', "--..--"}, {'.', ".-.-.-"}};
     if (ch == ' ')
-        return 2; // with the character gap, seven units between words
+        return "";
     for (const auto& c : codes)
-        if (c.ch == ch) {
-            int units = 0;
-            for (const char* s = c.code; *s; ++s)
-                units += (*s == '-' ? 3 : 1) + 1;
-            return units;
-        }
-    return 2;
+        if (c.ch == ch)
+            return c.code;
+    return nullptr;
+}
+
+// Element units (dot 1, dash 3, each followed by a one-unit gap) of a
+// character; a space, or one without a code, lasts two (with the character
+// gap, seven units between words).
+int ElementUnits(char ch)
+{
+    const char* code = CodeOf(ch);
+    if (!code || !*code)
+        return 2;
+    int units = 0;
+    for (const char* s = code; *s; ++s)
+        units += (*s == '-' ? 3 : 1) + 1;
+    return units;
 }
 
 } // namespace
@@ -134,7 +145,7 @@ void SimulatedKeyer::HandleByte(uint8_t b)
             command_ = QByteArray(1, char(b));
         return;
     }
-    if (!host_ || b > 'Z')
+    if (!host_ || b > 'Z' || (ignoresUnknown_ && !CodeOf(char(b))))
         return;
     queue_.append(char(b));
     if (!keying_)
@@ -198,6 +209,14 @@ void SimulatedKeyer::Send(const QByteArray& bytes)
 {
     if (silent_ || bytes.isEmpty())
         return;
+    if (toLose_ > 0) {
+        const int lost = std::min(toLose_, int(bytes.size()));
+        toLose_ -= lost;
+        if (lost == bytes.size())
+            return;
+        Send(bytes.mid(lost));
+        return;
+    }
     if (OnOutput)
         OnOutput(bytes);
     if (pty_ && pty_->IsOpen())

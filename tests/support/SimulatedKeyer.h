@@ -59,6 +59,11 @@ public:
     void SetWrongEcho(bool wrong) { wrongEcho_ = wrong; }
     // Stays silent to everything (a keyer switched off).
     void SetSilent(bool silent) { silent_ = silent; }
+    // Drops characters it has no code for without a trace, as a keyer that
+    // does not know them.
+    void SetIgnoresUnknown(bool ignores) { ignoresUnknown_ = ignores; }
+    // The next n bytes the keyer sends are lost on the line.
+    void LoseOutput(int bytes) { toLose_ = bytes; }
 
     bool HostOpen() const { return host_; }
     int ModeRegister() const { return mode_; }
@@ -95,6 +100,8 @@ private:
     bool xoff_ = false;
     bool wrongEcho_ = false;
     bool silent_ = false;
+    bool ignoresUnknown_ = false;
+    int toLose_ = 0;
     QByteArray queue_;
     char keying_ = 0;
     QByteArray received_;
