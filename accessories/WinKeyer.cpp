@@ -461,9 +461,14 @@ void TWinKeyer::SetSpeedPot(int32_t Value)
     if (Value == FSpeedPot)
         return;
     FSpeedPot = uint8_t(Value);
+    // The pot turned at this station is a local change, whoever reports it:
+    // the far side must hear of it like of any other.
+    const bool turnedHere = FRcvdFromRemote && !IsRemoteClient();
     if (FSynchronizeSpeed == 2)
         SetSpeed(Value);
     Raise(OnWKSpeedPot);
+    if (turnedHere)
+        RaiseSpeed(OnSpeed);
 }
 
 void TWinKeyer::SetSynchronizeSpeed(int32_t Value)

@@ -128,4 +128,35 @@ TEST_F(RemoteCWTest, LoggedInClientKeysAndEveryClientFollows)
     EXPECT_EQ(cw->WinKey.TXBufferCount(), 0) << "cleared";
 }
 
+// The operator turns the keyer's speed pot at the station.
+TEST_F(RemoteCWTest, SpeedPotTurnsReachLoggedInClients)
+{
+    struct Case {
+        const char* what;
+        int source;
+        QStringList lines;
+        int speed;
+    };
+    const Case cases[] = {
+        {"the pot sets the speed", 2, {"WS:10|33|40|33|1;", "WT:33|33;"}, 33},
+        {"the program sets the speed", 1, {"WS:10|26|40|33|1;", "WT:26|33;"}, 26},
+    };
+    for (const Case& c : cases) {
+        cw->WinKey.SetSynchronizeSpeed(c.source);
+        cw->WinKey.SetSpeed(26);
+        keyerPort->Receive(B({0x80 | 16})); // the pot at 26
+        RawClient client(server.ListeningPort());
+        ASSERT_TRUE(client.LogIn(QStringLiteral("DL1ABC"), QStringLiteral("secret")));
+        client.Lines.clear();
+        keyerPort->ClearWritten();
+
+        keyerPort->Receive(B({0x80 | 23})); // 10 + 23 WPM
+        ASSERT_TRUE(client.WaitFor(c.lines.last())) << c.what;
+        ASSERT_TRUE(client.Sync());
+        EXPECT_EQ(KeyerLines(client), c.lines) << c.what;
+        EXPECT_EQ(cw->WinKey.Speed(), c.speed) << c.what;
+        EXPECT_TRUE(keyerPort->Writes.isEmpty()) << c.what << ": nothing goes back to the keyer";
+    }
+}
+
 } // namespace

@@ -278,8 +278,9 @@ TEST_F(WinKeyerTest, ReceivedBytesAreClassified)
         {B({0xC8}), {"keydown 1"}},
         {B({0xD0}), {"wait 1"}},
         {B({0xC4, 0xC0}), {"busy 1", "busy 0"}},
-        {B({0x85}), {"pot 15"}}, // minimum 10 + 5
-        {B({0xBF}), {"pot 73"}},
+        // minimum 10 + 5; a turn of the pot is announced to the far side
+        {B({0x85}), {"pot 15", "speed"}},
+        {B({0xBF}), {"pot 73", "speed"}},
         {QByteArray("A"), {"char A"}},
         {QByteArray(" ,/9Z"), {"char  ", "char ,", "char /", "char 9", "char Z"}},
         {B({0x1F, 0x2B, 0x5B, 0x61, 0x0D}), {}},
@@ -406,7 +407,7 @@ TEST_F(WinKeyerTest, PotAsSpeedSourceSendsZeroAndFollowsThePot)
     EXPECT_EQ(keyer.SpeedPot(), 25);
     EXPECT_EQ(keyer.Speed(), 25);
     EXPECT_TRUE(port.Writes.isEmpty());
-    EXPECT_EQ(log, (QStringList{"rx 8f", "wkspeed 10 25 40 25", "pot 25"}));
+    EXPECT_EQ(log, (QStringList{"rx 8f", "wkspeed 10 25 40 25", "pot 25", "speed 10 25 40 25"}));
     keyer.SetSpeed(33);
     EXPECT_EQ(keyer.Speed(), 25) << "the pot decides";
 }
