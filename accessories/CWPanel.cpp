@@ -363,6 +363,8 @@ void TCWPanel::DoWKSpeed(uint8_t MinWPM, uint8_t Speed, uint8_t MaxWPM, uint8_t 
     // The range first, so the new position is not clamped to the old one.
     FollowRange(MinWPM, MaxWPM);
     if (Speed != CWSpeedBar->Position()) {
+        // Marked as a report: under the operator's hand it waits for the release.
+        CWSpeedBar->SetUpdatingPosition(true);
         CWSpeedBar->SetPosition(Speed);
         CWSpeedLabel->setText(QStringLiteral("%1 WPM").arg(CWSpeedBar->Position()));
     }

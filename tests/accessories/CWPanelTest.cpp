@@ -10,6 +10,7 @@
 #include "tests/support/ManualClock.h"
 #include "tests/support/ManualTimers.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/WidgetProbe.h"
 
 #include <QAction>
 #include <QApplication>
@@ -149,6 +150,32 @@ TEST_F(CWPanelTest, KeyerSpeedEventsMoveTheBarAndSendNothingBack)
     EXPECT_EQ(panel.CWSpeedBar->Position(), 33);
     EXPECT_TRUE(port->Writes.isEmpty());
     EXPECT_TRUE(panel.CWSpeedBar->toolTip().startsWith(QStringLiteral("33 WPM (Speed pot ")));
+}
+
+TEST_F(CWPanelTest, KeyerSpeedDuringADragWaitsForTheRelease)
+{
+    panel.show();
+    OpenKeyer();
+    cw->WinKey.SetSynchronizeSpeed(2); // the speed pot sets the speed
+    port->ClearWritten();
+    widgets::TRCTrackBar& bar = *panel.CWSpeedBar;
+    const int start = bar.Position();
+    ASSERT_NE(start, 33);
+    const widgets::TBarRect t = bar.ThumbRect();
+    const QPoint thumb((t.Left + t.Right) / 2, (t.Top + t.Bottom) / 2);
+    probe::SendMouse(bar, QEvent::MouseButtonPress, thumb, Qt::LeftButton, Qt::LeftButton);
+    ASSERT_TRUE(bar.Sliding());
+
+    port->Receive(QByteArray(1, char(0x80 | 23))); // turned to 33 WPM
+    ASSERT_EQ(cw->WinKey.Speed(), 33);
+    EXPECT_EQ(bar.Position(), start) << "the thumb stays under the hand";
+    EXPECT_EQ(bar.ThumbRect(), t);
+
+    probe::SendMouse(bar, QEvent::MouseButtonRelease, thumb, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(bar.Position(), 33);
+    EXPECT_EQ(panel.CWSpeedLabel->text(), QStringLiteral("33 WPM"));
+    EXPECT_EQ(cw->WinKey.Speed(), 33);
+    EXPECT_TRUE(SpeedWrites().isEmpty()) << "the pot's speed is not sent back";
 }
 
 TEST_F(CWPanelTest, EnterSendsEachLineOfABufferThenEmptiesItWhenChecked)
