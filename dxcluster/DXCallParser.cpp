@@ -165,9 +165,12 @@ TGreatCircle GreatCircle(const TGeoPosition& AFrom, const TGeoPosition& ATo)
 
 void TDXCallParser::Open()
 {
+    // Any other country list than the one the look-up files were made from
+    // (a download may have replaced it, with an older date), rebuilds them.
     const QString source = CountryListFile();
-    const QFileInfo country(CommonDataFilePath(QStringLiteral("country.dat")));
-    if (!source.isEmpty() && (!country.exists() || QFileInfo(source).lastModified() > country.lastModified()))
+    if (!source.isEmpty()
+        && (!QFileInfo::exists(CommonDataFilePath(QStringLiteral("country.dat")))
+            || RecordedCountryListStamp(CommonDataFolder()) != CountryListStamp(source)))
         TDXDataFiles().CreateDataFiles();
 
     LoadCountries(CommonDataFilePath(QStringLiteral("country.dat")));

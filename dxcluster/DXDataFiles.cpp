@@ -2,6 +2,7 @@
 
 #include "core/AppFolders.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -185,6 +186,26 @@ QStringList DXCCEntityLines()
     return EntityLinesFromCtyCsv(QDir(InstalledFolder()).filePath(QStringLiteral("cty.csv")));
 }
 
+QString CountryListStamp(const QString& CtyPath)
+{
+    QFile file(CtyPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash sha1(QCryptographicHash::Sha1);
+    if (!sha1.addData(&file))
+        return {};
+    return QStringLiteral("%1 %2 %3")
+        .arg(file.size())
+        .arg(QFileInfo(file).lastModified().toMSecsSinceEpoch())
+        .arg(QString::fromLatin1(sha1.result().toHex()));
+}
+
+QString RecordedCountryListStamp(const QString& Folder)
+{
+    const QStringList lines = ReadTextLines(QDir(Folder).filePath(QLatin1String(kCountrySourceFile)));
+    return lines.value(0);
+}
+
 bool TDXDataFiles::CreateDataFiles(const QString& CtyPath, const QStringList& EntityLines, const QString& OutFolder)
 {
     if (CtyPath.isEmpty() || !QFileInfo::exists(CtyPath) || EntityLines.isEmpty())
@@ -257,7 +278,8 @@ bool TDXDataFiles::CreateDataFiles(const QString& CtyPath, const QStringList& En
 
     return SaveAll(OutFolder, {{QStringLiteral("country.dat"), SortedUnique(countries)},
                                {QStringLiteral("prefix.dat"), SortedUnique(prefixes)},
-                               {QStringLiteral("call.dat"), SortedUnique(calls)}});
+                               {QStringLiteral("call.dat"), SortedUnique(calls)},
+                               {QLatin1String(kCountrySourceFile), {CountryListStamp(CtyPath)}}});
 }
 
 bool TDXDataFiles::CreateDataFiles()

@@ -35,6 +35,14 @@ QStringList DXCCEntityLines();
 // whose prefix carries no "*", in file order.
 QStringList EntityLinesFromCtyCsv(const QString& CsvPath);
 
+// What tells one country list from another: size, modification time and a
+// checksum of the file; empty when it cannot be read. The look-up files
+// record the stamp of the list they were made from (kCountrySourceFile).
+QString CountryListStamp(const QString& CtyPath);
+inline const char* const kCountrySourceFile = "countrysource.dat";
+// The stamp recorded with the look-up files in Folder; empty when none.
+QString RecordedCountryListStamp(const QString& Folder);
+
 // The lines of a text file, LF or CRLF; empty when it cannot be read.
 QStringList ReadTextLines(const QString& Path);
 

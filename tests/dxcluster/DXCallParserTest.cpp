@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <functional>
 #include "tests/support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
@@ -135,33 +136,55 @@ TEST_F(ParserOnFixture, CallAreaRefinement)
     EXPECT_EQ(ve7.CountryRegion, "");
 }
 
-TEST_F(ParserOnFixture, RebuildOnlyForANewerCountryList)
+// The look-up files are rebuilt when the country list is another one than
+// they were made from, whatever its date says.
+TEST_F(ParserOnFixture, RebuildOnlyForAnotherCountryList)
 {
     const QString country = CommonDataFilePath("country.dat");
     const QString cty = CommonDataFilePath("cty.dat");
-    const QDateTime base = QFileInfo(country).lastModified();
+    QFile original(cty);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    original.close();
+    const QDateTime base = QFileInfo(cty).lastModified();
 
-    auto setAge = [](const QString& path, const QDateTime& when) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    auto write = [&](const QByteArray& content, const QDateTime& when) {
+        QFile f(cty);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.flush();
         ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
     };
+    // An entity only a rebuild removes.
     auto mark = [&] {
         QFile f(country);
         ASSERT_TRUE(f.open(QIODevice::Append));
         f.write("ZZ=Marker:01:01:EU:0:0:0:1:0:\n");
     };
-    mark();
-    setAge(country, base);
-    setAge(cty, base);
-    TDXCallParser same;
-    same.Open();
-    EXPECT_EQ(same.CountryCount(), parser.CountryCount() + 1) << "an equally old list is not rebuilt";
-
-    setAge(cty, base.addSecs(10));
-    TDXCallParser newer;
-    newer.Open();
-    EXPECT_EQ(newer.CountryCount(), parser.CountryCount()) << "a newer list is rebuilt";
+    QByteArray sameSize = bytes;
+    sameSize.replace("Fed. Rep. of Germany:", "Fed. Rep. of Germanx:");
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool rebuilt;
+    } cases[] = {
+        {"the same list", [] {}, false},
+        {"the same list written again", [&] { write(bytes, base); }, false},
+        {"a newer date", [&] { write(bytes, base.addSecs(10)); }, true},
+        {"an older date (a download keeps the site's)", [&] { write(bytes, base.addDays(-30)); }, true},
+        {"other contents of the same size and date", [&] { write(sameSize, base); }, true},
+        {"no record of the list (files of an older version)",
+         [&] { QFile::remove(CommonDataFilePath(QLatin1String(kCountrySourceFile))); }, true},
+    };
+    for (const auto& c : cases) {
+        write(bytes, base);
+        ASSERT_TRUE(TDXDataFiles().CreateDataFiles());
+        mark();
+        c.change();
+        TDXCallParser reopened;
+        reopened.Open();
+        EXPECT_EQ(reopened.CountryCount(), parser.CountryCount() + (c.rebuilt ? 0 : 1)) << c.what;
+    }
 }
 
 TEST_F(ParserOnFixture, InstalledListIsTheFallback)
