@@ -70,6 +70,11 @@ void TDownloadThread::Head()
         FLength = HeaderOf(reply, "Content-Length").toLongLong(&number);
         if (!number || FLength <= 0)
             return Finish(false, QStringLiteral("%1 has no length").arg(TDXDataFileDownload::FileName(FFile)));
+        if (FLength > TDXDataFileDownload::kMaxFileSize)
+            return Finish(false, QStringLiteral("%1: the site announces %2 bytes, more than any such file has (at most %3 MiB)")
+                                     .arg(TDXDataFileDownload::FileName(FFile))
+                                     .arg(FLength)
+                                     .arg(TDXDataFileDownload::kMaxFileSize / (1024 * 1024)));
         const QDateTime modified = HttpDate(HeaderOf(reply, "Last-Modified"));
         if (!modified.isValid())
             return Finish(false, QStringLiteral("%1 has no date").arg(TDXDataFileDownload::FileName(FFile)));

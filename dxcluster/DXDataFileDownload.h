@@ -49,6 +49,9 @@ private:
 class TDXDataFileDownload {
 public:
     static constexpr qint64 kRangeSize = 32768;
+    // No country or entity list comes near this; a site announcing more is
+    // not believed.
+    static constexpr qint64 kMaxFileSize = 20 * 1024 * 1024;
     static QString FileName(int File); // "cty.dat", "dxccentity.dat"
 
     TDXDataFileDownload();

@@ -50,7 +50,7 @@ std::optional<FakeWebResponse> FakeFileService::Handle(const FakeWebRequest& r)
         else if (mode == Mode::NoContentLength)
             head.OmitLength = true;
         else
-            head.Headers.append({"Content-Length", QByteArray::number(length)});
+            head.Headers.append({"Content-Length", QByteArray::number(odd && AnnouncedLength ? *AnnouncedLength : length)});
         if (mode != Mode::NoLastModified)
             head.Headers.append({"Last-Modified", HttpDate(QFileInfo(path).lastModified())});
         return head;

@@ -37,6 +37,8 @@ public:
     Mode FileMode = Mode::Normal;
     // Only this file misbehaves (empty: every file).
     QString ModeFile;
+    // When set, HEAD announces this length instead of the file's.
+    std::optional<qint64> AnnouncedLength;
     int Heads = 0, Gets = 0;
     QList<QByteArray> Ranges; // "a-b" of each GET, in order
 
