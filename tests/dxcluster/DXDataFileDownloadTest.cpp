@@ -1,6 +1,8 @@
 #include "dxcluster/DXDataFileDownload.h"
 
+#include "dxcluster/DXCallParser.h"
 #include "dxcluster/DXDataFiles.h"
+#include "dxcluster/DXSpot.h"
 #include "platform/net/WebClient.h"
 #include "tests/support/DataSite.h"
 #include "tests/support/ManualTimers.h"
@@ -158,6 +160,31 @@ TEST(DataFileDownloadModes, EveryBadServerLeavesTheInstalledFilesByteIdentical)
     }
 }
 
+TEST(DataFileDownloadModes, AnnouncedSizesBeyondAnyCountryFileAreRefused)
+{
+    const struct {
+        qint64 announced;
+        bool refused;
+    } cases[] = {
+        {TDXDataFileDownload::kMaxFileSize + 1, true},
+        {qint64(4) << 30, true},
+        {TDXDataFileDownload::kMaxFileSize, false}, // fetched, then found short
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.announced);
+        DataFileDownloadHttp t;
+        t.site.Install("cty.dat", DataSite::OldCountryList(), kOld);
+        t.site.Files.AnnouncedLength = c.announced;
+        t.site.Files.ModeFile = "cty.dat";
+        const Result r = t.Download();
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.response.contains(QStringLiteral("at most 20 MiB")), c.refused) << r.response.toStdString();
+        EXPECT_EQ(r.response.contains(QString::number(c.announced)), c.refused) << r.response.toStdString();
+        EXPECT_EQ(t.site.Files.Gets == 0, c.refused);
+        EXPECT_EQ(t.site.Installed("cty.dat"), DataSite::OldCountryList());
+    }
+}
+
 TEST(DataFileDownloadModes, AServerIgnoringRangesMaySendTheWholeFileOnce)
 {
     DataFileDownloadHttp t;
@@ -185,6 +212,36 @@ TEST(DataFileDownloadModes, AFailingSecondFileKeepsTheFirst)
         EXPECT_FALSE(t.d.FDownloadedDXCC);
         EXPECT_EQ(t.site.Installed("dxccentity.dat"), DataSite::OldEntityLines());
     }
+}
+
+// The new cty.dat carries the site's date, older than the look-up files made
+// from the old one; the failed second file means no rebuild after the run.
+TEST(DataFileDownloadModes, APartialDownloadIsUsedAfterARestart)
+{
+    DataFileDownloadHttp t;
+    t.site.Install("cty.dat", DataSite::OldCountryList(), kOld);
+    t.site.Install("dxccentity.dat", DataSite::OldEntityLines(), kOld);
+    const auto countryOf = [](const QString& call) {
+        TDXCallParser parser;
+        parser.Open();
+        TDXSpot spot;
+        spot.SetCall(call);
+        parser.FindCountry(spot);
+        return spot.CountryName;
+    };
+    ASSERT_EQ(countryOf("DL1ABC"), "Fed. Rep. of Germany");
+
+    QByteArray renamed = DataSite::OldCountryList();
+    renamed.replace("Fed. Rep. of Germany:", "Germany:");
+    t.site.Publish("cty.dat", renamed, kNew);
+    t.site.Files.FileMode = Mode::NotFound;
+    t.site.Files.ModeFile = "dxccentity.dat";
+    const Result r = t.Download();
+    ASSERT_FALSE(r.ok);
+    ASSERT_EQ(t.site.Installed("cty.dat"), renamed);
+    ASSERT_LT(t.site.InstalledTime("cty.dat"), t.site.InstalledTime("country.dat"));
+
+    EXPECT_EQ(countryOf("DL1ABC"), "Germany");
 }
 
 TEST(DataFileDownloadModes, OnlyTheRequestedFileIsFetched)
