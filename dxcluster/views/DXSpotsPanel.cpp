@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -397,7 +398,10 @@ uint16_t TDXSpotsPanel::CurrentSpot() const
 void TDXSpotsPanel::Refill()
 {
     FRefillPending = false;
-    const uint16_t remembered = CurrentSpot();
+    // A spot below the first row is remembered; the first row stays the
+    // first row, so a selection there follows the newest spot.
+    const QModelIndex current = DXSpotsGrid->currentIndex();
+    const uint16_t remembered = current.isValid() && current.row() > 0 ? CurrentSpot() : 0;
     std::vector<TSpot> rows;
     int total = 0;
     if (FDXSpots) {
@@ -412,14 +416,17 @@ void TDXSpotsPanel::Refill()
     Model->SetRows(std::move(rows),
                    FDXSpots && FDXSpots->ShowSpots().Contains(TShowSpot::showCleanComments),
                    FDXSpots ? FDXSpots->RangeUnit() : TRangeUnit::ruKM);
-    // The operator's spot stays selected though newer spots pushed it down.
-    if (remembered != 0) {
+    // The operator's spot stays selected though newer spots pushed it down;
+    // otherwise the selection keeps its row.
+    if (current.isValid()) {
+        int row = std::min(current.row(), Model->rowCount() - 1);
         const auto& shownRows = Model->Rows();
-        for (size_t i = 0; i < shownRows.size(); ++i)
+        for (size_t i = 0; remembered != 0 && i < shownRows.size(); ++i)
             if (shownRows[i].ID == remembered) {
-                DXSpotsGrid->setCurrentIndex(Model->index(int(i), 0));
+                row = int(i);
                 break;
             }
+        DXSpotsGrid->setCurrentIndex(Model->index(row, current.column()));
     }
     CountLabel1->setText(shown == 1 ? QStringLiteral("1 Spot") : QStringLiteral("%1 Spots").arg(shown));
     CountLabel2->setText(QStringLiteral("%1 Total").arg(total));

@@ -170,6 +170,22 @@ TEST_F(SpotsPanelTest, SelectionFollowsTheSpotNotTheRow)
     EXPECT_EQ(panel->CurrentSpot(), id);
 }
 
+TEST_F(SpotsPanelTest, ATopRowSelectionFollowsTheNewestSpot)
+{
+    spots->Add(SpotLine("JA1ABC", "14025.0"));
+    Settle();
+    SelectCall("JA1ABC");
+    ASSERT_EQ(panel->DXSpotsGrid->currentIndex().row(), 0);
+    for (const char* call : {"VK2ABC", "W1AW"}) {
+        spots->Add(SpotLine(QLatin1String(call), "14026.0"));
+        Settle();
+        EXPECT_EQ(panel->DXSpotsGrid->currentIndex().row(), 0) << call;
+        ASSERT_FALSE(Calls().isEmpty());
+        EXPECT_EQ(Calls().first(), QLatin1String(call));
+        EXPECT_EQ(panel->CurrentSpot(), panel->Model->Rows().front().ID) << call;
+    }
+}
+
 TEST_F(SpotsPanelTest, StateColoursInTheirOrder)
 {
     spots->Add(SpotLine("JA1ABC", "14025.0"));
