@@ -123,8 +123,8 @@ TBandmap::TBandmap(QWidget* parent)
     resize(400, 800);
     FGeometry.Width = width();
     FGeometry.Height = height();
-    // Mid-scale, so the first report shows the spots on both sides.
-    FPositionY = (FGeometry.TopRow() + FGeometry.BottomRow()) / 2;
+    // The scale starts at VFO A's frequency, its indicator on the bottom row.
+    FPositionY = FGeometry.BottomRow();
     FGeometry.KeepOnRow(FFrequencyA, FPositionY);
     FBitmap = QPixmap(size());
     LayoutChildren();
@@ -567,14 +567,12 @@ void TBandmap::LayoutChildren()
 
 void TBandmap::resizeEvent(QResizeEvent*)
 {
-    // The indicator keeps its place on the scale, in proportion.
-    const int oldSpan = std::max(1, FGeometry.BottomRow() - FGeometry.TopRow());
-    const double share = double(FPositionY - FGeometry.TopRow()) / oldSpan;
+    // The scale keeps its bottom frequency; the indicator goes to the row of
+    // the VFO's frequency (onto the scale's edge, the scale following, when
+    // the map became too small for it).
     FGeometry.Width = width();
     FGeometry.Height = height();
     FBitmap = QPixmap(size());
-    FPositionY = FGeometry.TopRow() + int(share * (FGeometry.BottomRow() - FGeometry.TopRow()));
-    FGeometry.KeepOnRow(SelectedFrequency(), FPositionY);
     PlaceSelected();
     LayoutChildren();
     UpdateReadout(-1);

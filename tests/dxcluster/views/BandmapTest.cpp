@@ -73,6 +73,43 @@ TEST_F(BandmapTest, ReportsPlaceTheIndicatorAndMoveTheScaleWhenOffIt)
     EXPECT_TRUE(changes.empty()) << "reports are no tuning";
 }
 
+TEST(BandmapStart, TheIndicatorStartsOnTheBottomRowAtVFOAsFrequency)
+{
+    TBandmap fresh;
+    EXPECT_EQ(fresh.PositionY(), fresh.Geometry().BottomRow());
+    EXPECT_EQ(fresh.Geometry().FrequencyOf(fresh.PositionY()), fresh.FrequencyA());
+    fresh.SetFrequencyA(14025000); // off the scale: the scale follows, the row stays
+    EXPECT_EQ(fresh.PositionY(), fresh.Geometry().BottomRow());
+    EXPECT_EQ(fresh.Geometry().FrequencyOf(fresh.PositionY()), 14025000);
+}
+
+TEST_F(BandmapTest, AResizeWorksTheIndicatorRowOutFromTheFrequency)
+{
+    map->show();
+    map->SetFrequencyA(14025400); // 20 rows above the bottom
+    ASSERT_EQ(map->PositionY(), map->Geometry().BottomRow() - 20);
+    const struct {
+        int height;
+        int row; // from the new bottom row
+        bool scaleStays; // the bottom row's frequency
+    } cases[] = {
+        {600, -20, true},
+        {1000, -20, true},
+        {60, 0, false}, // no room for 20 rows: on the bottom row, the scale follows
+        {800, 0, true}, // from there, the row of the frequency once more
+    };
+    for (const auto& c : cases) {
+        const int64_t base = map->BaseFrequency();
+        map->resize(400, c.height);
+        QCoreApplication::sendPostedEvents();
+        ASSERT_EQ(map->Geometry().Height, c.height);
+        EXPECT_EQ(map->PositionY(), map->Geometry().BottomRow() + c.row) << c.height;
+        EXPECT_EQ(map->Geometry().FrequencyOf(map->PositionY()), 14025400) << c.height;
+        if (c.scaleStays)
+            EXPECT_EQ(map->BaseFrequency(), base) << c.height;
+    }
+}
+
 TEST_F(BandmapTest, IndicatorColoursFollowSplit)
 {
     // Probe the column's centre at the indicator rows.
@@ -216,6 +253,7 @@ TEST_F(BandmapTest, ZeroCopiesTheFollowedVFOToTheOther)
 
 TEST_F(BandmapTest, LabelsAndTheBoxOfLatestSpots)
 {
+    map->SetFrequencyA(14018000); // the scale from 14018 kHz up
     map->SetDXSpots(spots.get());
     spots->Add(SpotLine("JA1ABC", "14025.0"));
     Settle();
