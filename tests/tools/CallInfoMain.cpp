@@ -1,9 +1,10 @@
-// mavrotel-callinfo [--from LOCATOR] CALL...: resolves calls with the
+// mavrotel-callinfo [--from LOCATOR] CALL... (or --help): resolves calls with the
 // country data as the program does, building the derived files on first
 // use, and prints what it finds.
 #include "dxcluster/DXCallParser.h"
 #include "dxcluster/DXDataFiles.h"
 #include "dxcluster/DXSpot.h"
+#include "tests/tools/CallInfoArgs.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,20 +27,16 @@ void Print(const QString& text) { std::printf("%s\n", text.toLocal8Bit().constDa
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    QString from;
-    if (args.size() >= 2 && args.first() == QLatin1String("--from")) {
-        from = args.at(1);
-        args = args.mid(2);
+    const callinfo::TArguments args = callinfo::Parse(app.arguments().mid(1));
+    if (args.Help) {
+        std::fputs(callinfo::kUsage, stdout);
+        return 0;
     }
-    if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: mavrotel-callinfo [--from LOCATOR] CALL...\n");
+    if (!args.Error.isEmpty()) {
+        std::fprintf(stderr, "mavrotel-callinfo: %s\n%s", args.Error.toLocal8Bit().constData(), callinfo::kUsage);
         return 2;
     }
-    if (!from.isEmpty() && !IsValidLocator(from)) {
-        std::fprintf(stderr, "not a locator: %s\n", from.toLocal8Bit().constData());
-        return 2;
-    }
+    const QString& from = args.From;
 
     const bool fresh = !QFileInfo::exists(CommonDataFilePath(QStringLiteral("country.dat")));
     TDXCallParser parser;
@@ -55,7 +52,7 @@ int main(int argc, char** argv)
     parser.SetMyLocator(from);
 
     int unknown = 0;
-    for (const QString& call : args) {
+    for (const QString& call : args.Calls) {
         TDXSpot spot;
         spot.SetCall(call.trimmed().toUpper());
         if (!parser.FindCountry(spot)) {
@@ -77,5 +74,5 @@ int main(int argc, char** argv)
                         .arg(spot.GetDistanceLP(TRangeUnit::ruKM));
         Print(line);
     }
-    return unknown == args.size() ? 1 : 0;
+    return unknown == args.Calls.size() ? 1 : 0;
 }
