@@ -281,6 +281,10 @@ TEST(SimulatedRadio, TakesSetsSilentlyAndAnswersWithTheNewValue)
         {TTransceiver::FT2000, "MW003" "14070000" "+0000" "0" "0" "6" "1" "0" "00" "0;", "MR003;",
          "MR003" "14070000" "+0000" "0" "0" "6" "1" "0" "00" "0;"},
         {TTransceiver::FT2000, "UP;UP;", "FA;", "FA14025020;"},
+        {TTransceiver::FT2000, "MX1;", "TX;MX;", "TX2;MX1;"},
+        {TTransceiver::FT950, "MX1;MX0;", "TX;MX;", "TX0;MX0;"},
+        {TTransceiver::FTDX5000, "MX1;TX0;", "MX;TX;", "MX0;TX0;"},
+        {TTransceiver::FT2000, "TX1;", "TX;MX;", "TX1;MX0;"},
     };
     for (const auto& c : cases) {
         Bench bench(c.model);
@@ -346,6 +350,8 @@ TEST(SimulatedRadio, EchoesChangesWhileAutoInformationIsOn)
     EXPECT_EQ(Str(bench.Ask("MD02;AG0010;")), "MD02;AG0010;");
     EXPECT_EQ(Str(bench.Ask("SV;")), "FA07050000;FB14250000;"); // both modes are USB now
     EXPECT_EQ(Str(bench.Ask("FA;")), "FA07050000;"); // a read is answered once
+    EXPECT_EQ(Str(bench.Ask("MX1;")), "MX1;TX2;"); // MOX transmits
+    EXPECT_EQ(Str(bench.Ask("MX0;")), "MX0;TX0;");
 
     // A turn of the radio's own knob.
     bench.out.clear();

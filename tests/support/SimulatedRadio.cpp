@@ -578,6 +578,18 @@ bool SimulatedRadio::SetField(const QByteArray& key, const QByteArray& value)
         Store(key, QByteArray(1, char('0' + (value[0] - '0') % 2)));
         return true;
     }
+    if (key == "MX" || key == "TX") {
+        // MOX keys the transmitter, which the radio reports as its own
+        // transmission (TX2); ending the transmission ends MOX.
+        if (!FieldAccepts(row, value))
+            return false;
+        Store(key, value);
+        if (key == "MX")
+            Store("TX", value == "1" ? "2" : "0");
+        else if (value == "0")
+            Store("MX", "0");
+        return true;
+    }
     if (key.startsWith("AN") && value.size() == 1) {
         QByteArray current = values_.value(key);
         if (value[0] >= '1' && value[0] <= '4')
