@@ -4,22 +4,13 @@
 #include "tests/support/FakeComPort.h"
 #include "tests/support/FakeWaveDevices.h"
 #include "tests/support/ManualTimers.h"
+#include "tests/support/RemotePartnerFakes.h"
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
 
 namespace {
-
-class RecordingServer final : public IDMServer {
-public:
-    void IniRead() override {}
-    void IniWrite() override {}
-    void Open() override {}
-    void Close() override {}
-    void ServerBroadcastMessage(const QString& Line) override { Lines << Line; }
-    QStringList Lines;
-};
 
 class RecordingClient final : public IDMClient {
 public:
@@ -89,7 +80,7 @@ protected:
 
     testsupport::ManualTimers timers;
     testsupport::FakeWaveDevices devices;
-    RecordingServer server;
+    testsupport::RecordingServer server;
     RecordingClient client;
     testsupport::FakeComPort* port = nullptr;
     std::unique_ptr<TDMCW> cw;

@@ -10,6 +10,7 @@
 #include "tests/support/FakeSoundPlayer.h"
 #include "tests/support/ManualTimers.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/RemotePartnerFakes.h"
 #include "tests/support/TempFolders.h"
 
 #include <QDir>
@@ -276,14 +277,7 @@ TEST(DVKSerialTest, RealPortWritesTheOpeningCommandsAndRelaysTheFarEnd)
     if (!pair.Ready())
         GTEST_SKIP() << "socat could not make a pseudo-terminal pair";
     TDMDVK dvk(std::make_unique<platform::TSerialComPort>(), nullptr, std::make_unique<testsupport::FakeSoundPlayer>());
-    struct Broadcast final : IDMServer {
-        void IniRead() override {}
-        void IniWrite() override {}
-        void Open() override {}
-        void Close() override {}
-        void ServerBroadcastMessage(const QString& Line) override { Lines << Line; }
-        QStringList Lines;
-    } server;
+    testsupport::RecordingServer server;
     dvk.SetRemote(&server, nullptr);
     dvk.ComPort().Port = pair.A;
     ASSERT_TRUE(dvk.MicroHamInterfaceOpen(TApplicationType::isRemoteServer));

@@ -5,6 +5,7 @@
 #include "accessories/RTTYPanel.h"
 #include "tests/accessories/RttyTestSupport.h"
 #include "tests/support/ManualTimers.h"
+#include "tests/support/RemotePartnerFakes.h"
 
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -13,16 +14,6 @@ namespace {
 
 using Posts = std::vector<std::pair<uint32_t, int32_t>>;
 using Role = TApplicationType;
-
-class LineServer final : public IDMServer {
-public:
-    void IniRead() override {}
-    void IniWrite() override {}
-    void Open() override {}
-    void Close() override {}
-    void ServerBroadcastMessage(const QString& Line) override { Lines << Line; }
-    QStringList Lines;
-};
 
 class LineClient final : public IDMClient {
 public:
@@ -73,7 +64,7 @@ protected:
     testsupport::ManualTimers timers;
     Role role = Role::isLocal;
     rttytest::RecordingChannel* channel = nullptr;
-    LineServer server;
+    testsupport::RecordingServer server;
     LineClient client;
     TRTTYPanel panel;
     std::unique_ptr<TDMRTTY> rtty;

@@ -7,6 +7,7 @@
 #include "tests/support/FakeWaveDevices.h"
 #include "tests/support/ManualTimers.h"
 #include "tests/support/Pty.h"
+#include "tests/support/RemotePartnerFakes.h"
 #include "tests/support/SimulatedKeyer.h"
 
 #include <gtest/gtest.h>
@@ -155,16 +156,6 @@ private:
     QtMessageHandler previous_;
 };
 
-class BroadcastRecorder final : public IDMServer {
-public:
-    void IniRead() override {}
-    void IniWrite() override {}
-    void Open() override {}
-    void Close() override {}
-    void ServerBroadcastMessage(const QString& Line) override { Lines << Line; }
-    QStringList Lines;
-};
-
 // Text a client keys at the server ("WK:...;" hands it to the CW module)
 // must all be keyed even when the keyer stays silent about a character.
 TEST(SimulatedKeyerTest, SendingGoesOnPastACharacterTheKeyerIsSilentAbout)
@@ -190,7 +181,7 @@ TEST(SimulatedKeyerTest, SendingGoesOnPastACharacterTheKeyerIsSilentAbout)
         auto owned = std::make_unique<testsupport::FakeComPort>();
         testsupport::FakeComPort& port = *owned;
         TDMCW cw(std::move(owned));
-        BroadcastRecorder server;
+        testsupport::RecordingServer server;
         cw.SetRemote(&server, nullptr);
         QByteArray pending;
         port.Port = QStringLiteral("/dev/ttyUSB3");

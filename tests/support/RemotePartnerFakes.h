@@ -46,6 +46,17 @@ private:
     void Log(const char* name, int value) { Calls << QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(value); }
 };
 
+// A server that keeps every line broadcast to its clients.
+class RecordingServer final : public IDMServer {
+public:
+    void IniRead() override {}
+    void IniWrite() override {}
+    void Open() override {}
+    void Close() override {}
+    void ServerBroadcastMessage(const QString& Line) override { Lines << Line; }
+    QStringList Lines;
+};
+
 class RecordingCWBuffer : public IRemoteCWBuffer {
 public:
     int Clears = 0;

@@ -1,8 +1,10 @@
 // A simulated CW keyer on a pseudo-terminal, for trying the station program
 // without one: it prints the device to enter as the keyer's port, keys what
 // the program sends (printing each character as it is keyed), and reads pot
-// moves from standard input, one speed in WPM per line.
-//   mavrotel-simkeyer
+// moves from standard input, one speed in WPM per line. With
+// --ignore-unknown it drops characters it has no code for, as a keyer that
+// does not know them (it echoes nothing for them).
+//   mavrotel-simkeyer [--ignore-unknown]
 #include "tests/support/SimulatedKeyer.h"
 
 #include <QCoreApplication>
@@ -17,6 +19,7 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QTextStream out(stdout), err(stderr);
     testsupport::SimulatedKeyer keyer;
+    keyer.SetIgnoresUnknown(app.arguments().contains(QStringLiteral("--ignore-unknown")));
     QString error;
     if (!keyer.OpenPty(&error)) {
         err << "cannot open a pseudo-terminal: " << error << "\n";
