@@ -128,7 +128,10 @@ bool TDMIni::IniWrite(QString* error)
     platform::TMemIniFile& ini = *FIni;
     ini.WriteString(General, "LastSetting", Application.LastSetting);
     ini.WriteInteger(General, "LastMenuNo", Application.LastMenuNo);
-    ini.WriteInteger(General, "ApplicationType", int32_t(Application.ApplicationType));
+    // A program saving beside another runs in a role of its own: the
+    // stored role is the other program's.
+    if (!MergeOnSave)
+        ini.WriteInteger(General, "ApplicationType", int32_t(Application.ApplicationType));
     ini.WriteInteger(General, "CompactView", CompactView);
     ini.WriteInteger(General, "NormalWidth", NormalWidth);
     ini.WriteBool(General, "RotorPushAndHold", RotorPushAndHold);

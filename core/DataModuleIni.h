@@ -53,7 +53,8 @@ public:
     bool Update(QString* error = nullptr);
     // A program that runs beside another one on the same file (the server
     // program) saves only the keys it changed, over the file as it is on
-    // disk then, so the other program's changes meanwhile stay.
+    // disk then, so the other program's changes meanwhile stay; it never
+    // writes the stored role, which is the other program's.
     bool MergeOnSave = false;
 
     TApplicationSettings Application;
