@@ -129,6 +129,8 @@ public:
     void DoFT2KCATCommandTX(const QString& Command);
     void DoFT2KCATCommandRX(const QString& Command);
     void UpdateStatusBar();
+    // After OK: a radio port opened but not answered yet says so.
+    void ShowRadioPortOpened();
 
     void DoModeChange(TModeType Value);
     void DoMOXChange(bool Value);
