@@ -227,15 +227,15 @@ bool TLogPanel::IsTextCommand(bool ExecuteCommand)
 QString TLogPanel::LogQSOBlocker()
 {
     if (!FLogInterface)
-        return QStringLiteral("QSO not logged: there is no logbook");
+        return QStringLiteral("Not logged: there is no logbook");
     if (FLogInterface->LogFileName.isEmpty())
         return FLogInterface->MyCall().isEmpty()
-            ? QStringLiteral("QSO not logged: set your call sign in File > Settings > General first")
-            : QStringLiteral("QSO not logged: no logbook is open (Log > New Log or Open Log)");
+            ? QStringLiteral("Set your call sign in Settings > General")
+            : QStringLiteral("No logbook open: Log > New or Open Log");
     if (!IsValidCallsign() && !IsTextCommand(false))
-        return QStringLiteral("QSO not logged: type the call of the station worked");
+        return QStringLiteral("Not logged: type the call worked");
     if (Contest() && (STXEdit->text().isEmpty() || SRXEdit->text().isEmpty()))
-        return QStringLiteral("QSO not logged: contest logging needs both serial numbers");
+        return QStringLiteral("Not logged: both serial numbers needed");
     return {};
 }
 

@@ -368,4 +368,6 @@ private:
     bool FClosed = false;
     // The radio port notice shown in the status bar, until the radio answers.
     QString FRadioPortNotice;
+    // Why the last cluster connect did not start, while the status bar shows it.
+    QString FClusterNotice;
 };

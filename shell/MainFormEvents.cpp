@@ -65,7 +65,10 @@ void TMainForm::BindEvents()
         FDXCluster->DXSpots.OnMessage = [this](const TDXSpot& s) { DoDXSpotMessage(s); };
         FDXCluster->DXSpots.OnWWVData = [this] { DoWWVData(); };
         FDXCluster->DXSpots.FTCATInterface = &Engine();
-        FDXCluster->OnConnectRefused = [this](const QString& why) { StatusBarPanel->StatusBarPanel5->setText(u' ' + why); };
+        FDXCluster->OnConnectRefused = [this](const QString& why) {
+            FClusterNotice = u' ' + why;
+            StatusBarPanel->StatusBarPanel5->setText(FClusterNotice);
+        };
     }
     BindStatusBar();
 }
@@ -382,6 +385,12 @@ void TMainForm::ChannelRightButtonClick()
 void TMainForm::DoDXCluster(bool Enabled, const QString& Name, bool Connected)
 {
     Q_UNUSED(Enabled);
+    // Why an earlier connect did not start is stale once one did.
+    if (Connected && !FClusterNotice.isEmpty()) {
+        if (StatusBarPanel->StatusBarPanel5->text() == FClusterNotice)
+            StatusBarPanel->StatusBarPanel5->clear();
+        FClusterNotice.clear();
+    }
     DXCSendCommandAction->setEnabled(Connected);
     SendSpotAction->setEnabled(Connected);
     MIDXCConnect->setText(Connected ? QStringLiteral("Disconnect") : QStringLiteral("Connect to ") + Name);

@@ -196,7 +196,6 @@ TSettingsDXClusterFrame::TSettingsDXClusterFrame(QWidget* parent)
     form->addRow(settings::Caption(QStringLiteral("&User name"), DXClusterCallEdit), DXClusterCallEdit);
     UserNameNote = new QLabel(QStringLiteral("The cluster logs you in with this name: type your call sign."));
     UserNameNote->setObjectName(QStringLiteral("UserNameNote"));
-    UserNameNote->setWordWrap(true);
     form->addRow(QString(), UserNameNote);
     form->addRow(settings::Caption(QStringLiteral("Pass&word"), DXClusterPasswordEdit), DXClusterPasswordEdit);
     form->addRow(QString(), DXClusterCheckBox);

@@ -385,6 +385,10 @@ TEST_F(LogPanelTest, ActionsNeedAFileNameAndAUsableCallAndSayWhy)
     panel->SetLogImportAction(&importAction);
     const auto why = [&] {
         EXPECT_EQ(panel->LogQSOButton->toolTip(), logQSO.toolTip());
+        // Readable whole in the panel's status line, where Return shows it.
+        EXPECT_LE(panel->LogEventLabel->fontMetrics().horizontalAdvance(logQSO.toolTip()),
+                  panel->LogEventLabel->contentsRect().width())
+            << logQSO.toolTip().toStdString();
         return logQSO.toolTip();
     };
     panel->CallEdit->setText("QA");
@@ -399,10 +403,10 @@ TEST_F(LogPanelTest, ActionsNeedAFileNameAndAUsableCallAndSayWhy)
     EXPECT_FALSE(logQSO.isEnabled());
     EXPECT_FALSE(exportAction.isEnabled());
     EXPECT_FALSE(importAction.isEnabled());
-    EXPECT_TRUE(why().contains("no logbook is open")) << why().toStdString();
+    EXPECT_TRUE(why().contains("No logbook open")) << why().toStdString();
     log.SetMyCall("");
     panel->UpdateActions();
-    EXPECT_TRUE(why().contains("set your call sign")) << why().toStdString();
+    EXPECT_TRUE(why().contains("Set your call sign")) << why().toStdString();
     // Return with Log QSO disabled shows the same reason in the panel.
     panel->SayWhyNotLogged();
     EXPECT_EQ(panel->LogEventLabel->text(), why());

@@ -123,4 +123,11 @@ TEST_F(MainFormDXCluster, ConnectWithoutAUserNameSaysWhyInTheStatusBar)
     const QString bar = form->StatusBarPanel->StatusBarPanel5->text();
     EXPECT_TRUE(bar.contains("Cannot connect to Fake cluster")) << bar.toStdString();
     EXPECT_TRUE(bar.contains("no user name")) << bar.toStdString();
+
+    // With a user name it connects, and the reason goes.
+    dx->Username = "QX1AA";
+    form->MIDXCConnect->trigger();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return dx->Connected(); }));
+    EXPECT_TRUE(form->StatusBarPanel->StatusBarPanel5->text().isEmpty())
+        << form->StatusBarPanel->StatusBarPanel5->text().toStdString();
 }
