@@ -1,8 +1,10 @@
 #include "logbook/DataModuleLog.h"
 
 #include "core/DataModuleIni.h"
+#include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/core/IniFile.h"
+#include "tests/support/LogbookSample.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempFolders.h"
 
@@ -409,6 +411,29 @@ TEST_F(DMLogTest, FileDialogsOpenInAFolderThatIsThere)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     EXPECT_EQ(TDMLog::FreeLogFileName(logs), "logbook_3.log");
+
+    // The Cabrillo export too: a remembered folder that is gone gives way.
+    {
+        QFile book(logs + "/station.log");
+        ASSERT_TRUE(book.open(QIODevice::WriteOnly));
+        book.write((QStringList{TLogRecord::FileHeader()} + testsupport::SampleQSOLines(1)).join("\r\n").toUtf8()
+                   + "\r\n");
+    }
+    Log().LogFileName = "station.log";
+    Log().SetMyCall("XX1AA");
+    ASSERT_TRUE(Log().Open());
+    ASSERT_FALSE(Log().LogBook().empty());
+    Log().CabrilloHeader.Filepath = folders.Root() + "/gone";
+    QList<platform::TSaveFileRequest> asked;
+    platform::SetSaveFileAnswerer([&](const platform::TSaveFileRequest& r) {
+        asked << r;
+        return QString();
+    });
+    dm.ExportCabrilloActionExecute();
+    platform::SetSaveFileAnswerer({});
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].Folder, logs);
+    EXPECT_EQ(asked[0].ProposedName, "XX1AA.LOG");
 }
 
 } // namespace
