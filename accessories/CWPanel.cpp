@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPalette>
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -179,6 +180,15 @@ TCWPanel::TCWPanel(QWidget* Parent) : widgets::TRCPanel(Parent)
     CWEchoTicker->setGeometry(7, 223, 247, 17);
     CWEchoTicker->setToolTip(QStringLiteral("CW Echo"));
 
+    NoKeyerNote = label("NoKeyerNote", QStringLiteral("No keyer open: Settings > CW > WinKeyer"), 7, 223);
+    NoKeyerNote->SetFontColor(kFocus);
+    NoKeyerNote->setGeometry(CWEchoTicker->geometry());
+    NoKeyerNote->setAutoFillBackground(true);
+    QPalette black = NoKeyerNote->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    NoKeyerNote->setPalette(black);
+    NoKeyerNote->hide();
+
     KeyboardModeLabel = label("KeyboardModeLabel", QStringLiteral("&Keyboard Mode"), 65, 180);
     KeyboardModeLabel->setBuddy(CWSendEdit);
 
@@ -328,7 +338,16 @@ void TCWPanel::Clear()
 {
     CWSendEdit->clear();
     CWEchoTicker->Clear();
+    NoKeyerNote->hide();
 }
+
+bool TCWPanel::KeyerOpen() const
+{
+    return (FApplicationType == TApplicationType::isRemoteClient ? FWKRemoteStatus : FWKStatus)
+        == TWKStatus::wksOpen;
+}
+
+void TCWPanel::NoteIfNoKeyer() { NoKeyerNote->setVisible(!KeyerOpen()); }
 
 // --- speed
 
@@ -399,6 +418,8 @@ void TCWPanel::DoWKStatus(TWKStatus Value)
         return;
     FWKStatus = Value;
     Paint(WKStatusShape, StatusColor(Value), StatusHint("Local", Value));
+    if (KeyerOpen())
+        NoKeyerNote->hide();
 }
 
 void TCWPanel::DoRemoteStatus(TWKStatus Value)
@@ -407,6 +428,8 @@ void TCWPanel::DoRemoteStatus(TWKStatus Value)
         return;
     FWKRemoteStatus = Value;
     Paint(WKRemoteStatusShape, StatusColor(Value), StatusHint("Remote", Value));
+    if (KeyerOpen())
+        NoKeyerNote->hide();
 }
 
 void TCWPanel::DoWKBusy(bool Value)
@@ -442,6 +465,7 @@ bool TCWPanel::SendEditKey(QKeyEvent* Key)
     if (ch.isNull())
         return true;
     CWSendEdit->insert(QString(ch));
+    NoteIfNoKeyer();
     if (OnSendChar)
         OnSendChar(CWSendEdit, ch);
     return true;
@@ -457,6 +481,8 @@ bool TCWPanel::MemoKey(QPlainTextEdit* Memo, QKeyEvent* Key)
         QString text = Memo->toPlainText();
         if (text.endsWith(QLatin1Char('\n')))
             text.chop(1);
+        if (!text.isEmpty())
+            NoteIfNoKeyer();
         if (!text.isEmpty() && OnSendText)
             for (const QString& line : text.split(QLatin1Char('\n')))
                 OnSendText(Memo, line);

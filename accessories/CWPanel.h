@@ -48,6 +48,8 @@ public:
     widgets::TShape* WKBusyShape = nullptr;
     widgets::TShape* WKBreakInShape = nullptr;
     widgets::TShape* WKRemoteStatusShape = nullptr;
+    // Over the echo line while keys are typed with no keyer open.
+    widgets::TRCLabel* NoKeyerNote = nullptr;
 
     TApplicationType ApplicationType() const { return FApplicationType; }
     void SetApplicationType(TApplicationType Value);
@@ -67,6 +69,9 @@ public:
     TWKStatus WKRemoteStatus() const { return FWKRemoteStatus; }
 
     void Clear();
+    // The keyer that sends what is typed is open: the local one, or on a
+    // client the server's.
+    bool KeyerOpen() const;
 
     TSendCharEvent OnSendChar;
     TSendTextEvent OnSendText;
@@ -85,6 +90,8 @@ protected:
 private:
     bool MemoKey(QPlainTextEdit* Memo, QKeyEvent* Key);
     bool SendEditKey(QKeyEvent* Key);
+    // Shows NoKeyerNote while no keyer is open.
+    void NoteIfNoKeyer();
     void SpeedBarChange();
     void DoWKSpeed(uint8_t MinWPM, uint8_t Speed, uint8_t MaxWPM, uint8_t SpeedPot);
     void DoWKMinWPM();

@@ -9,6 +9,7 @@ TDMIni* g_instance = nullptr;
 const QString General = QStringLiteral("General");
 const QString WinKey = QStringLiteral("WinKey");
 const QString RotatorPresetsSection = QStringLiteral("RotatorPresets");
+const QString DataFiles = QStringLiteral("DataFiles");
 
 void ReadPosition(const platform::TMemIniFile& ini, const QString& prefix, TPanelPosition& p)
 {
@@ -96,6 +97,7 @@ void TDMIni::IniRead()
     if (width > 0)
         NormalWidth = width;
     RotorPushAndHold = ini.ReadBool(General, "RotorPushAndHold", RotorPushAndHold);
+    DataFilesURL = ini.ReadString(DataFiles, "URL", DataFilesURL);
 
     // The keyer decides whether the CW window exists; a remote-base server
     // shows none of the operating windows.
@@ -128,10 +130,14 @@ bool TDMIni::IniWrite(QString* error)
     platform::TMemIniFile& ini = *FIni;
     ini.WriteString(General, "LastSetting", Application.LastSetting);
     ini.WriteInteger(General, "LastMenuNo", Application.LastMenuNo);
-    ini.WriteInteger(General, "ApplicationType", int32_t(Application.ApplicationType));
+    // A program saving beside another runs in a role of its own: the
+    // stored role is the other program's.
+    if (!MergeOnSave)
+        ini.WriteInteger(General, "ApplicationType", int32_t(Application.ApplicationType));
     ini.WriteInteger(General, "CompactView", CompactView);
     ini.WriteInteger(General, "NormalWidth", NormalWidth);
     ini.WriteBool(General, "RotorPushAndHold", RotorPushAndHold);
+    ini.WriteString(DataFiles, "URL", DataFilesURL);
 
     WritePosition(ini, "DVKWindow", PositionMessages);
     ini.WriteBool(General, "CWWindow", PositionCW.Use);

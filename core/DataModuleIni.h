@@ -1,7 +1,8 @@
 // The settings module: holds the program's one settings file in memory for
 // every data module (through Ini()), and owns the main window's layout keys:
-// view mode, width, the docked tool windows, the rotator presets, and the
-// application module's role and dialog memories. Created first in both
+// view mode, width, the docked tool windows, the rotator presets, the
+// application module's role and dialog memories, and the address the
+// country files are downloaded from. Created first in both
 // programs, used on the main thread only.
 #pragma once
 
@@ -53,7 +54,8 @@ public:
     bool Update(QString* error = nullptr);
     // A program that runs beside another one on the same file (the server
     // program) saves only the keys it changed, over the file as it is on
-    // disk then, so the other program's changes meanwhile stay.
+    // disk then, so the other program's changes meanwhile stay; it never
+    // writes the stored role, which is the other program's.
     bool MergeOnSave = false;
 
     TApplicationSettings Application;
@@ -71,6 +73,8 @@ public:
     TPanelPosition PositionPlayBack{0, false, false, 0, 0};
 
     bool RotorPushAndHold = false;
+    // Where Download Data Files fetches newer country files.
+    QString DataFilesURL;
     // "name=direction", one per preset, as edited in the settings dialog.
     QStringList RotatorPresets;
     // "name (direction°)" per complete preset, for the rotator panel.

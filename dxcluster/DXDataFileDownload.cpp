@@ -213,7 +213,7 @@ void TDXDataFileDownload::Run()
 {
     Abort();
     if (URL.trimmed().isEmpty()) {
-        const QString why = QStringLiteral("no download address: set URL under [DataFiles] in the settings");
+        const QString why = QStringLiteral("no download address (File > Settings > DX Cluster)");
         if (FDownloadCTY || FDownloadDXCC) {
             if (OnDownload)
                 OnDownload(false, why);

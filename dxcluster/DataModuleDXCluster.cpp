@@ -207,8 +207,19 @@ void TDMDX::Close()
 
 void TDMDX::Connect()
 {
-    if (TelnetClient.Host.isEmpty() || TelnetClient.Port == 0 || Username.isEmpty())
+    QString missing;
+    if (TelnetClient.Host.isEmpty() || TelnetClient.Port == 0)
+        missing = QStringLiteral("no cluster address and port are set");
+    else if (Username.isEmpty())
+        missing = QStringLiteral("no user name is set");
+    if (!missing.isEmpty()) {
+        const QString why = QStringLiteral("Cannot connect to %1: %2 (File > Settings > DX Cluster)")
+                                .arg(Name.isEmpty() ? QStringLiteral("the DX cluster") : Name, missing);
+        DXSpots.ShowConsoleLine(why);
+        if (OnConnectRefused)
+            OnConnectRefused(why);
         return;
+    }
     if (TelnetClient.Connected() || TelnetClient.Connecting())
         return;
     FLoginState = 0;

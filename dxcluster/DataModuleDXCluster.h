@@ -39,7 +39,8 @@ public:
     QString MyCall() const override { return DXSpots.MyCall(); }
     QString MyLocator() const override { return DXSpots.MyLocator(); }
 
-    // Starts connecting when a host, a port and a user name are set.
+    // Starts connecting when a host, a port and a user name are set; else
+    // says what is missing in the console and through OnConnectRefused.
     void Connect();
     void DXSpotLoadWantedList();
     bool DXClusterEnabled() const { return !Name.isEmpty() && !Host.isEmpty() && Port > 0; }
@@ -80,6 +81,8 @@ public:
     QString UserDataFolder;
 
     TDXClusterEvent OnDXClusterEvent;
+    // A connect that could not start, with the reason.
+    std::function<void(const QString& Why)> OnConnectRefused;
 
 private:
     void SetCommand(int Index, const QString& Value);

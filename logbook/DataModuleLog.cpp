@@ -7,6 +7,8 @@
 #include "platform/core/SpecialFolders.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QObject>
 
 namespace {
@@ -188,6 +190,8 @@ void TDMLog::IniRead()
     lotw.LoTWReportPath = ini.ReadString(kLoTW, QStringLiteral("LoTWReportPath"), QString());
     if (lotw.LoTWReportPath.isEmpty())
         lotw.LoTWReportPath = log.LastLoTWExportFolder;
+    if (lotw.LoTWReportPath.isEmpty())
+        lotw.LoTWReportPath = log.LogFolder;
     // A date that does not read leaves no start date (the whole report).
     if (!lotw.SetLoTWLastQSLAsString(ini.ReadString(kLoTW, QStringLiteral("LoTWLastQSL"), QString())))
         lotw.SetLoTWLastQSLAsString(QString());
@@ -206,7 +210,9 @@ void TDMLog::IniRead()
     h.CategoryMode = cab("CategoryMode");
     h.CategoryStation = cab("CategoryStation");
     h.Club = cab("Club");
-    h.Filepath = OrDocuments(cab("Filepath"));
+    h.Filepath = cab("Filepath");
+    if (h.Filepath.isEmpty())
+        h.Filepath = log.LogFolder;
     h.Name = cab("Name");
     QStringList address;
     for (int i = 0; i < kAddressLinesRead; ++i) {
@@ -274,6 +280,48 @@ void TDMLog::Open()
 {
     if (FDX)
         FLogInterface.SetMyCall(FDX->MyCall());
+    // With the own call known the logbook can be written: a first start
+    // gets its file, new, in the log folder.
+    TLogInterface& log = FLogInterface;
+    if (log.MyCall().isEmpty())
+        return;
+    QString why;
+    if (!MakeLogFolder(log, &why)) {
+        log.ShowStatus(why);
+        return;
+    }
+    if (!log.LogFileName.isEmpty())
+        return;
+    log.LogFileName = kDefaultLogFileName;
+    if (!QFileInfo::exists(log.FullLogFileName()) && !log.NewLogFile())
+        log.ShowStatus(QStringLiteral("Logbook %1 cannot be made in %2").arg(log.LogFileName, log.LogFolder));
+}
+
+bool TDMLog::MakeLogFolder(const TLogInterface& Log, QString* Why)
+{
+    if (!Log.LogFolder.isEmpty() && QDir().mkpath(Log.LogFolder))
+        return true;
+    if (Why)
+        *Why = QStringLiteral("Log folder %1 cannot be made").arg(Log.LogFolder);
+    return false;
+}
+
+QString TDMLog::DialogFolder(const TLogInterface& Log, const QString& Last)
+{
+    if (!Last.isEmpty() && QFileInfo(Last).isDir())
+        return Last;
+    MakeLogFolder(Log);
+    return Log.LogFolder;
+}
+
+QString TDMLog::FreeLogFileName(const QString& Folder)
+{
+    const QDir dir(Folder);
+    QString name = kDefaultLogFileName;
+    const QString stem = QFileInfo(name).completeBaseName();
+    for (int n = 2; dir.exists(name); ++n)
+        name = QStringLiteral("%1_%2.log").arg(stem).arg(n);
+    return name;
 }
 
 // --------------------------------------------------------------------------
@@ -381,7 +429,12 @@ void TDMLog::ClearLogFilterActionExecute()
     FLogInterface.LogShowMostRecent();
 }
 
-void TDMLog::ExportCabrilloActionExecute() { CabrilloExport(FLogInterface, DialogParent); }
+void TDMLog::ExportCabrilloActionExecute()
+{
+    TCabrilloHeader& h = FLogInterface.CabrilloHeader;
+    h.Filepath = DialogFolder(FLogInterface, h.Filepath);
+    CabrilloExport(FLogInterface, DialogParent);
+}
 
 void TDMLog::PanelAction(QAction* Action)
 {

@@ -2,8 +2,10 @@
 // logbook engine, the callsign lookup service and the Log menu's actions,
 // and reads and writes their settings ([Log], [QRZ], [LoTW], [Cabrillo],
 // [CabrilloAddress]) in the settings
-// module's file. Open hands the cluster's own call to the logbook; the
-// logbook file itself is opened by whoever shows the QSOs.
+// module's file. Open hands the cluster's own call to the logbook and,
+// with a call, readies its file: the log folder is made when missing and a
+// logbook without a file gets a new one there. The file itself is opened
+// by whoever shows the QSOs.
 //
 // The actions are checkable where they switch something. Each handler
 // toggles its own action first and then acts, so running a handler from
@@ -30,6 +32,17 @@ public:
     static constexpr int kTagExportLoTW = 102;
     static constexpr int kTagImportADIF = 201;
     static inline const QString kDefaultLoTWReportHost = QStringLiteral("https://lotw.arrl.org");
+    // The logbook file a first start makes in the log folder.
+    static inline const QString kDefaultLogFileName = QStringLiteral("logbook.log");
+
+    // Makes the log folder when missing; false, with the reason, when it
+    // cannot be made.
+    static bool MakeLogFolder(const TLogInterface& Log, QString* Why = nullptr);
+    // Where a file dialog of the logbook opens: Last when it is a folder,
+    // else the log folder (made when missing).
+    static QString DialogFolder(const TLogInterface& Log, const QString& Last);
+    // kDefaultLogFileName, else the first "logbook_N.log" not in Folder yet.
+    static QString FreeLogFileName(const QString& Folder);
 
     TDMLog();
     ~TDMLog() override;

@@ -158,6 +158,12 @@ void TLoTWDownloadDlg::DownloadButtonClick()
         }
         since = date.toString(QStringLiteral("yyyy-MM-dd"));
     }
+    // A fresh setup has no report folder: the report goes beside the logs.
+    TLoTWInterface& lotw = FLogInterface->LoTWInterface();
+    if (lotw.LoTWReportPath.isEmpty())
+        lotw.LoTWReportPath = FLogInterface->LogFolder;
+    if (!lotw.LoTWReportPath.isEmpty())
+        QDir().mkpath(lotw.LoTWReportPath);
     FBusy = std::make_unique<platform::TBusyCursor>();
     OKButton->setFocus();
     DownloadButton->setEnabled(false);
@@ -183,7 +189,10 @@ void TLoTWDownloadDlg::DoLoTWDownload(bool Success, int QSOs)
         const QString why = log->LoTWInterface().LastDownloadError();
         RCLabel1->setText(why.isEmpty() ? QStringLiteral("Download failed!")
                                         : QStringLiteral("Download failed! %1").arg(why));
+        // Mended settings or a network back: the operator may try again.
+        DownloadButton->setEnabled(true);
         OKButton->setFocus();
+        return;
     }
     log->OnLoTWDownload = nullptr;
 }
@@ -225,6 +234,12 @@ void TLoTWDownloadDlg::UpdateButtonClick()
 {
     if (!FLogInterface)
         return;
+    // A fresh setup has no report folder: the report goes beside the logs.
+    TLoTWInterface& lotw = FLogInterface->LoTWInterface();
+    if (lotw.LoTWReportPath.isEmpty())
+        lotw.LoTWReportPath = FLogInterface->LogFolder;
+    if (!lotw.LoTWReportPath.isEmpty())
+        QDir().mkpath(lotw.LoTWReportPath);
     FBusy = std::make_unique<platform::TBusyCursor>();
     OKButton->setFocus();
     DownloadButton->setEnabled(false);

@@ -138,6 +138,11 @@ public:
     bool IsTextCommand(bool ExecuteCommand);
     void LogQSOActionExecute();
     void UpdateActions();
+    // Why Log QSO cannot be used now; empty when it can.
+    QString LogQSOBlocker();
+    // Shows LogQSOBlocker in the panel's event line (Return with Log QSO
+    // disabled).
+    void SayWhyNotLogged();
     bool IsValidCallsign() const;
     QString GetLookupCallsign() const;
     QString ParseCallField();
@@ -233,7 +238,7 @@ protected:
     void resizeEvent(QResizeEvent* Event) override;
 
 private:
-    bool ChooseLogFile(const QString& Title);
+    bool ChooseLogFile(const QString& Title, const QString& ProposedName);
     friend class TLogOptions;
 
     void CreateControls();

@@ -1,6 +1,7 @@
 // Logging a QSO, the report rules, the call field's frequency command, the
 // enabling of the actions and the logbook file actions.
 #include "logbook/LogPanel.h"
+#include "logbook/DataModuleLog.h"
 
 #include "dxcluster/DXSpots.h"
 #include "platform/FileDialog.h"
@@ -223,10 +224,38 @@ bool TLogPanel::IsTextCommand(bool ExecuteCommand)
     return true;
 }
 
+QString TLogPanel::LogQSOBlocker()
+{
+    if (!FLogInterface)
+        return QStringLiteral("Not logged: there is no logbook");
+    if (FLogInterface->LogFileName.isEmpty())
+        return FLogInterface->MyCall().isEmpty()
+            ? QStringLiteral("Set your call sign in Settings > General")
+            : QStringLiteral("No logbook open: Log > New or Open Log");
+    if (!IsValidCallsign() && !IsTextCommand(false))
+        return QStringLiteral("Not logged: type the call worked");
+    if (Contest() && (STXEdit->text().isEmpty() || SRXEdit->text().isEmpty()))
+        return QStringLiteral("Not logged: both serial numbers needed");
+    return {};
+}
+
+void TLogPanel::SayWhyNotLogged()
+{
+    const QString why = LogQSOBlocker();
+    if (!why.isEmpty())
+        ShowLogEvent(why);
+}
+
 void TLogPanel::UpdateActions()
 {
     if (!FLogQSOAction || !FLogInterface)
         return;
+    // A disabled Log QSO says why on its button and item.
+    const QString blocker = LogQSOBlocker();
+    const QString tip = blocker.isEmpty() ? QStringLiteral("Log the QSO (Return)") : blocker;
+    LogQSOButton->setToolTip(tip);
+    FLogQSOAction->setToolTip(tip);
+    FLogQSOAction->setStatusTip(blocker);
     if (FLogInterface->LogFileName.isEmpty()) {
         for (QAction* a : {FLogQSOAction, FLogExportAction, FLogImportAction})
             if (a)
@@ -235,8 +264,7 @@ void TLogPanel::UpdateActions()
         return;
     }
     const bool usable = IsValidCallsign() || IsTextCommand(false);
-    const bool logEnabled =
-        usable && (!Contest() || (!STXEdit->text().isEmpty() && !SRXEdit->text().isEmpty()));
+    const bool logEnabled = blocker.isEmpty();
     FLogQSOAction->setEnabled(logEnabled);
     LogQSOButton->setEnabled(logEnabled);
     for (QAction* a : {FAddSpotToBandmapAction, FQRZLookupAction})
@@ -397,11 +425,12 @@ void TLogPanel::LogQSOActionExecute()
 
 // Asks for a log file in the log folder and makes it the logbook's file;
 // false when the user cancels.
-bool TLogPanel::ChooseLogFile(const QString& Title)
+bool TLogPanel::ChooseLogFile(const QString& Title, const QString& ProposedName)
 {
     platform::TSaveFileRequest request;
     request.Title = Title;
-    request.Folder = FLogInterface->LogFolder;
+    request.Folder = TDMLog::DialogFolder(*FLogInterface, FLogInterface->LogFolder);
+    request.ProposedName = ProposedName;
     request.Filter = QStringLiteral("Log Files (*.log)");
     request.DefaultSuffix = QStringLiteral("log");
     const QString file = platform::GetSaveFileName(request, this);
@@ -415,7 +444,9 @@ bool TLogPanel::ChooseLogFile(const QString& Title)
 
 void TLogPanel::NewLogActionExecute()
 {
-    if (!FLogInterface || !ChooseLogFile(QStringLiteral("New Log")))
+    if (!FLogInterface
+        || !ChooseLogFile(QStringLiteral("New Log"),
+                          TDMLog::FreeLogFileName(TDMLog::DialogFolder(*FLogInterface, FLogInterface->LogFolder))))
         return;
     FLogInterface->NewLogFile();
     FLogInterface->Open();
@@ -424,7 +455,7 @@ void TLogPanel::NewLogActionExecute()
 
 void TLogPanel::OpenLogActionExecute()
 {
-    if (!FLogInterface || !ChooseLogFile(QStringLiteral("Open Log")))
+    if (!FLogInterface || !ChooseLogFile(QStringLiteral("Open Log"), FLogInterface->LogFileName))
         return;
     FLogInterface->Open();
     UpdateActions();
@@ -457,7 +488,8 @@ void TLogPanel::LogExportActionExecute(int Tag)
         return;
     platform::TSaveFileRequest request;
     request.Title = Tag == kTagLoTWExport ? QStringLiteral("LoTW Export") : QStringLiteral("ADIF Export");
-    request.Folder = Tag == kTagLoTWExport ? FLogInterface->LastLoTWExportFolder : FLogInterface->LastExportFolder;
+    request.Folder = TDMLog::DialogFolder(
+        *FLogInterface, Tag == kTagLoTWExport ? FLogInterface->LastLoTWExportFolder : FLogInterface->LastExportFolder);
     request.Filter = kADIFFilter;
     request.DefaultSuffix = QStringLiteral("adi");
     request.ProposedName = ProposedExportName(request.Folder, platform::CurrentLocal().date());
@@ -480,7 +512,7 @@ void TLogPanel::LogImportActionExecute()
         return;
     platform::TSaveFileRequest request;
     request.Title = QStringLiteral("ADIF Import");
-    request.Folder = FLogInterface->LastImportFolder;
+    request.Folder = TDMLog::DialogFolder(*FLogInterface, FLogInterface->LastImportFolder);
     request.Filter = kADIFFilter;
     request.DefaultSuffix = QStringLiteral("adi");
     const QString file = platform::GetOpenFileName(request, this);

@@ -229,8 +229,12 @@ void TLogPanel::SendLocatorToSpots()
 
 void TLogPanel::DoQRZButtonClick()
 {
-    if (!FQRZInterface || !IsValidCallsign())
+    if (!FQRZInterface)
         return;
+    if (!IsValidCallsign()) {
+        ShowLogEvent(QStringLiteral("Lookup: type a call first"));
+        return;
+    }
     FQRZInterface->QRZRecord().SetCallsignRequest(GetLookupCallsign());
     if (FQRZInterface->SessionStarted())
         FQRZInterface->Request();

@@ -129,6 +129,8 @@ public:
     void DoFT2KCATCommandTX(const QString& Command);
     void DoFT2KCATCommandRX(const QString& Command);
     void UpdateStatusBar();
+    // After OK: a radio port opened but not answered yet says so.
+    void ShowRadioPortOpened();
 
     void DoModeChange(TModeType Value);
     void DoMOXChange(bool Value);
@@ -366,4 +368,6 @@ private:
     bool FClosed = false;
     // The radio port notice shown in the status bar, until the radio answers.
     QString FRadioPortNotice;
+    // Why the last cluster connect did not start, while the status bar shows it.
+    QString FClusterNotice;
 };

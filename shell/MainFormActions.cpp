@@ -4,6 +4,7 @@
 #include "shell/FlexControlSettings.h"
 #include "panels/YaesuRotatorPanel.h"
 #include "shell/Settings.h"
+#include "shell/MainStatusBar.h"
 #include "platform/audio/WaveDeviceFactory.h"
 
 #include "accessories/DataModuleMessages.h"
@@ -39,6 +40,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QTabWidget>
 
 #include <exception>
@@ -170,6 +172,17 @@ void TMainForm::CreateActions()
     tab(LogShowAction, TabSheetLog);
     QRZLookupAction = make("QRZLookupAction", QStringLiteral("QRZ Lookup"), {CTRL | Qt::Key_Q});
     QRZLookupAction->setVisible(false);
+    // A hidden action's key does nothing: while the lookup is not set up
+    // the key says so instead.
+    auto* noLookupKey = new QShortcut(QKeySequence(CTRL | Qt::Key_Q), this);
+    noLookupKey->setObjectName(QStringLiteral("NoLookupKey"));
+    const auto followLookup = [this, noLookupKey] { noLookupKey->setEnabled(!QRZLookupAction->isVisible()); };
+    followLookup();
+    connect(QRZLookupAction, &QAction::changed, noLookupKey, followLookup);
+    connect(noLookupKey, &QShortcut::activated, this, [this] {
+        StatusBarPanel->StatusBarPanel5->setText(
+            QStringLiteral(" No callsign lookup is set up: File > Settings > Log Book > QRZ.com"));
+    });
     SendSpotAction = make("SendSpotAction", QStringLiteral("Send a DX Spot"), {ALT | Qt::Key_F3});
     SendSpotAction->setEnabled(false);
     connect(SendSpotAction, &QAction::triggered, this, [this] { LogPanel->DoSendSpot(); });
@@ -389,6 +402,7 @@ void TMainForm::SettingsActionExecute()
     TSettingsDlg dialog(modules, *FSettingsDevices, this);
     dialog.LastSetting = DM().LastSetting();
     dialog.FindLastSetting();
+    const QString callBefore = FLog ? FLog->LogInterface()->MyCall() : QString();
     if (platform::RunModal(dialog) == QDialog::Accepted) {
         DM().SetLastSetting(dialog.LastSetting);
         if (dialog.ChangedApplicationType) {
@@ -397,6 +411,7 @@ void TMainForm::SettingsActionExecute()
                 platform::ShowMessage(platform::MsgType::Error,
                                       QStringLiteral("The program could not start in its new role: %1").arg(why),
                                       platform::mbOK, this);
+            UpdateStatusBar();
         } else {
             const TNeighbourModules& n = DM().Modules();
             if (dialog.ChangedDXCluster && n.DX) {
@@ -413,6 +428,13 @@ void TMainForm::SettingsActionExecute()
             DMIni().BuildPresetItems();
             YaesuRotatorPanel->SetRotatorPresets(DMIni().RotatorPresetItems);
         }
+        // A new own call opens (or first makes) its logbook at once.
+        if (FLog) {
+            FLog->Open();
+            if (FLog->LogInterface()->MyCall() != callBefore)
+                LogPanel->Open();
+        }
+        ShowRadioPortOpened();
     }
     UpdateToolWindows();
 }
@@ -461,7 +483,7 @@ void TMainForm::TransceiverMenuActionExecute()
 void TMainForm::DownloadDataFilesActionExecute()
 {
     TDownloadDataFilesDlg dialog(this);
-    dialog.DXDataFileDownload.URL = DMIni().Ini().ReadString(QStringLiteral("DataFiles"), QStringLiteral("URL"), QString());
+    dialog.DXDataFileDownload.URL = DMIni().DataFilesURL;
     dialog.SetDXSpots(FDXCluster ? &FDXCluster->DXSpots : nullptr);
     platform::RunModal(dialog);
 }

@@ -65,6 +65,10 @@ void TMainForm::BindEvents()
         FDXCluster->DXSpots.OnMessage = [this](const TDXSpot& s) { DoDXSpotMessage(s); };
         FDXCluster->DXSpots.OnWWVData = [this] { DoWWVData(); };
         FDXCluster->DXSpots.FTCATInterface = &Engine();
+        FDXCluster->OnConnectRefused = [this](const QString& why) {
+            FClusterNotice = u' ' + why;
+            StatusBarPanel->StatusBarPanel5->setText(FClusterNotice);
+        };
     }
     BindStatusBar();
 }
@@ -111,6 +115,8 @@ void TMainForm::UnbindEvents()
     }
     if (IMainRemoteServer* server = FNeighbours.Server)
         server->OnUserList = nullptr;
+    if (FDXCluster)
+        FDXCluster->OnConnectRefused = nullptr;
     if (IMainAudioClient* audio = FNeighbours.AudioClient) {
         audio->OnChannelChange = nullptr;
         audio->OnConnectionStatus = nullptr;
@@ -139,7 +145,31 @@ void TMainForm::DoFT2KCATCommandRX(const QString& Command)
         CATMonitorPanel->DoCATCommand(false, Command);
 }
 
-void TMainForm::UpdateStatusBar() { StatusBarPanel->UpdateForRole(DM().ApplicationType()); }
+void TMainForm::UpdateStatusBar()
+{
+    const TApplicationType role = DM().ApplicationType();
+    StatusBarPanel->UpdateForRole(role);
+    // A client drives no port of its own: a notice about one is stale.
+    if (role == TApplicationType::isRemoteClient && !FRadioPortNotice.isEmpty()) {
+        if (StatusBarPanel->StatusBarPanel5->text() == FRadioPortNotice)
+            StatusBarPanel->StatusBarPanel5->clear();
+        FRadioPortNotice.clear();
+    }
+}
+
+// The engine is silent between opening a port and the radio's first answer
+// (up to one power query later): the notice about the old port would stay.
+void TMainForm::ShowRadioPortOpened()
+{
+    if (FRadioPortNotice.isEmpty() || !FFT2K || !FFT2K->RadioComPort().Connected()
+        || Engine().ComState() == TComState::csConnected)
+        return;
+    const bool shown = StatusBarPanel->StatusBarPanel5->text() == FRadioPortNotice;
+    FRadioPortNotice = QStringLiteral(" Radio port %1 is open: waiting for the radio to answer.")
+                           .arg(FFT2K->RadioComPort().Port);
+    if (shown)
+        StatusBarPanel->StatusBarPanel5->setText(FRadioPortNotice);
+}
 
 // --- CAT engine -----------------------------------------------------------------------
 
@@ -355,6 +385,12 @@ void TMainForm::ChannelRightButtonClick()
 void TMainForm::DoDXCluster(bool Enabled, const QString& Name, bool Connected)
 {
     Q_UNUSED(Enabled);
+    // Why an earlier connect did not start is stale once one did.
+    if (Connected && !FClusterNotice.isEmpty()) {
+        if (StatusBarPanel->StatusBarPanel5->text() == FClusterNotice)
+            StatusBarPanel->StatusBarPanel5->clear();
+        FClusterNotice.clear();
+    }
     DXCSendCommandAction->setEnabled(Connected);
     SendSpotAction->setEnabled(Connected);
     MIDXCConnect->setText(Connected ? QStringLiteral("Disconnect") : QStringLiteral("Connect to ") + Name);

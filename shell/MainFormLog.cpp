@@ -87,6 +87,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
         if (LogPanel->IsTextCommand(false) || (logQSO && logQSO->isEnabled()))
             LogPanel->LogQSOActionExecute();
+        else
+            LogPanel->SayWhyNotLogged();
         return false;
     }
     if (key->key() == Qt::Key_Plus && (key->modifiers() & Qt::KeypadModifier)) {

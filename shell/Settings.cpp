@@ -184,6 +184,7 @@ void TSettingsDlg::ClearTestListener()
 {
     if (M.QRZ)
         M.QRZ->OnTestButton = nullptr;
+    FTestQRZ.reset();
 }
 
 void TSettingsDlg::done(int Result)
@@ -230,7 +231,9 @@ void TSettingsDlg::FrameDXClusterDXClustersButtonClick()
                           FrameDXCluster->DXClusterPortEdit->text()};
     if (now != FClusterBefore && !now[0].isEmpty()) {
         ChangedDXCluster = true;
-        FrameDXCluster->DXClusterNameEdit->setFocus();
+        // The user name is what the list cannot fill in.
+        QLineEdit* user = FrameDXCluster->DXClusterCallEdit;
+        (user->text().trimmed().isEmpty() ? user : FrameDXCluster->DXClusterNameEdit)->setFocus();
     }
 }
 
@@ -252,11 +255,15 @@ void TSettingsDlg::FrameSidetoneTestButtonClick()
 
 void TSettingsDlg::QRZTestButtonClick()
 {
+    FrameLogQRZ->ResponseLabel2->clear();
     FrameLogQRZ->RCPanel1->show();
-    M.QRZ->OnTestButton = [this](bool Success, const QString& Message) { DoQRZTestResponse(Success, Message); };
-    M.QRZ->MyUsername = FrameLogQRZ->QRZUsernameEdit->text();
-    M.QRZ->MyPassword = FrameLogQRZ->QRZPasswordEdit->text();
-    M.QRZ->Open();
+    FTestQRZ = std::make_unique<TQRZInterface>();
+    FTestQRZ->XMLHost = M.QRZ->XMLHost;
+    FTestQRZ->MyUsername = FrameLogQRZ->QRZUsernameEdit->text();
+    FTestQRZ->MyPassword = FrameLogQRZ->QRZPasswordEdit->text();
+    FTestQRZ->SetUseQRZ(true);
+    FTestQRZ->OnTestButton = [this](bool Success, const QString& Message) { DoQRZTestResponse(Success, Message); };
+    FTestQRZ->Open();
 }
 
 void TSettingsDlg::DoQRZTestResponse(bool, const QString& Message)

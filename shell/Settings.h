@@ -5,6 +5,10 @@
 
 #include "shell/settings/SettingsDialog.h"
 
+#include <memory>
+
+class TQRZInterface;
+
 class TSettingsGeneralFrame;
 class TSettingsUserInterfaceFrame;
 class TSettingsClientFrame;
@@ -88,4 +92,7 @@ protected:
 private:
     void ClearTestListener();
     QStringList FClusterBefore;
+    // The login test's own link: it logs in with what is typed, whether
+    // or not the service is in use yet, and changes nothing before OK.
+    std::unique_ptr<TQRZInterface> FTestQRZ;
 };

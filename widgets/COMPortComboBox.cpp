@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QPalette>
+#include <QStyle>
 
 namespace widgets {
 
@@ -52,8 +53,12 @@ void TCOMPortComboBox::RebuildItems()
     clear();
     // A typed device path only makes sense for ports.
     setEditable(ports);
-    if (ports)
+    if (ports) {
         lineEdit()->setPlaceholderText(QStringLiteral("/dev/ttyUSB0"));
+        // Completing "/dev/pts/1" into a listed "/dev/pts/12" would choose
+        // another device than the one typed.
+        setCompleter(nullptr);
+    }
     addItems(FItems);
     if (count() == 0)
         return;
@@ -82,6 +87,7 @@ int TCOMPortComboBox::AddPort(const QString& Name)
     if (!platform::IsCharacterDevice(Name)) {
         setItemData(index, QPalette().color(QPalette::Disabled, QPalette::Text), Qt::ForegroundRole);
         setItemData(index, kNotPresent, Qt::ToolTipRole);
+        setItemIcon(index, style()->standardIcon(QStyle::SP_MessageBoxWarning));
     }
     return index;
 }

@@ -6,8 +6,9 @@
 // COMPortProperty was last set. A name matches a listed one whatever its
 // case and keeps the listed spelling. A device the system does not list (a
 // pseudo-terminal, a hand-made link) can be typed or stored; it is listed
-// once named. A stored port that is absent now (adapter unplugged) stays
-// listed, grey, and reads back unchanged; only choosing the empty item
+// once named. A typed name is never completed into a listed one. A stored
+// port that is absent now (adapter unplugged) stays listed, grey with a
+// warning sign, and reads back unchanged; only choosing the empty item
 // clears it. PortExists tells the page whether the chosen port is there.
 #pragma once
 

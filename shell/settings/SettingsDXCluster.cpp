@@ -1,5 +1,6 @@
 #include "shell/settings/SettingsDXCluster.h"
 
+#include "core/DataModuleIni.h"
 #include "dxcluster/DXDataFiles.h"
 #include "dxcluster/DataModuleDXCluster.h"
 #include "shell/settings/SettingsLogServices.h"
@@ -171,6 +172,7 @@ TSettingsDXClusterFrame::TSettingsDXClusterFrame(QWidget* parent)
     DXClusterPortEdit->setValidator(settings::PortValidator(DXClusterPortEdit));
     DXClusterPortEdit->setMaximumWidth(70);
     DXClusterCallEdit = new QLineEdit;
+    DXClusterCallEdit->setPlaceholderText(QStringLiteral("your call sign"));
     DXClusterPasswordEdit = new QLineEdit;
     settings::StarPassword(DXClusterPasswordEdit);
     DXClustersButton = new QPushButton(QStringLiteral("..."));
@@ -192,6 +194,9 @@ TSettingsDXClusterFrame::TSettingsDXClusterFrame(QWidget* parent)
     form->addRow(settings::Caption(QStringLiteral("&Address"), DXClusterHostEdit), DXClusterHostEdit);
     form->addRow(settings::Caption(QStringLiteral("&Port"), DXClusterPortEdit), DXClusterPortEdit);
     form->addRow(settings::Caption(QStringLiteral("&User name"), DXClusterCallEdit), DXClusterCallEdit);
+    UserNameNote = new QLabel(QStringLiteral("The cluster logs you in with this name: type your call sign."));
+    UserNameNote->setObjectName(QStringLiteral("UserNameNote"));
+    form->addRow(QString(), UserNameNote);
     form->addRow(settings::Caption(QStringLiteral("Pass&word"), DXClusterPasswordEdit), DXClusterPasswordEdit);
     form->addRow(QString(), DXClusterCheckBox);
     Body()->addLayout(form);
@@ -203,6 +208,17 @@ TSettingsDXClusterFrame::TSettingsDXClusterFrame(QWidget* parent)
     commands->addRow(QStringLiteral("Command Button 2"), Command2Edit);
     commands->addRow(QStringLiteral("Command Button 3"), Command3Edit);
     Body()->addLayout(commands);
+    DataFilesURLEdit = new QLineEdit;
+    DataFilesURLEdit->setObjectName(QStringLiteral("DataFilesURLEdit"));
+    DataFilesURLEdit->setPlaceholderText(QStringLiteral("https://..."));
+    auto* files = new QFormLayout;
+    files->addRow(settings::Caption(QStringLiteral("Data &files download address"), DataFilesURLEdit),
+                  DataFilesURLEdit);
+    Body()->addLayout(files);
+
+    for (QLineEdit* e : {DXClusterHostEdit, DXClusterCallEdit})
+        connect(e, &QLineEdit::textChanged, this, [this] { UpdateUserNameNote(); });
+    UpdateUserNameNote();
 
     connect(DXClustersButton, &QPushButton::clicked, this, [this] {
         TSettingsDXClusterSelectForm picker(this);
@@ -212,11 +228,21 @@ TSettingsDXClusterFrame::TSettingsDXClusterFrame(QWidget* parent)
     });
 }
 
+// A cluster without a user name cannot be connected to.
+void TSettingsDXClusterFrame::UpdateUserNameNote()
+{
+    UserNameNote->setVisible(!DXClusterHostEdit->text().trimmed().isEmpty()
+                             && DXClusterCallEdit->text().trimmed().isEmpty());
+}
+
 void TSettingsDXClusterFrame::TakeCluster(const dxclusters::TClusterLine& Line)
 {
     DXClusterNameEdit->setText(Line.Name);
     DXClusterHostEdit->setText(Line.Host);
     DXClusterPortEdit->setText(settings::FilterPort(Line.Port));
+    // The list names no user: the one thing still to type.
+    if (DXClusterCallEdit->text().trimmed().isEmpty())
+        DXClusterCallEdit->setFocus();
 }
 
 void TSettingsDXClusterFrame::Fill(const TSettingsModules& M)
@@ -232,6 +258,8 @@ void TSettingsDXClusterFrame::Fill(const TSettingsModules& M)
     Command1Edit->setText(dx.Command1());
     Command2Edit->setText(dx.Command2());
     Command3Edit->setText(dx.Command3());
+    if (M.Ini)
+        DataFilesURLEdit->setText(M.Ini->DataFilesURL);
 }
 
 std::optional<TPageError> TSettingsDXClusterFrame::Validate() const
@@ -252,7 +280,7 @@ void TSettingsDXClusterFrame::Apply(const TSettingsModules& M)
     dx.Name = DXClusterNameEdit->text();
     dx.Host = DXClusterHostEdit->text().trimmed();
     dx.Port = DXClusterPortEdit->text().toInt();
-    dx.Username = DXClusterCallEdit->text();
+    dx.Username = DXClusterCallEdit->text().trimmed();
     dx.Password = DXClusterPasswordEdit->text();
     dx.AutoConnect = DXClusterCheckBox->isChecked();
     dx.Commands.clear();
@@ -264,4 +292,6 @@ void TSettingsDXClusterFrame::Apply(const TSettingsModules& M)
     dx.SetCommand1(Command1Edit->text());
     dx.SetCommand2(Command2Edit->text());
     dx.SetCommand3(Command3Edit->text());
+    if (M.Ini)
+        M.Ini->DataFilesURL = DataFilesURLEdit->text().trimmed();
 }

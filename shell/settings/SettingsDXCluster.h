@@ -72,4 +72,11 @@ public:
     QLineEdit* Command1Edit = nullptr;
     QLineEdit* Command2Edit = nullptr;
     QLineEdit* Command3Edit = nullptr;
+    // Where Download Data Files fetches newer country files.
+    QLineEdit* DataFilesURLEdit = nullptr;
+    // Shown while a cluster is set without a user name.
+    QLabel* UserNameNote = nullptr;
+
+private:
+    void UpdateUserNameNote();
 };

@@ -1,11 +1,14 @@
 #include "shell/settings/SettingsLogServices.h"
 
 #include "logbook/LoTWInterface.h"
+#include "logbook/LogInterface.h"
+#include "platform/BrowseForFolder.h"
 #include "logbook/QRZInterface.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -36,24 +39,43 @@ TSettingsLogLoTWFrame::TSettingsLogLoTWFrame(QWidget* parent)
     PasswordEdit = new QLineEdit;
     settings::StarPassword(PasswordEdit);
     PasswordEdit->setValidator(settings::NoSpaceValidator(PasswordEdit));
+    ReportFolderEdit = new QLineEdit;
+    ReportFolderEdit->setObjectName(QStringLiteral("ReportFolderEdit"));
+    ReportFolderButton = new QPushButton(QStringLiteral("..."));
+    ReportFolderButton->setObjectName(QStringLiteral("ReportFolderButton"));
+    ReportFolderButton->setMaximumWidth(32);
+    auto* folder = new QHBoxLayout;
+    folder->addWidget(ReportFolderEdit, 1);
+    folder->addWidget(ReportFolderButton);
     auto* form = new QFormLayout;
     form->addRow(settings::Caption(QStringLiteral("Your LoTW &Username"), UsernameEdit), UsernameEdit);
     form->addRow(settings::Caption(QStringLiteral("Your LoTW &Password"), PasswordEdit), PasswordEdit);
+    form->addRow(settings::Caption(QStringLiteral("&Report folder"), ReportFolderEdit), folder);
     Body()->addLayout(form);
     Body()->addWidget(settings::Note(
-        QStringLiteral("You must have a valid LoTW login to be able to download LoTW ADIF/QSL reports")));
+        QStringLiteral("You must have a valid LoTW login to be able to download LoTW ADIF/QSL reports. "
+                       "The downloaded report is kept in the report folder.")));
+    connect(ReportFolderButton, &QPushButton::clicked, this, [this] {
+        const QString chosen = platform::BrowseForFolder(QStringLiteral("LoTW report folder"), this);
+        if (!chosen.isEmpty())
+            ReportFolderEdit->setText(chosen);
+    });
 }
 
 void TSettingsLogLoTWFrame::Fill(const TSettingsModules& M)
 {
     UsernameEdit->setText(M.LoTW->LoTWUsername);
     PasswordEdit->setText(M.LoTW->LoTWPassword);
+    ReportFolderEdit->setText(M.LoTW->LoTWReportPath);
 }
 
 void TSettingsLogLoTWFrame::Apply(const TSettingsModules& M)
 {
     M.LoTW->LoTWUsername = UsernameEdit->text();
     M.LoTW->LoTWPassword = PasswordEdit->text();
+    // Emptied, the report goes where the logbook keeps its files.
+    const QString folder = ReportFolderEdit->text().trimmed();
+    M.LoTW->LoTWReportPath = folder.isEmpty() && M.Log ? M.Log->LogFolder : folder;
 }
 
 TSettingsLogQRZFrame::TSettingsLogQRZFrame(QWidget* parent)

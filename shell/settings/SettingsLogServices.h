@@ -1,4 +1,4 @@
-// The LoTW login and the callsign lookup service.
+// The LoTW login and report folder, and the callsign lookup service.
 #pragma once
 
 #include "shell/settings/SettingsPage.h"
@@ -17,6 +17,9 @@ public:
 
     QLineEdit* UsernameEdit = nullptr;
     QLineEdit* PasswordEdit = nullptr;
+    // Where the downloaded QSL report is kept.
+    QLineEdit* ReportFolderEdit = nullptr;
+    QPushButton* ReportFolderButton = nullptr;
 };
 
 class TSettingsLogQRZFrame : public TSettingsPage {

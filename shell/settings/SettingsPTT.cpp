@@ -32,8 +32,8 @@ TSettingsPTTFrame::TSettingsPTTFrame(QWidget* parent)
         row->addStretch(1);
         return row;
     };
-    form->addRow(settings::Caption(QStringLiteral("&RTS"), RTSComboBox), withNote(RTSComboBox, QStringLiteral("(pin 4)")));
-    form->addRow(settings::Caption(QStringLiteral("&DTR"), DTRComboBox), withNote(DTRComboBox, QStringLiteral("(pin 7)")));
+    form->addRow(settings::Caption(QStringLiteral("&RTS"), RTSComboBox), withNote(RTSComboBox, QStringLiteral("(pin 7)")));
+    form->addRow(settings::Caption(QStringLiteral("&DTR"), DTRComboBox), withNote(DTRComboBox, QStringLiteral("(pin 4)")));
     form->addRow(settings::Caption(QStringLiteral("PTT &Timeout"), TimeoutEdit),
                  withNote(TimeoutEdit, QStringLiteral("(in seconds)")));
     Body()->addLayout(form);

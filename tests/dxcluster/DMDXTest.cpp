@@ -252,12 +252,28 @@ TEST_F(Cluster, ConnectTimesOut)
     EXPECT_FALSE(dx->TelnetClient.Connecting());
 }
 
-TEST_F(Cluster, WithoutAUserNameConnectDoesNothing)
+TEST_F(Cluster, WithoutAUserNameOrAddressConnectSaysWhyAndDoesNotStart)
 {
-    dx->Username.clear();
-    EXPECT_TRUE(dx->DXClusterConnectAction()->isEnabled());
-    dx->DXClusterConnectAction()->trigger();
-    EXPECT_FALSE(dx->TelnetClient.Connecting());
+    struct Case {
+        const char* user;
+        int port;
+        const char* why;
+    } cases[] = {{"", 0, "no user name is set"}, {"QX1AA", -1, "no cluster address and port are set"}};
+    for (const Case& c : cases) {
+        dx->Username = QString::fromLatin1(c.user);
+        if (c.port < 0)
+            dx->TelnetClient.Port = 0;
+        QStringList refused;
+        dx->OnConnectRefused = [&](const QString& why) { refused << why; };
+        console.clear();
+        EXPECT_TRUE(dx->DXClusterConnectAction()->isEnabled());
+        dx->DXClusterConnectAction()->trigger();
+        EXPECT_FALSE(dx->TelnetClient.Connecting());
+        ASSERT_EQ(refused.size(), 1) << c.why;
+        EXPECT_TRUE(refused[0].startsWith("Cannot connect to Test cluster: ")) << refused[0].toStdString();
+        EXPECT_TRUE(refused[0].contains(QLatin1String(c.why))) << refused[0].toStdString();
+        EXPECT_TRUE(console.join('\n').contains(QLatin1String(c.why))) << console.join('\n').toStdString();
+    }
     TDMDX unnamed;
     unnamed.Open();
     EXPECT_FALSE(unnamed.DXClusterConnectAction()->isEnabled());

@@ -254,14 +254,15 @@ TEST(DataFileDownloadModes, OnlyTheRequestedFileIsFetched)
     EXPECT_EQ(t.site.Files.Heads, 2);
 }
 
-TEST(DataFileDownloadModes, NoAddressFailsNamingTheKey)
+TEST(DataFileDownloadModes, NoAddressFailsSayingWhereToSetIt)
 {
     DataFileDownloadHttp t;
     t.d.URL.clear();
     t.d.CheckDataFiles();
     ASSERT_TRUE(t.result.has_value());
     EXPECT_FALSE(t.result->ok);
-    EXPECT_TRUE(t.result->response.contains("URL under [DataFiles]")) << t.result->response.toStdString();
+    EXPECT_TRUE(t.result->response.contains("Settings > DX Cluster")) << t.result->response.toStdString();
+    EXPECT_FALSE(t.result->response.contains("[DataFiles]")) << "a settings page, not a key of the file";
     EXPECT_EQ(t.site.Files.Heads, 0);
 }
 

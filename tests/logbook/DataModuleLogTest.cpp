@@ -1,12 +1,16 @@
 #include "logbook/DataModuleLog.h"
 
 #include "core/DataModuleIni.h"
+#include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/core/IniFile.h"
+#include "tests/support/LogbookSample.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempFolders.h"
 
 #include <QAction>
+#include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -78,24 +82,28 @@ TEST_F(DMLogTest, AddressLinesAreReplacedNotAppendedAndOnlyFourComeBack)
     EXPECT_EQ(Log().CabrilloHeader.Address, QStringList({"a", "b", "c", "d"}));
 }
 
+// The report folder falls back to the export folders and, on a fresh
+// setup, to the log folder, so a download always has somewhere to go.
 TEST_F(DMLogTest, TheLoTWFoldersFallBackInTurn)
 {
     struct Case {
-        QString exportFolder, lotwFolder, reportPath;
+        QString exportFolder, lotwFolder, reportPath, logFolder;
         QString lotwExpected, reportExpected;
     };
     const Case cases[] = {
-        {"/e", "/l", "/r", "/l", "/r"},
-        {"/e", "/l", "", "/l", "/l"},
-        {"/e", "", "", "/e", "/e"},
-        {"/e", "", "/r", "/e", "/r"},
-        {"", "", "", "", ""},
+        {"/e", "/l", "/r", "", "/l", "/r"},
+        {"/e", "/l", "", "", "/l", "/l"},
+        {"/e", "", "", "", "/e", "/e"},
+        {"/e", "", "/r", "", "/e", "/r"},
+        {"", "", "", "/logs", "", "/logs"},
+        {"", "", "", "", "", folders.Documents()},
     };
     for (const Case& c : cases) {
-        Load({"[Log]", "LastExportFolder=" + c.exportFolder, "LastLoTWExportFolder=" + c.lotwFolder, "[LoTW]",
-              "LoTWReportPath=" + c.reportPath});
-        EXPECT_EQ(Log().LastLoTWExportFolder, c.lotwExpected) << (c.exportFolder + c.lotwFolder + c.reportPath).toStdString();
-        EXPECT_EQ(Log().LoTWInterface().LoTWReportPath, c.reportExpected) << (c.exportFolder + c.lotwFolder + c.reportPath).toStdString();
+        Load({"[Log]", "LastExportFolder=" + c.exportFolder, "LastLoTWExportFolder=" + c.lotwFolder,
+              "LogFolder=" + c.logFolder, "[LoTW]", "LoTWReportPath=" + c.reportPath});
+        const std::string what = (c.exportFolder + c.lotwFolder + c.reportPath + c.logFolder).toStdString();
+        EXPECT_EQ(Log().LastLoTWExportFolder, c.lotwExpected) << what;
+        EXPECT_EQ(Log().LoTWInterface().LoTWReportPath, c.reportExpected) << what;
     }
 }
 
@@ -347,6 +355,85 @@ TEST_F(DMLogTest, OpenHandsTheClustersCallToTheLogbook)
     dm.Open();
     EXPECT_EQ(Log().MyCall(), "XX1AA/P");
     EXPECT_EQ(Log().LoTWInterface().MyCall(), "XX1AA/P");
+}
+
+} // namespace
+
+namespace {
+
+// A first start: the own call known, nothing else set. The log folder is
+// made and a new logbook waits in it; without a call nothing is made.
+TEST_F(DMLogTest, OpenWithACallReadiesAFirstLogbookInTheLogFolder)
+{
+    const QString logs = folders.Root() + "/not/there/yet";
+    Load({"[Log]", "LogFolder=" + logs});
+    FakeDX dx;
+    dm.SetDX(&dx);
+    dm.Open();
+    EXPECT_FALSE(QFileInfo::exists(logs)) << "no call, nothing made";
+    EXPECT_TRUE(Log().LogFileName.isEmpty());
+
+    dx.Call = "xx1aa";
+    dm.Open();
+    EXPECT_EQ(Log().LogFileName, TDMLog::kDefaultLogFileName);
+    QFile file(logs + "/" + TDMLog::kDefaultLogFileName);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith(TLogRecord::FileHeader().toUtf8()));
+    EXPECT_TRUE(Log().Open());
+    EXPECT_TRUE(Log().Status().startsWith(TDMLog::kDefaultLogFileName + " open XX1AA")) << Log().Status().toStdString();
+
+    // A logbook the settings name keeps its name, and a missing one is not
+    // made up before its first QSO.
+    Load({"[Log]", "LogFolder=" + logs, "LogFileName=contest.log"});
+    dm.Open();
+    EXPECT_EQ(Log().LogFileName, "contest.log");
+    EXPECT_FALSE(QFileInfo::exists(logs + "/contest.log"));
+}
+
+TEST_F(DMLogTest, FileDialogsOpenInAFolderThatIsThere)
+{
+    const QString logs = folders.Root() + "/logs";
+    Load({"[Log]", "LogFolder=" + logs});
+    struct Case {
+        QString last, expected;
+    } cases[] = {
+        {"", logs},
+        {folders.Root() + "/gone", logs},
+        {folders.Root(), folders.Root()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TDMLog::DialogFolder(Log(), c.last), c.expected) << c.last.toStdString();
+    EXPECT_TRUE(QFileInfo(logs).isDir()) << "made for the dialog";
+
+    EXPECT_EQ(TDMLog::FreeLogFileName(logs), TDMLog::kDefaultLogFileName);
+    for (const char* name : {"logbook.log", "logbook_2.log"}) {
+        QFile f(logs + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(TDMLog::FreeLogFileName(logs), "logbook_3.log");
+
+    // The Cabrillo export too: a remembered folder that is gone gives way.
+    {
+        QFile book(logs + "/station.log");
+        ASSERT_TRUE(book.open(QIODevice::WriteOnly));
+        book.write((QStringList{TLogRecord::FileHeader()} + testsupport::SampleQSOLines(1)).join("\r\n").toUtf8()
+                   + "\r\n");
+    }
+    Log().LogFileName = "station.log";
+    Log().SetMyCall("XX1AA");
+    ASSERT_TRUE(Log().Open());
+    ASSERT_FALSE(Log().LogBook().empty());
+    Log().CabrilloHeader.Filepath = folders.Root() + "/gone";
+    QList<platform::TSaveFileRequest> asked;
+    platform::SetSaveFileAnswerer([&](const platform::TSaveFileRequest& r) {
+        asked << r;
+        return QString();
+    });
+    dm.ExportCabrilloActionExecute();
+    platform::SetSaveFileAnswerer({});
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].Folder, logs);
+    EXPECT_EQ(asked[0].ProposedName, "XX1AA.LOG");
 }
 
 } // namespace

@@ -455,8 +455,27 @@ TEST_F(LoTWDownloadDlgTest, NoQSLsLeaveUpdateOffAndFailuresSaySo)
     EXPECT_FALSE(failed->Status().contains(kPassword));
     EXPECT_FALSE(failed->Status().contains("p%26ss"));
     EXPECT_FALSE(failed->UpdateButton->isEnabled());
-    EXPECT_FALSE(failed->DownloadButton->isEnabled()) << "one download per dialog";
     EXPECT_EQ(platform::BusyCursorDepth(), 0);
+
+    // A failure leaves the button for another try, which is heard.
+    ASSERT_TRUE(failed->DownloadButton->isEnabled());
+    Answer(Report(kThreeQSLs));
+    ASSERT_TRUE(Download(*failed));
+    EXPECT_EQ(failed->Status(), "3 QSLs downloaded from LoTW");
+    EXPECT_FALSE(failed->DownloadButton->isEnabled()) << "done once it worked";
+}
+
+// No report folder was ever chosen and the log folder is not there yet:
+// the report goes into the log folder, made for it.
+TEST_F(LoTWDownloadDlgTest, AFreshSetupKeepsTheReportInTheLogFolder)
+{
+    log.LogFolder = temp.Root() + "/new/logs";
+    log.LoTWInterface().LoTWReportPath.clear();
+    Answer(Report(kThreeQSLs));
+    auto d = Dialog();
+    ASSERT_TRUE(Download(*d));
+    EXPECT_EQ(d->Status(), "3 QSLs downloaded from LoTW");
+    EXPECT_TRUE(QFile::exists(temp.Root() + "/new/logs/lotwreport.adi"));
 }
 
 TEST_F(LoTWDownloadDlgTest, AnImpossibleDateRequestsNothing)

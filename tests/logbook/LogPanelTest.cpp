@@ -3,7 +3,11 @@
 #include <QTableView>
 
 #include "dxcluster/DXSpot.h"
+#include "platform/FileDialog.h"
 #include "tests/support/ReadOnlyFolder.h"
+
+#include <QFileInfo>
+#include <QPushButton>
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -372,30 +376,84 @@ TEST_F(LogPanelTest, ValidCallsAndTheLookupCall)
     }
 }
 
-TEST_F(LogPanelTest, ActionsNeedAFileNameAndAUsableCall)
+// Log QSO is enabled only when it can log; disabled, its button and item
+// say why.
+TEST_F(LogPanelTest, ActionsNeedAFileNameAndAUsableCallAndSayWhy)
 {
     QAction exportAction("export"), importAction("import");
     panel->SetLogExportAction(&exportAction);
     panel->SetLogImportAction(&importAction);
+    const auto why = [&] {
+        EXPECT_EQ(panel->LogQSOButton->toolTip(), logQSO.toolTip());
+        // Readable whole in the panel's status line, where Return shows it.
+        EXPECT_LE(panel->LogEventLabel->fontMetrics().horizontalAdvance(logQSO.toolTip()),
+                  panel->LogEventLabel->contentsRect().width())
+            << logQSO.toolTip().toStdString();
+        return logQSO.toolTip();
+    };
     panel->CallEdit->setText("QA");
     EXPECT_FALSE(logQSO.isEnabled());
+    EXPECT_TRUE(why().contains("type the call")) << why().toStdString();
     panel->CallEdit->setText("QA1XYZ");
     EXPECT_TRUE(logQSO.isEnabled());
+    EXPECT_TRUE(panel->LogQSOBlocker().isEmpty());
 
     log.LogFileName.clear();
     panel->UpdateActions();
     EXPECT_FALSE(logQSO.isEnabled());
     EXPECT_FALSE(exportAction.isEnabled());
     EXPECT_FALSE(importAction.isEnabled());
+    EXPECT_TRUE(why().contains("No logbook open")) << why().toStdString();
+    log.SetMyCall("");
+    panel->UpdateActions();
+    EXPECT_TRUE(why().contains("Set your call sign")) << why().toStdString();
+    // Return with Log QSO disabled shows the same reason in the panel.
+    panel->SayWhyNotLogged();
+    EXPECT_EQ(panel->LogEventLabel->text(), why());
+    log.SetMyCall("XX1AA");
 
     // Contest mode needs both serials.
     log.LogFileName = "station.log";
     panel->LogOptions().SetLoggingMode(TLoggingMode::lmContest);
     panel->UpdateActions();
     EXPECT_FALSE(logQSO.isEnabled());
+    EXPECT_TRUE(why().contains("serial numbers")) << why().toStdString();
     panel->STXEdit->setText("001");
     panel->SRXEdit->setText("12");
     EXPECT_TRUE(logQSO.isEnabled());
+}
+
+// Every file dialog of the panel opens in a folder that is there, the log
+// folder unless another was used since, and New Log proposes a free name.
+TEST_F(LogPanelTest, FileDialogsOpenInTheLogFolderWithANameInIt)
+{
+    log.LogFolder = temp.Root() + "/fresh/logs"; // not made yet
+    log.LastExportFolder = temp.Root() + "/gone";
+    log.LastLoTWExportFolder.clear();
+    log.LastImportFolder.clear();
+    QList<platform::TSaveFileRequest> asked;
+    const auto answer = [&](const platform::TSaveFileRequest& r) {
+        asked << r;
+        return QString();
+    };
+    platform::SetSaveFileAnswerer(answer);
+    platform::SetOpenFileAnswerer(answer);
+    panel->NewLogActionExecute();
+    panel->OpenLogActionExecute();
+    panel->LogExportActionExecute(TLogPanel::kTagADIFExport);
+    panel->LogExportActionExecute(TLogPanel::kTagLoTWExport);
+    panel->LogImportActionExecute();
+    platform::SetSaveFileAnswerer({});
+    platform::SetOpenFileAnswerer({});
+    ASSERT_EQ(asked.size(), 5);
+    for (const platform::TSaveFileRequest& r : asked) {
+        EXPECT_EQ(r.Folder, log.LogFolder) << r.Title.toStdString();
+        EXPECT_TRUE(QFileInfo(r.Folder).isDir()) << r.Title.toStdString();
+    }
+    EXPECT_EQ(asked[0].ProposedName, "logbook.log") << "New Log";
+    EXPECT_EQ(asked[1].ProposedName, "station.log") << "Open Log";
+    EXPECT_TRUE(asked[2].ProposedName.startsWith("xx1aa_")) << asked[2].ProposedName.toStdString();
+    EXPECT_TRUE(asked[3].ProposedName.startsWith("xx1aa_")) << asked[3].ProposedName.toStdString();
 }
 
 // --- logging ---------------------------------------------------------------------------

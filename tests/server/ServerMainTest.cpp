@@ -1,13 +1,18 @@
 #include "tests/server/ServerMainFixture.h"
 
 #include "core/DataModuleCommandSink.h"
+#include "platform/ModalDialog.h"
+#include "remote/DMAudioServer.h"
 #include "platform/core/IniFile.h"
+#include "server/ServerSettings.h"
+#include "shell/settings/SettingsServer.h"
 #include "platform/serial/SerialComPort.h"
 #include "tests/support/SimulatedRadio.h"
 #include "widgets/Shape.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QMenu>
@@ -499,3 +504,37 @@ TEST(ServerMainTest, ConnectionsAndLoginsReachTheLog)
 }
 
 } // namespace
+
+// The role key belongs to the station program; OK in this program's settings
+// writes what its pages changed and leaves the role as the file had it.
+TEST(ServerMainTest, SettingsOkWritesItsPagesButNotTheStationsRole)
+{
+    for (const int stored : {0, 1, 3}) {
+        ServerMainFixture f(kListening + kRadio + "[General]\nApplicationType=" + QByteArray::number(stored) + "\n",
+                            false);
+        // The dialog edits the real audio server.
+        TDMAudioServer audioServer(std::make_unique<testsupport::FakeComPort>());
+        TServerModules m;
+        m.FT2K = f.ft2k.get();
+        m.Server = f.server.get();
+        m.AudioServer = &audioServer;
+        f.form = std::make_unique<TServerMainForm>(m);
+        f.form->FormCreate();
+        bool shown = false;
+        platform::SetModalRunner([&](QDialog& d) {
+            auto& dialog = dynamic_cast<TServerSettingsDlg&>(d);
+            shown = true;
+            dialog.ServerSide.Server->PortEdit->setText("7301");
+            dialog.OKButtonClick();
+            return dialog.result();
+        });
+        f.form->SettingsAction->trigger();
+        platform::SetModalRunner({});
+        ASSERT_TRUE(shown);
+        const platform::TMemIniFile disk(f.SettingsFile());
+        EXPECT_EQ(disk.ReadInteger("Server", "Port", -1), 7301) << stored;
+        EXPECT_EQ(disk.ReadInteger("General", "ApplicationType", -1), stored);
+        EXPECT_EQ(DM().ApplicationType(), TApplicationType::isRemoteServer);
+        f.form.reset();
+    }
+}

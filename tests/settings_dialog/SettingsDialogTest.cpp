@@ -31,6 +31,8 @@
 #include "shell/settings/SettingsUsers.h"
 #include "platform/MessageBox.h"
 #include "tests/shell_settings/SettingsFixture.h"
+#include "platform/net/WebClient.h"
+#include "tests/support/FakeLookupService.h"
 #include "tests/support/Pty.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/TempFolders.h"
@@ -42,6 +44,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -257,6 +260,35 @@ TEST_F(SettingsDialogTest, LoadingRaisesNoFlagAndCancelChangesNothing)
     EXPECT_EQ(set->Server.Port(), 7300);
     EXPECT_TRUE(devices->Calls.isEmpty());
     EXPECT_EQ(Bytes(path), before);
+}
+
+// The lookup's login test uses what is typed, also while the service is
+// not in use yet, and leaves the module as it was until OK.
+TEST_F(SettingsDialogTest, TheLookupTestLogsInWithWhatIsTypedBeforeTheServiceIsInUse)
+{
+    testsupport::FakeWebServer server;
+    ASSERT_TRUE(server.Start());
+    platform::SetExtraCACertificates(testsupport::FakeWebServer::TestAuthority());
+    testsupport::FakeLookupService service(server);
+    TQRZInterface& qrz = more->Log.QRZInterface();
+    qrz.XMLHost = server.BaseUrl();
+    ASSERT_FALSE(qrz.UseQRZ());
+    {
+        TSettingsDlg dlg(set->M, *devices);
+        TSettingsLogQRZFrame* page = dlg.FrameLogQRZ;
+        page->UseQRZCB->click();
+        page->QRZUsernameEdit->setText("xx1aa");
+        page->QRZPasswordEdit->setText("secret");
+        page->TestButton->click();
+        EXPECT_TRUE(testsupport::WaitUntil(
+            [&] { return page->ResponseLabel2->text().contains("login successful"); }, 20000))
+            << page->ResponseLabel2->text().toStdString();
+        EXPECT_EQ(service.Logins, 1);
+        EXPECT_FALSE(qrz.UseQRZ());
+        EXPECT_TRUE(qrz.MyUsername.isEmpty()) << "typed, not applied";
+        dlg.reject();
+    }
+    platform::SetExtraCACertificates({});
 }
 
 // --- Apply ----------------------------------------------------------------------

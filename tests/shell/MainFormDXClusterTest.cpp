@@ -109,3 +109,25 @@ TEST_F(MainFormDXCluster, AutoConnectAfterTheStartAndTheBandPlanForThePanels)
     timers.Advance(TMainForm::kStartTimer2Interval);
     ASSERT_TRUE(testsupport::WaitUntil([&] { return cluster.Received.contains("1:QX1AA"); }));
 }
+
+// A cluster picked from the list fills all but the user name; Connect then
+// says in the status bar what is missing instead of doing nothing.
+TEST_F(MainFormDXCluster, ConnectWithoutAUserNameSaysWhyInTheStatusBar)
+{
+    WriteSettings(QStringLiteral("[General]\nMyCall=F5ABC\n[DXCluster]\nName=Fake cluster\nHost=127.0.0.1\nPort=%1\n")
+                      .arg(cluster.Port())
+                      .toLatin1());
+    CreateWithCluster();
+    form->MIDXCConnect->trigger();
+    EXPECT_FALSE(dx->TelnetClient.Connecting() || dx->Connected());
+    const QString bar = form->StatusBarPanel->StatusBarPanel5->text();
+    EXPECT_TRUE(bar.contains("Cannot connect to Fake cluster")) << bar.toStdString();
+    EXPECT_TRUE(bar.contains("no user name")) << bar.toStdString();
+
+    // With a user name it connects, and the reason goes.
+    dx->Username = "QX1AA";
+    form->MIDXCConnect->trigger();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return dx->Connected(); }));
+    EXPECT_TRUE(form->StatusBarPanel->StatusBarPanel5->text().isEmpty())
+        << form->StatusBarPanel->StatusBarPanel5->text().toStdString();
+}

@@ -15,8 +15,10 @@
 #include "widgets/About.h"
 #include "shell/EnterFrequency.h"
 #include "platform/ModalDialog.h"
+#include "shell/MainStatusBar.h"
 #include "shell/ToolWindowNote.h"
 #include "logbook/LogPanel.h"
+#include "widgets/RCLabel.h"
 #include "widgets/WebPages.h"
 #include "tests/shell/MainFormFixture.h"
 
@@ -24,6 +26,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -681,6 +684,32 @@ TEST_F(MainViewsTest, KeysReachTheirActions)
     fired.clear();
     Press(Qt::Key_C, ctrl | shift);
     EXPECT_EQ(fired["CWPanelAction"], 0);
+}
+
+// Keys that cannot act say why instead of doing nothing.
+TEST_F(MainViewsTest, KeysWithNothingToDriveSayWhy)
+{
+    Start("CompactView=1\n");
+    ShowActive();
+    // No callsign lookup set up: its item is hidden, its key still answers.
+    ASSERT_FALSE(form->QRZLookupAction->isVisible());
+    EXPECT_TRUE(Press(Qt::Key_Q, Qt::ControlModifier));
+    EXPECT_TRUE(form->StatusBarPanel->StatusBarPanel5->text().contains("No callsign lookup is set up"))
+        << form->StatusBarPanel->StatusBarPanel5->text().toStdString();
+
+    // No keyer open: typing in the CW window shows a note over its echo line.
+    TCWPanel* cw = form->CWPanel;
+    ASSERT_FALSE(cw->KeyerOpen());
+    EXPECT_FALSE(cw->NoKeyerNote->isVisibleTo(cw));
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(cw->CWSendEdit, &key);
+    EXPECT_TRUE(cw->NoKeyerNote->isVisibleTo(cw));
+    EXPECT_TRUE(cw->NoKeyerNote->text().contains("No keyer"));
+    EXPECT_LE(cw->NoKeyerNote->sizeHint().width(), cw->NoKeyerNote->width()) << "readable whole";
+    // Esc clears the edit, the echo line and the note.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+    QApplication::sendEvent(cw->CWSendEdit, &escape);
+    EXPECT_FALSE(cw->NoKeyerNote->isVisibleTo(cw));
 }
 
 } // namespace

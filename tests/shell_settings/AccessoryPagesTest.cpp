@@ -498,6 +498,14 @@ INSTANTIATE_TEST_SUITE_P(
                   [](AccessorySet& s) { return s.RTTY.XmlRpcPort() == 7400; }},
         RoundTrip{"LoTWUser", [](const auto& p) { Find<TSettingsLogLoTWFrame>(p)->UsernameEdit->setText("dl1abc"); },
                   [](AccessorySet& s) { return s.Log.LogInterface()->LoTWInterface().LoTWUsername == "dl1abc"; }},
+        RoundTrip{"LoTWReportFolder",
+                  [](const auto& p) { Find<TSettingsLogLoTWFrame>(p)->ReportFolderEdit->setText(" /srv/lotw "); },
+                  [](AccessorySet& s) { return s.Log.LogInterface()->LoTWInterface().LoTWReportPath == "/srv/lotw"; }},
+        RoundTrip{"DataFilesAddress",
+                  [](const auto& p) {
+                      Find<TSettingsDXClusterFrame>(p)->DataFilesURLEdit->setText("http://127.0.0.1:8080/files ");
+                  },
+                  [](AccessorySet& s) { return s.Ini.DataFilesURL == "http://127.0.0.1:8080/files"; }},
         RoundTrip{"QRZImmediate", [](const auto& p) { Find<TSettingsLogQRZFrame>(p)->ImmediateCheckBox->toggle(); },
                   [](AccessorySet& s) { return s.Log.QRZInterface().ImmediateLookup; }},
         RoundTrip{"DVKFolder",

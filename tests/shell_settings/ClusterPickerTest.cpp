@@ -92,8 +92,13 @@ TEST(ClusterPicker, RowsFromTheFileAClickEnablesOkADoubleClickIsOk)
     EXPECT_EQ(picker.Selected()->Host, "second.example");
 
     TSettingsDXClusterFrame page;
+    EXPECT_TRUE(page.UserNameNote->isHidden()) << "no cluster, nothing to ask";
     page.TakeCluster(*picker.Selected());
     EXPECT_EQ(page.DXClusterPortEdit->text(), "23");
+    // The list names no user; the page asks for one until it is typed.
+    EXPECT_FALSE(page.UserNameNote->isHidden());
+    page.DXClusterCallEdit->setText("QX1AA");
+    EXPECT_TRUE(page.UserNameNote->isHidden());
 }
 
 TEST(ClusterPicker, AMissingFileIsNamed)

@@ -12,6 +12,8 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QLabel>
+#include <QLayout>
 #include <QSpinBox>
 #include <gtest/gtest.h>
 
@@ -85,6 +87,22 @@ TEST_F(DevicesAndPortsTest, PTTPinsAndTimeoutOnlyWithAPort)
     EXPECT_FALSE(page.TimeoutEdit->isEnabled());
     page.Apply(set.M);
     EXPECT_TRUE(set.AudioServer.PTTComPort().Port.isEmpty());
+}
+
+// The note beside each line's box names its pin on a DB-9 plug.
+TEST_F(DevicesAndPortsTest, PTTLinesNameTheirDB9Pins)
+{
+    TSettingsPTTFrame page;
+    const auto noteBeside = [&](QWidget* box) {
+        for (QLayout* row : page.findChildren<QLayout*>())
+            if (row->indexOf(box) >= 0)
+                for (int i = 0; i < row->count(); ++i)
+                    if (auto* label = qobject_cast<QLabel*>(row->itemAt(i)->widget()))
+                        return label->text();
+        return QString();
+    };
+    EXPECT_EQ(noteBeside(page.RTSComboBox), QStringLiteral("(pin 7)"));
+    EXPECT_EQ(noteBeside(page.DTRComboBox), QStringLiteral("(pin 4)"));
 }
 
 TEST_F(DevicesAndPortsTest, ServerOnlyRoleShowsLocalAndStaysUnlessAnotherIsChosen)

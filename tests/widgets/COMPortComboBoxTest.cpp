@@ -6,7 +6,10 @@
 #include "platform/serial/SerialPortList.h"
 #include "tests/support/Pty.h"
 
+#include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -114,6 +117,8 @@ TEST_F(COMPortComboBoxTest, AnAbsentStoredPortStaysUntilTheEmptyItemIsChosen)
     EXPECT_EQ(box.itemText(index), "/dev/ttyUSB7");
     EXPECT_EQ(box.itemData(index, Qt::ToolTipRole).toString(), TCOMPortComboBox::kNotPresent);
     EXPECT_TRUE(box.itemData(index, Qt::ForegroundRole).isValid()) << "grey";
+    EXPECT_FALSE(box.itemIcon(index).isNull()) << "marked in the list";
+    EXPECT_TRUE(box.itemIcon(1).isNull()) << "a present port is not";
     EXPECT_EQ(box.COMPort(), "/dev/ttyUSB7") << "an OK keeps it";
     EXPECT_FALSE(box.PortExists());
 
@@ -124,6 +129,30 @@ TEST_F(COMPortComboBoxTest, AnAbsentStoredPortStaysUntilTheEmptyItemIsChosen)
 
     box.setCurrentIndex(0);
     EXPECT_EQ(box.COMPort(), "");
+}
+
+// Typed key by key as a user does: a listed name that begins with the
+// typed one must not take its place.
+TEST_F(COMPortComboBoxTest, ATypedPathIsNeverCompletedIntoAListedOne)
+{
+    for (const QString& stored : {QStringLiteral("/dev/pts/12"), QStringLiteral("/dev/ttyACM10")}) {
+        TCOMPortComboBox box;
+        box.SetCOMPortProperty(TCOMPortProperty::cpPort);
+        box.SetCOMPort(stored);
+        box.setCurrentIndex(0);
+        const QString typed = stored.chopped(1);
+        box.show();
+        QApplication::setActiveWindow(&box);
+        box.lineEdit()->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(box.lineEdit()->hasFocus()) << "completion follows the focused edit only";
+        for (const QChar c : typed) {
+            QKeyEvent press(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(box.lineEdit(), &press);
+        }
+        EXPECT_EQ(box.lineEdit()->text(), typed);
+        EXPECT_EQ(box.COMPort(), typed);
+    }
 }
 
 TEST_F(COMPortComboBoxTest, TheListIsTheOneOfTheLastRebuild)

@@ -136,12 +136,12 @@ TEST_P(DownloadDialog, ClosingMidRunLeavesTheFilesAsTheyWere)
     EXPECT_EQ(site.Installed("dxccentity.dat"), DataSite::OldEntityLines());
 }
 
-TEST_P(DownloadDialog, AnEmptyAddressNamesTheKey)
+TEST_P(DownloadDialog, AnEmptyAddressSaysWhereToSetIt)
 {
     auto dlg = Open();
     dlg->DXDataFileDownload.URL.clear();
     dlg->CheckButton->click();
-    EXPECT_EQ(dlg->MessagePanel->text(), " Check failed: no download address: set URL under [DataFiles] in the settings");
+    EXPECT_EQ(dlg->MessagePanel->text(), " Check failed: no download address (File > Settings > DX Cluster)");
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, DownloadDialog,
