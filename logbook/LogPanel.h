@@ -233,7 +233,7 @@ protected:
     void resizeEvent(QResizeEvent* Event) override;
 
 private:
-    bool ChooseLogFile(const QString& Title);
+    bool ChooseLogFile(const QString& Title, bool Existing);
     friend class TLogOptions;
 
     void CreateControls();

@@ -396,15 +396,17 @@ void TLogPanel::LogQSOActionExecute()
 // --- logbook file actions -------------------------------------------------------------
 
 // Asks for a log file in the log folder and makes it the logbook's file;
-// false when the user cancels.
-bool TLogPanel::ChooseLogFile(const QString& Title)
+// false when the user cancels. A new file is asked for as a save (which
+// warns before replacing one), an existing one as an open.
+bool TLogPanel::ChooseLogFile(const QString& Title, bool Existing)
 {
     platform::TSaveFileRequest request;
     request.Title = Title;
     request.Folder = FLogInterface->LogFolder;
     request.Filter = QStringLiteral("Log Files (*.log)");
     request.DefaultSuffix = QStringLiteral("log");
-    const QString file = platform::GetSaveFileName(request, this);
+    const QString file =
+        Existing ? platform::GetOpenFileName(request, this) : platform::GetSaveFileName(request, this);
     if (file.isEmpty())
         return false;
     const QFileInfo info(file);
@@ -415,7 +417,7 @@ bool TLogPanel::ChooseLogFile(const QString& Title)
 
 void TLogPanel::NewLogActionExecute()
 {
-    if (!FLogInterface || !ChooseLogFile(QStringLiteral("New Log")))
+    if (!FLogInterface || !ChooseLogFile(QStringLiteral("New Log"), false))
         return;
     FLogInterface->NewLogFile();
     FLogInterface->Open();
@@ -424,7 +426,7 @@ void TLogPanel::NewLogActionExecute()
 
 void TLogPanel::OpenLogActionExecute()
 {
-    if (!FLogInterface || !ChooseLogFile(QStringLiteral("Open Log")))
+    if (!FLogInterface || !ChooseLogFile(QStringLiteral("Open Log"), true))
         return;
     FLogInterface->Open();
     UpdateActions();
