@@ -76,7 +76,9 @@ public:
     bool AddQSO();
     void EditQSO(int Index);
     // Stores the edited LogRecord back, or deletes the QSO when its comment
-    // is "delete"; always leaves edit mode. False when the file was not saved.
+    // is "delete", and leaves edit mode. When the file cannot be saved the
+    // logbook stays as it was, in memory and on disk, edit mode stays on and
+    // the result is false (reported).
     bool SaveQSO();
     // Leaves edit mode without an event; the edited QSO stays as it was.
     void CancelEdit()
@@ -192,6 +194,12 @@ private:
     bool BeginsWithMyCall(const QString& Line) const;
     bool AppendLine(const QString& Path, const QString& Line, QString* Reason);
     QByteArray RenderFile() const;
+    // Writes LogBook to the file; false with the reason, nothing reported.
+    bool WriteLog(QString* Reason);
+    // Saves what changed in LogBook since Before, after a "<file>.bak" copy
+    // when Backup. When a step fails LogBook goes back to Before, so memory
+    // keeps matching the file; Reason says why.
+    bool CommitLog(std::vector<QString>& Before, bool Backup, QString* Reason);
     QDate TextToExportDate(const QString& Text) const;
 
     std::vector<QString> FLogBook;
@@ -215,6 +223,10 @@ private:
     // Lines handed to TQSL, marked "Y" only after it reports success.
     QStringList FLoTWPending;
     QString FLoTWPendingDate, FLoTWPendingFolder;
+    // Why the last merge into the open logbook was not saved; empty when it was.
+    QString FImportSaveError;
+    // A file Open found no QSO in: never written to.
+    QString FRefusedFile;
 };
 
 // Case-insensitive by code point, ties broken case-sensitively; no locale.
