@@ -219,8 +219,25 @@ bool TLogInterface::BeginsWithMyCall(const QString& Line) const
 void TLogInterface::InsertLine(const QString& Line)
 {
     const auto at = std::lower_bound(FLogBook.begin(), FLogBook.end(), Line, LogLineLess);
-    if (at == FLogBook.end() || *at != Line)
-        FLogBook.insert(at, Line);
+    if (at != FLogBook.end() && *at == Line)
+        return;
+    const int index = int(at - FLogBook.begin());
+    FLogBook.insert(at, Line);
+    if (!FCallIndexValid)
+        return;
+    // Logging a QSO keeps the call index instead of rebuilding it.
+    for (int& i : FCallIndex)
+        if (i >= index)
+            ++i;
+    if (BeginsWithMyCall(Line) && Line.size() > FMyCall.size() && Line[FMyCall.size()] == u';') {
+        const qsizetype p = FMyCall.size() + 17;
+        const QStringView key = QStringView(Line).mid(std::min(p, Line.size()));
+        const auto slot = std::lower_bound(FCallIndex.begin(), FCallIndex.end(), key, [&](int i, QStringView k) {
+            const QString& l = FLogBook[size_t(i)];
+            return QStringView(l).mid(std::min(p, l.size())) < k;
+        });
+        FCallIndex.insert(slot, index);
+    }
 }
 
 int TLogInterface::FindLine(const QString& Line) const
@@ -242,6 +259,7 @@ bool TLogInterface::Open()
     FRefusedFile.clear();
     if (!path.isEmpty()) {
         FLogBook.clear();
+        LogBookChanged();
         FLoadProblems.clear();
         QFile file(path);
         if (file.exists() && !file.open(QIODevice::ReadOnly)) {
@@ -321,6 +339,7 @@ bool TLogInterface::Open()
                 std::sort(book.begin(), book.end(), LogLineLess);
             book.erase(std::unique(book.begin(), book.end()), book.end());
             FLogBook = std::move(book);
+            LogBookChanged();
 
             if (convert) {
                 QString reason;
@@ -468,6 +487,7 @@ bool TLogInterface::SaveQSO()
         const int at = FindLine(FEditOriginal);
         if (at >= 0)
             FLogBook.erase(FLogBook.begin() + at);
+        LogBookChanged();
         if (!deleting)
             InsertLine(line);
         if (at < 0)
@@ -557,6 +577,7 @@ bool TLogInterface::CommitLog(std::vector<QString>& Before, bool Backup, QString
                        WriteLog(Reason);
     if (!saved) {
         FLogBook = std::move(Before);
+        LogBookChanged();
         qCWarning(lcLogbook).noquote() << "logbook not saved, changes undone:" << *Reason;
     }
     return saved;

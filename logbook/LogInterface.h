@@ -189,6 +189,13 @@ private:
     void LoTWUploadDone(bool Success);
     // Inserts at the sorted place; an exact duplicate is not added.
     void InsertLine(const QString& Line);
+    // Every change to LogBook other than InsertLine calls this: the call
+    // index is then built again when next asked.
+    void LogBookChanged() { FCallIndexValid = false; }
+    // LogBook positions of the own call's lines whose call field starts
+    // with Text, newest (highest) first.
+    std::vector<int> LinesWithCallPrefix(const QString& Text);
+    void BuildCallIndex();
     // Position of exactly this line; -1 when absent.
     int FindLine(const QString& Line) const;
     bool BeginsWithMyCall(const QString& Line) const;
@@ -204,6 +211,10 @@ private:
 
     std::vector<QString> FLogBook;
     QSet<QString> FCallBook2;
+    // The own call's lines ordered by the text from their call field on,
+    // so a typed call finds its QSOs without reading the whole log.
+    std::vector<int> FCallIndex;
+    bool FCallIndexValid = false;
     QString FMyCall, FMyLocator;
     TLoggingMode FLoggingMode = TLoggingMode::lmRegular;
     bool FShowGridLocator = true;

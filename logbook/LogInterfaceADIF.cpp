@@ -45,6 +45,7 @@ void TLogInterface::MergeIntoOpenLog(const QString& ADIFFilename)
     if (ReadADIFFile(ADIFFilename, text, byteCounted)) {
         std::vector<QString> before = FLogBook;
         result = MergeADIF(FLogBook, text, byteCounted, FMyCall);
+        LogBookChanged();
         for (const QString& s : result.Skipped)
             Report(s);
         if (result.Inserted + result.Updated > 0 && !CommitLog(before, true, &FImportSaveError))
@@ -191,6 +192,7 @@ void TLogInterface::LoTWUploadDone(bool Success)
         LogRecord.ExplodeQSOLine(line);
         LogRecord.SetLoTWQSLSent(QStringLiteral("Y"));
         FLogBook.erase(FLogBook.begin() + at);
+        LogBookChanged();
         InsertLine(LogRecord.QSOLine());
     }
     QString reason;

@@ -6,6 +6,9 @@
 
 #include "dxcluster/DXSpot.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 // The first occurrence of Text in Line begins exactly at Pos.
@@ -50,6 +53,7 @@ QString MakeKey(QStringView callAndBand, QChar cls)
 
 void TLogInterface::BuildCallBook()
 {
+    LogBookChanged();
     FCallBook2.clear();
     if (FMyCall.isEmpty())
         return;
@@ -70,6 +74,49 @@ void TLogInterface::BuildCallBook()
         }
         FCallBook2.insert(MakeKey(QStringView(line).mid(p, b - p), cls));
     }
+}
+
+namespace {
+
+// The text of a line from position p on (empty when shorter).
+QStringView From(const QString& line, qsizetype p) { return QStringView(line).mid(std::min(p, line.size())); }
+
+} // namespace
+
+void TLogInterface::BuildCallIndex()
+{
+    const qsizetype p = FMyCall.size() + 17;
+    FCallIndex.clear();
+    if (!FMyCall.isEmpty()) {
+        FCallIndex.reserve(FLogBook.size());
+        for (int i = 0; i < int(FLogBook.size()); ++i)
+            if (BeginsWithMyCall(FLogBook[size_t(i)]))
+                FCallIndex.push_back(i);
+        std::sort(FCallIndex.begin(), FCallIndex.end(),
+                  [&](int a, int b) { return From(FLogBook[size_t(a)], p) < From(FLogBook[size_t(b)], p); });
+    }
+    FCallIndexValid = true;
+}
+
+std::vector<int> TLogInterface::LinesWithCallPrefix(const QString& Text)
+{
+    if (!FCallIndexValid)
+        BuildCallIndex();
+    const qsizetype p = FMyCall.size() + 17;
+    auto first = std::lower_bound(FCallIndex.begin(), FCallIndex.end(), QStringView(Text),
+                                  [&](int i, QStringView t) { return From(FLogBook[size_t(i)], p) < t; });
+    std::vector<int> found;
+    for (auto it = first; it != FCallIndex.end(); ++it) {
+        const QString& line = FLogBook[size_t(*it)];
+        if (!From(line, p).startsWith(Text))
+            break;
+        // The text may also stand earlier in the line (in the own call or
+        // the date): such a line is not a QSO with that call.
+        if (FirstAt(line, Text, p))
+            found.push_back(*it);
+    }
+    std::sort(found.begin(), found.end(), std::greater<int>());
+    return found;
 }
 
 bool TLogInterface::SearchLog(const TDXSpot& ADXSpot) const
@@ -173,15 +220,12 @@ void TLogInterface::FindQSOs()
     if (OnLogbookClear)
         OnLogbookClear();
     LogPanelCallsign = f.CallToFind;
-    const qsizetype L = FMyCall.size();
     int row = -1, count = 0;
     bool bandWorked = false, modeWorked = false;
     TLogRecord& r = LogRecord;
-    for (int i = int(FLogBook.size()) - 1; i >= 0; --i) {
-        const QString& line = FLogBook[i];
-        if (!BeginsWithMyCall(line) || !FirstAt(line, f.CallToFind, L + 17))
-            continue;
-        r.ExplodeQSOLine(line);
+    // Newest first, as a walk from the last line would find them.
+    for (const int i : LinesWithCallPrefix(f.CallToFind)) {
+        r.ExplodeQSOLine(FLogBook[size_t(i)]);
         if (!bandWorked && f.BandToFind == r.BandAsString())
             bandWorked = true;
         if ((!f.Band.isEmpty() && f.Band != r.BandAsString()) || (!f.Mode.isEmpty() && f.Mode != r.ModeAsString()))
