@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -28,6 +29,14 @@ QChar ModeClass(TModeType AModeType)
 
 namespace {
 
+// Keys are upper-cased, ASCII inline.
+inline QChar KeyChar(QChar c)
+{
+    if (c >= u'a' && c <= u'z')
+        return QChar(c.unicode() - 32);
+    return c.unicode() > 0x7F ? c.toUpper() : c;
+}
+
 // ";CALL;band;" plus "C;"/"S;"/"D;" when a class is given, upper-cased, in
 // one allocation: this runs for every spot.
 QString MakeKey(QStringView callAndBand, QChar cls)
@@ -42,10 +51,7 @@ QString MakeKey(QStringView callAndBand, QChar cls)
         key += u';';
     }
     for (QChar& c : key)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - 32);
-        else if (c.unicode() > 0x7F)
-            c = c.toUpper();
+        c = KeyChar(c);
     return key;
 }
 
@@ -130,12 +136,29 @@ bool TLogInterface::SearchLog(const QString& ACall, TBand ABand, TModeType AMode
         return false;
     const QStringView band =
         size_t(ABand) < logtables::kBandNames.size() ? logtables::kBandNames[size_t(ABand)] : QStringView();
-    QString callAndBand;
-    callAndBand.reserve(ACall.size() + band.size() + 1);
-    callAndBand += ACall;
-    callAndBand += u';';
-    callAndBand += band;
-    return FCallBook2.contains(MakeKey(callAndBand, SearchLogBandAndMode ? ModeClass(AModeType) : QChar()));
+    const QChar cls = SearchLogBandAndMode ? ModeClass(AModeType) : QChar();
+    // The key is built on the stack and probed without a copy: the spot
+    // engine asks this for every spot.
+    char16_t key[64];
+    const qsizetype size = ACall.size() + band.size() + 3 + (cls.isNull() ? 0 : 2);
+    if (size > qsizetype(std::size(key))) {
+        const QString callAndBand = ACall + u';' + band.toString();
+        return FCallBook2.contains(MakeKey(callAndBand, cls));
+    }
+    qsizetype n = 0;
+    auto put = [&](QChar c) { key[n++] = KeyChar(c).unicode(); };
+    put(u';');
+    for (const QChar c : ACall)
+        put(c);
+    put(u';');
+    for (const QChar c : band)
+        put(c);
+    put(u';');
+    if (!cls.isNull()) {
+        put(cls);
+        put(u';');
+    }
+    return FCallBook2.contains(QString::fromRawData(reinterpret_cast<const QChar*>(key), n));
 }
 
 void TLogInterface::LogShowMostRecent()

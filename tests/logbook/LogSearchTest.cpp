@@ -183,6 +183,15 @@ TEST_F(LogSearchTest, WorkedBefore)
     ASSERT_TRUE(log.SaveQSO());
     check({{"XX3CC", TBand::bd20, TModeType::mtDigital, false}, {"XX3CC", TBand::bd17, TModeType::mtDigital, true}},
           "after an edit");
+
+    // Keys longer than the probe's own buffer.
+    const QByteArray longCall = "XX5EE/" + QByteArray(70, 'P');
+    log.LogRecord.ExplodeQSOLine(QSO(longCall, "20190315", "100000", "20m", "CW"));
+    ASSERT_TRUE(log.AddQSO());
+    check({{longCall.constData(), TBand::bd20, TModeType::mtCW, true},
+           {longCall.toLower().constData(), TBand::bd20, TModeType::mtCW, true},
+           {longCall.constData(), TBand::bd20, TModeType::mtPhone, false}},
+          "a long call");
 }
 
 TEST_F(LogSearchTest, FindQSOsListsTheCallAndReportsWhatTheLogKnows)
