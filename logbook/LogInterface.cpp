@@ -572,7 +572,8 @@ bool TLogInterface::SaveLog()
 bool TLogInterface::CommitLog(std::vector<QString>& Before, bool Backup, QString* Reason)
 {
     const QString path = FullLogFileName();
-    const bool saved = (!Backup || path.isEmpty() ||
+    // No backup of a file that is refused anyway.
+    const bool saved = (!Backup || path.isEmpty() || path == FRefusedFile ||
                         platform::CopyFileAtomically(path, path + QStringLiteral(".bak"), Reason)) &&
                        WriteLog(Reason);
     if (!saved) {

@@ -388,7 +388,12 @@ TEST_F(LogbookTest, AFileWithoutAnyQSOIsRefusedAndLeftUntouched)
         EXPECT_TRUE(events.last().startsWith("QSO with XX3CC not logged: notes.txt is not a logbook"))
             << events.last().toStdString();
         EXPECT_FALSE(log.SaveLog());
+        Write(("<EOH>\r\n" + TLogRecord::GetADIFRecord(kB) + "\r\n").toUtf8(), "in.adi");
+        log.ADIFImport(QDir(folder).filePath("in.adi"));
+        EXPECT_EQ(events.last(), "Import not saved: notes.txt is not a logbook; the logbook is as it was");
+        EXPECT_TRUE(log.LogBook().empty());
         EXPECT_EQ(Read("notes.txt"), bytes);
+        EXPECT_FALSE(QFile::exists(QDir(folder).filePath("notes.txt.bak")));
 
         // A real logbook opens again as usual.
         log.LogFileName = "test.log";

@@ -63,6 +63,17 @@ protected:
     }
     void Unblock(const QString& name) const { ASSERT_TRUE(QDir(QDir(folder).filePath(name)).removeRecursively()); }
 
+    // Edits kB with this comment and saves; a failed save left the edit
+    // open, so a second call only saves again.
+    void SaveEditOfB(const QString& comment)
+    {
+        if (!log.EditMode()) {
+            log.EditQSO(Book().indexOf(kB));
+            log.LogRecord.SetComment(comment);
+        }
+        log.SaveQSO();
+    }
+
     std::optional<ImportResult> import;
 };
 
@@ -97,24 +108,9 @@ TEST_F(LogSaveFailureTest, EverySavePathThatFailsSaysSoAndKeepsMemoryAndFileAlik
              log.ADIFImportLoTW({}, {Path()});
          },
          "Import not saved: ", "0 QSOs inserted, 1 QSOs updated", true},
-        {"edit", ".test.log.tmp", {},
-         [this] {
-             if (!log.EditMode()) {
-                 log.EditQSO(Book().indexOf(kB));
-                 log.LogRecord.SetComment("changed");
-             }
-             log.SaveQSO();
-         },
-         "XX3CC not saved: ", "XX3CC saved", false},
-        {"delete", ".test.log.tmp", {},
-         [this] {
-             if (!log.EditMode()) {
-                 log.EditQSO(Book().indexOf(kB));
-                 log.LogRecord.SetComment("delete");
-             }
-             log.SaveQSO();
-         },
-         "XX3CC QSO not deleted: ", "XX3CC QSO deleted", false},
+        {"edit", ".test.log.tmp", {}, [this] { SaveEditOfB("changed"); }, "XX3CC not saved: ", "XX3CC saved", false},
+        {"delete", ".test.log.tmp", {}, [this] { SaveEditOfB("delete"); }, "XX3CC QSO not deleted: ",
+         "XX3CC QSO deleted", false},
         {"new QSO that turns a Windows-1252 logbook into UTF-8", ".test.log.tmp",
          [this] {
              // A line Windows-1252 cannot hold makes the append a rewrite.
