@@ -341,19 +341,22 @@ bool TLogInterface::Open()
             FLogBook = std::move(book);
             LogBookChanged();
 
-            if (convert) {
-                QString reason;
-                if (platform::CopyFileAtomically(path, path + QStringLiteral(".bak"), &reason))
-                    SaveLog();
-                else
-                    Report(QStringLiteral("Logbook not converted: %1").arg(reason));
-            }
+            // The file keeps the earlier layout when this fails; it reads the
+            // same, and the next open tries again.
+            QString unconverted;
+            if (convert && !(platform::CopyFileAtomically(path, path + QStringLiteral(".bak"), &unconverted) &&
+                             WriteLog(&unconverted)))
+                qCWarning(lcLogbook).noquote() << "logbook not converted:" << unconverted;
+            else
+                unconverted.clear();
             BuildCallBook();
             const auto own = std::count_if(FLogBook.begin(), FLogBook.end(),
                                            [this](const QString& l) { return BeginsWithMyCall(l); });
             status = QStringLiteral("%1 open %2 %3 QSO(s)").arg(LogFileName, FMyCall).arg(own);
             if (!unread.isEmpty())
                 status += QStringLiteral(", %1 line(s) not read").arg(unread.size());
+            if (!unconverted.isEmpty())
+                status += QStringLiteral("; not saved in the current layout: %1").arg(unconverted);
             LogShowMostRecent();
         } else {
             BuildCallBook();

@@ -184,3 +184,18 @@ TEST_F(LogSaveFailureTest, AFailedEditStaysOpenSoItIsNotLoggedAsASecondQSO)
     EXPECT_FALSE(log.EditMode());
     EXPECT_EQ(Book(), QStringList({kA, kB}));
 }
+
+TEST_F(LogSaveFailureTest, AnEarlierLayoutThatCannotBeConvertedOpensAndSaysSo)
+{
+    // The earlier layout: no SUBMODE and no eQSL columns.
+    auto earlier = [](const QString& line) { return line.section(u';', 0, 32); };
+    const QByteArray original = Crlf({TLogRecord::FileHeader().section(u';', 0, 32), earlier(kA), earlier(kB)});
+    Write(original);
+    Block(".test.log.tmp");
+    ASSERT_TRUE(log.Open());
+    EXPECT_EQ(Read(), original);
+    EXPECT_TRUE(events.last().startsWith("test.log open XX1AA 2 QSO(s); not saved in the current layout: "))
+        << events.last().toStdString();
+    EXPECT_EQ(Book(), QStringList({kA, kB}));
+    EXPECT_EQ(Book(), OnDisk()) << "the file reads as the memory holds it";
+}
