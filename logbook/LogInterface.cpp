@@ -223,21 +223,7 @@ void TLogInterface::InsertLine(const QString& Line)
         return;
     const int index = int(at - FLogBook.begin());
     FLogBook.insert(at, Line);
-    if (!FCallIndexValid)
-        return;
-    // Logging a QSO keeps the call index instead of rebuilding it.
-    for (int& i : FCallIndex)
-        if (i >= index)
-            ++i;
-    if (BeginsWithMyCall(Line) && Line.size() > FMyCall.size() && Line[FMyCall.size()] == u';') {
-        const qsizetype p = FMyCall.size() + 17;
-        const QStringView key = QStringView(Line).mid(std::min(p, Line.size()));
-        const auto slot = std::lower_bound(FCallIndex.begin(), FCallIndex.end(), key, [&](int i, QStringView k) {
-            const QString& l = FLogBook[size_t(i)];
-            return QStringView(l).mid(std::min(p, l.size())) < k;
-        });
-        FCallIndex.insert(slot, index);
-    }
+    CallIndexInserted(index);
 }
 
 int TLogInterface::FindLine(const QString& Line) const

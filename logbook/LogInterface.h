@@ -196,6 +196,8 @@ private:
     // with Text, newest (highest) first.
     std::vector<int> LinesWithCallPrefix(const QString& Text);
     void BuildCallIndex();
+    // Keeps a built call index after LogBook got a line at Index.
+    void CallIndexInserted(int Index);
     // Position of exactly this line; -1 when absent.
     int FindLine(const QString& Line) const;
     bool BeginsWithMyCall(const QString& Line) const;

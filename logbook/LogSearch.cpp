@@ -104,13 +104,30 @@ void TLogInterface::BuildCallIndex()
     FCallIndexValid = true;
 }
 
+void TLogInterface::CallIndexInserted(int Index)
+{
+    if (!FCallIndexValid)
+        return;
+    // Logging a QSO keeps the index instead of building it again.
+    for (int& i : FCallIndex)
+        if (i >= Index)
+            ++i;
+    const QString& line = FLogBook[size_t(Index)];
+    if (!BeginsWithMyCall(line))
+        return;
+    const qsizetype p = FMyCall.size() + 17;
+    const auto slot = std::lower_bound(FCallIndex.begin(), FCallIndex.end(), From(line, p),
+                                       [&](int i, QStringView key) { return From(FLogBook[size_t(i)], p) < key; });
+    FCallIndex.insert(slot, Index);
+}
+
 std::vector<int> TLogInterface::LinesWithCallPrefix(const QString& Text)
 {
     if (!FCallIndexValid)
         BuildCallIndex();
     const qsizetype p = FMyCall.size() + 17;
     auto first = std::lower_bound(FCallIndex.begin(), FCallIndex.end(), QStringView(Text),
-                                  [&](int i, QStringView t) { return From(FLogBook[size_t(i)], p) < t; });
+                                  [&](int i, QStringView key) { return From(FLogBook[size_t(i)], p) < key; });
     std::vector<int> found;
     for (auto it = first; it != FCallIndex.end(); ++it) {
         const QString& line = FLogBook[size_t(*it)];
