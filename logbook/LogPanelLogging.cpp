@@ -371,8 +371,8 @@ void TLogPanel::LogQSOActionExecute()
         return;
     }
     if (editing) {
-        // SaveQSO leaves edit mode, its event reloads the record; the fields
-        // are restored from it when the file could not be written.
+        // A save that fails keeps edit mode and the fields as typed, so it
+        // can be tried again or cancelled.
         if (!log.SaveQSO())
             return;
         if (FLogQSOAction)

@@ -1,5 +1,6 @@
-// "Open Log" asks for an existing file and never speaks of replacing it;
-// "New Log" asks for a name to save under, with the dialog's overwrite prompt.
+// The logging window and its logbook file: "Open Log" asks for an existing
+// file and never speaks of replacing it, "New Log" for a name to save under
+// (with the dialog's overwrite prompt); an edit the file refuses stays open.
 #include "tests/logbook/LogPanelFixture.h"
 
 #include "platform/FileDialog.h"
@@ -41,4 +42,30 @@ TEST_F(LogPanelTest, OpenAsksForAnExistingFileAndNewForANameToSaveUnder)
     }
     platform::SetSaveFileAnswerer({});
     platform::SetOpenFileAnswerer({});
+}
+
+TEST_F(LogPanelTest, AnEditThatCannotBeSavedStaysOpenWithWhatWasTyped)
+{
+    panel->CallEdit->setText("QA1XYZ");
+    panel->LogQSOActionExecute();
+    ASSERT_EQ(FileLines().size(), 1);
+    const QStringList before = FileLines();
+    log.EditQSO(0);
+    panel->CommentEdit->setText("changed");
+    // A folder where the rewrite's temporary file must go.
+    ASSERT_TRUE(QDir(folder).mkpath(".station.log.tmp/in-the-way"));
+    panel->LogQSOActionExecute();
+    EXPECT_TRUE(panel->LogEventLabel->text().startsWith("QA1XYZ not saved: ")) << panel->LogEventLabel->text().toStdString();
+    EXPECT_TRUE(log.EditMode());
+    EXPECT_EQ(logQSO.text(), "Save QSO");
+    EXPECT_EQ(panel->CommentEdit->text(), "changed");
+    EXPECT_EQ(FileLines(), before);
+
+    // Saved once the way is free, as one QSO.
+    ASSERT_TRUE(QDir(QDir(folder).filePath(".station.log.tmp")).removeRecursively());
+    panel->LogQSOActionExecute();
+    EXPECT_FALSE(panel->LogEventLabel->text().contains("not saved")) << panel->LogEventLabel->text().toStdString();
+    EXPECT_FALSE(log.EditMode());
+    ASSERT_EQ(FileLines().size(), 1);
+    EXPECT_TRUE(FileLines()[0].contains(";changed;"));
 }
