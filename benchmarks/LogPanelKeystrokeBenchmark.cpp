@@ -84,25 +84,29 @@ int LinearSearch(TLogInterface& log, const QString& call)
     return found;
 }
 
-double MedianLinearSearchMs(Station& s)
+double MedianLinearSearchMs(Station& s, const QString& typed)
 {
     std::vector<double> ms;
     for (int i = 0; i < 7; ++i) {
         const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(LinearSearch(s.log, s.call));
+        benchmark::DoNotOptimize(LinearSearch(s.log, typed));
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::nth_element(ms.begin(), ms.begin() + ms.size() / 2, ms.end());
     return ms[ms.size() / 2];
 }
 
+// Argument: how many characters of the call are typed once the key is
+// down (0: all of it). A short start of a call lists many QSOs, each read
+// for the grid, with or without the index.
 void OneKeystroke(benchmark::State& state)
 {
     Station& s = Sample();
-    const QString prefix = s.call.chopped(1);
+    const QString typed = state.range(0) > 0 ? s.call.left(int(state.range(0))) : s.call;
+    const QString prefix = typed.chopped(1);
     // The index is built by the first search after the log changed.
-    s.panel->CallEdit->setText(s.call);
-    const double linearMs = MedianLinearSearchMs(s);
+    s.panel->CallEdit->setText(typed);
+    const double linearMs = MedianLinearSearchMs(s, typed);
     int rows = 0;
     double keyMs = 0;
     for (auto _ : state) {
@@ -111,7 +115,7 @@ void OneKeystroke(benchmark::State& state)
         s.rows = 0;
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        s.panel->CallEdit->setText(s.call);
+        s.panel->CallEdit->setText(typed);
         keyMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         rows += s.rows;
     }
@@ -119,9 +123,9 @@ void OneKeystroke(benchmark::State& state)
     state.counters["grid_rows"] = benchmark::Counter(double(rows) / n);
     state.counters["linear_search_ms"] = benchmark::Counter(linearMs);
     state.counters["share_of_linear"] = benchmark::Counter(keyMs / n / linearMs);
-    state.SetLabel(s.call.toStdString());
+    state.SetLabel(typed.toStdString());
 }
-BENCHMARK(OneKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(OneKeystroke)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond);
 
 // The logbook's look-up alone, as the panel asks for it.
 void FindQSOs(benchmark::State& state)
