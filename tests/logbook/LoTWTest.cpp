@@ -4,6 +4,7 @@
 #include "tests/support/FakeWebServer.h"
 #include "tests/support/ManualTimers.h"
 #include "tests/support/Pty.h"
+#include "tests/support/TempFolders.h"
 
 #include <QUrlQuery>
 
@@ -422,6 +423,40 @@ TEST(WebClient, CredentialsOnlyOverHttpsOrToTheOwnMachine)
     EXPECT_FALSE(reply->Ok);
     EXPECT_FALSE(reply->Error.contains("secret"));
     EXPECT_EQ(platform::PercentEncode(kPassword), "a%26b%2Bc%20d%25%3B%C3%A9");
+}
+
+TEST(WebClient, ABodyFileGetsTheAnswerAndNothingIsLeftOfAFailedOne)
+{
+    testsupport::TempFolders temp;
+    FakeWebServer server(FakeWebServer::Scheme::Http);
+    ASSERT_TRUE(server.Start());
+    const QByteArray body = QByteArray(300000, 'r') + "end";
+    server.Handler = [&](const FakeWebRequest&) { return FakeWebResponse{200, "OK", {}, body, -1}; };
+    platform::TWebClient client;
+    platform::TWebRequest request;
+    request.Url = QUrl(server.BaseUrl() + "/report");
+    request.BodyFile = temp.Root() + "/answer.part";
+    struct Case {
+        const char* name;
+        qint64 cap;
+        bool ok;
+    };
+    for (const Case& c : {Case{"fits", 1 << 20, true}, Case{"too large", 100000, false}}) {
+        request.MaxBodyBytes = c.cap;
+        std::optional<platform::TWebReply> reply;
+        client.Send(request, [&](const platform::TWebReply& r) { reply = r; });
+        ASSERT_TRUE(WaitUntil([&] { return reply.has_value(); }, 20000)) << c.name;
+        EXPECT_EQ(reply->Ok, c.ok) << c.name << ": " << reply->Error.toStdString();
+        EXPECT_TRUE(reply->Body.isEmpty()) << c.name;
+        QFile f(request.BodyFile);
+        if (c.ok) {
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.name;
+            EXPECT_TRUE(f.readAll() == body) << c.name;
+        } else {
+            EXPECT_FALSE(f.exists()) << c.name;
+            EXPECT_EQ(reply->Error, "the answer is larger than 100000 bytes");
+        }
+    }
 }
 
 TEST(WebClient, BodyCapAndTimeOut)
