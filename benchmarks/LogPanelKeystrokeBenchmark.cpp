@@ -1,7 +1,8 @@
 // One typed call character in the logging panel on a 100,000-QSO logbook:
-// call resolution by the spot engine, the logbook search and the grid rows
-// handed to a counting listener. Goal: within one frame (16 ms) per key.
-// Reference: the logbook search alone for the same call.
+// call resolution by the spot engine, the logbook's look-up of the QSOs of
+// the typed call and the grid rows handed to a counting listener. Goal: at
+// most 2 ms per key. Reference, measured in the same run: the linear search
+// (every line of the log read for the call) that the look-up replaced.
 #include "dxcluster/DXDataFiles.h"
 #include "dxcluster/DXSpots.h"
 #include "logbook/LogPanel.h"
@@ -13,6 +14,11 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -49,31 +55,80 @@ struct Station {
     }
 };
 
+// The panel's widgets must go while the application still exists: the
+// application's destructor runs its post routines first.
+std::unique_ptr<Station> gStation;
+
 Station& Sample()
 {
-    static Station station;
-    return station;
+    if (!gStation) {
+        gStation = std::make_unique<Station>();
+        qAddPostRoutine([] { gStation.reset(); });
+    }
+    return *gStation;
 }
 
+// The search the look-up replaced: every line, newest first, read for the
+// call at its field (the first occurrence of the text must start there).
+int LinearSearch(TLogInterface& log, const QString& call)
+{
+    const qsizetype at = log.MyCall().size() + 17;
+    int found = 0;
+    const std::vector<QString>& book = log.LogBook();
+    for (auto it = book.rbegin(); it != book.rend(); ++it) {
+        if (!it->startsWith(log.MyCall()) || it->indexOf(call) != at)
+            continue;
+        log.LogRecord.ExplodeQSOLine(*it);
+        ++found;
+    }
+    return found;
+}
+
+double MedianLinearSearchMs(Station& s, const QString& typed)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < 7; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(LinearSearch(s.log, typed));
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::nth_element(ms.begin(), ms.begin() + ms.size() / 2, ms.end());
+    return ms[ms.size() / 2];
+}
+
+// Argument: how many characters of the call are typed once the key is
+// down (0: all of it). A short start of a call lists many QSOs, each read
+// for the grid, with or without the index.
 void OneKeystroke(benchmark::State& state)
 {
     Station& s = Sample();
-    const QString prefix = s.call.chopped(1);
+    const QString typed = state.range(0) > 0 ? s.call.left(int(state.range(0))) : s.call;
+    const QString prefix = typed.chopped(1);
+    // The index is built by the first search after the log changed.
+    s.panel->CallEdit->setText(typed);
+    const double linearMs = MedianLinearSearchMs(s, typed);
     int rows = 0;
+    double keyMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         s.panel->CallEdit->setText(prefix);
         s.rows = 0;
         state.ResumeTiming();
-        s.panel->CallEdit->setText(s.call);
+        const auto start = std::chrono::steady_clock::now();
+        s.panel->CallEdit->setText(typed);
+        keyMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         rows += s.rows;
     }
-    state.counters["grid_rows"] = benchmark::Counter(double(rows) / double(state.iterations()));
-    state.SetLabel(s.call.toStdString());
+    const double n = double(state.iterations());
+    state.counters["grid_rows"] = benchmark::Counter(double(rows) / n);
+    state.counters["linear_search_ms"] = benchmark::Counter(linearMs);
+    state.counters["share_of_linear"] = benchmark::Counter(keyMs / n / linearMs);
+    state.SetLabel(typed.toStdString());
 }
-BENCHMARK(OneKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(OneKeystroke)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond);
 
-void FindQSOsReference(benchmark::State& state)
+// The logbook's look-up alone, as the panel asks for it.
+void FindQSOs(benchmark::State& state)
 {
     Station& s = Sample();
     s.log.LogFilter.CallToFind = s.call;
@@ -82,6 +137,16 @@ void FindQSOsReference(benchmark::State& state)
     for (auto _ : state)
         s.log.FindQSOs();
 }
-BENCHMARK(FindQSOsReference)->Unit(benchmark::kMillisecond);
+BENCHMARK(FindQSOs)->Unit(benchmark::kMicrosecond);
+
+void LinearSearchReference(benchmark::State& state)
+{
+    Station& s = Sample();
+    int found = 0;
+    for (auto _ : state)
+        found = LinearSearch(s.log, s.call);
+    state.counters["qsos"] = benchmark::Counter(found);
+}
+BENCHMARK(LinearSearchReference)->Unit(benchmark::kMillisecond);
 
 } // namespace

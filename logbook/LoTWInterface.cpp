@@ -11,6 +11,11 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QProcess>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 Q_LOGGING_CATEGORY(lcLoTW, "mavrotel.lotw")
 
@@ -33,6 +38,32 @@ QString FinalStatus(const QStringList& lines)
         return text;
     }
     return {};
+}
+
+// What TQSL's own lines say about an exit 8 (no QSO signed).
+enum class TNothingSigned { Unknown, AllDuplicates, NoCertificate };
+
+TNothingSigned WhyNothingSigned(const QStringList& lines)
+{
+    bool duplicates = false;
+    for (const QString& line : lines) {
+        const QString l = line.toLower();
+        // "There are no current callsign certificates for ...", "... has
+        // expired", "There is a newer callsign certificate ...", "There is no
+        // valid callsign certificate for X in entity Y ...": one such line
+        // means some QSO could not be signed, so not all are on LoTW.
+        if (l.contains(QStringLiteral("certificate")) &&
+            (l.contains(QStringLiteral("no ")) || l.contains(QStringLiteral("expired")) ||
+             l.contains(QStringLiteral("newer")) || l.contains(QStringLiteral("cannot"))))
+            return TNothingSigned::NoCertificate;
+        // "n of m QSOs are already uploaded" with n < m: some were new.
+        static const QRegularExpression part(QStringLiteral("(\\d+) of (\\d+) qsos are already uploaded"));
+        if (const QRegularExpressionMatch m = part.match(l); m.hasMatch() && m.captured(1) != m.captured(2))
+            return TNothingSigned::Unknown;
+        if (l.contains(QStringLiteral("already uploaded")) || l.contains(QStringLiteral("duplicate")))
+            duplicates = true;
+    }
+    return duplicates ? TNothingSigned::AllDuplicates : TNothingSigned::Unknown;
 }
 
 } // namespace
@@ -164,13 +195,27 @@ void TLoTWInterface::TQSLFinished(int exitCode, bool crashed, bool timedOut)
                 kept << line;
         }
     }
-    // 8: nothing was signed (all uploaded before, or no certificate): no
-    // error, but nothing to mark as sent either.
+    // 8: nothing was signed. When TQSL says every QSO was uploaded before,
+    // they are on LoTW and count as sent; without a certificate (or for a
+    // reason TQSL does not name) they stay not sent.
     const bool finished = !crashed && !timedOut && (exitCode == 0 || exitCode == 8 || exitCode == 9);
-    const bool uploaded = finished && exitCode != 8;
+    bool uploaded = finished && exitCode != 8;
     if (finished) {
-        if (!uploaded)
-            kept << QStringLiteral("Nothing was uploaded; the QSOs stay marked as not sent");
+        if (exitCode == 8) {
+            switch (WhyNothingSigned(kept)) {
+            case TNothingSigned::AllDuplicates:
+                uploaded = true;
+                kept << QStringLiteral("All QSOs were already on LoTW; they are marked as sent");
+                break;
+            case TNothingSigned::NoCertificate:
+                kept << QStringLiteral("No callsign certificate to sign with: nothing was uploaded; "
+                                       "the QSOs stay marked as not sent");
+                break;
+            case TNothingSigned::Unknown:
+                kept << QStringLiteral("Nothing was uploaded; the QSOs stay marked as not sent");
+                break;
+            }
+        }
         kept << kFinished;
     } else {
         QString why = FinalStatus(kept);
@@ -210,38 +255,57 @@ void TLoTWInterface::DownloadADIFReport()
     request.UserAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)";
     request.CarriesCredentials = true;
     request.TimeoutMs = 5 * 60 * 1000;
+    // A busy station's full report is larger than any answer kept in
+    // memory: it goes straight to a hidden file next to the report it
+    // replaces once it proves complete.
+    QString part;
+    if (!LoTWReportPath.isEmpty()) {
+        part = QDir(LoTWReportPath).filePath(QStringLiteral(".lotwreport.adi.part"));
+        request.BodyFile = part;
+        request.MaxBodyBytes = kMaxReportBytes;
+    }
     if (!FWeb)
         FWeb = std::make_unique<platform::TWebClient>();
-    FWeb->Send(request, [this](const platform::TWebReply& reply) {
-        ReportArrived(reply.Ok && reply.Status == 200, reply.Body, reply.Error);
-    });
+    FWeb->Send(request, [this, part](const platform::TWebReply& reply) { ReportArrived(reply, part); });
 }
 
-void TLoTWInterface::ReportArrived(bool ok, const QByteArray& body, const QString& error)
+void TLoTWInterface::ReportArrived(const platform::TWebReply& reply, const QString& part)
 {
-    auto fail = [this](const QString& why) {
+    auto fail = [this, &part](const QString& why) {
+        if (!part.isEmpty())
+            QFile::remove(part);
         FLastDownloadError = why;
         qCWarning(lcLoTW).noquote() << "LoTW report not taken:" << why;
         if (OnLoTWDownload)
             OnLoTWDownload(false, 0);
     };
-    if (!ok)
-        return fail(error.isEmpty() ? QStringLiteral("unexpected answer") : error);
-    const QString text = platform::DecodeText(body);
-    const bool header = text.contains(QStringLiteral("<eoh>"), Qt::CaseInsensitive);
-    const bool complete = text.contains(QStringLiteral("<APP_LoTW_NUMREC"), Qt::CaseInsensitive) ||
-                          text.contains(QStringLiteral("<APP_LoTW_EOF>"), Qt::CaseInsensitive);
+    if (!reply.Ok || reply.Status != 200)
+        return fail(reply.Error.isEmpty() ? QStringLiteral("unexpected answer") : reply.Error);
+    if (LoTWReportPath.isEmpty() || part.isEmpty())
+        return fail(QStringLiteral("no report folder is set"));
+    // The header (and any web page) is at the start, the end mark at the
+    // end: only those parts are read.
+    constexpr qint64 kLook = 64 * 1024;
+    QFile file(part);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("report not saved: %1").arg(file.errorString()));
+    const QString head = platform::DecodeText(file.read(kLook));
+    QString tail = head;
+    if (file.size() > kLook && file.seek(file.size() - kLook))
+        tail = platform::DecodeText(file.read(kLook));
+    file.close();
+    const bool header = head.contains(QStringLiteral("<eoh>"), Qt::CaseInsensitive);
+    const bool complete = head.contains(QStringLiteral("<APP_LoTW_NUMREC"), Qt::CaseInsensitive) ||
+                          tail.contains(QStringLiteral("<APP_LoTW_EOF>"), Qt::CaseInsensitive);
     if (!header || !complete) {
-        const bool page = text.contains(QStringLiteral("<html"), Qt::CaseInsensitive);
+        const bool page = head.contains(QStringLiteral("<html"), Qt::CaseInsensitive);
         return fail(page ? QStringLiteral("the answer is a web page, not a report (wrong login or password?)")
                          : QStringLiteral("the report is incomplete"));
     }
-    if (LoTWReportPath.isEmpty())
-        return fail(QStringLiteral("no report folder is set"));
-    QString reason;
-    if (!platform::WriteFileAtomically(QDir(LoTWReportPath).filePath(QStringLiteral("lotwreport.adi")), body, &reason))
-        return fail(QStringLiteral("report not saved: %1").arg(reason));
-    for (QString line : text.split(u'\n')) {
+    const QString target = QDir(LoTWReportPath).filePath(QStringLiteral("lotwreport.adi"));
+    if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0)
+        return fail(QStringLiteral("report not saved: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    for (QString line : head.split(u'\n')) {
         line = line.trimmed();
         const qsizetype gt = line.indexOf(u'>');
         if (line.startsWith(QStringLiteral("<APP_LoTW_LASTQSL"), Qt::CaseInsensitive) && gt > 0) {

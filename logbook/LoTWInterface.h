@@ -2,9 +2,10 @@
 // file to TQSL (a QProcess with an argument list, no shell) for signing and
 // upload; DownloadADIFReport fetches the QSL report over https. Results
 // come back as events on the main thread. TQSL's exit status counts: 0 and
-// 9 (some QSOs ignored) are uploads, 8 ends without error but uploaded
-// nothing (all sent before, or no certificate to sign with), everything
-// else, a crash and a time-out are failures. A report replaces the old one only
+// 9 (some QSOs ignored) are uploads; 8 signed nothing, which counts as sent
+// only when TQSL's lines say every QSO was uploaded before (not when a
+// certificate was missing); everything else, a crash and a time-out are
+// failures. A report replaces the old one only
 // when it is complete; the password never appears in a message.
 #pragma once
 
@@ -22,6 +23,7 @@ class QProcess;
 namespace platform {
 class TTimer;
 class TWebClient;
+struct TWebReply;
 }
 
 class TLoTWInterface {
@@ -67,16 +69,20 @@ public:
 
     TDownloadEvent OnLoTWDownload;
     TStringEvent OnLoTWExport;
-    // After each upload: whether TQSL uploaded (exit 0 or 9).
+    // After each upload: whether the QSOs are on LoTW now (exit 0 or 9, or 8
+    // with every QSO a duplicate).
     TSwitchEvent OnUploadDone;
     // Why the last download failed (no password in it).
     QString LastDownloadError() const { return FLastDownloadError; }
 
     static constexpr int kTQSLTimeoutMs = 10 * 60 * 1000;
+    // A report larger than this is refused; it is streamed to a file, so
+    // the size costs no memory.
+    static constexpr qint64 kMaxReportBytes = qint64(2) * 1024 * 1024 * 1024;
 
 private:
     void TQSLFinished(int exitCode, bool crashed, bool timedOut);
-    void ReportArrived(bool ok, const QByteArray& body, const QString& error);
+    void ReportArrived(const platform::TWebReply& reply, const QString& part);
 
     std::unique_ptr<TTQSLInterface> FTQSLInterface;
     bool FActive = false;

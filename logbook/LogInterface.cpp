@@ -37,6 +37,17 @@ QStringList SplitLines(const QString& text)
     return lines;
 }
 
+// "line 3: why; line 5: why; line 9: why; 4 more": unreadable lines named
+// in one status text.
+QString FirstFew(const QStringList& unread)
+{
+    constexpr int kNamed = 3;
+    QString text = unread.mid(0, kNamed).join(QStringLiteral("; "));
+    if (unread.size() > kNamed)
+        text += QStringLiteral("; %1 more").arg(unread.size() - kNamed);
+    return text;
+}
+
 } // namespace
 
 namespace {
@@ -208,8 +219,11 @@ bool TLogInterface::BeginsWithMyCall(const QString& Line) const
 void TLogInterface::InsertLine(const QString& Line)
 {
     const auto at = std::lower_bound(FLogBook.begin(), FLogBook.end(), Line, LogLineLess);
-    if (at == FLogBook.end() || *at != Line)
-        FLogBook.insert(at, Line);
+    if (at != FLogBook.end() && *at == Line)
+        return;
+    const int index = int(at - FLogBook.begin());
+    FLogBook.insert(at, Line);
+    CallIndexInserted(index);
 }
 
 int TLogInterface::FindLine(const QString& Line) const
@@ -228,8 +242,10 @@ bool TLogInterface::Open()
     }
     const QString path = FullLogFileName();
     QString status = QStringLiteral("No open Logbook");
+    FRefusedFile.clear();
     if (!path.isEmpty()) {
         FLogBook.clear();
+        LogBookChanged();
         FLoadProblems.clear();
         QFile file(path);
         if (file.exists() && !file.open(QIODevice::ReadOnly)) {
@@ -259,7 +275,9 @@ bool TLogInterface::Open()
                 numbers.push_back(n + 1);
             }
 
-            const bool convert = !book.empty() && !(haveHeader && header.contains(QStringLiteral("SUBMODE")));
+            const bool current = haveHeader && header.contains(QStringLiteral("SUBMODE"));
+            const bool convert = !book.empty() && !current;
+            QStringList unread; // "line <n>: <why>"
             for (size_t i = 0; i < book.size(); ++i) {
                 QString why;
                 QString& line = book[i];
@@ -274,28 +292,57 @@ bool TLogInterface::Open()
                 } else if (CheckQSOLine(line, &why)) {
                     continue;
                 }
-                const QString problem = QStringLiteral("%1 line %2: %3").arg(LogFileName).arg(numbers[i]).arg(why);
+                unread << QStringLiteral("line %1: %2").arg(numbers[i]).arg(why);
+                const QString problem = LogFileName + u' ' + unread.last();
                 qCWarning(lcLogbook).noquote() << problem;
                 FLoadProblems << problem;
-                Report(problem);
             }
+
+            if (!current && !book.empty() && unread.size() == qsizetype(book.size())) {
+                // Nothing here is a QSO: some other file was chosen. It is
+                // neither converted nor ever written to.
+                FRefusedFile = path;
+                BuildCallBook();
+                if (OnLogbookClear)
+                    OnLogbookClear();
+                LoadDXCCEntities();
+                Report(QStringLiteral("%1 is not a logbook: none of its %2 lines reads as a QSO (%3); "
+                                      "the file was left as it is")
+                           .arg(LogFileName)
+                           .arg(book.size())
+                           .arg(FirstFew(unread)));
+                return true;
+            }
+            if (unread.size() == 1)
+                Report(FLoadProblems.first());
+            else if (unread.size() > 1)
+                Report(QStringLiteral("%1: %2 lines not read as QSOs, kept as they are (%3)")
+                           .arg(LogFileName)
+                           .arg(unread.size())
+                           .arg(FirstFew(unread)));
 
             if (!std::is_sorted(book.begin(), book.end(), LogLineLess))
                 std::sort(book.begin(), book.end(), LogLineLess);
             book.erase(std::unique(book.begin(), book.end()), book.end());
             FLogBook = std::move(book);
+            LogBookChanged();
 
-            if (convert) {
-                QString reason;
-                if (platform::CopyFileAtomically(path, path + QStringLiteral(".bak"), &reason))
-                    SaveLog();
-                else
-                    Report(QStringLiteral("Logbook not converted: %1").arg(reason));
-            }
+            // The file keeps the earlier layout when this fails; it reads the
+            // same, and the next open tries again.
+            QString unconverted;
+            if (convert && !(platform::CopyFileAtomically(path, path + QStringLiteral(".bak"), &unconverted) &&
+                             WriteLog(&unconverted)))
+                qCWarning(lcLogbook).noquote() << "logbook not converted:" << unconverted;
+            else
+                unconverted.clear();
             BuildCallBook();
             const auto own = std::count_if(FLogBook.begin(), FLogBook.end(),
                                            [this](const QString& l) { return BeginsWithMyCall(l); });
             status = QStringLiteral("%1 open %2 %3 QSO(s)").arg(LogFileName, FMyCall).arg(own);
+            if (!unread.isEmpty())
+                status += QStringLiteral(", %1 line(s) not read").arg(unread.size());
+            if (!unconverted.isEmpty())
+                status += QStringLiteral("; not saved in the current layout: %1").arg(unconverted);
             LogShowMostRecent();
         } else {
             BuildCallBook();
@@ -322,6 +369,10 @@ bool TLogInterface::AppendLine(const QString& Path, const QString& Line, QString
 {
     if (Path.isEmpty()) {
         *Reason = QStringLiteral("no logbook file is set");
+        return false;
+    }
+    if (Path == FRefusedFile) {
+        *Reason = QStringLiteral("%1 is not a logbook").arg(QFileInfo(Path).fileName());
         return false;
     }
     if (!QFileInfo::exists(Path)) {
@@ -419,22 +470,33 @@ bool TLogInterface::SaveQSO()
     const QString call = LogRecord.Call();
     const bool deleting = LogRecord.Comment().toUpper() == QStringLiteral("DELETE");
     QString status = deleting ? QStringLiteral("%1 QSO deleted").arg(call) : QStringLiteral("%1 saved").arg(call);
-    bool saved = true;
     if (FLogBookIndex >= 0) {
+        std::vector<QString> before = FLogBook;
         // The list may have changed since EditQSO; find the QSO by its text.
         const int at = FindLine(FEditOriginal);
         if (at >= 0)
             FLogBook.erase(FLogBook.begin() + at);
+        LogBookChanged();
         if (!deleting)
             InsertLine(line);
         if (at < 0)
             status = deleting ? QStringLiteral("%1 QSO not deleted: it is no longer in the logbook").arg(call)
                               : QStringLiteral("%1 saved as a new QSO: the edited QSO is no longer in the logbook").arg(call);
-        saved = SaveLog();
+        QString reason;
+        if (!CommitLog(before, false, &reason)) {
+            // Nothing changed, in memory or on disk; the edit stays open so
+            // it can be saved again or cancelled.
+            const QString problem =
+                (deleting ? QStringLiteral("%1 QSO not deleted: %2; the logbook is as it was")
+                          : QStringLiteral("%1 not saved: %2; the logbook is as it was"))
+                    .arg(call, reason);
+            qCWarning(lcLogbook).noquote() << problem;
+            Report(problem);
+            return false;
+        }
         BuildCallBook();
     }
-    if (saved)
-        Report(status);
+    Report(status);
     if (OnLogQSO)
         OnLogQSO(call, LogRecord.Band(), LogRecord.ModeType());
     FEditMode = false;
@@ -443,7 +505,7 @@ bool TLogInterface::SaveQSO()
     LogPanelCallsign.clear();
     if (OnEditMode)
         OnEditMode(false);
-    return saved;
+    return true;
 }
 
 QByteArray TLogInterface::RenderFile() const
@@ -460,22 +522,55 @@ QByteArray TLogInterface::RenderFile() const
     return platform::EncodeText(text, FEncoding);
 }
 
-bool TLogInterface::SaveLog()
+bool TLogInterface::WriteLog(QString* Reason)
 {
     platform::TBusyCursor busy;
     const QString path = FullLogFileName();
-    if (FEncoding == TTextEncoding::Windows1252 &&
+    if (path.isEmpty()) {
+        *Reason = QStringLiteral("no logbook file is set");
+        return false;
+    }
+    if (path == FRefusedFile) {
+        *Reason = QStringLiteral("%1 is not a logbook").arg(LogFileName);
+        return false;
+    }
+    TTextEncoding encoding = FEncoding;
+    if (encoding == TTextEncoding::Windows1252 &&
         !std::all_of(FLogBook.begin(), FLogBook.end(), [](const QString& l) { return platform::CanEncodeWindows1252(l); }))
-        FEncoding = TTextEncoding::Utf8;
-    QString reason = QStringLiteral("no logbook file is set");
-    if (path.isEmpty() || !platform::WriteFileAtomically(path, RenderFile(), &reason)) {
-        const QString problem = QStringLiteral("Logbook not saved: %1").arg(reason);
-        qCWarning(lcLogbook).noquote() << problem;
-        Report(problem);
+        encoding = TTextEncoding::Utf8;
+    const TTextEncoding kept = std::exchange(FEncoding, encoding);
+    if (!platform::WriteFileAtomically(path, RenderFile(), Reason)) {
+        FEncoding = kept;
         return false;
     }
     FEncodingOf = path;
     return true;
+}
+
+bool TLogInterface::SaveLog()
+{
+    QString reason;
+    if (WriteLog(&reason))
+        return true;
+    const QString problem = QStringLiteral("Logbook not saved: %1").arg(reason);
+    qCWarning(lcLogbook).noquote() << problem;
+    Report(problem);
+    return false;
+}
+
+bool TLogInterface::CommitLog(std::vector<QString>& Before, bool Backup, QString* Reason)
+{
+    const QString path = FullLogFileName();
+    // No backup of a file that is refused anyway.
+    const bool saved = (!Backup || path.isEmpty() || path == FRefusedFile ||
+                        platform::CopyFileAtomically(path, path + QStringLiteral(".bak"), Reason)) &&
+                       WriteLog(Reason);
+    if (!saved) {
+        FLogBook = std::move(Before);
+        LogBookChanged();
+        qCWarning(lcLogbook).noquote() << "logbook not saved, changes undone:" << *Reason;
+    }
+    return saved;
 }
 
 void TLogInterface::SetMyCall(const QString& Value)

@@ -76,7 +76,9 @@ public:
     bool AddQSO();
     void EditQSO(int Index);
     // Stores the edited LogRecord back, or deletes the QSO when its comment
-    // is "delete"; always leaves edit mode. False when the file was not saved.
+    // is "delete", and leaves edit mode. When the file cannot be saved the
+    // logbook stays as it was, in memory and on disk, edit mode stays on and
+    // the result is false (reported).
     bool SaveQSO();
     // Leaves edit mode without an event; the edited QSO stays as it was.
     void CancelEdit()
@@ -187,15 +189,34 @@ private:
     void LoTWUploadDone(bool Success);
     // Inserts at the sorted place; an exact duplicate is not added.
     void InsertLine(const QString& Line);
+    // Every change to LogBook other than InsertLine calls this: the call
+    // index is then built again when next asked.
+    void LogBookChanged() { FCallIndexValid = false; }
+    // LogBook positions of the own call's lines whose call field starts
+    // with Text, newest (highest) first.
+    std::vector<int> LinesWithCallPrefix(const QString& Text);
+    void BuildCallIndex();
+    // Keeps a built call index after LogBook got a line at Index.
+    void CallIndexInserted(int Index);
     // Position of exactly this line; -1 when absent.
     int FindLine(const QString& Line) const;
     bool BeginsWithMyCall(const QString& Line) const;
     bool AppendLine(const QString& Path, const QString& Line, QString* Reason);
     QByteArray RenderFile() const;
+    // Writes LogBook to the file; false with the reason, nothing reported.
+    bool WriteLog(QString* Reason);
+    // Saves what changed in LogBook since Before, after a "<file>.bak" copy
+    // when Backup. When a step fails LogBook goes back to Before, so memory
+    // keeps matching the file; Reason says why.
+    bool CommitLog(std::vector<QString>& Before, bool Backup, QString* Reason);
     QDate TextToExportDate(const QString& Text) const;
 
     std::vector<QString> FLogBook;
     QSet<QString> FCallBook2;
+    // The own call's lines ordered by the text from their call field on,
+    // so a typed call finds its QSOs without reading the whole log.
+    std::vector<int> FCallIndex;
+    bool FCallIndexValid = false;
     QString FMyCall, FMyLocator;
     TLoggingMode FLoggingMode = TLoggingMode::lmRegular;
     bool FShowGridLocator = true;
@@ -215,6 +236,10 @@ private:
     // Lines handed to TQSL, marked "Y" only after it reports success.
     QStringList FLoTWPending;
     QString FLoTWPendingDate, FLoTWPendingFolder;
+    // Why the last merge into the open logbook was not saved; empty when it was.
+    QString FImportSaveError;
+    // A file Open found no QSO in: never written to.
+    QString FRefusedFile;
 };
 
 // Case-insensitive by code point, ties broken case-sensitively; no locale.

@@ -43,17 +43,13 @@ void TLogInterface::MergeIntoOpenLog(const QString& ADIFFilename)
     QString text;
     bool byteCounted = false;
     if (ReadADIFFile(ADIFFilename, text, byteCounted)) {
+        std::vector<QString> before = FLogBook;
         result = MergeADIF(FLogBook, text, byteCounted, FMyCall);
+        LogBookChanged();
         for (const QString& s : result.Skipped)
             Report(s);
-        if (result.Inserted + result.Updated > 0) {
-            const QString path = FullLogFileName();
-            QString reason;
-            if (platform::CopyFileAtomically(path, path + QStringLiteral(".bak"), &reason))
-                SaveLog();
-            else
-                Report(QStringLiteral("Logbook not saved: %1").arg(reason));
-        }
+        if (result.Inserted + result.Updated > 0 && !CommitLog(before, true, &FImportSaveError))
+            result.Inserted = result.Updated = 0;
     } else {
         Report(QStringLiteral("%1 not read").arg(QFileInfo(ADIFFilename).fileName()));
     }
@@ -64,7 +60,9 @@ void TLogInterface::MergeIntoOpenLog(const QString& ADIFFilename)
 void TLogInterface::ADIFImportDone(const QString&, bool Success, int QSOs, int Inserted, int Updated, qint64 Elapsed)
 {
     const QString file = FImportLogs.value(0);
-    if (SameFile(file, FullLogFileName())) {
+    if (const QString error = std::exchange(FImportSaveError, {}); !error.isEmpty()) {
+        Report(QStringLiteral("Import not saved: %1; the logbook is as it was").arg(error));
+    } else if (SameFile(file, FullLogFileName())) {
         // The merge changed the lines in memory; the index and grid follow.
         if (Inserted + Updated > 0) {
             BuildCallBook();
@@ -186,6 +184,7 @@ void TLogInterface::LoTWUploadDone(bool Success)
         return;
     // The lines are found by their text: the log may have changed while
     // TQSL ran.
+    std::vector<QString> before = FLogBook;
     for (const QString& line : pending) {
         const int at = FindLine(line);
         if (at < 0)
@@ -193,11 +192,19 @@ void TLogInterface::LoTWUploadDone(bool Success)
         LogRecord.ExplodeQSOLine(line);
         LogRecord.SetLoTWQSLSent(QStringLiteral("Y"));
         FLogBook.erase(FLogBook.begin() + at);
+        LogBookChanged();
         InsertLine(LogRecord.QSOLine());
     }
-    if (SaveLog()) {
+    QString reason;
+    if (CommitLog(before, false, &reason)) {
         LastLoTWExport = FLoTWPendingDate;
         LastLoTWExportFolder = FLoTWPendingFolder;
+    } else {
+        const QString problem =
+            QStringLiteral("Logbook not saved: %1; the uploaded QSOs stay marked as not sent").arg(reason);
+        Report(problem);
+        if (OnLoTWExport)
+            OnLoTWExport(problem);
     }
     LogShowMostRecent();
 }

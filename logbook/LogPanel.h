@@ -238,7 +238,7 @@ protected:
     void resizeEvent(QResizeEvent* Event) override;
 
 private:
-    bool ChooseLogFile(const QString& Title, const QString& ProposedName);
+    bool ChooseLogFile(const QString& Title, const QString& ProposedName, bool Existing);
     friend class TLogOptions;
 
     void CreateControls();

@@ -399,8 +399,8 @@ void TLogPanel::LogQSOActionExecute()
         return;
     }
     if (editing) {
-        // SaveQSO leaves edit mode, its event reloads the record; the fields
-        // are restored from it when the file could not be written.
+        // A save that fails keeps edit mode and the fields as typed, so it
+        // can be tried again or cancelled.
         if (!log.SaveQSO())
             return;
         if (FLogQSOAction)
@@ -424,8 +424,9 @@ void TLogPanel::LogQSOActionExecute()
 // --- logbook file actions -------------------------------------------------------------
 
 // Asks for a log file in the log folder and makes it the logbook's file;
-// false when the user cancels.
-bool TLogPanel::ChooseLogFile(const QString& Title, const QString& ProposedName)
+// false when the user cancels. A new file is asked for as a save (which
+// warns before replacing one), an existing one as an open.
+bool TLogPanel::ChooseLogFile(const QString& Title, const QString& ProposedName, bool Existing)
 {
     platform::TSaveFileRequest request;
     request.Title = Title;
@@ -433,7 +434,8 @@ bool TLogPanel::ChooseLogFile(const QString& Title, const QString& ProposedName)
     request.ProposedName = ProposedName;
     request.Filter = QStringLiteral("Log Files (*.log)");
     request.DefaultSuffix = QStringLiteral("log");
-    const QString file = platform::GetSaveFileName(request, this);
+    const QString file =
+        Existing ? platform::GetOpenFileName(request, this) : platform::GetSaveFileName(request, this);
     if (file.isEmpty())
         return false;
     const QFileInfo info(file);
@@ -446,7 +448,8 @@ void TLogPanel::NewLogActionExecute()
 {
     if (!FLogInterface
         || !ChooseLogFile(QStringLiteral("New Log"),
-                          TDMLog::FreeLogFileName(TDMLog::DialogFolder(*FLogInterface, FLogInterface->LogFolder))))
+                          TDMLog::FreeLogFileName(TDMLog::DialogFolder(*FLogInterface, FLogInterface->LogFolder)),
+                          false))
         return;
     FLogInterface->NewLogFile();
     FLogInterface->Open();
@@ -455,7 +458,7 @@ void TLogPanel::NewLogActionExecute()
 
 void TLogPanel::OpenLogActionExecute()
 {
-    if (!FLogInterface || !ChooseLogFile(QStringLiteral("Open Log"), FLogInterface->LogFileName))
+    if (!FLogInterface || !ChooseLogFile(QStringLiteral("Open Log"), FLogInterface->LogFileName, true))
         return;
     FLogInterface->Open();
     UpdateActions();

@@ -6,6 +6,10 @@
 
 #include "dxcluster/DXSpot.h"
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
+
 namespace {
 
 // The first occurrence of Text in Line begins exactly at Pos.
@@ -25,6 +29,14 @@ QChar ModeClass(TModeType AModeType)
 
 namespace {
 
+// Keys are upper-cased, ASCII inline.
+inline QChar KeyChar(QChar c)
+{
+    if (c >= u'a' && c <= u'z')
+        return QChar(c.unicode() - 32);
+    return c.unicode() > 0x7F ? c.toUpper() : c;
+}
+
 // ";CALL;band;" plus "C;"/"S;"/"D;" when a class is given, upper-cased, in
 // one allocation: this runs for every spot.
 QString MakeKey(QStringView callAndBand, QChar cls)
@@ -39,10 +51,7 @@ QString MakeKey(QStringView callAndBand, QChar cls)
         key += u';';
     }
     for (QChar& c : key)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - 32);
-        else if (c.unicode() > 0x7F)
-            c = c.toUpper();
+        c = KeyChar(c);
     return key;
 }
 
@@ -50,6 +59,7 @@ QString MakeKey(QStringView callAndBand, QChar cls)
 
 void TLogInterface::BuildCallBook()
 {
+    LogBookChanged();
     FCallBook2.clear();
     if (FMyCall.isEmpty())
         return;
@@ -72,6 +82,66 @@ void TLogInterface::BuildCallBook()
     }
 }
 
+namespace {
+
+// The text of a line from position p on (empty when shorter).
+QStringView From(const QString& line, qsizetype p) { return QStringView(line).mid(std::min(p, line.size())); }
+
+} // namespace
+
+void TLogInterface::BuildCallIndex()
+{
+    const qsizetype p = FMyCall.size() + 17;
+    FCallIndex.clear();
+    if (!FMyCall.isEmpty()) {
+        FCallIndex.reserve(FLogBook.size());
+        for (int i = 0; i < int(FLogBook.size()); ++i)
+            if (BeginsWithMyCall(FLogBook[size_t(i)]))
+                FCallIndex.push_back(i);
+        std::sort(FCallIndex.begin(), FCallIndex.end(),
+                  [&](int a, int b) { return From(FLogBook[size_t(a)], p) < From(FLogBook[size_t(b)], p); });
+    }
+    FCallIndexValid = true;
+}
+
+void TLogInterface::CallIndexInserted(int Index)
+{
+    if (!FCallIndexValid)
+        return;
+    // Logging a QSO keeps the index instead of building it again.
+    for (int& i : FCallIndex)
+        if (i >= Index)
+            ++i;
+    const QString& line = FLogBook[size_t(Index)];
+    if (!BeginsWithMyCall(line))
+        return;
+    const qsizetype p = FMyCall.size() + 17;
+    const auto slot = std::lower_bound(FCallIndex.begin(), FCallIndex.end(), From(line, p),
+                                       [&](int i, QStringView key) { return From(FLogBook[size_t(i)], p) < key; });
+    FCallIndex.insert(slot, Index);
+}
+
+std::vector<int> TLogInterface::LinesWithCallPrefix(const QString& Text)
+{
+    if (!FCallIndexValid)
+        BuildCallIndex();
+    const qsizetype p = FMyCall.size() + 17;
+    auto first = std::lower_bound(FCallIndex.begin(), FCallIndex.end(), QStringView(Text),
+                                  [&](int i, QStringView key) { return From(FLogBook[size_t(i)], p) < key; });
+    std::vector<int> found;
+    for (auto it = first; it != FCallIndex.end(); ++it) {
+        const QString& line = FLogBook[size_t(*it)];
+        if (!From(line, p).startsWith(Text))
+            break;
+        // The text may also stand earlier in the line (in the own call or
+        // the date): such a line is not a QSO with that call.
+        if (FirstAt(line, Text, p))
+            found.push_back(*it);
+    }
+    std::sort(found.begin(), found.end(), std::greater<int>());
+    return found;
+}
+
 bool TLogInterface::SearchLog(const TDXSpot& ADXSpot) const
 {
     return SearchLog(ADXSpot.Call(), ADXSpot.Band(), ADXSpot.ModeType);
@@ -83,12 +153,29 @@ bool TLogInterface::SearchLog(const QString& ACall, TBand ABand, TModeType AMode
         return false;
     const QStringView band =
         size_t(ABand) < logtables::kBandNames.size() ? logtables::kBandNames[size_t(ABand)] : QStringView();
-    QString callAndBand;
-    callAndBand.reserve(ACall.size() + band.size() + 1);
-    callAndBand += ACall;
-    callAndBand += u';';
-    callAndBand += band;
-    return FCallBook2.contains(MakeKey(callAndBand, SearchLogBandAndMode ? ModeClass(AModeType) : QChar()));
+    const QChar cls = SearchLogBandAndMode ? ModeClass(AModeType) : QChar();
+    // The key is built on the stack and probed without a copy: the spot
+    // engine asks this for every spot.
+    char16_t key[64];
+    const qsizetype size = ACall.size() + band.size() + 3 + (cls.isNull() ? 0 : 2);
+    if (size > qsizetype(std::size(key))) {
+        const QString callAndBand = ACall + u';' + band.toString();
+        return FCallBook2.contains(MakeKey(callAndBand, cls));
+    }
+    qsizetype n = 0;
+    auto put = [&](QChar c) { key[n++] = KeyChar(c).unicode(); };
+    put(u';');
+    for (const QChar c : ACall)
+        put(c);
+    put(u';');
+    for (const QChar c : band)
+        put(c);
+    put(u';');
+    if (!cls.isNull()) {
+        put(cls);
+        put(u';');
+    }
+    return FCallBook2.contains(QString::fromRawData(reinterpret_cast<const QChar*>(key), n));
 }
 
 void TLogInterface::LogShowMostRecent()
@@ -173,15 +260,12 @@ void TLogInterface::FindQSOs()
     if (OnLogbookClear)
         OnLogbookClear();
     LogPanelCallsign = f.CallToFind;
-    const qsizetype L = FMyCall.size();
     int row = -1, count = 0;
     bool bandWorked = false, modeWorked = false;
     TLogRecord& r = LogRecord;
-    for (int i = int(FLogBook.size()) - 1; i >= 0; --i) {
-        const QString& line = FLogBook[i];
-        if (!BeginsWithMyCall(line) || !FirstAt(line, f.CallToFind, L + 17))
-            continue;
-        r.ExplodeQSOLine(line);
+    // Newest first, as a walk from the last line would find them.
+    for (const int i : LinesWithCallPrefix(f.CallToFind)) {
+        r.ExplodeQSOLine(FLogBook[size_t(i)]);
         if (!bandWorked && f.BandToFind == r.BandAsString())
             bandWorked = true;
         if ((!f.Band.isEmpty() && f.Band != r.BandAsString()) || (!f.Mode.isEmpty() && f.Mode != r.ModeAsString()))

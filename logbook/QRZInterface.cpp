@@ -5,6 +5,7 @@
 #include "platform/net/WebClient.h"
 
 #include <QLoggingCategory>
+#include <algorithm>
 #include <QUrl>
 #include <QXmlStreamReader>
 
@@ -50,10 +51,19 @@ QString DecodeEntities(const QString& text)
         return text;
     QString out;
     out.reserve(text.size());
+    // A name is at most 11 characters, so the ";" is looked for only that
+    // far: an answer full of "&" without ";" stays linear.
+    constexpr qsizetype kLongest = 12;
     qsizetype i = 0;
     while (i < text.size()) {
-        const qsizetype semi = text[i] == u'&' ? text.indexOf(u';', i + 1) : -1;
-        if (semi < 0 || semi - i > 12) {
+        qsizetype semi = -1;
+        if (text[i] == u'&') {
+            const qsizetype last = std::min(text.size() - 1, i + kLongest);
+            for (qsizetype j = i + 1; j <= last && semi < 0; ++j)
+                if (text[j] == u';')
+                    semi = j;
+        }
+        if (semi < 0) {
             out += text[i++];
             continue;
         }

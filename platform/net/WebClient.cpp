@@ -1,7 +1,9 @@
 #include "platform/net/WebClient.h"
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Timer.h"
 
+#include <QFile>
 #include <QHostAddress>
 #include <QMetaEnum>
 #include <QNetworkAccessManager>
@@ -26,6 +28,13 @@ QString ErrorName(QNetworkReply::NetworkError error)
     const QMetaEnum e = QMetaEnum::fromType<QNetworkReply::NetworkError>();
     const char* key = e.valueToKey(error);
     return QStringLiteral("%1 (%2)").arg(key ? QString::fromLatin1(key) : QStringLiteral("network error")).arg(int(error));
+}
+
+// "1 MiB", "32 MiB", else bytes.
+QString SizeText(qint64 bytes)
+{
+    constexpr qint64 kMiB = 1024 * 1024;
+    return bytes % kMiB == 0 ? QStringLiteral("%1 MiB").arg(bytes / kMiB) : QStringLiteral("%1 bytes").arg(bytes);
 }
 
 } // namespace
@@ -81,11 +90,27 @@ void TWebClient::Send(const TWebRequest& Request, TWebReplyHandler Done)
 
     struct TState {
         QByteArray body;
+        std::unique_ptr<QFile> file;
+        qint64 received = 0;
         QString error;
         bool finished = false;
         std::unique_ptr<TTimer> timer;
+
+        void Take(const QByteArray& chunk)
+        {
+            received += chunk.size();
+            if (!file)
+                body += chunk;
+            else if (error.isEmpty() && file->write(chunk) != chunk.size())
+                error = QStringLiteral("the answer could not be stored (%1)").arg(file->errorString());
+        }
     };
     auto state = std::make_shared<TState>();
+    if (!Request.BodyFile.isEmpty()) {
+        state->file = std::make_unique<QFile>(Request.BodyFile);
+        if (!state->file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+            state->error = QStringLiteral("the answer cannot be stored (%1)").arg(state->file->errorString());
+    }
     state->timer = CreateTimer(Request.TimeoutMs);
     const qint64 cap = Request.MaxBodyBytes;
     QPointer<QNetworkReply> guard(reply);
@@ -103,12 +128,14 @@ void TWebClient::Send(const TWebRequest& Request, TWebReplyHandler Done)
 
     QObject::connect(reply, &QNetworkReply::readyRead, &d->context, [reply, state, cap] {
         const QByteArray chunk = reply->readAll();
-        if (state->body.size() + chunk.size() > cap) {
-            state->error = QStringLiteral("the answer is larger than %1 bytes").arg(cap);
+        if (state->received + chunk.size() > cap) {
+            state->error = QStringLiteral("the answer is larger than %1").arg(SizeText(cap));
             reply->abort();
             return;
         }
-        state->body += chunk;
+        state->Take(chunk);
+        if (!state->error.isEmpty())
+            reply->abort();
     });
     QObject::connect(reply, &QNetworkReply::finished, &d->context, [this, reply, state, Done] {
         if (state->finished)
@@ -116,7 +143,7 @@ void TWebClient::Send(const TWebRequest& Request, TWebReplyHandler Done)
         state->finished = true;
         state->timer->SetEnabled(false);
         if (state->error.isEmpty())
-            state->body += reply->readAll();
+            state->Take(reply->readAll());
         TWebReply out;
         out.Status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         out.Headers = reply->rawHeaderPairs();
@@ -129,6 +156,13 @@ void TWebClient::Send(const TWebRequest& Request, TWebReplyHandler Done)
         else if (reply->error() != QNetworkReply::NoError || out.Status == 0)
             // Also a 200 whose body broke off.
             out.Error = ErrorName(reply->error());
+        if (state->file && state->file->isOpen()) {
+            if (out.Error.isEmpty() && (!state->file->flush() || !SyncFileDescriptor(state->file->handle())))
+                out.Error = QStringLiteral("the answer could not be stored (%1)").arg(state->file->errorString());
+            state->file->close();
+            if (!out.Error.isEmpty())
+                state->file->remove();
+        }
         out.Ok = out.Error.isEmpty();
         if (out.Ok)
             out.Body = std::move(state->body);

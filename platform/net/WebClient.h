@@ -35,12 +35,16 @@ struct TWebRequest {
     bool CarriesCredentials = false;
     qint64 MaxBodyBytes = 32 * 1024 * 1024;
     int TimeoutMs = 60000;
+    // When set, the body is written to this file as it arrives instead of
+    // into the reply, so a large download holds no memory; the file is
+    // synced when the reply is Ok and removed when it is not.
+    QString BodyFile;
 };
 
 struct TWebReply {
     bool Ok = false;      // transport fine and status 2xx
     int Status = 0;       // HTTP status; 0 when none arrived
-    QByteArray Body;
+    QByteArray Body;      // empty when the request named a BodyFile
     QList<QPair<QByteArray, QByteArray>> Headers;
     QString Error;        // empty when Ok; never holds the URL
 };

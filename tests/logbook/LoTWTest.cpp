@@ -4,6 +4,7 @@
 #include "tests/support/FakeWebServer.h"
 #include "tests/support/ManualTimers.h"
 #include "tests/support/Pty.h"
+#include "tests/support/TempFolders.h"
 
 #include <QUrlQuery>
 
@@ -17,7 +18,8 @@ using testsupport::WaitUntil;
 namespace {
 
 // A stand-in for tqsl on PATH: records its arguments, prints like TQSL and
-// ends as the file "how" says: an exit code, "crash" or "hang".
+// ends as the file "how" says: an exit code, "crash", "hang", or one of the
+// ways TQSL ends with 8 (nothing signed) and says why.
 const char* kFakeTQSL = R"SH(#!/bin/sh
 dir=$(dirname "$0")
 printf '%s\n' "$@" > "$dir/argv.txt"
@@ -25,14 +27,24 @@ echo "BDB0060 PANIC: fatal region error detected"
 echo ""
 echo "Signing using Station Location $7"
 how=$(cat "$dir/how")
+code=$how
 case "$how" in
   crash) kill -SEGV $$ ;;
   hang) exec sleep 600 ;;
   0) echo "01:02:03 PM Final Status: Success (0)" ;;
   8) echo "01:02:03 PM Final Status: No QSOs were uploaded (8)" ;;
+  8dup) code=8
+    echo "upload.adi: 2 QSO records were already uploaded"
+    echo "01:02:03 PM Final Status: No QSOs were uploaded (8)" ;;
+  8cert) code=8
+    echo "There are no current callsign certificates for callsign XX1AA. This station location cannot be used to sign a log file."
+    echo "01:02:03 PM Final Status: No QSOs were uploaded (8)" ;;
+  8some) code=8
+    echo "1 of 2 QSOs are already uploaded; aborted"
+    echo "01:02:03 PM Final Status: No QSOs were uploaded (8)" ;;
   *) echo "01:02:03 PM Final Status: Something went wrong ($how)" ;;
 esac
-exit "$how"
+exit "$code"
 )SH";
 
 const QString kLocation = QStringLiteral("Home \"QTH\"; roof & 2 blanks");
@@ -111,11 +123,15 @@ TEST_F(LoTWTest, ExitStatusDecidesTheTextAndTheMarks)
         QByteArray how;
         bool success;
         bool marked;
-        QString error;
+        QString error; // for a success: what the text must say, if anything
     };
     const Case cases[] = {
         {"0", true, true, ""},
-        {"8", true, false, ""}, // nothing signed: also what TQSL says without a certificate
+        {"8", true, false, "Nothing was uploaded; the QSOs stay marked as not sent"},
+        // Every QSO was on LoTW already: they are sent, not exported again and again.
+        {"8dup", true, true, "All QSOs were already on LoTW; they are marked as sent"},
+        {"8cert", true, false, "No callsign certificate to sign with: nothing was uploaded; the QSOs stay marked as not sent"},
+        {"8some", true, false, "Nothing was uploaded; the QSOs stay marked as not sent"},
         {"9", true, true, ""},
         {"2", false, false, "Error signing or uploading the log file: Something went wrong (2)"},
         {"11", false, false, "Error signing or uploading the log file: Something went wrong (11)"},
@@ -145,6 +161,8 @@ TEST_F(LoTWTest, ExitStatusDecidesTheTextAndTheMarks)
         EXPECT_TRUE(text.contains("Signing using Station Location"));
         if (c.success) {
             EXPECT_TRUE(text.endsWith("TQSL processing finished\r\n")) << text.toStdString();
+            if (!c.error.isEmpty())
+                EXPECT_TRUE(text.contains(c.error)) << text.toStdString();
         } else {
             EXPECT_TRUE(text.contains(c.error)) << text.toStdString();
             EXPECT_TRUE(text.endsWith("TQSL processing finished with errors\r\n"));
@@ -201,6 +219,23 @@ TEST_F(LoTWTest, WithoutTQSLTheFileIsWrittenAndTheResultSaysSo)
     ASSERT_FALSE(lotwTexts.isEmpty());
     EXPECT_TRUE(lotwTexts.last().endsWith("TQSL processing finished with errors")) << lotwTexts.last().toStdString();
     EXPECT_FALSE(Read().contains(";Y;"));
+}
+
+TEST_F(LoTWTest, MarksThatCannotBeSavedAreNotKeptInMemoryEither)
+{
+    OpenWith({QSO("XX2BB", "20190312", "143205", "20m", "SSB")});
+    Tell("0");
+    log.LoTWInterface().StationLocation = kLocation;
+    // A folder where the rewrite's temporary file must go.
+    ASSERT_TRUE(QDir(folder).mkpath(".test.log.tmp/in-the-way"));
+    ASSERT_TRUE(log.ADIFExport(QDir(folder).filePath("upload.adi"), true, "19450101"));
+    ASSERT_TRUE(WaitUntil([&] { return lotwTexts.last().contains("not sent"); }, 20000))
+        << lotwTexts.join(" | ").toStdString();
+    EXPECT_TRUE(lotwTexts.last().startsWith("Logbook not saved: ")) << lotwTexts.last().toStdString();
+    EXPECT_EQ(log.Status(), lotwTexts.last());
+    EXPECT_FALSE(Read().contains(";Y;"));
+    EXPECT_FALSE(Book().join("\n").contains(";Y;")) << "memory says what the file says";
+    EXPECT_TRUE(log.LastLoTWExport.isEmpty());
 }
 
 namespace {
@@ -342,6 +377,33 @@ TEST_F(LoTWDownloadTest, PagesRedirectsCutsAndStrangersFail)
     }
 }
 
+TEST_F(LoTWDownloadTest, AReportLargerThanAnyAnswerKeptInMemoryArrivesWhole)
+{
+    // A busy station's full report: well over 32 MiB.
+    QByteArray big = "ARRL Logbook of the World Status Report\n<PROGRAMID:4>LoTW\n"
+                     "<APP_LoTW_LASTQSL:19>2026-03-01 12:34:56\n<APP_LoTW_NUMREC:6>300000\n<eoh>\n";
+    const QByteArray record = "<CALL:5>XX2BB <BAND:3>20M <MODE:3>SSB <QSO_DATE:8>20190312 <TIME_ON:6>143205 "
+                              "<QSL_RCVD:1>Y <QSLRDATE:8>20190401 <APP_LoTW_MODEGROUP:5>PHONE <eor>\n";
+    while (big.size() <= 33 * 1024 * 1024)
+        big += record;
+    big += "<APP_LoTW_EOF>\n";
+    server.Handler = [&big](const FakeWebRequest&) { return FakeWebResponse{200, "OK", {}, big, -1}; };
+    EXPECT_EQ(Download("2019-05-01"), std::pair(true, 300000)) << log.LoTWInterface().LastDownloadError().toStdString();
+    EXPECT_TRUE(Report() == big) << "the report file holds every byte";
+    EXPECT_EQ(log.LoTWInterface().LoTWLastQSLAsString(), "2026-03-01");
+
+    // The same size without its end mark and count is a broken download:
+    // the good report stays, nothing half written is left.
+    QByteArray cut = big;
+    cut.replace("<APP_LoTW_NUMREC:6>300000\n", "");
+    cut.chop(int(strlen("<APP_LoTW_EOF>\n")));
+    server.Handler = [&cut](const FakeWebRequest&) { return FakeWebResponse{200, "OK", {}, cut, -1}; };
+    EXPECT_EQ(Download("2019-05-01"), std::pair(false, 0));
+    EXPECT_EQ(log.LoTWInterface().LastDownloadError(), "the report is incomplete");
+    EXPECT_TRUE(Report() == big);
+    EXPECT_EQ(QDir(reportFolder).entryList(QDir::Files | QDir::Hidden), QStringList({"lotwreport.adi"}));
+}
+
 TEST(WebClient, CredentialsOnlyOverHttpsOrToTheOwnMachine)
 {
     const std::pair<const char*, bool> urls[] = {
@@ -361,6 +423,40 @@ TEST(WebClient, CredentialsOnlyOverHttpsOrToTheOwnMachine)
     EXPECT_FALSE(reply->Ok);
     EXPECT_FALSE(reply->Error.contains("secret"));
     EXPECT_EQ(platform::PercentEncode(kPassword), "a%26b%2Bc%20d%25%3B%C3%A9");
+}
+
+TEST(WebClient, ABodyFileGetsTheAnswerAndNothingIsLeftOfAFailedOne)
+{
+    testsupport::TempFolders temp;
+    FakeWebServer server(FakeWebServer::Scheme::Http);
+    ASSERT_TRUE(server.Start());
+    const QByteArray body = QByteArray(300000, 'r') + "end";
+    server.Handler = [&](const FakeWebRequest&) { return FakeWebResponse{200, "OK", {}, body, -1}; };
+    platform::TWebClient client;
+    platform::TWebRequest request;
+    request.Url = QUrl(server.BaseUrl() + "/report");
+    request.BodyFile = temp.Root() + "/answer.part";
+    struct Case {
+        const char* name;
+        qint64 cap;
+        bool ok;
+    };
+    for (const Case& c : {Case{"fits", 1 << 20, true}, Case{"too large", 100000, false}}) {
+        request.MaxBodyBytes = c.cap;
+        std::optional<platform::TWebReply> reply;
+        client.Send(request, [&](const platform::TWebReply& r) { reply = r; });
+        ASSERT_TRUE(WaitUntil([&] { return reply.has_value(); }, 20000)) << c.name;
+        EXPECT_EQ(reply->Ok, c.ok) << c.name << ": " << reply->Error.toStdString();
+        EXPECT_TRUE(reply->Body.isEmpty()) << c.name;
+        QFile f(request.BodyFile);
+        if (c.ok) {
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.name;
+            EXPECT_TRUE(f.readAll() == body) << c.name;
+        } else {
+            EXPECT_FALSE(f.exists()) << c.name;
+            EXPECT_EQ(reply->Error, "the answer is larger than 100000 bytes");
+        }
+    }
 }
 
 TEST(WebClient, BodyCapAndTimeOut)

@@ -149,10 +149,10 @@ TEST_F(LogbookTest, UnwritableFolderKeepsTheFileAndReports)
     EXPECT_FALSE(log.SaveQSO());
     EXPECT_EQ(Read(), before);
     ASSERT_FALSE(events.isEmpty());
-    EXPECT_TRUE(events.last().startsWith("Logbook not saved: ")) << events.last().toStdString();
+    EXPECT_TRUE(events.last().startsWith("XX2BB not saved: ")) << events.last().toStdString();
     EXPECT_FALSE(events.last().contains(folder)) << "reasons carry no path";
-    EXPECT_TRUE(Book().join('\n').contains("changed")) << "memory keeps the change";
-    EXPECT_FALSE(log.EditMode());
+    EXPECT_FALSE(Book().join('\n').contains("changed")) << "memory stays as the file is";
+    EXPECT_TRUE(log.EditMode()) << "the edit can be saved again";
 }
 
 TEST_F(LogbookTest, FailedAppendIsReportedAndNothingIsHeld)
@@ -357,4 +357,66 @@ TEST_F(LogbookTest, SpotsAskTheWorkedBeforeIndex)
     EXPECT_TRUE(log.SearchLog(spot));
     spot.ModeType = TModeType::mtCW;
     EXPECT_FALSE(log.SearchLog(spot));
+}
+
+TEST_F(LogbookTest, AFileWithoutAnyQSOIsRefusedAndLeftUntouched)
+{
+    const QByteArray cases[] = {
+        "shopping list\nmilk\neggs\n",
+        "call,date,band\r\nXX2BB,2019-03-12,20m\r\n",
+        // The earlier header, but nothing under it reads as a QSO.
+        Crlf({EarlierHeader(), "not;a;qso", "XX1AA;2019031x;1432;XX2BB"}),
+    };
+    for (const QByteArray& bytes : cases) {
+        SCOPED_TRACE(bytes.toStdString());
+        OpenWith({kA});
+        log.LogFileName = "notes.txt";
+        Write(bytes, "notes.txt");
+        events.clear();
+        ASSERT_TRUE(log.Open());
+        EXPECT_EQ(Read("notes.txt"), bytes);
+        EXPECT_FALSE(QFile::exists(QDir(folder).filePath("notes.txt.bak")));
+        ASSERT_EQ(events.size(), 1) << events.join(" | ").toStdString();
+        EXPECT_TRUE(events[0].startsWith("notes.txt is not a logbook: none of its ")) << events[0].toStdString();
+        EXPECT_TRUE(events[0].contains(" lines reads as a QSO (line ")) << events[0].toStdString();
+        EXPECT_TRUE(log.LogBook().empty());
+        EXPECT_FALSE(log.SearchLog("XX2BB", TBand::bd20, TModeType::mtPhone)) << "the last logbook's index went too";
+
+        // Nothing is ever written into it.
+        log.LogRecord.ExplodeQSOLine(kB);
+        EXPECT_FALSE(log.AddQSO());
+        EXPECT_TRUE(events.last().startsWith("QSO with XX3CC not logged: notes.txt is not a logbook"))
+            << events.last().toStdString();
+        EXPECT_FALSE(log.SaveLog());
+        Write(("<EOH>\r\n" + TLogRecord::GetADIFRecord(kB) + "\r\n").toUtf8(), "in.adi");
+        log.ADIFImport(QDir(folder).filePath("in.adi"));
+        EXPECT_EQ(events.last(), "Import not saved: notes.txt is not a logbook; the logbook is as it was");
+        EXPECT_TRUE(log.LogBook().empty());
+        EXPECT_EQ(Read("notes.txt"), bytes);
+        EXPECT_FALSE(QFile::exists(QDir(folder).filePath("notes.txt.bak")));
+
+        // A real logbook opens again as usual.
+        log.LogFileName = "test.log";
+        ASSERT_TRUE(log.Open());
+        EXPECT_EQ(Book(), QStringList({kA}));
+        log.LogRecord.ExplodeQSOLine(kB);
+        EXPECT_TRUE(log.AddQSO());
+    }
+}
+
+TEST_F(LogbookTest, UnreadableLinesAreSummarisedInOneEvent)
+{
+    QStringList lines = {TLogRecord::FileHeader(), kA};
+    for (int i = 0; i < 5; ++i)
+        lines << QStringLiteral("garbage %1").arg(i);
+    lines << kB;
+    Write(Crlf(lines));
+    ASSERT_TRUE(log.Open());
+    const QStringList problems = events.filter("not read");
+    ASSERT_EQ(problems.size(), 2) << events.join(" | ").toStdString();
+    EXPECT_EQ(problems[0], "test.log: 5 lines not read as QSOs, kept as they are (line 3: 36 fields expected, 1 found; "
+                           "line 4: 36 fields expected, 1 found; line 5: 36 fields expected, 1 found; 2 more)");
+    EXPECT_EQ(events.last(), "test.log open XX1AA 2 QSO(s), 5 line(s) not read");
+    EXPECT_EQ(log.LoadProblems().size(), 5) << "every line stays listed";
+    EXPECT_EQ(Read(), Crlf(lines)) << "a logbook with damage is not rewritten by opening it";
 }

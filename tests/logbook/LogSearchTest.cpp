@@ -1,5 +1,7 @@
 #include "tests/logbook/LogbookFixture.h"
 
+#include "tests/support/LogbookSample.h"
+
 using logtest::LogbookTest;
 using logtest::QSO;
 
@@ -181,6 +183,15 @@ TEST_F(LogSearchTest, WorkedBefore)
     ASSERT_TRUE(log.SaveQSO());
     check({{"XX3CC", TBand::bd20, TModeType::mtDigital, false}, {"XX3CC", TBand::bd17, TModeType::mtDigital, true}},
           "after an edit");
+
+    // Keys longer than the probe's own buffer.
+    const QByteArray longCall = "XX5EE/" + QByteArray(70, 'P');
+    log.LogRecord.ExplodeQSOLine(QSO(longCall, "20190315", "100000", "20m", "CW"));
+    ASSERT_TRUE(log.AddQSO());
+    check({{longCall.constData(), TBand::bd20, TModeType::mtCW, true},
+           {longCall.toLower().constData(), TBand::bd20, TModeType::mtCW, true},
+           {longCall.constData(), TBand::bd20, TModeType::mtPhone, false}},
+          "a long call");
 }
 
 TEST_F(LogSearchTest, FindQSOsListsTheCallAndReportsWhatTheLogKnows)
@@ -226,4 +237,63 @@ TEST_F(LogSearchTest, FindQSOsListsTheCallAndReportsWhatTheLogKnows)
     log.LogFilter.CallToFind.clear();
     log.FindQSOs();
     EXPECT_EQ(rows.size(), 4u) << "an empty search shows the most recent";
+}
+
+TEST_F(LogSearchTest, TypedCallsFindWhatReadingEveryLineFindsWhateverChanged)
+{
+    QStringList lines = testsupport::SampleQSOLines(3000, 11);
+    // Lines where the typed text also stands earlier, other stations' lines,
+    // one that begins with the own call but belongs to a longer one, and a
+    // damaged one.
+    lines << QSO("XX1AB", "20190312", "143205", "20m", "SSB") << QSO("XX2BB", "20190313", "100000", "40m", "CW", {}, "XX9ZZ")
+          << QSO("XX2BB", "20190314", "100000", "40m", "CW", {}, "XX1AAB") << "XX1AA;2019;XX2";
+    OpenWith(lines);
+    // The walk the look-up must agree with: every line, newest first.
+    auto linear = [&](const QString& text) {
+        std::vector<QString> found;
+        const std::vector<QString>& book = log.LogBook();
+        for (auto it = book.rbegin(); it != book.rend(); ++it)
+            if (it->startsWith(log.MyCall()) && it->indexOf(text) == log.MyCall().size() + 17)
+                found.push_back(*it);
+        return found;
+    };
+    QStringList typed = {"XX1", "XX1A", "2019", "XX2B", "XX2BB", "XX4DD"};
+    for (int i = 0; i < 3000; i += 97) {
+        const QString call = lines[i].section(u';', 3, 3);
+        typed << call.left(2) << call.left(3) << call;
+    }
+    auto check = [&](const char* after) {
+        for (const QString& t : typed) {
+            log.LogFilter.CallToFind = t;
+            log.FindQSOs();
+            ASSERT_EQ(rows, linear(t)) << after << ": " << t.toStdString();
+        }
+    };
+    check("open");
+
+    log.LogRecord.ExplodeQSOLine(QSO("XX4DD", "20200101", "101010", "20m", "CW"));
+    ASSERT_TRUE(log.AddQSO());
+    log.LogRecord.ExplodeQSOLine(QSO("XX2BB", "19990101", "000000", "20m", "CW"));
+    ASSERT_TRUE(log.AddQSO());
+    check("two QSOs logged");
+
+    log.EditQSO(int(log.LogBook().size()) / 2);
+    log.LogRecord.SetCall("XX4DDX");
+    ASSERT_TRUE(log.SaveQSO());
+    log.EditQSO(3);
+    log.LogRecord.SetComment("delete");
+    ASSERT_TRUE(log.SaveQSO());
+    check("an edit and a deletion");
+
+    const QString adi = QDir(folder).filePath("more.adi");
+    Write(("<EOH>\r\n" + TLogRecord::GetADIFRecord(QSO("XX2BBB", "20210101", "111111", "15m", "SSB")) + "\r\n").toUtf8(),
+          "more.adi");
+    log.ADIFImport(adi);
+    ASSERT_EQ(linear("XX2BBB").size(), 1u);
+    check("an import");
+
+    log.SetMyCall("XX1AAB");
+    check("another own call");
+    log.SetMyCall("XX1AA");
+    check("the own call again");
 }

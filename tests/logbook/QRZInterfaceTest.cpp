@@ -257,6 +257,9 @@ TEST_F(QRZLookupTest, BadAnswersGiveAClearMessage)
         {"empty", FakeWebResponse{200, "OK", {}, {}, -1}, false, false, "empty answer"},
         {"web page", FakeWebResponse{200, "OK", {}, "<html><body>Down for maintenance</body></html>", -1}, false, false,
          "web page"},
+        // No real answer comes near 1 MiB; a bigger one is not read, let alone decoded.
+        {"too large", FakeWebResponse{200, "OK", {}, QByteArray(1024 * 1024 + 1, '&'), -1}, false, false,
+         "the answer is larger than 1 MiB"},
         {"refused", std::nullopt, false, true, "ConnectionRefused"},
         {"time-out", std::nullopt, true, false, "no answer in time"},
     };

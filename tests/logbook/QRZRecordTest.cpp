@@ -129,6 +129,22 @@ TEST(QRZAnswer, TagValueIsTheFirstPairCaseSensitiveWithEntitiesDecoded)
         EXPECT_EQ(qrz::TagValue(answer, c.in), QString::fromUtf8(c.out)) << c.in;
 }
 
+TEST(QRZAnswer, AnAnswerFullOfAmpersandsIsDecodedWhole)
+{
+    // 400 kB of "&#" without a ";": every "&" stays as it is, and so does
+    // the reference that ends the text.
+    QString hostile;
+    for (int i = 0; i < 200000; ++i)
+        hostile += "&#";
+    const QString text = hostile + "&#233;&amp;" + hostile.left(10) + "&#x263A;";
+    const QString decoded = qrz::DecodeEntities(text);
+    EXPECT_EQ(decoded, hostile + QString::fromUtf8("\u00e9&") + hostile.left(10) + QString::fromUtf8("\u263a"));
+    EXPECT_EQ(qrz::TagValue("<name>" + text + "</name>", "name"), decoded);
+    // A ";" just too far away ends no reference.
+    EXPECT_EQ(qrz::DecodeEntities("&#00000000000065;"), "&#00000000000065;");
+    EXPECT_EQ(qrz::DecodeEntities("&#0000000065;"), "A");
+}
+
 TEST(QRZAnswer, SubscriptionExpiryDate)
 {
     const std::pair<const char*, QDate> cases[] = {
