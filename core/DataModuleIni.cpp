@@ -137,7 +137,11 @@ bool TDMIni::IniWrite(QString* error)
     ini.WriteInteger(General, "CompactView", CompactView);
     ini.WriteInteger(General, "NormalWidth", NormalWidth);
     ini.WriteBool(General, "RotorPushAndHold", RotorPushAndHold);
-    ini.WriteString(DataFiles, "URL", DataFilesURL);
+    // No address is no key: a file that never named one stays as it was.
+    if (DataFilesURL.isEmpty())
+        ini.DeleteKey(DataFiles, "URL");
+    else
+        ini.WriteString(DataFiles, "URL", DataFilesURL);
 
     WritePosition(ini, "DVKWindow", PositionMessages);
     ini.WriteBool(General, "CWWindow", PositionCW.Use);
