@@ -1,0 +1,231 @@
+// How soon a remote-audio client hears the station after it logs in, on a
+// sound server of its own whose only device is a null sink, so capture
+// falls back to that sink's monitor. The audio server runs on 127.0.0.1
+// with a raw client.
+//
+// Rows (each reports median_ms and p90_ms):
+//   BlockDuration         the reference, measured in the same run: the time
+//                         between two blocks of a running capture
+//   LoginToFirstAudio     login block sent until its first audio block
+//                         arrives (capture opened for the first user, the
+//                         source idle for 3.5 s before); x_reference is its
+//                         median over the block's
+//   CodecChangeToAudio    a codec request of the only user until the first
+//                         block in the new codec
+// Goal: LoginToFirstAudio at most 300 ms.
+#include "remote/RAAudio.h"
+#include "remote/RAServer.h"
+#include "remote/RAWire.h"
+#include "tests/support/PrivatePulse.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QTcpSocket>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+template <typename F>
+bool Spin(F&& done, int timeoutMs = 8000)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (Clock::now() > deadline)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+    }
+    return true;
+}
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double g_blockMedian = 0;
+
+void Report(benchmark::State& state, std::vector<double>& samples, bool reference = false)
+{
+    if (samples.empty()) {
+        state.SkipWithError("no samples");
+        return;
+    }
+    std::sort(samples.begin(), samples.end());
+    const double median = samples[samples.size() / 2];
+    state.counters["median_ms"] = median;
+    state.counters["p90_ms"] = samples[samples.size() * 9 / 10];
+    if (reference)
+        g_blockMedian = median;
+    else if (g_blockMedian > 0)
+        state.counters["x_reference"] = median / g_blockMedian;
+}
+
+// The audio server with its capture on the sound server's default source.
+struct Station {
+    Station()
+    {
+        capture.AudioComponent = TAudioComponentType::actWaveIn;
+        capture.Prepare();
+        capture.Codec().SetCodec(TCodec::PCM8);
+        capture.Codec().SetBitsPerSample(8);
+        capture.Codec().SetChannels(1);
+        capture.Codec().SetBufferLength(20);
+        server.SetAudioInput(&capture);
+        server.Authentication().Users = QStringList{"DL1ABC"};
+        server.Authentication().Password = "secret";
+        TRAServerNetwork& net = server.ServerSocket();
+        net.ListenAddress = QHostAddress::LocalHost;
+        net.ListenOnFreePort = true;
+        server.SetActive(true);
+    }
+    quint16 Port() { return server.ServerSocket().ListeningPort(); }
+    int Users() { return server.ServerSocket().ConnectedUsersCount(); }
+
+    TRAAudio capture;
+    TRAServer server;
+};
+
+class Listener {
+public:
+    explicit Listener(quint16 port)
+    {
+        reader.OnMessage = [this](const QByteArray& m) {
+            if (m.size() == ra::ControlBlockBytes)
+                ++blocks;
+            else
+                arrivals.push_back(Clock::now());
+        };
+        QObject::connect(&socket, &QTcpSocket::readyRead, &socket, [this] { reader.Feed(socket.readAll()); });
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        socket.waitForConnected(5000);
+    }
+    void Control(const QString& text) { socket.write(ra::FrameControlBlock(ra::Prefix + text)); }
+
+    QTcpSocket socket;
+    ra::TFrameReader reader;
+    std::vector<Clock::time_point> arrivals;
+    int blocks = 0;
+};
+
+// Made after the sound server and freed before it and the application.
+Station* g_station = nullptr;
+
+Station& TheStation() { return *g_station; }
+
+bool LoggedOut(Station& s, std::unique_ptr<Listener>& l)
+{
+    l.reset();
+    return Spin([&] { return s.Users() == 0; });
+}
+
+void BM_BlockDuration(benchmark::State& state)
+{
+    Station& s = TheStation();
+    std::vector<double> samples;
+    for (auto _ : state) {
+        auto l = std::make_unique<Listener>(s.Port());
+        l->Control("U:DL1ABC||P:secret||C:PCM8||M:1||B:8||");
+        if (!Spin([&] { return l->arrivals.size() >= 12; })) {
+            state.SkipWithError("no audio");
+            return;
+        }
+        // From the tenth block on the capture runs steadily.
+        samples.push_back(Ms(l->arrivals[11] - l->arrivals[10]));
+        if (!LoggedOut(s, l)) {
+            state.SkipWithError("the user stayed");
+            return;
+        }
+    }
+    Report(state, samples, true);
+}
+
+void BM_LoginToFirstAudio(benchmark::State& state)
+{
+    Station& s = TheStation();
+    std::vector<double> samples;
+    for (auto _ : state) {
+        auto l = std::make_unique<Listener>(s.Port());
+        const auto sent = Clock::now();
+        l->Control("U:DL1ABC||P:secret||C:PCM8||M:1||B:8||");
+        if (!Spin([&] { return !l->arrivals.empty(); })) {
+            state.SkipWithError("no audio");
+            return;
+        }
+        samples.push_back(Ms(l->arrivals.front() - sent));
+        if (!LoggedOut(s, l)) {
+            state.SkipWithError("the user stayed");
+            return;
+        }
+        // Each login finds the source idle: nothing of the last capture is
+        // left listening.
+        Spin([] { return false; }, 3500);
+    }
+    Report(state, samples);
+}
+
+void BM_CodecChangeToAudio(benchmark::State& state)
+{
+    Station& s = TheStation();
+    std::vector<double> samples;
+    auto l = std::make_unique<Listener>(s.Port());
+    l->Control("U:DL1ABC||P:secret||C:PCM8||M:1||B:8||");
+    if (!Spin([&] { return !l->arrivals.empty(); })) {
+        state.SkipWithError("no audio");
+        return;
+    }
+    bool wide = false;
+    for (auto _ : state) {
+        wide = !wide;
+        const int answers = l->blocks;
+        l->Control(wide ? "C:PCM11||M:1||B:16||" : "C:PCM8||M:1||B:8||");
+        // Audio of the old codec may still be on its way: count from the answer.
+        if (!Spin([&] { return l->blocks > answers; })) {
+            state.SkipWithError("no codec answer");
+            return;
+        }
+        const auto sent = Clock::now();
+        const size_t before = l->arrivals.size();
+        if (!Spin([&] { return l->arrivals.size() > before; })) {
+            state.SkipWithError("no audio");
+            return;
+        }
+        samples.push_back(Ms(l->arrivals[before] - sent));
+    }
+    LoggedOut(s, l);
+    Report(state, samples);
+}
+
+BENCHMARK(BM_BlockDuration)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoginToFirstAudio)->Iterations(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CodecChangeToAudio)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // Only a null sink, added by hand as on a bare box (no listener keeps
+    // it prompt): the default source is its monitor.
+    testsupport::PrivatePulse pulse({}, {});
+    QProcess* load = pulse.Ready() ? pulse.Start("pactl", {"load-module", "module-null-sink", "sink_name=out"}) : nullptr;
+    if (!load || !load->waitForFinished(10000) || load->exitCode() != 0) {
+        std::fprintf(stderr, "no sound server with a null sink: %s\n", qPrintable(pulse.Error()));
+        return 1;
+    }
+    auto station = std::make_unique<Station>();
+    g_station = station.get();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_station = nullptr;
+    station.reset();
+    return 0;
+}
