@@ -17,6 +17,9 @@
 #include "remote/RAServer.h"
 #include "remote/RAWire.h"
 #include "tests/support/PrivatePulse.h"
+#include "tests/support/Pty.h"
+
+#include "benchmarks/LatencyReport.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -32,37 +35,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-template <typename F>
-bool Spin(F&& done, int timeoutMs = 8000)
-{
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-        if (Clock::now() > deadline)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
-    }
-    return true;
-}
+using testsupport::WaitUntil;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-double g_blockMedian = 0;
-
-void Report(benchmark::State& state, std::vector<double>& samples, bool reference = false)
-{
-    if (samples.empty()) {
-        state.SkipWithError("no samples");
-        return;
-    }
-    std::sort(samples.begin(), samples.end());
-    const double median = samples[samples.size() / 2];
-    state.counters["median_ms"] = median;
-    state.counters["p90_ms"] = samples[samples.size() * 9 / 10];
-    if (reference)
-        g_blockMedian = median;
-    else if (g_blockMedian > 0)
-        state.counters["x_reference"] = median / g_blockMedian;
-}
+using benchsupport::ReportLatency;
 
 // The audio server with its capture on the sound server's default source.
 struct Station {
@@ -119,7 +96,7 @@ Station& TheStation() { return *g_station; }
 bool LoggedOut(Station& s, std::unique_ptr<Listener>& l)
 {
     l.reset();
-    return Spin([&] { return s.Users() == 0; });
+    return WaitUntil([&] { return s.Users() == 0; });
 }
 
 void BM_BlockDuration(benchmark::State& state)
@@ -129,7 +106,7 @@ void BM_BlockDuration(benchmark::State& state)
     for (auto _ : state) {
         auto l = std::make_unique<Listener>(s.Port());
         l->Control("U:DL1ABC||P:secret||C:PCM8||M:1||B:8||");
-        if (!Spin([&] { return l->arrivals.size() >= 12; })) {
+        if (!WaitUntil([&] { return l->arrivals.size() >= 12; })) {
             state.SkipWithError("no audio");
             return;
         }
@@ -140,7 +117,7 @@ void BM_BlockDuration(benchmark::State& state)
             return;
         }
     }
-    Report(state, samples, true);
+    ReportLatency(state, samples, true);
 }
 
 void BM_LoginToFirstAudio(benchmark::State& state)
@@ -151,7 +128,7 @@ void BM_LoginToFirstAudio(benchmark::State& state)
         auto l = std::make_unique<Listener>(s.Port());
         const auto sent = Clock::now();
         l->Control("U:DL1ABC||P:secret||C:PCM8||M:1||B:8||");
-        if (!Spin([&] { return !l->arrivals.empty(); })) {
+        if (!WaitUntil([&] { return !l->arrivals.empty(); })) {
             state.SkipWithError("no audio");
             return;
         }
@@ -162,9 +139,9 @@ void BM_LoginToFirstAudio(benchmark::State& state)
         }
         // Each login finds the source idle: nothing of the last capture is
         // left listening.
-        Spin([] { return false; }, 3500);
+        WaitUntil([] { return false; }, 3500);
     }
-    Report(state, samples);
+    ReportLatency(state, samples);
 }
 
 void BM_CodecChangeToAudio(benchmark::State& state)
@@ -173,7 +150,7 @@ void BM_CodecChangeToAudio(benchmark::State& state)
     std::vector<double> samples;
     auto l = std::make_unique<Listener>(s.Port());
     l->Control("U:DL1ABC||P:secret||C:PCM8||M:1||B:8||");
-    if (!Spin([&] { return !l->arrivals.empty(); })) {
+    if (!WaitUntil([&] { return !l->arrivals.empty(); })) {
         state.SkipWithError("no audio");
         return;
     }
@@ -183,20 +160,20 @@ void BM_CodecChangeToAudio(benchmark::State& state)
         const int answers = l->blocks;
         l->Control(wide ? "C:PCM11||M:1||B:16||" : "C:PCM8||M:1||B:8||");
         // Audio of the old codec may still be on its way: count from the answer.
-        if (!Spin([&] { return l->blocks > answers; })) {
+        if (!WaitUntil([&] { return l->blocks > answers; })) {
             state.SkipWithError("no codec answer");
             return;
         }
         const auto sent = Clock::now();
         const size_t before = l->arrivals.size();
-        if (!Spin([&] { return l->arrivals.size() > before; })) {
+        if (!WaitUntil([&] { return l->arrivals.size() > before; })) {
             state.SkipWithError("no audio");
             return;
         }
         samples.push_back(Ms(l->arrivals[before] - sent));
     }
     LoggedOut(s, l);
-    Report(state, samples);
+    ReportLatency(state, samples);
 }
 
 BENCHMARK(BM_BlockDuration)->Iterations(10)->Unit(benchmark::kMillisecond);
