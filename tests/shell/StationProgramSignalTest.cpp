@@ -2,10 +2,10 @@
 // terminal) ends the way its window's close does: the settings file is
 // written in full and the keyer is let go of host mode.
 #include "platform/core/IniFile.h"
+#include "tests/support/Pty.h"
 #include "tests/support/SimulatedKeyer.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,16 +17,7 @@
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, int ms = 20000)
-{
-    const QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using testsupport::WaitUntil;
 
 struct Stop {
     const char* name;
@@ -83,16 +74,16 @@ TEST_P(StationProgramStop, SavesTheSettingsAndClosesTheKeyer)
     program.start(QStringLiteral(MAVROTEL_BINARY_DIR "/Mavrotel"), {});
     ASSERT_TRUE(program.waitForStarted(10000));
     // The keyer in host mode: the modules have started.
-    ASSERT_TRUE(WaitFor([&] { return (opens == 1 && speeds > 0) || program.state() == QProcess::NotRunning; }));
+    ASSERT_TRUE(WaitUntil([&] { return (opens == 1 && speeds > 0) || program.state() == QProcess::NotRunning; }, 20000));
     ASSERT_EQ(program.state(), QProcess::Running);
 
     // (The handshake itself starts with a host close.)
     const int closesBefore = closes;
     ::kill(pid_t(program.processId()), GetParam().signal);
-    ASSERT_TRUE(WaitFor([&] { return program.state() == QProcess::NotRunning; }));
+    ASSERT_TRUE(WaitUntil([&] { return program.state() == QProcess::NotRunning; }, 20000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
-    EXPECT_TRUE(WaitFor([&] { return closes == closesBefore + 1; }, 5000)) << "the keyer is still in host mode";
+    EXPECT_TRUE(WaitUntil([&] { return closes == closesBefore + 1; }, 5000)) << "the keyer is still in host mode";
 
     // Written by the modules and the window at the close, not by the test.
     const platform::TMemIniFile disk(Settings());
