@@ -238,10 +238,13 @@ void TDMAudioServer::DoPTT(bool Value)
             PTTFailed(error);
             return;
         }
-        // Not released: say so, the state still goes to off.
-        qCWarning(lcAudioServer, "%s", qPrintable(error));
-        if (OnPTTError)
-            OnPTTError(error);
+        // A release that does not switch matters when something was keyed:
+        // say so; the state still goes to off.
+        if (FPTT) {
+            qCWarning(lcAudioServer, "%s", qPrintable(error));
+            if (OnPTTError)
+                OnPTTError(error);
+        }
     }
     FRAAudioOut.Enabled = true;
     if (FPTT != Value)
