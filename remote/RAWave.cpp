@@ -267,7 +267,7 @@ void TRAWaveOut::Play(const uint8_t* Buffer, int Size)
     // Audio that arrives faster than it plays (a burst after a stall, a
     // sender whose clock runs fast, a device that paused) would otherwise
     // add its delay for good.
-    const int64_t waiting = FQueued - (FWritten - FHandle->BytesQueued());
+    const int64_t waiting = WaitingBytes();
     const int64_t most = std::max(int64_t(FDeviceFormat.BytesPerSecond()) * MaxDelayMilliseconds / 1000,
                                   int64_t(FDeviceBytes) + 2 * int64_t(data.size()));
     if (waiting + data.size() > most)
@@ -277,12 +277,13 @@ void TRAWaveOut::Play(const uint8_t* Buffer, int Size)
     Pump();
 }
 
+int64_t TRAWaveOut::WaitingBytes() const { return FQueued - (FWritten - FHandle->BytesQueued()); }
+
 int TRAWaveOut::QueuedMilliseconds() const
 {
     if (!FActive || FDeviceFormat.BytesPerSecond() <= 0)
         return 0;
-    const int64_t waiting = FQueued - (FWritten - FHandle->BytesQueued());
-    return int(waiting * 1000 / FDeviceFormat.BytesPerSecond());
+    return int(WaitingBytes() * 1000 / FDeviceFormat.BytesPerSecond());
 }
 
 void TRAWaveOut::Pump()

@@ -110,6 +110,8 @@ private:
         int64_t end = 0; // device byte count when this block has played
     };
     void Pump();
+    // Device bytes taken by Play and not played yet.
+    int64_t WaitingBytes() const;
     void Notify(void (TCallbackForm::*Entry)(), void (TRAWaveOut::*Direct)());
 
     std::unique_ptr<platform::IWaveOut> FHandle;
