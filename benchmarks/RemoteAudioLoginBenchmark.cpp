@@ -12,7 +12,9 @@
 //                         median over the block's
 //   CodecChangeToAudio    a codec request of the only user until the first
 //                         block in the new codec
-// Goal: LoginToFirstAudio at most 300 ms.
+//   ReceiveDelay/N        the delay the receiving end adds (max and mean)
+//                         with LimitOverrun N
+// Goals: LoginToFirstAudio at most 300 ms; ReceiveDelay under 200 ms.
 #include "remote/RAAudio.h"
 #include "remote/RAServer.h"
 #include "remote/RAWire.h"
@@ -73,8 +75,11 @@ public:
         reader.OnMessage = [this](const QByteArray& m) {
             if (m.size() == ra::ControlBlockBytes)
                 ++blocks;
-            else
+            else {
                 arrivals.push_back(Clock::now());
+                if (playback)
+                    playback->Play(reinterpret_cast<const uint8_t*>(m.constData()), uint32_t(m.size()));
+            }
         };
         QObject::connect(&socket, &QTcpSocket::readyRead, &socket, [this] { reader.Feed(socket.readAll()); });
         socket.connectToHost(QHostAddress::LocalHost, port);
@@ -86,6 +91,8 @@ public:
     ra::TFrameReader reader;
     std::vector<Clock::time_point> arrivals;
     int blocks = 0;
+    // Where received audio is played, as the client plays it.
+    TRAAudio* playback = nullptr;
 };
 
 // Made after the sound server and freed before it and the application.
@@ -176,9 +183,56 @@ void BM_CodecChangeToAudio(benchmark::State& state)
     ReportLatency(state, samples);
 }
 
+// The receiving end on the sound server: 20 s of the station's audio
+// played as the client plays it, with LimitOverrun as the argument; the
+// delay it adds (audio taken and not yet played) is sampled every 10 ms
+// after the first 3 s. Goal: max_delay_ms under 200.
+void BM_ReceiveDelay(benchmark::State& state)
+{
+    Station& s = TheStation();
+    TRAAudio out;
+    out.AudioComponent = TAudioComponentType::actWaveOut;
+    out.Prepare();
+    out.Codec().SetCodec(TCodec::PCM8);
+    out.Codec().SetBitsPerSample(8);
+    out.Codec().SetChannels(1);
+    out.SetLimitOverrun(uint16_t(state.range(0)));
+    out.Open();
+    if (!WaitUntil([&] { return out.WaveOut()->Active(); })) {
+        state.SkipWithError("no playback device");
+        return;
+    }
+    std::vector<double> delays;
+    for (auto _ : state) {
+        auto l = std::make_unique<Listener>(s.Port());
+        l->playback = &out;
+        l->Control("U:DL1ABC||P:secret||C:PCM8||M:1||B:8||");
+        const auto start = Clock::now();
+        WaitUntil([&] {
+            if (Clock::now() - start > std::chrono::seconds(3))
+                delays.push_back(out.WaveOut()->QueuedMilliseconds());
+            return Clock::now() - start > std::chrono::seconds(20);
+        }, 25000);
+        l->playback = nullptr;
+        LoggedOut(s, l);
+    }
+    out.Close();
+    if (delays.empty()) {
+        state.SkipWithError("no samples");
+        return;
+    }
+    std::sort(delays.begin(), delays.end());
+    double sum = 0;
+    for (double d : delays)
+        sum += d;
+    state.counters["max_delay_ms"] = delays.back();
+    state.counters["mean_delay_ms"] = sum / double(delays.size());
+}
+
 BENCHMARK(BM_BlockDuration)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoginToFirstAudio)->Iterations(6)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CodecChangeToAudio)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReceiveDelay)->Arg(0)->Arg(8)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
