@@ -19,6 +19,8 @@
 #include "remote/DMServer.h"
 #include "remote/RemoteProtocol.h"
 
+#include "benchmarks/LatencyReport.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QProcess>
@@ -49,21 +51,7 @@ bool Spin(F&& done, int timeoutMs = 5000)
     return true;
 }
 
-double g_referenceMedian = 0;
-
-void Report(benchmark::State& state, std::vector<double>& samples, bool reference = false)
-{
-    if (samples.empty())
-        return;
-    std::sort(samples.begin(), samples.end());
-    const double median = samples[samples.size() / 2];
-    state.counters["median_ms"] = median;
-    state.counters["p90_ms"] = samples[samples.size() * 9 / 10];
-    if (reference)
-        g_referenceMedian = median;
-    else if (g_referenceMedian > 0)
-        state.counters["x_reference"] = median / g_referenceMedian;
-}
+using benchsupport::ReportLatency;
 
 // A simulated radio in its own process; its pty is the first line it prints.
 class RadioProcess {
@@ -235,7 +223,7 @@ void BM_Rigctld(benchmark::State& state)
             break;
         }
     }
-    Report(state, samples, true);
+    ReportLatency(state, samples, true);
     daemon.terminate();
     daemon.waitForFinished(2000);
 }
@@ -265,7 +253,7 @@ void BM_ServerRelay(benchmark::State& state)
         state.SetIterationTime(s);
         samples.push_back(s * 1000);
     }
-    Report(state, samples);
+    ReportLatency(state, samples);
 }
 BENCHMARK(BM_ServerRelay)->UseManualTime()->Iterations(300)->Unit(benchmark::kMillisecond);
 
@@ -297,7 +285,7 @@ void BM_ServerRelay50(benchmark::State& state)
         state.SetIterationTime(s);
         samples.push_back(s * 1000);
     }
-    Report(state, samples);
+    ReportLatency(state, samples);
 }
 BENCHMARK(BM_ServerRelay50)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
@@ -347,7 +335,7 @@ void BM_ClientRelay(benchmark::State& state)
         state.SetIterationTime(s);
         samples.push_back(s * 1000);
     }
-    Report(state, samples);
+    ReportLatency(state, samples);
     engine.OnFrequency = nullptr;
     client.Close();
 }

@@ -171,12 +171,55 @@ void TDMAudioServer::OpenPTTPort()
         SetPTTStatus(TPTTStatus::pttWaiting);
         return;
     }
-    FPTTComPort->SetRTS(PinTypeRTS == TPinType::pinAlwaysOn);
-    FPTTComPort->SetDTR(PinTypeDTR == TPinType::pinAlwaysOn);
+    QString lineError, ignored;
+    bool linesWork = SetLines(TPinType::pinAlwaysOn, true, lineError);
+    linesWork = SetLines(TPinType::pinPTT, false, linesWork ? lineError : ignored) && linesWork;
+    SetLines(TPinType::pinAlwaysOff, false, ignored);
     FPTTTimer->SetEnabled(false);
     FPTT = false;
+    FRAAudioOut.Enabled = true;
     qCInfo(lcAudioServer, "PTT port %s open", qPrintable(FPTTComPort->Port));
     SetPTTStatus(TPTTStatus::pttOff);
+    // A port without modem lines is told at once, not at the first keying.
+    if (!linesWork) {
+        qCWarning(lcAudioServer, "%s", qPrintable(lineError));
+        if (OnPTTError)
+            OnPTTError(lineError);
+    }
+}
+
+bool TDMAudioServer::SetLines(TPinType Which, bool Value, QString& Error)
+{
+    bool ok = true;
+    const auto line = [&](TPinType Pin, bool (platform::TComPort::*Set)(bool), const char* Name) {
+        if (Pin != Which || (FPTTComPort.get()->*Set)(Value) || !ok)
+            return;
+        ok = false;
+        const QString why = FPTTComPort->LineError();
+        // Short: the event log line must hold the port and the reason.
+        Error = QStringLiteral("PTT %1: %2 %3 failed, %4")
+                    .arg(FPTTComPort->Port, QLatin1String(Name), Value ? QStringLiteral("on") : QStringLiteral("off"),
+                         why.isEmpty() ? QStringLiteral("no reason given") : why);
+    };
+    line(PinTypeRTS, &platform::TComPort::SetRTS, "RTS");
+    line(PinTypeDTR, &platform::TComPort::SetDTR, "DTR");
+    return ok;
+}
+
+void TDMAudioServer::PTTFailed(const QString& Error)
+{
+    qCWarning(lcAudioServer, "%s; not keyed", qPrintable(Error));
+    // Whatever did switch goes back; the transmitter stays on receive.
+    QString ignored;
+    SetLines(TPinType::pinPTT, false, ignored);
+    FPTT = false;
+    FTimeoutTimer->SetEnabled(false);
+    SetPTTStatus(TPTTStatus::pttOff);
+    // The keyer's audio would go out unkeyed (or key a VOX): not played.
+    FRAAudioOut.Enabled = false;
+    FRAAudioOut.Close();
+    if (OnPTTError)
+        OnPTTError(Error);
 }
 
 void TDMAudioServer::ClosePTTPort()
@@ -189,10 +232,21 @@ void TDMAudioServer::DoPTT(bool Value)
 {
     if (!FPTTComPort->Connected())
         return;
-    if (PinTypeRTS == TPinType::pinPTT)
-        FPTTComPort->SetRTS(Value);
-    if (PinTypeDTR == TPinType::pinPTT)
-        FPTTComPort->SetDTR(Value);
+    QString error;
+    if (!SetLines(TPinType::pinPTT, Value, error)) {
+        if (Value) {
+            PTTFailed(error);
+            return;
+        }
+        // A release that does not switch matters when something was keyed:
+        // say so; the state still goes to off.
+        if (FPTT) {
+            qCWarning(lcAudioServer, "%s", qPrintable(error));
+            if (OnPTTError)
+                OnPTTError(error);
+        }
+    }
+    FRAAudioOut.Enabled = true;
     if (FPTT != Value)
         qCInfo(lcAudioServer, "PTT lines %s", Value ? "keyed" : "released");
     FPTT = Value;

@@ -56,15 +56,25 @@ public:
     int PTTTimeout() const { return FPTTTimeout; }
     void SetPTTTimeout(int Seconds);
 
-    // Keys or releases the lines whose pin type is pinPTT, RTS first.
+    // Keys or releases the lines whose pin type is pinPTT, RTS first. A
+    // line that does not switch leaves the transmitter unkeyed: the PTT
+    // stays off, OnPTTError tells why, and the keyer's audio is not played
+    // until it releases or keys again.
     void DoPTT(bool Value);
     void OpenPTTPort();
     void ClosePTTPort();
 
     TPTTStatusEvent OnPTTStatus;
+    // A PTT line could not be switched; the text names the port, the line
+    // and the reason.
+    TExceptionEvent OnPTTError;
 
 private:
     void SetPTTStatus(TPTTStatus Value);
+    // Sets the lines of the pin types given, RTS first; on the first that
+    // fails, false with the text for OnPTTError.
+    bool SetLines(TPinType Which, bool Value, QString& Error);
+    void PTTFailed(const QString& Error);
     void TimeoutTimerTimer();
 
     TRAAudio FRAAudioOut;

@@ -5,6 +5,7 @@
 #include "remote/CallbackForm.h"
 
 #include <QHash>
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcAudio, "mavrotel.audio", QtInfoMsg)
 
@@ -201,10 +202,11 @@ void TRAWaveOut::Open(const TACMWaveFormat& Format)
         return;
     std::optional<platform::TWaveFormat> device = DeviceFormatOf(Format);
     int code = platform::WaveResult::BadFormat;
+    int bufferBytes = 0;
     if (device) {
         // About two 20 ms blocks in the device; the rest waits in our queue,
         // where LimitOverrun can see it.
-        int bufferBytes = std::max(device->BytesPerSecond() / 25, 512);
+        bufferBytes = std::max(device->BytesPerSecond() / 25, 512);
         code = FHandle->Open(DeviceID, *device, bufferBytes);
     }
     if (code != platform::WaveResult::Ok) {
@@ -221,6 +223,8 @@ void TRAWaveOut::Open(const TACMWaveFormat& Format)
     }
     FFailing = false;
     FDeviceFormat = *device;
+    // The sound server may have given more than asked for.
+    FDeviceBytes = std::max(bufferBytes, FHandle->BytesFree());
     FGSM = Format.wFormatTag == WAVE_FORMAT_GSM610;
     FDecoder = FGSM ? std::make_unique<ra::TGSMDecoder>() : nullptr;
     FActive = true;
@@ -260,12 +264,26 @@ void TRAWaveOut::Play(const uint8_t* Buffer, int Size)
             return;
         data = QByteArray(reinterpret_cast<const char*>(Buffer), Size);
     }
-    int64_t played = FWritten - FHandle->BytesQueued();
-    if (LimitOverrun == 0 && FQueued - played + data.size() > 2 * int64_t(FDeviceFormat.BytesPerSecond()))
+    // Audio that arrives faster than it plays (a burst after a stall, a
+    // sender whose clock runs fast, a device that paused) would otherwise
+    // add its delay for good.
+    const int64_t waiting = WaitingBytes();
+    const int64_t most = std::max(int64_t(FDeviceFormat.BytesPerSecond()) * MaxDelayMilliseconds / 1000,
+                                  int64_t(FDeviceBytes) + 2 * int64_t(data.size()));
+    if (waiting + data.size() > most)
         return;
     FQueued += data.size();
     FQueue.push_back(Block{std::move(data), 0, FQueued});
     Pump();
+}
+
+int64_t TRAWaveOut::WaitingBytes() const { return FQueued - (FWritten - FHandle->BytesQueued()); }
+
+int TRAWaveOut::QueuedMilliseconds() const
+{
+    if (!FActive || FDeviceFormat.BytesPerSecond() <= 0)
+        return 0;
+    return int(WaitingBytes() * 1000 / FDeviceFormat.BytesPerSecond());
 }
 
 void TRAWaveOut::Pump()

@@ -77,8 +77,12 @@ public:
     ~TRAWaveOut();
 
     uint32_t DeviceID = 0;
-    // Blocks allowed to wait beyond the one playing; 0 = up to 2 s of audio.
+    // Blocks allowed to wait beyond the one playing; 0 = no count. Either
+    // way the audio waiting here and in the device is held to
+    // MaxDelayMilliseconds (or the device buffer and two blocks, when more):
+    // a late stream that caught up must not stay late.
     uint16_t LimitOverrun = 0;
+    static constexpr int MaxDelayMilliseconds = 150;
     TCallbackForm* WindowHandle = nullptr;
     bool Active() const { return FActive; }
     platform::IWaveOut* Handle() const { return FHandle.get(); }
@@ -88,6 +92,8 @@ public:
     void Play(const uint8_t* Buffer, int Size);
     // Blocks handed to Play and not played to the end yet.
     int BufferCount() const { return int(FQueue.size()); }
+    // The delay this end adds now: audio taken by Play and not played yet.
+    int QueuedMilliseconds() const;
 
     void DoWaveOutOpen();
     void DoWaveOutDone();
@@ -104,6 +110,8 @@ private:
         int64_t end = 0; // device byte count when this block has played
     };
     void Pump();
+    // Device bytes taken by Play and not played yet.
+    int64_t WaitingBytes() const;
     void Notify(void (TCallbackForm::*Entry)(), void (TRAWaveOut::*Direct)());
 
     std::unique_ptr<platform::IWaveOut> FHandle;
@@ -114,6 +122,7 @@ private:
     std::deque<Block> FQueue;
     int64_t FQueued = 0;  // device bytes accepted by Play
     int64_t FWritten = 0; // device bytes handed to the device
+    int FDeviceBytes = 0; // the device buffer's size
     std::unique_ptr<ra::TGSMDecoder> FDecoder;
     // A failed open waits this long before the next try, and tells the
     // user once per run of failures.

@@ -1,8 +1,8 @@
 #include "core/DataModuleIni.h"
+#include "platform/core/SignalPipe.h"
 #include "remote/DMServer.h"
 #include "server/ServerMain.h"
 #include "server/ServerProgram.h"
-#include "server/SignalPipe.h"
 #include "server/SingleInstance.h"
 
 #include <QApplication>

@@ -387,6 +387,8 @@ void TServerMainForm::BindEvents()
         FModules.DVK->OnRouterPortState = [this](TCOMPortState v) { DoDVKComPortState(v); };
     if (FModules.AudioServer)
         FModules.AudioServer->OnServerActive = [this](bool a) { DoAudioServerActive(a); };
+    if (auto* audio = dynamic_cast<TDMAudioServer*>(FModules.AudioServer))
+        audio->OnPTTError = [this](const QString& text) { DoPTTError(text); };
     if (FModules.CW)
         FModules.CW->OnWKStatus = [this](uint8_t s) { DoWKStatus(s); };
     if (FModules.RTTY) {
@@ -424,6 +426,8 @@ void TServerMainForm::UnbindEvents()
         FModules.DVK->OnRouterPortState = nullptr;
     if (FModules.AudioServer)
         FModules.AudioServer->OnServerActive = nullptr;
+    if (auto* audio = dynamic_cast<TDMAudioServer*>(FModules.AudioServer))
+        audio->OnPTTError = nullptr;
     if (FModules.CW)
         FModules.CW->OnWKStatus = nullptr;
     if (FModules.RTTY) {
@@ -789,9 +793,20 @@ void TServerMainForm::DoWKStatus(uint8_t Status)
         WKCOMLabel->setText(FModules.CW->WinKeyPort());
 }
 
+void TServerMainForm::DoPTTError(const QString& Text)
+{
+    AudioShape->SetBrushColor(kOrange);
+    PanelAudio->setToolTip(Text);
+    if (FLog.IsOpen())
+        FLog.Write(QStringLiteral("Error"), QString(), Text);
+    else
+        FPendingErrors.append(Text);
+}
+
 void TServerMainForm::DoAudioServerActive(bool Active)
 {
     AudioShape->SetBrushColor(Active ? kLime : kRed);
+    PanelAudio->setToolTip(QString());
     AudioPortLabel->setText(
         QStringLiteral("Port %1").arg(FModules.AudioServer ? FModules.AudioServer->ServerPort() : 0));
 }

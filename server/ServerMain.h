@@ -93,6 +93,8 @@ public:
     void DoRadioComPortState(TCOMPortState Value);
     void DoDVKComPortState(TCOMPortState Value);
     void DoAudioServerActive(bool Active);
+    // A PTT line did not switch: the event log and the audio panel say why.
+    void DoPTTError(const QString& Text);
     void DoFrequency(uint8_t VFO, int32_t Hz);
     void DoModeA(TMode Mode);
     void DoModeB(TMode Mode);

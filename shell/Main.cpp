@@ -1,3 +1,4 @@
+#include "platform/core/SignalPipe.h"
 #include "shell/MainForm.h"
 #include "shell/Program.h"
 
@@ -8,8 +9,16 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mavrotel"));
+    TSignalPipe signalPipe;
     TProgram program;
     TMainForm& form = program.MainForm();
+    // A stop from outside (kill, Ctrl+C, a closed terminal) is the window's
+    // close: settings saved, devices let go, clients told. Tool windows and
+    // dialogs still open must not keep the program alive after it.
+    signalPipe.OnSignal = [&form](int) {
+        form.close();
+        QCoreApplication::quit();
+    };
     form.show();
     // For smoke runs: close (and so save) after the given milliseconds.
     if (const int ms = qEnvironmentVariableIntValue("MAVROTEL_QUIT_AFTER_MS"); ms > 0)

@@ -24,6 +24,61 @@ struct PulseCapture::State {
 
 namespace {
 
+struct MonitorLookUp {
+    PulseLoop* loop = nullptr;
+    QByteArray sink;   // the sink a monitor source listens to; empty otherwise
+    bool idle = false; // that sink has no device behind it (a null sink)
+};
+
+void SourceInfo(pa_context*, const pa_source_info* info, int eol, void* userdata)
+{
+    auto* look = static_cast<MonitorLookUp*>(userdata);
+    if (eol == 0 && info && info->monitor_of_sink != PA_INVALID_INDEX && info->monitor_of_sink_name)
+        look->sink = info->monitor_of_sink_name;
+    if (eol != 0)
+        look->loop->Signal();
+}
+
+void SinkInfo(pa_context*, const pa_sink_info* info, int eol, void* userdata)
+{
+    auto* look = static_cast<MonitorLookUp*>(userdata);
+    if (eol == 0 && info && info->driver)
+        look->idle = QByteArray(info->driver).contains("null-sink");
+    if (eol != 0)
+        look->loop->Signal();
+}
+
+void Done(pa_context*, int, void* userdata) { static_cast<PulseLoop*>(userdata)->Signal(); }
+
+void Await(PulseLoop& Loop, pa_operation* Op)
+{
+    if (!Op)
+        return;
+    while (pa_operation_get_state(Op) == PA_OPERATION_RUNNING)
+        Loop.Wait();
+    pa_operation_unref(Op);
+}
+
+// A null sink (a box without a sound card) that nobody asked for a short
+// latency renders two seconds ahead, and its monitor delivers only when
+// that runs out; a new listener's short latency counts only from then on.
+// Suspending and resuming it starts its clock anew at the latency asked
+// for now. Only null sinks: a sound card would click. Called with the loop
+// locked.
+void RestartMonitoredNullSink(PulseLoop& Loop, pa_stream* Capture)
+{
+    pa_context* context = Loop.Context();
+    MonitorLookUp look{&Loop, {}, false};
+    Await(Loop, pa_context_get_source_info_by_index(context, pa_stream_get_device_index(Capture), SourceInfo, &look));
+    if (look.sink.isEmpty())
+        return;
+    Await(Loop, pa_context_get_sink_info_by_name(context, look.sink.constData(), SinkInfo, &look));
+    if (!look.idle)
+        return;
+    Await(Loop, pa_context_suspend_sink_by_name(context, look.sink.constData(), 1, Done, &Loop));
+    Await(Loop, pa_context_suspend_sink_by_name(context, look.sink.constData(), 0, Done, &Loop));
+}
+
 void HandOverError(PulseCapture::State* s)
 {
     int generation = s->generation;
@@ -128,6 +183,8 @@ int PulseCapture::Open(uint32_t, const TWaveFormat& Format)
                     }
                     s_->loop->Wait();
                 }
+                if (result == WaveResult::Ok)
+                    RestartMonitoredNullSink(*s_->loop, s_->stream);
             }
         }
     }

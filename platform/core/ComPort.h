@@ -58,6 +58,9 @@ public:
     // harmlessly and false comes back.
     virtual bool SetDTR(bool on) = 0;
     virtual bool SetRTS(bool on) = 0;
+    // Why the last SetDTR or SetRTS that failed did so ("Inappropriate ioctl
+    // for device"); empty when not known.
+    virtual QString LineError() const { return QString(); }
 
     // Waits at most the given time for written bytes to leave; true when
     // none are left. Ports without a write buffer have none.

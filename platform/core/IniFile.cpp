@@ -300,13 +300,13 @@ void TMemIniFile::EraseSection(const QString& section)
 
 bool TMemIniFile::UpdateFile(QString* error)
 {
-    if (!WriteLines(GetStrings(), false, error))
+    if (!WriteLines(GetStrings(), error))
         return false;
     ForgetChanges();
     return true;
 }
 
-bool TMemIniFile::WriteLines(const QStringList& lines, bool ownerOnly, QString* error)
+bool TMemIniFile::WriteLines(const QStringList& lines, QString* error)
 {
     auto fail = [error](const QString& why) {
         if (error)
@@ -322,14 +322,16 @@ bool TMemIniFile::WriteLines(const QStringList& lines, bool ownerOnly, QString* 
     const QFileInfo info(fileName_);
     if (!QDir().mkpath(info.absolutePath()))
         return fail(QStringLiteral("Cannot create the folder %1").arg(QDir::toNativeSeparators(info.absolutePath())));
-    const bool existed = info.exists();
 
     QSaveFile file(fileName_);
     if (!file.open(QIODevice::WriteOnly))
         return fail(QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(fileName_), file.errorString()));
-    // The file holds passwords; an existing file keeps the permissions its owner gave it.
-    if (!existed || ownerOnly)
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // The file holds passwords: owner-only on every save, also when it was
+    // made readable to others by hand or by an older version.
+    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        file.cancelWriting();
+        return fail(QStringLiteral("Cannot make %1 private: %2").arg(QDir::toNativeSeparators(fileName_), file.errorString()));
+    }
 
     QByteArray bytes;
     for (const QString& line : lines) {
@@ -378,13 +380,13 @@ void TMemIniFile::ForgetChanges()
 bool TMemIniFile::UpdateFileMerged(QString* error)
 {
     if (replacedAll_) {
-        if (!WriteLines(GetStrings(), true, error))
+        if (!WriteLines(GetStrings(), error))
             return false;
         ForgetChanges();
         return true;
     }
     if (!loadError_.isEmpty())
-        return WriteLines({}, true, error); // refused with the reason
+        return WriteLines({}, error); // refused with the reason
     TMemIniFile disk(fileName_);
     if (!disk.LoadError().isEmpty()) {
         if (error)
@@ -404,7 +406,7 @@ bool TMemIniFile::UpdateFileMerged(QString* error)
         case Change::Erase: disk.EraseSection(r.section); break;
         }
     }
-    if (!WriteLines(disk.GetStrings(), true, error))
+    if (!WriteLines(disk.GetStrings(), error))
         return false;
     preamble_ = disk.preamble_;
     sections_ = std::move(disk.sections_);

@@ -14,7 +14,8 @@
 // character is lost, and is written back as UTF-8.
 //
 // Writing: UpdateFile replaces the file atomically, so a full disk or a crash
-// leaves the previous file whole. A new file is readable by its owner only.
+// leaves the previous file whole. Every save leaves the file readable and
+// writable by its owner only, whatever its permissions were before.
 // Line breaks inside names and values are turned into blanks when they are
 // stored, so no value can break the file into extra lines.
 #pragma once
@@ -79,7 +80,7 @@ public:
     // Writes only what this object changed since it was loaded or last
     // saved: the file is read again, the keys written, deleted and the
     // sections erased here are applied to it in order, and the result is
-    // written (atomically, owner-only) and becomes this object's content.
+    // written (atomically) and becomes this object's content.
     // So another program's changes to the same file meanwhile survive.
     // After SetStrings or Clear the whole content counts as changed.
     bool UpdateFileMerged(QString* error = nullptr);
@@ -111,7 +112,7 @@ private:
     };
     void Record(Change change, const QString& section, const QString& ident = QString());
     void ForgetChanges();
-    bool WriteLines(const QStringList& lines, bool ownerOnly, QString* error);
+    bool WriteLines(const QStringList& lines, QString* error);
 
     QString fileName_;
     QString loadError_;

@@ -151,24 +151,38 @@ bool TSerialComPort::Write(const QByteArray& data)
     return port_->write(data) == data.size();
 }
 
+bool TSerialComPort::SetLine(bool (QSerialPort::*Setter)(bool), bool on)
+{
+    lastError_.clear();
+    const bool ok = (port_->*Setter)(on);
+    if (!ok) {
+        // The error handler has already taken Qt's text and cleared it.
+        lineError_ = lastError_.isEmpty() ? port_->errorString() : lastError_;
+        port_->clearError();
+    }
+    return ok;
+}
+
 bool TSerialComPort::SetDTR(bool on)
 {
-    if (!port_->isOpen())
+    if (!port_->isOpen()) {
+        lineError_ = tr("the port is not open");
         return false;
-    const bool ok = port_->setDataTerminalReady(on);
-    if (!ok)
-        port_->clearError();
-    return ok;
+    }
+    return SetLine(&QSerialPort::setDataTerminalReady, on);
 }
 
 bool TSerialComPort::SetRTS(bool on)
 {
-    if (!port_->isOpen() || port_->flowControl() == QSerialPort::HardwareControl)
+    if (!port_->isOpen()) {
+        lineError_ = tr("the port is not open");
         return false;
-    const bool ok = port_->setRequestToSend(on);
-    if (!ok)
-        port_->clearError();
-    return ok;
+    }
+    if (port_->flowControl() == QSerialPort::HardwareControl) {
+        lineError_ = tr("RTS is held by hardware flow control");
+        return false;
+    }
+    return SetLine(&QSerialPort::setRequestToSend, on);
 }
 
 QStringList TSerialComPort::AvailablePorts()
@@ -225,6 +239,7 @@ void TSerialComPort::HandleError(QSerialPort::SerialPortError code)
     if (!port_->isOpen())
         return; // open failures are Open's to report
     const QString message = port_->errorString();
+    lastError_ = message;
     port_->clearError();
     switch (code) {
     case QSerialPort::ReadError:

@@ -29,6 +29,7 @@ public:
 
     bool SetDTR(bool on) override;
     bool SetRTS(bool on) override;
+    QString LineError() const override { return lineError_; }
     bool WaitForWritten(int milliseconds) override;
 
     // Device paths of the serial ports present now ("/dev/ttyUSB0", ...),
@@ -42,9 +43,14 @@ private:
     void HandleError(QSerialPort::SerialPortError code);
     void CloseAfterFault();
     void CloseDevice();
+    bool SetLine(bool (QSerialPort::*Setter)(bool), bool on);
 
     QSerialPort* port_;
     QString faultMessage_;
+    // The last error Qt reported (it is cleared at once) and why a modem
+    // line could not be set.
+    QString lastError_;
+    QString lineError_;
     bool faultPending_ = false;
 };
 

@@ -264,11 +264,12 @@ TEST_F(IniFileTest, MissingFileGivesAnEmptyIniAndIsCreatedPrivatelyWithItsFolder
     EXPECT_EQ(QFileInfo(path).permissions(),
               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
 
-    // Rewriting an existing file keeps the permissions its owner chose.
+    // A file opened up to others is private again after the next save.
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                    QFileDevice::ReadUser | QFileDevice::WriteUser);
+                                    QFileDevice::ReadOther | QFileDevice::ReadUser | QFileDevice::WriteUser);
     ASSERT_TRUE(ini.UpdateFile());
-    EXPECT_TRUE(QFileInfo(path).permissions() & QFileDevice::ReadGroup);
+    EXPECT_EQ(QFileInfo(path).permissions(),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
 }
 
 TEST_F(IniFileTest, NoFileNameIsAReportedFailure)

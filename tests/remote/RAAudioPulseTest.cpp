@@ -4,6 +4,7 @@
 #include "remote/GSMCodec.h"
 #include "remote/RAAudio.h"
 #include "tests/support/PrivatePulse.h"
+#include "tests/support/Pty.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -198,11 +199,21 @@ TEST_P(PulsePlayback, PlayedToneReachesTheSinkMonitor)
     ASSERT_EQ(recorder->state(), QProcess::Running);
     audio.Open();
     ASSERT_TRUE(audio.WaveOut()->Active());
-    for (const QByteArray& b : ToneBlocks(audio.Codec(), 1000, 1.5))
-        audio.Play(reinterpret_cast<const uint8_t*>(b.constData()), uint32_t(b.size()));
-    EXPECT_GT(audio.BufferCount(), 10);
-    RunFor(1800);
-    EXPECT_EQ(audio.BufferCount(), 0) << "everything played";
+    // As a live stream brings them: the next block when the queue runs
+    // short (playback drops what would wait longer than a short delay).
+    const std::vector<QByteArray> blocks = ToneBlocks(audio.Codec(), 1000, 1.5);
+    size_t next = 0;
+    int most = 0;
+    ASSERT_TRUE(testsupport::WaitUntil(
+        [&] {
+            for (; next < blocks.size() && audio.WaveOut()->QueuedMilliseconds() < 60; ++next)
+                audio.Play(reinterpret_cast<const uint8_t*>(blocks[next].constData()), uint32_t(blocks[next].size()));
+            most = std::max(most, audio.WaveOut()->QueuedMilliseconds());
+            return next == blocks.size();
+        },
+        5000));
+    EXPECT_LE(most, TRAWaveOut::MaxDelayMilliseconds);
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return audio.BufferCount() == 0; }, 2000)) << "everything played";
     audio.Close();
     std::vector<double> heard = Heard(recorder);
     ASSERT_GT(heard.size(), 4000u);

@@ -208,7 +208,7 @@ TEST(RAAudioPlayback, LimitOverrunCountsBlocksStillInTheDevice)
     EXPECT_EQ(p.Device().Played.right(100), blocks[3]);
 }
 
-TEST(RAAudioPlayback, WithoutALimitTheQueueStopsAtTwoSeconds)
+TEST(RAAudioPlayback, WithoutALimitTheQueueStopsAtTheDelayBound)
 {
     Playback p; // PCM8 mono: 8000 bytes a second
     p.audio.Open();
@@ -216,9 +216,15 @@ TEST(RAAudioPlayback, WithoutALimitTheQueueStopsAtTwoSeconds)
     QByteArray block(80, 'x');
     for (int i = 0; i < 300; ++i)
         p.Play(block);
-    EXPECT_EQ(p.audio.BufferCount(), 200); // 16000 bytes
+    // 150 ms: 1200 bytes, what the device holds included.
+    EXPECT_EQ(p.audio.BufferCount(), 15);
+    EXPECT_EQ(p.audio.WaveOut()->QueuedMilliseconds(), TRAWaveOut::MaxDelayMilliseconds);
     p.Device().Drain();
-    EXPECT_EQ(p.audio.BufferCount(), 199);
+    EXPECT_EQ(p.audio.BufferCount(), 14);
+    // Room for one block again.
+    p.Play(block);
+    p.Play(block);
+    EXPECT_EQ(p.audio.BufferCount(), 15);
 }
 
 TEST(RAAudioPlayback, BlocksThatDoNotFitTheFormatAreDropped)

@@ -99,6 +99,20 @@ protected:
             return device.Played.size() >= Bytes;
         });
     }
+    // Feeds a capture Step bytes at a time, each step played at the far end
+    // before the next, as a live stream arrives (playback keeps only a short
+    // delay and drops what comes faster). False when a step is not played.
+    static bool FeedLive(testsupport::FakeWaveIn& In, testsupport::FakeWaveOut& Out, const QByteArray& Data,
+                         qsizetype Step)
+    {
+        const qsizetype before = Out.Played.size();
+        for (qsizetype pos = 0; pos < Data.size(); pos += Step) {
+            In.Feed(Data.mid(pos, Step));
+            if (!Plays(Out, before + std::min(Data.size(), pos + Step)))
+                return false;
+        }
+        return true;
+    }
     const TClientInfo* Link()
     {
         const auto& clients = server->RAServer().ServerSocket().Clients();
@@ -126,8 +140,7 @@ TEST_F(RAClientTest, ReceiverAudioArrivesWholeAndIsCounted)
     QString rx;
     client->OnNetworkTraffic = [&](const QString& r, const QString&) { rx = r; };
     const QByteArray sent = Ramp(80 * 40);
-    ServerCapture().Feed(sent);
-    ASSERT_TRUE(Plays(ClientPlayback(), sent.size()));
+    ASSERT_TRUE(FeedLive(ServerCapture(), ClientPlayback(), sent, 80 * 4));
     EXPECT_EQ(ClientPlayback().Played, sent);
     timers.Advance(1000);
     EXPECT_EQ(rx, QStringLiteral("3.1 kB/s"));
@@ -157,8 +170,7 @@ TEST_F(RAClientTest, AGSM8CodecMessageReopensPlaybackAndItsBlocksDecode)
     }
     std::vector<uint32_t> sizes;
     RA().OnDSPAudioData = [&](const uint8_t*, uint32_t s) { sizes.push_back(s); };
-    ServerCapture().Feed(pcm);
-    ASSERT_TRUE(Plays(ClientPlayback(), 320 * 6 * 2));
+    ASSERT_TRUE(FeedLive(ServerCapture(), ClientPlayback(), pcm, 320 * 2));
     for (uint32_t s : sizes)
         EXPECT_EQ(s % 65, 0u);
     double energy = 0;
@@ -180,8 +192,7 @@ TEST_F(RAClientTest, MicrophoneAudioArrivesWholeAndPTTOnlyWithUsePTT)
         ASSERT_TRUE(RA().Transmit());
         ASSERT_TRUE(ClientCapture().Active());
         const QByteArray mic = Ramp(80 * 20, usePTT ? 3 : 0);
-        ClientCapture().Feed(mic);
-        ASSERT_TRUE(Plays(ServerPlayback(), before + mic.size()));
+        ASSERT_TRUE(FeedLive(ClientCapture(), ServerPlayback(), mic, 80 * 4));
         EXPECT_EQ(ServerPlayback().Played.mid(before), mic);
         EXPECT_EQ(server->PTT(), usePTT);
         RA().SetTransmit(false);

@@ -2,6 +2,7 @@
 #include "remote/DMServer.h"
 #include "remote/RAServer.h"
 #include "remote/RAWire.h"
+#include "platform/serial/SerialComPort.h"
 #include "tests/remote/RemoteTestSupport.h"
 #include "tests/support/FakeComPort.h"
 #include "tests/support/FakeWaveDevices.h"
@@ -12,6 +13,10 @@
 #include <QLocale>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 
 using testsupport::WaitUntil;
@@ -62,6 +67,7 @@ protected:
         station.Ini.Open(station.IniPath());
         auto p = std::make_unique<testsupport::FakeComPort>();
         port = p.get();
+        port->ModemLinesWork = true;
         module = std::make_unique<TDMAudioServer>(std::move(p));
         TRAServerNetwork& net = module->RAServer().ServerSocket();
         net.ListenAddress = QHostAddress::LocalHost;
@@ -301,6 +307,7 @@ TEST_F(RAServerTest, PinTable)
     for (const auto& c : cases) {
         auto p = std::make_unique<testsupport::FakeComPort>();
         testsupport::FakeComPort* fake = p.get();
+        fake->ModemLinesWork = true;
         TDMAudioServer m(std::move(p));
         fake->Port = "ptt";
         m.PinTypeRTS = c.rts;
@@ -316,6 +323,76 @@ TEST_F(RAServerTest, PinTable)
         m.DoPTT(false);
         EXPECT_EQ(fake->RTS, c.openRts);
         EXPECT_EQ(fake->DTR, c.openDtr);
+    }
+}
+
+// Lines that cannot switch (a pseudo-terminal has no modem lines; the fake
+// port refuses them): a keying request is an error that names the port and
+// the reason, the PTT stays off, no time-out runs and the keyer's audio is
+// not played. A release and a later request behave the same way again.
+TEST_F(RAServerTest, PTTLinesThatDoNotSwitchKeyNothing)
+{
+    testsupport::Pty pty;
+    ASSERT_TRUE(pty.IsOpen()) << pty.Error().toStdString();
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<platform::TComPort>()> make;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"pseudo-terminal", [&] {
+             auto p = std::make_unique<platform::TSerialComPort>();
+             p->Port = pty.SlavePath();
+             return std::unique_ptr<platform::TComPort>(std::move(p));
+         }, QString::fromLocal8Bit(std::strerror(ENOTTY))},
+        {"fake port refusing its lines", [] {
+             auto p = std::make_unique<testsupport::FakeComPort>();
+             p->Port = "ptt";
+             return std::unique_ptr<platform::TComPort>(std::move(p));
+         }, "Inappropriate ioctl for device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        module.reset();
+        statuses.clear();
+        const size_t outsBefore = devices.Outs.size();
+        module = std::make_unique<TDMAudioServer>(c.make());
+        const QString portName = module->PTTComPort().Port;
+        TRAServerNetwork& net = module->RAServer().ServerSocket();
+        net.ListenAddress = QHostAddress::LocalHost;
+        net.ListenOnFreePort = true;
+        module->SetControlServer(&control);
+        module->ActivateServer = true;
+        module->OnPTTStatus = [this](TPTTStatus s) { statuses.push_back(s); };
+        QStringList errors;
+        module->OnPTTError = [&](const QString& text) { errors << text; };
+        module->PinTypeRTS = TPinType::pinPTT;
+        module->SetPTTTimeout(5);
+        Open();
+        ASSERT_TRUE(module->PTTComPort().Connected());
+        // Told at opening already: the line cannot even be held off.
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_EQ(errors[0], QStringLiteral("PTT %1: RTS off failed, %2").arg(portName, c.reason));
+
+        auto keyer = LoggedIn();
+        keyer->Control("P:1||");
+        keyer->SendAudio(QByteArray(80, 'k'));
+        Sync(*keyer);
+        ASSERT_EQ(errors.size(), 2);
+        EXPECT_EQ(errors[1], QStringLiteral("PTT %1: RTS on failed, %2").arg(portName, c.reason));
+        EXPECT_FALSE(module->PTT());
+        EXPECT_EQ(module->PTTStatus(), TPTTStatus::pttOff);
+        EXPECT_EQ(std::count(statuses.begin(), statuses.end(), TPTTStatus::pttOn), 0);
+        ASSERT_GT(devices.Outs.size(), outsBefore);
+        EXPECT_TRUE(devices.Outs.back()->Written.isEmpty()) << "transmit audio played unkeyed";
+        // No time-out is running: nothing is released after it.
+        const int errorsBefore = int(errors.size());
+        timers.Advance(5000);
+        EXPECT_EQ(errors.size(), errorsBefore);
+        EXPECT_EQ(std::count(statuses.begin(), statuses.end(), TPTTStatus::pttOn), 0);
+        keyer.reset();
+        ASSERT_TRUE(WaitUntil([&] { return Users() == 0; }));
+        module->Close();
     }
 }
 

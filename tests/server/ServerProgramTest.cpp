@@ -3,6 +3,7 @@
 #include "platform/core/IniFile.h"
 #include "server/SingleInstance.h"
 #include "tests/accessories/RttyTestSupport.h"
+#include "tests/support/Pty.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -14,7 +15,9 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -234,6 +237,25 @@ TEST_F(ServerProgram, HasNoLogbookModule)
     EXPECT_TRUE(disk.SectionExists("General"));
     for (const char* section : {"Log", "LoTW", "QRZ", "Cabrillo", "CabrilloAddress"})
         EXPECT_FALSE(disk.SectionExists(section)) << section;
+}
+
+// A PTT port without modem lines (a pseudo-terminal): the event log names
+// the port and the reason as soon as the port opens.
+TEST_F(ServerProgram, APTTPortWhoseLinesDoNotSwitchIsAnErrorInTheLog)
+{
+    testsupport::Pty pty;
+    ASSERT_TRUE(pty.IsOpen()) << pty.Error().toStdString();
+    const quint16 audioPort = FreePort();
+    ASSERT_NE(audioPort, 0);
+    WriteSettings("[General]\nApplicationType=1\n[RemAudServer]\nActivateServer=1\nAudioPort="
+                  + QByteArray::number(audioPort) + "\n[RemAudServerPTT]\nPort=" + pty.SlavePath().toUtf8()
+                  + "\nRTSPin=2\nDTRPin=0\n");
+    QProcess server;
+    Start(server);
+    const QByteArray expected = " Error                       PTT " + pty.SlavePath().toUtf8() + ": RTS off failed, "
+                                + QString::fromLocal8Bit(std::strerror(ENOTTY)).left(20).toUtf8();
+    EXPECT_TRUE(WaitFor([&] { return Log().contains(expected); })) << Log().toStdString();
+    Stop(server, SIGTERM);
 }
 
 } // namespace

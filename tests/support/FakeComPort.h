@@ -35,8 +35,10 @@ public:
     // Modem lines as last set; -1 until set.
     int DTR = -1;
     int RTS = -1;
-    // What SetDTR/SetRTS answer (a pseudo-terminal has no modem lines).
+    // What SetDTR/SetRTS answer (a pseudo-terminal has no modem lines),
+    // and why they fail.
     bool ModemLinesWork = false;
+    QString ModemLineError = QStringLiteral("Inappropriate ioctl for device");
 
     bool Open(QString* error = nullptr) override
     {
@@ -90,6 +92,7 @@ public:
         RTS = on ? 1 : 0;
         return ModemLinesWork;
     }
+    QString LineError() const override { return ModemLinesWork ? QString() : ModemLineError; }
 
     // Bytes arrive from the device; an open port tells its listener.
     void Receive(const QByteArray& bytes)

@@ -1,5 +1,6 @@
-#include "server/SignalPipe.h"
+#include "platform/core/SignalPipe.h"
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>
@@ -25,7 +26,7 @@ void Handler(int sig)
 TSignalPipe::TSignalPipe()
 {
     if (g_pipe[0] >= 0 || ::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-        std::fprintf(stderr, "MavrotelServer: signals not handled\n");
+        std::fprintf(stderr, "%s: signals not handled\n", qUtf8Printable(QCoreApplication::applicationName()));
         return;
     }
     FNotifier = std::make_unique<QSocketNotifier>(g_pipe[0], QSocketNotifier::Read);

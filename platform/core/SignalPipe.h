@@ -1,6 +1,7 @@
 // Turns SIGTERM, SIGHUP and SIGINT into calls on the main thread: the
 // handler only writes the signal's number into a pipe, a socket notifier
-// reads it in the event loop. One per process.
+// reads it in the event loop. One per process; both programs end through
+// it the way their window's close does.
 #pragma once
 
 #include <QObject>

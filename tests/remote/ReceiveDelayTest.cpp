@@ -1,0 +1,85 @@
+// The delay the receiving end adds, over a simulated minute: a sender whose
+// clock runs a little fast, a network that stalls now and then and
+// delivers the held blocks in a burst, and a device that, like the sound
+// server, stops when it runs dry and starts again only with a full buffer.
+// Whatever LimitOverrun says, the audio waiting to be played stays short
+// and the stream keeps playing.
+#include "remote/RAAudio.h"
+#include "tests/support/FakeWaveDevices.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Figures {
+    int worstMs = 0;      // after the first seconds
+    int lastMs = 0;       // at the end
+    double playedShare = 0; // of the simulated time that had audio
+};
+
+// PCM8 mono at 8000 bytes a second, 10 ms blocks.
+Figures SimulateAMinute(uint16_t LimitOverrun)
+{
+    constexpr int kBytesPerMs = 8;
+    constexpr int kBlockBytes = 80;
+    constexpr int kMinute = 60000;
+    constexpr int kWarmUp = 5000;
+    constexpr double kSenderFast = 1.01;  // the sender's clock
+    constexpr int kStallEvery = 2000, kStall = 80;
+
+    testsupport::FakeWaveDevices devices;
+    TRAAudio audio;
+    audio.AudioComponent = TAudioComponentType::actWaveOut;
+    audio.Prepare();
+    audio.Codec().SetCodec(TCodec::PCM8);
+    audio.Codec().SetBitsPerSample(8);
+    audio.Codec().SetChannels(1);
+    audio.SetLimitOverrun(LimitOverrun);
+    audio.Open();
+    QCoreApplication::processEvents();
+    testsupport::FakeWaveOut& device = *devices.Outs.at(0);
+    const TRAWaveOut& wave = *audio.WaveOut();
+
+    Figures f;
+    const QByteArray block(kBlockBytes, '\x80');
+    int sent = 0;
+    bool running = false;
+    for (int ms = 0; ms < kMinute; ++ms) {
+        // Blocks made by now; a stall holds them back and lets them go at once.
+        const bool stalled = ms % kStallEvery >= kStallEvery - kStall;
+        const int made = int(ms * kSenderFast / 10);
+        for (; !stalled && sent < made; ++sent)
+            audio.Play(reinterpret_cast<const uint8_t*>(block.constData()), kBlockBytes);
+        // The device plays a millisecond's worth, or waits until it is full.
+        if (!running && device.BytesFree() == 0)
+            running = true;
+        if (running) {
+            if (device.BytesQueued() < kBytesPerMs)
+                running = false;
+            device.Drain(kBytesPerMs);
+        }
+        if (ms >= kWarmUp)
+            f.worstMs = std::max(f.worstMs, wave.QueuedMilliseconds());
+    }
+    f.lastMs = wave.QueuedMilliseconds();
+    f.playedShare = double(device.Played.size()) / (kMinute * kBytesPerMs);
+    return f;
+}
+
+class ReceiveDelay : public ::testing::TestWithParam<int> {};
+
+TEST_P(ReceiveDelay, StaysBoundedForAMinuteOfAFastSenderWithStalls)
+{
+    const Figures f = SimulateAMinute(uint16_t(GetParam()));
+    EXPECT_LT(f.worstMs, 200);
+    EXPECT_LT(f.lastMs, 200);
+    // Bounded by playing, not by throwing the stream away.
+    EXPECT_GT(f.playedShare, 0.95);
+}
+
+INSTANTIATE_TEST_SUITE_P(LimitOverrun, ReceiveDelay, ::testing::Values(0, 8),
+                         [](const auto& info) { return "LimitOverrun" + std::to_string(info.param); });
+
+} // namespace
