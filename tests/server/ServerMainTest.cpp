@@ -14,6 +14,7 @@
 #include <QSystemTrayIcon>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QAbstractButton>
 #include <gtest/gtest.h>
 
 using namespace servertest;
@@ -278,6 +279,30 @@ TEST(ServerMainTest, SessionEndSwitchesARealRadioOff)
     EXPECT_FALSE(f.ft2k->RadioComPort().Connected());
 }
 
+// A radio already in the mode the engine starts from sends no mode change.
+TEST(ServerMainTest, BothVFOsShowTheirModeOnceTheRadioReports)
+{
+    testsupport::SimulatedRadio radio(TTransceiver::FT2000);
+    radio.SetPowerOn(true);
+    ASSERT_TRUE(radio.SetValue("MD0", "3"));
+    ASSERT_TRUE(radio.SetValue("MD1", "3"));
+    QString why;
+    ASSERT_TRUE(radio.OpenPty(&why)) << why.toStdString();
+    ServerMainFixture f("[COMPort]\nPort=" + radio.PortName().toUtf8() + "\n", true,
+                        std::make_unique<platform::TSerialComPort>());
+    ASSERT_TRUE(f.form->RadioOpened());
+    f.timers.Advance(TServerMainForm::kPollInterval);
+    ASSERT_TRUE(WaitFor([&] { return f.form->PowerOn(); }));
+    for (int step = 0; step < 200 && f.form->FrequencyBLabel->text().isEmpty(); ++step) {
+        f.timers.Advance(TFTCATInterface::kRequestInterval);
+        WaitFor([&] { return !f.form->FrequencyBLabel->text().isEmpty(); }, 20);
+    }
+    ASSERT_FALSE(f.form->FrequencyALabel->text().isEmpty());
+    // Both VFOs in CW, the mode the engine starts from: no change to report.
+    EXPECT_EQ(f.form->ModeALabel->text(), "CW");
+    EXPECT_EQ(f.form->ModeBLabel->text(), "CW");
+}
+
 TEST(ServerMainTest, SettingsCycleClosesWritesReadsAndOpensAgainDroppingClients)
 {
     ServerMainFixture f(kListening + kRadio, false);
@@ -385,6 +410,24 @@ TEST(ServerMainTest, PortStatesAndStatusesColourTheirShapes)
     EXPECT_EQ(f.form->PowerSwitchButton->text(), "Power is off");
     f.form->DoPowerControlWatt(100);
     EXPECT_EQ(f.form->PowerControlLabel->text(), "100W");
+}
+
+// The RTTY engine is fldigi; the window names it so.
+TEST(ServerMainTest, TheRTTYPanelNamesItsEngine)
+{
+    ServerMainFixture f(QByteArray(), false);
+    f.rtty.use = true;
+    f.Create();
+    QStringList texts;
+    for (const QWidget* w : f.form->PanelMMTTY->findChildren<QWidget*>()) {
+        if (const auto* label = qobject_cast<const QLabel*>(w))
+            texts << label->text();
+        if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+            texts << button->text();
+        texts << w->toolTip();
+    }
+    EXPECT_TRUE(texts.contains("fldigi")) << texts.join("|").toStdString();
+    EXPECT_TRUE(texts.filter("MMTTY").isEmpty()) << texts.join("|").toStdString();
 }
 
 TEST(ServerMainTest, ModeLabels)
