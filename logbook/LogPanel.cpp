@@ -10,6 +10,7 @@
 #include "platform/core/Timer.h"
 #include "widgets/RCLabel.h"
 
+#include <QFontMetrics>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -201,7 +202,6 @@ void TLogPanel::CreateControls()
     CallEdit->setProperty("tag", kCallTag);
     LabelPathInfo = label(QString(), 102, 5);
     LabelPathInfo->setObjectName(QStringLiteral("LabelPathInfo"));
-    LabelPathInfo->setFixedWidth(66);
     LabelPathInfo->setAlignment(Qt::AlignRight);
     LabelPathInfo->SetFontColor(QColor(0, 255, 153));
     LabelDateTime = label(QString(), 182, 23);
@@ -402,8 +402,8 @@ void TLogPanel::ApplyLoggingMode()
     QRZInfoShape->setVisible(!contest && useQRZ);
     QRZLoTWShape->setVisible(!contest && useQRZ);
     show(LocatorEdit, FLogOptions.ShowGridLocator());
-    LabelOf(RSTrEdit)->move(contest ? 130 : 67, 41);
-    RSTrEdit->move(contest ? 127 : 64, 55);
+    LabelOf(RSTrEdit)->move(contest ? 123 : 67, 41);
+    RSTrEdit->move(contest ? 120 : 64, 55);
     LabelOf(DXCCEdit)->move(contest ? 11 : 107, contest ? 78 : 149);
     DXCCEdit->setGeometry(contest ? 8 : 104, contest ? 94 : 163, contest ? 268 : 172, 21);
 }
@@ -602,6 +602,12 @@ void TLogPanel::ApplyRealTimeLayout()
         LabelOf(w)->setVisible(!realTime);
     }
     CallEdit->resize(realTime ? 162 : 113, CallEdit->height());
+    // Over the call edit, between its caption and the next one: the widest
+    // path, "359° 20037 km", fits whole.
+    const TRCLabel* caption = LabelOf(CallEdit);
+    const int left = caption->x() + QFontMetrics(caption->font()).horizontalAdvance(QStringLiteral("Call")) + 6;
+    const int right = realTime ? CallEdit->geometry().right() + 1 : LabelOf(DateEdit)->x() - 5;
+    LabelPathInfo->setGeometry(left, LabelPathInfo->y(), right - left, LabelPathInfo->height());
 }
 
 void TLogPanel::UpdateQSLVisibility()

@@ -57,6 +57,9 @@ std::optional<TDrawnText> LabelText(const QLabel& label)
         QTextDocument doc;
         doc.setHtml(text);
         text = doc.toPlainText();
+    } else if (label.buddy()) {
+        // With a buddy the ampersand marks the mnemonic and is not drawn.
+        text = WithoutMnemonic(text);
     }
     TDrawnText t;
     t.text = text;
