@@ -45,6 +45,9 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTreeWidget>
+#include "tests/support/TextFit.h"
+
+#include <QCoreApplication>
 #include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 
@@ -264,6 +267,24 @@ TEST_F(SettingsDialogTest, BothTreesNameTheRTTYEngineAsItsPageDoes)
         c.dlg->LastSetting = c.node;
         c.dlg->FindLastSetting();
         EXPECT_EQ(c.dlg->VisiblePage(), c.page) << c.node;
+    }
+}
+
+// Every page of both dialogs at their default size: each text whole.
+TEST_F(SettingsDialogTest, EveryPageReadsWhole)
+{
+    TSettingsDlg station(set->M, *devices);
+    TServerSettingsDlg server(set->M, *devices);
+    for (TSettingsDialogBase* dlg : {static_cast<TSettingsDialogBase*>(&station), static_cast<TSettingsDialogBase*>(&server)}) {
+        dlg->show();
+        for (QTreeWidgetItemIterator it(dlg->TreeView1); *it; ++it) {
+            dlg->TreeView1->setCurrentItem(*it);
+            QCoreApplication::processEvents();
+            const auto found = testsupport::UnreadableTexts(*dlg);
+            EXPECT_TRUE(found.empty()) << dlg->objectName().toStdString() << " / " << (*it)->text(0).toStdString()
+                                       << "\n" << testsupport::Describe(found).toStdString();
+        }
+        dlg->hide();
     }
 }
 
