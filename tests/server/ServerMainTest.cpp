@@ -4,6 +4,7 @@
 #include "platform/core/IniFile.h"
 #include "platform/serial/SerialComPort.h"
 #include "tests/support/SimulatedRadio.h"
+#include "tests/support/TextFit.h"
 #include "widgets/Shape.h"
 
 #include <QAction>
@@ -428,6 +429,27 @@ TEST(ServerMainTest, TheRTTYPanelNamesItsEngine)
     }
     EXPECT_TRUE(texts.contains("fldigi")) << texts.join("|").toStdString();
     EXPECT_TRUE(texts.filter("MMTTY").isEmpty()) << texts.join("|").toStdString();
+}
+
+// The narrow window with every panel and the longest texts it shows.
+TEST(ServerMainTest, EveryTextReadsWhole)
+{
+    ServerMainFixture f(QByteArray(), false);
+    f.cw.port = QStringLiteral("/dev/ttyUSB0");
+    f.rtty.use = true;
+    f.dvk.use = true;
+    f.Create();
+    f.form->FrequencyLocale = QLocale::c();
+    f.form->DoFrequency(0, 54000000);
+    f.form->DoFrequency(1, 29700000);
+    f.form->DoModeA(TMode::mdPKT_L);
+    f.form->DoModeB(TMode::mdFSK);
+    f.form->DoTransceiver(TTransceiver::FTDX5000);
+    f.form->DoPowerControlWatt(200);
+    f.form->show();
+    QCoreApplication::processEvents();
+    const auto found = testsupport::UnreadableTexts(*f.form);
+    EXPECT_TRUE(found.empty()) << testsupport::Describe(found).toStdString();
 }
 
 TEST(ServerMainTest, ModeLabels)
