@@ -84,7 +84,9 @@ std::optional<TDrawnText> ButtonText(const QAbstractButton& button)
     const QString text = WithoutMnemonic(button.text());
     if (text.isEmpty())
         return std::nullopt;
-    if (const auto* tool = qobject_cast<const QToolButton*>(&button); tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly)
+    // A tool button shows its text when it has no icon to show instead.
+    if (const auto* tool = qobject_cast<const QToolButton*>(&button);
+        tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull())
         return std::nullopt;
     QStyleOptionButton opt;
     opt.initFrom(&button);
@@ -106,9 +108,10 @@ std::optional<TDrawnText> ButtonText(const QAbstractButton& button)
         t.ink = QRect(button.rect().topLeft(), QSize(t.room.x() + t.needed.width(), button.height()));
     } else {
         // The face's frame and padding are not room for the text.
+        const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &button);
         t.room = qobject_cast<const QPushButton*>(&button)
                      ? style->subElementRect(QStyle::SE_PushButtonContents, &opt, &button)
-                     : button.rect().adjusted(3, 3, -3, -3);
+                     : button.rect().adjusted(frame + 1, frame, -frame - 1, -frame);
         t.ink = button.rect();
     }
     return t;
@@ -214,9 +217,15 @@ std::vector<TUnreadableText> UnreadableTexts(QWidget& window)
         if (!seen.isEmpty())
             inks.push_back({w, seen, t->text});
     }
-    // Two captions on one line need a gap, or they read as one text.
-    auto runTogether = [](const TInk& a, const TInk& b) {
-        if (!qobject_cast<const QLabel*>(a.widget) || !qobject_cast<const QLabel*>(b.widget))
+    // A caption without a frame (a label, a check box's text) needs a gap
+    // to the next text on its line, or the two read as one.
+    auto frameless = [](const QWidget* w) {
+        const auto* label = qobject_cast<const QLabel*>(w);
+        return (label && label->frameShape() == QFrame::NoFrame) || qobject_cast<const QCheckBox*>(w)
+            || qobject_cast<const QRadioButton*>(w);
+    };
+    auto runTogether = [&](const TInk& a, const TInk& b) {
+        if (!frameless(a.widget) && !frameless(b.widget))
             return false;
         const bool sameLine = a.rect.top() <= b.rect.bottom() && b.rect.top() <= a.rect.bottom();
         const int gap = std::max(b.rect.left() - a.rect.right(), a.rect.left() - b.rect.right()) - 1;
