@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QWidget>
@@ -125,10 +126,18 @@ std::optional<TDrawnText> GroupTitle(const QGroupBox& box)
     TDrawnText t;
     t.text = text;
     t.needed = TextSize(QFontMetrics(box.font()), text);
-    // Room for the frame's corner on either side and a check box in front.
-    const int indicator = box.isCheckable() ? box.style()->pixelMetric(QStyle::PM_IndicatorWidth) + 4 : 0;
-    t.room = QRect(8 + indicator, 0, std::max(0, box.width() - 16 - indicator), t.needed.height());
-    t.ink = QRect(0, 0, std::min(box.width(), 8 + indicator + t.needed.width()), t.needed.height());
+    // Where the style puts the title: from there to the frame's edge.
+    QStyleOptionGroupBox opt;
+    opt.initFrom(&box);
+    opt.text = text;
+    opt.textAlignment = box.alignment();
+    opt.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    if (box.isCheckable())
+        opt.subControls |= QStyle::SC_GroupBoxCheckBox;
+    const QRect label = box.style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, &box);
+    t.room = QRect(label.left(), label.top(), std::max(0, box.width() - label.left()), label.height());
+    t.needed.setHeight(std::min(t.needed.height(), label.height()));
+    t.ink = QRect(label.topLeft(), QSize(t.needed.width(), label.height()));
     return t;
 }
 
