@@ -260,20 +260,32 @@ TEST(ServerMainTest, SessionEndSwitchesTheRadioOffOnlyWhenSetAtStartAndOn)
     }
 }
 
+// The window on a simulated radio on a real line; the poll asks the radio,
+// which says it is on. Null when the line could not be opened.
+std::unique_ptr<ServerMainFixture> OnARadioLine(testsupport::SimulatedRadio& radio, const QByteArray& more = {})
+{
+    radio.SetPowerOn(true);
+    QString why;
+    if (!radio.OpenPty(&why)) {
+        ADD_FAILURE() << why.toStdString();
+        return nullptr;
+    }
+    auto f = std::make_unique<ServerMainFixture>("[COMPort]\nPort=" + radio.PortName().toUtf8() + "\n" + more, true,
+                                                 std::make_unique<platform::TSerialComPort>());
+    EXPECT_TRUE(f->form->RadioOpened());
+    f->timers.Advance(TServerMainForm::kPollInterval);
+    EXPECT_TRUE(radio.WaitForReceived("PS;"));
+    EXPECT_TRUE(WaitFor([&] { return f->form->PowerOn(); }));
+    return f;
+}
+
 // The same on a real line: the radio hears "PS0;" before its port closes.
 TEST(ServerMainTest, SessionEndSwitchesARealRadioOff)
 {
     testsupport::SimulatedRadio radio(TTransceiver::FTDX5000);
-    radio.SetPowerOn(true);
-    QString why;
-    ASSERT_TRUE(radio.OpenPty(&why)) << why.toStdString();
-    ServerMainFixture f("[COMPort]\nPort=" + radio.PortName().toUtf8() + "\n[Server]\nShutdownRadio=1\n", true,
-                        std::make_unique<platform::TSerialComPort>());
-    ASSERT_TRUE(f.form->RadioOpened());
-    // The poll asks the radio, which says it is on.
-    f.timers.Advance(TServerMainForm::kPollInterval);
-    ASSERT_TRUE(radio.WaitForReceived("PS;"));
-    ASSERT_TRUE(WaitFor([&] { return f.form->PowerOn(); }));
+    const auto fixture = OnARadioLine(radio, "[Server]\nShutdownRadio=1\n");
+    ASSERT_TRUE(fixture && fixture->form->PowerOn());
+    ServerMainFixture& f = *fixture;
     f.form->SessionEnd();
     EXPECT_TRUE(radio.WaitForReceived("PS0;"));
     EXPECT_FALSE(radio.PowerOn());
@@ -284,16 +296,11 @@ TEST(ServerMainTest, SessionEndSwitchesARealRadioOff)
 TEST(ServerMainTest, BothVFOsShowTheirModeOnceTheRadioReports)
 {
     testsupport::SimulatedRadio radio(TTransceiver::FT2000);
-    radio.SetPowerOn(true);
     ASSERT_TRUE(radio.SetValue("MD0", "3"));
     ASSERT_TRUE(radio.SetValue("MD1", "3"));
-    QString why;
-    ASSERT_TRUE(radio.OpenPty(&why)) << why.toStdString();
-    ServerMainFixture f("[COMPort]\nPort=" + radio.PortName().toUtf8() + "\n", true,
-                        std::make_unique<platform::TSerialComPort>());
-    ASSERT_TRUE(f.form->RadioOpened());
-    f.timers.Advance(TServerMainForm::kPollInterval);
-    ASSERT_TRUE(WaitFor([&] { return f.form->PowerOn(); }));
+    const auto fixture = OnARadioLine(radio);
+    ASSERT_TRUE(fixture && fixture->form->PowerOn());
+    ServerMainFixture& f = *fixture;
     for (int step = 0; step < 200 && f.form->FrequencyBLabel->text().isEmpty(); ++step) {
         f.timers.Advance(TFTCATInterface::kRequestInterval);
         WaitFor([&] { return !f.form->FrequencyBLabel->text().isEmpty(); }, 20);
