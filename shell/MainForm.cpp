@@ -45,6 +45,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 Q_LOGGING_CATEGORY(lcMainForm, "mavrotel.mainform", QtInfoMsg)
@@ -163,6 +164,12 @@ void TMainForm::CreateLayout()
     Paint(ToolRow, kPanelColor);
     CreateToolWindows(ToolRow);
     ToolRowScroller->setWidget(ToolRow);
+    // A window made wider by the operator can make the row scroll: the row
+    // then needs room for its scroll bar.
+    connect(ToolRowScroller->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+        if (FViewApplied && !FApplyingView)
+            FitToolRow();
+    });
     flowPlace->addWidget(ToolRowScroller);
     row->addWidget(PanelLeft);
 

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -79,6 +80,32 @@ TEST_P(MainToolRowLayoutTest, AllToolWindowsOpenCoverNothingAndStayInTheWindow)
     // The compact window still fits a 1600 x 1000 screen.
     if (row.view == 1) {
         EXPECT_LE(form->height(), 1000);
+    }
+}
+
+// A window the operator widens until the row must scroll: the window grows
+// by the scroll bar, and no tool window loses its bottom to it.
+TEST_F(MainFormTest, AWidenedToolWindowMakesRoomForTheScrollBar)
+{
+    WriteSettings("[General]\nCompactView=1\nDVKWindowVisible=1\nCWWindowVisible=1\nLogWindowVisible=1\n");
+    Create();
+    timers.Advance(TMainForm::kStartTimer1Interval);
+    form->show();
+    QCoreApplication::processEvents();
+    const int before = form->height();
+    EXPECT_FALSE(form->ToolRowScroller->horizontalScrollBar()->isVisible());
+
+    form->CWPanel->resize(700, form->CWPanel->height());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return form->ToolRowScroller->horizontalScrollBar()->maximum() > 0; }));
+    QCoreApplication::processEvents();
+    EXPECT_GT(form->height(), before);
+    const QRect viewport(form->ToolRowScroller->viewport()->mapTo(form.get(), QPoint(0, 0)),
+                         form->ToolRowScroller->viewport()->size());
+    for (QWidget* w : {static_cast<QWidget*>(form->MessagePanel), static_cast<QWidget*>(form->CWPanel),
+                       static_cast<QWidget*>(form->LogPanel)}) {
+        const QRect r(w->mapTo(form.get(), QPoint(0, 0)), w->size());
+        EXPECT_GE(viewport.bottom(), r.bottom()) << w->objectName().toStdString();
     }
 }
 
