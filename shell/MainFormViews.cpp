@@ -215,11 +215,14 @@ void TMainForm::ViewActionExecute()
         MoveToolTabs(PageControl2);
         PanelRight->show();
         FlowPanel1->show();
-        setMinimumSize(z.width, z.height + r);
+        // The pages beside the radio need their least room, or the row
+        // squeezes the radio's panel under them.
+        const int least = std::max(z.width, z.panelLeft + PanelRight->minimumSizeHint().width());
+        setMinimumSize(least, z.height + r);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         const QScreen* s = screen();
         const int width = isMaximized() && s ? s->size().width() : normalWidth;
-        resize(std::max(width, z.width), std::max(height(), z.height + r));
+        resize(std::max(width, least), std::max(height(), z.height + r));
         break;
     }
     case 2:

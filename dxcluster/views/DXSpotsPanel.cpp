@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QResizeEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -163,6 +164,22 @@ QVariant TDXSpotsModel::headerData(int section, Qt::Orientation orientation, int
 
 // --- Panel ------------------------------------------------------------------------
 
+void TDXSpotsPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    LayoutFilterRows();
+}
+
+void TDXSpotsPanel::LayoutFilterRows()
+{
+    for (const TFilterRow& row : FFilterRows) {
+        const bool below = width() < row.Width;
+        for (const auto& [w, x] : row.Tail)
+            w->move(below ? x - row.TailStart : x, below ? 22 : 0);
+        row.Panel->setFixedHeight(below ? 44 : 22);
+    }
+}
+
 TDXSpotsPanel::TDXSpotsPanel(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("DXSpotsPanel"));
@@ -233,6 +250,22 @@ TDXSpotsPanel::TDXSpotsPanel(QWidget* parent) : QWidget(parent)
     CountLabel1->setGeometry(counts, 0, 90, 22);
     CountLabel2 = new QLabel(panel2);
     CountLabel2->setGeometry(counts, 0, 90, 22);
+    // Beside the radio in the wide view the place is narrow: the second half
+    // of each row goes below the first rather than out of sight.
+    auto filterRow = [](QWidget* panel, std::initializer_list<QWidget*> tail) {
+        TFilterRow row{panel, {}, (*tail.begin())->x(), 0};
+        for (QWidget* w : tail) {
+            row.Tail.append({w, w->x()});
+            row.Width = std::max(row.Width, After(w));
+        }
+        return row;
+    };
+    FFilterRows = {filterRow(panel1, {ModeButtonAll, ModeButtonCW, ModeButtonSSB, ModeButtonDigi, CountLabel1}),
+                   filterRow(panel2, {WantedCheckBox, OptionsButton, ResetButton, CountLabel2})};
+    int least = 0;
+    for (const TFilterRow& row : FFilterRows)
+        least = std::max({least, row.TailStart, row.Width - row.TailStart});
+    setMinimumWidth(least);
 
     Model = new TDXSpotsModel(this);
     DXSpotsGrid = new QTableView(this);

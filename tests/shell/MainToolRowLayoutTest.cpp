@@ -61,6 +61,13 @@ TEST_P(MainToolRowLayoutTest, AllToolWindowsOpenCoverNothingAndStayInTheWindow)
     const QRect pages = InWindow(form->PageControl1);
     const QRect viewport = InWindow(form->ToolRowScroller->viewport());
     EXPECT_TRUE(client.contains(pages)) << "pages";
+    // Beside it in the wide view, the other pages, whole and not over it.
+    if (row.view == 0) {
+        EXPECT_TRUE(client.contains(InWindow(form->PanelRight)));
+        EXPECT_FALSE(InWindow(form->PanelRight).intersects(InWindow(form->PanelLeft)));
+        EXPECT_EQ(form->PanelLeft->width(), form->PanelLeft->minimumWidth()) << "the radio's panel is not squeezed";
+        EXPECT_LE(form->minimumWidth(), 1600) << "the wide view fits a 1600-pixel screen";
+    }
     EXPECT_TRUE(pages.contains(InWindow(form->FTTransceiverPanel)));
     EXPECT_FALSE(viewport.intersects(pages));
     // The row between the pages and the status bar, as tall as its windows.
