@@ -331,7 +331,10 @@ void TDMMessages::SetCWMessageActionExecute(int n)
         dialog = std::make_unique<TSetRTTYMessageDlg>(DialogParent);
     const QString kind = cw ? QStringLiteral("CW") : QStringLiteral("RTTY");
     dialog->Edit1->setText(GetMessage(FModeType, n));
-    dialog->Edit2->setText(GetMessageCaption(FModeType, n));
+    // "<empty>" stands for no caption: a hint, not a text to delete first.
+    const QString caption = GetMessageCaption(FModeType, n);
+    dialog->Edit2->setText(caption == kEmptyCaption ? QString() : caption);
+    dialog->Edit2->setPlaceholderText(kEmptyCaption);
     dialog->Edit2->setEnabled(n < 10);
     dialog->setWindowTitle(n == 10   ? QStringLiteral("Set %1 Message INS key").arg(kind)
                            : n == 11 ? QStringLiteral("Set %1 Message + key").arg(kind)

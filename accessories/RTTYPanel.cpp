@@ -65,9 +65,9 @@ TRTTYPanel::TRTTYPanel(QWidget* Parent) : widgets::TRCPanel(Parent)
     auto* top = new QHBoxLayout(TopPanel);
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(1);
-    OpenButton = MakeButton(TopPanel, "OpenButton", QStringLiteral("Open"), 44, QStringLiteral("Open or close MMTTY engine"), true);
+    OpenButton = MakeButton(TopPanel, "OpenButton", QStringLiteral("Open"), 44, QStringLiteral("Open or close fldigi engine"), true);
     StatusShape = MakeShape(TopPanel, "StatusShape");
-    ClearRXButton = MakeButton(TopPanel, "ClearRXButton", QStringLiteral("Clear RX"), 54, QStringLiteral("Clear monitor window"), false);
+    ClearRXButton = MakeButton(TopPanel, "ClearRXButton", QStringLiteral("Clear RX"), 58, QStringLiteral("Clear monitor window"), false);
     SquelchButton = MakeButton(TopPanel, "SquelchButton", QStringLiteral("SQ"), 29, QStringLiteral("Squelch"), true);
     RTTYMeter = new TRTTYMeter(TopPanel);
     RTTYMeter->setObjectName(QStringLiteral("RTTYMeter"));
@@ -118,7 +118,7 @@ TRTTYPanel::TRTTYPanel(QWidget* Parent) : widgets::TRCPanel(Parent)
     TXButton = MakeButton(BottomPanel, "TXButton", QStringLiteral("TX"), 44,
                           QStringLiteral("Transmit, press Escape or F12 to stop transmission"), true);
     PTTShape = MakeShape(BottomPanel, "PTTShape");
-    ClearTXButton = MakeButton(BottomPanel, "ClearTXButton", QStringLiteral("Clear TX"), 54, QStringLiteral("Clear TX window"), false);
+    ClearTXButton = MakeButton(BottomPanel, "ClearTXButton", QStringLiteral("Clear TX"), 58, QStringLiteral("Clear TX window"), false);
     DeleteCheckBox = new QCheckBox(QStringLiteral("Delete buffer"), BottomPanel);
     DeleteCheckBox->setObjectName(QStringLiteral("DeleteCheckBox"));
     DeleteCheckBox->setFixedWidth(120);
@@ -127,6 +127,8 @@ TRTTYPanel::TRTTYPanel(QWidget* Parent) : widgets::TRCPanel(Parent)
     bottom->addWidget(TXButton);
     bottom->addWidget(PTTShape);
     bottom->addWidget(ClearTXButton);
+    // Apart from the button, or "Clear TX" and "Delete buffer" read as one.
+    bottom->addSpacing(4);
     bottom->addWidget(DeleteCheckBox);
     bottom->addStretch();
 
@@ -134,8 +136,8 @@ TRTTYPanel::TRTTYPanel(QWidget* Parent) : widgets::TRCPanel(Parent)
     outer->addWidget(CenterPanel, 1);
     outer->addWidget(BottomPanel);
 
-    Paint(StatusShape, kGrey, QStringLiteral("MMTTY is closed"));
-    Paint(PTTShape, kGrey, QStringLiteral("MMTTY PTT"));
+    Paint(StatusShape, kGrey, QStringLiteral("fldigi is closed"));
+    Paint(PTTShape, kGrey, QStringLiteral("fldigi PTT"));
 
     connect(OpenButton, &QToolButton::clicked, this, [this] {
         OpenButton->setChecked(FConnected); // follows the engine, not the click
@@ -196,10 +198,10 @@ void TRTTYPanel::SetConnected(bool Value)
         return;
     FConnected = Value;
     if (Value) {
-        Paint(StatusShape, kGreen, QStringLiteral("MMTTY is active"));
+        Paint(StatusShape, kGreen, QStringLiteral("fldigi is active"));
         OpenButton->setText(QStringLiteral("Close"));
     } else {
-        Paint(StatusShape, kGrey, QStringLiteral("MMTTY is closed"));
+        Paint(StatusShape, kGrey, QStringLiteral("fldigi is closed"));
         Paint(PTTShape, kGrey, QStringLiteral("PTT is off"));
         OpenButton->setText(QStringLiteral("Open"));
         RTTYMeter->SetSignalLevel(0);

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 TLogADIFExportDlg::TLogADIFExportDlg(QWidget* Parent) : QDialog(Parent, Qt::Tool)
 {
     setObjectName(QStringLiteral("LogADIFExportDlg"));
@@ -75,6 +77,10 @@ void TLogADIFExportDlg::ExportButtonClick()
 void TLogADIFExportDlg::DoExportEvent(const QString& Text)
 {
     ExportEventLabel->setText(Text);
+    // A long result (it names the file) wraps: the dialog grows to hold it
+    // rather than draw it over the buttons.
+    ExportEventLabel->setMinimumHeight(ExportEventLabel->heightForWidth(ExportEventLabel->width()));
+    resize(width(), std::max(height(), sizeHint().height()));
     OKButton->setFocus();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/core/Timer.h"
 #include "widgets/RCLabel.h"
 
+#include <QFontMetrics>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -201,7 +202,6 @@ void TLogPanel::CreateControls()
     CallEdit->setProperty("tag", kCallTag);
     LabelPathInfo = label(QString(), 102, 5);
     LabelPathInfo->setObjectName(QStringLiteral("LabelPathInfo"));
-    LabelPathInfo->setFixedWidth(66);
     LabelPathInfo->setAlignment(Qt::AlignRight);
     LabelPathInfo->SetFontColor(QColor(0, 255, 153));
     LabelDateTime = label(QString(), 182, 23);
@@ -223,13 +223,14 @@ void TLogPanel::CreateControls()
     attach(UTCEdit, label(QStringLiteral("UTC"), 229, 5));
 
     LogQSOButton = new QPushButton(QStringLiteral("Log QSO"), this);
-    place(LogQSOButton, "LogQSOButton", 282, 19, 61, 23);
+    place(LogQSOButton, "LogQSOButton", 282, 19, 61, 22);
     LogQSOButton->installEventFilter(this);
 
     RSTsEdit = edit("RSTsEdit", QStringLiteral("RST sent"), 11, 41, 8, 55, 43, 4);
     RSTsEdit->setText(QStringLiteral("599"));
-    STXEdit = edit("STXEdit", QStringLiteral("Ser TX"), 60, 41, 57, 55, 43, 0);
-    RSTrEdit = edit("RSTrEdit", QStringLiteral("RST rcvd"), 60, 41, 57, 55, 43, 4);
+    // Apart from "RST sent", or the two captions read as one.
+    STXEdit = edit("STXEdit", QStringLiteral("Ser TX"), 67, 41, 64, 55, 43, 0);
+    RSTrEdit = edit("RSTrEdit", QStringLiteral("RST rcvd"), 67, 41, 64, 55, 43, 4);
     RSTrEdit->setText(QStringLiteral("599"));
     SRXEdit = edit("SRXEdit", QStringLiteral("Ser RX"), 180, 41, 177, 55, 43, 10);
 
@@ -287,7 +288,11 @@ void TLogPanel::CreateControls()
     LogEventLabel->setGeometry(4, 2, 262, 14);
 
     RealTimeCheckBox = new QCheckBox(QStringLiteral("real-time"), this);
-    place(RealTimeCheckBox, "RealTimeCheckBox", 282, 223, 105, 18);
+    // In the captions' small print, so it fits beside the event line.
+    QFont smallPrint = RealTimeCheckBox->font();
+    smallPrint.setPixelSize(11);
+    RealTimeCheckBox->setFont(smallPrint);
+    place(RealTimeCheckBox, "RealTimeCheckBox", 280, 223, kWidth - 280, 18);
     RealTimeCheckBox->setToolTip(QStringLiteral("real-time logging"));
     RealTimeCheckBox->setFocusPolicy(Qt::ClickFocus);
     RealTimeCheckBox->setChecked(true);
@@ -397,8 +402,8 @@ void TLogPanel::ApplyLoggingMode()
     QRZInfoShape->setVisible(!contest && useQRZ);
     QRZLoTWShape->setVisible(!contest && useQRZ);
     show(LocatorEdit, FLogOptions.ShowGridLocator());
-    LabelOf(RSTrEdit)->move(contest ? 130 : 60, 41);
-    RSTrEdit->move(contest ? 127 : 57, 55);
+    LabelOf(RSTrEdit)->move(contest ? 123 : 67, 41);
+    RSTrEdit->move(contest ? 120 : 64, 55);
     LabelOf(DXCCEdit)->move(contest ? 11 : 107, contest ? 78 : 149);
     DXCCEdit->setGeometry(contest ? 8 : 104, contest ? 94 : 163, contest ? 268 : 172, 21);
 }
@@ -597,6 +602,12 @@ void TLogPanel::ApplyRealTimeLayout()
         LabelOf(w)->setVisible(!realTime);
     }
     CallEdit->resize(realTime ? 162 : 113, CallEdit->height());
+    // Over the call edit, between its caption and the next one: the widest
+    // path, "359° 20037 km", fits whole.
+    const TRCLabel* caption = LabelOf(CallEdit);
+    const int left = caption->x() + QFontMetrics(caption->font()).horizontalAdvance(QStringLiteral("Call")) + 6;
+    const int right = realTime ? CallEdit->geometry().right() + 1 : LabelOf(DateEdit)->x() - 5;
+    LabelPathInfo->setGeometry(left, LabelPathInfo->y(), right - left, LabelPathInfo->height());
 }
 
 void TLogPanel::UpdateQSLVisibility()

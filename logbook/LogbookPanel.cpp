@@ -188,15 +188,16 @@ TLogbookPanel::TLogbookPanel(QWidget* Parent) : QWidget(Parent)
     Panel1->setFont(GridFont());
     DXCCLabel = new QLabel(QStringLiteral("DXCC Entity"), Panel1);
     DXCCLabel->setStyleSheet(QStringLiteral("color: rgb(192,192,192);"));
-    DXCCLabel->setGeometry(4, 4, 64, 16);
+    DXCCLabel->setGeometry(4, 4, DXCCLabel->sizeHint().width(), 16);
+    const int comboLeft = DXCCLabel->geometry().right() + 5;
     DXCCComboBox = new QComboBox(Panel1);
     DXCCComboBox->setObjectName(QStringLiteral("DXCCComboBox"));
     DXCCComboBox->setToolTip(QStringLiteral("Filter by DXCC Entities"));
-    DXCCComboBox->setGeometry(72, 0, 200, 21);
+    DXCCComboBox->setGeometry(comboLeft, 0, 200, 21);
     CountLabel1 = new QLabel(Panel1);
     CountLabel1->setObjectName(QStringLiteral("CountLabel1"));
     CountLabel1->setStyleSheet(QStringLiteral("color: rgb(192,192,192);"));
-    CountLabel1->setGeometry(72 + 200 + 10, 4, 200, 16);
+    CountLabel1->setGeometry(comboLeft + 200 + 10, 4, 200, 16);
     connect(DXCCComboBox, &QComboBox::activated, this, [this] { DXCCComboBoxChange(); });
     layout->addWidget(Panel1);
 

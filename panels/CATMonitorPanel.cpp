@@ -17,6 +17,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <exception>
 
 Q_LOGGING_CATEGORY(lcCATMonitor, "mavrotel.catmonitor")
@@ -63,7 +64,8 @@ void StyleText(QWidget* widget, bool blackBackground)
 QCheckBox* MakeCheckBox(QGroupBox* group, const char* caption, int top, int width, bool checked)
 {
     auto* box = new QCheckBox(QString::fromLatin1(caption), group);
-    box->setGeometry(8, top, width, 19);
+    // Never narrower than its caption in the font in use.
+    box->setGeometry(8, top, std::max(width, box->sizeHint().width()), 19);
     box->setChecked(checked);
     return box;
 }
@@ -85,8 +87,8 @@ TCATMonitorPanel::TCATMonitorPanel(QWidget* parent) : widgets::TRCPanel(parent)
     resize(457, 433);
 
     CATMonitorLabel1 = new widgets::TRCLabel(QStringLiteral("Send CAT Command"), this);
-    CATMonitorLabel1->setGeometry(3, 3, 99, 13);
     StyleText(CATMonitorLabel1, false);
+    CATMonitorLabel1->setGeometry(3, 3, CATMonitorLabel1->sizeHint().width(), CATMonitorLabel1->sizeHint().height());
     CATMonitorLabel1->SetFontColor(widgets::FromBGR(widgets::clSilver));
 
     CATMonitorEdit = new QLineEdit(this);
@@ -109,7 +111,7 @@ TCATMonitorPanel::TCATMonitorPanel(QWidget* parent) : widgets::TRCPanel(parent)
     setTabOrder(CATMonitorEdit, CATMonitorMemo);
 
     CATMonitorGroupBox = new QGroupBox(QStringLiteral(" Show "), this);
-    CATMonitorGroupBox->setGeometry(311, 49, 137, 160);
+    CATMonitorGroupBox->setGeometry(311, 49, 160, 160);
     CATMonitorCB1 = MakeCheckBox(CATMonitorGroupBox, "TX commands", 16, 94, true);
     CATMonitorCB2 = MakeCheckBox(CATMonitorGroupBox, "RX/TX markers", 41, 100, true);
     CATMonitorCB3 = MakeCheckBox(CATMonitorGroupBox, "Frequency (FA, FB)", 65, 117, true);

@@ -129,6 +129,23 @@ void PowerSymbol(QPainter& p, QPointF c, qreal r, const QColor& colour)
     p.drawLine(QPointF(c.x(), c.y() - r - 1.5), QPointF(c.x(), c.y() - 0.5));
 }
 
+// A legend too wide for a narrow key is squeezed sideways rather than made
+// smaller: "RTTY" on a key 18 pixels wide stays as tall as "CW".
+void SqueezedText(QPainter& p, const QRectF& box, const QString& text, const QColor& colour, int pixels)
+{
+    const QFont font = LegendFont(pixels, true);
+    const qreal wide = QFontMetricsF(font).horizontalAdvance(text);
+    const qreal squeeze = std::max<qreal>(wide > box.width() ? box.width() / wide : 1.0, 0.7);
+    p.save();
+    p.setFont(font);
+    p.setPen(colour);
+    p.translate(box.center());
+    p.scale(squeeze, 1.0);
+    const QRectF wideBox(-std::max(wide, box.width()) / 2, -box.height() / 2, std::max(wide, box.width()), box.height());
+    p.drawText(wideBox, int(Qt::AlignCenter), text);
+    p.restore();
+}
+
 void PaintKey(QPainter& p, const QRect& cell, TState state, const TKeyArt& art)
 {
     p.fillRect(cell, kSurface);
@@ -176,7 +193,8 @@ void PaintKey(QPainter& p, const QRect& cell, TState state, const TKeyArt& art)
         return;
     }
 
-    QRectF textBox = body.adjusted(1.5, 0, -1.5, 0);
+    // The narrow mode keys need every column of their face for "RTTY".
+    QRectF textBox = art.KeyWidth <= 20 ? body : body.adjusted(1.5, 0, -1.5, 0);
     if (art.Led != TLed::None) {
         const qreal w = std::max<qreal>(6, body.width() * 0.42);
         const QRectF led(body.center().x() - w / 2, body.top() + 2.5, w, body.height() >= 14 ? 2.5 : 2);
@@ -191,10 +209,16 @@ void PaintKey(QPainter& p, const QRect& cell, TState state, const TKeyArt& art)
                                    : QColor(0xEC, 0xEC, 0xEE);
     const QStringList lines = text.split(u'\n');
     const qreal lineHeight = textBox.height() / lines.size();
-    const int pixels = std::clamp(int(lineHeight) - 2, 6, 9);
+    // Without a lamp the legend has the whole face: the band keys are 8
+    // pixels high inside, and their digits may reach into the moulding, or
+    // they would be 4 pixels high.
+    const int pixels = art.Led == TLed::None ? std::min(int(lineHeight) + 3, 11) : std::clamp(int(lineHeight) - 2, 6, 9);
     for (int i = 0; i < lines.size(); ++i) {
         const QRectF line(textBox.left(), textBox.top() + i * lineHeight, textBox.width(), lineHeight);
-        DrawText(p, line, lines[i], colour, pixels);
+        if (art.Led == TLed::None)
+            SqueezedText(p, line, lines[i], colour, pixels);
+        else
+            DrawText(p, line, lines[i], colour, pixels);
     }
 }
 

@@ -469,6 +469,7 @@ void TFTTransceiverPanel2000::LayoutLabels()
     // Right-aligned under its own slider: at its full width the speed would
     // run into the pitch label beside it.
     KeySpeedLabel->resize(KeySpeedBar->x() + KeySpeedBar->width() - KeySpeedLabel->x(), KeySpeedLabel->height());
+    KeyPitchLabel->resize(NoiseBlankerALabel->x() - 1 - KeyPitchLabel->x(), KeyPitchLabel->height());
     VRFALabel->hide();
 
     SquelchALabel->setGeometry(382, kLabelTop, 28, 10);

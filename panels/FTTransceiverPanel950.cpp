@@ -350,6 +350,7 @@ void TFTTransceiverPanel950::LayoutLabels()
     // These two size themselves to their text; here they share the width
     // of their two bars, so neither runs into the other.
     KeySpeedLabel->resize(20, KeySpeedLabel->height());
+    KeySpeedLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     KeyPitchLabel->resize(34, KeyPitchLabel->height());
 }
 

@@ -56,8 +56,10 @@ widgets::TRCPanel* ReadoutPanel(int x, int y, QWidget* parent)
 widgets::TRCLabel* ReadoutLabel(const QString& text, widgets::TRCPanel* parent)
 {
     auto* label = new widgets::TRCLabel(text, parent);
-    label->setGeometry(8, 0, 104, 23);
-    QFont font = widgets::MapFontPixels(QStringLiteral("Courier New"), 21);
+    label->setGeometry(8, 0, 96, 23);
+    // The mapped face is taller than the one the panel was drawn for: at 21
+    // pixels its digits would be cut at the panel's edge.
+    QFont font = widgets::MapFontPixels(QStringLiteral("Courier New"), 19);
     font.setBold(true);
     label->setFont(font);
     label->SetFontColor(FromBGR(ReadoutColor));

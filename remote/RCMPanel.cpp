@@ -90,14 +90,15 @@ TRCMPanel::TRCMPanel(QWidget* parent) : widgets::TRCPanel(parent)
     AddLabel(QStringLiteral("Remote Connection Monitor"), 12, 5, 160, Qt::AlignLeft);
     LabelPosition = new TRCLabel(this);
     LabelPosition->setObjectName(QStringLiteral("LabelPosition"));
+    // The values reach left to the captions' ends: "99999 ms" (no answer) fits.
     AddLabel(QStringLiteral("Latency"), 12, 170, 70, Qt::AlignLeft);
-    LabelLatencyValue = AddLabel(Ms(0), 66, 170, 54, Qt::AlignRight);
+    LabelLatencyValue = AddLabel(Ms(0), 62, 170, 58, Qt::AlignRight);
     AddLabel(QStringLiteral("Min"), 12, 188, 70, Qt::AlignLeft);
-    LabelMinValue = AddLabel(Ms(0), 66, 188, 54, Qt::AlignRight);
+    LabelMinValue = AddLabel(Ms(0), 62, 188, 58, Qt::AlignRight);
     AddLabel(QStringLiteral("Average"), 12, 206, 70, Qt::AlignLeft);
-    LabelAverageValue = AddLabel(Ms(0), 66, 206, 54, Qt::AlignRight);
+    LabelAverageValue = AddLabel(Ms(0), 62, 206, 58, Qt::AlignRight);
     AddLabel(QStringLiteral("Max"), 12, 224, 70, Qt::AlignLeft);
-    LabelMaxValue = AddLabel(Ms(0), 66, 224, 54, Qt::AlignRight);
+    LabelMaxValue = AddLabel(Ms(0), 62, 224, 58, Qt::AlignRight);
     AddLabel(QStringLiteral("Logon"), 128, 170, 60, Qt::AlignLeft);
     LabelLogonValue = AddLabel(QStringLiteral("00:00"), 192, 170, 32, Qt::AlignRight);
     AddLabel(QStringLiteral("Runtime"), 128, 188, 60, Qt::AlignLeft);

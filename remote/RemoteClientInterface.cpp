@@ -66,10 +66,16 @@ void TRCM::Add(int32_t v)
     g_ring.Next = (g_ring.Next + 1) % kRingSize;
     if (g_ring.Count < kRingSize)
         ++g_ring.Count;
+    // A 0 is the reset at connecting, no round trip: like the minimum, the
+    // average leaves it out, or it would show below the minimum.
     int64_t sum = 0;
+    int trips = 0;
     for (int i = 0; i < g_ring.Count; ++i)
-        sum += g_ring.Values[i];
-    const auto avg = int32_t(sum / g_ring.Count);
+        if (g_ring.Values[i] > 0) {
+            sum += g_ring.Values[i];
+            ++trips;
+        }
+    const auto avg = trips > 0 ? int32_t(sum / trips) : 0;
     if (avg != FAvg) {
         FAvg = avg;
         Raise(FOwner.OnRCMAverage, avg);

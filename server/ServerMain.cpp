@@ -215,11 +215,11 @@ void TServerMainForm::CreateComponents()
     PanelMMTTY = NewPanel(this, kPanelSmall);
     {
         QHBoxLayout* row = Row(PanelMMTTY);
-        row->addWidget(Caption(QStringLiteral("MMTTY"), PanelMMTTY));
+        row->addWidget(Caption(QStringLiteral("fldigi"), PanelMMTTY));
         MMTTYShape = NewShape(PanelMMTTY);
         row->addWidget(MMTTYShape);
         MMTTYCheckBox = new QCheckBox(QStringLiteral("On / off"), PanelMMTTY);
-        MMTTYCheckBox->setToolTip(QStringLiteral("Open MMTTY Engine"));
+        MMTTYCheckBox->setToolTip(QStringLiteral("Open fldigi Engine"));
         row->addWidget(MMTTYCheckBox, 1);
         connect(MMTTYCheckBox, &QCheckBox::clicked, this, [this] { MMTTYCheckBoxClick(); });
     }
@@ -831,6 +831,11 @@ QString TServerMainForm::FormatFrequency(int64_t Hz, const QLocale& Locale)
 void TServerMainForm::DoFrequency(uint8_t VFO, int32_t Hz)
 {
     (VFO == 1 ? FrequencyBLabel : FrequencyALabel)->setText(FormatFrequency(Hz, FrequencyLocale));
+    // The engine reports a mode only when it changes: a radio that is in
+    // the engine's starting mode would leave the label blank.
+    QLabel* mode = VFO == 1 ? ModeBLabel : ModeALabel;
+    if (mode->text().isEmpty())
+        mode->setText(ModeName(VFO == 1 ? Engine().ModeB() : Engine().ModeA(), QString()));
 }
 
 QString TServerMainForm::ModeName(TMode Mode, const QString& Current)

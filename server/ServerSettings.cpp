@@ -55,7 +55,7 @@ TServerSettingsDlg::TServerSettingsDlg(const TSettingsModules& Modules, ISetting
         {"WinKeyer", 1, FrameCW, "FrameCW"},
         {"Devices", 1, FrameDVK, "FrameDVK"},
         {"DVK", 2, FrameDVK, "FrameDVK"},
-        {"MMTTY", 2, FrameMMTTY, "FrameMMTTY"},
+        {"fldigi", 2, FrameMMTTY, "FrameMMTTY"},
         {"IPC", 2, FrameIPC, "FrameIPC"},
     };
     std::vector<TSettingsPage*> pages{FrameServerApplication, s.COMPort,           s.Server,

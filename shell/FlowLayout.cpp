@@ -1,5 +1,6 @@
 #include "shell/FlowLayout.h"
 
+#include <QEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -8,6 +9,9 @@ TFlowLayout::TFlowLayout(QWidget* parent) : QLayout(parent)
 {
     setContentsMargins(0, 0, 0, 0);
     setSpacing(0);
+    // The row's widget is always exactly the row: what scrolls it needs its
+    // true width.
+    setSizeConstraint(QLayout::SetFixedSize);
 }
 
 TFlowLayout::~TFlowLayout()
@@ -16,7 +20,19 @@ TFlowLayout::~TFlowLayout()
         delete item;
 }
 
-void TFlowLayout::addItem(QLayoutItem* item) { FItems.append(item); }
+void TFlowLayout::addItem(QLayoutItem* item)
+{
+    FItems.append(item);
+    if (QWidget* w = item->widget())
+        w->installEventFilter(this);
+}
+
+bool TFlowLayout::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize)
+        invalidate();
+    return QLayout::eventFilter(watched, event);
+}
 
 QLayoutItem* TFlowLayout::itemAt(int index) const
 {
@@ -40,16 +56,20 @@ QSize SizeOf(const QLayoutItem* item)
 
 } // namespace
 
-int TFlowLayout::heightForWidth(int width) const { return Arrange(QRect(0, 0, width, 0), false); }
-
-QSize TFlowLayout::sizeHint() const { return minimumSize(); }
-
 QSize TFlowLayout::minimumSize() const
 {
-    QSize size;
-    for (const QLayoutItem* item : FItems)
-        if (!item->isEmpty())
-            size = size.expandedTo(SizeOf(item));
+    const int gap = std::max(spacing(), 0);
+    QSize size(0, 0);
+    int shown = 0;
+    for (const QLayoutItem* item : FItems) {
+        if (item->isEmpty())
+            continue;
+        const QSize one = SizeOf(item);
+        size.rwidth() += one.width();
+        size.setHeight(std::max(size.height(), one.height()));
+        ++shown;
+    }
+    size.rwidth() += gap * std::max(shown - 1, 0);
     const QMargins m = contentsMargins();
     return size + QSize(m.left() + m.right(), m.top() + m.bottom());
 }
@@ -57,30 +77,14 @@ QSize TFlowLayout::minimumSize() const
 void TFlowLayout::setGeometry(const QRect& rect)
 {
     QLayout::setGeometry(rect);
-    Arrange(rect, true);
-}
-
-int TFlowLayout::Arrange(const QRect& rect, bool place) const
-{
     const QRect area = rect.marginsRemoved(contentsMargins());
     const int gap = std::max(spacing(), 0);
     int x = area.x();
-    int y = area.y();
-    int rowHeight = 0;
     for (QLayoutItem* item : FItems) {
         if (item->isEmpty())
             continue;
         const QSize size = SizeOf(item);
-        if (x > area.x() && x + size.width() > area.right() + 1) {
-            x = area.x();
-            y += rowHeight + gap;
-            rowHeight = 0;
-        }
-        if (place)
-            item->setGeometry(QRect(QPoint(x, y), size));
+        item->setGeometry(QRect(QPoint(x, area.y()), size));
         x += size.width() + gap;
-        rowHeight = std::max(rowHeight, size.height());
     }
-    const QMargins m = contentsMargins();
-    return y + rowHeight - rect.y() + m.bottom();
 }

@@ -1,7 +1,9 @@
 // The tool-window row below the front panel: its widgets side by side in
-// their insertion order, left to right, wrapping to a further row when the
-// next one does not fit. Hidden widgets take no place. Each widget keeps
-// the size it was given: the layout only places it.
+// their insertion order, left to right, on one row that never wraps (a
+// wrapped row would fall out of the panel's sight); the main window puts
+// the row in a scroll area, so a row wider than its place scrolls. Hidden
+// widgets take no place. Each widget keeps the size it was given: the
+// layout only places it.
 #pragma once
 
 #include <QLayout>
@@ -18,16 +20,15 @@ public:
     QLayoutItem* takeAt(int index) override;
 
     Qt::Orientations expandingDirections() const override { return {}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    QSize sizeHint() const override;
+    QSize sizeHint() const override { return minimumSize(); }
+    // The whole row: the widths side by side, the tallest height.
     QSize minimumSize() const override;
     void setGeometry(const QRect& rect) override;
 
-private:
-    // Lays the items out in rect (only measures when place is false) and
-    // returns the height used.
-    int Arrange(const QRect& rect, bool place) const;
+protected:
+    // A window that changes its own size makes room for itself.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
+private:
     QList<QLayoutItem*> FItems;
 };

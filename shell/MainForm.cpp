@@ -44,6 +44,8 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 Q_LOGGING_CATEGORY(lcMainForm, "mavrotel.mainform", QtInfoMsg)
@@ -147,7 +149,28 @@ void TMainForm::CreateLayout()
     FlowPanel1->setObjectName(QStringLiteral("FlowPanel1"));
     Paint(FlowPanel1, kPanelColor);
     left->addWidget(FlowPanel1, 1);
-    CreateToolWindows(FlowPanel1);
+    // One row that scrolls sideways when it is wider than the panel: a
+    // wrapped row would fall out of the window's sight.
+    auto* flowPlace = new QVBoxLayout(FlowPanel1);
+    flowPlace->setContentsMargins(0, 0, 0, 0);
+    ToolRowScroller = new QScrollArea(FlowPanel1);
+    ToolRowScroller->setObjectName(QStringLiteral("ToolRowScroller"));
+    ToolRowScroller->setFrameShape(QFrame::NoFrame);
+    ToolRowScroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ToolRowScroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Paint(ToolRowScroller->viewport(), kPanelColor);
+    ToolRow = new QWidget;
+    ToolRow->setObjectName(QStringLiteral("ToolRow"));
+    Paint(ToolRow, kPanelColor);
+    CreateToolWindows(ToolRow);
+    ToolRowScroller->setWidget(ToolRow);
+    // A window made wider by the operator can make the row scroll: the row
+    // then needs room for its scroll bar.
+    connect(ToolRowScroller->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+        if (FViewApplied && !FApplyingView)
+            FitToolRow();
+    });
+    flowPlace->addWidget(ToolRowScroller);
     row->addWidget(PanelLeft);
 
     PanelRight = new QWidget(central);

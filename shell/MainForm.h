@@ -25,6 +25,7 @@ class QAction;
 class QActionGroup;
 class QLabel;
 class QMenu;
+class QScrollArea;
 class QTabWidget;
 class TDMFT2K;
 class TToolWindowNote;
@@ -211,6 +212,9 @@ public:
     QLabel* FrontPanelNote = nullptr;
     panels::TFTTransceiverPanel* FTTransceiverPanel = nullptr;
     QWidget* FlowPanel1 = nullptr;
+    // FlowPanel1's row of tool windows and what scrolls it.
+    QScrollArea* ToolRowScroller = nullptr;
+    QWidget* ToolRow = nullptr;
     QWidget* PanelRight = nullptr;
     QTabWidget* PageControl2 = nullptr;
     TMainStatusBar* StatusBarPanel = nullptr;
@@ -325,8 +329,10 @@ private:
     void YieldShortcutsTo(const QList<QAction*>& Actions);
     void SizeToolWindows();
     void StoreToolWindows();
-    // The tool-row height R of the stored flags.
+    // The tool-row height R of the stored flags, with room for the scroll
+    // bar when the windows they show are wider than the row.
     int ToolRowHeight() const;
+    int ToolRowWidth() const;
     // After a toggle: the current view's height rules for the new row.
     void FitToolRow();
     void BindEvents();

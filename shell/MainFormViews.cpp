@@ -22,11 +22,12 @@
 #include "panels/YaesuRotatorPanel.h"
 #include "remote/RCMPanel.h"
 #include "shell/FlowLayout.h"
-#include "shell/ToolWindowNote.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QTabWidget>
 #include <QWheelEvent>
@@ -63,13 +64,6 @@ constexpr int kWheelNotch = 120;
 void TMainForm::CreateToolWindows(QWidget* Flow)
 {
     auto* flow = new TFlowLayout(Flow);
-    auto note = [&](const char* name, const QString& what, int width) {
-        auto* w = new TToolWindowNote(what, Flow);
-        w->setObjectName(QLatin1String(name));
-        w->resize(width, kToolRowHeight);
-        flow->addWidget(w);
-        return w;
-    };
     MessagePanel = new TMessagePanel(Flow);
     flow->addWidget(MessagePanel);
     CWPanel = new TCWPanel(Flow);
@@ -105,7 +99,7 @@ void TMainForm::SizeToolWindows()
                                        panels::TYaesuRotatorPanel::MinHeight, panels::TYaesuRotatorPanel::MaxHeight));
     YaesuRotatorPanel->SetPushAndHold(ini.RotorPushAndHold);
     YaesuRotatorPanel->SetRotatorPresets(ini.RotatorPresetItems);
-    FlowPanel1->layout()->invalidate();
+    ToolRow->layout()->invalidate();
 }
 
 // Where a window could not be shown (the basic view hides the row, the
@@ -140,7 +134,26 @@ int TMainForm::ToolRowHeight() const
     const TDMIni& ini = DMIni();
     const bool any = ini.PositionMessages.Visible || ini.PositionCW.Visible || ini.PositionLog.Visible
         || ini.PositionRTTY.Visible || ini.PositionRCM.Visible || ini.PositionRotator.Visible;
-    return any ? kToolRowHeight : 0;
+    if (!any)
+        return 0;
+    const bool scrolls = ToolRowWidth() > SizesOf(Engine().Transceiver()).panelLeft;
+    return kToolRowHeight + (scrolls ? ToolRowScroller->horizontalScrollBar()->sizeHint().height() : 0);
+}
+
+// The widths of the windows the stored flags show on the row.
+int TMainForm::ToolRowWidth() const
+{
+    const TDMIni& ini = DMIni();
+    const bool client = DM().ApplicationType() == TApplicationType::isRemoteClient;
+    const std::pair<bool, const QWidget*> windows[] = {
+        {ini.PositionMessages.Visible, MessagePanel}, {ini.PositionCW.Visible, CWPanel},
+        {ini.PositionLog.Visible, LogPanel},          {ini.PositionRTTY.Visible, RTTYPanel},
+        {client && ini.PositionRCM.Visible, RCMPanel}, {ini.PositionRotator.Visible, YaesuRotatorPanel}};
+    int width = 0;
+    for (const auto& [shown, window] : windows)
+        if (shown)
+            width += window->width();
+    return width;
 }
 
 // --- Tabs ---------------------------------------------------------------------------------
@@ -202,11 +215,14 @@ void TMainForm::ViewActionExecute()
         MoveToolTabs(PageControl2);
         PanelRight->show();
         FlowPanel1->show();
-        setMinimumSize(z.width, z.height + r);
+        // The pages beside the radio need their least room, or the row
+        // squeezes the radio's panel under them.
+        const int least = std::max(z.width, z.panelLeft + PanelRight->minimumSizeHint().width());
+        setMinimumSize(least, z.height + r);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         const QScreen* s = screen();
         const int width = isMaximized() && s ? s->size().width() : normalWidth;
-        resize(std::max(width, z.width), std::max(height(), z.height + r));
+        resize(std::max(width, least), std::max(height(), z.height + r));
         break;
     }
     case 2:

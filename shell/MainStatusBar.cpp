@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kShapeDesignLeft = 116;
@@ -136,6 +138,26 @@ void TMainStatusBar::UpdateForRole(TApplicationType Role)
     for (QToolButton* b : {AudioConnectButton, TransmitButton, ChannelLeftButton, ChannelRightButton})
         b->setVisible(client);
     ClientConnectButton->setVisible(client && ClientConnectButton->defaultAction());
+    if (client)
+        FitClientPanels();
+}
+
+// The design widths were made for a smaller font: the role text, the
+// connect button and the lamp go side by side, and the latency field takes
+// five digits, each panel growing as far as its contents need.
+void TMainStatusBar::FitClientPanels()
+{
+    const QFontMetrics fm(font());
+    const int textRight = StatusBarPanel0->contentsRect().left() + fm.horizontalAdvance(StatusBarPanel0->text());
+    int buttonWidth = 0;
+    for (const QString& caption : {QStringLiteral("Connect"), QStringLiteral("Disconnect")})
+        buttonWidth = std::max(buttonWidth, fm.horizontalAdvance(caption) + 12);
+    const int buttonLeft = std::max(textRight + 6, kShapeDesignLeft - 2 - buttonWidth);
+    ClientConnectButton->setGeometry(buttonLeft, 1, buttonWidth, kHeight - 2);
+    ConnectShape->move(std::max(kShapeDesignLeft, ClientConnectButton->geometry().right() + 3), kShapeTop);
+    SetPanelWidth(StatusBarPanel0, std::max(kPanel0Width, ConnectShape->geometry().right() + 1 + 6));
+    const int frame = 2 * StatusBarPanel1->frameWidth();
+    SetPanelWidth(StatusBarPanel1, std::max(kPanel1Width, fm.horizontalAdvance(QStringLiteral(" 99999 ms")) + frame + 4));
 }
 
 void TMainStatusBar::SetShapeColor(uint32_t Bgr)

@@ -59,6 +59,8 @@ public:
     QToolButton* PresetButton4 = nullptr;
 
 private:
+    void FitClientPanels();
+
     static void SetPanelWidth(QLabel* Panel, int Width);
 
     uint32_t FShapeColor = 0;

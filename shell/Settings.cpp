@@ -99,7 +99,7 @@ TSettingsDlg::TSettingsDlg(const TSettingsModules& Modules, ISettingsDevices& De
         {"CW Messages I", 2, FrameCWMessages1, "FrameCWMessages1"},
         {"CW Messages II", 2, FrameCWMessages2, "FrameCWMessages2"},
         {"RTTY", 1, FrameMMTTY, "FrameMMTTY"},
-        {"MMTTY Engine", 2, FrameMMTTY, "FrameMMTTY"},
+        {"fldigi Engine", 2, FrameMMTTY, "FrameMMTTY"},
         {"RTTY Messages", 2, FrameFSKMessages, "FrameFSKMessages"},
         {"Log Book", 1, FrameLogLoTW, "FrameLogLoTW"},
         {"LoTW", 2, FrameLogLoTW, "FrameLogLoTW"},

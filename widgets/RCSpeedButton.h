@@ -52,6 +52,8 @@ TButtonLayoutResult CalcButtonLayout(QRect client, QSize glyphSize, QSize textSi
 
 class TRCSpeedButton : public QWidget {
     Q_OBJECT
+    // For tools that read every text of a window.
+    Q_PROPERTY(QString Caption READ Caption)
 public:
     explicit TRCSpeedButton(QWidget* parent = nullptr);
 

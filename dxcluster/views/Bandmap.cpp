@@ -216,6 +216,9 @@ void TBandmap::ApplyFrequency(int32_t& Field, int32_t Value, bool Selected)
         } else {
             FPositionY = row;
         }
+        // Tuned from elsewhere; under the mouse the readout is the mouse's.
+        if (!underMouse())
+            UpdateReadout(-1);
     }
     if (!FRefreshTimer->Enabled())
         Redraw();

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QResizeEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -45,6 +46,7 @@ struct TButtonText {
     const char* hint;
 };
 
+// Never narrower than its caption in the font in use.
 QToolButton* MakeButton(QWidget* parent, const QString& caption, const QString& hint, int x, int w)
 {
     auto* b = new QToolButton(parent);
@@ -52,9 +54,12 @@ QToolButton* MakeButton(QWidget* parent, const QString& caption, const QString& 
     b->setToolTip(hint);
     b->setCheckable(true);
     b->setAutoRaise(false);
-    b->setGeometry(x, 0, w, 22);
+    b->setGeometry(x, 0, std::max(w, b->fontMetrics().horizontalAdvance(caption) + 8), 22);
     return b;
 }
+
+// Where the next control of a filter row goes.
+int After(const QWidget* w, int gap = 0) { return w->geometry().right() + 1 + gap; }
 
 } // namespace
 
@@ -160,6 +165,22 @@ QVariant TDXSpotsModel::headerData(int section, Qt::Orientation orientation, int
 
 // --- Panel ------------------------------------------------------------------------
 
+void TDXSpotsPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    LayoutFilterRows();
+}
+
+void TDXSpotsPanel::LayoutFilterRows()
+{
+    for (const TFilterRow& row : FFilterRows) {
+        const bool below = width() < row.Width;
+        for (const auto& [w, x] : row.Tail)
+            w->move(below ? x - row.TailStart : x, below ? 22 : 0);
+        row.Panel->setFixedHeight(below ? 44 : 22);
+    }
+}
+
 TDXSpotsPanel::TDXSpotsPanel(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("DXSpotsPanel"));
@@ -184,19 +205,22 @@ TDXSpotsPanel::TDXSpotsPanel(QWidget* parent) : QWidget(parent)
     static const char* const bands[11] = {"160m", "80m", "60m", "40m", "30m", "20m", "17m", "15m", "12m", "10m", "6m"};
     for (int i = 0; i < 11; ++i) {
         const QString name = QString::fromLatin1(bands[i]);
-        BandButtons[i] = MakeButton(panel1, name, QStringLiteral("Filter %1 spots").arg(name), 34 + 34 * i, 34);
+        BandButtons[i] = MakeButton(panel1, name, QStringLiteral("Filter %1 spots").arg(name),
+                                    After(i == 0 ? BandButtonAll : BandButtons[i - 1]), 34);
         BandButtons[i]->setObjectName(QStringLiteral("BandButton") + name);
     }
-    SpaceHolderButton = MakeButton(panel1, QString(), QString(), 408, 9);
+    // Only a gap between the band and the mode buttons: a button without a
+    // caption reads as a fault.
+    SpaceHolderButton = MakeButton(panel1, QString(), QString(), After(BandButtons[10]), 9);
     SpaceHolderButton->setEnabled(false);
-    ModeButtonAll = MakeButton(panel1, QStringLiteral("All"), QStringLiteral("Show all modes"), 417, 35);
+    SpaceHolderButton->hide();
+    ModeButtonAll = MakeButton(panel1, QStringLiteral("All"), QStringLiteral("Show all modes"), After(SpaceHolderButton), 34);
     ModeButtonAll->setChecked(true);
-    ModeButtonCW = MakeButton(panel1, QStringLiteral("CW"), QStringLiteral("Filter CW spots"), 451, 35);
-    ModeButtonSSB = MakeButton(panel1, QStringLiteral("SSB"), QStringLiteral("Filter Phone spots"), 485, 35);
-    ModeButtonDigi = MakeButton(panel1, QStringLiteral("DIGI"), QStringLiteral("Filter Digital Modes"), 519, 35);
+    ModeButtonCW = MakeButton(panel1, QStringLiteral("CW"), QStringLiteral("Filter CW spots"), After(ModeButtonAll), 34);
+    ModeButtonSSB = MakeButton(panel1, QStringLiteral("SSB"), QStringLiteral("Filter Phone spots"), After(ModeButtonCW), 34);
+    ModeButtonDigi = MakeButton(panel1, QStringLiteral("DIGI"), QStringLiteral("Filter Digital Modes"), After(ModeButtonSSB), 34);
     // System fonts stand in for the design's: texts get the room they need.
     CountLabel1 = new QLabel(panel1);
-    CountLabel1->setGeometry(562, 0, 90, 22);
 
     ContButtonAll = MakeButton(panel2, QStringLiteral("All"), QStringLiteral("Show all continents"), 0, 34);
     ContButtonAll->setChecked(true);
@@ -218,12 +242,31 @@ TDXSpotsPanel::TDXSpotsPanel(QWidget* parent) : QWidget(parent)
     WantedCheckBox->resize(std::max(90, WantedCheckBox->sizeHint().width()), 22);
     WantedCheckBox->setToolTip(QStringLiteral("Filter on wanted spots if checked"));
     OptionsButton = MakeButton(panel2, QStringLiteral("Options"), QStringLiteral("Clear spots and show spots options"),
-                               476, 46);
+                               After(WantedCheckBox, 4), 46);
     OptionsButton->setCheckable(false);
-    ResetButton = MakeButton(panel2, QStringLiteral("Reset"), QStringLiteral("Reset all filters"), 476 + 46 + 1, 34);
+    ResetButton = MakeButton(panel2, QStringLiteral("Reset"), QStringLiteral("Reset all filters"), After(OptionsButton, 1), 34);
     ResetButton->setCheckable(false);
+    // Both counts in one column, after the wider of the two rows.
+    const int counts = std::max(After(ModeButtonDigi), After(ResetButton)) + 10;
+    CountLabel1->setGeometry(counts, 0, 90, 22);
     CountLabel2 = new QLabel(panel2);
-    CountLabel2->setGeometry(562, 0, 90, 22);
+    CountLabel2->setGeometry(counts, 0, 90, 22);
+    // Beside the radio in the wide view the place is narrow: the second half
+    // of each row goes below the first rather than out of sight.
+    auto filterRow = [](QWidget* panel, std::initializer_list<QWidget*> tail) {
+        TFilterRow row{panel, {}, (*tail.begin())->x(), 0};
+        for (QWidget* w : tail) {
+            row.Tail.append({w, w->x()});
+            row.Width = std::max(row.Width, After(w));
+        }
+        return row;
+    };
+    FFilterRows = {filterRow(panel1, {ModeButtonAll, ModeButtonCW, ModeButtonSSB, ModeButtonDigi, CountLabel1}),
+                   filterRow(panel2, {WantedCheckBox, OptionsButton, ResetButton, CountLabel2})};
+    int least = 0;
+    for (const TFilterRow& row : FFilterRows)
+        least = std::max({least, row.TailStart, row.Width - row.TailStart});
+    setMinimumWidth(least);
 
     Model = new TDXSpotsModel(this);
     DXSpotsGrid = new QTableView(this);

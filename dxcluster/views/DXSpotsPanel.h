@@ -95,8 +95,20 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // A filter row whose second half goes below its first where the panel
+    // is too narrow for both side by side.
+    struct TFilterRow {
+        QWidget* Panel = nullptr;
+        QList<QPair<QWidget*, int>> Tail; // the second half, with the x of each
+        int TailStart = 0;
+        int Width = 0;
+    };
+    void LayoutFilterRows();
+    QList<TFilterRow> FFilterRows;
+
     void ScheduleRefill();
     void BandButtonClick(QToolButton* Button);
     void ModeButtonClick(QToolButton* Button);

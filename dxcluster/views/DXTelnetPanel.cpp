@@ -147,11 +147,13 @@ TDXTelnetPanel::TDXTelnetPanel(QWidget* parent) : QWidget(parent)
     DXCSendEdit->setEditable(true);
     DXCSendEdit->setInsertPolicy(QComboBox::NoInsert);
     DXCSendEdit->setMaxCount(kMaxHistory);
-    DXCSendEdit->setFixedWidth(723);
+    // Up to its design width, narrower beside the radio in the wide view.
+    DXCSendEdit->setMinimumWidth(120);
+    DXCSendEdit->setMaximumWidth(723);
     DXCSendEdit->setStyleSheet(QStringLiteral("QComboBox { background: black; color: silver; }"));
     DXCSendEdit->installEventFilter(this);
     DXCSendEdit->lineEdit()->installEventFilter(this);
-    commands->addWidget(DXCSendEdit);
+    commands->addWidget(DXCSendEdit, 1);
     auto button = [&](const char* name) {
         auto* b = new QToolButton(CommandPanel);
         b->setObjectName(QLatin1String(name));
@@ -193,24 +195,39 @@ TDXTelnetPanel::TDXTelnetPanel(QWidget* parent) : QWidget(parent)
     panel3->setObjectName(QStringLiteral("Panel3"));
     panel3->setFixedHeight(20);
     Fill(panel3, kBarGrey);
-    auto info = [&](widgets::TRCPanel*& panel, widgets::TRCLabel*& label, int x, int w, const QColor& c) {
+    // Side by side in a row: the first gives way when the pane is narrow, so
+    // none falls off its end.
+    auto* infoRow = new QHBoxLayout(panel3);
+    infoRow->setContentsMargins(0, 1, 0, 1);
+    infoRow->setSpacing(2);
+    auto info = [&](widgets::TRCPanel*& panel, widgets::TRCLabel*& label, int w, const QColor& c) {
         panel = new widgets::TRCPanel(panel3);
         panel->SetColor(Qt::black);
         panel->SetBevelOuter(widgets::TBevelCut::bvNone);
-        panel->setGeometry(x, 1, w, 18);
+        panel->setFixedHeight(18);
+        auto* inside = new QHBoxLayout(panel);
+        inside->setContentsMargins(4, 3, 2, 2);
         label = new widgets::TRCLabel(panel);
-        label->move(4, 3);
-        label->resize(w - 6, 13);
         QFont f = mono;
         f.setPointSize(8);
         label->setFont(f);
         label->SetFontColor(c == kInfoBlue ? kInfoBlue : kInfoLilac);
+        inside->addWidget(label);
+        if (w > 0) {
+            panel->setFixedWidth(w);
+            infoRow->addWidget(panel);
+        } else {
+            panel->setMinimumWidth(100);
+            panel->setMaximumWidth(723);
+            infoRow->addWidget(panel, 1);
+        }
     };
-    info(DXInfoPanel1, DXInfoLabel1, 0, 723, kInfoBlue);
-    info(RCPanel1, DXInfoLabel2, 726, 45, kInfoLilac);
-    info(RCPanel2, DXInfoLabel3, 773, 67, kInfoLilac);
-    info(RCPanel3, DXInfoLabel4, 842, 36, kInfoLilac);
-    info(RCPanel4, DXInfoLabel5, 880, 138, kInfoLilac);
+    info(DXInfoPanel1, DXInfoLabel1, 0, kInfoBlue);
+    info(RCPanel1, DXInfoLabel2, 45, kInfoLilac);
+    info(RCPanel2, DXInfoLabel3, 67, kInfoLilac);
+    info(RCPanel3, DXInfoLabel4, 36, kInfoLilac);
+    info(RCPanel4, DXInfoLabel5, 138, kInfoLilac);
+    infoRow->addStretch(0);
     layout->addWidget(panel3);
 
     PopupMenuDXCluster = new QMenu(this);

@@ -4,6 +4,7 @@
 #include "dxcluster/DXSpots.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
@@ -19,10 +20,17 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y, int w = 11
     return label;
 }
 
-QDateTime InstalledTime(const QString& name)
+QDateTime InstalledTime(const QString& path)
 {
-    const QFileInfo info(CommonDataFilePath(name));
-    return info.exists() ? info.lastModified().toUTC() : QDateTime();
+    const QFileInfo info(path);
+    return !path.isEmpty() && info.exists() ? info.lastModified().toUTC() : QDateTime();
+}
+
+// The lists in use: the program's own copy, else the computer's.
+QString EntityListFile()
+{
+    const QString own = CommonDataFilePath(QStringLiteral("dxccentity.dat"));
+    return QFileInfo::exists(own) ? own : QDir(InstalledCountryDataFolder()).filePath(QStringLiteral("cty.csv"));
 }
 
 } // namespace
@@ -122,8 +130,8 @@ void TDownloadDataFilesDlg::WaitCursor(bool On)
 void TDownloadDataFilesDlg::SetDXSpots(TDXSpots* Value)
 {
     FDXSpots = Value;
-    FInstalledCTY = InstalledTime(QStringLiteral("cty.dat"));
-    FInstalledDXCC = InstalledTime(QStringLiteral("dxccentity.dat"));
+    FInstalledCTY = InstalledTime(CountryListFile());
+    FInstalledDXCC = InstalledTime(EntityListFile());
     const auto show = [](QLabel* label, const QDateTime& t) {
         label->setText(t.isValid() ? t.toString(QStringLiteral("yyyy-MM-dd")) : QStringLiteral("- none -"));
     };

@@ -9,8 +9,8 @@ TSettingsAudioClientGeneralFrame::TSettingsAudioClientGeneralFrame(QWidget* pare
     : TSettingsPage(QStringLiteral("Audio Client General"), parent)
 {
     AutoConnectCheckBox =
-        new QCheckBox(QStringLiteral("&Auto-connect to Remote Audio Server when connecting to Mavrotel Server"));
-    UsePTTCheckBox = new QCheckBox(QStringLiteral("Use &Push-to-talk (PTT) on transmit (must be enabled on Audio Server)"));
+        new QCheckBox(QStringLiteral("&Auto-connect the audio when connecting to a Mavrotel Server"));
+    UsePTTCheckBox = new QCheckBox(QStringLiteral("Use &PTT on transmit (the Audio Server must allow it)"));
     TransmitOnMOXCheckBox = new QCheckBox(QStringLiteral("Send audio on MOX"));
     TransmitOnVOXCheckBox = new QCheckBox(QStringLiteral("Send audio on VOX"));
     for (QCheckBox* b : {AutoConnectCheckBox, UsePTTCheckBox, TransmitOnMOXCheckBox, TransmitOnVOXCheckBox})

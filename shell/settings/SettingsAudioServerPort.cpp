@@ -10,7 +10,7 @@ TSettingsAudioServerPortFrame::TSettingsAudioServerPortFrame(QWidget* parent)
     : TSettingsPage(QStringLiteral("Audio Server Port"), parent)
 {
     ActivateServerCheckBox =
-        new QCheckBox(QStringLiteral("&Activate Remote Audio Server if this application is running as server"));
+        new QCheckBox(QStringLiteral("&Activate Remote Audio Server when running as server"));
     AudioPortEdit = new QLineEdit(QStringLiteral("4000"));
     AudioPortEdit->setObjectName(QStringLiteral("AudioPortEdit"));
     AudioPortEdit->setValidator(settings::PortValidator(AudioPortEdit));

@@ -63,7 +63,7 @@ TSettingsFilterFrame::TSettingsFilterFrame(QWidget* parent)
     }
     Body()->addWidget(spots);
     MaxTelnetSpotsEdit = Spin(0, 10000, 100);
-    NewestSpotsFirstCB = new QCheckBox(QStringLiteral("Show newest spots on top of the DX Cluster Tab"));
+    NewestSpotsFirstCB = new QCheckBox(QStringLiteral("Show newest spots on top"));
     auto* form = new QFormLayout;
     form->addRow(settings::Caption(QStringLiteral("&Maximum no. of spots"), MaxTelnetSpotsEdit), MaxTelnetSpotsEdit);
     form->addRow(QString(), NewestSpotsFirstCB);

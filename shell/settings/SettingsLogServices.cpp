@@ -87,7 +87,7 @@ TSettingsLogQRZFrame::TSettingsLogQRZFrame(QWidget* parent)
     QRZPasswordEdit = new QLineEdit;
     settings::StarPassword(QRZPasswordEdit);
     QRZPasswordEdit->setValidator(settings::NoSpaceValidator(QRZPasswordEdit));
-    ImmediateCheckBox = new QCheckBox(QStringLiteral("&Immediate callsign lookup after Space key in callsign field"));
+    ImmediateCheckBox = new QCheckBox(QStringLiteral("&Immediate lookup after Space in the callsign field"));
     TestButton = new QPushButton(QStringLiteral("Test"));
     RCPanel1 = new QFrame;
     RCPanel1->setFrameShape(QFrame::StyledPanel);

@@ -120,7 +120,7 @@ QStringList DeviceItems(const QStringList& Names)
 {
     QStringList items;
     for (int n = 0; n < Names.size(); ++n)
-        items << QStringLiteral("%1 (%2)").arg(Names[n].left(32)).arg(n);
+        items << QStringLiteral("%1 (%2)").arg(Names[n]).arg(n);
     if (items.isEmpty())
         items << QStringLiteral("- none -");
     return items;

@@ -21,7 +21,7 @@ TSettingsMMTTYFrame::TSettingsMMTTYFrame(QWidget* parent)
     BrowseButton = new QToolButton;
     BrowseButton->setText(QStringLiteral("..."));
     UseMMTTYEngineCheckBox = new QCheckBox(QStringLiteral("&Use fldigi Engine"));
-    RunMMTTYLocalCheckBox = new QCheckBox(QStringLiteral("run local installation of &fldigi"));
+    RunMMTTYLocalCheckBox = new QCheckBox(QStringLiteral("run &fldigi locally"));
     MMTTYHiddenCheckBox = new QCheckBox(QStringLiteral("Start fldigi hidden"));
     MMTTYMenuCheckBox = new QCheckBox(QStringLiteral("Show fldigi control menu"));
     MMTTYButtonsCheckBox = new QCheckBox(QStringLiteral("Show fldigi control buttons"));

@@ -8,6 +8,7 @@
 #include "accessories/SetRTTYMessage.h"
 #include "core/FTCATInterface.h"
 #include "platform/ModalDialog.h"
+#include "platform/core/IniFile.h"
 #include "tests/support/FakeComPort.h"
 #include "tests/support/FakeSoundPlayer.h"
 #include "tests/support/ManualTimers.h"
@@ -294,6 +295,35 @@ TEST_F(DataModuleMessagesTest, ShiftEqualsReachesSetMessage11WithBothKeyCodes)
     RadioMode(TMode::mdUSB);
     PressShortcut(&window, Qt::Key_F1);
     EXPECT_EQ(sent, QStringList{"PB01;"});
+}
+
+// "<empty>" is what a button without a caption shows, not a caption: the
+// edit starts empty with it as a hint, and OK without a change stores none.
+TEST_F(DataModuleMessagesTest, AnEmptyCaptionOpensAsAHintNotAsText)
+{
+    messages.SetModeType(TModeType::mtCW);
+    messages.SetMessageCaption(TModeType::mtCW, 3, QString());
+    messages.SetMessageCaption(TModeType::mtCW, 4, QStringLiteral("TEST"));
+    struct Seen {
+        QString text, placeholder;
+    };
+    Seen seen;
+    platform::SetModalRunner([&](QDialog& d) {
+        auto& dlg = dynamic_cast<TSetMessageDlg&>(d);
+        seen = {dlg.Edit2->text(), dlg.Edit2->placeholderText()};
+        return int(QDialog::Accepted);
+    });
+    messages.SetMessageAction(3)->trigger();
+    EXPECT_EQ(seen.text, QString());
+    EXPECT_EQ(seen.placeholder, QStringLiteral("<empty>"));
+    EXPECT_EQ(messages.MessageAction(3)->text(), QStringLiteral("<empty>"));
+    platform::TMemIniFile ini;
+    messages.IniWrite(ini);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("CWMessageCaption"), QStringLiteral("Msg3"), QStringLiteral("?")), QString());
+
+    messages.SetMessageAction(4)->trigger();
+    EXPECT_EQ(seen.text, QStringLiteral("TEST"));
+    EXPECT_EQ(messages.MessageAction(4)->text(), QStringLiteral("TEST"));
 }
 
 TEST_F(DataModuleMessagesTest, SetDialogsStoreOnOkAndKeepOnCancel)

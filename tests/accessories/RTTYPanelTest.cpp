@@ -199,7 +199,7 @@ TEST_F(RTTYPanelTest, EngineStateShowsOnTheLampsAndButtons)
     EXPECT_EQ(panel.OpenButton->text(), "Close");
     EXPECT_TRUE(panel.OpenButton->isChecked());
     EXPECT_EQ(panel.StatusShape->palette().color(QPalette::Window), QColor(0, 255, 0));
-    EXPECT_EQ(panel.StatusShape->toolTip(), "MMTTY is active");
+    EXPECT_EQ(panel.StatusShape->toolTip(), "fldigi is active");
     panel.SetRXText(QStringLiteral("RX"));
     panel.SetPTT(true);
     panel.SetRXText(QStringLiteral("TX"));
@@ -215,7 +215,7 @@ TEST_F(RTTYPanelTest, EngineStateShowsOnTheLampsAndButtons)
     panel.SetSignalLevel(300);
     panel.SetConnected(false);
     EXPECT_EQ(panel.OpenButton->text(), "Open");
-    EXPECT_EQ(panel.StatusShape->toolTip(), "MMTTY is closed");
+    EXPECT_EQ(panel.StatusShape->toolTip(), "fldigi is closed");
     EXPECT_EQ(panel.SignalLevel(), 0);
 }
 

@@ -11,8 +11,10 @@
 #include "tests/support/FakeWebServer.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/Pty.h"
+#include "tests/support/TextFit.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -128,6 +130,25 @@ TEST_F(ADIFExportDlgTest, AnImpossibleDateExportsNothing)
         EXPECT_FALSE(QFile::exists(dlg.FFileName)) << date;
         EXPECT_TRUE(dlg.ExportButton->isEnabled()) << "the date can be mended";
     }
+}
+
+// The result names the file; a long path wraps and the dialog makes room
+// instead of drawing it over the buttons.
+TEST_F(ADIFExportDlgTest, TheResultReadsWholeAboveTheButtons)
+{
+    OpenWith(kThreeQSOs);
+    dlg.FFileName = QDir(folder).filePath("a folder with a rather long name/and another one inside it/export.adi");
+    QDir().mkpath(QFileInfo(dlg.FFileName).absolutePath());
+    dlg.show();
+    dlg.ExportButton->click();
+    ASSERT_TRUE(WaitUntil([&] { return dlg.ExportEventLabel->text().contains("export.adi"); }))
+        << dlg.ExportEventLabel->text().toStdString();
+    QCoreApplication::processEvents();
+    const auto found = testsupport::UnreadableTexts(dlg);
+    EXPECT_TRUE(found.empty()) << testsupport::Describe(found).toStdString();
+    const QRect text = dlg.ExportEventLabel->geometry();
+    EXPECT_LT(text.bottom(), dlg.ExportButton->y());
+    EXPECT_LT(text.bottom(), dlg.OKButton->y());
 }
 
 TEST_F(ADIFExportDlgTest, ALateTextAfterCloseReachesNothing)

@@ -5,6 +5,7 @@
 #include "dxcluster/DXSpot.h"
 #include "platform/FileDialog.h"
 #include "tests/support/ReadOnlyFolder.h"
+#include "tests/support/TextFit.h"
 
 #include <QFileInfo>
 #include <QPushButton>
@@ -768,4 +769,27 @@ TEST_F(LogPanelTest, ADoubleClickInTheGridLoadsTheQSOForSaving)
     EXPECT_EQ(panel->CallEdit->text(), "QA1XYZ");
     EXPECT_EQ(logQSO.text(), "Save QSO");
     EXPECT_EQ(grid.RowTextColor(1), TLogbookPanel::kLightYellow);
+}
+
+// Every caption whole and apart in each layout of the panel, with the
+// widest path above the call.
+TEST_F(LogPanelTest, EveryTextReadsWholeInEachLayout)
+{
+    const struct {
+        bool realTime;
+        TLoggingMode mode;
+    } layouts[] = {{true, TLoggingMode::lmRegular},
+                   {false, TLoggingMode::lmRegular},
+                   {true, TLoggingMode::lmContest},
+                   {false, TLoggingMode::lmContest}};
+    for (const auto& l : layouts) {
+        panel->LogOptions().SetLoggingMode(l.mode);
+        if (panel->RealTimeCheckBox->isChecked() != l.realTime)
+            panel->RealTimeCheckBox->click();
+        panel->LabelPathInfo->setText(QStringLiteral("359\u00b0 20037 km"));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(panel->STXEdit->isVisibleTo(panel.get()), l.mode == TLoggingMode::lmContest);
+        const auto found = testsupport::UnreadableTexts(*panel);
+        EXPECT_TRUE(found.empty()) << l.realTime << int(l.mode) << "\n" << testsupport::Describe(found).toStdString();
+    }
 }

@@ -208,6 +208,40 @@ TEST(FT950Bitmaps, EveryPictureHasItsSize)
     EXPECT_EQ(panels::FT950BitmapNames().size(), 1 + 27 + 12);
 }
 
+// The legend's ink (light pixels) in one picture of a key strip.
+QRect LegendInk(const QString& name)
+{
+    const QImage strip = widgets::TBitmapCatalogue::Get(name).toImage();
+    const QImage up = strip.copy(0, 0, strip.width() / 4, strip.height());
+    QRect ink;
+    for (int y = 0; y < up.height(); ++y)
+        for (int x = 0; x < up.width(); ++x)
+            if (qGray(up.pixel(x, y)) > 0xB0)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// The band and mode keys are small: their legends use all the face they
+// have, so digits and modes read without a magnifier.
+TEST(FT950Bitmaps, BandAndModeLegendsFillTheirKeys)
+{
+    panels::RegisterFT950Bitmaps();
+    const struct {
+        const char* name;
+        int height; // least ink height, pixels
+        int width;  // least ink width
+    } keys[] = {
+        {"FT950_BAND_160", 7, 12}, {"FT950_BAND_80", 7, 12}, {"FT950_BAND_40", 7, 4},  {"FT950_BAND_GEN", 7, 14},
+        {"FT950_BAND_ENT", 7, 14}, {"FT950_MODE_SSB", 20, 15}, {"FT950_MODE_AM", 20, 14}, {"FT950_MODE_RTTY", 20, 15},
+        {"FT950_MODE_CW", 7, 13},
+    };
+    for (const auto& k : keys) {
+        const QRect ink = LegendInk(QLatin1String(k.name));
+        EXPECT_GE(ink.height(), k.height) << k.name;
+        EXPECT_GE(ink.width(), k.width) << k.name;
+    }
+}
+
 TEST(FT950Bitmaps, LatchedKeyLightsItsLamp)
 {
     // The down picture differs from the up one only where the lamp is lit.

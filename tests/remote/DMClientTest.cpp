@@ -141,13 +141,16 @@ TEST_F(DMClientTest, MeterKeepsTheLastSixtyAndATruncatedMean)
 
     rcm.SetValue(0);
     EXPECT_EQ(rcm.MinValue(), TRCM::kNoAnswer) << "nothing above 0";
+    EXPECT_EQ(rcm.Avg(), 0);
     rcm.SetValue(3);
     rcm.SetValue(4);
-    EXPECT_EQ(rcm.Avg(), 2) << "7 / 3 rounded toward zero";
+    // The 0 is no round trip: never an average below the minimum.
+    EXPECT_EQ(rcm.Avg(), 3) << "7 / 2 rounded toward zero";
     EXPECT_EQ(rcm.MinValue(), 3);
     // The average is told only when it changes.
-    rcm.SetValue(2);
-    EXPECT_EQ(averages, (QList<int32_t>{1, 2}));
+    rcm.SetValue(8);
+    EXPECT_EQ(rcm.Avg(), 5);
+    EXPECT_EQ(averages, (QList<int32_t>{3, 5}));
 
     rcm.Init();
     rcm.SetValue(1000); // the first of 61

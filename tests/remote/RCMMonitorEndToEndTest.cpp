@@ -99,8 +99,10 @@ TEST_F(RCMMonitorEndToEnd, PlotsRoundTripsStopsWithTheServerAndRestartsOnReconne
         ASSERT_TRUE(Heartbeat(100));
     EXPECT_EQ(panel->LabelLatencyValue->text(), "100 ms");
     EXPECT_EQ(panel->LabelMaxValue->text(), "100 ms");
-    // The meter starts each connection with a 0: (0 + 4 x 100) / 5.
-    EXPECT_EQ(panel->LabelAverageValue->text(), "80 ms");
+    // The 0 each connection starts with is no round trip: the average is
+    // that of the four answers, never below the minimum.
+    EXPECT_EQ(panel->LabelAverageValue->text(), "100 ms");
+    EXPECT_EQ(panel->LabelMinValue->text(), "100 ms");
     EXPECT_EQ(panel->LabelLogonValue->text(), client.RemoteClient.RCM().LoginString());
     EXPECT_FALSE(panel->LabelLogonValue->text().isEmpty());
     // 100 ms is one grid square, 12 rows; the line covers the newest columns.

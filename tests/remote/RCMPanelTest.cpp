@@ -2,9 +2,11 @@
 
 #include "remote/Scope.h"
 #include "tests/support/ManualTimers.h"
+#include "tests/support/TextFit.h"
 #include "tests/support/WidgetProbe.h"
 #include "widgets/RCLabel.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -97,6 +99,22 @@ TEST_F(RCMPanelTest, AConnectedHeartbeatStartsThePlotAndFillsTheLabels)
     Steps(4);
     // 120 ms with 12 px per 100 ms: 14 rows above the bottom.
     EXPECT_EQ(Plot().pixelColor(213, 121 - 14), Latency);
+}
+
+// Five-digit round trips (99999 is "no answer") and the longest times read
+// whole beside their captions.
+TEST_F(RCMPanelTest, TheLongestValuesReadWhole)
+{
+    client.minValue = 99999;
+    client.maxValue = 99999;
+    client.avg = 99999;
+    client.login = "23:59";
+    client.runtime = "23:59";
+    host.show();
+    client.Heartbeat(99999);
+    QCoreApplication::processEvents();
+    const auto found = testsupport::UnreadableTexts(host);
+    EXPECT_TRUE(found.empty()) << testsupport::Describe(found).toStdString();
 }
 
 TEST_F(RCMPanelTest, ADisconnectShowsZeroesAndStopsThePlot)

@@ -8,6 +8,7 @@
 #include "shell/settings/SettingsServer.h"
 #include "platform/serial/SerialComPort.h"
 #include "tests/support/SimulatedRadio.h"
+#include "tests/support/TextFit.h"
 #include "widgets/Shape.h"
 
 #include <QAction>
@@ -19,6 +20,7 @@
 #include <QSystemTrayIcon>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QAbstractButton>
 #include <gtest/gtest.h>
 
 using namespace servertest;
@@ -263,24 +265,55 @@ TEST(ServerMainTest, SessionEndSwitchesTheRadioOffOnlyWhenSetAtStartAndOn)
     }
 }
 
+// The window on a simulated radio on a real line; the poll asks the radio,
+// which says it is on. Null when the line could not be opened.
+std::unique_ptr<ServerMainFixture> OnARadioLine(testsupport::SimulatedRadio& radio, const QByteArray& more = {})
+{
+    radio.SetPowerOn(true);
+    QString why;
+    if (!radio.OpenPty(&why)) {
+        ADD_FAILURE() << why.toStdString();
+        return nullptr;
+    }
+    auto f = std::make_unique<ServerMainFixture>("[COMPort]\nPort=" + radio.PortName().toUtf8() + "\n" + more, true,
+                                                 std::make_unique<platform::TSerialComPort>());
+    EXPECT_TRUE(f->form->RadioOpened());
+    f->timers.Advance(TServerMainForm::kPollInterval);
+    EXPECT_TRUE(radio.WaitForReceived("PS;"));
+    EXPECT_TRUE(WaitFor([&] { return f->form->PowerOn(); }));
+    return f;
+}
+
 // The same on a real line: the radio hears "PS0;" before its port closes.
 TEST(ServerMainTest, SessionEndSwitchesARealRadioOff)
 {
     testsupport::SimulatedRadio radio(TTransceiver::FTDX5000);
-    radio.SetPowerOn(true);
-    QString why;
-    ASSERT_TRUE(radio.OpenPty(&why)) << why.toStdString();
-    ServerMainFixture f("[COMPort]\nPort=" + radio.PortName().toUtf8() + "\n[Server]\nShutdownRadio=1\n", true,
-                        std::make_unique<platform::TSerialComPort>());
-    ASSERT_TRUE(f.form->RadioOpened());
-    // The poll asks the radio, which says it is on.
-    f.timers.Advance(TServerMainForm::kPollInterval);
-    ASSERT_TRUE(radio.WaitForReceived("PS;"));
-    ASSERT_TRUE(WaitFor([&] { return f.form->PowerOn(); }));
+    const auto fixture = OnARadioLine(radio, "[Server]\nShutdownRadio=1\n");
+    ASSERT_TRUE(fixture && fixture->form->PowerOn());
+    ServerMainFixture& f = *fixture;
     f.form->SessionEnd();
     EXPECT_TRUE(radio.WaitForReceived("PS0;"));
     EXPECT_FALSE(radio.PowerOn());
     EXPECT_FALSE(f.ft2k->RadioComPort().Connected());
+}
+
+// A radio already in the mode the engine starts from sends no mode change.
+TEST(ServerMainTest, BothVFOsShowTheirModeOnceTheRadioReports)
+{
+    testsupport::SimulatedRadio radio(TTransceiver::FT2000);
+    ASSERT_TRUE(radio.SetValue("MD0", "3"));
+    ASSERT_TRUE(radio.SetValue("MD1", "3"));
+    const auto fixture = OnARadioLine(radio);
+    ASSERT_TRUE(fixture && fixture->form->PowerOn());
+    ServerMainFixture& f = *fixture;
+    for (int step = 0; step < 200 && f.form->FrequencyBLabel->text().isEmpty(); ++step) {
+        f.timers.Advance(TFTCATInterface::kRequestInterval);
+        WaitFor([&] { return !f.form->FrequencyBLabel->text().isEmpty(); }, 20);
+    }
+    ASSERT_FALSE(f.form->FrequencyALabel->text().isEmpty());
+    // Both VFOs in CW, the mode the engine starts from: no change to report.
+    EXPECT_EQ(f.form->ModeALabel->text(), "CW");
+    EXPECT_EQ(f.form->ModeBLabel->text(), "CW");
 }
 
 TEST(ServerMainTest, SettingsCycleClosesWritesReadsAndOpensAgainDroppingClients)
@@ -390,6 +423,45 @@ TEST(ServerMainTest, PortStatesAndStatusesColourTheirShapes)
     EXPECT_EQ(f.form->PowerSwitchButton->text(), "Power is off");
     f.form->DoPowerControlWatt(100);
     EXPECT_EQ(f.form->PowerControlLabel->text(), "100W");
+}
+
+// The RTTY engine is fldigi; the window names it so.
+TEST(ServerMainTest, TheRTTYPanelNamesItsEngine)
+{
+    ServerMainFixture f(QByteArray(), false);
+    f.rtty.use = true;
+    f.Create();
+    QStringList texts;
+    for (const QWidget* w : f.form->PanelMMTTY->findChildren<QWidget*>()) {
+        if (const auto* label = qobject_cast<const QLabel*>(w))
+            texts << label->text();
+        if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+            texts << button->text();
+        texts << w->toolTip();
+    }
+    EXPECT_TRUE(texts.contains("fldigi")) << texts.join("|").toStdString();
+    EXPECT_TRUE(texts.filter("MMTTY").isEmpty()) << texts.join("|").toStdString();
+}
+
+// The narrow window with every panel and the longest texts it shows.
+TEST(ServerMainTest, EveryTextReadsWhole)
+{
+    ServerMainFixture f(QByteArray(), false);
+    f.cw.port = QStringLiteral("/dev/ttyUSB0");
+    f.rtty.use = true;
+    f.dvk.use = true;
+    f.Create();
+    f.form->FrequencyLocale = QLocale::c();
+    f.form->DoFrequency(0, 54000000);
+    f.form->DoFrequency(1, 29700000);
+    f.form->DoModeA(TMode::mdPKT_L);
+    f.form->DoModeB(TMode::mdFSK);
+    f.form->DoTransceiver(TTransceiver::FTDX5000);
+    f.form->DoPowerControlWatt(200);
+    f.form->show();
+    QCoreApplication::processEvents();
+    const auto found = testsupport::UnreadableTexts(*f.form);
+    EXPECT_TRUE(found.empty()) << testsupport::Describe(found).toStdString();
 }
 
 TEST(ServerMainTest, ModeLabels)

@@ -48,6 +48,10 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTreeWidget>
+#include "tests/support/TextFit.h"
+
+#include <QCoreApplication>
+#include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 
 using settingstest::ModuleSet;
@@ -240,6 +244,51 @@ TEST_F(SettingsDialogTest, StationTreeFindsTheFirstNodeOfATextAndShowsItsPage)
     dlg.LastSetting = "No such page";
     dlg.FindLastSetting();
     EXPECT_EQ(dlg.VisiblePage(), cw) << "an unknown text selects nothing";
+}
+
+QStringList NodeTexts(const QTreeWidget* Tree)
+{
+    QStringList texts;
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(Tree)); *it; ++it)
+        texts << (*it)->text(0);
+    return texts;
+}
+
+// The RTTY engine is fldigi: the trees name it as its page does.
+TEST_F(SettingsDialogTest, BothTreesNameTheRTTYEngineAsItsPageDoes)
+{
+    TSettingsDlg station(set->M, *devices);
+    TServerSettingsDlg server(set->M, *devices);
+    const struct {
+        TSettingsDialogBase* dlg;
+        const char* node;
+        QWidget* page;
+    } cases[] = {{&station, "fldigi Engine", station.FrameMMTTY}, {&server, "fldigi", server.FrameMMTTY}};
+    for (const auto& c : cases) {
+        const QStringList texts = NodeTexts(c.dlg->TreeView1);
+        EXPECT_TRUE(texts.filter("MMTTY").isEmpty()) << texts.join(", ").toStdString();
+        c.dlg->LastSetting = c.node;
+        c.dlg->FindLastSetting();
+        EXPECT_EQ(c.dlg->VisiblePage(), c.page) << c.node;
+    }
+}
+
+// Every page of both dialogs at their default size: each text whole.
+TEST_F(SettingsDialogTest, EveryPageReadsWhole)
+{
+    TSettingsDlg station(set->M, *devices);
+    TServerSettingsDlg server(set->M, *devices);
+    for (TSettingsDialogBase* dlg : {static_cast<TSettingsDialogBase*>(&station), static_cast<TSettingsDialogBase*>(&server)}) {
+        dlg->show();
+        for (QTreeWidgetItemIterator it(dlg->TreeView1); *it; ++it) {
+            dlg->TreeView1->setCurrentItem(*it);
+            QCoreApplication::processEvents();
+            const auto found = testsupport::UnreadableTexts(*dlg);
+            EXPECT_TRUE(found.empty()) << dlg->objectName().toStdString() << " / " << (*it)->text(0).toStdString()
+                                       << "\n" << testsupport::Describe(found).toStdString();
+        }
+        dlg->hide();
+    }
 }
 
 TEST_F(SettingsDialogTest, LoadingRaisesNoFlagAndCancelChangesNothing)

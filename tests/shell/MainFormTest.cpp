@@ -14,12 +14,14 @@
 #include "shell/MainStatusBar.h"
 #include "shell/Program.h"
 #include "tests/shell/MainFormFixture.h"
+#include "tests/support/TextFit.h"
 #include "tests/support/Pty.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QTabWidget>
 #include <QToolButton>
@@ -279,8 +281,14 @@ TEST_P(MainFormRoleTest, TheStatusBarShowsTheRole)
     Create();
     TMainStatusBar* bar = form->StatusBarPanel;
     EXPECT_EQ(bar->StatusBarPanel0->text(), row.text);
-    EXPECT_EQ(TMainStatusBar::PanelWidth(bar->StatusBarPanel0), row.panel0);
-    EXPECT_EQ(TMainStatusBar::PanelWidth(bar->StatusBarPanel1), row.panel1);
+    if (row.role == int(TApplicationType::isRemoteClient)) {
+        // At least the design widths; wider where the font needs it.
+        EXPECT_GE(TMainStatusBar::PanelWidth(bar->StatusBarPanel0), row.panel0);
+        EXPECT_GE(TMainStatusBar::PanelWidth(bar->StatusBarPanel1), row.panel1);
+    } else {
+        EXPECT_EQ(TMainStatusBar::PanelWidth(bar->StatusBarPanel0), row.panel0);
+        EXPECT_EQ(TMainStatusBar::PanelWidth(bar->StatusBarPanel1), row.panel1);
+    }
     EXPECT_EQ(TMainStatusBar::PanelWidth(bar->StatusBarPanel2), row.panel2);
     EXPECT_EQ(TMainStatusBar::PanelWidth(bar->StatusBarPanel3), row.panel3);
     EXPECT_EQ(bar->ConnectShape->isVisibleTo(bar), row.shape);
@@ -309,7 +317,31 @@ TEST_F(MainFormTest, TheLampMovesWithTheRoleAndPanelsAreClearedOnEveryUpdate)
     EXPECT_TRUE(bar->StatusBarPanel3->text().isEmpty());
     DM().SetApplicationType(TApplicationType::isRemoteClient);
     form->UpdateStatusBar();
-    EXPECT_EQ(bar->ConnectShape->x(), 116);
+    EXPECT_GE(bar->ConnectShape->x(), 116);
+}
+
+// The connect button's both captions and a latency of five digits, whole
+// and apart from the role text and the lamp.
+TEST_F(MainFormTest, TheClientsStatusPanelsHoldTheirTextsWhole)
+{
+    WriteSettings("[General]\nApplicationType=3\n");
+    Create();
+    TMainStatusBar* bar = form->StatusBarPanel;
+    QAction connect(QStringLiteral("Connect"));
+    bar->ClientConnectButton->setDefaultAction(&connect);
+    form->UpdateStatusBar();
+    form->show();
+    for (const char* caption : {"Connect", "Disconnect"})
+        for (int latency : {0, 999, 9999, 99999}) {
+            connect.setText(QLatin1String(caption));
+            form->DoRCMAverage(latency);
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(bar->ClientConnectButton->isVisibleTo(form.get()));
+            const auto found = testsupport::UnreadableTexts(*bar);
+            EXPECT_TRUE(found.empty()) << caption << " " << latency << "\n"
+                                       << testsupport::Describe(found).toStdString();
+            EXPECT_FALSE(bar->ClientConnectButton->geometry().intersects(bar->ConnectShape->geometry()));
+        }
 }
 
 // --- Views and actions ------------------------------------------------------------------

@@ -36,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 // What a key press meets before it reaches a widget: the shortcut map.
@@ -111,7 +112,14 @@ TEST_P(MainViewSizeTest, EachViewSizesTheWindowForTheModel)
     const ViewRow& row = GetParam();
     Start("Transceiver=" + QByteArray(row.model) + "\nCompactView=" + QByteArray::number(row.view)
           + "\nNormalWidth=1300\n" + ToolFlags(false, row.toolRow, false));
-    EXPECT_EQ(form->minimumSize(), row.minimum);
+    if (row.view == 0) {
+        // At least W, and room for the pages beside the radio's panel.
+        EXPECT_EQ(form->minimumWidth(),
+                  std::max(row.minimum.width(), row.panelLeft + form->PanelRight->minimumSizeHint().width()));
+        EXPECT_EQ(form->minimumHeight(), row.minimum.height());
+    } else {
+        EXPECT_EQ(form->minimumSize(), row.minimum);
+    }
     EXPECT_EQ(form->maximumSize(), row.maximum);
     if (row.height > 0)
         EXPECT_EQ(form->height(), row.height);
@@ -121,7 +129,7 @@ TEST_P(MainViewSizeTest, EachViewSizesTheWindowForTheModel)
     EXPECT_EQ(form->FlowPanel1->isHidden(), row.view == 2);
     EXPECT_EQ(form->PanelRight->isHidden(), row.view != 0);
     if (row.view == 0)
-        EXPECT_EQ(form->width(), 1300);
+        EXPECT_EQ(form->width(), std::max(1300, form->minimumWidth()));
     else
         EXPECT_EQ(form->width(), row.minimum.width());
 }
@@ -129,7 +137,8 @@ TEST_P(MainViewSizeTest, EachViewSizesTheWindowForTheModel)
 INSTANTIATE_TEST_SUITE_P(
     Views, MainViewSizeTest,
     ::testing::Values(
-        // Wide: only minimums; the tool row adds 251.
+        // Wide: only minimums (the width also leaves the pages their room);
+        // the tool row adds 251.
         ViewRow{"FT2000", 0, false, {1032, 549}, {kMax, kMax}, 0, 1025, 482},
         ViewRow{"FT2000", 0, true, {1032, 800}, {kMax, kMax}, 0, 1025, 482},
         ViewRow{"FT950", 0, true, {1032, 800}, {kMax, kMax}, 0, 1025, 482},

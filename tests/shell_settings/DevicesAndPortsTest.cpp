@@ -27,8 +27,9 @@ protected:
 
 TEST_F(DevicesAndPortsTest, DeviceListIsNumberedInDeviceOrder)
 {
-    EXPECT_EQ(settings::DeviceItems({"Mic", QString(40, u'x')}),
-              (QStringList{"Mic (0)", QString(32, u'x') + " (1)"}));
+    // Names are shown whole: the sound server's are longer than 32 letters.
+    EXPECT_EQ(settings::DeviceItems({"Mic", "Default input of the sound server"}),
+              (QStringList{"Mic (0)", "Default input of the sound server (1)"}));
     EXPECT_EQ(settings::DeviceItems({}), QStringList{"- none -"});
 }
 

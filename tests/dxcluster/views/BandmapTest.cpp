@@ -110,6 +110,24 @@ TEST_F(BandmapTest, AResizeWorksTheIndicatorRowOutFromTheFrequency)
     }
 }
 
+// The readout follows the radio however it was tuned: knob, front panel,
+// another program.
+TEST_F(BandmapTest, TheReadoutFollowsReportsOfTheFollowedVFO)
+{
+    const struct {
+        bool vfoA;
+        int32_t hz;
+        const char* readout;
+    } reports[] = {{true, 14025400, "14,025,40"}, {true, 14200000, "14,200,00"}, {false, 7000000, "14,200,00"}};
+    for (const auto& r : reports) {
+        if (r.vfoA)
+            map->SetFrequencyA(r.hz);
+        else
+            map->SetFrequencyB(r.hz);
+        EXPECT_EQ(map->FrequencyLabel->Caption(), r.readout) << r.hz;
+    }
+}
+
 TEST_F(BandmapTest, IndicatorColoursFollowSplit)
 {
     // Probe the column's centre at the indicator rows.

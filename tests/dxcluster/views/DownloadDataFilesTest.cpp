@@ -5,6 +5,10 @@
 #include "tests/support/Pty.h"
 #include "tests/support/QStringPrinter.h"
 
+#include "dxcluster/DXDataFiles.h"
+
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -26,8 +30,26 @@ protected:
         platform::SetExtraCACertificates(FakeWebServer::TestAuthority());
         site.Publish("cty.dat", DataSite::NewCountryList(), kNew);
         site.Publish("dxccentity.dat", DataSite::NewEntityLines(), kNew);
+        // The computer's own copy of the lists, empty unless a test fills it.
+        previousSystemFolder = InstalledCountryDataFolder();
+        systemFolder = site.Folders.Root() + "/system";
+        QDir().mkpath(systemFolder);
+        SetInstalledCountryDataFolder(systemFolder);
     }
-    ~DownloadDialog() override { platform::SetExtraCACertificates({}); }
+    ~DownloadDialog() override
+    {
+        SetInstalledCountryDataFolder(previousSystemFolder);
+        platform::SetExtraCACertificates({});
+    }
+
+    void PutSystemFile(const QString& name, const QByteArray& bytes, const QDateTime& time)
+    {
+        QFile f(systemFolder + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+        ASSERT_TRUE(f.flush());
+        ASSERT_TRUE(f.setFileTime(time, QFileDevice::FileModificationTime));
+    }
 
     // A dialog as the main window opens it; its messages are recorded.
     std::unique_ptr<TDownloadDataFilesDlg> Open()
@@ -49,6 +71,8 @@ protected:
 
     DataSite site;
     QStringList messages;
+    QString systemFolder;
+    QString previousSystemFolder;
 };
 
 } // namespace
@@ -98,6 +122,22 @@ TEST_P(DownloadDialog, EqualDatesSayTheLatestIsInstalled)
     EXPECT_EQ(TDownloadDataFilesDlg::ShapeColor(dlg->ShapeDXCC), "green");
     EXPECT_FALSE(dlg->DownloadButton->isEnabled());
     EXPECT_FALSE(dlg->CheckButton->isEnabled());
+}
+
+TEST_P(DownloadDialog, TheComputersListsInUseShowAsInstalled)
+{
+    // No copy of the program's own: the lists in use are the computer's.
+    PutSystemFile("cty.dat", DataSite::OldCountryList(), kOld);
+    PutSystemFile("cty.csv", "K,United States,NA\n", kOld);
+    auto dlg = Open();
+    EXPECT_EQ(dlg->LabelCTYLocal->text(), "2026-11-01");
+    EXPECT_EQ(dlg->LabelDXCCLocal->text(), "2026-11-01");
+    dlg->CheckButton->click();
+    ASSERT_TRUE(WaitFor(*dlg, " Newer")) << dlg->MessagePanel->text().toStdString();
+
+    // The program's own copy is the one in use once there is one.
+    site.Install("cty.dat", DataSite::NewCountryList(), kNew);
+    EXPECT_EQ(Open()->LabelCTYLocal->text(), "2026-12-01");
 }
 
 TEST_P(DownloadDialog, AFailedHeadSaysCheckFailedAndStaysGrey)

@@ -1,0 +1,264 @@
+#include "tests/support/TextFit.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QWidget>
+
+#include <optional>
+
+namespace testsupport {
+
+namespace {
+
+constexpr int kLeastGap = 4; // pixels between two captions on one line
+
+// A text as the widget draws it, where its room is and where its ink goes
+// (widget coordinates).
+struct TDrawnText {
+    QString text;
+    QRect room;
+    QRect ink;
+    QSize needed;
+};
+
+QString WithoutMnemonic(QString text)
+{
+    text.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+    text.remove(u'&');
+    text.replace(QChar(1), u'&');
+    return text;
+}
+
+QSize TextSize(const QFontMetrics& fm, const QString& text)
+{
+    int width = 0;
+    const QStringList lines = text.split(u'\n');
+    for (const QString& line : lines)
+        width = std::max(width, fm.horizontalAdvance(line));
+    return {width, fm.height() + (int(lines.size()) - 1) * fm.lineSpacing()};
+}
+
+std::optional<TDrawnText> LabelText(const QLabel& label)
+{
+    QString text = label.text();
+    if (text.isEmpty())
+        return std::nullopt;
+    if (label.textFormat() == Qt::RichText || (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(text))) {
+        QTextDocument doc;
+        doc.setHtml(text);
+        text = doc.toPlainText();
+    } else if (label.buddy()) {
+        // With a buddy the ampersand marks the mnemonic and is not drawn.
+        text = WithoutMnemonic(text);
+    }
+    TDrawnText t;
+    t.text = text;
+    const int m = label.margin();
+    t.room = label.contentsRect().adjusted(m, m, -m, -m);
+    const QFontMetrics fm(label.font());
+    if (label.wordWrap()) {
+        // A wrapped text needs the height its width gives it.
+        const int high = label.heightForWidth(label.width());
+        t.needed = {0, high > 0 ? high - (label.height() - t.room.height()) : 0};
+        t.ink = t.room;
+        t.ink.setHeight(std::max(t.needed.height(), 0));
+        return t;
+    }
+    t.needed = TextSize(fm, text);
+    t.ink = QStyle::alignedRect(label.layoutDirection(), label.alignment(), t.needed, t.room);
+    return t;
+}
+
+std::optional<TDrawnText> ButtonText(const QAbstractButton& button)
+{
+    const QString text = WithoutMnemonic(button.text());
+    if (text.isEmpty())
+        return std::nullopt;
+    // A tool button shows its text when it has no icon to show instead.
+    if (const auto* tool = qobject_cast<const QToolButton*>(&button);
+        tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull())
+        return std::nullopt;
+    QStyleOptionButton opt;
+    opt.initFrom(&button);
+    opt.text = text;
+    opt.icon = button.icon();
+    opt.iconSize = button.iconSize();
+    TDrawnText t;
+    t.text = text;
+    QStyle* style = button.style();
+    const QFontMetrics fm(button.font());
+    t.needed = TextSize(fm, text);
+    if (!button.icon().isNull())
+        t.needed.rwidth() += button.iconSize().width() + 4;
+    if (qobject_cast<const QCheckBox*>(&button)) {
+        t.room = style->subElementRect(QStyle::SE_CheckBoxContents, &opt, &button);
+        t.ink = QRect(button.rect().topLeft(), QSize(t.room.x() + t.needed.width(), button.height()));
+    } else if (qobject_cast<const QRadioButton*>(&button)) {
+        t.room = style->subElementRect(QStyle::SE_RadioButtonContents, &opt, &button);
+        t.ink = QRect(button.rect().topLeft(), QSize(t.room.x() + t.needed.width(), button.height()));
+    } else {
+        // The face's frame and padding are not room for the text.
+        const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &button);
+        t.room = qobject_cast<const QPushButton*>(&button)
+                     ? style->subElementRect(QStyle::SE_PushButtonContents, &opt, &button)
+                     : button.rect().adjusted(frame + 1, frame, -frame - 1, -frame);
+        t.ink = button.rect();
+    }
+    return t;
+}
+
+std::optional<TDrawnText> GroupTitle(const QGroupBox& box)
+{
+    const QString text = WithoutMnemonic(box.title());
+    if (text.isEmpty())
+        return std::nullopt;
+    TDrawnText t;
+    t.text = text;
+    t.needed = TextSize(QFontMetrics(box.font()), text);
+    // Where the style puts the title: from there to the frame's edge.
+    QStyleOptionGroupBox opt;
+    opt.initFrom(&box);
+    opt.text = text;
+    opt.textAlignment = box.alignment();
+    opt.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    if (box.isCheckable())
+        opt.subControls |= QStyle::SC_GroupBoxCheckBox;
+    const QRect label = box.style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, &box);
+    t.room = QRect(label.left(), label.top(), std::max(0, box.width() - label.left()), label.height());
+    t.needed.setHeight(std::min(t.needed.height(), label.height()));
+    t.ink = QRect(label.topLeft(), QSize(t.needed.width(), label.height()));
+    return t;
+}
+
+// The program's own keys carry their text in a Caption property.
+std::optional<TDrawnText> CaptionText(const QWidget& w)
+{
+    const QString text = w.property("Caption").toString();
+    if (text.isEmpty())
+        return std::nullopt;
+    TDrawnText t;
+    t.text = text;
+    t.needed = TextSize(QFontMetrics(w.font()), text);
+    t.room = w.rect().adjusted(1, 1, -1, -1);
+    t.ink = w.rect();
+    return t;
+}
+
+std::optional<TDrawnText> DrawnText(const QWidget& w)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(&w))
+        return LabelText(*label);
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&w))
+        return ButtonText(*button);
+    if (const auto* box = qobject_cast<const QGroupBox*>(&w))
+        return GroupTitle(*box);
+    return CaptionText(w);
+}
+
+QString PathOf(const QWidget& w, const QWidget& window)
+{
+    QStringList names;
+    for (const QWidget* p = &w; p && p != &window; p = p->parentWidget())
+        names.prepend(p->objectName().isEmpty() ? QString::fromLatin1(p->metaObject()->className()) : p->objectName());
+    return names.join(u'/');
+}
+
+// The part of rect (in w's coordinates) the ancestors leave in sight, in
+// window coordinates; a scroll area's viewport is where clipping is meant.
+QRect SeenPart(const QWidget& w, const QWidget& window, QRect rect, const QWidget** clipper)
+{
+    QRect seen = rect.translated(w.mapTo(&window, QPoint(0, 0)));
+    *clipper = nullptr;
+    for (const QWidget* p = w.parentWidget(); p; p = p->parentWidget()) {
+        if (qobject_cast<const QAbstractScrollArea*>(p->parentWidget()) && p->objectName() == QLatin1String("qt_scrollarea_viewport"))
+            break;
+        const QRect area = p == &window ? p->rect() : p->rect().translated(p->mapTo(&window, QPoint(0, 0)));
+        const QRect left = seen & area;
+        if (left != seen && !*clipper)
+            *clipper = p;
+        seen = left;
+        if (p == &window)
+            break;
+    }
+    return seen;
+}
+
+bool Related(const QWidget* a, const QWidget* b) { return a->isAncestorOf(b) || b->isAncestorOf(a); }
+
+} // namespace
+
+std::vector<TUnreadableText> UnreadableTexts(QWidget& window)
+{
+    std::vector<TUnreadableText> found;
+    struct TInk {
+        const QWidget* widget;
+        QRect rect; // window coordinates
+        QString text;
+    };
+    std::vector<TInk> inks;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&window) || w->isWindow())
+            continue;
+        const std::optional<TDrawnText> t = DrawnText(*w);
+        if (!t)
+            continue;
+        auto report = [&](const QString& why) { found.push_back({PathOf(*w, window), t->text, why}); };
+        if (t->needed.width() > t->room.width())
+            report(QStringLiteral("%1 px wide in %2 px").arg(t->needed.width()).arg(t->room.width()));
+        if (t->needed.height() > t->room.height())
+            report(QStringLiteral("%1 px high in %2 px").arg(t->needed.height()).arg(t->room.height()));
+        const QWidget* clipper = nullptr;
+        const QRect ink = t->ink & w->rect();
+        const QRect seen = SeenPart(*w, window, ink, &clipper);
+        if (clipper && !ink.isEmpty())
+            report(QStringLiteral("cut off by %1").arg(PathOf(*clipper, window)));
+        if (!seen.isEmpty())
+            inks.push_back({w, seen, t->text});
+    }
+    // A caption without a frame (a label, a check box's text) needs a gap
+    // to the next text on its line, or the two read as one.
+    auto frameless = [](const QWidget* w) {
+        const auto* label = qobject_cast<const QLabel*>(w);
+        return (label && label->frameShape() == QFrame::NoFrame) || qobject_cast<const QCheckBox*>(w)
+            || qobject_cast<const QRadioButton*>(w);
+    };
+    auto runTogether = [&](const TInk& a, const TInk& b) {
+        if (!frameless(a.widget) && !frameless(b.widget))
+            return false;
+        const bool sameLine = a.rect.top() <= b.rect.bottom() && b.rect.top() <= a.rect.bottom();
+        const int gap = std::max(b.rect.left() - a.rect.right(), a.rect.left() - b.rect.right()) - 1;
+        return sameLine && gap < kLeastGap;
+    };
+    for (size_t i = 0; i < inks.size(); ++i)
+        for (size_t j = i + 1; j < inks.size(); ++j) {
+            if (Related(inks[i].widget, inks[j].widget))
+                continue;
+            const QString other = QStringLiteral("\"%1\" (%2)").arg(inks[j].text, PathOf(*inks[j].widget, window));
+            if (inks[i].rect.intersects(inks[j].rect))
+                found.push_back({PathOf(*inks[i].widget, window), inks[i].text, QStringLiteral("drawn over ") + other});
+            else if (runTogether(inks[i], inks[j]))
+                found.push_back({PathOf(*inks[i].widget, window), inks[i].text, QStringLiteral("runs into ") + other});
+        }
+    return found;
+}
+
+QString Describe(const std::vector<TUnreadableText>& found)
+{
+    QStringList lines;
+    for (const TUnreadableText& f : found)
+        lines << QStringLiteral("%1 \"%2\": %3").arg(f.where, f.text, f.why);
+    return lines.join(u'\n');
+}
+
+} // namespace testsupport

@@ -1,0 +1,28 @@
+// Finds texts a user cannot read whole in a laid-out window: a label,
+// button, check box or group-box title whose text is wider or taller than
+// the room its widget gives it, text cut off by a parent, and two texts
+// drawn over each other. Works on what the window shows now (hidden tabs
+// and windows are skipped); show the window and let its layouts run first.
+#pragma once
+
+#include <QRect>
+#include <QString>
+
+#include <vector>
+
+class QWidget;
+
+namespace testsupport {
+
+struct TUnreadableText {
+    QString where; // object names from the window down, or class names
+    QString text;
+    QString why;
+};
+
+std::vector<TUnreadableText> UnreadableTexts(QWidget& window);
+
+// One line per finding, for a failure message.
+QString Describe(const std::vector<TUnreadableText>& found);
+
+} // namespace testsupport
