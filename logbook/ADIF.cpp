@@ -234,9 +234,13 @@ bool ReadADIFFile(const QString& Path, QString& Text, bool& ByteCounted)
     return true;
 }
 
-QString ADIFExportHeader()
+QString ADIFExportHeader(TADIFLengths Lengths)
 {
-    return QStringLiteral("ADIF Export from Mavrotel\r\n<PROGRAMID:8>Mavrotel\r\n<EOH>\r\n");
+    // The Windows-1252 header stays as it always was: peers compare files.
+    return Lengths == TADIFLengths::Utf8Bytes
+               ? QStringLiteral("ADIF Export from Mavrotel (UTF-8, field lengths in bytes)\r\n"
+                                "<PROGRAMID:8>Mavrotel\r\n<EOH>\r\n")
+               : QStringLiteral("ADIF Export from Mavrotel\r\n<PROGRAMID:8>Mavrotel\r\n<EOH>\r\n");
 }
 
 // ---------------------------------------------------------------------------
@@ -244,12 +248,20 @@ QString ADIFExportHeader()
 
 namespace {
 
-void Field(QString& out, QStringView tag, const QString& value)
+qsizetype Utf8Length(QStringView value)
+{
+    qsizetype bytes = 0;
+    for (const QChar c : value)
+        bytes += Utf8Size(c);
+    return bytes;
+}
+
+void Field(QString& out, QStringView tag, const QString& value, TADIFLengths lengths)
 {
     out += u'<';
     out += tag;
     out += u':';
-    out += QString::number(value.size());
+    out += QString::number(lengths == TADIFLengths::Utf8Bytes ? Utf8Length(value) : value.size());
     out += u'>';
     out += value;
     out += u' ';
@@ -257,7 +269,7 @@ void Field(QString& out, QStringView tag, const QString& value)
 
 } // namespace
 
-QString TLogRecord::GetADIFRecord(QStringView Line)
+QString TLogRecord::GetADIFRecord(QStringView Line, TADIFLengths Lengths)
 {
     QString out;
     qsizetype pos = 0;
@@ -266,7 +278,7 @@ QString TLogRecord::GetADIFRecord(QStringView Line)
         const qsizetype end = sep < 0 ? Line.size() : sep;
         const QString value = Line.mid(pos, end - pos).toString();
         if (!value.isEmpty())
-            Field(out, kFieldNames[i], value);
+            Field(out, kFieldNames[i], value, Lengths);
         pos = end + 1;
         if (sep < 0)
             break;
@@ -274,25 +286,25 @@ QString TLogRecord::GetADIFRecord(QStringView Line)
     return out + QStringLiteral("<EOR>");
 }
 
-QString TLogRecord::GetLoTWRecord(QStringView Line)
+QString TLogRecord::GetLoTWRecord(QStringView Line, TADIFLengths Lengths)
 {
     ExplodeQSOLine(Line);
     QString out;
-    Field(out, u"CALL", FCall);
-    Field(out, u"BAND", BandAsString());
-    Field(out, u"MODE", ModeAsString());
-    Field(out, u"QSO_DATE", QSODateAsString());
-    Field(out, u"TIME_ON", TimeOnAsString());
+    Field(out, u"CALL", FCall, Lengths);
+    Field(out, u"BAND", BandAsString(), Lengths);
+    Field(out, u"MODE", ModeAsString(), Lengths);
+    Field(out, u"QSO_DATE", QSODateAsString(), Lengths);
+    Field(out, u"TIME_ON", TimeOnAsString(), Lengths);
     if (!FSubMode.isEmpty())
-        Field(out, u"SUBMODE", FSubMode);
+        Field(out, u"SUBMODE", FSubMode, Lengths);
     if (FBandRX != TBand::bdAll && FBandRX != FBand)
-        Field(out, u"BAND_RX", BandRXAsString());
+        Field(out, u"BAND_RX", BandRXAsString(), Lengths);
     if (FFreq > 0)
-        Field(out, u"FREQ", FreqAsString());
+        Field(out, u"FREQ", FreqAsString(), Lengths);
     if (FPropMode != TPropMode::pmNone) {
-        Field(out, u"PROP_MODE", PropModeAsString());
+        Field(out, u"PROP_MODE", PropModeAsString(), Lengths);
         if (FPropMode == TPropMode::pmSAT && !FSATName.isEmpty())
-            Field(out, u"SAT_NAME", FSATName);
+            Field(out, u"SAT_NAME", FSATName, Lengths);
     }
     return out + QStringLiteral("<EOR>");
 }

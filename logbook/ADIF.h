@@ -63,5 +63,6 @@ bool ReadADIFRecords(QStringView Text, bool ByteCounted,
 // it cannot be read.
 bool ReadADIFFile(const QString& Path, QString& Text, bool& ByteCounted);
 
-// ADIF export header: three lines, CR LF.
-QString ADIFExportHeader();
+// ADIF export header: three lines, CR LF; the first says when the file is
+// UTF-8 with lengths in bytes.
+QString ADIFExportHeader(TADIFLengths Lengths = TADIFLengths::Characters);

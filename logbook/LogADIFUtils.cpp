@@ -119,6 +119,26 @@ QString Join(std::initializer_list<QStringView> parts)
 
 bool IsStateEntity(int dxcc) { return dxcc == 6 || dxcc == 110 || dxcc == 291; }
 
+// Incoming is Stored with its characters outside Windows-1252 or ASCII
+// turned into "?", as a lossy export wrote it (one "?" per UTF-16 unit or
+// per character).
+bool IsLossyCopy(const QString& stored, const QString& incoming)
+{
+    if (stored == incoming || !incoming.contains(u'?'))
+        return false;
+    QString perUnit, perChar;
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        const QChar c = stored[i];
+        perUnit += c.unicode() < 0x80 ? c : QChar(u'?');
+        if (c.unicode() < 0x80)
+            perChar += c;
+        else if (!c.isLowSurrogate())
+            perChar += u'?';
+    }
+    return incoming == platform::DecodeWindows1252(platform::EncodeWindows1252(stored)) || incoming == perUnit ||
+           incoming == perChar;
+}
+
 } // namespace
 
 TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool ByteCounted, const QString& MyCall)
@@ -185,6 +205,11 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool ByteCo
             existing.SetLoTWQSLRcvd(QStringLiteral("Y"));
         } else {
             imported.SetChanged(fdTimeOn, false);
+            // Text the log holds is never replaced by a lossy copy of itself.
+            if (r.Line.contains(u'?'))
+                for (int i = 0; i < kFieldCount; ++i)
+                    if (imported.GetChanged(i) && IsLossyCopy(existing.FieldText(i), imported.FieldText(i)))
+                        imported.SetChanged(i, false);
             imported.CopyLogRecord(existing);
         }
         book.Replace(hit, existing.QSOLine());

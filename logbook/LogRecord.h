@@ -37,6 +37,10 @@ struct TExplodeResult {
 
 class TLogInfo;
 
+// What an ADIF length counts: characters (a Windows-1252 file, where they
+// are bytes too), or the bytes of a UTF-8 file.
+enum class TADIFLengths { Characters, Utf8Bytes };
+
 class TLogRecord {
 public:
     TLogRecord();
@@ -171,9 +175,9 @@ public:
     QString QSOLine() const;
     static QString FileHeader();
     // ADIF record of a logbook line: every non-empty field as it stands.
-    static QString GetADIFRecord(QStringView Line);
+    static QString GetADIFRecord(QStringView Line, TADIFLengths Lengths = TADIFLengths::Characters);
     // The record TQSL signs; reads Line into this record first.
-    QString GetLoTWRecord(QStringView Line);
+    QString GetLoTWRecord(QStringView Line, TADIFLengths Lengths = TADIFLengths::Characters);
     // Cabrillo 3.0 QSO line (81 characters); empty for a band or mode a
     // contest log does not carry.
     QString GetCabrilloRecord(const QString& MyCallsign) const;
