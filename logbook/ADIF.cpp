@@ -129,6 +129,7 @@ namespace {
 struct TADIFLayout {
     bool LoTW = false;
     std::vector<qsizetype> Starts;
+    bool LastUnterminated = false; // the last start has no EOR after it
 };
 
 TADIFLayout ScanADIF(QStringView Text, bool ByteCounted)
@@ -137,14 +138,31 @@ TADIFLayout ScanADIF(QStringView Text, bool ByteCounted)
     TADIFReader reader(Text, ByteCounted);
     layout.LoTW = reader.ReadHeader();
     qsizetype start = reader.Position();
+    bool fields = false; // since the last EOR
     TADIFTag tag;
     while (reader.Next(tag)) {
         if (IsTag(tag.Name, u"EOR")) {
             layout.Starts.push_back(start);
             start = reader.Position();
+            fields = false;
+        } else if (tag.HasLength && FieldOf(tag.Name) >= 0) {
+            fields = true;
         }
     }
+    // A file cut short: its last record is read as far as it goes.
+    if (fields) {
+        layout.Starts.push_back(start);
+        layout.LastUnterminated = true;
+    }
     return layout;
+}
+
+// Call signs are letters, digits and "/".
+bool IsCallText(QStringView call)
+{
+    return !call.isEmpty() && std::all_of(call.begin(), call.end(), [](QChar c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'/';
+    });
 }
 
 // The record starting at Start, through the record's setters in field order.
@@ -165,6 +183,9 @@ TADIFRecordResult ParseRecordAt(QStringView Text, bool ByteCounted, qsizetype St
     }
     TADIFRecordResult result;
     record.Clear();
+    // An empty TIME_ON is no time: the QSO keeps 000000 (with a note below).
+    if (present[fdTimeOn] && LogTrim(values[fdTimeOn]).isEmpty())
+        present[fdTimeOn] = false;
     for (int i = 0; i < kFieldCount && result.Ok; ++i) {
         if (!present[i])
             continue;
@@ -175,9 +196,21 @@ TADIFRecordResult ParseRecordAt(QStringView Text, bool ByteCounted, qsizetype St
         }
         record.SetChanged(i, true);
     }
+    if (result.Ok && !IsCallText(record.Call())) {
+        result.Ok = false;
+        result.Why = record.Call().isEmpty() ? QStringLiteral("no CALL")
+                                             : QStringLiteral("bad CALL \"%1\"").arg(record.Call());
+    }
+    if (result.Ok && !record.QSODate().isValid()) {
+        result.Ok = false;
+        result.Why = present[fdQSODate] ? QStringLiteral("bad QSO_DATE \"%1\"").arg(LogTrim(values[fdQSODate]))
+                                        : QStringLiteral("no QSO_DATE");
+    }
     if (result.Ok) {
         if (record.StationCallsign().isEmpty() && !defaultStation.isEmpty())
             record.SetStationCallsign(defaultStation);
+        if (!present[fdTimeOn])
+            result.Note = QStringLiteral("no TIME_ON, taken as 000000");
         result.Line = record.QSOLine();
     }
     return result;
@@ -200,8 +233,16 @@ bool ReadADIFRecords(QStringView Text, bool ByteCounted,
         auto parse = [&](qsizetype k) {
             parsed[k].first =
                 ParseRecordAt(Text, ByteCounted, layout.Starts[first + k], parsed[k].second, DefaultStation);
-            parsed[k].first.Number = int(first + k + 1);
-            parsed[k].first.LoTW = layout.LoTW;
+            TADIFRecordResult& r = parsed[k].first;
+            r.Number = int(first + k + 1);
+            r.LoTW = layout.LoTW;
+            if (layout.LastUnterminated && first + k == count - 1) {
+                const QString cut = QStringLiteral("no EOR at the end of the file");
+                if (r.Ok)
+                    r.Note = r.Note.isEmpty() ? cut : cut + QStringLiteral("; ") + r.Note;
+                else
+                    r.Why = cut + QStringLiteral("; ") + r.Why;
+            }
         };
         if (n > 1) {
             const int threads = std::max(1, QThread::idealThreadCount());

@@ -40,13 +40,16 @@ private:
 };
 
 // One record's tags applied to a record through its setters, in field
-// order, with the changed flags set. False (with the reason) on a date or
-// time that does not convert; the record is then incomplete.
+// order, with the changed flags set. Not Ok (with the reason) when a date or
+// time does not convert, or the record is no QSO: no call or one with
+// characters no call has, or no valid QSO_DATE. A QSO without TIME_ON is Ok
+// at 000000, with a note; so is a last record that has no EOR.
 struct TADIFRecordResult {
     int Number = 0; // counted from 1
     bool LoTW = false; // the file is a LoTW report
     bool Ok = true;
     QString Why;
+    QString Note; // something to tell about a record that is Ok
     QString Line; // the record as a logbook line, when Ok
 };
 

@@ -152,9 +152,11 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool ByteCo
     ReadADIFRecords(Text, ByteCounted, [&](const TADIFRecordResult& r, TLogRecord& imported) {
         const bool lotw = r.LoTW;
         if (!r.Ok) {
-            result.Skipped << QStringLiteral("ADIF record %1 skipped: %2").arg(r.Number).arg(r.Why);
+            result.Problems << QStringLiteral("ADIF record %1 skipped: %2").arg(r.Number).arg(r.Why);
             return;
         }
+        if (!r.Note.isEmpty())
+            result.Problems << QStringLiteral("ADIF record %1: %2").arg(r.Number).arg(r.Note);
         // The keys are the start of the record's own line: station, date,
         // time; call, band, mode.
         const QStringView line = r.Line;
@@ -256,7 +258,7 @@ void TLogADIFUtils::ADIFImport(const QString& ALogBookFilename, const QString& A
             }
         }
     }
-    for (const QString& s : result.Skipped)
+    for (const QString& s : result.Problems)
         if (OnProblem)
             OnProblem(s);
     if (OnImport)
@@ -278,6 +280,8 @@ void TLogADIFUtils::WriteLoTWLog(const QString& AADIFFilename)
                     OnProblem(QStringLiteral("ADIF record %1 skipped: %2").arg(r.Number).arg(r.Why));
                 return;
             }
+            if (!r.Note.isEmpty() && OnProblem)
+                OnProblem(QStringLiteral("ADIF record %1: %2").arg(r.Number).arg(r.Note));
             out += record.QSOLine() + QStringLiteral("\r\n");
             ++qsos;
         });

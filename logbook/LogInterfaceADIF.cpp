@@ -44,7 +44,7 @@ void TLogInterface::MergeIntoOpenLog(const QString& ADIFFilename)
     bool byteCounted = false;
     if (ReadADIFFile(ADIFFilename, text, byteCounted)) {
         result = MergeADIF(FLogBook, text, byteCounted, FMyCall);
-        for (const QString& s : result.Skipped)
+        for (const QString& s : result.Problems)
             Report(s);
         if (result.Inserted + result.Updated > 0) {
             const QString path = FullLogFileName();

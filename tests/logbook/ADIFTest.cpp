@@ -177,20 +177,23 @@ TEST_F(ADIFTest, ReaderLayouts)
     EXPECT_EQ(Records(r2 + "<EOR>\n" + r3 + "<EOR>\n"), QStringList({xx2, xx3})) << "no header";
     EXPECT_EQ(Records("exported by hand\n" + r2 + "<EOR>\n"), QStringList({xx2})) << "no EOH: all records";
     EXPECT_EQ(Records("<EOH>" + r2 + "<APP_X_Y:3:S>abc<EOR>"), QStringList({xx2})) << "unknown tags and types";
-    EXPECT_EQ(Records("<EOH>" + r2), QStringList()) << "no EOR, no record";
+    EXPECT_EQ(Records("<EOH>" + r2), QStringList({xx2})) << "a last record without EOR is read";
+    EXPECT_EQ(Records("<EOH>" + r2 + "<EOR>\r\n<APP_LoTW_EOF>\r\n"), QStringList({xx2})) << "no field: no record";
 
     // Garbage never takes over a field or crashes.
     EXPECT_EQ(Records("<EOH><COMMENT:13><CALL:5>XX9ZZ" + r2 + "<EOR>").value(0).section(';', 3, 3), "XX2BB");
     const QStringList cut = Records("<EOH>" + r2 + "<EOR><CALL:99999>x");
-    EXPECT_EQ(cut, QStringList({xx2}));
+    EXPECT_EQ(cut, QStringList({xx2, "bad 2"})) << "a length past the end: the rest, no date";
     EXPECT_EQ(Records("<EOH><:5>abcde" + r2 + "<EOR>"), QStringList({xx2}));
     EXPECT_EQ(Records("<EOH><CALL:x>" + r2 + "<EOR>"), QStringList({xx2}));
     EXPECT_EQ(Records("<EOH> a < b " + r2 + "<EOR>"), QStringList({xx2}));
     QByteArray binary;
     for (int i = 0; i < 4096; ++i)
         binary += char((i * 7919) % 256);
-    Records(binary);
-    Records("<EOH><EOR><EOR><CALL:3");
+    const QStringList noise = Records(binary);
+    EXPECT_TRUE(std::all_of(noise.begin(), noise.end(), [](const QString& l) { return l.startsWith("bad"); }))
+        << noise.join(' ').toStdString();
+    EXPECT_EQ(Records("<EOH><EOR><EOR><CALL:3"), QStringList({"bad 1", "bad 2"})) << "empty records are no QSOs";
 }
 
 TEST_F(ADIFTest, CharacterAndByteCountedValues)
@@ -229,6 +232,53 @@ TEST_F(ADIFTest, RecordsTwiceInAFileAndBadDates)
     EXPECT_EQ(seen.calls, 2);
     EXPECT_FALSE(seen.success);
     EXPECT_EQ(events.last(), "No QSOs imported or updated");
+}
+
+TEST_F(ADIFTest, RecordsThatAreNoQSOsAreSkippedAndReported)
+{
+    OpenWith({});
+    struct Case {
+        QByteArray record;
+        const char* reported; // empty: imported without a word
+        const char* imported; // the call logged, or empty
+    };
+    const QByteArray when = "<QSO_DATE:8>20190312 <TIME_ON:4>1432 <BAND:3>20m <MODE:2>CW ";
+    const Case cases[] = {
+        {"<CALL:5>XX2BB " + when + "<EOR>", "", "XX2BB"},
+        {when + "<NAME:3>Bob <EOR>", " skipped: no CALL", ""},
+        {"<CALL:0> " + when + "<EOR>", " skipped: no CALL", ""},
+        {"<CALL:6>XX2 BB " + when + "<EOR>", " skipped: bad CALL \"XX2 BB\"", ""},
+        {"<CALL:3>??? " + when + "<EOR>", " skipped: bad CALL \"???\"", ""},
+        {"<CALL:5>XX3CC <TIME_ON:4>1432 <EOR>", " skipped: no QSO_DATE", ""},
+        {"<CALL:5>XX3CC <QSO_DATE:4>2019 <EOR>", " skipped: bad QSO_DATE \"2019\"", ""},
+        {"<CALL:5>XX4DD <QSO_DATE:8>20190313 <EOR>", ": no TIME_ON, taken as 000000", "XX4DD"},
+        {"<CALL:5>XX5EE <QSO_DATE:8>20190314 <TIME_ON:0> <EOR>", ": no TIME_ON, taken as 000000", "XX5EE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record.toStdString());
+        OpenWith({});
+        events.clear();
+        log.ADIFImport(WriteADIF("<EOH>\r\n" + c.record + "\r\n"));
+        const QStringList about = events.filter("ADIF record 1");
+        EXPECT_EQ(about, *c.reported ? QStringList({QString("ADIF record 1") + c.reported}) : QStringList());
+        EXPECT_EQ(log.LogBook().size(), *c.imported ? 1u : 0u);
+        if (*c.imported)
+            EXPECT_EQ(log.LogBook()[0].section(';', 3, 3), c.imported);
+    }
+    TLogRecord r;
+    r.ExplodeQSOLine(log.LogBook().at(0));
+    EXPECT_EQ(r.TimeOnAsString(), "000000");
+
+    // A file cut short: its last record counts when it is a QSO, and is
+    // reported either way.
+    OpenWith({});
+    events.clear();
+    log.ADIFImport(WriteADIF("<EOH>\r\n<CALL:5>XX2BB " + when + "<EOR>\r\n<CALL:5>XX3CC " + when));
+    EXPECT_EQ(seen.inserted, 2);
+    EXPECT_TRUE(events.contains("ADIF record 2: no EOR at the end of the file")) << events.join('\n').toStdString();
+    log.ADIFImport(WriteADIF("<EOH>\r\n<CALL:5>XX2BB " + when + "<EOR>\r\n<CALL:5>XX3CC <QSO_DA"));
+    EXPECT_TRUE(events.contains("ADIF record 2 skipped: no EOR at the end of the file; no QSO_DATE"))
+        << events.join('\n').toStdString();
 }
 
 TEST_F(ADIFTest, LoTWReportOnlyConfirms)
