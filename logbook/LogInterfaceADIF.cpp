@@ -28,8 +28,19 @@ bool SameFile(const QString& a, const QString& b)
 void TLogInterface::ADIFImport(const QString& ADIFFilename)
 {
     const QString path = FullLogFileName();
-    if (path.isEmpty() || !QFileInfo::exists(path) || !QFileInfo::exists(ADIFFilename))
+    if (!QFileInfo::exists(ADIFFilename)) {
+        Report(QStringLiteral("%1 not found, nothing imported").arg(ADIFFilename));
         return;
+    }
+    if (path.isEmpty()) {
+        Report(QStringLiteral("No open Logbook, nothing imported"));
+        return;
+    }
+    // A logbook not written yet is made here, as the first QSO would make it.
+    if (!QFileInfo::exists(path) && !NewLogFile()) {
+        Report(QStringLiteral("Logbook %1 could not be created, nothing imported").arg(path));
+        return;
+    }
     FImportLogs = QStringList{path};
     MergeIntoOpenLog(ADIFFilename);
 }

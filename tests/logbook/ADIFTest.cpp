@@ -281,6 +281,42 @@ TEST_F(ADIFTest, RecordsThatAreNoQSOsAreSkippedAndReported)
         << events.join('\n').toStdString();
 }
 
+TEST_F(ADIFTest, ImportIntoALogbookNotWrittenYetCreatesIt)
+{
+    const QByteArray record = "<EOH>\r\n<CALL:5>XX2BB <QSO_DATE:8>20190312 <TIME_ON:4>1432 <EOR>\r\n";
+    const QString adi = WriteADIF(record);
+    ASSERT_TRUE(log.Open());
+    ASSERT_FALSE(QFile::exists(Path()));
+    log.ADIFImport(adi);
+    EXPECT_EQ(seen.inserted, 1);
+    EXPECT_EQ(events.last(), "1 QSOs inserted, 0 QSOs updated");
+    const QString line = QSO("XX2BB", "20190312", "143200", "40m", "CW");
+    EXPECT_EQ(Read(), logtest::Crlf({TLogRecord::FileHeader(), line}));
+    EXPECT_EQ(Book(), QStringList({line}));
+
+    // What cannot be imported is said, and nothing is made.
+    struct Case {
+        QString folder, adi, said;
+    };
+    const QString missing = QDir(folder).filePath("missing.adi");
+    const QString blocked = QDir(folder).filePath("test.log"); // a file where the folder should be
+    const Case cases[] = {
+        {folder + "/new", missing, missing + " not found, nothing imported"},
+        {blocked, adi, "Logbook " + blocked + "/x.log could not be created, nothing imported"},
+    };
+    for (const Case& c : cases) {
+        TLogInterface other;
+        QStringList said;
+        other.OnLogEvent = [&](const QString& s) { said << s; };
+        other.SetMyCall("XX1AA");
+        other.LogFolder = c.folder;
+        other.LogFileName = "x.log";
+        other.ADIFImport(c.adi);
+        EXPECT_EQ(said.value(said.size() - 1), c.said);
+        EXPECT_FALSE(QFile::exists(c.folder + "/x.log"));
+    }
+}
+
 TEST_F(ADIFTest, LoTWReportOnlyConfirms)
 {
     TLogRecord r;
