@@ -13,6 +13,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <array>
 #include <cstdint>
@@ -179,8 +180,8 @@ public:
     // The record TQSL signs; reads Line into this record first.
     QString GetLoTWRecord(QStringView Line, TADIFLengths Lengths = TADIFLengths::Characters);
     // Cabrillo 3.0 QSO line (81 characters); empty for a band or mode a
-    // contest log does not carry.
-    QString GetCabrilloRecord(const QString& MyCallsign) const;
+    // contest log does not carry. Texts cut to their columns are added to Cut.
+    QString GetCabrilloRecord(const QString& MyCallsign, QStringList* Cut = nullptr) const;
     QString FreqCabrillo() const;
     QString ModeCabrillo() const;
     QString CallbookLine() const;
