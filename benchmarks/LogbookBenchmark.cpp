@@ -9,6 +9,9 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <algorithm>
+#include <chrono>
+#include <vector>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -129,7 +132,8 @@ BENCHMARK(HashSetProbeReference);
 } // namespace
 
 // ADIF import of 100,000 records: into an empty logbook and as a merge of a
-// logbook's own export into it (every record found and updated).
+// logbook's own export into it (every record found and updated). x_open is
+// the import's time over an Open of the same QSOs measured in the same run.
 struct SampleADIF {
     QString path = Sample().dir.filePath("bench.adi");
     SampleADIF()
@@ -149,6 +153,24 @@ SampleADIF& ADIF()
     return adif;
 }
 
+// Milliseconds of one Open of the sample logbook (the same 100,000 QSOs the
+// ADIF file holds), the median of three.
+double OpenMilliseconds()
+{
+    TLogInterface log;
+    log.SetMyCall("XX1AA");
+    log.LogFolder = Sample().dir.path();
+    log.LogFileName = "bench.log";
+    std::vector<double> ms;
+    for (int i = 0; i < 3; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        log.Open();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[1];
+}
+
 void ImportInto(benchmark::State& state, bool empty)
 {
     const QString adi = ADIF().path;
@@ -163,6 +185,7 @@ void ImportInto(benchmark::State& state, bool empty)
         inserted = i;
         updated = u;
     };
+    double importMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QFile::remove(log);
@@ -175,10 +198,16 @@ void ImportInto(benchmark::State& state, bool empty)
         }
         engine.Open();
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         engine.ADIFImport(adi);
+        importMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
     state.counters["inserted"] = inserted;
     state.counters["updated"] = updated;
+    // The reference, measured here in the same run: opening the same QSOs.
+    const double openMs = OpenMilliseconds();
+    state.counters["open_ms"] = openMs;
+    state.counters["x_open"] = importMs / double(state.iterations()) / openMs;
 }
 
 void ADIFImport100kIntoEmptyLog(benchmark::State& state) { ImportInto(state, true); }

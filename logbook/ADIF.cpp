@@ -24,7 +24,22 @@ int Utf8Size(QChar c)
     return 3;
 }
 
-bool IsTag(QStringView name, QStringView tag) { return name.compare(tag, Qt::CaseInsensitive) == 0; }
+bool IsTag(QStringView name, QStringView tag)
+{
+    if (name.size() != tag.size())
+        return false;
+    // ASCII inline (every tag name is ASCII); anything else the way Qt folds it.
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t a = name[i].unicode(), b = tag[i].unicode();
+        if (a >= 0x80 || b >= 0x80)
+            return name.compare(tag, Qt::CaseInsensitive) == 0;
+        const char16_t fa = a >= u'A' && a <= u'Z' ? char16_t(a + 32) : a;
+        const char16_t fb = b >= u'A' && b <= u'Z' ? char16_t(b + 32) : b;
+        if (fa != fb)
+            return false;
+    }
+    return true;
+}
 
 // Field numbers by name length, so a tag is compared with a few names only.
 int FieldOf(QStringView name)
@@ -55,18 +70,24 @@ bool TADIFReader::Next(TADIFTag& Tag)
             FPos = FText.size();
             return false;
         }
-        const qsizetype gt = FText.indexOf(u'>', lt + 1);
-        if (gt < 0) {
+        // One pass to the ">": a "<" before it means the first one was
+        // text, not a tag.
+        const char16_t* p = FText.utf16();
+        qsizetype gt = lt + 1, colon = -1;
+        while (gt < FText.size() && p[gt] != u'>' && p[gt] != u'<') {
+            if (p[gt] == u':' && colon < 0)
+                colon = gt - lt - 1;
+            ++gt;
+        }
+        if (gt == FText.size()) {
             FPos = FText.size();
             return false;
         }
-        const QStringView inside = FText.mid(lt + 1, gt - lt - 1);
-        // A "<" inside: the first one was text, not a tag.
-        if (inside.contains(u'<')) {
-            FPos = lt + 1;
+        if (p[gt] == u'<') {
+            FPos = gt;
             continue;
         }
-        const qsizetype colon = inside.indexOf(u':');
+        const QStringView inside = FText.mid(lt + 1, gt - lt - 1);
         Tag = TADIFTag();
         Tag.Name = colon < 0 ? inside : inside.left(colon);
         FPos = gt + 1;
@@ -124,35 +145,48 @@ bool TADIFReader::ReadHeader()
 
 namespace {
 
-// Where each record starts, found by one sequential pass over the tags;
-// the records can then be read from those places in any order.
+// Record boundaries: record k runs from Bounds[k] to Bounds[k + 1]. A last
+// record without EOR runs to the end of the text.
 struct TADIFLayout {
-    bool LoTW = false;
-    std::vector<qsizetype> Starts;
-    bool LastUnterminated = false; // the last start has no EOR after it
+    std::vector<qsizetype> Bounds;
+    bool LastUnterminated = false;
+    qsizetype Count() const { return qsizetype(Bounds.size()) - 1; }
 };
 
-TADIFLayout ScanADIF(QStringView Text, bool ByteCounted)
+// The exact boundaries from From on, tag by tag.
+void ScanFrom(QStringView Text, bool ByteCounted, qsizetype From, TADIFLayout& layout)
 {
-    TADIFLayout layout;
     TADIFReader reader(Text, ByteCounted);
-    layout.LoTW = reader.ReadHeader();
-    qsizetype start = reader.Position();
+    reader.Seek(From);
+    layout.Bounds.push_back(From);
     bool fields = false; // since the last EOR
     TADIFTag tag;
     while (reader.Next(tag)) {
         if (IsTag(tag.Name, u"EOR")) {
-            layout.Starts.push_back(start);
-            start = reader.Position();
+            layout.Bounds.push_back(reader.Position());
             fields = false;
         } else if (tag.HasLength && FieldOf(tag.Name) >= 0) {
             fields = true;
         }
     }
     // A file cut short: its last record is read as far as it goes.
-    if (fields) {
-        layout.Starts.push_back(start);
-        layout.LastUnterminated = true;
+    layout.LastUnterminated = fields;
+    if (fields)
+        layout.Bounds.push_back(Text.size());
+}
+
+// Likely boundaries: just after every "<EOR>". A value holding that text
+// misleads this; reading the records finds out (see ReadADIFRecords).
+TADIFLayout SplitAtEOR(QStringView Text, qsizetype From)
+{
+    TADIFLayout layout;
+    layout.Bounds.push_back(From);
+    const char16_t* p = Text.utf16();
+    const qsizetype end = Text.size() - 4;
+    for (qsizetype i = From; i < end; ++i) {
+        if (p[i] == u'<' && (p[i + 1] | 0x20) == u'e' && (p[i + 2] | 0x20) == u'o' && (p[i + 3] | 0x20) == u'r' &&
+            p[i + 4] == u'>')
+            layout.Bounds.push_back(i += 5);
     }
     return layout;
 }
@@ -167,7 +201,7 @@ bool IsCallText(QStringView call)
 
 // The record starting at Start, through the record's setters in field order.
 TADIFRecordResult ParseRecordAt(QStringView Text, bool ByteCounted, qsizetype Start, TLogRecord& record,
-                                const QString& defaultStation)
+                                const QString& defaultStation, qsizetype& end)
 {
     TADIFReader reader(Text, ByteCounted);
     reader.Seek(Start);
@@ -181,6 +215,7 @@ TADIFRecordResult ParseRecordAt(QStringView Text, bool ByteCounted, qsizetype St
             values[field] = tag.Value;
         }
     }
+    end = reader.Position();
     TADIFRecordResult result;
     record.Clear();
     // An empty TIME_ON is no time: the QSO keeps 000000 (with a note below).
@@ -222,27 +257,39 @@ bool ReadADIFRecords(QStringView Text, bool ByteCounted,
                      const std::function<void(const TADIFRecordResult&, TLogRecord&)>& Record, bool Parallel,
                      const QString& DefaultStation)
 {
-    const TADIFLayout layout = ScanADIF(Text, ByteCounted);
-    const qsizetype count = qsizetype(layout.Starts.size());
+    TADIFReader header(Text, ByteCounted);
+    const bool lotw = header.ReadHeader();
+    // The quick split is checked as the records are read: record k read from
+    // a right start ends where the split says record k + 1 starts, or the
+    // split was wrong there and the rest is scanned tag by tag.
+    TADIFLayout layout = SplitAtEOR(Text, header.Position());
+    // Bounds from record k on, scanned tag by tag from where it starts.
+    auto rescan = [&](qsizetype k, qsizetype from) {
+        layout.Bounds.resize(size_t(k));
+        TADIFLayout rest;
+        ScanFrom(Text, ByteCounted, from, rest);
+        layout.Bounds.insert(layout.Bounds.end(), rest.Bounds.begin(), rest.Bounds.end());
+        layout.LastUnterminated = rest.LastUnterminated;
+    };
+    // What follows the last "<EOR>" may be a record cut short.
+    rescan(layout.Count(), layout.Bounds.back());
+
     // Records are read in batches, each batch by several threads; the
     // callback still sees them one by one, in file order, on this thread.
     const qsizetype batch = Parallel ? 4096 : 1;
-    std::vector<std::pair<TADIFRecordResult, TLogRecord>> parsed(std::min<qsizetype>(batch, count));
-    for (qsizetype first = 0; first < count; first += batch) {
-        const qsizetype n = std::min(batch, count - first);
+    struct TParsed {
+        TADIFRecordResult Result;
+        TLogRecord Record;
+        qsizetype End = 0;
+    };
+    std::vector<TParsed> parsed(size_t(std::clamp<qsizetype>(layout.Count(), 1, batch)));
+    for (qsizetype first = 0; first < layout.Count();) {
+        const qsizetype n = std::min(batch, layout.Count() - first);
+        if (parsed.size() < size_t(n))
+            parsed.resize(size_t(n));
         auto parse = [&](qsizetype k) {
-            parsed[k].first =
-                ParseRecordAt(Text, ByteCounted, layout.Starts[first + k], parsed[k].second, DefaultStation);
-            TADIFRecordResult& r = parsed[k].first;
-            r.Number = int(first + k + 1);
-            r.LoTW = layout.LoTW;
-            if (layout.LastUnterminated && first + k == count - 1) {
-                const QString cut = QStringLiteral("no EOR at the end of the file");
-                if (r.Ok)
-                    r.Note = r.Note.isEmpty() ? cut : cut + QStringLiteral("; ") + r.Note;
-                else
-                    r.Why = cut + QStringLiteral("; ") + r.Why;
-            }
+            TParsed& p = parsed[size_t(k)];
+            p.Result = ParseRecordAt(Text, ByteCounted, layout.Bounds[first + k], p.Record, DefaultStation, p.End);
         };
         if (n > 1) {
             const int threads = std::max(1, QThread::idealThreadCount());
@@ -258,10 +305,29 @@ bool ReadADIFRecords(QStringView Text, bool ByteCounted,
             for (qsizetype k = 0; k < n; ++k)
                 parse(k);
         }
-        for (qsizetype k = 0; k < n; ++k)
-            Record(parsed[k].first, parsed[k].second);
+        qsizetype k = 0;
+        for (; k < n; ++k) {
+            const qsizetype index = first + k;
+            TParsed& p = parsed[size_t(k)];
+            TADIFRecordResult& r = p.Result;
+            r.Number = int(index + 1);
+            r.LoTW = lotw;
+            if (layout.LastUnterminated && index == layout.Count() - 1) {
+                const QString cut = QStringLiteral("no EOR at the end of the file");
+                if (r.Ok)
+                    r.Note = r.Note.isEmpty() ? cut : cut + QStringLiteral("; ") + r.Note;
+                else
+                    r.Why = cut + QStringLiteral("; ") + r.Why;
+            }
+            Record(r, p.Record);
+            if (p.End != layout.Bounds[index + 1]) {
+                rescan(index + 1, p.End);
+                break;
+            }
+        }
+        first += std::min(n, k + 1);
     }
-    return layout.LoTW;
+    return lotw;
 }
 
 bool ReadADIFFile(const QString& Path, QString& Text, bool& ByteCounted)

@@ -87,7 +87,9 @@ public:
         if (FReplaced && !std::is_sorted(FBook.begin(), FBook.end(), LogLineLess))
             std::stable_sort(FBook.begin(), FBook.end(), LogLineLess);
         if (!FAdded.empty()) {
-            std::sort(FAdded.begin(), FAdded.end(), LogLineLess);
+            // An export comes sorted; check before sorting.
+            if (!std::is_sorted(FAdded.begin(), FAdded.end(), LogLineLess))
+                std::sort(FAdded.begin(), FAdded.end(), LogLineLess);
             std::vector<QString> merged;
             merged.reserve(FBook.size() + FAdded.size());
             std::merge(FBook.begin(), FBook.end(), FAdded.begin(), FAdded.end(), std::back_inserter(merged), LogLineLess);

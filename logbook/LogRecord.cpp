@@ -34,20 +34,31 @@ bool IsLowerAZ(QChar c) { return c >= u'a' && c <= u'z'; }
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 // A field text that cannot break the line: no separator, no line break.
+bool BreaksLine(QChar c) { return c == u';' || c.unicode() < 0x20 || c.unicode() == 0x7F; }
+
+// Mends text from From on, in place.
+void SanitiseFrom(QString& text, qsizetype From)
+{
+    const auto end = text.cend();
+    if (std::none_of(text.cbegin() + From, end, BreaksLine))
+        return;
+    for (auto c = text.begin() + From; c != text.end(); ++c)
+        if (BreaksLine(*c))
+            *c = *c == u';' ? u',' : u' ';
+}
+
 // Copies only when something has to change (this runs for every field).
 QString Sanitised(const QString& text)
 {
-    auto bad = [](QChar c) { return c == u';' || c.unicode() < 0x20 || c.unicode() == 0x7F; };
-    if (std::none_of(text.begin(), text.end(), bad))
-        return text;
     QString out = text;
-    for (QChar& c : out) {
-        if (c == u';')
-            c = u',';
-        else if (bad(c))
-            c = u' ';
-    }
+    SanitiseFrom(out, 0);
     return out;
+}
+
+template <size_t N>
+QStringView NameOf(const std::array<QStringView, N>& table, size_t index)
+{
+    return index < N ? table[index] : QStringView();
 }
 
 // Zero-padded decimal digits, without the cost of a format string.
@@ -208,15 +219,14 @@ void TLogRecord::SetCall(const QString& Value) { FCall = LogTrim(Value).toString
 
 QString TLogRecord::BandToQSOBand(TBand ABand)
 {
-    const auto i = size_t(ABand);
-    return i < kBandNames.size() ? kBandNames[i].toString() : QString();
+    return NameOf(kBandNames, size_t(ABand)).toString();
 }
 
 void TLogRecord::SetBandAsString(const QString& Value) { FBand = TBand(Lookup(kBandNames, Value)); }
 
 void TLogRecord::SetBandRXAsString(const QString& Value) { FBandRX = TBand(Lookup(kBandNames, Value)); }
 
-QString TLogRecord::ModeAsString() const { return kModeNames[size_t(FMode)].toString(); }
+QString TLogRecord::ModeAsString() const { return NameOf(kModeNames, size_t(FMode)).toString(); }
 
 void TLogRecord::SetModeAsString(const QString& Value)
 {
@@ -292,7 +302,7 @@ int64_t TLogRecord::TextToFreq(const QString& Text)
     return static_cast<int64_t>(std::nearbyint(mhz * 1e6));
 }
 
-QString TLogRecord::PropModeAsString() const { return kPropModeNames[size_t(FPropMode)].toString(); }
+QString TLogRecord::PropModeAsString() const { return NameOf(kPropModeNames, size_t(FPropMode)).toString(); }
 
 void TLogRecord::SetPropModeAsString(const QString& Value) { FPropMode = TPropMode(Lookup(kPropModeNames, Value)); }
 
@@ -333,7 +343,7 @@ void TLogRecord::SetDXCC(const QString& Value)
     FWAECountry = std::find(std::begin(kWAE), std::end(kWAE), FDXCCNo) != std::end(kWAE);
 }
 
-QString TLogRecord::ContAsString() const { return kContinentNames[size_t(FCont)].toString(); }
+QString TLogRecord::ContAsString() const { return NameOf(kContinentNames, size_t(FCont)).toString(); }
 
 void TLogRecord::SetContAsString(const QString& Value) { FCont = TContinent(Lookup(kContinentNames, Value)); }
 
@@ -487,12 +497,23 @@ TExplodeResult TLogRecord::ExplodeQSOLine(QStringView LogLine)
 
 QString TLogRecord::QSOLine() const
 {
+    // Names from the tables go in without a temporary string: an import
+    // builds a line per record.
     QString line;
-    line.reserve(160);
+    line.reserve(256);
     for (int i = 0; i < kFieldCount; ++i) {
         if (i)
             line += u';';
-        line += Sanitised(FieldText(i));
+        const qsizetype from = line.size();
+        switch (i) {
+        case fdBand: line += NameOf(kBandNames, size_t(FBand)); break;
+        case fdBandRX: line += NameOf(kBandNames, size_t(FBandRX)); break;
+        case fdMode: line += NameOf(kModeNames, size_t(FMode)); break;
+        case fdPropMode: line += NameOf(kPropModeNames, size_t(FPropMode)); break;
+        case fdCont: line += NameOf(kContinentNames, size_t(FCont)); break;
+        default: line += FieldText(i); break;
+        }
+        SanitiseFrom(line, from);
     }
     return line;
 }

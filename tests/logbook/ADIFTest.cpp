@@ -187,6 +187,14 @@ TEST_F(ADIFTest, ReaderLayouts)
     EXPECT_EQ(Records("<EOH><:5>abcde" + r2 + "<EOR>"), QStringList({xx2}));
     EXPECT_EQ(Records("<EOH><CALL:x>" + r2 + "<EOR>"), QStringList({xx2}));
     EXPECT_EQ(Records("<EOH> a < b " + r2 + "<EOR>"), QStringList({xx2}));
+
+    // Text that looks like the end of a record inside a value, and record
+    // ends written as a tag with a length.
+    const QString said = Records("<EOH>" + r2 + "<COMMENT:13>see <EOR> you<EOR>" + r3 + "<EOR>").value(0);
+    EXPECT_EQ(said.section(';', 15, 15), "see <EOR> you");
+    EXPECT_EQ(Records("<EOH>" + r2 + "<COMMENT:13>see <EOR> you<EOR>" + r3 + "<EOR>").size(), 2);
+    EXPECT_EQ(Records("<EOH>" + r2 + "<EOR:0>" + r3 + "<eor:0>"), QStringList({xx2, xx3}));
+    EXPECT_EQ(Records("<EOH>" + r2 + "<EOR:0>" + r3 + "<EOR>" + r2 + "<EOR>"), QStringList({xx2, xx3, xx2}));
     QByteArray binary;
     for (int i = 0; i < 4096; ++i)
         binary += char((i * 7919) % 256);
@@ -430,6 +438,8 @@ TEST(ADIFReader, ParallelReadingGivesTheRecordsInFileOrder)
         text += TLogRecord::GetADIFRecord(lines[i]) + "\r\n";
         if (i == 5000)
             text += "<QSO_DATE:8>20191340 <EOR>\r\n";
+        if (i == 7000) // record ends inside a value, then one as a tag with a length
+            text += "<CALL:5>XX9ZZ <QSO_DATE:8>20190101 <COMMENT:9>a <EOR> b<EOR:0>\r\n";
     }
     auto read = [&](bool parallel) {
         QStringList out;
@@ -439,8 +449,11 @@ TEST(ADIFReader, ParallelReadingGivesTheRecordsInFileOrder)
         return out;
     };
     const QStringList sequential = read(false);
-    ASSERT_EQ(sequential.size(), lines.size() + 1);
+    ASSERT_EQ(sequential.size(), lines.size() + 2);
     EXPECT_EQ(sequential[0], "1:" + lines[0]);
     EXPECT_EQ(sequential[5001], "5002:bad QSO_DATE \"20191340\"");
+    EXPECT_EQ(sequential[7002].section(';', 15, 15), "a <EOR> b");
+    EXPECT_EQ(sequential[7003], "7004:" + lines[7001]);
+    EXPECT_EQ(sequential.last(), QString::number(lines.size() + 2) + ":" + lines.last());
     EXPECT_EQ(read(true), sequential);
 }
