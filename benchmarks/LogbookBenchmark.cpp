@@ -11,6 +11,7 @@
 #include <QTextStream>
 #include <algorithm>
 #include <chrono>
+#include <sys/resource.h>
 #include <vector>
 #include <benchmark/benchmark.h>
 
@@ -153,24 +154,23 @@ SampleADIF& ADIF()
     return adif;
 }
 
-// Milliseconds of one Open of the sample logbook (the same 100,000 QSOs the
-// ADIF file holds), the median of three.
-double OpenMilliseconds()
+double Milliseconds(std::chrono::steady_clock::time_point since)
 {
-    TLogInterface log;
-    log.SetMyCall("XX1AA");
-    log.LogFolder = Sample().dir.path();
-    log.LogFileName = "bench.log";
-    std::vector<double> ms;
-    for (int i = 0; i < 3; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        log.Open();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    return ms[1];
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
 }
 
+// CPU milliseconds of the whole process (every thread) so far.
+double ProcessCpuMilliseconds()
+{
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return (double(ru.ru_utime.tv_sec) + double(ru.ru_stime.tv_sec)) * 1e3 +
+           (double(ru.ru_utime.tv_usec) + double(ru.ru_stime.tv_usec)) / 1e3;
+}
+
+// x_open: the import's time over an Open of the logbook file holding the
+// same 100,000 QSOs, measured in every iteration next to the import (so a
+// busy machine slows both alike). cpu_ms: the import's CPU, all threads.
 void ImportInto(benchmark::State& state, bool empty)
 {
     const QString adi = ADIF().path;
@@ -180,14 +180,21 @@ void ImportInto(benchmark::State& state, bool empty)
     engine.SetMyCall("XX1AA");
     engine.LogFolder = dir.path();
     engine.LogFileName = "bench.log";
+    TLogInterface reference;
+    reference.SetMyCall("XX1AA");
+    reference.LogFolder = Sample().dir.path();
+    reference.LogFileName = "bench.log";
     int inserted = 0, updated = 0;
     engine.OnLogImport = [&](const QString&, bool, int, int i, int u, qint64) {
         inserted = i;
         updated = u;
     };
-    double importMs = 0;
+    double importMs = 0, openMs = 0, cpuMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        auto start = std::chrono::steady_clock::now();
+        reference.Open();
+        openMs += Milliseconds(start);
         QFile::remove(log);
         if (empty) {
             engine.NewLogFile();
@@ -198,16 +205,18 @@ void ImportInto(benchmark::State& state, bool empty)
         }
         engine.Open();
         state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
+        start = std::chrono::steady_clock::now();
+        const double cpu = ProcessCpuMilliseconds();
         engine.ADIFImport(adi);
-        importMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        cpuMs += ProcessCpuMilliseconds() - cpu;
+        importMs += Milliseconds(start);
     }
+    const double n = double(state.iterations());
     state.counters["inserted"] = inserted;
     state.counters["updated"] = updated;
-    // The reference, measured here in the same run: opening the same QSOs.
-    const double openMs = OpenMilliseconds();
-    state.counters["open_ms"] = openMs;
-    state.counters["x_open"] = importMs / double(state.iterations()) / openMs;
+    state.counters["open_ms"] = openMs / n;
+    state.counters["cpu_ms"] = cpuMs / n;
+    state.counters["x_open"] = importMs / openMs;
 }
 
 void ADIFImport100kIntoEmptyLog(benchmark::State& state) { ImportInto(state, true); }

@@ -191,6 +191,19 @@ TADIFLayout SplitAtEOR(QStringView Text, qsizetype From)
     return layout;
 }
 
+// Fields whose setters turn the text into a number, date or table entry and
+// keep nothing of it.
+bool ParsedOnly(int field)
+{
+    switch (field) {
+    case fdQSODate: case fdTimeOn: case fdBand: case fdBandRX: case fdFreq: case fdFreqRX: case fdPropMode:
+    case fdCont: case fdQSLSDate: case fdQSLRDate:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Call signs are letters, digits and "/".
 bool IsCallText(QStringView call)
 {
@@ -224,7 +237,10 @@ TADIFRecordResult ParseRecordAt(QStringView Text, bool ByteCounted, qsizetype St
     for (int i = 0; i < kFieldCount && result.Ok; ++i) {
         if (!present[i])
             continue;
-        const QString text = LogTrim(values[i]).toString();
+        // Values the setters only parse are read in place; the others are
+        // kept by the record and get a copy.
+        const QStringView trimmed = LogTrim(values[i]);
+        const QString text = ParsedOnly(i) ? QString::fromRawData(trimmed.data(), trimmed.size()) : trimmed.toString();
         if (!record.SetFieldText(i, text)) {
             result.Ok = false;
             result.Why = QStringLiteral("bad %1 \"%2\"").arg(kFieldNames[i], text);
@@ -274,41 +290,57 @@ bool ReadADIFRecords(QStringView Text, bool ByteCounted,
     // What follows the last "<EOR>" may be a record cut short.
     rescan(layout.Count(), layout.Bounds.back());
 
-    // Records are read in batches, each batch by several threads; the
-    // callback still sees them one by one, in file order, on this thread.
-    const qsizetype batch = Parallel ? 4096 : 1;
+    // Records are read in batches, each by several threads, the next batch
+    // while this thread hands on the last one; the callback still sees them
+    // one by one, in file order, on this thread.
+    const qsizetype batchSize = Parallel ? 8192 : 1;
+    constexpr qsizetype kChunk = 64; // records a worker takes at a time
     struct TParsed {
         TADIFRecordResult Result;
         TLogRecord Record;
         qsizetype End = 0;
     };
-    std::vector<TParsed> parsed(size_t(std::clamp<qsizetype>(layout.Count(), 1, batch)));
-    for (qsizetype first = 0; first < layout.Count();) {
-        const qsizetype n = std::min(batch, layout.Count() - first);
-        if (parsed.size() < size_t(n))
-            parsed.resize(size_t(n));
-        auto parse = [&](qsizetype k) {
-            TParsed& p = parsed[size_t(k)];
-            p.Result = ParseRecordAt(Text, ByteCounted, layout.Bounds[first + k], p.Record, DefaultStation, p.End);
+    struct TBatch {
+        qsizetype First = 0, Count = 0;
+        std::vector<qsizetype> Starts; // a copy: the bounds may be rescanned meanwhile
+        std::vector<TParsed> Items;
+        std::vector<std::pair<qsizetype, qsizetype>> Chunks;
+        QFuture<void> Done;
+    };
+    std::array<TBatch, 2> batches;
+    qsizetype next = 0;
+    auto launch = [&](TBatch& b) {
+        b.First = next;
+        b.Count = std::min(batchSize, layout.Count() - next);
+        if (b.Count <= 0)
+            return;
+        next += b.Count;
+        b.Starts.assign(layout.Bounds.begin() + b.First, layout.Bounds.begin() + b.First + b.Count);
+        if (b.Items.size() < size_t(b.Count))
+            b.Items.resize(size_t(b.Count));
+        auto work = [&b, Text, ByteCounted, &DefaultStation](const std::pair<qsizetype, qsizetype>& chunk) {
+            for (qsizetype k = chunk.first; k < chunk.second; ++k) {
+                TParsed& p = b.Items[size_t(k)];
+                p.Result = ParseRecordAt(Text, ByteCounted, b.Starts[size_t(k)], p.Record, DefaultStation, p.End);
+            }
         };
-        if (n > 1) {
-            const int threads = std::max(1, QThread::idealThreadCount());
-            std::vector<std::pair<qsizetype, qsizetype>> ranges;
-            const qsizetype step = (n + threads - 1) / threads;
-            for (qsizetype b = 0; b < n; b += step)
-                ranges.push_back({b, std::min(n, b + step)});
-            QtConcurrent::blockingMap(ranges, [&](const std::pair<qsizetype, qsizetype>& r) {
-                for (qsizetype k = r.first; k < r.second; ++k)
-                    parse(k);
-            });
-        } else {
-            for (qsizetype k = 0; k < n; ++k)
-                parse(k);
-        }
-        qsizetype k = 0;
-        for (; k < n; ++k) {
-            const qsizetype index = first + k;
-            TParsed& p = parsed[size_t(k)];
+        b.Chunks.clear();
+        for (qsizetype k = 0; k < b.Count; k += kChunk)
+            b.Chunks.push_back({k, std::min(b.Count, k + kChunk)});
+        if (b.Count > 1)
+            b.Done = QtConcurrent::map(b.Chunks, work);
+        else
+            work(b.Chunks.front());
+    };
+    launch(batches[0]);
+    for (int cur = 0; batches[cur].Count > 0; cur = 1 - cur) {
+        TBatch& b = batches[cur];
+        TBatch& ahead = batches[1 - cur];
+        b.Done.waitForFinished();
+        launch(ahead);
+        for (qsizetype k = 0; k < b.Count; ++k) {
+            const qsizetype index = b.First + k;
+            TParsed& p = b.Items[size_t(k)];
             TADIFRecordResult& r = p.Result;
             r.Number = int(index + 1);
             r.LoTW = lotw;
@@ -321,11 +353,16 @@ bool ReadADIFRecords(QStringView Text, bool ByteCounted,
             }
             Record(r, p.Record);
             if (p.End != layout.Bounds[index + 1]) {
+                // The split was wrong after this record: what was read
+                // ahead goes, the rest is scanned and read again.
+                ahead.Done.waitForFinished();
                 rescan(index + 1, p.End);
+                next = index + 1;
+                launch(ahead);
                 break;
             }
         }
-        first += std::min(n, k + 1);
+        b.Count = 0;
     }
     return lotw;
 }

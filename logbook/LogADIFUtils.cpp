@@ -52,13 +52,12 @@ public:
                 return hit;
             }
         }
-        const auto candidates = FByMinute.constFind(qHash(Minute(key1)));
-        if (candidates != FByMinute.cend())
-            for (const qsizetype i : *candidates)
-                if (fits(FAdded[i])) {
-                    hit.Added = i;
-                    return hit;
-                }
+        const auto chain = FByMinute.constFind(qHash(Minute(key1)));
+        for (qsizetype i = chain == FByMinute.cend() ? -1 : chain->First; i >= 0; i = FNextSameMinute[size_t(i)])
+            if (fits(FAdded[size_t(i)])) {
+                hit.Added = i;
+                return hit;
+            }
         return hit;
     }
 
@@ -76,8 +75,16 @@ public:
 
     void Add(const QString& line)
     {
-        FByMinute[qHash(Minute(line))].push_back(qsizetype(FAdded.size()));
+        // Chained through FNextSameMinute, in the order added.
+        const qsizetype index = qsizetype(FAdded.size());
         FAdded.push_back(line);
+        FNextSameMinute.push_back(-1);
+        TChain& chain = FByMinute[qHash(Minute(line))];
+        if (chain.Last >= 0)
+            FNextSameMinute[size_t(chain.Last)] = index;
+        else
+            chain.First = index;
+        chain.Last = index;
     }
 
     void Finish()
@@ -101,8 +108,13 @@ public:
 private:
     std::vector<QString>& FBook;
     std::vector<QString> FAdded;
-    // By the hash of the minute start; a shared hash only costs a compare.
-    QHash<size_t, std::vector<qsizetype>> FByMinute;
+    // The first and last added line by the hash of their minute start (a
+    // shared hash only costs a compare), and each one's next of that hash.
+    struct TChain {
+        qsizetype First = -1, Last = -1;
+    };
+    QHash<size_t, TChain> FByMinute;
+    std::vector<qsizetype> FNextSameMinute;
     bool FReplaced = false;
 };
 

@@ -76,8 +76,9 @@ bool IsFlagLetter(QChar c, QStringView allowed) { return allowed.contains(c); }
 
 void SetFlag(QString& flag, const QString& value, QStringView allowed)
 {
+    // A one-letter value is shared, not copied (every record has several).
     if (!value.isEmpty() && IsFlagLetter(value.at(0), allowed))
-        flag = value.left(1);
+        flag = value.size() == 1 ? value : value.left(1);
 }
 
 constexpr QStringView kSentFlags = u"YNRQI";
@@ -172,17 +173,46 @@ QString TLogRecord::NoSemicolon(const QString& Value)
     return v;
 }
 
-void TLogRecord::SetStationCallsign(const QString& Value) { FStationCallsign = LogTrim(Value).toString().toUpper(); }
+namespace {
+
+// Trimmed and in capitals; shares Value when it already is.
+QString TrimmedUpper(const QString& Value)
+{
+    const QStringView t = LogTrim(Value);
+    return t.size() == Value.size() ? Value.toUpper() : t.toString().toUpper();
+}
+
+} // namespace
+
+void TLogRecord::SetStationCallsign(const QString& Value) { FStationCallsign = TrimmedUpper(Value); }
+
+namespace {
+
+void AppendDate(QString& out, const QDate& date)
+{
+    if (!date.isValid())
+        return;
+    int y = 0, m = 0, d = 0;
+    date.getDate(&y, &m, &d);
+    AppendDigits(out, y, 4);
+    AppendDigits(out, m, 2);
+    AppendDigits(out, d, 2);
+}
+
+void AppendTime(QString& out, int secondsOfDay)
+{
+    AppendDigits(out, secondsOfDay / 3600, 2);
+    AppendDigits(out, secondsOfDay / 60 % 60, 2);
+    AppendDigits(out, secondsOfDay % 60, 2);
+}
+
+} // namespace
 
 QString TLogRecord::DateToText(const QDate& Value)
 {
-    if (!Value.isValid())
-        return {};
     QString text;
     text.reserve(8);
-    AppendDigits(text, Value.year(), 4);
-    AppendDigits(text, Value.month(), 2);
-    AppendDigits(text, Value.day(), 2);
+    AppendDate(text, Value);
     return text;
 }
 
@@ -205,9 +235,7 @@ QString TLogRecord::TimeOnAsString() const
 {
     QString text;
     text.reserve(6);
-    AppendDigits(text, FTimeOn / 3600, 2);
-    AppendDigits(text, FTimeOn / 60 % 60, 2);
-    AppendDigits(text, FTimeOn % 60, 2);
+    AppendTime(text, FTimeOn);
     return text;
 }
 
@@ -215,7 +243,7 @@ bool TLogRecord::SetTimeOnAsString(const QString& Value) { return ParseTimeText(
 
 QString TLogRecord::TimeOnAsStringHHMM() const { return TimeOnAsString().left(4); }
 
-void TLogRecord::SetCall(const QString& Value) { FCall = LogTrim(Value).toString().toUpper(); }
+void TLogRecord::SetCall(const QString& Value) { FCall = TrimmedUpper(Value); }
 
 QString TLogRecord::BandToQSOBand(TBand ABand)
 {
@@ -290,7 +318,10 @@ QString TLogRecord::FreqToText(int64_t Hz)
         return {};
     // Whole numbers so the text is exact and never follows a locale.
     const int64_t kHz = (Hz + 500) / 1000;
-    return QString::asprintf("%lld.%03lld", static_cast<long long>(kHz / 1000), static_cast<long long>(kHz % 1000));
+    QString text = QString::number(kHz / 1000);
+    text += u'.';
+    AppendDigits(text, int(kHz % 1000), 3);
+    return text;
 }
 
 int64_t TLogRecord::TextToFreq(const QString& Text)
@@ -318,16 +349,25 @@ void TLogRecord::SetQSLVia(const QString& Value) { FQSLVia = NoSemicolon(Value);
 
 void TLogRecord::SetGridSquare(const QString& Value)
 {
-    if (Value.size() == 4) {
-        const QString g = Value.left(2).toUpper() + Value.mid(2);
-        if (IsUpperAZ(g[0]) && IsUpperAZ(g[1]) && IsDigit(g[2]) && IsDigit(g[3]))
-            FGridSquare = g;
-    } else if (Value.size() == 6) {
-        const QString g = Value.left(2).toUpper() + Value.mid(2, 2) + Value.mid(4).toLower();
-        if (IsUpperAZ(g[0]) && IsUpperAZ(g[1]) && IsDigit(g[2]) && IsDigit(g[3]) && IsLowerAZ(g[4]) &&
-            IsLowerAZ(g[5]))
-            FGridSquare = g;
+    if (Value.size() != 4 && Value.size() != 6)
+        return;
+    // Field letters in capitals, subsquare letters small.
+    auto upper = [](QChar c) { return IsLowerAZ(c) ? QChar(c.unicode() - 32) : c; };
+    auto lower = [](QChar c) { return IsUpperAZ(c) ? QChar(c.unicode() + 32) : c; };
+    QChar g[6];
+    g[0] = upper(Value[0]);
+    g[1] = upper(Value[1]);
+    g[2] = Value[2];
+    g[3] = Value[3];
+    if (!IsUpperAZ(g[0]) || !IsUpperAZ(g[1]) || !IsDigit(g[2]) || !IsDigit(g[3]))
+        return;
+    if (Value.size() == 6) {
+        g[4] = lower(Value[4]);
+        g[5] = lower(Value[5]);
+        if (!IsLowerAZ(g[4]) || !IsLowerAZ(g[5]))
+            return;
     }
+    FGridSquare = std::equal(g, g + Value.size(), Value.cbegin()) ? Value : QString(g, Value.size());
 }
 
 void TLogRecord::SetDXCC(const QString& Value)
@@ -511,6 +551,10 @@ QString TLogRecord::QSOLine() const
         case fdMode: line += NameOf(kModeNames, size_t(FMode)); break;
         case fdPropMode: line += NameOf(kPropModeNames, size_t(FPropMode)); break;
         case fdCont: line += NameOf(kContinentNames, size_t(FCont)); break;
+        case fdQSODate: AppendDate(line, FQSODate); break;
+        case fdQSLSDate: AppendDate(line, FQSLSDate); break;
+        case fdQSLRDate: AppendDate(line, FQSLRDate); break;
+        case fdTimeOn: AppendTime(line, FTimeOn); break;
         default: line += FieldText(i); break;
         }
         SanitiseFrom(line, from);
