@@ -4,8 +4,9 @@
 
 #include <QFile>
 #include <QThread>
-#include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
 #include <array>
+#include <atomic>
 #include <vector>
 
 using namespace logtables;
@@ -294,7 +295,8 @@ bool ReadADIFRecords(QStringView Text, bool ByteCounted,
     // while this thread hands on the last one; the callback still sees them
     // one by one, in file order, on this thread.
     const qsizetype batchSize = Parallel ? 8192 : 1;
-    constexpr qsizetype kChunk = 64; // records a worker takes at a time
+    const int helpers = Parallel ? std::max(0, QThread::idealThreadCount() - 1) : 0;
+    constexpr qsizetype kChunk = 64; // records taken at a time
     struct TParsed {
         TADIFRecordResult Result;
         TLogRecord Record;
@@ -304,8 +306,24 @@ bool ReadADIFRecords(QStringView Text, bool ByteCounted,
         qsizetype First = 0, Count = 0;
         std::vector<qsizetype> Starts; // a copy: the bounds may be rescanned meanwhile
         std::vector<TParsed> Items;
-        std::vector<std::pair<qsizetype, qsizetype>> Chunks;
-        QFuture<void> Done;
+        std::atomic<qsizetype> NextChunk{0};
+        std::vector<QFuture<void>> Helpers;
+    };
+    // Reads the chunks of b nobody has taken yet; on any thread.
+    auto work = [Text, ByteCounted, &DefaultStation](TBatch& b) {
+        for (qsizetype c = b.NextChunk.fetch_add(1); c * kChunk < b.Count; c = b.NextChunk.fetch_add(1)) {
+            for (qsizetype k = c * kChunk; k < std::min(b.Count, (c + 1) * kChunk); ++k) {
+                TParsed& p = b.Items[size_t(k)];
+                p.Result = ParseRecordAt(Text, ByteCounted, b.Starts[size_t(k)], p.Record, DefaultStation, p.End);
+            }
+        }
+    };
+    // This thread reads what is left, then waits for the chunks in hand.
+    auto finish = [&work](TBatch& b) {
+        work(b);
+        for (QFuture<void>& f : b.Helpers)
+            f.waitForFinished();
+        b.Helpers.clear();
     };
     std::array<TBatch, 2> batches;
     qsizetype next = 0;
@@ -318,25 +336,15 @@ bool ReadADIFRecords(QStringView Text, bool ByteCounted,
         b.Starts.assign(layout.Bounds.begin() + b.First, layout.Bounds.begin() + b.First + b.Count);
         if (b.Items.size() < size_t(b.Count))
             b.Items.resize(size_t(b.Count));
-        auto work = [&b, Text, ByteCounted, &DefaultStation](const std::pair<qsizetype, qsizetype>& chunk) {
-            for (qsizetype k = chunk.first; k < chunk.second; ++k) {
-                TParsed& p = b.Items[size_t(k)];
-                p.Result = ParseRecordAt(Text, ByteCounted, b.Starts[size_t(k)], p.Record, DefaultStation, p.End);
-            }
-        };
-        b.Chunks.clear();
-        for (qsizetype k = 0; k < b.Count; k += kChunk)
-            b.Chunks.push_back({k, std::min(b.Count, k + kChunk)});
-        if (b.Count > 1)
-            b.Done = QtConcurrent::map(b.Chunks, work);
-        else
-            work(b.Chunks.front());
+        b.NextChunk = 0;
+        for (int h = 0; h < helpers && h * kChunk < b.Count; ++h)
+            b.Helpers.push_back(QtConcurrent::run([&work, &b] { work(b); }));
     };
     launch(batches[0]);
     for (int cur = 0; batches[cur].Count > 0; cur = 1 - cur) {
         TBatch& b = batches[cur];
         TBatch& ahead = batches[1 - cur];
-        b.Done.waitForFinished();
+        finish(b);
         launch(ahead);
         for (qsizetype k = 0; k < b.Count; ++k) {
             const qsizetype index = b.First + k;
@@ -355,7 +363,8 @@ bool ReadADIFRecords(QStringView Text, bool ByteCounted,
             if (p.End != layout.Bounds[index + 1]) {
                 // The split was wrong after this record: what was read
                 // ahead goes, the rest is scanned and read again.
-                ahead.Done.waitForFinished();
+                ahead.NextChunk = ahead.Count;
+                finish(ahead);
                 rescan(index + 1, p.End);
                 next = index + 1;
                 launch(ahead);
