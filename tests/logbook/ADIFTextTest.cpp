@@ -86,13 +86,12 @@ QString Line(const QString& call, const QString& name, const QString& qth, const
 
 class ADIFTextTest : public LogbookTest {
 protected:
-    // A second log in the same folder, new and open.
-    void NewLog(TLogInterface& other, const QString& name)
+    // Another logbook file in the same folder, opened (it need not exist).
+    void OpenLog(TLogInterface& other, const QString& name)
     {
         other.SetMyCall("XX1AA");
         other.LogFolder = folder;
         other.LogFileName = name;
-        ASSERT_TRUE(other.NewLogFile());
         ASSERT_TRUE(other.Open());
     }
 };
@@ -149,15 +148,11 @@ TEST_F(ADIFTextTest, ExportImportAndMergeKeepEveryText)
         }
 
         // Into a new log and back from its file: the same lines.
-        TLogInterface other;
-        NewLog(other, "other.log");
+        TLogInterface other, reread;
+        OpenLog(other, "other.log");
         other.ADIFImport(adi);
         EXPECT_EQ(other.LogBook(), log.LogBook());
-        TLogInterface reread;
-        reread.SetMyCall("XX1AA");
-        reread.LogFolder = folder;
-        reread.LogFileName = "other.log";
-        ASSERT_TRUE(reread.Open());
+        OpenLog(reread, "other.log");
         EXPECT_EQ(reread.LogBook(), log.LogBook());
 
         // Merged back into the log it came from: nothing changes.
