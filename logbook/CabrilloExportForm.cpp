@@ -163,13 +163,19 @@ int TCabrilloExportForm::PrepareCabrillo()
     int qsos = 0;
     TCabrilloProblems problems;
     FQSOList = cabrillo::PrepareCabrillo(Values(), FLogBook, FLogInterface.LogRecord, &qsos, &problems);
-    FProblems.clear();
-    if (!problems.Unread.empty())
-        FProblems = ExportProblemText(QStringLiteral("logbook line(s) not read and left out"),
-                                      FLogInterface.NameUnreadLines(problems.Unread));
-    if (!problems.Cut.isEmpty())
-        FProblems += (FProblems.isEmpty() ? QString() : QStringLiteral("\n")) +
-                     ExportProblemText(QStringLiteral("text(s) too long for their columns"), problems.Cut);
+    const QString unread = QStringLiteral("logbook line(s) not read and left out");
+    const QString cut = QStringLiteral("text(s) too long for their columns");
+    QStringList parts, counts;
+    if (!problems.Unread.empty()) {
+        parts << ExportProblemText(unread, FLogInterface.NameUnreadLines(problems.Unread));
+        counts << QStringLiteral("%1 %2").arg(problems.Unread.size()).arg(unread);
+    }
+    if (!problems.Cut.isEmpty()) {
+        parts << ExportProblemText(cut, problems.Cut);
+        counts << QStringLiteral("%1 %2").arg(problems.Cut.size()).arg(cut);
+    }
+    FProblems = parts.join(u'\n');
+    FProblemCounts = counts.join(QStringLiteral("; "));
     ProblemsMemo->setPlainText(FProblems);
     ProblemsMemo->setVisible(!FProblems.isEmpty());
     Memo1->clear();
@@ -198,8 +204,7 @@ bool TCabrilloExportForm::Save()
         }
         if (!FProblems.isEmpty()) {
             const QString name = QFileInfo(FFilename).fileName();
-            FLogInterface.ShowStatus(QStringLiteral("%1 written with problems: %2")
-                                         .arg(name, FProblems.section(u'\n', 0, 0)));
+            FLogInterface.ShowStatus(QStringLiteral("%1 written: %2").arg(name, FProblemCounts));
             platform::ShowMessage(platform::MsgType::Warning,
                                   QStringLiteral("%1 written, but:\n%2").arg(name, FProblems), platform::mbOK, this);
         }

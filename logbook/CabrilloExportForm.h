@@ -41,7 +41,8 @@ private:
     QString FFilename;
     std::vector<QString> FLogBook;
     QStringList FQSOList;
-    QString FProblems; // the text ProblemsMemo shows
+    QString FProblems;      // the text ProblemsMemo shows
+    QString FProblemCounts; // the same in one line, for the status
 };
 
 // The whole export, started by the Export Cabrillo action.

@@ -66,7 +66,10 @@ TEST_F(ExportProblemsTest, CabrilloLeavesADamagedLineOutAndNamesIt)
     EXPECT_EQ(log.NameUnreadLines(problems.Unread), QStringList({named}));
 
     // Through the dialog: the preview's problem list, the warning on Save,
-    // the status line.
+    // the status line; with a call too long for its columns as well.
+    const QString longCall = Contest("VERYLONGCALLSIGN/QRP", "143405");
+    Write(logtest::Crlf({TLogRecord::FileHeader(), good, longCall, damaged}));
+    log.Open();
     QString shown, warned;
     platform::SetSaveFileAnswerer([&](const platform::TSaveFileRequest& req) { return QDir(folder).filePath("c.LOG"); });
     platform::SetMessageAnswerer([&](const platform::MessageRequest& m) {
@@ -85,12 +88,15 @@ TEST_F(ExportProblemsTest, CabrilloLeavesADamagedLineOutAndNamesIt)
     platform::SetModalRunner({});
     platform::SetSaveFileAnswerer({});
     platform::SetMessageAnswerer({});
-    const QString listed = "1 logbook line(s) not read and left out:\n  " + named;
+    const QString listed = "1 logbook line(s) not read and left out:\n  test.log line 4: bad TIME_ON \"14:3x\"\n"
+                           "1 text(s) too long for their columns:\n  2019-03-12 1434 VERYLONGCALLSIGN/QRP: CALL "
+                           "\"VERYLONGCALLSIGN/QRP\" cut to \"VERYLONGCALLS\"";
     EXPECT_EQ(shown, listed);
     EXPECT_EQ(warned, "c.LOG written, but:\n" + listed);
-    EXPECT_EQ(events.last(), "c.LOG written with problems: 1 logbook line(s) not read and left out:");
+    EXPECT_EQ(events.last(), "c.LOG written: 1 logbook line(s) not read and left out; 1 text(s) too long for their "
+                             "columns");
     const QByteArray file = Read("c.LOG");
-    EXPECT_EQ(file.count("QSO:"), 1);
+    EXPECT_EQ(file.count("QSO:"), 2);
     EXPECT_FALSE(file.contains("XX3CC"));
 }
 
