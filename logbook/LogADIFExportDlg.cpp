@@ -75,6 +75,8 @@ void TLogADIFExportDlg::ExportButtonClick()
 void TLogADIFExportDlg::DoExportEvent(const QString& Text)
 {
     ExportEventLabel->setText(Text);
+    // The text may run to several lines (encoding, lines not read).
+    adjustSize();
     OKButton->setFocus();
 }
 
