@@ -417,45 +417,54 @@ void TLogRecord::SetChanged(int Index, bool Value)
         FChanged[Index] = Value;
 }
 
-QString TLogRecord::FieldText(int Index) const
+const QString* TLogRecord::StoredText(int Index) const
 {
     switch (Index) {
-    case fdStationCallsign: return FStationCallsign;
+    case fdStationCallsign: return &FStationCallsign;
+    case fdCall: return &FCall;
+    case fdSATName: return &FSATName;
+    case fdRSTSent: return &FRSTSent;
+    case fdSTX: return &FSTX;
+    case fdRSTRcvd: return &FRSTRcvd;
+    case fdSRX: return &FSRX;
+    case fdComment: return &FComment;
+    case fdContactedOP: return &FContactedOP;
+    case fdName: return &FName;
+    case fdQTH: return &FQTH;
+    case fdGridSquare: return &FGridSquare;
+    case fdDXCC: return &FDXCC;
+    case fdCQZ: return &FCQZ;
+    case fdState: return &FState;
+    case fdQSLVia: return &FQSLVia;
+    case fdQSLSent: return &FQSLSent;
+    case fdQSLRcvd: return &FQSLRcvd;
+    case fdLoTWQSLSent: return &FLoTWQSLSent;
+    case fdLoTWQSLRcvd: return &FLoTWQSLRcvd;
+    case fdContestID: return &FContestID;
+    case fdIOTA: return &FIOTA;
+    case fdSubMode: return &FSubMode;
+    case fdEQSLQSLSent: return &FeQSLQSLSent;
+    case fdEQSLQSLRcvd: return &FeQSLQSLRcvd;
+    default: return nullptr;
+    }
+}
+
+QString TLogRecord::FieldText(int Index) const
+{
+    if (const QString* text = StoredText(Index))
+        return *text;
+    switch (Index) {
     case fdQSODate: return QSODateAsString();
     case fdTimeOn: return TimeOnAsString();
-    case fdCall: return FCall;
     case fdBand: return BandAsString();
     case fdMode: return ModeAsString();
     case fdBandRX: return BandRXAsString();
     case fdFreq: return FreqAsString();
     case fdFreqRX: return FreqRXAsString();
     case fdPropMode: return PropModeAsString();
-    case fdSATName: return FSATName;
-    case fdRSTSent: return FRSTSent;
-    case fdSTX: return FSTX;
-    case fdRSTRcvd: return FRSTRcvd;
-    case fdSRX: return FSRX;
-    case fdComment: return FComment;
-    case fdContactedOP: return FContactedOP;
-    case fdName: return FName;
-    case fdQTH: return FQTH;
-    case fdGridSquare: return FGridSquare;
-    case fdDXCC: return FDXCC;
     case fdCont: return ContAsString();
-    case fdCQZ: return FCQZ;
-    case fdState: return FState;
-    case fdQSLVia: return FQSLVia;
-    case fdQSLSent: return FQSLSent;
     case fdQSLSDate: return QSLSDateAsString();
-    case fdQSLRcvd: return FQSLRcvd;
     case fdQSLRDate: return QSLRDateAsString();
-    case fdLoTWQSLSent: return FLoTWQSLSent;
-    case fdLoTWQSLRcvd: return FLoTWQSLRcvd;
-    case fdContestID: return FContestID;
-    case fdIOTA: return FIOTA;
-    case fdSubMode: return FSubMode;
-    case fdEQSLQSLSent: return FeQSLQSLSent;
-    case fdEQSLQSLRcvd: return FeQSLQSLRcvd;
     default: return {};
     }
 }
@@ -555,7 +564,12 @@ QString TLogRecord::QSOLine() const
         case fdQSLSDate: AppendDate(line, FQSLSDate); break;
         case fdQSLRDate: AppendDate(line, FQSLRDate); break;
         case fdTimeOn: AppendTime(line, FTimeOn); break;
-        default: line += FieldText(i); break;
+        default:
+            if (const QString* text = StoredText(i))
+                line += *text;
+            else
+                line += FieldText(i);
+            break;
         }
         SanitiseFrom(line, from);
     }

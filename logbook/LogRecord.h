@@ -195,6 +195,8 @@ public:
 
 private:
     static QString NoSemicolon(const QString& Value);
+    // The member holding field Index as text; null for fields kept otherwise.
+    const QString* StoredText(int Index) const;
 
     QString FStationCallsign;
     QDate FQSODate;
