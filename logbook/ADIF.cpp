@@ -382,7 +382,13 @@ bool ReadADIFFile(const QString& Path, QString& Text, bool& ByteCounted)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     platform::TTextEncoding encoding;
-    Text = platform::DecodeText(file.readAll(), &encoding);
+    // Decoded straight from the mapped file when it can be mapped: no copy
+    // of the bytes first.
+    const qint64 size = file.size();
+    const uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
+    Text = platform::DecodeText(mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), size)
+                                       : file.readAll(),
+                                &encoding);
     ByteCounted = encoding == platform::TTextEncoding::Utf8;
     return true;
 }
