@@ -42,18 +42,26 @@ bool IsTag(QStringView name, QStringView tag)
     return true;
 }
 
-// Field numbers by name length, so a tag is compared with a few names only.
+// Field numbers by name length and first letter, so a tag is compared with
+// a name or two at most.
+struct TFieldIndex {
+    std::array<std::array<std::vector<int>, 26>, 20> ByLengthAndLetter;
+    TFieldIndex()
+    {
+        for (int i = 0; i < kFieldCount; ++i)
+            ByLengthAndLetter[size_t(kFieldNames[i].size())][size_t(kFieldNames[i][0].unicode() - u'A')].push_back(i);
+    }
+};
+const TFieldIndex kFieldIndex;
+
 int FieldOf(QStringView name)
 {
-    static const auto byLength = [] {
-        std::array<std::vector<int>, 20> table;
-        for (int i = 0; i < kFieldCount; ++i)
-            table[kFieldNames[i].size()].push_back(i);
-        return table;
-    }();
-    if (name.size() >= qsizetype(byLength.size()))
+    if (name.isEmpty() || name.size() >= qsizetype(kFieldIndex.ByLengthAndLetter.size()))
         return -1;
-    for (const int i : byLength[name.size()])
+    const char16_t first = name[0].unicode() | 0x20;
+    if (first < u'a' || first > u'z') // every field name starts with a letter
+        return -1;
+    for (const int i : kFieldIndex.ByLengthAndLetter[size_t(name.size())][size_t(first - u'a')])
         if (IsTag(name, kFieldNames[i]))
             return i;
     return -1;
