@@ -9,6 +9,10 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <algorithm>
+#include <chrono>
+#include <sys/resource.h>
+#include <vector>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -129,7 +133,8 @@ BENCHMARK(HashSetProbeReference);
 } // namespace
 
 // ADIF import of 100,000 records: into an empty logbook and as a merge of a
-// logbook's own export into it (every record found and updated).
+// logbook's own export into it (every record found and updated). x_open is
+// the import's time over an Open of the same QSOs measured in the same run.
 struct SampleADIF {
     QString path = Sample().dir.filePath("bench.adi");
     SampleADIF()
@@ -149,6 +154,23 @@ SampleADIF& ADIF()
     return adif;
 }
 
+double Milliseconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+}
+
+// CPU milliseconds of the whole process (every thread) so far.
+double ProcessCpuMilliseconds()
+{
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    return (double(ru.ru_utime.tv_sec) + double(ru.ru_stime.tv_sec)) * 1e3 +
+           (double(ru.ru_utime.tv_usec) + double(ru.ru_stime.tv_usec)) / 1e3;
+}
+
+// x_open: the import's time over an Open of the logbook file holding the
+// same 100,000 QSOs, measured in every iteration next to the import (so a
+// busy machine slows both alike). cpu_ms: the import's CPU, all threads.
 void ImportInto(benchmark::State& state, bool empty)
 {
     const QString adi = ADIF().path;
@@ -158,13 +180,21 @@ void ImportInto(benchmark::State& state, bool empty)
     engine.SetMyCall("XX1AA");
     engine.LogFolder = dir.path();
     engine.LogFileName = "bench.log";
+    TLogInterface reference;
+    reference.SetMyCall("XX1AA");
+    reference.LogFolder = Sample().dir.path();
+    reference.LogFileName = "bench.log";
     int inserted = 0, updated = 0;
     engine.OnLogImport = [&](const QString&, bool, int, int i, int u, qint64) {
         inserted = i;
         updated = u;
     };
+    double importMs = 0, openMs = 0, cpuMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        auto start = std::chrono::steady_clock::now();
+        reference.Open();
+        openMs += Milliseconds(start);
         QFile::remove(log);
         if (empty) {
             engine.NewLogFile();
@@ -175,10 +205,18 @@ void ImportInto(benchmark::State& state, bool empty)
         }
         engine.Open();
         state.ResumeTiming();
+        start = std::chrono::steady_clock::now();
+        const double cpu = ProcessCpuMilliseconds();
         engine.ADIFImport(adi);
+        cpuMs += ProcessCpuMilliseconds() - cpu;
+        importMs += Milliseconds(start);
     }
+    const double n = double(state.iterations());
     state.counters["inserted"] = inserted;
     state.counters["updated"] = updated;
+    state.counters["open_ms"] = openMs / n;
+    state.counters["cpu_ms"] = cpuMs / n;
+    state.counters["x_open"] = importMs / openMs;
 }
 
 void ADIFImport100kIntoEmptyLog(benchmark::State& state) { ImportInto(state, true); }

@@ -4,8 +4,9 @@
 
 #include <QFile>
 #include <QThread>
-#include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
 #include <array>
+#include <atomic>
 #include <vector>
 
 using namespace logtables;
@@ -24,20 +25,43 @@ int Utf8Size(QChar c)
     return 3;
 }
 
-bool IsTag(QStringView name, QStringView tag) { return name.compare(tag, Qt::CaseInsensitive) == 0; }
+bool IsTag(QStringView name, QStringView tag)
+{
+    if (name.size() != tag.size())
+        return false;
+    // ASCII inline (every tag name is ASCII); anything else the way Qt folds it.
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t a = name[i].unicode(), b = tag[i].unicode();
+        if (a >= 0x80 || b >= 0x80)
+            return name.compare(tag, Qt::CaseInsensitive) == 0;
+        const char16_t fa = a >= u'A' && a <= u'Z' ? char16_t(a + 32) : a;
+        const char16_t fb = b >= u'A' && b <= u'Z' ? char16_t(b + 32) : b;
+        if (fa != fb)
+            return false;
+    }
+    return true;
+}
 
-// Field numbers by name length, so a tag is compared with a few names only.
+// Field numbers by name length and first letter, so a tag is compared with
+// a name or two at most.
+struct TFieldIndex {
+    std::array<std::array<std::vector<int>, 26>, 20> ByLengthAndLetter;
+    TFieldIndex()
+    {
+        for (int i = 0; i < kFieldCount; ++i)
+            ByLengthAndLetter[size_t(kFieldNames[i].size())][size_t(kFieldNames[i][0].unicode() - u'A')].push_back(i);
+    }
+};
+const TFieldIndex kFieldIndex;
+
 int FieldOf(QStringView name)
 {
-    static const auto byLength = [] {
-        std::array<std::vector<int>, 20> table;
-        for (int i = 0; i < kFieldCount; ++i)
-            table[kFieldNames[i].size()].push_back(i);
-        return table;
-    }();
-    if (name.size() >= qsizetype(byLength.size()))
+    if (name.isEmpty() || name.size() >= qsizetype(kFieldIndex.ByLengthAndLetter.size()))
         return -1;
-    for (const int i : byLength[name.size()])
+    const char16_t first = name[0].unicode() | 0x20;
+    if (first < u'a' || first > u'z') // every field name starts with a letter
+        return -1;
+    for (const int i : kFieldIndex.ByLengthAndLetter[size_t(name.size())][size_t(first - u'a')])
         if (IsTag(name, kFieldNames[i]))
             return i;
     return -1;
@@ -55,18 +79,24 @@ bool TADIFReader::Next(TADIFTag& Tag)
             FPos = FText.size();
             return false;
         }
-        const qsizetype gt = FText.indexOf(u'>', lt + 1);
-        if (gt < 0) {
+        // One pass to the ">": a "<" before it means the first one was
+        // text, not a tag.
+        const char16_t* p = FText.utf16();
+        qsizetype gt = lt + 1, colon = -1;
+        while (gt < FText.size() && p[gt] != u'>' && p[gt] != u'<') {
+            if (p[gt] == u':' && colon < 0)
+                colon = gt - lt - 1;
+            ++gt;
+        }
+        if (gt == FText.size()) {
             FPos = FText.size();
             return false;
         }
-        const QStringView inside = FText.mid(lt + 1, gt - lt - 1);
-        // A "<" inside: the first one was text, not a tag.
-        if (inside.contains(u'<')) {
-            FPos = lt + 1;
+        if (p[gt] == u'<') {
+            FPos = gt;
             continue;
         }
-        const qsizetype colon = inside.indexOf(u':');
+        const QStringView inside = FText.mid(lt + 1, gt - lt - 1);
         Tag = TADIFTag();
         Tag.Name = colon < 0 ? inside : inside.left(colon);
         FPos = gt + 1;
@@ -124,32 +154,76 @@ bool TADIFReader::ReadHeader()
 
 namespace {
 
-// Where each record starts, found by one sequential pass over the tags;
-// the records can then be read from those places in any order.
+// Record boundaries: record k runs from Bounds[k] to Bounds[k + 1]. A last
+// record without EOR runs to the end of the text.
 struct TADIFLayout {
-    bool LoTW = false;
-    std::vector<qsizetype> Starts;
+    std::vector<qsizetype> Bounds;
+    bool LastUnterminated = false;
+    qsizetype Count() const { return qsizetype(Bounds.size()) - 1; }
 };
 
-TADIFLayout ScanADIF(QStringView Text, bool ByteCounted)
+// The exact boundaries from From on, tag by tag.
+void ScanFrom(QStringView Text, bool ByteCounted, qsizetype From, TADIFLayout& layout)
 {
-    TADIFLayout layout;
     TADIFReader reader(Text, ByteCounted);
-    layout.LoTW = reader.ReadHeader();
-    qsizetype start = reader.Position();
+    reader.Seek(From);
+    layout.Bounds.push_back(From);
+    bool fields = false; // since the last EOR
     TADIFTag tag;
     while (reader.Next(tag)) {
         if (IsTag(tag.Name, u"EOR")) {
-            layout.Starts.push_back(start);
-            start = reader.Position();
+            layout.Bounds.push_back(reader.Position());
+            fields = false;
+        } else if (tag.HasLength && FieldOf(tag.Name) >= 0) {
+            fields = true;
         }
+    }
+    // A file cut short: its last record is read as far as it goes.
+    layout.LastUnterminated = fields;
+    if (fields)
+        layout.Bounds.push_back(Text.size());
+}
+
+// Likely boundaries: just after every "<EOR>". A value holding that text
+// misleads this; reading the records finds out (see ReadADIFRecords).
+TADIFLayout SplitAtEOR(QStringView Text, qsizetype From)
+{
+    TADIFLayout layout;
+    layout.Bounds.push_back(From);
+    const char16_t* p = Text.utf16();
+    const qsizetype end = Text.size() - 4;
+    for (qsizetype i = From; i < end; ++i) {
+        if (p[i] == u'<' && (p[i + 1] | 0x20) == u'e' && (p[i + 2] | 0x20) == u'o' && (p[i + 3] | 0x20) == u'r' &&
+            p[i + 4] == u'>')
+            layout.Bounds.push_back(i += 5);
     }
     return layout;
 }
 
+// Fields whose setters turn the text into a number, date or table entry and
+// keep nothing of it.
+bool ParsedOnly(int field)
+{
+    switch (field) {
+    case fdQSODate: case fdTimeOn: case fdBand: case fdBandRX: case fdFreq: case fdFreqRX: case fdPropMode:
+    case fdCont: case fdQSLSDate: case fdQSLRDate:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Call signs are letters, digits and "/".
+bool IsCallText(QStringView call)
+{
+    return !call.isEmpty() && std::all_of(call.begin(), call.end(), [](QChar c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'/';
+    });
+}
+
 // The record starting at Start, through the record's setters in field order.
 TADIFRecordResult ParseRecordAt(QStringView Text, bool ByteCounted, qsizetype Start, TLogRecord& record,
-                                const QString& defaultStation)
+                                const QString& defaultStation, qsizetype& end)
 {
     TADIFReader reader(Text, ByteCounted);
     reader.Seek(Start);
@@ -163,21 +237,40 @@ TADIFRecordResult ParseRecordAt(QStringView Text, bool ByteCounted, qsizetype St
             values[field] = tag.Value;
         }
     }
+    end = reader.Position();
     TADIFRecordResult result;
     record.Clear();
+    // An empty TIME_ON is no time: the QSO keeps 000000 (with a note below).
+    if (present[fdTimeOn] && LogTrim(values[fdTimeOn]).isEmpty())
+        present[fdTimeOn] = false;
     for (int i = 0; i < kFieldCount && result.Ok; ++i) {
         if (!present[i])
             continue;
-        const QString text = LogTrim(values[i]).toString();
+        // Values the setters only parse are read in place; the others are
+        // kept by the record and get a copy.
+        const QStringView trimmed = LogTrim(values[i]);
+        const QString text = ParsedOnly(i) ? QString::fromRawData(trimmed.data(), trimmed.size()) : trimmed.toString();
         if (!record.SetFieldText(i, text)) {
             result.Ok = false;
             result.Why = QStringLiteral("bad %1 \"%2\"").arg(kFieldNames[i], text);
         }
         record.SetChanged(i, true);
     }
+    if (result.Ok && !IsCallText(record.Call())) {
+        result.Ok = false;
+        result.Why = record.Call().isEmpty() ? QStringLiteral("no CALL")
+                                             : QStringLiteral("bad CALL \"%1\"").arg(record.Call());
+    }
+    if (result.Ok && !record.QSODate().isValid()) {
+        result.Ok = false;
+        result.Why = present[fdQSODate] ? QStringLiteral("bad QSO_DATE \"%1\"").arg(LogTrim(values[fdQSODate]))
+                                        : QStringLiteral("no QSO_DATE");
+    }
     if (result.Ok) {
         if (record.StationCallsign().isEmpty() && !defaultStation.isEmpty())
             record.SetStationCallsign(defaultStation);
+        if (!present[fdTimeOn])
+            result.Note = QStringLiteral("no TIME_ON, taken as 000000");
         result.Line = record.QSOLine();
     }
     return result;
@@ -189,38 +282,106 @@ bool ReadADIFRecords(QStringView Text, bool ByteCounted,
                      const std::function<void(const TADIFRecordResult&, TLogRecord&)>& Record, bool Parallel,
                      const QString& DefaultStation)
 {
-    const TADIFLayout layout = ScanADIF(Text, ByteCounted);
-    const qsizetype count = qsizetype(layout.Starts.size());
-    // Records are read in batches, each batch by several threads; the
-    // callback still sees them one by one, in file order, on this thread.
-    const qsizetype batch = Parallel ? 4096 : 1;
-    std::vector<std::pair<TADIFRecordResult, TLogRecord>> parsed(std::min<qsizetype>(batch, count));
-    for (qsizetype first = 0; first < count; first += batch) {
-        const qsizetype n = std::min(batch, count - first);
-        auto parse = [&](qsizetype k) {
-            parsed[k].first =
-                ParseRecordAt(Text, ByteCounted, layout.Starts[first + k], parsed[k].second, DefaultStation);
-            parsed[k].first.Number = int(first + k + 1);
-            parsed[k].first.LoTW = layout.LoTW;
-        };
-        if (n > 1) {
-            const int threads = std::max(1, QThread::idealThreadCount());
-            std::vector<std::pair<qsizetype, qsizetype>> ranges;
-            const qsizetype step = (n + threads - 1) / threads;
-            for (qsizetype b = 0; b < n; b += step)
-                ranges.push_back({b, std::min(n, b + step)});
-            QtConcurrent::blockingMap(ranges, [&](const std::pair<qsizetype, qsizetype>& r) {
-                for (qsizetype k = r.first; k < r.second; ++k)
-                    parse(k);
-            });
-        } else {
-            for (qsizetype k = 0; k < n; ++k)
-                parse(k);
+    TADIFReader header(Text, ByteCounted);
+    const bool lotw = header.ReadHeader();
+    // The quick split is checked as the records are read: record k read from
+    // a right start ends where the split says record k + 1 starts, or the
+    // split was wrong there and the rest is scanned tag by tag.
+    TADIFLayout layout = SplitAtEOR(Text, header.Position());
+    // Bounds from record k on, scanned tag by tag from where it starts.
+    auto rescan = [&](qsizetype k, qsizetype from) {
+        layout.Bounds.resize(size_t(k));
+        TADIFLayout rest;
+        ScanFrom(Text, ByteCounted, from, rest);
+        layout.Bounds.insert(layout.Bounds.end(), rest.Bounds.begin(), rest.Bounds.end());
+        layout.LastUnterminated = rest.LastUnterminated;
+    };
+    // What follows the last "<EOR>" may be a record cut short.
+    rescan(layout.Count(), layout.Bounds.back());
+
+    // Records are read in batches, each by several threads, the next batch
+    // while this thread hands on the last one; the callback still sees them
+    // one by one, in file order, on this thread.
+    const qsizetype batchSize = Parallel ? 8192 : 1;
+    const int helpers = Parallel ? std::max(0, QThread::idealThreadCount() - 1) : 0;
+    constexpr qsizetype kChunk = 64; // records taken at a time
+    struct TParsed {
+        TADIFRecordResult Result;
+        TLogRecord Record;
+        qsizetype End = 0;
+    };
+    struct TBatch {
+        qsizetype First = 0, Count = 0;
+        std::vector<qsizetype> Starts; // a copy: the bounds may be rescanned meanwhile
+        std::vector<TParsed> Items;
+        std::atomic<qsizetype> NextChunk{0};
+        std::vector<QFuture<void>> Helpers;
+    };
+    // Reads the chunks of b nobody has taken yet; on any thread.
+    auto work = [Text, ByteCounted, &DefaultStation](TBatch& b) {
+        for (qsizetype c = b.NextChunk.fetch_add(1); c * kChunk < b.Count; c = b.NextChunk.fetch_add(1)) {
+            for (qsizetype k = c * kChunk; k < std::min(b.Count, (c + 1) * kChunk); ++k) {
+                TParsed& p = b.Items[size_t(k)];
+                p.Result = ParseRecordAt(Text, ByteCounted, b.Starts[size_t(k)], p.Record, DefaultStation, p.End);
+            }
         }
-        for (qsizetype k = 0; k < n; ++k)
-            Record(parsed[k].first, parsed[k].second);
+    };
+    // This thread reads what is left, then waits for the chunks in hand.
+    auto finish = [&work](TBatch& b) {
+        work(b);
+        for (QFuture<void>& f : b.Helpers)
+            f.waitForFinished();
+        b.Helpers.clear();
+    };
+    std::array<TBatch, 2> batches;
+    qsizetype next = 0;
+    auto launch = [&](TBatch& b) {
+        b.First = next;
+        b.Count = std::min(batchSize, layout.Count() - next);
+        if (b.Count <= 0)
+            return;
+        next += b.Count;
+        b.Starts.assign(layout.Bounds.begin() + b.First, layout.Bounds.begin() + b.First + b.Count);
+        if (b.Items.size() < size_t(b.Count))
+            b.Items.resize(size_t(b.Count));
+        b.NextChunk = 0;
+        for (int h = 0; h < helpers && h * kChunk < b.Count; ++h)
+            b.Helpers.push_back(QtConcurrent::run([&work, &b] { work(b); }));
+    };
+    launch(batches[0]);
+    for (int cur = 0; batches[cur].Count > 0; cur = 1 - cur) {
+        TBatch& b = batches[cur];
+        TBatch& ahead = batches[1 - cur];
+        finish(b);
+        launch(ahead);
+        for (qsizetype k = 0; k < b.Count; ++k) {
+            const qsizetype index = b.First + k;
+            TParsed& p = b.Items[size_t(k)];
+            TADIFRecordResult& r = p.Result;
+            r.Number = int(index + 1);
+            r.LoTW = lotw;
+            if (layout.LastUnterminated && index == layout.Count() - 1) {
+                const QString cut = QStringLiteral("no EOR at the end of the file");
+                if (r.Ok)
+                    r.Note = r.Note.isEmpty() ? cut : cut + QStringLiteral("; ") + r.Note;
+                else
+                    r.Why = cut + QStringLiteral("; ") + r.Why;
+            }
+            Record(r, p.Record);
+            if (p.End != layout.Bounds[index + 1]) {
+                // The split was wrong after this record: what was read
+                // ahead goes, the rest is scanned and read again.
+                ahead.NextChunk = ahead.Count;
+                finish(ahead);
+                rescan(index + 1, p.End);
+                next = index + 1;
+                launch(ahead);
+                break;
+            }
+        }
+        b.Count = 0;
     }
-    return layout.LoTW;
+    return lotw;
 }
 
 bool ReadADIFFile(const QString& Path, QString& Text, bool& ByteCounted)
@@ -229,14 +390,24 @@ bool ReadADIFFile(const QString& Path, QString& Text, bool& ByteCounted)
     if (!file.open(QIODevice::ReadOnly))
         return false;
     platform::TTextEncoding encoding;
-    Text = platform::DecodeText(file.readAll(), &encoding);
+    // Decoded straight from the mapped file when it can be mapped: no copy
+    // of the bytes first.
+    const qint64 size = file.size();
+    const uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
+    Text = platform::DecodeText(mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), size)
+                                       : file.readAll(),
+                                &encoding);
     ByteCounted = encoding == platform::TTextEncoding::Utf8;
     return true;
 }
 
-QString ADIFExportHeader()
+QString ADIFExportHeader(TADIFLengths Lengths)
 {
-    return QStringLiteral("ADIF Export from Mavrotel\r\n<PROGRAMID:8>Mavrotel\r\n<EOH>\r\n");
+    // The Windows-1252 header stays as it always was: peers compare files.
+    return Lengths == TADIFLengths::Utf8Bytes
+               ? QStringLiteral("ADIF Export from Mavrotel (UTF-8, field lengths in bytes)\r\n"
+                                "<PROGRAMID:8>Mavrotel\r\n<EOH>\r\n")
+               : QStringLiteral("ADIF Export from Mavrotel\r\n<PROGRAMID:8>Mavrotel\r\n<EOH>\r\n");
 }
 
 // ---------------------------------------------------------------------------
@@ -244,12 +415,20 @@ QString ADIFExportHeader()
 
 namespace {
 
-void Field(QString& out, QStringView tag, const QString& value)
+qsizetype Utf8Length(QStringView value)
+{
+    qsizetype bytes = 0;
+    for (const QChar c : value)
+        bytes += Utf8Size(c);
+    return bytes;
+}
+
+void Field(QString& out, QStringView tag, const QString& value, TADIFLengths lengths)
 {
     out += u'<';
     out += tag;
     out += u':';
-    out += QString::number(value.size());
+    out += QString::number(lengths == TADIFLengths::Utf8Bytes ? Utf8Length(value) : value.size());
     out += u'>';
     out += value;
     out += u' ';
@@ -257,7 +436,7 @@ void Field(QString& out, QStringView tag, const QString& value)
 
 } // namespace
 
-QString TLogRecord::GetADIFRecord(QStringView Line)
+QString TLogRecord::GetADIFRecord(QStringView Line, TADIFLengths Lengths)
 {
     QString out;
     qsizetype pos = 0;
@@ -266,7 +445,7 @@ QString TLogRecord::GetADIFRecord(QStringView Line)
         const qsizetype end = sep < 0 ? Line.size() : sep;
         const QString value = Line.mid(pos, end - pos).toString();
         if (!value.isEmpty())
-            Field(out, kFieldNames[i], value);
+            Field(out, kFieldNames[i], value, Lengths);
         pos = end + 1;
         if (sep < 0)
             break;
@@ -274,25 +453,25 @@ QString TLogRecord::GetADIFRecord(QStringView Line)
     return out + QStringLiteral("<EOR>");
 }
 
-QString TLogRecord::GetLoTWRecord(QStringView Line)
+QString TLogRecord::GetLoTWRecord(QStringView Line, TADIFLengths Lengths)
 {
     ExplodeQSOLine(Line);
     QString out;
-    Field(out, u"CALL", FCall);
-    Field(out, u"BAND", BandAsString());
-    Field(out, u"MODE", ModeAsString());
-    Field(out, u"QSO_DATE", QSODateAsString());
-    Field(out, u"TIME_ON", TimeOnAsString());
+    Field(out, u"CALL", FCall, Lengths);
+    Field(out, u"BAND", BandAsString(), Lengths);
+    Field(out, u"MODE", ModeAsString(), Lengths);
+    Field(out, u"QSO_DATE", QSODateAsString(), Lengths);
+    Field(out, u"TIME_ON", TimeOnAsString(), Lengths);
     if (!FSubMode.isEmpty())
-        Field(out, u"SUBMODE", FSubMode);
+        Field(out, u"SUBMODE", FSubMode, Lengths);
     if (FBandRX != TBand::bdAll && FBandRX != FBand)
-        Field(out, u"BAND_RX", BandRXAsString());
+        Field(out, u"BAND_RX", BandRXAsString(), Lengths);
     if (FFreq > 0)
-        Field(out, u"FREQ", FreqAsString());
+        Field(out, u"FREQ", FreqAsString(), Lengths);
     if (FPropMode != TPropMode::pmNone) {
-        Field(out, u"PROP_MODE", PropModeAsString());
+        Field(out, u"PROP_MODE", PropModeAsString(), Lengths);
         if (FPropMode == TPropMode::pmSAT && !FSATName.isEmpty())
-            Field(out, u"SAT_NAME", FSATName);
+            Field(out, u"SAT_NAME", FSATName, Lengths);
     }
     return out + QStringLiteral("<EOR>");
 }

@@ -40,13 +40,16 @@ private:
 };
 
 // One record's tags applied to a record through its setters, in field
-// order, with the changed flags set. False (with the reason) on a date or
-// time that does not convert; the record is then incomplete.
+// order, with the changed flags set. Not Ok (with the reason) when a date or
+// time does not convert, or the record is no QSO: no call or one with
+// characters no call has, or no valid QSO_DATE. A QSO without TIME_ON is Ok
+// at 000000, with a note; so is a last record that has no EOR.
 struct TADIFRecordResult {
     int Number = 0; // counted from 1
     bool LoTW = false; // the file is a LoTW report
     bool Ok = true;
     QString Why;
+    QString Note; // something to tell about a record that is Ok
     QString Line; // the record as a logbook line, when Ok
 };
 
@@ -63,5 +66,6 @@ bool ReadADIFRecords(QStringView Text, bool ByteCounted,
 // it cannot be read.
 bool ReadADIFFile(const QString& Path, QString& Text, bool& ByteCounted);
 
-// ADIF export header: three lines, CR LF.
-QString ADIFExportHeader();
+// ADIF export header: three lines, CR LF; the first says when the file is
+// UTF-8 with lengths in bytes.
+QString ADIFExportHeader(TADIFLengths Lengths = TADIFLengths::Characters);

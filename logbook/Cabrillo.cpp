@@ -21,8 +21,9 @@ const QStringList kModes = {"SSB", "CW", "RTTY", "MIXED"};
 const QStringList kStations = {"FIXED", "MOBILE", "PORTABLE", "ROVER", "EXPEDITION", "HQ", "SCHOOL"};
 
 QStringList PrepareCabrillo(const TCabrilloHeader& h, const std::vector<QString>& LogBook, TLogRecord& Record,
-                            int* QSOs)
+                            int* QSOs, TCabrilloProblems* Problems)
 {
+    TCabrilloProblems problems;
     QStringList lines = {QStringLiteral("START-OF-LOG: 3.0"), QStringLiteral("CREATED-BY: Mavrotel"),
                          QStringLiteral("CONTEST: ") + h.Contest, QStringLiteral("CALLSIGN: ") + h.Callsign};
     const std::pair<const char*, const QString*> optional[] = {
@@ -39,10 +40,15 @@ QStringList PrepareCabrillo(const TCabrilloHeader& h, const std::vector<QString>
         lines << QStringLiteral("ADDRESS: ") + a;
     int count = 0;
     for (const QString& line : LogBook) {
-        Record.ExplodeQSOLine(line);
+        const TExplodeResult read = Record.ExplodeQSOLine(line);
         if (Record.StationCallsign() != h.Callsign)
             continue;
-        const QString qso = Record.GetCabrilloRecord(h.Callsign);
+        // Never a QSO line from the defaults of fields that were not read.
+        if (!read.Ok) {
+            problems.Unread.emplace_back(line, read.Why);
+            continue;
+        }
+        const QString qso = Record.GetCabrilloRecord(h.Callsign, &problems.Cut);
         if (!qso.isEmpty()) {
             lines << qso;
             ++count;
@@ -50,6 +56,8 @@ QStringList PrepareCabrillo(const TCabrilloHeader& h, const std::vector<QString>
     }
     if (QSOs)
         *QSOs = count;
+    if (Problems)
+        *Problems = std::move(problems);
     if (count == 0)
         return {};
     lines << QStringLiteral("END-OF-LOG:");
@@ -96,7 +104,7 @@ QString TLogRecord::ModeCabrillo() const
     }
 }
 
-QString TLogRecord::GetCabrilloRecord(const QString& MyCallsign) const
+QString TLogRecord::GetCabrilloRecord(const QString& MyCallsign, QStringList* Cut) const
 {
     static const TBand bands[] = {TBand::bd160, TBand::bd80, TBand::bd40, TBand::bd20,
                                   TBand::bd15,  TBand::bd10, TBand::bd6,  TBand::bd2};
@@ -106,20 +114,31 @@ QString TLogRecord::GetCabrilloRecord(const QString& MyCallsign) const
     if (!band || !mode)
         return {};
     QString line(81, u' ');
-    auto put = [&line](int column, int width, const QString& text) {
+    // A text longer than its columns is cut there; the cut is listed, as a
+    // cut call is a busted QSO.
+    const QString qso = QStringLiteral("%1 %2 %3").arg(QSODateCabrillo(), TimeOnAsStringHHMM(), FCall);
+    auto put = [&](int column, int width, const QString& text, const char* field = nullptr) {
         line.replace(column - 1, std::min<qsizetype>(width, text.size()), text.left(width));
+        if (text.size() > width && Cut)
+            *Cut << QStringLiteral("%1: %2 \"%3\" cut to \"%4\"").arg(qso, QLatin1String(field), text, text.left(width));
     };
     put(1, 4, QStringLiteral("QSO:"));
     put(6, 5, FreqCabrillo());
+    // 6 m and 2 m always give the band; elsewhere a frequency of more than
+    // five digits becomes the band edge.
+    if (Cut && FFreq > 0 && FBand != TBand::bd6 && FBand != TBand::bd2 &&
+        FreqCabrillo().trimmed() != QString::number(FFreq / 1000))
+        *Cut << QStringLiteral("%1: FREQ %2 kHz written as the band edge \"%3\"")
+                    .arg(qso, QString::number(FFreq / 1000), FreqCabrillo().trimmed());
     put(12, 2, ModeCabrillo());
     put(15, 10, QSODateCabrillo());
     put(26, 4, TimeOnAsStringHHMM());
-    put(31, 13, MyCallsign);
-    put(45, 3, FRSTSent);
-    put(49, 6, FSTX);
-    put(56, 13, FCall);
-    put(70, 3, FRSTRcvd);
-    put(74, 6, FSRX);
+    put(31, 13, MyCallsign, "sent call");
+    put(45, 3, FRSTSent, "RST_SENT");
+    put(49, 6, FSTX, "STX");
+    put(56, 13, FCall, "CALL");
+    put(70, 3, FRSTRcvd, "RST_RCVD");
+    put(74, 6, FSRX, "SRX");
     put(81, 1, QStringLiteral("0"));
     return line;
 }

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 class TLogRecord;
@@ -17,6 +18,16 @@ struct TCabrilloHeader {
     QString Filepath; // folder of the last file saved
 };
 
+// What a Cabrillo log left out or changed.
+struct TCabrilloProblems {
+    // Logbook lines that could not be read (line, why); no QSO line is made
+    // for them.
+    std::vector<std::pair<QString, QString>> Unread;
+    // Texts longer than their columns, one per field ("<QSO>: CALL ... cut
+    // to ...").
+    QStringList Cut;
+};
+
 namespace cabrillo {
 
 // The choices the export dialog offers.
@@ -25,7 +36,7 @@ extern const QStringList kContests, kOperators, kTransmitters, kAssisted, kBands
 // START-OF-LOG .. END-OF-LOG for the QSOs of Header.Callsign; empty when
 // there is none. QSOs counts the QSO lines.
 QStringList PrepareCabrillo(const TCabrilloHeader& Header, const std::vector<QString>& LogBook, TLogRecord& Record,
-                            int* QSOs = nullptr);
+                            int* QSOs = nullptr, TCabrilloProblems* Problems = nullptr);
 
 // "XX1AA/P" -> "XX1AA_P.LOG"
 QString ProposedFileName(const QString& Callsign);

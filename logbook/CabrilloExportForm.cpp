@@ -85,6 +85,12 @@ TCabrilloExportForm::TCabrilloExportForm(TLogInterface& ALogInterface, const QSt
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     Memo1->setMinimumWidth(QFontMetrics(Memo1->font()).horizontalAdvance(QString(84, u'0')));
+    ProblemsMemo = new QPlainTextEdit(this);
+    ProblemsMemo->setObjectName(QStringLiteral("ProblemsMemo"));
+    ProblemsMemo->setReadOnly(true);
+    ProblemsMemo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    ProblemsMemo->setMaximumHeight(QFontMetrics(ProblemsMemo->font()).height() * 6);
+    ProblemsMemo->hide();
 
     CabrilloButton = new QPushButton(QStringLiteral("Preview"), this);
     OKButton = new QPushButton(QStringLiteral("&Save"), this);
@@ -107,7 +113,10 @@ TCabrilloExportForm::TCabrilloExportForm(TLogInterface& ALogInterface, const QSt
     buttons->addWidget(CancelButton);
     auto* top = new QHBoxLayout;
     top->addWidget(group);
-    top->addWidget(Memo1, 1);
+    auto* preview = new QVBoxLayout;
+    preview->addWidget(Memo1, 1);
+    preview->addWidget(ProblemsMemo);
+    top->addLayout(preview, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(buttons);
@@ -152,7 +161,23 @@ TCabrilloHeader TCabrilloExportForm::Values() const
 int TCabrilloExportForm::PrepareCabrillo()
 {
     int qsos = 0;
-    FQSOList = cabrillo::PrepareCabrillo(Values(), FLogBook, FLogInterface.LogRecord, &qsos);
+    TCabrilloProblems problems;
+    FQSOList = cabrillo::PrepareCabrillo(Values(), FLogBook, FLogInterface.LogRecord, &qsos, &problems);
+    const QString unread = QStringLiteral("logbook line(s) not read and left out");
+    const QString cut = QStringLiteral("text(s) too long for their columns");
+    QStringList parts, counts;
+    if (!problems.Unread.empty()) {
+        parts << ExportProblemText(unread, FLogInterface.NameUnreadLines(problems.Unread));
+        counts << QStringLiteral("%1 %2").arg(problems.Unread.size()).arg(unread);
+    }
+    if (!problems.Cut.isEmpty()) {
+        parts << ExportProblemText(cut, problems.Cut);
+        counts << QStringLiteral("%1 %2").arg(problems.Cut.size()).arg(cut);
+    }
+    FProblems = parts.join(u'\n');
+    FProblemCounts = counts.join(QStringLiteral("; "));
+    ProblemsMemo->setPlainText(FProblems);
+    ProblemsMemo->setVisible(!FProblems.isEmpty());
     Memo1->clear();
     if (FQSOList.isEmpty()) {
         Memo1->setPlainText(QStringLiteral("No QSOs exported"));
@@ -176,6 +201,12 @@ bool TCabrilloExportForm::Save()
                                   QStringLiteral("%1 not written: %2").arg(QFileInfo(FFilename).fileName(), reason),
                                   platform::mbOK, this);
             return false;
+        }
+        if (!FProblems.isEmpty()) {
+            const QString name = QFileInfo(FFilename).fileName();
+            FLogInterface.ShowStatus(QStringLiteral("%1 written: %2").arg(name, FProblemCounts));
+            platform::ShowMessage(platform::MsgType::Warning,
+                                  QStringLiteral("%1 written, but:\n%2").arg(name, FProblems), platform::mbOK, this);
         }
     }
     const QString folder = FLogInterface.CabrilloHeader.Filepath;

@@ -30,6 +30,8 @@ public:
         *CategoryBandComboBox, *CategoryPowerComboBox, *CategoryModeComboBox, *CategoryStationComboBox;
     QLineEdit *CallsignEdit, *ClubEdit, *NameEdit;
     QPlainTextEdit *AddressMemo, *Memo1;
+    // What the log left out or cut; hidden when nothing.
+    QPlainTextEdit* ProblemsMemo;
     QPushButton *CabrilloButton, *OKButton, *CancelButton;
 
 private:
@@ -39,6 +41,8 @@ private:
     QString FFilename;
     std::vector<QString> FLogBook;
     QStringList FQSOList;
+    QString FProblems;      // the text ProblemsMemo shows
+    QString FProblemCounts; // the same in one line, for the status
 };
 
 // The whole export, started by the Export Cabrillo action.

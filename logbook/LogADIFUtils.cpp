@@ -52,13 +52,12 @@ public:
                 return hit;
             }
         }
-        const auto candidates = FByMinute.constFind(qHash(Minute(key1)));
-        if (candidates != FByMinute.cend())
-            for (const qsizetype i : *candidates)
-                if (fits(FAdded[i])) {
-                    hit.Added = i;
-                    return hit;
-                }
+        const auto chain = FByMinute.constFind(qHash(Minute(key1)));
+        for (qsizetype i = chain == FByMinute.cend() ? -1 : chain->First; i >= 0; i = FNextSameMinute[size_t(i)])
+            if (fits(FAdded[size_t(i)])) {
+                hit.Added = i;
+                return hit;
+            }
         return hit;
     }
 
@@ -76,8 +75,16 @@ public:
 
     void Add(const QString& line)
     {
-        FByMinute[qHash(Minute(line))].push_back(qsizetype(FAdded.size()));
+        // Chained through FNextSameMinute, in the order added.
+        const qsizetype index = qsizetype(FAdded.size());
         FAdded.push_back(line);
+        FNextSameMinute.push_back(-1);
+        TChain& chain = FByMinute[qHash(Minute(line))];
+        if (chain.Last >= 0)
+            FNextSameMinute[size_t(chain.Last)] = index;
+        else
+            chain.First = index;
+        chain.Last = index;
     }
 
     void Finish()
@@ -87,7 +94,9 @@ public:
         if (FReplaced && !std::is_sorted(FBook.begin(), FBook.end(), LogLineLess))
             std::stable_sort(FBook.begin(), FBook.end(), LogLineLess);
         if (!FAdded.empty()) {
-            std::sort(FAdded.begin(), FAdded.end(), LogLineLess);
+            // An export comes sorted; check before sorting.
+            if (!std::is_sorted(FAdded.begin(), FAdded.end(), LogLineLess))
+                std::sort(FAdded.begin(), FAdded.end(), LogLineLess);
             std::vector<QString> merged;
             merged.reserve(FBook.size() + FAdded.size());
             std::merge(FBook.begin(), FBook.end(), FAdded.begin(), FAdded.end(), std::back_inserter(merged), LogLineLess);
@@ -99,8 +108,13 @@ public:
 private:
     std::vector<QString>& FBook;
     std::vector<QString> FAdded;
-    // By the hash of the minute start; a shared hash only costs a compare.
-    QHash<size_t, std::vector<qsizetype>> FByMinute;
+    // The first and last added line by the hash of their minute start (a
+    // shared hash only costs a compare), and each one's next of that hash.
+    struct TChain {
+        qsizetype First = -1, Last = -1;
+    };
+    QHash<size_t, TChain> FByMinute;
+    std::vector<qsizetype> FNextSameMinute;
     bool FReplaced = false;
 };
 
@@ -119,6 +133,26 @@ QString Join(std::initializer_list<QStringView> parts)
 
 bool IsStateEntity(int dxcc) { return dxcc == 6 || dxcc == 110 || dxcc == 291; }
 
+// Incoming is Stored with its characters outside Windows-1252 or ASCII
+// turned into "?", as a lossy export wrote it (one "?" per UTF-16 unit or
+// per character).
+bool IsLossyCopy(const QString& stored, const QString& incoming)
+{
+    if (stored == incoming || !incoming.contains(u'?'))
+        return false;
+    QString perUnit, perChar;
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        const QChar c = stored[i];
+        perUnit += c.unicode() < 0x80 ? c : QChar(u'?');
+        if (c.unicode() < 0x80)
+            perChar += c;
+        else if (!c.isLowSurrogate())
+            perChar += u'?';
+    }
+    return incoming == platform::DecodeWindows1252(platform::EncodeWindows1252(stored)) || incoming == perUnit ||
+           incoming == perChar;
+}
+
 } // namespace
 
 TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool ByteCounted, const QString& MyCall)
@@ -132,9 +166,11 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool ByteCo
     ReadADIFRecords(Text, ByteCounted, [&](const TADIFRecordResult& r, TLogRecord& imported) {
         const bool lotw = r.LoTW;
         if (!r.Ok) {
-            result.Skipped << QStringLiteral("ADIF record %1 skipped: %2").arg(r.Number).arg(r.Why);
+            result.Problems << QStringLiteral("ADIF record %1 skipped: %2").arg(r.Number).arg(r.Why);
             return;
         }
+        if (!r.Note.isEmpty())
+            result.Problems << QStringLiteral("ADIF record %1: %2").arg(r.Number).arg(r.Note);
         // The keys are the start of the record's own line: station, date,
         // time; call, band, mode.
         const QStringView line = r.Line;
@@ -185,6 +221,11 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool ByteCo
             existing.SetLoTWQSLRcvd(QStringLiteral("Y"));
         } else {
             imported.SetChanged(fdTimeOn, false);
+            // Text the log holds is never replaced by a lossy copy of itself.
+            if (r.Line.contains(u'?'))
+                for (int i = 0; i < kFieldCount; ++i)
+                    if (imported.GetChanged(i) && IsLossyCopy(existing.FieldText(i), imported.FieldText(i)))
+                        imported.SetChanged(i, false);
             imported.CopyLogRecord(existing);
         }
         book.Replace(hit, existing.QSOLine());
@@ -231,7 +272,7 @@ void TLogADIFUtils::ADIFImport(const QString& ALogBookFilename, const QString& A
             }
         }
     }
-    for (const QString& s : result.Skipped)
+    for (const QString& s : result.Problems)
         if (OnProblem)
             OnProblem(s);
     if (OnImport)
@@ -253,6 +294,8 @@ void TLogADIFUtils::WriteLoTWLog(const QString& AADIFFilename)
                     OnProblem(QStringLiteral("ADIF record %1 skipped: %2").arg(r.Number).arg(r.Why));
                 return;
             }
+            if (!r.Note.isEmpty() && OnProblem)
+                OnProblem(QStringLiteral("ADIF record %1: %2").arg(r.Number).arg(r.Note));
             out += record.QSOLine() + QStringLiteral("\r\n");
             ++qsos;
         });

@@ -24,7 +24,9 @@ struct TMergeResult {
     int QSOs = 0;      // lines before the merge
     int Inserted = 0;
     int Updated = 0;
-    QStringList Skipped; // "ADIF record <n> skipped: <why>"
+    // "ADIF record <n> skipped: <why>", or "ADIF record <n>: <note>" for one
+    // taken with a remark.
+    QStringList Problems;
 };
 
 // Merges the records of an ADIF text into Book (sorted with LogLineLess).

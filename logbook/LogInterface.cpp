@@ -353,6 +353,34 @@ bool TLogInterface::Open()
     return true;
 }
 
+QStringList TLogInterface::NameUnreadLines(const std::vector<std::pair<QString, QString>>& Unread)
+{
+    QStringList names;
+    if (Unread.empty())
+        return names;
+    QStringList fileLines;
+    QFile file(FullLogFileName());
+    if (file.open(QIODevice::ReadOnly))
+        fileLines = SplitLines(platform::DecodeText(file.readAll()));
+    for (const auto& [line, why] : Unread) {
+        const qsizetype at = fileLines.indexOf(line);
+        names << (at >= 0 ? QStringLiteral("%1 line %2: %3").arg(LogFileName).arg(at + 1).arg(why)
+                          : QStringLiteral("%1 \"%2\": %3").arg(LogFileName, line.left(40), why));
+    }
+    return names;
+}
+
+QString ExportProblemText(const QString& What, const QStringList& Items)
+{
+    constexpr int kShown = 20;
+    QString text = QStringLiteral("%1 %2:").arg(Items.size()).arg(What);
+    for (int i = 0; i < std::min<int>(kShown, Items.size()); ++i)
+        text += QStringLiteral("\n  ") + Items[i];
+    if (Items.size() > kShown)
+        text += QStringLiteral("\n  and %1 more").arg(Items.size() - kShown);
+    return text;
+}
+
 bool TLogInterface::NewLogFile()
 {
     const QString path = FullLogFileName();

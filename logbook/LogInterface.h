@@ -148,6 +148,9 @@ public:
     platform::TTextEncoding Encoding() const { return FEncoding; }
     // What the last Open found wrong, one text per line ("<file> line <n>: <why>").
     const QStringList& LoadProblems() const { return FLoadProblems; }
+    // Lines of LogBook an export could not read (line, why), named like the
+    // load problems, n counted in the file as it is on disk now.
+    QStringList NameUnreadLines(const std::vector<std::pair<QString, QString>>& Unread);
 
     // Raises OnLogEvent with a status text (also for the export dialogs).
     void ShowStatus(const QString& Text) { Report(Text); }
@@ -245,6 +248,10 @@ private:
 // Case-insensitive by code point, ties broken case-sensitively; no locale.
 bool LogLineLess(const QString& a, const QString& b);
 bool LogLineLessView(QStringView a, QStringView b);
+
+// An export's result text for what it left out or cut: a count, then at
+// most the first twenty items, one a line.
+QString ExportProblemText(const QString& What, const QStringList& Items);
 
 // Checks that a line has 36 fields and dates and times the reader takes;
 // false with the reason otherwise.

@@ -28,8 +28,19 @@ bool SameFile(const QString& a, const QString& b)
 void TLogInterface::ADIFImport(const QString& ADIFFilename)
 {
     const QString path = FullLogFileName();
-    if (path.isEmpty() || !QFileInfo::exists(path) || !QFileInfo::exists(ADIFFilename))
+    if (!QFileInfo::exists(ADIFFilename)) {
+        Report(QStringLiteral("%1 not found, nothing imported").arg(ADIFFilename));
         return;
+    }
+    if (path.isEmpty()) {
+        Report(QStringLiteral("No open Logbook, nothing imported"));
+        return;
+    }
+    // A logbook not written yet is made here, as the first QSO would make it.
+    if (!QFileInfo::exists(path) && !NewLogFile()) {
+        Report(QStringLiteral("Logbook %1 could not be created, nothing imported").arg(path));
+        return;
+    }
     FImportLogs = QStringList{path};
     MergeIntoOpenLog(ADIFFilename);
 }
@@ -46,7 +57,7 @@ void TLogInterface::MergeIntoOpenLog(const QString& ADIFFilename)
         std::vector<QString> before = FLogBook;
         result = MergeADIF(FLogBook, text, byteCounted, FMyCall);
         LogBookChanged();
-        for (const QString& s : result.Skipped)
+        for (const QString& s : result.Problems)
             Report(s);
         if (result.Inserted + result.Updated > 0 && !CommitLog(before, true, &FImportSaveError))
             result.Inserted = result.Updated = 0;
@@ -127,41 +138,69 @@ bool TLogInterface::ADIFExport(const QString& ADIFFilename, bool LoTW, const QSt
         return false;
     }
     platform::TBusyCursor busy;
-    QString out = ADIFExportHeader();
-    QStringList pending;
+    std::vector<const QString*> chosen;
+    std::vector<std::pair<QString, QString>> unread;
     QString newest;
-    int records = 0;
     for (const QString& line : FLogBook) {
-        if (!LogRecord.ExplodeQSOLine(line).Ok)
+        const TExplodeResult read = LogRecord.ExplodeQSOLine(line);
+        // A damaged line is named unless the fields read before the damage
+        // already leave it out.
+        const bool otherStation = LogRecord.StationCallsign() != FMyCall;
+        const bool older = read.StopField != logtables::fdQSODate && LogRecord.QSODateAsString() < DateFrom;
+        if (!read.Ok) {
+            if (!otherStation && !older)
+                unread.emplace_back(line, read.Why);
             continue;
-        if (LogRecord.StationCallsign() != FMyCall || LogRecord.QSODateAsString() < DateFrom)
-            continue;
-        if (LoTW) {
-            if (LogRecord.LoTWQSLSent() != u"N")
-                continue;
-            out += LogRecord.GetLoTWRecord(line);
-            pending << line;
-        } else {
-            out += TLogRecord::GetADIFRecord(line);
         }
-        out += QStringLiteral("\r\n");
+        if (otherStation || older || (LoTW && LogRecord.LoTWQSLSent() != u"N"))
+            continue;
+        chosen.push_back(&line);
         newest = std::max(newest, LogRecord.QSODateAsString());
-        ++records;
     }
+    QString notes;
+    if (!unread.empty())
+        notes += u'\n' + ExportProblemText(QStringLiteral("logbook line(s) not read and not exported"),
+                                            NameUnreadLines(unread));
+    const QString unreadStatus =
+        unread.empty() ? QString() : QStringLiteral(", %1 logbook line(s) not read").arg(unread.size());
+    const int records = int(chosen.size());
     if (records == 0) {
-        lotwText(QStringLiteral("No QSOs exported"));
-        return finish(QStringLiteral("No QSOs exported"), false);
+        lotwText(QStringLiteral("No QSOs exported") + notes);
+        return finish(QStringLiteral("No QSOs exported") + unreadStatus, false);
     }
-    // Windows-1252, so every length counts characters and bytes alike.
+    // Windows-1252 (lengths count characters and bytes alike) unless some
+    // text does not fit; then UTF-8 with lengths in bytes, so nothing turns
+    // into "?".
+    auto render = [&](TADIFLengths lengths) {
+        QString out = ADIFExportHeader(lengths);
+        for (const QString* line : chosen) {
+            out += LoTW ? LogRecord.GetLoTWRecord(*line, lengths) : TLogRecord::GetADIFRecord(*line, lengths);
+            out += QStringLiteral("\r\n");
+        }
+        return out;
+    };
+    QString out = render(TADIFLengths::Characters);
+    const bool fits1252 = platform::CanEncodeWindows1252(out);
+    if (!fits1252)
+        out = render(TADIFLengths::Utf8Bytes);
+    QStringList pending;
+    if (LoTW)
+        for (const QString* line : chosen)
+            pending << *line;
+    if (!fits1252)
+        notes.prepend(QStringLiteral("\nWritten as UTF-8 (field lengths in bytes): some text does not fit Windows-1252"));
     QString reason;
-    if (!platform::WriteFileAtomically(ADIFFilename, platform::EncodeWindows1252(out), &reason)) {
+    if (!platform::WriteFileAtomically(
+            ADIFFilename, fits1252 ? platform::EncodeWindows1252(out) : out.toUtf8(), &reason)) {
         lotwText(LoTW ? QStringLiteral("ADIF file not written: %1\r\nTQSL processing finished with errors").arg(reason)
                       : QStringLiteral("ADIF file not written: %1").arg(reason));
         return finish(QStringLiteral("ADIF file not written: %1").arg(reason), false);
     }
     const QString folder = QFileInfo(ADIFFilename).absolutePath();
-    lotwText(QStringLiteral("%1 QSOs exported to: %2").arg(records).arg(ADIFFilename));
-    const QString status = QStringLiteral("%1 QSOs exported").arg(records);
+    lotwText(QStringLiteral("%1 QSOs exported to: %2").arg(records).arg(ADIFFilename) + notes);
+    const QString status = QStringLiteral("%1 QSOs exported%2%3")
+                               .arg(records)
+                               .arg(fits1252 ? QString() : QStringLiteral(" as UTF-8"), unreadStatus);
     if (LoTW) {
         FLoTWPending = pending;
         FLoTWPendingDate = newest;

@@ -34,20 +34,31 @@ bool IsLowerAZ(QChar c) { return c >= u'a' && c <= u'z'; }
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 // A field text that cannot break the line: no separator, no line break.
+bool BreaksLine(QChar c) { return c == u';' || c.unicode() < 0x20 || c.unicode() == 0x7F; }
+
+// Mends text from From on, in place.
+void SanitiseFrom(QString& text, qsizetype From)
+{
+    const auto end = text.cend();
+    if (std::none_of(text.cbegin() + From, end, BreaksLine))
+        return;
+    for (auto c = text.begin() + From; c != text.end(); ++c)
+        if (BreaksLine(*c))
+            *c = *c == u';' ? u',' : u' ';
+}
+
 // Copies only when something has to change (this runs for every field).
 QString Sanitised(const QString& text)
 {
-    auto bad = [](QChar c) { return c == u';' || c.unicode() < 0x20 || c.unicode() == 0x7F; };
-    if (std::none_of(text.begin(), text.end(), bad))
-        return text;
     QString out = text;
-    for (QChar& c : out) {
-        if (c == u';')
-            c = u',';
-        else if (bad(c))
-            c = u' ';
-    }
+    SanitiseFrom(out, 0);
     return out;
+}
+
+template <size_t N>
+QStringView NameOf(const std::array<QStringView, N>& table, size_t index)
+{
+    return index < N ? table[index] : QStringView();
 }
 
 // Zero-padded decimal digits, without the cost of a format string.
@@ -65,8 +76,9 @@ bool IsFlagLetter(QChar c, QStringView allowed) { return allowed.contains(c); }
 
 void SetFlag(QString& flag, const QString& value, QStringView allowed)
 {
+    // A one-letter value is shared, not copied (every record has several).
     if (!value.isEmpty() && IsFlagLetter(value.at(0), allowed))
-        flag = value.left(1);
+        flag = value.size() == 1 ? value : value.left(1);
 }
 
 constexpr QStringView kSentFlags = u"YNRQI";
@@ -161,17 +173,46 @@ QString TLogRecord::NoSemicolon(const QString& Value)
     return v;
 }
 
-void TLogRecord::SetStationCallsign(const QString& Value) { FStationCallsign = LogTrim(Value).toString().toUpper(); }
+namespace {
+
+// Trimmed and in capitals; shares Value when it already is.
+QString TrimmedUpper(const QString& Value)
+{
+    const QStringView t = LogTrim(Value);
+    return t.size() == Value.size() ? Value.toUpper() : t.toString().toUpper();
+}
+
+} // namespace
+
+void TLogRecord::SetStationCallsign(const QString& Value) { FStationCallsign = TrimmedUpper(Value); }
+
+namespace {
+
+void AppendDate(QString& out, const QDate& date)
+{
+    if (!date.isValid())
+        return;
+    int y = 0, m = 0, d = 0;
+    date.getDate(&y, &m, &d);
+    AppendDigits(out, y, 4);
+    AppendDigits(out, m, 2);
+    AppendDigits(out, d, 2);
+}
+
+void AppendTime(QString& out, int secondsOfDay)
+{
+    AppendDigits(out, secondsOfDay / 3600, 2);
+    AppendDigits(out, secondsOfDay / 60 % 60, 2);
+    AppendDigits(out, secondsOfDay % 60, 2);
+}
+
+} // namespace
 
 QString TLogRecord::DateToText(const QDate& Value)
 {
-    if (!Value.isValid())
-        return {};
     QString text;
     text.reserve(8);
-    AppendDigits(text, Value.year(), 4);
-    AppendDigits(text, Value.month(), 2);
-    AppendDigits(text, Value.day(), 2);
+    AppendDate(text, Value);
     return text;
 }
 
@@ -194,9 +235,7 @@ QString TLogRecord::TimeOnAsString() const
 {
     QString text;
     text.reserve(6);
-    AppendDigits(text, FTimeOn / 3600, 2);
-    AppendDigits(text, FTimeOn / 60 % 60, 2);
-    AppendDigits(text, FTimeOn % 60, 2);
+    AppendTime(text, FTimeOn);
     return text;
 }
 
@@ -204,19 +243,18 @@ bool TLogRecord::SetTimeOnAsString(const QString& Value) { return ParseTimeText(
 
 QString TLogRecord::TimeOnAsStringHHMM() const { return TimeOnAsString().left(4); }
 
-void TLogRecord::SetCall(const QString& Value) { FCall = LogTrim(Value).toString().toUpper(); }
+void TLogRecord::SetCall(const QString& Value) { FCall = TrimmedUpper(Value); }
 
 QString TLogRecord::BandToQSOBand(TBand ABand)
 {
-    const auto i = size_t(ABand);
-    return i < kBandNames.size() ? kBandNames[i].toString() : QString();
+    return NameOf(kBandNames, size_t(ABand)).toString();
 }
 
 void TLogRecord::SetBandAsString(const QString& Value) { FBand = TBand(Lookup(kBandNames, Value)); }
 
 void TLogRecord::SetBandRXAsString(const QString& Value) { FBandRX = TBand(Lookup(kBandNames, Value)); }
 
-QString TLogRecord::ModeAsString() const { return kModeNames[size_t(FMode)].toString(); }
+QString TLogRecord::ModeAsString() const { return NameOf(kModeNames, size_t(FMode)).toString(); }
 
 void TLogRecord::SetModeAsString(const QString& Value)
 {
@@ -280,7 +318,10 @@ QString TLogRecord::FreqToText(int64_t Hz)
         return {};
     // Whole numbers so the text is exact and never follows a locale.
     const int64_t kHz = (Hz + 500) / 1000;
-    return QString::asprintf("%lld.%03lld", static_cast<long long>(kHz / 1000), static_cast<long long>(kHz % 1000));
+    QString text = QString::number(kHz / 1000);
+    text += u'.';
+    AppendDigits(text, int(kHz % 1000), 3);
+    return text;
 }
 
 int64_t TLogRecord::TextToFreq(const QString& Text)
@@ -292,7 +333,7 @@ int64_t TLogRecord::TextToFreq(const QString& Text)
     return static_cast<int64_t>(std::nearbyint(mhz * 1e6));
 }
 
-QString TLogRecord::PropModeAsString() const { return kPropModeNames[size_t(FPropMode)].toString(); }
+QString TLogRecord::PropModeAsString() const { return NameOf(kPropModeNames, size_t(FPropMode)).toString(); }
 
 void TLogRecord::SetPropModeAsString(const QString& Value) { FPropMode = TPropMode(Lookup(kPropModeNames, Value)); }
 
@@ -308,16 +349,25 @@ void TLogRecord::SetQSLVia(const QString& Value) { FQSLVia = NoSemicolon(Value);
 
 void TLogRecord::SetGridSquare(const QString& Value)
 {
-    if (Value.size() == 4) {
-        const QString g = Value.left(2).toUpper() + Value.mid(2);
-        if (IsUpperAZ(g[0]) && IsUpperAZ(g[1]) && IsDigit(g[2]) && IsDigit(g[3]))
-            FGridSquare = g;
-    } else if (Value.size() == 6) {
-        const QString g = Value.left(2).toUpper() + Value.mid(2, 2) + Value.mid(4).toLower();
-        if (IsUpperAZ(g[0]) && IsUpperAZ(g[1]) && IsDigit(g[2]) && IsDigit(g[3]) && IsLowerAZ(g[4]) &&
-            IsLowerAZ(g[5]))
-            FGridSquare = g;
+    if (Value.size() != 4 && Value.size() != 6)
+        return;
+    // Field letters in capitals, subsquare letters small.
+    auto upper = [](QChar c) { return IsLowerAZ(c) ? QChar(c.unicode() - 32) : c; };
+    auto lower = [](QChar c) { return IsUpperAZ(c) ? QChar(c.unicode() + 32) : c; };
+    QChar g[6];
+    g[0] = upper(Value[0]);
+    g[1] = upper(Value[1]);
+    g[2] = Value[2];
+    g[3] = Value[3];
+    if (!IsUpperAZ(g[0]) || !IsUpperAZ(g[1]) || !IsDigit(g[2]) || !IsDigit(g[3]))
+        return;
+    if (Value.size() == 6) {
+        g[4] = lower(Value[4]);
+        g[5] = lower(Value[5]);
+        if (!IsLowerAZ(g[4]) || !IsLowerAZ(g[5]))
+            return;
     }
+    FGridSquare = std::equal(g, g + Value.size(), Value.cbegin()) ? Value : QString(g, Value.size());
 }
 
 void TLogRecord::SetDXCC(const QString& Value)
@@ -333,7 +383,7 @@ void TLogRecord::SetDXCC(const QString& Value)
     FWAECountry = std::find(std::begin(kWAE), std::end(kWAE), FDXCCNo) != std::end(kWAE);
 }
 
-QString TLogRecord::ContAsString() const { return kContinentNames[size_t(FCont)].toString(); }
+QString TLogRecord::ContAsString() const { return NameOf(kContinentNames, size_t(FCont)).toString(); }
 
 void TLogRecord::SetContAsString(const QString& Value) { FCont = TContinent(Lookup(kContinentNames, Value)); }
 
@@ -367,45 +417,54 @@ void TLogRecord::SetChanged(int Index, bool Value)
         FChanged[Index] = Value;
 }
 
-QString TLogRecord::FieldText(int Index) const
+const QString* TLogRecord::StoredText(int Index) const
 {
     switch (Index) {
-    case fdStationCallsign: return FStationCallsign;
+    case fdStationCallsign: return &FStationCallsign;
+    case fdCall: return &FCall;
+    case fdSATName: return &FSATName;
+    case fdRSTSent: return &FRSTSent;
+    case fdSTX: return &FSTX;
+    case fdRSTRcvd: return &FRSTRcvd;
+    case fdSRX: return &FSRX;
+    case fdComment: return &FComment;
+    case fdContactedOP: return &FContactedOP;
+    case fdName: return &FName;
+    case fdQTH: return &FQTH;
+    case fdGridSquare: return &FGridSquare;
+    case fdDXCC: return &FDXCC;
+    case fdCQZ: return &FCQZ;
+    case fdState: return &FState;
+    case fdQSLVia: return &FQSLVia;
+    case fdQSLSent: return &FQSLSent;
+    case fdQSLRcvd: return &FQSLRcvd;
+    case fdLoTWQSLSent: return &FLoTWQSLSent;
+    case fdLoTWQSLRcvd: return &FLoTWQSLRcvd;
+    case fdContestID: return &FContestID;
+    case fdIOTA: return &FIOTA;
+    case fdSubMode: return &FSubMode;
+    case fdEQSLQSLSent: return &FeQSLQSLSent;
+    case fdEQSLQSLRcvd: return &FeQSLQSLRcvd;
+    default: return nullptr;
+    }
+}
+
+QString TLogRecord::FieldText(int Index) const
+{
+    if (const QString* text = StoredText(Index))
+        return *text;
+    switch (Index) {
     case fdQSODate: return QSODateAsString();
     case fdTimeOn: return TimeOnAsString();
-    case fdCall: return FCall;
     case fdBand: return BandAsString();
     case fdMode: return ModeAsString();
     case fdBandRX: return BandRXAsString();
     case fdFreq: return FreqAsString();
     case fdFreqRX: return FreqRXAsString();
     case fdPropMode: return PropModeAsString();
-    case fdSATName: return FSATName;
-    case fdRSTSent: return FRSTSent;
-    case fdSTX: return FSTX;
-    case fdRSTRcvd: return FRSTRcvd;
-    case fdSRX: return FSRX;
-    case fdComment: return FComment;
-    case fdContactedOP: return FContactedOP;
-    case fdName: return FName;
-    case fdQTH: return FQTH;
-    case fdGridSquare: return FGridSquare;
-    case fdDXCC: return FDXCC;
     case fdCont: return ContAsString();
-    case fdCQZ: return FCQZ;
-    case fdState: return FState;
-    case fdQSLVia: return FQSLVia;
-    case fdQSLSent: return FQSLSent;
     case fdQSLSDate: return QSLSDateAsString();
-    case fdQSLRcvd: return FQSLRcvd;
     case fdQSLRDate: return QSLRDateAsString();
-    case fdLoTWQSLSent: return FLoTWQSLSent;
-    case fdLoTWQSLRcvd: return FLoTWQSLRcvd;
-    case fdContestID: return FContestID;
-    case fdIOTA: return FIOTA;
-    case fdSubMode: return FSubMode;
-    case fdEQSLQSLSent: return FeQSLQSLSent;
-    case fdEQSLQSLRcvd: return FeQSLQSLRcvd;
     default: return {};
     }
 }
@@ -487,12 +546,32 @@ TExplodeResult TLogRecord::ExplodeQSOLine(QStringView LogLine)
 
 QString TLogRecord::QSOLine() const
 {
+    // Names from the tables go in without a temporary string: an import
+    // builds a line per record.
     QString line;
-    line.reserve(160);
+    line.reserve(256);
     for (int i = 0; i < kFieldCount; ++i) {
         if (i)
             line += u';';
-        line += Sanitised(FieldText(i));
+        const qsizetype from = line.size();
+        switch (i) {
+        case fdBand: line += NameOf(kBandNames, size_t(FBand)); break;
+        case fdBandRX: line += NameOf(kBandNames, size_t(FBandRX)); break;
+        case fdMode: line += NameOf(kModeNames, size_t(FMode)); break;
+        case fdPropMode: line += NameOf(kPropModeNames, size_t(FPropMode)); break;
+        case fdCont: line += NameOf(kContinentNames, size_t(FCont)); break;
+        case fdQSODate: AppendDate(line, FQSODate); break;
+        case fdQSLSDate: AppendDate(line, FQSLSDate); break;
+        case fdQSLRDate: AppendDate(line, FQSLRDate); break;
+        case fdTimeOn: AppendTime(line, FTimeOn); break;
+        default:
+            if (const QString* text = StoredText(i))
+                line += *text;
+            else
+                line += FieldText(i);
+            break;
+        }
+        SanitiseFrom(line, from);
     }
     return line;
 }

@@ -13,6 +13,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <array>
 #include <cstdint>
@@ -36,6 +37,10 @@ struct TExplodeResult {
 };
 
 class TLogInfo;
+
+// What an ADIF length counts: characters (a Windows-1252 file, where they
+// are bytes too), or the bytes of a UTF-8 file.
+enum class TADIFLengths { Characters, Utf8Bytes };
 
 class TLogRecord {
 public:
@@ -171,12 +176,12 @@ public:
     QString QSOLine() const;
     static QString FileHeader();
     // ADIF record of a logbook line: every non-empty field as it stands.
-    static QString GetADIFRecord(QStringView Line);
+    static QString GetADIFRecord(QStringView Line, TADIFLengths Lengths = TADIFLengths::Characters);
     // The record TQSL signs; reads Line into this record first.
-    QString GetLoTWRecord(QStringView Line);
+    QString GetLoTWRecord(QStringView Line, TADIFLengths Lengths = TADIFLengths::Characters);
     // Cabrillo 3.0 QSO line (81 characters); empty for a band or mode a
-    // contest log does not carry.
-    QString GetCabrilloRecord(const QString& MyCallsign) const;
+    // contest log does not carry. Texts cut to their columns are added to Cut.
+    QString GetCabrilloRecord(const QString& MyCallsign, QStringList* Cut = nullptr) const;
     QString FreqCabrillo() const;
     QString ModeCabrillo() const;
     QString CallbookLine() const;
@@ -190,6 +195,8 @@ public:
 
 private:
     static QString NoSemicolon(const QString& Value);
+    // The member holding field Index as text; null for fields kept otherwise.
+    const QString* StoredText(int Index) const;
 
     QString FStationCallsign;
     QDate FQSODate;

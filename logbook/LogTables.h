@@ -95,8 +95,9 @@ static_assert(fdEQSLQSLRcvd == kFieldCount - 1);
 template <size_t N>
 int Lookup(const std::array<QStringView, N>& table, QStringView text)
 {
+    // Case folding keeps the length, so only names of that length can match.
     for (size_t i = 1; i < N; ++i)
-        if (table[i].compare(text, Qt::CaseInsensitive) == 0)
+        if (table[i].size() == text.size() && table[i].compare(text, Qt::CaseInsensitive) == 0)
             return int(i);
     return 0;
 }

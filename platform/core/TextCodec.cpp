@@ -1,6 +1,8 @@
 #include "platform/core/TextCodec.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace platform {
 
@@ -31,6 +33,16 @@ bool IsValidUtf8(const QByteArray& bytes)
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
     const auto* end = p + bytes.size();
     while (p < end) {
+        // Runs of ASCII, eight bytes at a time: most of a logbook or ADIF file.
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            if (word & 0x8080808080808080ull)
+                break;
+            p += 8;
+        }
+        if (p == end)
+            break;
         const unsigned char c = *p;
         if (c < 0x80) {
             ++p;

@@ -177,20 +177,31 @@ TEST_F(ADIFTest, ReaderLayouts)
     EXPECT_EQ(Records(r2 + "<EOR>\n" + r3 + "<EOR>\n"), QStringList({xx2, xx3})) << "no header";
     EXPECT_EQ(Records("exported by hand\n" + r2 + "<EOR>\n"), QStringList({xx2})) << "no EOH: all records";
     EXPECT_EQ(Records("<EOH>" + r2 + "<APP_X_Y:3:S>abc<EOR>"), QStringList({xx2})) << "unknown tags and types";
-    EXPECT_EQ(Records("<EOH>" + r2), QStringList()) << "no EOR, no record";
+    EXPECT_EQ(Records("<EOH>" + r2), QStringList({xx2})) << "a last record without EOR is read";
+    EXPECT_EQ(Records("<EOH>" + r2 + "<EOR>\r\n<APP_LoTW_EOF>\r\n"), QStringList({xx2})) << "no field: no record";
 
     // Garbage never takes over a field or crashes.
     EXPECT_EQ(Records("<EOH><COMMENT:13><CALL:5>XX9ZZ" + r2 + "<EOR>").value(0).section(';', 3, 3), "XX2BB");
     const QStringList cut = Records("<EOH>" + r2 + "<EOR><CALL:99999>x");
-    EXPECT_EQ(cut, QStringList({xx2}));
+    EXPECT_EQ(cut, QStringList({xx2, "bad 2"})) << "a length past the end: the rest, no date";
     EXPECT_EQ(Records("<EOH><:5>abcde" + r2 + "<EOR>"), QStringList({xx2}));
     EXPECT_EQ(Records("<EOH><CALL:x>" + r2 + "<EOR>"), QStringList({xx2}));
     EXPECT_EQ(Records("<EOH> a < b " + r2 + "<EOR>"), QStringList({xx2}));
+
+    // Text that looks like the end of a record inside a value, and record
+    // ends written as a tag with a length.
+    const QString said = Records("<EOH>" + r2 + "<COMMENT:13>see <EOR> you<EOR>" + r3 + "<EOR>").value(0);
+    EXPECT_EQ(said.section(';', 15, 15), "see <EOR> you");
+    EXPECT_EQ(Records("<EOH>" + r2 + "<COMMENT:13>see <EOR> you<EOR>" + r3 + "<EOR>").size(), 2);
+    EXPECT_EQ(Records("<EOH>" + r2 + "<EOR:0>" + r3 + "<eor:0>"), QStringList({xx2, xx3}));
+    EXPECT_EQ(Records("<EOH>" + r2 + "<EOR:0>" + r3 + "<EOR>" + r2 + "<EOR>"), QStringList({xx2, xx3, xx2}));
     QByteArray binary;
     for (int i = 0; i < 4096; ++i)
         binary += char((i * 7919) % 256);
-    Records(binary);
-    Records("<EOH><EOR><EOR><CALL:3");
+    const QStringList noise = Records(binary);
+    EXPECT_TRUE(std::all_of(noise.begin(), noise.end(), [](const QString& l) { return l.startsWith("bad"); }))
+        << noise.join(' ').toStdString();
+    EXPECT_EQ(Records("<EOH><EOR><EOR><CALL:3"), QStringList({"bad 1", "bad 2"})) << "empty records are no QSOs";
 }
 
 TEST_F(ADIFTest, CharacterAndByteCountedValues)
@@ -229,6 +240,89 @@ TEST_F(ADIFTest, RecordsTwiceInAFileAndBadDates)
     EXPECT_EQ(seen.calls, 2);
     EXPECT_FALSE(seen.success);
     EXPECT_EQ(events.last(), "No QSOs imported or updated");
+}
+
+TEST_F(ADIFTest, RecordsThatAreNoQSOsAreSkippedAndReported)
+{
+    OpenWith({});
+    struct Case {
+        QByteArray record;
+        const char* reported; // empty: imported without a word
+        const char* imported; // the call logged, or empty
+    };
+    const QByteArray when = "<QSO_DATE:8>20190312 <TIME_ON:4>1432 <BAND:3>20m <MODE:2>CW ";
+    const Case cases[] = {
+        {"<CALL:5>XX2BB " + when + "<EOR>", "", "XX2BB"},
+        {when + "<NAME:3>Bob <EOR>", " skipped: no CALL", ""},
+        {"<CALL:0> " + when + "<EOR>", " skipped: no CALL", ""},
+        {"<CALL:6>XX2 BB " + when + "<EOR>", " skipped: bad CALL \"XX2 BB\"", ""},
+        {"<CALL:3>??? " + when + "<EOR>", " skipped: bad CALL \"???\"", ""},
+        {"<CALL:5>XX3CC <TIME_ON:4>1432 <EOR>", " skipped: no QSO_DATE", ""},
+        {"<CALL:5>XX3CC <QSO_DATE:4>2019 <EOR>", " skipped: bad QSO_DATE \"2019\"", ""},
+        {"<CALL:5>XX4DD <QSO_DATE:8>20190313 <EOR>", ": no TIME_ON, taken as 000000", "XX4DD"},
+        {"<CALL:5>XX5EE <QSO_DATE:8>20190314 <TIME_ON:0> <EOR>", ": no TIME_ON, taken as 000000", "XX5EE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record.toStdString());
+        OpenWith({});
+        events.clear();
+        log.ADIFImport(WriteADIF("<EOH>\r\n" + c.record + "\r\n"));
+        const QStringList about = events.filter("ADIF record 1");
+        EXPECT_EQ(about, *c.reported ? QStringList({QString("ADIF record 1") + c.reported}) : QStringList());
+        EXPECT_EQ(log.LogBook().size(), *c.imported ? 1u : 0u);
+        if (*c.imported)
+            EXPECT_EQ(log.LogBook()[0].section(';', 3, 3), c.imported);
+    }
+    TLogRecord r;
+    r.ExplodeQSOLine(log.LogBook().at(0));
+    EXPECT_EQ(r.TimeOnAsString(), "000000");
+
+    // A file cut short: its last record counts when it is a QSO, and is
+    // reported either way.
+    OpenWith({});
+    events.clear();
+    log.ADIFImport(WriteADIF("<EOH>\r\n<CALL:5>XX2BB " + when + "<EOR>\r\n<CALL:5>XX3CC " + when));
+    EXPECT_EQ(seen.inserted, 2);
+    EXPECT_TRUE(events.contains("ADIF record 2: no EOR at the end of the file")) << events.join('\n').toStdString();
+    log.ADIFImport(WriteADIF("<EOH>\r\n<CALL:5>XX2BB " + when + "<EOR>\r\n<CALL:5>XX3CC <QSO_DA"));
+    EXPECT_TRUE(events.contains("ADIF record 2 skipped: no EOR at the end of the file; no QSO_DATE"))
+        << events.join('\n').toStdString();
+}
+
+TEST_F(ADIFTest, ImportIntoALogbookNotWrittenYetCreatesIt)
+{
+    const QByteArray record = "<EOH>\r\n<CALL:5>XX2BB <QSO_DATE:8>20190312 <TIME_ON:4>1432 <EOR>\r\n";
+    const QString adi = WriteADIF(record);
+    ASSERT_TRUE(log.Open());
+    ASSERT_FALSE(QFile::exists(Path()));
+    log.ADIFImport(adi);
+    EXPECT_EQ(seen.inserted, 1);
+    EXPECT_EQ(events.last(), "1 QSOs inserted, 0 QSOs updated");
+    const QString line = QSO("XX2BB", "20190312", "143200", "40m", "CW");
+    EXPECT_EQ(Read(), logtest::Crlf({TLogRecord::FileHeader(), line}));
+    EXPECT_EQ(Book(), QStringList({line}));
+
+    // What cannot be imported is said, and nothing is made.
+    struct Case {
+        QString folder, adi, said;
+    };
+    const QString missing = QDir(folder).filePath("missing.adi");
+    const QString blocked = QDir(folder).filePath("test.log"); // a file where the folder should be
+    const Case cases[] = {
+        {folder + "/new", missing, missing + " not found, nothing imported"},
+        {blocked, adi, "Logbook " + blocked + "/x.log could not be created, nothing imported"},
+    };
+    for (const Case& c : cases) {
+        TLogInterface other;
+        QStringList said;
+        other.OnLogEvent = [&](const QString& s) { said << s; };
+        other.SetMyCall("XX1AA");
+        other.LogFolder = c.folder;
+        other.LogFileName = "x.log";
+        other.ADIFImport(c.adi);
+        EXPECT_EQ(said.value(said.size() - 1), c.said);
+        EXPECT_FALSE(QFile::exists(c.folder + "/x.log"));
+    }
 }
 
 TEST_F(ADIFTest, LoTWReportOnlyConfirms)
@@ -344,6 +438,8 @@ TEST(ADIFReader, ParallelReadingGivesTheRecordsInFileOrder)
         text += TLogRecord::GetADIFRecord(lines[i]) + "\r\n";
         if (i == 5000)
             text += "<QSO_DATE:8>20191340 <EOR>\r\n";
+        if (i == 7000) // record ends inside a value, then one as a tag with a length
+            text += "<CALL:5>XX9ZZ <QSO_DATE:8>20190101 <COMMENT:9>a <EOR> b<EOR:0>\r\n";
     }
     auto read = [&](bool parallel) {
         QStringList out;
@@ -353,8 +449,11 @@ TEST(ADIFReader, ParallelReadingGivesTheRecordsInFileOrder)
         return out;
     };
     const QStringList sequential = read(false);
-    ASSERT_EQ(sequential.size(), lines.size() + 1);
+    ASSERT_EQ(sequential.size(), lines.size() + 2);
     EXPECT_EQ(sequential[0], "1:" + lines[0]);
     EXPECT_EQ(sequential[5001], "5002:bad QSO_DATE \"20191340\"");
+    EXPECT_EQ(sequential[7002].section(';', 15, 15), "a <EOR> b");
+    EXPECT_EQ(sequential[7003], "7004:" + lines[7001]);
+    EXPECT_EQ(sequential.last(), QString::number(lines.size() + 2) + ":" + lines.last());
     EXPECT_EQ(read(true), sequential);
 }

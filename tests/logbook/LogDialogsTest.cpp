@@ -119,6 +119,20 @@ TEST_F(ADIFExportDlgTest, TheDateProposal)
     EXPECT_EQ(next.DateEdit->text(), "2019-06-01");
 }
 
+TEST_F(ADIFExportDlgTest, AResultOfSeveralLinesIsShownWhole)
+{
+    TLogRecord r;
+    r.ExplodeQSOLine(QSO("XX2BB", "20190312", "143205", "20m", "SSB"));
+    r.SetName(QString::fromUtf8("Дмитрий"));
+    OpenWith({r.QSOLine()});
+    dlg.show();
+    const int before = dlg.height();
+    dlg.ExportButton->click();
+    EXPECT_TRUE(dlg.ExportEventLabel->text().contains("\nWritten as UTF-8"));
+    EXPECT_GE(dlg.height(), dlg.sizeHint().height());
+    EXPECT_GT(dlg.height(), before);
+}
+
 TEST_F(ADIFExportDlgTest, AnImpossibleDateExportsNothing)
 {
     OpenWith(kThreeQSOs);

@@ -30,8 +30,14 @@ TEST(TextCodec, Utf8IsTakenOnlyWhenValid)
         {"plain", true},          {"caf\xC3\xA9", true},      {"caf\xE9", false},        {"\xC0\xAF", false},
         {"\xED\xA0\x80", false},  {"\xF4\x90\x80\x80", false}, {"\xF0\x9F\x98\x80", true}, {"\xE2\x82", false},
     };
-    for (const auto& [bytes, valid] : cases)
+    for (const auto& [bytes, valid] : cases) {
         EXPECT_EQ(IsValidUtf8(bytes), valid) << bytes.toHex().toStdString();
+        // After and between long runs of ASCII, at every alignment.
+        for (int lead = 0; lead < 9; ++lead) {
+            const QByteArray run(lead + 8, 'a');
+            EXPECT_EQ(IsValidUtf8(run + bytes + run), valid) << lead << " " << bytes.toHex().toStdString();
+        }
+    }
 
     TTextEncoding e;
     bool bom = false;
