@@ -7,8 +7,8 @@
 // event processing happens inside Add.
 #pragma once
 
+#include "core/DXBandplan.h"
 #include "core/RCTypes.h"
-#include "dxcluster/DXBandplan.h"
 #include "dxcluster/DXCallParser.h"
 #include "dxcluster/DXLocatorList.h"
 #include "dxcluster/DXSpot.h"

@@ -17,8 +17,8 @@
 // gone, so the map may go first. Main thread only.
 #pragma once
 
+#include "core/DXBandplan.h"
 #include "core/FTCATInterface.h"
-#include "dxcluster/DXBandplan.h"
 #include "panels/FrontPanelNeighbours.h"
 #include "widgets/FTPanelDial.h"
 #include "widgets/FTPanelFrequency.h"
