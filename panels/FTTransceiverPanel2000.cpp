@@ -47,7 +47,7 @@ int32_t SubDialMHzStep(int32_t Frequency, int32_t Step)
     return mhz == 59 ? Frequency - 59000000 : Frequency + 1000000;
 }
 
-TFTTransceiverPanel2000::TFTTransceiverPanel2000(QWidget* AOwner) : TFTTransceiverPanelBase(AOwner)
+TFTTransceiverPanel2000::TFTTransceiverPanel2000(QWidget* AOwner) : TFTTransceiverPanelSubRX(AOwner)
 {
     RegisterFT2000Bitmaps();
     resize(kPanelWidth, kPanelHeight);
@@ -621,16 +621,6 @@ void TFTTransceiverPanel2000::VFOSubTuningStep(widgets::TFTPanelDial* Sender, in
 
 // --- Radio events -------------------------------------------------------------------------
 
-void TFTTransceiverPanel2000::FTCATInterfaceAFGain(uint8_t AVFO, uint8_t Value)
-{
-    TFTTransceiverPanelBase::FTCATInterfaceAFGain(AVFO, Value);
-    if (AVFO != 1)
-        return;
-    SetBarPosition(AFGainBBar, Value);
-    AFGainBBar->setToolTip(QStringLiteral("AF Gain Sub %1").arg(Percent(Value)));
-    KnobAFGainRFGainB->SetValueInner(Value);
-}
-
 void TFTTransceiverPanel2000::FTCATInterfaceAntenna(uint8_t AVFO, TAntenna Value)
 {
     TFTTransceiverPanelBase::FTCATInterfaceAntenna(AVFO, Value);
@@ -683,36 +673,11 @@ void TFTTransceiverPanel2000::FTCATInterfaceFilterWidth(uint8_t AVFO, uint8_t Va
         KnobShiftWidth->SetValueOuter(Value);
 }
 
-void TFTTransceiverPanel2000::FTCATInterfaceFrequency(uint8_t AVFO, int32_t Value)
-{
-    (AVFO == 0 ? PanelFrequencyA : PanelFrequencyB)->SetFrequency(Value);
-    TFTTransceiverPanelBase::FTCATInterfaceFrequency(AVFO, Value);
-}
-
 void TFTTransceiverPanel2000::FTCATInterfaceIFShift(uint8_t AVFO, int32_t Value)
 {
     TFTTransceiverPanelBase::FTCATInterfaceIFShift(AVFO, Value);
     if (AVFO == 0)
         KnobShiftWidth->SetValueInner(Value);
-}
-
-void TFTTransceiverPanel2000::FTCATInterfaceIsTuning(uint8_t AVFO, bool Value)
-{
-    TFTTransceiverPanelBase::FTCATInterfaceIsTuning(AVFO, Value);
-    if (AVFO == 1)
-        PanelFrequencyB->SetIsTuning(Value);
-}
-
-void TFTTransceiverPanel2000::FTCATInterfaceMeterSwitch(TMeterSwitch Value)
-{
-    TFTTransceiverPanelBase::FTCATInterfaceMeterSwitch(Value);
-    KnobMeterSwitch->SetValueOuter(static_cast<int32_t>(Value));
-}
-
-void TFTTransceiverPanel2000::FTCATInterfaceMicGain(uint8_t Value)
-{
-    TFTTransceiverPanelBase::FTCATInterfaceMicGain(Value);
-    KnobMicPwr->SetValueInner(Value);
 }
 
 void TFTTransceiverPanel2000::FTCATInterfaceModeA(TMode Mode)
@@ -737,12 +702,6 @@ void TFTTransceiverPanel2000::FTCATInterfaceModeA(TMode Mode)
     ModePKTButton->SetDown(any({M::mdPKT_L, M::mdPKT_FM, M::mdPKT_U}));
 }
 
-void TFTTransceiverPanel2000::FTCATInterfaceMonitorLevel(uint8_t Value)
-{
-    TFTTransceiverPanelBase::FTCATInterfaceMonitorLevel(Value);
-    KnobMonitorProcessor->SetValueInner(Value);
-}
-
 void TFTTransceiverPanel2000::FTCATInterfaceNoiseReductionLevel(uint8_t AVFO, uint8_t Value)
 {
     TFTTransceiverPanelBase::FTCATInterfaceNoiseReductionLevel(AVFO, Value);
@@ -764,58 +723,12 @@ void TFTTransceiverPanel2000::FTCATInterfaceNotchLevel(uint8_t AVFO, int32_t Val
         KnobNotchLevel->SetValueOuter(Value);
 }
 
-void TFTTransceiverPanel2000::FTCATInterfacePowerControl(uint8_t Value)
-{
-    TFTTransceiverPanelBase::FTCATInterfacePowerControl(Value);
-    KnobMicPwr->SetValueOuter(Value);
-}
-
-void TFTTransceiverPanel2000::FTCATInterfaceProcessorLevel(uint8_t Value)
-{
-    TFTTransceiverPanelBase::FTCATInterfaceProcessorLevel(Value);
-    const QString percent = Percent(Value);
-    ProcessorLevelBar->setToolTip(QStringLiteral("Processor Level ") + percent);
-    ProcessorLevelLabel->setText(percent);
-}
-
-void TFTTransceiverPanel2000::FTCATInterfaceResolution(uint8_t AVFO, int32_t Value)
-{
-    TFTTransceiverPanelBase::FTCATInterfaceResolution(AVFO, Value);
-    if (AVFO == 1)
-        PanelFrequencyB->SetResolution(Value);
-}
-
-void TFTTransceiverPanel2000::FTCATInterfaceRFGain(uint8_t AVFO, uint8_t Value)
-{
-    TFTTransceiverPanelBase::FTCATInterfaceRFGain(AVFO, Value);
-    if (AVFO != 1)
-        return;
-    SetBarPositionExp(RFGainBBar, Value);
-    RFGainBBar->setToolTip(QStringLiteral("RF Gain Sub Receiver ") + Percent(Value));
-    KnobAFGainRFGainB->SetValueOuter(Value);
-}
-
-void TFTTransceiverPanel2000::FTCATInterfaceSquelch(uint8_t AVFO, uint8_t Value)
-{
-    TFTTransceiverPanelBase::FTCATInterfaceSquelch(AVFO, Value);
-    if (AVFO != 1)
-        return;
-    SetBarPosition(SquelchBBar, Value);
-    SquelchBBar->setToolTip(QStringLiteral("Sub Squelch Level ") + Percent(Value));
-}
-
 void TFTTransceiverPanel2000::FTCATInterfaceSubDialFunction(TSubDialFunction Value)
 {
     TFTTransceiverPanelBase::FTCATInterfaceSubDialFunction(Value);
     // The ring lights while the sub dial works on VFO B.
     ShowSDFImages(static_cast<int>(Value) >= static_cast<int>(TSubDialFunction::sdfBandVFOB));
     UpdateSubDial();
-}
-
-void TFTTransceiverPanel2000::FTCATInterfaceVoxGain(int32_t Value)
-{
-    TFTTransceiverPanelBase::FTCATInterfaceVoxGain(Value);
-    KnobVOXDelay->SetValueInner(Value);
 }
 
 void TFTTransceiverPanel2000::FTCATInterfaceVRF(TVFO VFO, TVRFType VRFType, TVRFState VRFState, int32_t VRFPosition)

@@ -55,7 +55,7 @@ void ApplyBarSettings(TRCTrackBar* bar, const TBarSettings& s)
 
 } // namespace
 
-TFTTransceiverPanel5000::TFTTransceiverPanel5000(QWidget* AOwner) : TFTTransceiverPanelBase(AOwner)
+TFTTransceiverPanel5000::TFTTransceiverPanel5000(QWidget* AOwner) : TFTTransceiverPanelSubRX(AOwner)
 {
     RegisterFT5000Bitmaps();
     setObjectName(QStringLiteral("FTTransceiverPanel5000"));
