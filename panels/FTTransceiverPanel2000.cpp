@@ -545,16 +545,6 @@ void TFTTransceiverPanel2000::SquelchALabelClick(QObject* Sender)
     }
 }
 
-void TFTTransceiverPanel2000::AntennaButtonClick(QObject* Sender)
-{
-    TFTTransceiverPanelBase::AntennaButtonClick(Sender);
-    TFTCATInterface* e = FTCATInterface();
-    if (!e)
-        return;
-    e->PrepareTX();
-    e->SetAntennaA(e->AntennaA() == TAntenna::ant1 ? TAntenna::ant2 : TAntenna::ant1);
-}
-
 void TFTTransceiverPanel2000::SDFButtonClick(QObject* Sender)
 {
     TFTTransceiverPanelBase::SDFButtonClick(Sender);
@@ -620,17 +610,6 @@ void TFTTransceiverPanel2000::VFOSubTuningStep(widgets::TFTPanelDial* Sender, in
 }
 
 // --- Radio events -------------------------------------------------------------------------
-
-void TFTTransceiverPanel2000::FTCATInterfaceAntenna(uint8_t AVFO, TAntenna Value)
-{
-    TFTTransceiverPanelBase::FTCATInterfaceAntenna(AVFO, Value);
-    if (AVFO != 0)
-        return;
-    if (Value == TAntenna::ant1)
-        AntennaButton->SetHint(QStringLiteral("Antenna 1"));
-    else if (Value == TAntenna::ant2)
-        AntennaButton->SetHint(QStringLiteral("Antenna 2"));
-}
 
 void TFTTransceiverPanel2000::FTCATInterfaceAntennaRX(bool Value)
 {

@@ -37,7 +37,6 @@ public:
     widgets::TFTPanelKnob* KnobContourDNR = nullptr; // inner: contour level A; outer: DNR level A
     widgets::TFTPanelKnob* KnobNotchLevel = nullptr; // outer: notch level A
     widgets::TFTPanelKnob* KnobShiftWidth = nullptr; // inner: IF shift A; outer: filter width A
-    widgets::TRCSpeedButton* AntennaButton = nullptr;
     widgets::TRCSpeedButton* AntennaRXButton = nullptr;
     widgets::TRCSpeedButton* ContourButton = nullptr;
     // Keys of the radio this program does not drive; they do nothing.
@@ -62,12 +61,10 @@ public:
 
     // --- Hooks ---------------------------------------------------------------------
 
-    void AntennaButtonClick(QObject* Sender) override;
     void SDFButtonClick(QObject* Sender) override;
     void UpdateSubDial() override;
     void VFOSubTuningStep(widgets::TFTPanelDial* Sender, int32_t Step) override;
 
-    void FTCATInterfaceAntenna(uint8_t AVFO, TAntenna Value) override;
     void FTCATInterfaceAntennaRX(bool Value) override;
     void FTCATInterfaceContour(uint8_t AVFO, TContour Value) override;
     void FTCATInterfaceContourLevel(uint8_t AVFO, uint8_t Value) override;

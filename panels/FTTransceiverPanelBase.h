@@ -130,6 +130,8 @@ public:
     widgets::TFTPanelKnob* KnobVOXDelay = nullptr;
 
     widgets::TRCSpeedButton* AntennaTunerButton = nullptr;
+    // Antenna 1/2 of the FT-2000 and FT-950, which create it where their fronts have it.
+    widgets::TRCSpeedButton* AntennaButton = nullptr;
     widgets::TRCSpeedButton* AToBButton = nullptr;
     widgets::TRCSpeedButton* AutoNotchAButton = nullptr;
     widgets::TRCSpeedButton* Band160Button = nullptr;
