@@ -322,37 +322,20 @@ void TFTTransceiverPanel2000::LayoutButtons()
     }
     SDF8Button->SetDown(true);
 
-    struct TIndicator {
-        widgets::TVFOABButton* Button;
-        widgets::TVFOButtonType Type;
-        widgets::TVFOState State;
-        int Left, Top;
-    };
-    using widgets::TVFOButtonType;
     using widgets::TVFOState;
-    const TIndicator indicators[] = {
-        {FunctionRXAButton, TVFOButtonType::vfoARX, TVFOState::vfoOn, 435, 131},
-        {FunctionRXBButton, TVFOButtonType::vfoBRX, TVFOState::vfoOff, 843, 193},
-        {FunctionTXAButton, TVFOButtonType::vfoATX, TVFOState::vfoOn, 633, 131},
-        {FunctionTXBButton, TVFOButtonType::vfoBTX, TVFOState::vfoOff, 969, 193},
+    const TIndicatorPlace indicators[] = {
+        {FunctionRXAButton, TVFOState::vfoOn, 435, 131},
+        {FunctionRXBButton, TVFOState::vfoOff, 843, 193},
+        {FunctionTXAButton, TVFOState::vfoOn, 633, 131},
+        {FunctionTXBButton, TVFOState::vfoOff, 969, 193},
     };
-    for (const TIndicator& i : indicators) {
-        i.Button->SetVFOButtonType(i.Type);
-        i.Button->SetVFOState(i.State);
-        i.Button->SetTransceiver(TTransceiver::FT2000);
-        i.Button->move(i.Left, i.Top);
-    }
+    PlaceIndicators(TTransceiver::FT2000, indicators);
 }
 
 void TFTTransceiverPanel2000::LayoutKnobs()
 {
     using widgets::TKnobType;
-    struct TKnob {
-        widgets::TFTPanelKnob* Knob;
-        TKnobType Type;
-        int Left, Top;
-    };
-    const TKnob knobs[] = {
+    const TKnobPlace knobs[] = {
         {KnobAFGainRFGainA, TKnobType::ktFT2K_Knob1, 318, 247},  {KnobAFGainRFGainB, TKnobType::ktFT2K_Knob1, 241, 247},
         {KnobContourDNR, TKnobType::ktFT2K_Knob2, 954, 119},     {KnobMeterSwitch, TKnobType::ktFT2K_Meter, 6, 165},
         {KnobMicPwr, TKnobType::ktFT2K_Knob1, 27, 247},          {KnobMonitorProcessor, TKnobType::ktFT2K_Knob1, 104, 174},
@@ -360,10 +343,7 @@ void TFTTransceiverPanel2000::LayoutKnobs()
         {KnobShiftWidth, TKnobType::ktFT2K_Knob1, 846, 119},     {KnobSpeedPitch, TKnobType::ktFT2K_Knob1, 241, 174},
         {KnobVOXDelay, TKnobType::ktFT2K_Knob1, 104, 247},
     };
-    for (const TKnob& k : knobs) {
-        k.Knob->SetKnobType(k.Type);
-        k.Knob->move(k.Left, k.Top);
-    }
+    PlaceKnobs(knobs);
     KnobAFGainRFGainA->SetValueInner(0);
     KnobAFGainRFGainA->SetValueOuter(255);
     KnobAFGainRFGainB->SetValueInner(0);

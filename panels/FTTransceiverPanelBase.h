@@ -512,6 +512,19 @@ protected:
         int Left, Top, Width, Height;
     };
     static void PlaceGlyphKeys(std::span<const TGlyphKey> Keys);
+    struct TKnobPlace {
+        widgets::TFTPanelKnob* Knob;
+        widgets::TKnobType Type;
+        int Left, Top;
+    };
+    static void PlaceKnobs(std::span<const TKnobPlace> Knobs);
+    // The RX and TX lamps of both VFOs in the model's pictures, lit or dark.
+    struct TIndicatorPlace {
+        widgets::TVFOABButton* Button;
+        widgets::TVFOState State;
+        int Left, Top;
+    };
+    static void PlaceIndicators(TTransceiver Model, std::span<const TIndicatorPlace> Indicators);
 
     // Enter, exit and key events of the bars that have handlers for them.
     bool eventFilter(QObject* watched, QEvent* event) override;
