@@ -1,8 +1,6 @@
 // Everything the program knows about how the models differ, one record per
 // model: code asks the record instead of comparing the model, so what an
-// FT-950 lacks is read here and nowhere else. The receiver's filter tables,
-// the equaliser's menus and the menus the engine applies stay beside the
-// code that reads them, each chosen by model in one table there.
+// FT-950 lacks is read here and nowhere else.
 #pragma once
 
 #include "core/FTCATEngineTypes.h"
@@ -53,6 +51,46 @@ struct TAppliedMenu {
     TMenuAction Action;
 };
 
+// ---- Receiver filter widths
+
+// Modes that share a width table.
+enum class TModeGroup { SSB, CW, RTTY, Packet, FM, AM };
+constexpr int kModeGroups = 6;
+
+// One step covers the indexes after the previous step's Last up to its own
+// Last. Indexes below the table's First or past its last step have no width.
+struct TWidthStep {
+    uint8_t Last;
+    int32_t Hz;
+};
+
+struct TWidthTable {
+    uint8_t First = 0;
+    std::span<const TWidthStep> Steps{};
+};
+
+constexpr bool StepsAscend(std::span<const TWidthStep> steps)
+{
+    for (size_t i = 1; i < steps.size(); ++i)
+        if (steps[i].Last <= steps[i - 1].Last)
+            return false;
+    return true;
+}
+
+// Where a width comes from: a fixed table, or one of the narrow defaults
+// that the FT-2000 / FT-2000D menu sets.
+enum class TWidthSource { Table, CWNarrowRow, SSBNarrowDefault, RTTYNarrowDefault, PacketNarrowDefault };
+
+struct TWidthRule {
+    TWidthSource Source = TWidthSource::Table;
+    TWidthTable Table{};  // empty: no width
+    uint8_t Min = 1;      // index range a width control offers
+    uint8_t Max = 31;
+};
+
+// [mode group][narrow]
+using TFilterRules = std::array<std::array<TWidthRule, 2>, kModeGroups>;
+
 struct TModelProfile {
     TTransceiver Model;
     const char* Identification; // parameter of the "ID" answer
@@ -74,8 +112,9 @@ struct TModelProfile {
     int32_t DelayMax;
     int32_t DelayUnit; // ms per step of the front panel's delay control
 
-    // --- receivers and display (the filter width tables are in RX.cpp)
+    // --- receivers and display
     uint8_t FilterWidthMax;      // highest "SH" width index
+    const TFilterRules* FilterRules; // the width of an "SH" index, by mode group, wide and narrow
     uint8_t ContourLevelMax;
     int32_t NotchLevelMax;
     // The FT DX 5000's main receiver: front-end steps follow the selected VFO

@@ -12,9 +12,6 @@ namespace {
 
 // ---- Filter widths ------------------------------------------------------
 
-enum class TModeGroup { SSB, CW, RTTY, Packet, FM, AM };
-constexpr int kModeGroups = 6;
-
 TModeGroup ModeGroupOf(TMode mode)
 {
     switch (mode) {
@@ -34,26 +31,6 @@ TModeGroup ModeGroupOf(TMode mode)
     }
 }
 
-// One step covers the indexes after the previous step's Last up to its own
-// Last. Indexes below the table's First or past its last step have no width.
-struct TWidthStep {
-    uint8_t Last;
-    int32_t Hz;
-};
-
-struct TWidthTable {
-    uint8_t First = 0;
-    std::span<const TWidthStep> Steps{};
-};
-
-constexpr bool StepsAscend(std::span<const TWidthStep> steps)
-{
-    for (size_t i = 1; i < steps.size(); ++i)
-        if (steps[i].Last <= steps[i - 1].Last)
-            return false;
-    return true;
-}
-
 std::optional<int32_t> WidthAt(const TWidthTable& table, int index)
 {
     if (index < table.First)
@@ -63,21 +40,6 @@ std::optional<int32_t> WidthAt(const TWidthTable& table, int index)
             return step.Hz;
     return std::nullopt;
 }
-
-// FT-2000 / FT-2000D wide tables (index 0 has no width).
-constexpr TWidthStep kFT2000SSBWide[] = {
-    {1, 200},   {2, 400},   {3, 600},   {4, 850},   {5, 1100},  {6, 1350},  {7, 1500},
-    {8, 1650},  {9, 1800},  {10, 1950}, {12, 2100}, {14, 2250}, {17, 2400}, {19, 2450},
-    {20, 2500}, {21, 2600}, {22, 2700}, {23, 2800}, {24, 2900}, {25, 3000}, {26, 3200},
-    {27, 3400}, {28, 3600}, {29, 3800}, {31, 4000}};
-constexpr TWidthStep kFT2000CWWide[] = {
-    {1, 25},   {2, 50},    {3, 100},   {4, 200},   {5, 300},   {6, 400},  {7, 500},
-    {8, 800},  {9, 1200},  {10, 1400}, {12, 1700}, {14, 2000}, {31, 2400}};
-constexpr TWidthStep kFT2000DataWide[] = {
-    {1, 25},    {3, 50},    {5, 100},   {8, 200},   {11, 300},  {14, 400}, {17, 500},
-    {20, 800},  {23, 1200}, {25, 1400}, {27, 1700}, {29, 2000}, {31, 2400}};
-constexpr TWidthStep kFMAll[] = {{31, 16000}};
-constexpr TWidthStep kAMAll[] = {{31, 9000}};
 
 // FT-2000 / FT-2000D CW narrow widths: row = the radio's CW narrow menu value,
 // every row covers the indexes 0..31.
@@ -109,100 +71,6 @@ static_assert(CWNarrowRowsCoverAllIndexes());
 // Narrow lists of the FT-2000 / FT-2000D menu.
 constexpr int32_t kSSBNarrowList[] = {200, 400, 600, 850, 1100, 1350, 1500, 1650, 1800, 1950, 2100, 2250};
 constexpr int32_t kDataNarrowList[] = {25, 50, 100, 200, 300, 400};
-
-// FT-950 (its setter clamps the index to 0..20).
-constexpr TWidthStep kFT950SSBWide[] = {
-    {9, 1800},  {10, 1950}, {11, 2100}, {12, 2250}, {13, 2400}, {14, 2450},
-    {15, 2500}, {16, 2600}, {17, 2700}, {18, 2800}, {19, 2900}, {31, 3000}};
-constexpr TWidthStep kFT950SSBNarrow[] = {
-    {0, 1800}, {1, 200}, {2, 400}, {3, 600}, {4, 850}, {5, 1100}, {6, 1350}, {7, 1500}, {8, 1650}, {31, 1800}};
-constexpr TWidthStep kFT950DataWide[] = {
-    {0, 2400}, {7, 500}, {8, 800}, {9, 1200}, {10, 1400}, {11, 1700}, {12, 2000}, {31, 2400}};
-constexpr TWidthStep kFT950CWNarrow[] = {{0, 500}, {3, 100}, {4, 200}, {5, 300}, {6, 400}, {31, 500}};
-constexpr TWidthStep kFT950DataNarrow[] = {{0, 300}, {3, 100}, {4, 200}, {5, 300}, {6, 400}, {31, 500}};
-
-// FT DX 5000 (its setter clamps the index to 0..25).
-constexpr TWidthStep kFTDX5000SSBWide[] = {
-    {7, 1500},  {8, 1650},  {9, 1800},  {10, 1950}, {11, 2100}, {12, 2250},
-    {14, 2400}, {15, 2500}, {16, 2600}, {17, 2700}, {18, 2800}, {19, 2900},
-    {20, 3000}, {21, 3200}, {22, 3400}, {23, 3600}, {24, 3800}, {25, 4000}};
-constexpr TWidthStep kFTDX5000SSBNarrow[] = {
-    {1, 200}, {2, 400}, {3, 600}, {4, 850}, {5, 1100}, {6, 1350}, {7, 1500}};
-constexpr TWidthStep kFTDX5000OtherWide[] = {
-    {10, 500}, {11, 800}, {12, 1200}, {13, 1400}, {14, 1700}, {15, 2000}, {16, 2400}};
-constexpr TWidthStep kFTDX5000OtherNarrow[] = {
-    {1, 50}, {2, 100}, {3, 150}, {4, 200}, {5, 250}, {6, 300}, {7, 350}, {8, 400}, {9, 450}, {10, 500}};
-
-static_assert(StepsAscend(kFT2000SSBWide) && StepsAscend(kFT2000CWWide) && StepsAscend(kFT2000DataWide));
-static_assert(StepsAscend(kFT950SSBWide) && StepsAscend(kFT950SSBNarrow) && StepsAscend(kFT950DataWide));
-static_assert(StepsAscend(kFT950CWNarrow) && StepsAscend(kFT950DataNarrow));
-static_assert(StepsAscend(kFTDX5000SSBWide) && StepsAscend(kFTDX5000SSBNarrow));
-static_assert(StepsAscend(kFTDX5000OtherWide) && StepsAscend(kFTDX5000OtherNarrow));
-
-// Where a width comes from: a fixed table, or one of the narrow defaults
-// that the FT-2000 / FT-2000D menu sets.
-enum class TWidthSource { Table, CWNarrowRow, SSBNarrowDefault, RTTYNarrowDefault, PacketNarrowDefault };
-
-struct TWidthRule {
-    TWidthSource Source = TWidthSource::Table;
-    TWidthTable Table{};  // empty: no width
-    uint8_t Min = 1;      // index range a width control offers
-    uint8_t Max = 31;
-};
-
-constexpr TWidthRule Fixed(uint8_t first, std::span<const TWidthStep> steps, uint8_t min = 1, uint8_t max = 31)
-{
-    return {TWidthSource::Table, {first, steps}, min, max};
-}
-constexpr TWidthRule FromMenu(TWidthSource source) { return {source, {}, 1, 31}; }
-constexpr TWidthRule kNoWidth{};
-
-// [mode group][narrow]
-using TFilterRules = std::array<std::array<TWidthRule, 2>, kModeGroups>;
-
-constexpr TFilterRules kFT2000Filters{{
-    {Fixed(1, kFT2000SSBWide), FromMenu(TWidthSource::SSBNarrowDefault)},
-    {Fixed(1, kFT2000CWWide), FromMenu(TWidthSource::CWNarrowRow)},
-    {Fixed(1, kFT2000DataWide), FromMenu(TWidthSource::RTTYNarrowDefault)},
-    {Fixed(1, kFT2000DataWide), FromMenu(TWidthSource::PacketNarrowDefault)},
-    {Fixed(0, kFMAll), Fixed(0, kFMAll)},
-    {Fixed(0, kAMAll), Fixed(0, kAMAll)},
-}};
-
-constexpr TFilterRules kFT950Filters{{
-    {Fixed(0, kFT950SSBWide), Fixed(0, kFT950SSBNarrow)},
-    {Fixed(0, kFT950DataWide), Fixed(0, kFT950CWNarrow)},
-    {Fixed(0, kFT950DataWide), Fixed(0, kFT950DataNarrow)},
-    {Fixed(0, kFT950DataWide), Fixed(0, kFT950DataNarrow)},
-    {kNoWidth, kNoWidth},
-    {kNoWidth, kNoWidth},
-}};
-
-constexpr TWidthRule kFTDX5000OtherWideRule = Fixed(10, kFTDX5000OtherWide, 10, 16);
-constexpr TWidthRule kFTDX5000OtherNarrowRule = Fixed(1, kFTDX5000OtherNarrow, 1, 10);
-constexpr TFilterRules kFTDX5000Filters{{
-    {Fixed(7, kFTDX5000SSBWide, 7, 25), Fixed(1, kFTDX5000SSBNarrow, 1, 7)},
-    {kFTDX5000OtherWideRule, kFTDX5000OtherNarrowRule},
-    {kFTDX5000OtherWideRule, kFTDX5000OtherNarrowRule},
-    {kFTDX5000OtherWideRule, kFTDX5000OtherNarrowRule},
-    {kFTDX5000OtherWideRule, kFTDX5000OtherNarrowRule},
-    {kFTDX5000OtherWideRule, kFTDX5000OtherNarrowRule},
-}};
-
-constexpr TFilterRules kNoFilters{};
-
-// ---- Per-model filter tables ----------------------------------------------
-
-const TFilterRules& FiltersOf(TTransceiver model)
-{
-    switch (model) {
-    case TTransceiver::FT2000:
-    case TTransceiver::FT2000D: return kFT2000Filters;
-    case TTransceiver::FT950: return kFT950Filters;
-    case TTransceiver::FTDX5000: return kFTDX5000Filters;
-    }
-    return kNoFilters;
-}
 
 // Bars of the main receiver's width indicator.
 uint8_t WidthBars(TModeGroup group, bool narrow, int32_t hz)
@@ -687,7 +555,7 @@ void TRX::UpdateFilterWidth(uint8_t AVFO)
     const TMode mode = AVFO == 0 ? FFTCATInterface.ModeA() : FFTCATInterface.ModeB();
     const TModeGroup group = ModeGroupOf(mode);
     const bool narrow = FNarrow[AVFO];
-    const TWidthRule& rule = FiltersOf(FFTCATInterface.Transceiver())[int(group)][narrow ? 1 : 0];
+    const TWidthRule& rule = (*ModelProfile(FFTCATInterface.Transceiver()).FilterRules)[int(group)][narrow ? 1 : 0];
     const int index = FFilterWidth[AVFO];
 
     std::optional<int32_t> width;

@@ -1,5 +1,6 @@
-#include "dxcluster/DXBandplan.h"
+#include "core/DXBandplan.h"
 #include "dxcluster/DXSpot.h"
+#include "dxcluster/DXSpotFilter.h"
 
 #include <limits>
 

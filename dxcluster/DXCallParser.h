@@ -37,6 +37,14 @@ struct TGreatCircle {
 };
 TGreatCircle GreatCircle(const TGeoPosition& AFrom, const TGeoPosition& ATo);
 
+// Bearing and distance text from the own locator to another, in the
+// station's unit; the callsign lookup shows it beside the answered grid.
+class IRangeAndPathText {
+public:
+    virtual ~IRangeAndPathText() = default;
+    virtual QString GetRangeAndPathText(const QString& ALocator) const = 0;
+};
+
 // A hashed name list: names (upper-cased by the caller) to values, the
 // first of a name kept. Looked up by QStringView with a cheap hash, since
 // every spot probes it several times. Values do not move once inserted.

@@ -8,6 +8,7 @@
 #include <bitset>
 #include <cstdint>
 
+class TDXBandplan;
 class TDXSpot;
 class TSpot;
 
@@ -57,3 +58,6 @@ public:
     TShowBands ShowBands{TBand::bdAll};
     TCountryFilter ShowContinent = TCountryFilter::cfNone;
 };
+
+// The mode class of a spot by its band, frequency and comment.
+TModeType GetModeType(const TDXBandplan& ABandplan, const TDXSpot& ADXSpot);

@@ -7,8 +7,8 @@
 // event processing happens inside Add.
 #pragma once
 
+#include "core/DXBandplan.h"
 #include "core/RCTypes.h"
-#include "dxcluster/DXBandplan.h"
 #include "dxcluster/DXCallParser.h"
 #include "dxcluster/DXLocatorList.h"
 #include "dxcluster/DXSpot.h"
@@ -45,7 +45,7 @@ using TSpotEvent = std::function<void(const TSpot& ASpot)>;
 using TTelnetGridEvent = std::function<void(const QString& ALine, const TDXSpot& ADXSpot)>;
 using TUpdateWantedListEvent = std::function<void(const QStringList& WantedList)>;
 
-class TDXSpots {
+class TDXSpots : public IRangeAndPathText {
 public:
     TDXSpots();
     ~TDXSpots();
@@ -64,7 +64,7 @@ public:
     void AddSpotToBandmap(const TSpot& ASpot);
     void UpdateLocator(const TSpot& ASpot);
     QString GetRangeAndPath(TSpot& ASpot);
-    QString GetRangeAndPathText(const QString& ALocator) const;
+    QString GetRangeAndPathText(const QString& ALocator) const override;
     void SendSpotToTransceiver(uint16_t AID, bool ToVFOA, bool ToVFOB);
     bool CheckSpotFilter(const TSpot& ASpot) const;
     void ClearSpots(TClearSpots AClearSpot);

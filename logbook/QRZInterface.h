@@ -21,7 +21,7 @@
 #include <functional>
 #include <memory>
 
-class TDXSpots;
+class IRangeAndPathText;
 namespace platform {
 class TMemIniFile;
 class TWebClient;
@@ -101,7 +101,7 @@ public:
     static constexpr int kTimeoutMs = 30000;
 
     // For the range text to the answered locator; may stay unset.
-    TDXSpots* DXSpots = nullptr;
+    const IRangeAndPathText* DXSpots = nullptr;
     bool ImmediateLookup = false;
     QString MyPassword;
     QString MyUsername;

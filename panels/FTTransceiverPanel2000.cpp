@@ -47,7 +47,7 @@ int32_t SubDialMHzStep(int32_t Frequency, int32_t Step)
     return mhz == 59 ? Frequency - 59000000 : Frequency + 1000000;
 }
 
-TFTTransceiverPanel2000::TFTTransceiverPanel2000(QWidget* AOwner) : TFTTransceiverPanelBase(AOwner)
+TFTTransceiverPanel2000::TFTTransceiverPanel2000(QWidget* AOwner) : TFTTransceiverPanelSubRX(AOwner)
 {
     RegisterFT2000Bitmaps();
     resize(kPanelWidth, kPanelHeight);
@@ -322,37 +322,20 @@ void TFTTransceiverPanel2000::LayoutButtons()
     }
     SDF8Button->SetDown(true);
 
-    struct TIndicator {
-        widgets::TVFOABButton* Button;
-        widgets::TVFOButtonType Type;
-        widgets::TVFOState State;
-        int Left, Top;
-    };
-    using widgets::TVFOButtonType;
     using widgets::TVFOState;
-    const TIndicator indicators[] = {
-        {FunctionRXAButton, TVFOButtonType::vfoARX, TVFOState::vfoOn, 435, 131},
-        {FunctionRXBButton, TVFOButtonType::vfoBRX, TVFOState::vfoOff, 843, 193},
-        {FunctionTXAButton, TVFOButtonType::vfoATX, TVFOState::vfoOn, 633, 131},
-        {FunctionTXBButton, TVFOButtonType::vfoBTX, TVFOState::vfoOff, 969, 193},
+    const TIndicatorPlace indicators[] = {
+        {FunctionRXAButton, TVFOState::vfoOn, 435, 131},
+        {FunctionRXBButton, TVFOState::vfoOff, 843, 193},
+        {FunctionTXAButton, TVFOState::vfoOn, 633, 131},
+        {FunctionTXBButton, TVFOState::vfoOff, 969, 193},
     };
-    for (const TIndicator& i : indicators) {
-        i.Button->SetVFOButtonType(i.Type);
-        i.Button->SetVFOState(i.State);
-        i.Button->SetTransceiver(TTransceiver::FT2000);
-        i.Button->move(i.Left, i.Top);
-    }
+    PlaceIndicators(TTransceiver::FT2000, indicators);
 }
 
 void TFTTransceiverPanel2000::LayoutKnobs()
 {
     using widgets::TKnobType;
-    struct TKnob {
-        widgets::TFTPanelKnob* Knob;
-        TKnobType Type;
-        int Left, Top;
-    };
-    const TKnob knobs[] = {
+    const TKnobPlace knobs[] = {
         {KnobAFGainRFGainA, TKnobType::ktFT2K_Knob1, 318, 247},  {KnobAFGainRFGainB, TKnobType::ktFT2K_Knob1, 241, 247},
         {KnobContourDNR, TKnobType::ktFT2K_Knob2, 954, 119},     {KnobMeterSwitch, TKnobType::ktFT2K_Meter, 6, 165},
         {KnobMicPwr, TKnobType::ktFT2K_Knob1, 27, 247},          {KnobMonitorProcessor, TKnobType::ktFT2K_Knob1, 104, 174},
@@ -360,10 +343,7 @@ void TFTTransceiverPanel2000::LayoutKnobs()
         {KnobShiftWidth, TKnobType::ktFT2K_Knob1, 846, 119},     {KnobSpeedPitch, TKnobType::ktFT2K_Knob1, 241, 174},
         {KnobVOXDelay, TKnobType::ktFT2K_Knob1, 104, 247},
     };
-    for (const TKnob& k : knobs) {
-        k.Knob->SetKnobType(k.Type);
-        k.Knob->move(k.Left, k.Top);
-    }
+    PlaceKnobs(knobs);
     KnobAFGainRFGainA->SetValueInner(0);
     KnobAFGainRFGainA->SetValueOuter(255);
     KnobAFGainRFGainB->SetValueInner(0);
@@ -546,16 +526,6 @@ void TFTTransceiverPanel2000::SquelchALabelClick(QObject* Sender)
     }
 }
 
-void TFTTransceiverPanel2000::AntennaButtonClick(QObject* Sender)
-{
-    TFTTransceiverPanelBase::AntennaButtonClick(Sender);
-    TFTCATInterface* e = FTCATInterface();
-    if (!e)
-        return;
-    e->PrepareTX();
-    e->SetAntennaA(e->AntennaA() == TAntenna::ant1 ? TAntenna::ant2 : TAntenna::ant1);
-}
-
 void TFTTransceiverPanel2000::SDFButtonClick(QObject* Sender)
 {
     TFTTransceiverPanelBase::SDFButtonClick(Sender);
@@ -622,27 +592,6 @@ void TFTTransceiverPanel2000::VFOSubTuningStep(widgets::TFTPanelDial* Sender, in
 
 // --- Radio events -------------------------------------------------------------------------
 
-void TFTTransceiverPanel2000::FTCATInterfaceAFGain(uint8_t AVFO, uint8_t Value)
-{
-    TFTTransceiverPanelBase::FTCATInterfaceAFGain(AVFO, Value);
-    if (AVFO != 1)
-        return;
-    SetBarPosition(AFGainBBar, Value);
-    AFGainBBar->setToolTip(QStringLiteral("AF Gain Sub %1").arg(Percent(Value)));
-    KnobAFGainRFGainB->SetValueInner(Value);
-}
-
-void TFTTransceiverPanel2000::FTCATInterfaceAntenna(uint8_t AVFO, TAntenna Value)
-{
-    TFTTransceiverPanelBase::FTCATInterfaceAntenna(AVFO, Value);
-    if (AVFO != 0)
-        return;
-    if (Value == TAntenna::ant1)
-        AntennaButton->SetHint(QStringLiteral("Antenna 1"));
-    else if (Value == TAntenna::ant2)
-        AntennaButton->SetHint(QStringLiteral("Antenna 2"));
-}
-
 void TFTTransceiverPanel2000::FTCATInterfaceAntennaRX(bool Value)
 {
     TFTTransceiverPanelBase::FTCATInterfaceAntennaRX(Value);
@@ -684,36 +633,11 @@ void TFTTransceiverPanel2000::FTCATInterfaceFilterWidth(uint8_t AVFO, uint8_t Va
         KnobShiftWidth->SetValueOuter(Value);
 }
 
-void TFTTransceiverPanel2000::FTCATInterfaceFrequency(uint8_t AVFO, int32_t Value)
-{
-    (AVFO == 0 ? PanelFrequencyA : PanelFrequencyB)->SetFrequency(Value);
-    TFTTransceiverPanelBase::FTCATInterfaceFrequency(AVFO, Value);
-}
-
 void TFTTransceiverPanel2000::FTCATInterfaceIFShift(uint8_t AVFO, int32_t Value)
 {
     TFTTransceiverPanelBase::FTCATInterfaceIFShift(AVFO, Value);
     if (AVFO == 0)
         KnobShiftWidth->SetValueInner(Value);
-}
-
-void TFTTransceiverPanel2000::FTCATInterfaceIsTuning(uint8_t AVFO, bool Value)
-{
-    TFTTransceiverPanelBase::FTCATInterfaceIsTuning(AVFO, Value);
-    if (AVFO == 1)
-        PanelFrequencyB->SetIsTuning(Value);
-}
-
-void TFTTransceiverPanel2000::FTCATInterfaceMeterSwitch(TMeterSwitch Value)
-{
-    TFTTransceiverPanelBase::FTCATInterfaceMeterSwitch(Value);
-    KnobMeterSwitch->SetValueOuter(static_cast<int32_t>(Value));
-}
-
-void TFTTransceiverPanel2000::FTCATInterfaceMicGain(uint8_t Value)
-{
-    TFTTransceiverPanelBase::FTCATInterfaceMicGain(Value);
-    KnobMicPwr->SetValueInner(Value);
 }
 
 void TFTTransceiverPanel2000::FTCATInterfaceModeA(TMode Mode)
@@ -738,12 +662,6 @@ void TFTTransceiverPanel2000::FTCATInterfaceModeA(TMode Mode)
     ModePKTButton->SetDown(any({M::mdPKT_L, M::mdPKT_FM, M::mdPKT_U}));
 }
 
-void TFTTransceiverPanel2000::FTCATInterfaceMonitorLevel(uint8_t Value)
-{
-    TFTTransceiverPanelBase::FTCATInterfaceMonitorLevel(Value);
-    KnobMonitorProcessor->SetValueInner(Value);
-}
-
 void TFTTransceiverPanel2000::FTCATInterfaceNoiseReductionLevel(uint8_t AVFO, uint8_t Value)
 {
     TFTTransceiverPanelBase::FTCATInterfaceNoiseReductionLevel(AVFO, Value);
@@ -765,58 +683,12 @@ void TFTTransceiverPanel2000::FTCATInterfaceNotchLevel(uint8_t AVFO, int32_t Val
         KnobNotchLevel->SetValueOuter(Value);
 }
 
-void TFTTransceiverPanel2000::FTCATInterfacePowerControl(uint8_t Value)
-{
-    TFTTransceiverPanelBase::FTCATInterfacePowerControl(Value);
-    KnobMicPwr->SetValueOuter(Value);
-}
-
-void TFTTransceiverPanel2000::FTCATInterfaceProcessorLevel(uint8_t Value)
-{
-    TFTTransceiverPanelBase::FTCATInterfaceProcessorLevel(Value);
-    const QString percent = Percent(Value);
-    ProcessorLevelBar->setToolTip(QStringLiteral("Processor Level ") + percent);
-    ProcessorLevelLabel->setText(percent);
-}
-
-void TFTTransceiverPanel2000::FTCATInterfaceResolution(uint8_t AVFO, int32_t Value)
-{
-    TFTTransceiverPanelBase::FTCATInterfaceResolution(AVFO, Value);
-    if (AVFO == 1)
-        PanelFrequencyB->SetResolution(Value);
-}
-
-void TFTTransceiverPanel2000::FTCATInterfaceRFGain(uint8_t AVFO, uint8_t Value)
-{
-    TFTTransceiverPanelBase::FTCATInterfaceRFGain(AVFO, Value);
-    if (AVFO != 1)
-        return;
-    SetBarPositionExp(RFGainBBar, Value);
-    RFGainBBar->setToolTip(QStringLiteral("RF Gain Sub Receiver ") + Percent(Value));
-    KnobAFGainRFGainB->SetValueOuter(Value);
-}
-
-void TFTTransceiverPanel2000::FTCATInterfaceSquelch(uint8_t AVFO, uint8_t Value)
-{
-    TFTTransceiverPanelBase::FTCATInterfaceSquelch(AVFO, Value);
-    if (AVFO != 1)
-        return;
-    SetBarPosition(SquelchBBar, Value);
-    SquelchBBar->setToolTip(QStringLiteral("Sub Squelch Level ") + Percent(Value));
-}
-
 void TFTTransceiverPanel2000::FTCATInterfaceSubDialFunction(TSubDialFunction Value)
 {
     TFTTransceiverPanelBase::FTCATInterfaceSubDialFunction(Value);
     // The ring lights while the sub dial works on VFO B.
     ShowSDFImages(static_cast<int>(Value) >= static_cast<int>(TSubDialFunction::sdfBandVFOB));
     UpdateSubDial();
-}
-
-void TFTTransceiverPanel2000::FTCATInterfaceVoxGain(int32_t Value)
-{
-    TFTTransceiverPanelBase::FTCATInterfaceVoxGain(Value);
-    KnobVOXDelay->SetValueInner(Value);
 }
 
 void TFTTransceiverPanel2000::FTCATInterfaceVRF(TVFO VFO, TVRFType VRFType, TVRFState VRFState, int32_t VRFPosition)

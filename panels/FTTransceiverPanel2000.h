@@ -12,7 +12,7 @@
 // Main thread only.
 #pragma once
 
-#include "panels/FTTransceiverPanelBase.h"
+#include "panels/FTTransceiverPanelSubRX.h"
 
 class QLabel;
 
@@ -22,7 +22,7 @@ namespace panels {
 // step of 0 or less, up otherwise, the megahertz digits wrapping 0..59.
 int32_t SubDialMHzStep(int32_t Frequency, int32_t Step);
 
-class TFTTransceiverPanel2000 : public TFTTransceiverPanelBase {
+class TFTTransceiverPanel2000 : public TFTTransceiverPanelSubRX {
     Q_OBJECT
 public:
     explicit TFTTransceiverPanel2000(QWidget* AOwner = nullptr);
@@ -35,10 +35,8 @@ public:
     QLabel* SDFImage2 = nullptr; // its right-hand piece
     widgets::TFTPanelDial* FT2KClarifier = nullptr;
     widgets::TFTPanelKnob* KnobContourDNR = nullptr; // inner: contour level A; outer: DNR level A
-    widgets::TFTPanelKnob* KnobMeterSwitch = nullptr;
     widgets::TFTPanelKnob* KnobNotchLevel = nullptr; // outer: notch level A
     widgets::TFTPanelKnob* KnobShiftWidth = nullptr; // inner: IF shift A; outer: filter width A
-    widgets::TRCSpeedButton* AntennaButton = nullptr;
     widgets::TRCSpeedButton* AntennaRXButton = nullptr;
     widgets::TRCSpeedButton* ContourButton = nullptr;
     // Keys of the radio this program does not drive; they do nothing.
@@ -48,9 +46,6 @@ public:
     widgets::TRCSpeedButton* F7Button = nullptr;
     widgets::TRCSpeedButton* NotchButton = nullptr;
     widgets::TRCSpeedButton* VRFButton = nullptr;
-    widgets::TRCTrackBar* AFGainBBar = nullptr;
-    widgets::TRCTrackBar* RFGainBBar = nullptr;
-    widgets::TRCTrackBar* SquelchBBar = nullptr; // shares its place with SquelchABar
     // "MAIN"/"SUB": a click shows the other receiver's squelch slider.
     widgets::TRCLabel* SquelchALabel = nullptr;
 
@@ -66,13 +61,10 @@ public:
 
     // --- Hooks ---------------------------------------------------------------------
 
-    void AntennaButtonClick(QObject* Sender) override;
     void SDFButtonClick(QObject* Sender) override;
     void UpdateSubDial() override;
     void VFOSubTuningStep(widgets::TFTPanelDial* Sender, int32_t Step) override;
 
-    void FTCATInterfaceAFGain(uint8_t AVFO, uint8_t Value) override;
-    void FTCATInterfaceAntenna(uint8_t AVFO, TAntenna Value) override;
     void FTCATInterfaceAntennaRX(bool Value) override;
     void FTCATInterfaceContour(uint8_t AVFO, TContour Value) override;
     void FTCATInterfaceContourLevel(uint8_t AVFO, uint8_t Value) override;
@@ -81,23 +73,12 @@ public:
     void FTCATInterfaceFilterChange(uint8_t AVFO, int32_t AFilterWidth, uint8_t AMin, uint8_t AMax,
                                     uint8_t APosition, uint8_t ABars) override;
     void FTCATInterfaceFilterWidth(uint8_t AVFO, uint8_t Value) override;
-    void FTCATInterfaceFrequency(uint8_t AVFO, int32_t Value) override;
     void FTCATInterfaceIFShift(uint8_t AVFO, int32_t Value) override;
-    void FTCATInterfaceIsTuning(uint8_t AVFO, bool Value) override;
-    void FTCATInterfaceMeterSwitch(TMeterSwitch Value) override;
-    void FTCATInterfaceMicGain(uint8_t Value) override;
     void FTCATInterfaceModeA(TMode Mode) override;
-    void FTCATInterfaceMonitorLevel(uint8_t Value) override;
     void FTCATInterfaceNoiseReductionLevel(uint8_t AVFO, uint8_t Value) override;
     void FTCATInterfaceNotch(uint8_t AVFO, bool Value) override;
     void FTCATInterfaceNotchLevel(uint8_t AVFO, int32_t Value) override;
-    void FTCATInterfacePowerControl(uint8_t Value) override;
-    void FTCATInterfaceProcessorLevel(uint8_t Value) override;
-    void FTCATInterfaceResolution(uint8_t AVFO, int32_t Value) override;
-    void FTCATInterfaceRFGain(uint8_t AVFO, uint8_t Value) override;
-    void FTCATInterfaceSquelch(uint8_t AVFO, uint8_t Value) override;
     void FTCATInterfaceSubDialFunction(TSubDialFunction Value) override;
-    void FTCATInterfaceVoxGain(int32_t Value) override;
     void FTCATInterfaceVRF(TVFO VFO, TVRFType VRFType, TVRFState VRFState, int32_t VRFPosition) override;
 
 protected:

@@ -55,7 +55,7 @@ void ApplyBarSettings(TRCTrackBar* bar, const TBarSettings& s)
 
 } // namespace
 
-TFTTransceiverPanel5000::TFTTransceiverPanel5000(QWidget* AOwner) : TFTTransceiverPanelBase(AOwner)
+TFTTransceiverPanel5000::TFTTransceiverPanel5000(QWidget* AOwner) : TFTTransceiverPanelSubRX(AOwner)
 {
     RegisterFT5000Bitmaps();
     setObjectName(QStringLiteral("FTTransceiverPanel5000"));
@@ -391,22 +391,13 @@ void TFTTransceiverPanel5000::LayoutButtons()
     SDF8Button->setEnabled(true);
     SDF8Button->show();
 
-    struct TIndicator {
-        widgets::TVFOABButton* Button;
-        widgets::TVFOState State;
-        int Left, Top;
-    };
-    const TIndicator indicators[] = {
+    const TIndicatorPlace indicators[] = {
         {FunctionRXAButton, widgets::TVFOState::vfoOn, 505, 156},
         {FunctionRXBButton, widgets::TVFOState::vfoOff, 743, 254},
         {FunctionTXAButton, widgets::TVFOState::vfoOn, 636, 156},
         {FunctionTXBButton, widgets::TVFOState::vfoOff, 850, 254},
     };
-    for (const TIndicator& i : indicators) {
-        i.Button->SetTransceiver(TTransceiver::FTDX5000);
-        i.Button->SetVFOState(i.State);
-        i.Button->move(i.Left, i.Top);
-    }
+    PlaceIndicators(TTransceiver::FTDX5000, indicators);
 
     // The sub-panel's keys keep the places they were built at.
     struct TGlyph {
@@ -438,22 +429,14 @@ void TFTTransceiverPanel5000::LayoutButtons()
 void TFTTransceiverPanel5000::LayoutKnobs()
 {
     using widgets::TKnobType;
-    struct TKnob {
-        widgets::TFTPanelKnob* Knob;
-        TKnobType Type;
-        int Left, Top;
-    };
-    const TKnob knobs[] = {
+    const TKnobPlace knobs[] = {
         {KnobAFGainRFGainA, TKnobType::ktFT5K_Knob6, 350, 287}, {KnobAFGainRFGainB, TKnobType::ktFT5K_Knob5, 262, 288},
         {KnobMeterSwitch, TKnobType::ktFT5K_Meter, 101, 217},   {KnobMicPwr, TKnobType::ktFT5K_Knob1, 30, 294},
         {KnobMonitorProcessor, TKnobType::ktFT5K_Knob2, 200, 217}, {KnobNBSQLA, TKnobType::ktFT5K_Knob4, 358, 218},
         {KnobNBSQLB, TKnobType::ktFT5K_Knob3, 280, 218},        {KnobVOXDelay, TKnobType::ktFT5K_Knob1, 183, 294},
         {KnobSpeedPitch, TKnobType::ktFT5K_Knob1, 106, 294},
     };
-    for (const TKnob& k : knobs) {
-        k.Knob->SetKnobType(k.Type);
-        k.Knob->move(k.Left, k.Top);
-    }
+    PlaceKnobs(knobs);
     KnobVOXDelay->SetValueOuterMax(250);
     KnobSpeedPitch->SetValueInnerMin(4);
     KnobSpeedPitch->SetValueInnerMax(60);

@@ -14,14 +14,14 @@
 // then SetFTCATInterface(). Main thread only.
 #pragma once
 
-#include "panels/FTTransceiverPanelBase.h"
+#include "panels/FTTransceiverPanelSubRX.h"
 #include "widgets/FTxSubdisplay.h"
 
 class QLabel;
 
 namespace panels {
 
-class TFTTransceiverPanel5000 : public TFTTransceiverPanelBase {
+class TFTTransceiverPanel5000 : public TFTTransceiverPanelSubRX {
     Q_OBJECT
 public:
     static constexpr int kWidth = 1148;
@@ -41,7 +41,6 @@ public:
     widgets::TFTPanelDial* SubDialB = nullptr;
     widgets::TFTxSubdisplay* SubDisplayA = nullptr;
     widgets::TFTxSubdisplay* SubDisplayB = nullptr;
-    widgets::TFTPanelKnob* KnobMeterSwitch = nullptr;
     widgets::TFTPanelKnob* KnobNBSQLB = nullptr;
     widgets::TRCSpeedButton* CATButton = nullptr; // a lamp: shows the link, ignores clicks
     widgets::TRCSpeedButton* DownButton = nullptr;
@@ -69,15 +68,12 @@ public:
     widgets::TRCSpeedButton* FT5KWidthBButton = nullptr;
     widgets::TRCButton* FT5KAntennaButton = nullptr; // upper half antenna up, lower half down
 
-    widgets::TRCTrackBar* AFGainBBar = nullptr;
     widgets::TRCTrackBar* ContourLevelBBar = nullptr;
     widgets::TRCTrackBar* DNRBBar = nullptr;
     widgets::TRCTrackBar* FilterWidthBBar = nullptr;
     widgets::TRCTrackBar* IFShiftBBar = nullptr;
     widgets::TRCTrackBar* NoiseBlankerBBar = nullptr;
     widgets::TRCTrackBar* NotchBBar = nullptr;
-    widgets::TRCTrackBar* RFGainBBar = nullptr;
-    widgets::TRCTrackBar* SquelchBBar = nullptr;
     widgets::TRCTrackBar* VRFBBar = nullptr;
 
     widgets::TRCLabel* ContourLevelBLabel = nullptr;
@@ -128,7 +124,6 @@ public:
 
     // --- Hooks, radio side -----------------------------------------------------
 
-    void FTCATInterfaceAFGain(uint8_t AVFO, uint8_t Value) override;
     void FTCATInterfaceAntenna(uint8_t AVFO, TAntenna Value) override;
     void FTCATInterfaceAntennaRX(bool Value) override;
     void FTCATInterfaceAPFOffset(uint8_t AVFO, uint8_t Value) override;
@@ -142,30 +137,20 @@ public:
     void FTCATInterfaceFilterChange(uint8_t AVFO, int32_t AFilterWidth, uint8_t AMin, uint8_t AMax,
                                     uint8_t APosition, uint8_t ABars) override;
     void FTCATInterfaceFilterWidth(uint8_t AVFO, uint8_t Value) override;
-    void FTCATInterfaceFrequency(uint8_t AVFO, int32_t Value) override;
     void FTCATInterfaceIFShift(uint8_t AVFO, int32_t Value) override;
     void FTCATInterfaceIPO(uint8_t AVFO, TIPO Value) override;
-    void FTCATInterfaceIsTuning(uint8_t AVFO, bool Value) override;
-    void FTCATInterfaceMeterSwitch(TMeterSwitch Value) override;
-    void FTCATInterfaceMicGain(uint8_t Value) override;
-    void FTCATInterfaceMonitorLevel(uint8_t Value) override;
     void FTCATInterfaceNoiseBlanker(uint8_t AVFO, TNoiseBlanker Value) override;
     void FTCATInterfaceNoiseBlankerLevel(uint8_t AVFO, uint8_t Value) override;
     void FTCATInterfaceNoiseReduction(uint8_t AVFO, bool Value) override;
     void FTCATInterfaceNoiseReductionLevel(uint8_t AVFO, uint8_t Value) override;
     void FTCATInterfaceNotch(uint8_t AVFO, bool Value) override;
     void FTCATInterfaceNotchLevel(uint8_t AVFO, int32_t Value) override;
-    void FTCATInterfacePowerControl(uint8_t Value) override;
     void FTCATInterfacePowerControlWatt(uint8_t Value) override;
-    void FTCATInterfaceProcessorLevel(uint8_t Value) override;
     void FTCATInterfaceRadioInformationClassA(bool Value) override;
-    void FTCATInterfaceResolution(uint8_t AVFO, int32_t Value) override;
-    void FTCATInterfaceRFGain(uint8_t AVFO, uint8_t Value) override;
     void FTCATInterfaceRoofingFilter(uint8_t AVFO, TRoofingFilter Value) override;
     void FTCATInterfaceSquelch(uint8_t AVFO, uint8_t Value) override;
     void FTCATInterfaceSubDialFunction(TSubDialFunction Value) override;
     void FTCATInterfaceVFOSelect(TVFO VFO) override;
-    void FTCATInterfaceVoxGain(int32_t Value) override;
     void FTCATInterfaceVRF(TVFO VFO, TVRFType VRFType, TVRFState VRFState, int32_t VRFPosition) override;
 
     // Which strip FT5KRXABLabels shows; empty before the first report.

@@ -377,16 +377,6 @@ void TFTTransceiverPanel5000::FT5KClarifierTXButtonClick(QObject* Sender)
 
 // --- Radio reports --------------------------------------------------------------------------
 
-void TFTTransceiverPanel5000::FTCATInterfaceAFGain(uint8_t AVFO, uint8_t Value)
-{
-    TFTTransceiverPanelBase::FTCATInterfaceAFGain(AVFO, Value);
-    if (AVFO != 1)
-        return;
-    SetBarPosition(AFGainBBar, Value);
-    AFGainBBar->setToolTip(QStringLiteral("AF Gain Sub %1").arg(Pct(Value)));
-    KnobAFGainRFGainB->SetValueInner(Value);
-}
-
 void TFTTransceiverPanel5000::FTCATInterfaceAntenna(uint8_t AVFO, TAntenna Value)
 {
     TFTTransceiverPanelBase::FTCATInterfaceAntenna(AVFO, Value);
@@ -574,12 +564,6 @@ void TFTTransceiverPanel5000::FTCATInterfaceFilterWidth(uint8_t AVFO, uint8_t Va
         SetBarPosition(FilterWidthBBar, Value);
 }
 
-void TFTTransceiverPanel5000::FTCATInterfaceFrequency(uint8_t AVFO, int32_t Value)
-{
-    (AVFO == 0 ? PanelFrequencyA : PanelFrequencyB)->SetFrequency(Value);
-    TFTTransceiverPanelBase::FTCATInterfaceFrequency(AVFO, Value);
-}
-
 void TFTTransceiverPanel5000::FTCATInterfaceIFShift(uint8_t AVFO, int32_t Value)
 {
     TFTTransceiverPanelBase::FTCATInterfaceIFShift(AVFO, Value);
@@ -598,31 +582,6 @@ void TFTTransceiverPanel5000::FTCATInterfaceIPO(uint8_t AVFO, TIPO Value)
     TFTTransceiverPanelBase::FTCATInterfaceIPO(AVFO, Value);
     if (AVFO == 1)
         FTxDisplay->Display().SetIPOB(Value);
-}
-
-void TFTTransceiverPanel5000::FTCATInterfaceIsTuning(uint8_t AVFO, bool Value)
-{
-    TFTTransceiverPanelBase::FTCATInterfaceIsTuning(AVFO, Value);
-    if (AVFO == 1)
-        PanelFrequencyB->SetIsTuning(Value);
-}
-
-void TFTTransceiverPanel5000::FTCATInterfaceMeterSwitch(TMeterSwitch Value)
-{
-    TFTTransceiverPanelBase::FTCATInterfaceMeterSwitch(Value);
-    KnobMeterSwitch->SetValueOuter(static_cast<int32_t>(Value));
-}
-
-void TFTTransceiverPanel5000::FTCATInterfaceMicGain(uint8_t Value)
-{
-    TFTTransceiverPanelBase::FTCATInterfaceMicGain(Value);
-    KnobMicPwr->SetValueInner(Value);
-}
-
-void TFTTransceiverPanel5000::FTCATInterfaceMonitorLevel(uint8_t Value)
-{
-    TFTTransceiverPanelBase::FTCATInterfaceMonitorLevel(Value);
-    KnobMonitorProcessor->SetValueInner(Value);
 }
 
 void TFTTransceiverPanel5000::FTCATInterfaceNoiseBlanker(uint8_t AVFO, TNoiseBlanker Value)
@@ -694,12 +653,6 @@ void TFTTransceiverPanel5000::FTCATInterfaceNotchLevel(uint8_t AVFO, int32_t Val
         SubDisplay(AVFO)->Update();
 }
 
-void TFTTransceiverPanel5000::FTCATInterfacePowerControl(uint8_t Value)
-{
-    TFTTransceiverPanelBase::FTCATInterfacePowerControl(Value);
-    KnobMicPwr->SetValueOuter(Value);
-}
-
 void TFTTransceiverPanel5000::FTCATInterfacePowerControlWatt(uint8_t Value)
 {
     TFTTransceiverPanelBase::FTCATInterfacePowerControlWatt(Value);
@@ -707,34 +660,10 @@ void TFTTransceiverPanel5000::FTCATInterfacePowerControlWatt(uint8_t Value)
     SubDisplayB->SetDisplayText(QString::number(Value) + QStringLiteral("W"));
 }
 
-void TFTTransceiverPanel5000::FTCATInterfaceProcessorLevel(uint8_t Value)
-{
-    TFTTransceiverPanelBase::FTCATInterfaceProcessorLevel(Value);
-    ProcessorLevelBar->setToolTip(QStringLiteral("Processor Level ") + Pct(Value));
-    ProcessorLevelLabel->setText(Pct(Value));
-}
-
 void TFTTransceiverPanel5000::FTCATInterfaceRadioInformationClassA(bool Value)
 {
     TFTTransceiverPanelBase::FTCATInterfaceRadioInformationClassA(Value);
     FT5KClassAButton->SetDown(Value);
-}
-
-void TFTTransceiverPanel5000::FTCATInterfaceResolution(uint8_t AVFO, int32_t Value)
-{
-    TFTTransceiverPanelBase::FTCATInterfaceResolution(AVFO, Value);
-    if (AVFO == 1)
-        PanelFrequencyB->SetResolution(Value);
-}
-
-void TFTTransceiverPanel5000::FTCATInterfaceRFGain(uint8_t AVFO, uint8_t Value)
-{
-    TFTTransceiverPanelBase::FTCATInterfaceRFGain(AVFO, Value);
-    if (AVFO != 1)
-        return;
-    SetBarPositionExp(RFGainBBar, Value);
-    RFGainBBar->setToolTip(QStringLiteral("RF Gain Sub Receiver ") + Pct(Value));
-    KnobAFGainRFGainB->SetValueOuter(Value);
 }
 
 void TFTTransceiverPanel5000::FTCATInterfaceRoofingFilter(uint8_t AVFO, TRoofingFilter Value)
@@ -746,12 +675,9 @@ void TFTTransceiverPanel5000::FTCATInterfaceRoofingFilter(uint8_t AVFO, TRoofing
 
 void TFTTransceiverPanel5000::FTCATInterfaceSquelch(uint8_t AVFO, uint8_t Value)
 {
-    TFTTransceiverPanelBase::FTCATInterfaceSquelch(AVFO, Value);
-    if (AVFO != 1)
-        return;
-    SetBarPosition(SquelchBBar, Value);
-    SquelchBBar->setToolTip(QStringLiteral("Sub Squelch Level ") + Pct(Value));
-    KnobNBSQLB->SetValueOuter(Value);
+    TFTTransceiverPanelSubRX::FTCATInterfaceSquelch(AVFO, Value);
+    if (AVFO == 1)
+        KnobNBSQLB->SetValueOuter(Value);
 }
 
 void TFTTransceiverPanel5000::FTCATInterfaceSubDialFunction(TSubDialFunction Value)
@@ -813,12 +739,6 @@ void TFTTransceiverPanel5000::FTCATInterfaceVFOSelect(TVFO VFO)
     for (QWidget* w : std::initializer_list<QWidget*>{NotchBBar, NotchBLabel, ContourLevelBBar, ContourLevelBLabel,
                                                       DNRBBar, DNRBLabel, VRFBBar, VRFBLabel})
         w->setVisible(!a);
-}
-
-void TFTTransceiverPanel5000::FTCATInterfaceVoxGain(int32_t Value)
-{
-    TFTTransceiverPanelBase::FTCATInterfaceVoxGain(Value);
-    KnobVOXDelay->SetValueInner(Value);
 }
 
 void TFTTransceiverPanel5000::FTCATInterfaceVRF(TVFO VFO, TVRFType VRFType, TVRFState VRFState, int32_t VRFPosition)

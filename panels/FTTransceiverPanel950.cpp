@@ -230,26 +230,14 @@ void TFTTransceiverPanel950::LayoutButtons()
         {VOXButton, "FT950_BUTTON_MOX", 143, 88, 11, 11},
     };
     PlaceGlyphKeys(keys);
-    struct TIndicator {
-        widgets::TVFOABButton* Button;
-        int Left, Top;
-        widgets::TVFOButtonType Type;
-        widgets::TVFOState State;
-    };
-    using VT = widgets::TVFOButtonType;
     using VS = widgets::TVFOState;
-    const TIndicator indicators[] = {
-        {FunctionRXAButton, 448, 132, VT::vfoARX, VS::vfoOn},
-        {FunctionRXBButton, 864, 177, VT::vfoBRX, VS::vfoOff},
-        {FunctionTXAButton, 661, 132, VT::vfoATX, VS::vfoOn},
-        {FunctionTXBButton, 963, 177, VT::vfoBTX, VS::vfoOff},
+    const TIndicatorPlace indicators[] = {
+        {FunctionRXAButton, VS::vfoOn, 448, 132},
+        {FunctionRXBButton, VS::vfoOff, 864, 177},
+        {FunctionTXAButton, VS::vfoOn, 661, 132},
+        {FunctionTXBButton, VS::vfoOff, 963, 177},
     };
-    for (const TIndicator& k : indicators) {
-        k.Button->move(k.Left, k.Top);
-        k.Button->SetVFOButtonType(k.Type);
-        k.Button->SetVFOState(k.State);
-        k.Button->SetTransceiver(TTransceiver::FT950);
-    }
+    PlaceIndicators(TTransceiver::FT950, indicators);
 
     AntennaButton->show();
     AutoNotchAButton->show();

@@ -30,7 +30,6 @@ public:
 
     // --- Keys of this model (owned children of the panel) -----------------------
 
-    widgets::TRCSpeedButton* AntennaButton = nullptr; // antenna 1/2 of the receiver
     widgets::TRCSpeedButton* FT950ClearButton = nullptr;
     // The DSP select keys: one group, all may be up.
     widgets::TRCSpeedButton* FT950ContourButton = nullptr;
@@ -59,7 +58,6 @@ public:
 
     // --- Hooks ---------------------------------------------------------------------
 
-    void AntennaButtonClick(QObject* Sender) override;
     void FilterWidthABarEnter(QObject* Sender) override;
     void FilterWidthABarExit(QObject* Sender) override;
     void TuneFrequencyB(int32_t Frequency) override;
@@ -74,7 +72,6 @@ public:
     void VFOSubTuningStep(widgets::TFTPanelDial* Sender, int32_t Step) override;
     void VRFBarEnter(QObject* Sender) override;
 
-    void FTCATInterfaceAntenna(uint8_t AVFO, TAntenna Value) override;
     void FTCATInterfaceBusy(bool ABusyA, bool ABusyB) override;
     void FTCATInterfaceContour(uint8_t AVFO, TContour Value) override;
     void FTCATInterfaceDSPButton(uint8_t AVFO, TDSPButton Value, bool OnOff, TDSPButton Display) override;

@@ -70,15 +70,6 @@ int32_t StepMHz(int32_t frequency, int32_t step)
 
 // --- Keys of this model ----------------------------------------------------------------
 
-void TFTTransceiverPanel950::AntennaButtonClick(QObject* Sender)
-{
-    TFTCATInterface* e = FTCATInterface();
-    if (!e)
-        return;
-    e->PrepareTX();
-    e->SetAntennaA(e->AntennaA() == TAntenna::ant1 ? TAntenna::ant2 : TAntenna::ant1);
-}
-
 void TFTTransceiverPanel950::FT950ClearButtonClick(QObject* Sender)
 {
     TFTCATInterface* e = FTCATInterface();

@@ -19,17 +19,6 @@ void TFTTransceiverPanel950::ShowReadout()
     PanelFrequencyA->SetFrequency(onB ? e->FrequencyB() : e->FrequencyA());
 }
 
-void TFTTransceiverPanel950::FTCATInterfaceAntenna(uint8_t AVFO, TAntenna Value)
-{
-    TFTTransceiverPanelBase::FTCATInterfaceAntenna(AVFO, Value);
-    if (AVFO != 0)
-        return;
-    if (Value == TAntenna::ant1)
-        AntennaButton->SetHint(QStringLiteral("Antenna 1"));
-    else if (Value == TAntenna::ant2)
-        AntennaButton->SetHint(QStringLiteral("Antenna 2"));
-}
-
 void TFTTransceiverPanel950::FTCATInterfaceBusy(bool ABusyA, bool ABusyB)
 {
     FTxDisplay->Display().SetBusyA(ABusyA);

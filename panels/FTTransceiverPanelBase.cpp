@@ -175,6 +175,23 @@ void TFTTransceiverPanelBase::PlaceGlyphKeys(std::span<const TGlyphKey> Keys)
         PlaceGlyphKey(k.Button, QLatin1String(k.Glyph), QRect(k.Left, k.Top, k.Width, k.Height));
 }
 
+void TFTTransceiverPanelBase::PlaceKnobs(std::span<const TKnobPlace> Knobs)
+{
+    for (const TKnobPlace& k : Knobs) {
+        k.Knob->SetKnobType(k.Type);
+        k.Knob->move(k.Left, k.Top);
+    }
+}
+
+void TFTTransceiverPanelBase::PlaceIndicators(TTransceiver Model, std::span<const TIndicatorPlace> Indicators)
+{
+    for (const TIndicatorPlace& i : Indicators) {
+        i.Button->SetTransceiver(Model);
+        i.Button->SetVFOState(i.State);
+        i.Button->move(i.Left, i.Top);
+    }
+}
+
 bool TFTTransceiverPanelBase::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {

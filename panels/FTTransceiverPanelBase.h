@@ -17,8 +17,8 @@
 // gone, so the map may go first. Main thread only.
 #pragma once
 
+#include "core/DXBandplan.h"
 #include "core/FTCATInterface.h"
-#include "dxcluster/DXBandplan.h"
 #include "panels/FrontPanelNeighbours.h"
 #include "widgets/FTPanelDial.h"
 #include "widgets/FTPanelFrequency.h"
@@ -130,6 +130,8 @@ public:
     widgets::TFTPanelKnob* KnobVOXDelay = nullptr;
 
     widgets::TRCSpeedButton* AntennaTunerButton = nullptr;
+    // Antenna 1/2 of the FT-2000 and FT-950, which create it where their fronts have it.
+    widgets::TRCSpeedButton* AntennaButton = nullptr;
     widgets::TRCSpeedButton* AToBButton = nullptr;
     widgets::TRCSpeedButton* AutoNotchAButton = nullptr;
     widgets::TRCSpeedButton* Band160Button = nullptr;
@@ -510,6 +512,19 @@ protected:
         int Left, Top, Width, Height;
     };
     static void PlaceGlyphKeys(std::span<const TGlyphKey> Keys);
+    struct TKnobPlace {
+        widgets::TFTPanelKnob* Knob;
+        widgets::TKnobType Type;
+        int Left, Top;
+    };
+    static void PlaceKnobs(std::span<const TKnobPlace> Knobs);
+    // The RX and TX lamps of both VFOs in the model's pictures, lit or dark.
+    struct TIndicatorPlace {
+        widgets::TVFOABButton* Button;
+        widgets::TVFOState State;
+        int Left, Top;
+    };
+    static void PlaceIndicators(TTransceiver Model, std::span<const TIndicatorPlace> Indicators);
 
     // Enter, exit and key events of the bars that have handlers for them.
     bool eventFilter(QObject* watched, QEvent* event) override;

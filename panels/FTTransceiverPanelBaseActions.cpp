@@ -611,7 +611,13 @@ void TFTTransceiverPanelBase::AntennaButtonClickUp(QObject* Sender)
         FFTCATInterface->AntennaUp();
 }
 
-void TFTTransceiverPanelBase::AntennaButtonClick(QObject* Sender) {} // the models' antenna key
+void TFTTransceiverPanelBase::AntennaButtonClick(QObject* Sender)
+{
+    if (!FFTCATInterface)
+        return;
+    FFTCATInterface->PrepareTX();
+    FFTCATInterface->SetAntennaA(FFTCATInterface->AntennaA() == TAntenna::ant1 ? TAntenna::ant2 : TAntenna::ant1);
+}
 
 // --- Plain commands -------------------------------------------------------------------
 

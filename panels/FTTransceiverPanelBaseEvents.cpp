@@ -581,6 +581,12 @@ void TFTTransceiverPanelBase::FTCATInterfaceAntenna(uint8_t AVFO, TAntenna Value
         FTxDisplay->Display().SetAntennaA(Value);
     else if (AVFO == 1)
         FTxDisplay->Display().SetAntennaB(Value);
+    if (AVFO != 0 || !AntennaButton)
+        return;
+    if (Value == TAntenna::ant1)
+        AntennaButton->SetHint(QStringLiteral("Antenna 1"));
+    else if (Value == TAntenna::ant2)
+        AntennaButton->SetHint(QStringLiteral("Antenna 2"));
 }
 
 void TFTTransceiverPanelBase::FTCATInterfaceAntennaRX(bool Value) { FTxDisplay->Display().SetAntennaRX(Value); }

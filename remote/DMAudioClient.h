@@ -6,9 +6,9 @@
 #pragma once
 
 #include "core/DataModuleNeighbours.h"
+#include "remote/MainFormNeighbours.h"
 #include "remote/RAAudio.h"
 #include "remote/RAClient.h"
-#include "shell/MainFormNeighbours.h"
 
 #include <QString>
 #include <memory>

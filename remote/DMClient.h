@@ -8,8 +8,8 @@
 
 #include "core/DataModuleNeighbours.h"
 #include "core/RCTypes.h"
+#include "remote/MainFormNeighbours.h"
 #include "remote/RemoteClientInterface.h"
-#include "shell/MainFormNeighbours.h"
 
 #include <QString>
 #include <array>

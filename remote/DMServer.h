@@ -13,8 +13,8 @@
 
 #include "core/DataModuleNeighbours.h"
 #include "core/RCTypes.h"
+#include "remote/MainFormNeighbours.h"
 #include "remote/RemoteProtocol.h"
-#include "shell/MainFormNeighbours.h"
 
 #include <QDateTime>
 #include <QHostAddress>

@@ -12,7 +12,7 @@
 #include "core/FTCATEngineTypes.h"
 #include "core/FTCATTypes.h"
 #include "core/RCTypes.h"
-#include "shell/MainFormNeighbours.h"
+#include "remote/MainFormNeighbours.h"
 #include "shell/settings/SettingsDialog.h"
 
 #include <QMainWindow>

@@ -8,8 +8,8 @@
 // needed here. Owned by the front panel; main thread only.
 #pragma once
 
+#include "core/DXBandplan.h"
 #include "core/RCTypes.h"
-#include "dxcluster/DXBandplan.h"
 
 #include <QWidget>
 #include <array>

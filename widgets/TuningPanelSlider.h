@@ -8,8 +8,8 @@
 // panel; main thread only.
 #pragma once
 
+#include "core/DXBandplan.h"
 #include "core/RCTypes.h"
-#include "dxcluster/DXBandplan.h"
 #include "widgets/TuningPanelRulerControl.h"
 
 #include <cstdint>

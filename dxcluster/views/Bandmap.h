@@ -10,8 +10,8 @@
 // normally redraws only the indicator column. Main thread only.
 #pragma once
 
+#include "core/DXBandplan.h"
 #include "core/RCTypes.h"
-#include "dxcluster/DXBandplan.h"
 #include "dxcluster/views/BandmapGeometry.h"
 #include "dxcluster/views/BandmapList.h"
 #include "panels/FrontPanelNeighbours.h"

@@ -1,4 +1,4 @@
-#include "dxcluster/DXBandplan.h"
+#include "core/DXBandplan.h"
 #include "dxcluster/DXLocatorList.h"
 #include "dxcluster/DXSpotFilter.h"
 #include "dxcluster/DXSpotList.h"

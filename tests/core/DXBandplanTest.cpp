@@ -1,4 +1,4 @@
-#include "dxcluster/DXBandplan.h"
+#include "core/DXBandplan.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -63,7 +63,3 @@ private:
 
     TSegments FSegments{};
 };
-
-class TDXSpot;
-// The mode class of a spot by its band, frequency and comment.
-TModeType GetModeType(const TDXBandplan& ABandplan, const TDXSpot& ADXSpot);

@@ -1,0 +1,166 @@
+// Libraries depend one way: a library's files include only its own files and
+// those of the libraries it links, directly or through others, and no library
+// links back to itself. The build writes each library's sources and links to
+// libraries.txt; a header taken from a library above would still compile
+// while the include paths are shared, so only this check notices it.
+#include "tests/support/QStringPrinter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TLibrary {
+    QString Name;
+    QStringList Links;
+    QStringList Sources; // absolute paths
+};
+
+// "library NAME", "links A;B", "sources /x.cpp;/x.h" per library, in that order.
+QList<TLibrary> ParseLibraries(const QString& text)
+{
+    QList<TLibrary> libraries;
+    for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QString key = line.section(QLatin1Char(' '), 0, 0);
+        const QStringList values = line.section(QLatin1Char(' '), 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        if (key == u"library")
+            libraries.append({values.value(0), {}, {}});
+        else if (!libraries.isEmpty() && key == u"links")
+            libraries.last().Links = values;
+        else if (!libraries.isEmpty() && key == u"sources")
+            libraries.last().Sources = values;
+    }
+    return libraries;
+}
+
+// Every fault: a link cycle, or a file including one of a library its own
+// does not reach by links. Include paths are taken from the root first, then
+// from the including file's folder; files of no library are not judged.
+QStringList LayerFaults(const QList<TLibrary>& libraries, const QString& root)
+{
+    QHash<QString, QStringList> links;
+    QHash<QString, QString> owner;
+    for (const TLibrary& library : libraries) {
+        links.insert(library.Name, library.Links);
+        for (const QString& source : library.Sources)
+            owner.insert(QFileInfo(source).absoluteFilePath(), library.Name);
+    }
+    const auto reached = [&](const QString& from) {
+        QSet<QString> seen;
+        QStringList todo = links.value(from);
+        while (!todo.isEmpty()) {
+            const QString next = todo.takeLast();
+            if (links.contains(next) && !seen.contains(next)) {
+                seen.insert(next);
+                todo += links.value(next);
+            }
+        }
+        return seen;
+    };
+
+    QStringList faults;
+    static const QRegularExpression include(QStringLiteral(R"re(^\s*#\s*include\s*"([^"]+)")re"));
+    const QDir rootDir(root);
+    for (const TLibrary& library : libraries) {
+        const QSet<QString> below = reached(library.Name);
+        if (below.contains(library.Name))
+            faults << library.Name + QStringLiteral(" links back to itself");
+        for (const QString& source : library.Sources) {
+            QFile file(source);
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QString folder = QFileInfo(source).absolutePath();
+            for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+                const QRegularExpressionMatch m = include.match(line);
+                if (!m.hasMatch())
+                    continue;
+                QString target = owner.value(QFileInfo(rootDir.filePath(m.captured(1))).absoluteFilePath());
+                if (target.isEmpty())
+                    target = owner.value(QFileInfo(QDir(folder).filePath(m.captured(1))).absoluteFilePath());
+                if (target.isEmpty() || target == library.Name || below.contains(target))
+                    continue;
+                faults << QStringLiteral("%1 (%2) includes %3 (%4), which %2 does not link")
+                              .arg(rootDir.relativeFilePath(source), library.Name, m.captured(1), target);
+            }
+        }
+    }
+    return faults;
+}
+
+TEST(LibraryIncludes, NoLibraryIncludesFromALibraryItDoesNotReach)
+{
+    QFile file(QStringLiteral(MAVROTEL_BINARY_DIR "/libraries.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the build writes it when it configures";
+    const QList<TLibrary> libraries = ParseLibraries(QString::fromUtf8(file.readAll()));
+    QStringList names;
+    for (const TLibrary& library : libraries)
+        names << library.Name;
+    // The check proves nothing when the list is not the build's.
+    for (const char* name : {"core", "widgets", "panels", "countrydata", "logbook", "dxcluster", "remote", "shell"})
+        ASSERT_TRUE(names.contains(QLatin1String(name))) << name << " missing from " << names.join(u' ').toStdString();
+
+    const QStringList faults = LayerFaults(libraries, QStringLiteral(MAVROTEL_SOURCE_DIR));
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+TEST(LibraryIncludes, TheCheckFindsIncludesFromAboveAndLinkCycles)
+{
+    // Three libraries in their own folders: top links mid, mid links low,
+    // side links low.
+    const struct {
+        const char* what;
+        const char* file;     // written into the fixture's folder
+        const char* contents;
+        const char* lowLinks; // "" or "mid" for a cycle
+        QStringList faults;
+    } cases[] = {
+        {"own file", "mid/M.cpp", "#include \"mid/M.h\"\n", "", {}},
+        {"a library linked directly", "mid/M.cpp", "#include \"low/L.h\"\n", "", {}},
+        {"a library reached through another", "top/T.cpp", "  #  include \"low/L.h\" // why\n", "", {}},
+        {"beside the including file", "low/L.cpp", "#include \"L.h\"\n", "", {}},
+        {"system headers and files of no library", "low/L.cpp", "#include <mid/M.h>\n#include \"moc_L.cpp\"\n", "", {}},
+        {"a library above", "low/L.cpp", "#include \"low/L.h\"\n#include \"top/T.h\"\n", "",
+         {"low/L.cpp (low) includes top/T.h (top), which low does not link"}},
+        {"a sibling that is not linked", "side/S.h", "#include \"mid/M.h\"\n", "",
+         {"side/S.h (side) includes mid/M.h (mid), which side does not link"}},
+        {"from the including file's folder, a library above", "low/L.h", "#include \"../top/T.h\"\n", "",
+         {"low/L.h (low) includes ../top/T.h (top), which low does not link"}},
+        {"a link cycle, though it lets the include pass", "low/L.cpp", "#include \"mid/M.h\"\n", "mid",
+         {"mid links back to itself", "low links back to itself"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        const QStringList files = {"low/L.h", "low/L.cpp", "mid/M.h", "mid/M.cpp", "top/T.h", "top/T.cpp", "side/S.h"};
+        for (const QString& name : files) {
+            ASSERT_TRUE(QDir(root.path()).mkpath(QFileInfo(name).path()));
+            QFile f(root.filePath(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            if (name == QLatin1String(c.file))
+                f.write(c.contents);
+        }
+        const auto sources = [&](const char* folder) {
+            QStringList list;
+            for (const QString& name : files)
+                if (name.startsWith(QLatin1String(folder) + u'/'))
+                    list << root.filePath(name);
+            return list;
+        };
+        const QList<TLibrary> libraries = {
+            {"top", {"mid", "Qt6::Core"}, sources("top")},
+            {"mid", {"low"}, sources("mid")},
+            {"low", QString::fromLatin1(c.lowLinks).split(u';', Qt::SkipEmptyParts), sources("low")},
+            {"side", {"low"}, sources("side")},
+        };
+        EXPECT_EQ(LayerFaults(libraries, root.path()), c.faults);
+    }
+}
+
+} // namespace
