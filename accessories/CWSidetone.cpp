@@ -145,7 +145,7 @@ void TSidetoneThread::Poll(int DownToBytes)
 
 // --- TCWSidetone
 
-TCWSidetone::TCWSidetone() : FDeviceNames(GetDevices()) {}
+TCWSidetone::TCWSidetone() = default;
 
 TCWSidetone::~TCWSidetone()
 {

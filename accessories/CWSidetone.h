@@ -87,7 +87,15 @@ public:
     void Backspace();
     static QStringList GetDevices();
 
-    const QStringList& DeviceNames() const { return FDeviceNames; }
+    // Read when first asked: listing them connects to the sound server.
+    const QStringList& DeviceNames() const
+    {
+        if (!FDeviceNamesRead) {
+            FDeviceNames = GetDevices();
+            FDeviceNamesRead = true;
+        }
+        return FDeviceNames;
+    }
     bool Active() const { return FActive; }
     uint32_t DeviceID() const { return FDeviceID; }
     void SetDeviceID(uint32_t Value) { FDeviceID = Value; }
@@ -123,7 +131,8 @@ private:
 
     bool ClosingDown = false;
     QString FCodeStr;
-    QStringList FDeviceNames;
+    mutable QStringList FDeviceNames;
+    mutable bool FDeviceNamesRead = false;
     bool FActive = false;
     uint32_t FDeviceID = 0;
     bool FKeyDown = false;

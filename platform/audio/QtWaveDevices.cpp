@@ -235,10 +235,13 @@ void SetWaveDeviceFactories(WaveInFactory In, WaveOutFactory Out)
     OutFactory() = std::move(Out);
 }
 
+// Devices handed out by a test's factory are not Qt's, and Qt's sound
+// devices, once asked while no sound server runs, never look for one again
+// in this process: the lists leave Qt alone then.
 QStringList WaveInDeviceNames()
 {
     QStringList names;
-    for (const QAudioDevice& d : QMediaDevices::audioInputs())
+    for (const QAudioDevice& d : InFactory() ? QList<QAudioDevice>() : QMediaDevices::audioInputs())
         names << QStringLiteral("%1 (%2)").arg(d.description(), QString::fromUtf8(d.id()));
     names << QStringLiteral("Default input of the sound server");
     return names;
@@ -247,7 +250,7 @@ QStringList WaveInDeviceNames()
 QStringList WaveOutDeviceNames()
 {
     QStringList names;
-    for (const QAudioDevice& d : QMediaDevices::audioOutputs())
+    for (const QAudioDevice& d : OutFactory() ? QList<QAudioDevice>() : QMediaDevices::audioOutputs())
         names << QStringLiteral("%1 (%2)").arg(d.description(), QString::fromUtf8(d.id()));
     names << QStringLiteral("Default output of the sound server");
     return names;

@@ -3,9 +3,13 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QLockFile>
+#include <QEventLoop>
+#include <QMediaDevices>
+#include <QAudioDevice>
+#include <QTimer>
 #include <QProcessEnvironment>
 #include <csignal>
+#include <memory>
 
 namespace testsupport {
 
@@ -21,46 +25,35 @@ QProcessEnvironment PulseEnvironment(const QString& root, const QString& server)
     return env;
 }
 
-// Tests that time real audio fail when several sound servers and their
-// recorders fight for the processor under ctest -j, so the private servers
-// of the test processes of one build take turns. One holder per process: a
-// test that starts a second server while holding the first does not wait
-// for itself.
-class PulseTurn {
-public:
-    static void Take()
-    {
-        PulseTurn& t = Instance();
-        if (t.holders_++ == 0) {
-            t.lock_.setStaleLockTime(0); // a crashed holder's lock is stale at once
-            t.lock_.lock();
-        }
-    }
-    static void Give()
-    {
-        PulseTurn& t = Instance();
-        if (t.holders_ > 0 && --t.holders_ == 0)
-            t.lock_.unlock();
-    }
+// Qt's sound devices connect to the sound server of the moment once per
+// process and, when that server goes, move to the next one only seconds
+// later, without a word; until then they list the old server's devices. A
+// sink with a name of this server's own tells when Qt has moved to it.
+QString MarkerSink()
+{
+    static int servers = 0;
+    return QStringLiteral("marker_%1_%2").arg(QCoreApplication::applicationPid()).arg(++servers);
+}
 
-private:
-    // One turn per build: the test programs of one ctest run share a folder,
-    // and another checkout's run does not wait for this one.
-    PulseTurn() : lock_(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(".private-pulse.lock"))) {}
-    static PulseTurn& Instance()
-    {
-        static PulseTurn turn;
-        return turn;
+bool QtDevicesFollow(const QString& marker)
+{
+    QDeadlineTimer deadline(15000);
+    for (;;) {
+        for (const QAudioDevice& d : QMediaDevices::audioOutputs())
+            if (QString::fromUtf8(d.id()) == marker)
+                return true;
+        if (deadline.hasExpired())
+            return false;
+        QEventLoop loop;
+        QTimer::singleShot(50, &loop, &QEventLoop::quit);
+        loop.exec();
     }
-    QLockFile lock_;
-    int holders_ = 0;
-};
+}
 } // namespace
 
 PrivatePulse::PrivatePulse(QStringList NullSinks, QList<Tone> Tones)
     : oldServer_(qgetenv("PULSE_SERVER")), hadServer_(qEnvironmentVariableIsSet("PULSE_SERVER"))
 {
-    PulseTurn::Take();
     const QString root = dir_.path();
     QDir().mkpath(root + "/home/.config");
     QDir().mkpath(root + "/run");
@@ -85,6 +78,9 @@ PrivatePulse::PrivatePulse(QStringList NullSinks, QList<Tone> Tones)
                     .arg(tone.name, gen)
                     .arg(tone.frequency);
     }
+    // Loaded last, so it never becomes the default sink.
+    const QString marker = MarkerSink();
+    args << "-L" << "module-null-sink sink_name=" + marker;
     daemon_.setProcessEnvironment(PulseEnvironment(root, server_));
     daemon_.setProcessChannelMode(QProcess::SeparateChannels);
     daemon_.setReadChannel(QProcess::StandardError);
@@ -111,17 +107,28 @@ PrivatePulse::PrivatePulse(QStringList NullSinks, QList<Tone> Tones)
     qputenv("PULSE_SERVER", server_.toLocal8Bit());
     // A null sink renders 2 s ahead until a client asks for less, so a
     // recording or a playback would start with up to 2 s of nothing. A small
-    // listener on each sink's monitor keeps it at a short latency from the
-    // start. The first bytes come when the sink has used up what it
-    // rendered ahead (a tone's sink plays it, the others carry silence).
+    // listener on each sink's monitor asks for a short latency, and a
+    // suspend and resume of the sink makes it start over at once with it.
     QStringList sinks = NullSinks;
     for (const Tone& tone : Tones)
         sinks << tone.name + "_gen";
+    QList<QProcess*> keepers;
     for (const QString& sink : sinks) {
         auto* keeper = new QProcess(&daemon_);
         keeper->setProcessEnvironment(PulseEnvironment(root, server_));
         keeper->start("parecord", {"--raw", "--format=u8", "--rate=1000", "--channels=1", "--latency-msec=10",
                                    "--device=" + sink + ".monitor"});
+        keepers << keeper;
+    }
+    for (int i = 0; i < sinks.size(); ++i) {
+        keepers[i]->waitForStarted(10000);
+        for (const char* state : {"1", "0"}) {
+            std::unique_ptr<QProcess> kick(Start("pactl", {"suspend-sink", sinks[i], state}));
+            kick->waitForFinished(10000);
+        }
+    }
+    for (int i = 0; i < sinks.size(); ++i) {
+        QProcess* keeper = keepers[i];
         QDeadlineTimer first(10000);
         qint64 got = 0;
         while (got < 20 && keeper->waitForReadyRead(int(first.remainingTime())))
@@ -130,9 +137,14 @@ PrivatePulse::PrivatePulse(QStringList NullSinks, QList<Tone> Tones)
                          [keeper] { keeper->readAllStandardOutput(); });
         if (got < 20) {
             ready_ = false;
-            error_ = "the null sink " + sink + " does not run";
+            error_ = "the null sink " + sinks[i] + " does not run";
             return;
         }
+    }
+    if (!QtDevicesFollow(marker)) {
+        ready_ = false;
+        error_ = "Qt's sound devices did not move to this server";
+        return;
     }
     // Keep the pipe drained so the daemon never blocks on its log.
     QObject::connect(&daemon_, &QProcess::readyReadStandardError, [this] {
@@ -159,7 +171,6 @@ PrivatePulse::~PrivatePulse()
         qputenv("PULSE_SERVER", oldServer_);
     else
         qunsetenv("PULSE_SERVER");
-    PulseTurn::Give();
 }
 
 QString PrivatePulse::Log()

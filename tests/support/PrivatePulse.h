@@ -2,7 +2,7 @@
 // home and runtime folder inside a temporary folder, null sinks and sine
 // sources as asked (each tone also adds a null sink "<name>_gen" that plays it), and PULSE_SERVER pointing at it for this process. It is
 // stopped by its process id when the fixture goes, so tests run side by
-// side under ctest -j; the servers of all test processes take turns. Set it up before anything touches Qt Multimedia.
+// side under ctest -j. Set it up before anything touches Qt Multimedia.
 #pragma once
 
 #include <QProcess>
