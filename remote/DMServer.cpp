@@ -178,6 +178,8 @@ void TDMServer::Open()
     const TApplicationType role = Role ? Role() : DMIni().Application.ApplicationType;
     if (role != TApplicationType::isLocalAndRemoteServer && role != TApplicationType::isRemoteServer)
         return;
+    if (FPassword.isEmpty())
+        qCWarning(lcRemoteServer).noquote() << kNoPasswordNote;
     if (FHostname.isEmpty() || FPort <= 0 || Active())
         return;
     if (!FRemoteServer) {

@@ -65,6 +65,8 @@ public:
     // A client that reads nothing is cut off rather than held in memory.
     static constexpr qint64 kMaxPendingOutput = 1024 * 1024;
     static inline const QString kAutostartName = QStringLiteral("Mavrotel Server");
+    // Both links refuse every login while no password is set.
+    static inline const QString kNoPasswordNote = QStringLiteral("no server password is set: every login is refused");
 
     TDMServer();
     ~TDMServer() override;

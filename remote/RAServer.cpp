@@ -42,6 +42,9 @@ QString LoginField(const QString& Command, const char* Key)
 bool TRAAuthentication::CheckLogin(const QString& Command, QString& User) const
 {
     User.clear();
+    // Without a server password nobody is let in, whatever was sent.
+    if (Password.isEmpty())
+        return false;
     if (!Command.contains(QLatin1String("U:")) && !Command.contains(QLatin1String("P:")))
         return false;
     const QString name = LoginField(Command, "U:");

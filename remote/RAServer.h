@@ -38,8 +38,9 @@ public:
     QString Password;
     QStringList Users;
 
-    // Valid when the block's "U:" name is one of Users (exactly) and its
-    // "P:" password equals Password; User is then the name, else empty.
+    // Valid when Password is set, the block's "U:" name is one of Users
+    // (exactly) and its "P:" password equals Password; User is then the
+    // name, else empty.
     bool CheckLogin(const QString& Command, QString& User) const;
 };
 

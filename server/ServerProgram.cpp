@@ -75,6 +75,8 @@ TServerProgram::TServerProgram()
     };
     FMainForm->ProgramFolder = QCoreApplication::applicationDirPath();
     FMainForm->FormCreate();
+    if (FDMServer->Password().isEmpty())
+        FMainForm->Log().Write(QStringLiteral("Warning"), QString(), TDMServer::kNoPasswordNote);
 }
 
 TServerProgram::~TServerProgram()

@@ -192,6 +192,7 @@ TEST_F(ServerProgram, SigtermWithALoggedInClientEndsCleanly)
                               " Disconnect       DL1ABC ", " End "})
         EXPECT_TRUE(log.contains(event)) << event << "\n" << log.toStdString();
     EXPECT_TRUE(log.endsWith(" End                         \r\n\r\n"));
+    EXPECT_FALSE(log.contains("no server password is set"));
     EXPECT_FALSE(QFile::exists(Runtime() + "/" + TSingleInstance::kLockName));
 }
 
@@ -202,6 +203,9 @@ TEST_F(ServerProgram, WithoutADisplayItRunsOffscreenAndCtrlCClosesIt)
     Stop(server, SIGINT);
     EXPECT_TRUE(server.readAllStandardError().contains("no display"));
     EXPECT_TRUE(Log().endsWith(" End                         \r\n\r\n"));
+    // No settings, so no password: the owner reads why nobody gets in.
+    EXPECT_EQ(Log().count(" Warning                     no server password is set: every login is refused\r\n"), 1)
+        << Log().toStdString();
 }
 
 TEST_F(ServerProgram, RunsUnderAVirtualDisplay)
