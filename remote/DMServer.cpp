@@ -14,8 +14,10 @@
 #include <QLoggingCategory>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <algorithm>
 
 Q_LOGGING_CATEGORY(lcRemoteServer, "mavrotel.remote.server", QtInfoMsg)
@@ -61,10 +63,14 @@ QString QuotedExec(const QString& path)
 TDMServer::TDMServer() : FLoginTimer(platform::CreateTimer(1000, false))
 {
     FLoginTimer->OnTimer = [this] { LoginTimerTimer(); };
+    FTally = std::make_unique<TEventTally>(
+        [this](const QString& Event, const QString& Call, const QString& Msg) { Raise(OnRemoteConnect, Event, Call, Msg); });
 }
 
 TDMServer::~TDMServer()
 {
+    for (const auto& c : FClients)
+        TWaitingConnections::Instance().Remove(c->WaitingId);
     if (FRemoteServer) {
         for (const auto& c : FClients)
             if (c->Thread)
@@ -188,6 +194,8 @@ void TDMServer::Open()
             while (QTcpSocket* s = FRemoteServer->nextPendingConnection())
                 RemoteServerConnect(s);
         });
+        QObject::connect(FRemoteServer.get(), &QTcpServer::acceptError, FRemoteServer.get(),
+                         [this](QAbstractSocket::SocketError) { AcceptError(); });
     }
     const quint16 port = ListenOnFreePort ? 0 : quint16(std::min(FPort, 65535));
     if (!FRemoteServer->listen(ListenAddress, port)) {
@@ -214,6 +222,7 @@ void TDMServer::Close()
     }
     RefreshClientList();
     FLoginTimer->SetEnabled(false);
+    FTally->Flush();
     if (Active())
         FRemoteServer->close();
 }
@@ -259,10 +268,11 @@ int TDMServer::WaitingForLogin() const
 void TDMServer::RemoteServerConnect(QTcpSocket* Socket)
 {
     if (WaitingForLogin() >= kMaxWaitingForLogin) {
-        qCWarning(lcRemoteServer) << "Too many connections waiting for login; one refused";
-        Socket->abort();
-        Socket->deleteLater();
-        return;
+        const auto oldest = std::find_if(FClients.begin(), FClients.end(),
+                                         [](const auto& c) { return !c->LoginOK && !c->Closing; });
+        Report(**oldest, QStringLiteral("Dropped"),
+               QStringLiteral("too many connections waiting for login: the oldest closed"));
+        DropWaiting(oldest->get());
     }
     auto client = std::make_unique<TSimpleClient>();
     client->Connected = platform::CurrentLocal();
@@ -271,6 +281,7 @@ void TDMServer::RemoteServerConnect(QTcpSocket* Socket)
     client->Thread = Socket;
     TSimpleClient& c = *client;
     FClients.push_back(std::move(client));
+    c.WaitingId = TWaitingConnections::Instance().Add([this, &c] { DropWaiting(&c); });
 
     QObject::connect(Socket, &QTcpSocket::readyRead, Socket, [this, Socket] { ReadClient(Socket); });
     QObject::connect(Socket, &QTcpSocket::disconnected, Socket, [this, Socket] {
@@ -283,7 +294,51 @@ void TDMServer::RemoteServerConnect(QTcpSocket* Socket)
 
     WriteLine(c, remote::WelcomeLine(FHostname));
     WriteLine(c, remote::kYourCallsign);
-    Raise(OnRemoteConnect, QStringLiteral("Connect Request"), QString(), QString());
+    Report(c, QStringLiteral("Connect Request"), QString());
+}
+
+void TDMServer::AcceptError()
+{
+    if (!FRemoteServer)
+        return;
+    Report(TSimpleClient(), QStringLiteral("Error"),
+           QStringLiteral("cannot accept a connection: %1").arg(FRemoteServer->errorString()));
+    // Qt stops accepting after a failed accept; room first, then on again.
+    // With nothing to close a pause keeps a full backlog from spinning.
+    const bool room = TWaitingConnections::Instance().CloseOldest();
+    QPointer<QTcpServer> server = FRemoteServer.get();
+    QTimer::singleShot(room ? 0 : kAcceptRetryMs, FRemoteServer.get(), [server] {
+        if (server && server->isListening())
+            server->resumeAccepting();
+    });
+}
+
+void TDMServer::Report(const TSimpleClient& Client, const QString& Event, const QString& Msg)
+{
+    if (Client.LoginOK)
+        Raise(OnRemoteConnect, Event, Client.Callsign, Msg);
+    else
+        FTally->Count(Event, Msg);
+}
+
+void TDMServer::StopWaiting(TSimpleClient& Client)
+{
+    TWaitingConnections::Instance().Remove(Client.WaitingId);
+    Client.WaitingId = 0;
+}
+
+void TDMServer::DropWaiting(TSimpleClient* Client)
+{
+    StopWaiting(*Client);
+    if (Client->Closing)
+        return;
+    Client->Closing = true;
+    if (QTcpSocket* s = Client->Thread) {
+        QObject::disconnect(s, nullptr, s, nullptr);
+        s->abort();
+        s->deleteLater();
+    }
+    RemoteServerDisconnect(Client);
 }
 
 void TDMServer::ReadClient(QTcpSocket* Socket)
@@ -399,8 +454,7 @@ void TDMServer::HandleLogin(TSimpleClient& Client, const QString& Payload)
         } else {
             WriteLine(Client, remote::kUserNotRegistered);
             CloseConnection(Client);
-            Raise(OnRemoteConnect, QStringLiteral("Disconnect"), Client.Callsign,
-                  QStringLiteral("User not registered"));
+            Report(Client, QStringLiteral("Disconnect"), QStringLiteral("User not registered"));
         }
         return;
     case remote::TLoginAnswer::Password:
@@ -410,6 +464,7 @@ void TDMServer::HandleLogin(TSimpleClient& Client, const QString& Payload)
         // nothing matches it.
         if (!Client.Password.isEmpty() && SamePassword(text, Client.Password)) {
             Client.LoginOK = true;
+            StopWaiting(Client);
             SendLoginLines(Client);
             if (!Client.Closing)
                 Raise(OnRemoteConnect, QStringLiteral("Connected"), Client.Callsign, QStringLiteral("Login OK"));
@@ -504,20 +559,23 @@ void TDMServer::CloseConnection(TSimpleClient& Client)
     if (Client.Closing)
         return;
     Client.Closing = true;
+    StopWaiting(Client);
     QTcpSocket* s = Client.Thread;
     if (!s)
         return;
     QObject::disconnect(s, nullptr, s, nullptr);
-    // The last lines (a refusal, the shutdown notice) reach the client also
-    // when the program is about to quit and no event loop runs again.
-    if (s->state() == QAbstractSocket::ConnectedState && s->bytesToWrite() > 0
-        && s->bytesToWrite() <= kMaxPendingOutput) {
-        s->flush();
-        if (s->bytesToWrite() > 0)
-            s->waitForBytesWritten(1000);
+    if (s->state() != QAbstractSocket::ConnectedState || s->bytesToWrite() > kMaxPendingOutput) {
+        s->abort();
+        s->deleteLater();
+        return;
     }
+    // The last lines (a refusal, the shutdown notice) go as far as the
+    // system takes them now, without waiting; the rest follow from the
+    // event loop, and a peer that reads nothing is cut off.
+    s->flush();
+    QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+    QTimer::singleShot(kCloseGraceMs, s, [s] { s->abort(); s->deleteLater(); });
     s->disconnectFromHost();
-    s->deleteLater();
 }
 
 void TDMServer::RemoteServerDisconnect(TSimpleClient* Client)
@@ -527,11 +585,13 @@ void TDMServer::RemoteServerDisconnect(TSimpleClient* Client)
     const auto it = std::find_if(FClients.begin(), FClients.end(), [Client](const auto& c) { return c.get() == Client; });
     if (it == FClients.end())
         return;
-    const QString call = Client->Callsign;
+    StopWaiting(*Client);
     if (QTcpSocket* s = Client->Thread)
         QObject::disconnect(s, nullptr, s, nullptr);
+    // The record goes before the lists hear of it.
+    const std::unique_ptr<TSimpleClient> gone = std::move(*it);
     FClients.erase(it);
-    Raise(OnRemoteConnect, QStringLiteral("Disconnect"), call, QStringLiteral("Disconnect"));
+    Report(*gone, QStringLiteral("Disconnect"), QStringLiteral("Disconnect"));
     RefreshClientList();
 }
 

@@ -13,6 +13,7 @@
 
 #include "core/DataModuleNeighbours.h"
 #include "core/RCTypes.h"
+#include "remote/DMServerGuard.h"
 #include "remote/RemoteProtocol.h"
 #include "shell/MainFormNeighbours.h"
 
@@ -53,6 +54,8 @@ struct TSimpleClient {
     int32_t SecondsWaiting = 0;
     // Closed by the server; nothing more is read from it or written to it.
     bool Closing = false;
+    // Its place among the connections waiting for login; 0 once off it.
+    uint64_t WaitingId = 0;
 };
 
 using TRemoteConnectEvent = std::function<void(const QString& Connected, const QString& Call, const QString& Msg)>;
@@ -60,8 +63,13 @@ using TRemoteConnectEvent = std::function<void(const QString& Connected, const Q
 class TDMServer : public IDMServer, public IMainRemoteServer {
 public:
     static constexpr int kLoginTimeoutSeconds = 60;
-    // Expected load: 50 clients logging in at the same instant.
+    // Expected load: 50 clients logging in at the same instant. One more
+    // closes the oldest waiting, so idle connections cannot lock users out.
     static constexpr int kMaxWaitingForLogin = 128;
+    // Accepting again after a failed accept when nothing could be closed.
+    static constexpr int kAcceptRetryMs = 250;
+    // How long a closed connection's last lines may take to leave.
+    static constexpr int kCloseGraceMs = 5000;
     // A client that reads nothing is cut off rather than held in memory.
     static constexpr qint64 kMaxPendingOutput = 1024 * 1024;
     static inline const QString kAutostartName = QStringLiteral("Mavrotel Server");
@@ -139,6 +147,13 @@ public:
 
 private:
     void RemoteServerConnect(QTcpSocket* Socket);
+    // The process is out of descriptors (or the like): make room, go on.
+    void AcceptError();
+    // Events of connections not logged in are summed up, not one line each.
+    void Report(const TSimpleClient& Client, const QString& Event, const QString& Msg);
+    // Closes a waiting connection at once, its record gone.
+    void DropWaiting(TSimpleClient* Client);
+    void StopWaiting(TSimpleClient& Client);
     void ReadClient(QTcpSocket* Socket);
     void RemoteServerExecute(TSimpleClient& Client, const QString& Line);
     void HandleLogin(TSimpleClient& Client, const QString& Payload);
@@ -171,6 +186,7 @@ private:
 
     std::unique_ptr<QTcpServer> FRemoteServer;
     std::unique_ptr<platform::TTimer> FLoginTimer;
+    std::unique_ptr<TEventTally> FTally;
     TNeighbourModules FModules;
     TRadioCommandSink* FCommandSink = nullptr;
     TSimpleClient* FReading = nullptr;

@@ -4,6 +4,7 @@
 #include "remote/RAAudio.h"
 
 #include <QLocale>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -71,7 +72,48 @@ QString TClientInfo::Peer() const
 
 // ---- network ----
 
-TRAServerNetwork::TRAServerNetwork() : FGuard(std::make_unique<QObject>()) {}
+TRAServerNetwork::TRAServerNetwork()
+    : FGuard(std::make_unique<QObject>()),
+      FTally(std::make_unique<TEventTally>([this](const QString& Event, const QString& User, const QString& Message) {
+          if (OnLog)
+              OnLog(Event, User, Message);
+      }))
+{
+}
+
+void TRAServerNetwork::Log(const QString& Event, const QString& Message) { FTally->Count(Event, Message); }
+
+void TRAServerNetwork::StopWaiting(TClientInfo& Client)
+{
+    TWaitingConnections::Instance().Remove(Client.WaitingId);
+    Client.WaitingId = 0;
+}
+
+void TRAServerNetwork::DropWaiting(TClientInfo& Client)
+{
+    StopWaiting(Client);
+    if (Client.Closing)
+        return;
+    Client.Closing = true;
+    QTcpSocket* socket = Client.PeerThread;
+    socket->abort();
+    Disconnected(socket);
+}
+
+void TRAServerNetwork::AcceptError()
+{
+    if (!FServer)
+        return;
+    Log(QStringLiteral("Error"), QStringLiteral("audio port: cannot accept a connection: %1").arg(FServer->errorString()));
+    // Qt stops accepting after a failed accept; room first, then on again.
+    // With nothing to close a pause keeps a full backlog from spinning.
+    const bool room = TWaitingConnections::Instance().CloseOldest();
+    QPointer<QTcpServer> server = FServer.get();
+    QTimer::singleShot(room ? 0 : kAcceptRetryMs, FServer.get(), [server] {
+        if (server && server->isListening())
+            server->resumeAccepting();
+    });
+}
 
 TRAServerNetwork::~TRAServerNetwork()
 {
@@ -80,6 +122,7 @@ TRAServerNetwork::~TRAServerNetwork()
     OnPTT = nullptr;
     OnConnectedUsers = nullptr;
     for (auto& c : FClientInfos) {
+        StopWaiting(*c);
         if (c->PeerThread) {
             QObject::disconnect(c->PeerThread, nullptr, nullptr, nullptr);
             c->PeerThread->abort();
@@ -116,10 +159,14 @@ void TRAServerNetwork::StartServer()
     FShutdown = false;
     FServer = std::make_unique<QTcpServer>();
     QObject::connect(FServer.get(), &QTcpServer::newConnection, FServer.get(), [this] { Connected(); });
+    QObject::connect(FServer.get(), &QTcpServer::acceptError, FServer.get(),
+                     [this](QAbstractSocket::SocketError) { AcceptError(); });
     FActive = FServer->listen(ListenAddress, ListenOnFreePort ? 0 : FPort);
     if (!FActive) {
         QString error = FServer->errorString();
         qCWarning(lcAudioServer, "cannot listen on port %u: %s", FPort, qPrintable(error));
+        if (OnLog)
+            OnLog(QStringLiteral("Error"), QString(), QStringLiteral("audio port %1: %2").arg(FPort).arg(error));
         FServer.reset();
         if (OnException)
             OnException(error);
@@ -151,6 +198,7 @@ void TRAServerNetwork::StopServer()
 {
     FShutdown = true;
     SendShutdownNotice();
+    FTally->Flush();
     if (FServer)
         FServer->close();
     FServer.reset();
@@ -221,6 +269,11 @@ void TRAServerNetwork::Connected()
     while (FServer && FServer->hasPendingConnections()) {
         QTcpSocket* socket = FServer->nextPendingConnection();
         socket->setParent(nullptr);
+        const auto waiting = [](const auto& c) { return !c->IsAuthenticated && !c->Closing; };
+        if (std::count_if(FClientInfos.begin(), FClientInfos.end(), waiting) >= kMaxWaitingForLogin) {
+            Log(QStringLiteral("Dropped"), QStringLiteral("too many audio links waiting for login: the oldest closed"));
+            DropWaiting(**std::find_if(FClientInfos.begin(), FClientInfos.end(), waiting));
+        }
         auto info = std::make_unique<TClientInfo>();
         info->PeerThread = socket;
         TClientInfo* client = info.get();
@@ -237,6 +290,7 @@ void TRAServerNetwork::Connected()
         if (OnConnect)
             OnConnect(*client);
         FClientInfos.push_back(std::move(info));
+        client->WaitingId = TWaitingConnections::Instance().Add([this, client] { DropWaiting(*client); });
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
             if (TClientInfo* c = Find(socket))
                 ReadClient(*c);
@@ -314,11 +368,13 @@ void TRAServerNetwork::HandleControl(TClientInfo& Client, const QString& Block)
             return;
         if (!valid) {
             qCInfo(lcAudioServer, "login refused from %s", qPrintable(Client.Peer()));
+            Log(QStringLiteral("Refused"), QStringLiteral("audio login refused"));
             Send(Client, ra::Prefix + QStringLiteral("D:Invalid user or password||"));
             CloseConnection(Client);
             return;
         }
         Client.IsAuthenticated = true;
+        StopWaiting(Client);
         Client.User = user;
         Client.LoginTimer->SetEnabled(false);
         TRACodec tx;
@@ -362,6 +418,7 @@ void TRAServerNetwork::CloseConnection(TClientInfo& Client)
     if (Client.Closing)
         return;
     Client.Closing = true;
+    StopWaiting(Client);
     // Lets what was written go first; the disconnect handler ends the record.
     QTcpSocket* socket = Client.PeerThread;
     if (socket->state() == QAbstractSocket::UnconnectedState)
@@ -383,6 +440,7 @@ void TRAServerNetwork::Disconnected(QTcpSocket* Socket)
     FGone.push_back(std::move(*it));
     FClientInfos.erase(it);
     gone->Closing = true;
+    StopWaiting(*gone);
     gone->LoginTimer->SetEnabled(false);
     QObject::disconnect(Socket, nullptr, nullptr, nullptr);
     Socket->deleteLater();
@@ -425,6 +483,10 @@ TRAServer::TRAServer() : FTrafficTimer(platform::CreateTimer(1000))
     FServerSocket.OnException = [this](const QString& text) {
         if (OnNetworkException)
             OnNetworkException(text);
+    };
+    FServerSocket.OnLog = [this](const QString& Event, const QString& User, const QString& Message) {
+        if (OnLog)
+            OnLog(Event, User, Message);
     };
     FServerSocket.OnActive = [this](bool active) {
         if (OnServerActive)

@@ -411,23 +411,37 @@ TEST_F(DMServerTest, NotLoggedInWithinAMinuteIsClosed)
     EXPECT_FALSE(fast->Closed);
 }
 
-TEST_F(DMServerTest, ConnectionsWaitingForLoginAreCapped)
+// Idle connections renewed before their time-out must not keep users out:
+// at the cap the oldest waiting one goes, the newest gets the prompt.
+TEST_F(DMServerTest, AtTheWaitingCapTheOldestGoesAndARealUserGetsIn)
 {
     Open();
-    std::vector<std::unique_ptr<RawClient>> waiting;
+    std::vector<std::unique_ptr<RawClient>> idle;
     // In groups, so the system's backlog of connections never overflows.
-    while (int(waiting.size()) < TDMServer::kMaxWaitingForLogin) {
+    while (int(idle.size()) < TDMServer::kMaxWaitingForLogin) {
         for (int i = 0; i < 32; ++i)
-            waiting.push_back(std::make_unique<RawClient>(server.ListeningPort()));
-        ASSERT_TRUE(WaitUntil([&] { return server.Clients().size() == waiting.size(); }));
+            idle.push_back(std::make_unique<RawClient>(server.ListeningPort()));
+        ASSERT_TRUE(WaitUntil([&] { return server.Clients().size() == idle.size(); }));
     }
-    RawClient refused(server.ListeningPort());
-    ASSERT_TRUE(refused.WaitClosed());
-    EXPECT_TRUE(refused.Lines.isEmpty());
-    // One logs in, which frees a place.
-    ASSERT_TRUE(waiting.front()->LogIn("DL1ABC", "secret"));
-    RawClient next(server.ListeningPort());
-    EXPECT_TRUE(next.WaitFor(remote::kYourCallsign));
+    events.clear();
+    RawClient user(server.ListeningPort());
+    ASSERT_TRUE(user.LogIn("DL1ABC", "secret"));
+    ASSERT_TRUE(idle[0]->WaitClosed());
+    EXPECT_FALSE(idle[1]->Closed);
+    EXPECT_EQ(int(server.Clients().size()), TDMServer::kMaxWaitingForLogin);
+
+    // The user's login freed a place; three more idle ones take it and push
+    // out the next two. The log hears of the first drop at once and of the
+    // rest as a count at the end of the second.
+    RawClient more1(server.ListeningPort()), more2(server.ListeningPort()), more3(server.ListeningPort());
+    ASSERT_TRUE(idle[1]->WaitClosed());
+    ASSERT_TRUE(idle[2]->WaitClosed());
+    const QString dropped = "Dropped//too many connections waiting for login: the oldest closed";
+    EXPECT_EQ(events.count(dropped), 1) << events.join('\n').toStdString();
+    timers.Advance(1000);
+    EXPECT_TRUE(events.contains(dropped + " (2 more)")) << events.join('\n').toStdString();
+    ASSERT_TRUE(user.Sync());
+    EXPECT_FALSE(user.Closed);
 }
 
 // --- Settings ---------------------------------------------------------------------------

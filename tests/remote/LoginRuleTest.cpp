@@ -126,4 +126,29 @@ TEST_F(LoginRuleTest, BothLinksLetInOnlyTheRightPasswordAndNeverWithoutOne)
     }
 }
 
+// Idle links renewed before their time-out must not keep users out: at
+// the cap the oldest waiting one goes, and the log hears of it.
+TEST_F(LoginRuleTest, AtTheAudioWaitingCapTheOldestGoesAndARealUserGetsIn)
+{
+    QStringList log;
+    audio->RAServer().OnLog = [&](const QString& e, const QString& u, const QString& m) { log << e + u'/' + u + u'/' + m; };
+    OpenWithPassword(QStringLiteral("Secret"));
+    const quint16 port = audio->RAServer().ServerSocket().ListeningPort();
+    const auto records = [&] { return audio->RAServer().ServerSocket().Clients().size(); };
+    std::vector<std::unique_ptr<AudioClient>> idle;
+    while (int(idle.size()) < TRAServerNetwork::kMaxWaitingForLogin) {
+        for (int i = 0; i < 32; ++i)
+            idle.push_back(std::make_unique<AudioClient>(port));
+        ASSERT_TRUE(WaitUntil([&] { return records() == idle.size(); }));
+    }
+    AudioClient user(port);
+    ASSERT_TRUE(idle[0]->WaitClosed());
+    user.Control(QStringLiteral("U:DL1ABC||P:Secret||"));
+    ASSERT_TRUE(user.WaitBlocks(1));
+    EXPECT_TRUE(user.Blocks[0].startsWith("C:")) << user.Blocks[0].toStdString();
+    EXPECT_EQ(audio->RAServer().ServerSocket().ConnectedUsersCount(), 1);
+    EXPECT_FALSE(idle[1]->Closed);
+    EXPECT_EQ(log, QStringList{"Dropped//too many audio links waiting for login: the oldest closed"});
+}
+
 } // namespace

@@ -404,9 +404,13 @@ TEST_F(RAServerTest, AFailedListenIsReported)
     module->RAServer().AudioPort = blocker.serverPort();
     QString error;
     module->RAServer().OnNetworkException = [&](const QString& t) { error = t; };
+    QStringList log;
+    module->RAServer().OnLog = [&](const QString& e, const QString& u, const QString& m) { log << e + u'/' + u + u'/' + m; };
     module->Open();
     EXPECT_FALSE(module->RAServer().Active());
     EXPECT_FALSE(error.isEmpty());
+    // The event log names the port and the whole reason.
+    EXPECT_EQ(log, QStringList{QStringLiteral("Error//audio port %1: %2").arg(blocker.serverPort()).arg(error)});
 }
 
 TEST(RAServer, TrafficTextInAFixedLocale)

@@ -1,0 +1,70 @@
+// What both servers of a remote base share against a hostile or unlucky
+// network: the connections not logged in yet, oldest first, across both
+// ports, and a tally that keeps repeated events to one log line a second.
+// Main thread only.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace platform {
+class TTimer;
+}
+
+// One line of a server's event log: event, user, message.
+using TServerLogEvent = std::function<void(const QString& Event, const QString& User, const QString& Message)>;
+
+// Connections of either server that have not logged in, in the order they
+// came. Descriptors belong to the process, not to a port: when one server
+// cannot accept, the oldest waiting connection of either server makes room.
+class TWaitingConnections {
+public:
+    static TWaitingConnections& Instance();
+
+    // Closes the connection; called at most once, and only while listed.
+    using TCloser = std::function<void()>;
+    // A connection starts waiting; the number names it for Remove.
+    uint64_t Add(TCloser Close);
+    // Logged in or gone; an unknown number does nothing.
+    void Remove(uint64_t Id);
+    // Closes the oldest waiting connection; false when there is none.
+    bool CloseOldest();
+    size_t Count() const { return FWaiting.size(); }
+
+private:
+    std::map<uint64_t, TCloser> FWaiting;
+    uint64_t FNext = 1;
+};
+
+// The first event of a kind goes to the log at once; more of the same kind
+// are counted and go as one line with their count at the end of each
+// second they keep coming.
+class TEventTally {
+public:
+    explicit TEventTally(TServerLogEvent Report);
+    ~TEventTally();
+    TEventTally(const TEventTally&) = delete;
+    TEventTally& operator=(const TEventTally&) = delete;
+
+    void Count(const QString& Event, const QString& Message);
+    // Counted events not yet reported go now (at a stop).
+    void Flush();
+
+private:
+    void Tick();
+
+    struct TKind {
+        QString Event;
+        QString Message;
+        int Pending = 0;
+        // Reported at once within the current second.
+        bool New = true;
+    };
+    TServerLogEvent FReport;
+    std::vector<TKind> FKinds;
+    std::unique_ptr<platform::TTimer> FTimer;
+};
