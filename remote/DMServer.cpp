@@ -65,6 +65,8 @@ TDMServer::TDMServer() : FLoginTimer(platform::CreateTimer(1000, false))
     FLoginTimer->OnTimer = [this] { LoginTimerTimer(); };
     FTally = std::make_unique<TEventTally>(
         [this](const QString& Event, const QString& Call, const QString& Msg) { Raise(OnRemoteConnect, Event, Call, Msg); });
+    FRadioQueue = std::make_unique<TRadioQueue>([this](const QString& Text) { WriteToRadio(Text); },
+                                                [this] { return RadioBytesPerSecond(); });
 }
 
 TDMServer::~TDMServer()
@@ -388,7 +390,11 @@ void TDMServer::RemoteServerExecute(TSimpleClient& Client, const QString& Line)
     IRemoteKeyer* keyer = FModules.Keyer;
     switch (l.Kind) {
     case remote::TServerLineKind::A0:
-        WriteToRadio(l.Payload);
+        if (!FRadioQueue->Add(&Client, l.Payload))
+            FTally->Count(QStringLiteral("Dropped"),
+                          QStringLiteral("radio commands from %1: more than %2 s of line time waiting")
+                              .arg(Client.Callsign)
+                              .arg(TRadioQueue::kShareSeconds));
         // A radio switched off falls silent: the station's engine takes a
         // client's power-off as it takes its own, or its panel stays lit.
         if (l.Payload == QLatin1String("PS0;") && engine.ComState() == TComState::csConnected) {
@@ -532,6 +538,15 @@ void TDMServer::HandleRTTY(QChar Letter, const QString& Argument)
     }
 }
 
+int TDMServer::RadioBytesPerSecond() const
+{
+    const platform::TComPort& port = DMFT2K().RadioComPort();
+    const int baud = port.BaudRate == platform::TBaudRate::brCustom ? port.CustomBaudRate
+                                                                     : platform::BaudRateValue(port.BaudRate);
+    // Eight data bits framed by a start and a stop bit.
+    return baud / 10;
+}
+
 void TDMServer::WriteToRadio(const QString& Text)
 {
     if (FCommandSink) {
@@ -586,6 +601,7 @@ void TDMServer::RemoteServerDisconnect(TSimpleClient* Client)
     if (it == FClients.end())
         return;
     StopWaiting(*Client);
+    FRadioQueue->Remove(Client);
     if (QTcpSocket* s = Client->Thread)
         QObject::disconnect(s, nullptr, s, nullptr);
     // The record goes before the lists hear of it.

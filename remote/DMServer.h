@@ -14,6 +14,7 @@
 #include "core/DataModuleNeighbours.h"
 #include "core/RCTypes.h"
 #include "remote/DMServerGuard.h"
+#include "remote/DMServerRadioQueue.h"
 #include "remote/RemoteProtocol.h"
 #include "shell/MainFormNeighbours.h"
 
@@ -117,6 +118,8 @@ public:
     const QStringList& Users() const { return FUsers; }
 
     const std::vector<std::unique_ptr<TSimpleClient>>& Clients() const { return FClients; }
+    // Clients' CAT text waiting for the radio, each client's on its own.
+    const TRadioQueue& RadioQueue() const { return *FRadioQueue; }
 
     // --- Wiring ------------------------------------------------------------------
     // The partners of the keyer, CW, voice-keyer and RTTY lines.
@@ -160,6 +163,8 @@ private:
     void SendLoginLines(TSimpleClient& Client);
     void HandleRTTY(QChar Letter, const QString& Argument);
     void WriteToRadio(const QString& Text);
+    // The radio port's line rate in bytes per second.
+    int RadioBytesPerSecond() const;
     // False when the line could not go or the client's output is over the
     // cap; the caller closes it.
     bool WriteLine(TSimpleClient& Client, const QString& Line);
@@ -187,6 +192,7 @@ private:
     std::unique_ptr<QTcpServer> FRemoteServer;
     std::unique_ptr<platform::TTimer> FLoginTimer;
     std::unique_ptr<TEventTally> FTally;
+    std::unique_ptr<TRadioQueue> FRadioQueue;
     TNeighbourModules FModules;
     TRadioCommandSink* FCommandSink = nullptr;
     TSimpleClient* FReading = nullptr;

@@ -305,6 +305,46 @@ TEST_F(DMServerTest, CATTextGoesToTheRadioByteForByteAndPowerOnAsThePair)
               (QList<QByteArray>{"FA00014250000;", "PS1;", "PS1;", "FB00007000000;", QByteArray("\xB0X;")}));
 }
 
+// A radio reads a few hundred bytes a second. A client sending far more
+// gets its share of waiting text and no more, and another client's command
+// (a TX0; above all) goes to the radio without waiting behind it.
+TEST_F(DMServerTest, AFloodingClientKeepsItsShareAndOthersStillReachTheRadio)
+{
+    station.Port->BaudRate = platform::TBaudRate::br4800; // 480 bytes a second
+    Open();
+    auto flooder = LoggedIn();
+    auto other = LoggedIn("DL2XYZ");
+    const TSimpleClient* flooding = server.Clients().front().get();
+    const QByteArray line = "A0:FA00014250000;\r\n"; // 14 bytes for the radio
+    const qint64 share = server.RadioQueue().Share();
+    ASSERT_EQ(share, 3 * 480);
+
+    for (int round = 0; round < 4; ++round) {
+        // Ten seconds of line time in one go, each round.
+        flooder->SendRaw(line.repeated(int(10 * 480 / 14)));
+        ASSERT_TRUE(flooder->Sync());
+        EXPECT_LE(server.RadioQueue().Waiting(flooding), share);
+        const qsizetype before = station.Port->Written.size();
+        other->Send("A0:TX0;");
+        ASSERT_TRUE(other->Sync());
+        timers.Advance(1000);
+        // Within a second of line time, and never more than the line carries.
+        EXPECT_TRUE(station.Port->Writes.contains("TX0;")) << "round " << round;
+        EXPECT_LE(station.Port->Written.size() - before, 480 + 14 + 4) << "round " << round;
+        station.Port->ClearWritten();
+    }
+    EXPECT_TRUE(events.contains("Dropped//radio commands from DL1ABC: more than 3 s of line time waiting"))
+        << events.join('\n').toStdString();
+
+    // Once the backlog has gone, the flooder is served again as anyone.
+    timers.Advance(4000);
+    EXPECT_EQ(server.RadioQueue().Waiting(flooding), 0);
+    station.Port->ClearWritten();
+    flooder->Send("A0:FB00007000000;");
+    ASSERT_TRUE(flooder->Sync());
+    EXPECT_EQ(station.Port->Writes, QList<QByteArray>{"FB00007000000;"});
+}
+
 TEST_F(DMServerTest, HeartbeatIsEchoedToItsSenderOnly)
 {
     Open();
