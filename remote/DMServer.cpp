@@ -283,7 +283,7 @@ void TDMServer::RemoteServerConnect(QTcpSocket* Socket)
     client->Thread = Socket;
     TSimpleClient& c = *client;
     FClients.push_back(std::move(client));
-    c.WaitingId = TWaitingConnections::Instance().Add([this, &c] { DropWaiting(&c); });
+    c.WaitingId = TWaitingConnections::Instance().Add(this, [this, &c] { DropWaiting(&c); });
 
     QObject::connect(Socket, &QTcpSocket::readyRead, Socket, [this, Socket] { ReadClient(Socket); });
     QObject::connect(Socket, &QTcpSocket::disconnected, Socket, [this, Socket] {
@@ -305,14 +305,7 @@ void TDMServer::AcceptError()
         return;
     Report(TSimpleClient(), QStringLiteral("Error"),
            QStringLiteral("cannot accept a connection: %1").arg(FRemoteServer->errorString()));
-    // Qt stops accepting after a failed accept; room first, then on again.
-    // With nothing to close a pause keeps a full backlog from spinning.
-    const bool room = TWaitingConnections::Instance().CloseOldest();
-    QPointer<QTcpServer> server = FRemoteServer.get();
-    QTimer::singleShot(room ? 0 : kAcceptRetryMs, FRemoteServer.get(), [server] {
-        if (server && server->isListening())
-            server->resumeAccepting();
-    });
+    RecoverFromAcceptError(*FRemoteServer, this, kAcceptRetryMs);
 }
 
 void TDMServer::Report(const TSimpleClient& Client, const QString& Event, const QString& Msg)

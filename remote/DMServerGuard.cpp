@@ -2,7 +2,11 @@
 
 #include "platform/core/Timer.h"
 
+#include <QPointer>
+#include <QTcpServer>
+#include <QTimer>
 #include <algorithm>
+#include <poll.h>
 
 TWaitingConnections& TWaitingConnections::Instance()
 {
@@ -10,24 +14,39 @@ TWaitingConnections& TWaitingConnections::Instance()
     return waiting;
 }
 
-uint64_t TWaitingConnections::Add(TCloser Close)
+uint64_t TWaitingConnections::Add(const void* Server, TCloser Close)
 {
     const uint64_t id = FNext++;
-    FWaiting.emplace(id, std::move(Close));
+    FWaiting.emplace(id, TEntry{Server, std::move(Close)});
     return id;
 }
 
 void TWaitingConnections::Remove(uint64_t Id) { FWaiting.erase(Id); }
 
-bool TWaitingConnections::CloseOldest()
+bool TWaitingConnections::CloseOldest(const void* Server)
 {
     if (FWaiting.empty())
         return false;
+    auto it = std::find_if(FWaiting.begin(), FWaiting.end(), [Server](const auto& e) { return e.second.Server == Server; });
+    if (it == FWaiting.end())
+        it = FWaiting.begin();
     // Unlisted first: the closer may end up in Remove.
-    TCloser close = std::move(FWaiting.begin()->second);
-    FWaiting.erase(FWaiting.begin());
+    TCloser close = std::move(it->second.Close);
+    FWaiting.erase(it);
     close();
     return true;
+}
+
+void RecoverFromAcceptError(QTcpServer& Server, const void* Owner, int RetryMs)
+{
+    pollfd listening{int(Server.socketDescriptor()), POLLIN, 0};
+    const bool waiting = ::poll(&listening, 1, 0) == 1 && (listening.revents & POLLIN);
+    const bool room = waiting && TWaitingConnections::Instance().CloseOldest(Owner);
+    QPointer<QTcpServer> server = &Server;
+    QTimer::singleShot(waiting && !room ? RetryMs : 0, &Server, [server] {
+        if (server && server->isListening())
+            server->resumeAccepting();
+    });
 }
 
 TEventTally::TEventTally(TServerLogEvent Report)

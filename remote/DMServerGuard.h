@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+class QTcpServer;
+
 namespace platform {
 class TTimer;
 }
@@ -20,25 +22,39 @@ using TServerLogEvent = std::function<void(const QString& Event, const QString& 
 
 // Connections of either server that have not logged in, in the order they
 // came. Descriptors belong to the process, not to a port: when one server
-// cannot accept, the oldest waiting connection of either server makes room.
+// cannot accept, its own oldest waiting connection makes room, or the other
+// server's when it has none (a flood on one port never pushes out a user
+// logging in on the other while the flooded one has its own to close).
 class TWaitingConnections {
 public:
     static TWaitingConnections& Instance();
 
     // Closes the connection; called at most once, and only while listed.
     using TCloser = std::function<void()>;
-    // A connection starts waiting; the number names it for Remove.
-    uint64_t Add(TCloser Close);
+    // A connection of Server starts waiting; the number names it for Remove.
+    uint64_t Add(const void* Server, TCloser Close);
     // Logged in or gone; an unknown number does nothing.
     void Remove(uint64_t Id);
-    // Closes the oldest waiting connection; false when there is none.
-    bool CloseOldest();
+    // Closes the oldest waiting connection of Server, else of any server;
+    // false when there is none.
+    bool CloseOldest(const void* Server);
     size_t Count() const { return FWaiting.size(); }
 
 private:
-    std::map<uint64_t, TCloser> FWaiting;
+    struct TEntry {
+        const void* Server;
+        TCloser Close;
+    };
+    std::map<uint64_t, TEntry> FWaiting;
     uint64_t FNext = 1;
 };
+
+// After a failed accept (Qt has stopped accepting): when a connection really
+// waits in the system's queue, the oldest waiting connection (Owner's first)
+// makes room; accepting resumes either way, after RetryMs when a connection
+// waits and nothing could be closed. Linux also fails an accept on an empty
+// queue once no descriptor is left, which must not cost anybody a place.
+void RecoverFromAcceptError(QTcpServer& Server, const void* Owner, int RetryMs);
 
 // The first event of a kind goes to the log at once; more of the same kind
 // are counted and go as one line with their count at the end of each

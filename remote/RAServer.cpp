@@ -105,14 +105,7 @@ void TRAServerNetwork::AcceptError()
     if (!FServer)
         return;
     Log(QStringLiteral("Error"), QStringLiteral("audio port: cannot accept a connection: %1").arg(FServer->errorString()));
-    // Qt stops accepting after a failed accept; room first, then on again.
-    // With nothing to close a pause keeps a full backlog from spinning.
-    const bool room = TWaitingConnections::Instance().CloseOldest();
-    QPointer<QTcpServer> server = FServer.get();
-    QTimer::singleShot(room ? 0 : kAcceptRetryMs, FServer.get(), [server] {
-        if (server && server->isListening())
-            server->resumeAccepting();
-    });
+    RecoverFromAcceptError(*FServer, this, kAcceptRetryMs);
 }
 
 TRAServerNetwork::~TRAServerNetwork()
@@ -290,7 +283,7 @@ void TRAServerNetwork::Connected()
         if (OnConnect)
             OnConnect(*client);
         FClientInfos.push_back(std::move(info));
-        client->WaitingId = TWaitingConnections::Instance().Add([this, client] { DropWaiting(*client); });
+        client->WaitingId = TWaitingConnections::Instance().Add(this, [this, client] { DropWaiting(*client); });
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
             if (TClientInfo* c = Find(socket))
                 ReadClient(*c);
