@@ -284,6 +284,10 @@ void TDMServer::RemoteServerConnect(QTcpSocket* Socket)
     TSimpleClient& c = *client;
     FClients.push_back(std::move(client));
     c.WaitingId = TWaitingConnections::Instance().Add(this, [this, &c] { DropWaiting(&c); });
+    // A client sending faster than its lines are handled is slowed by TCP
+    // itself, and each turn of the loop takes a bounded bite of its lines,
+    // so the other clients' lines are not stuck behind its flood.
+    Socket->setReadBufferSize(kReadBufferBytes);
 
     QObject::connect(Socket, &QTcpSocket::readyRead, Socket, [this, Socket] { ReadClient(Socket); });
     QObject::connect(Socket, &QTcpSocket::disconnected, Socket, [this, Socket] {

@@ -73,6 +73,8 @@ public:
     static constexpr int kCloseGraceMs = 5000;
     // A client that reads nothing is cut off rather than held in memory.
     static constexpr qint64 kMaxPendingOutput = 1024 * 1024;
+    // What is read from one client in one turn of the event loop.
+    static constexpr qint64 kReadBufferBytes = 16 * 1024;
     static inline const QString kAutostartName = QStringLiteral("Mavrotel Server");
     // Both links refuse every login while no password is set.
     static inline const QString kNoPasswordNote = QStringLiteral("no server password is set: every login is refused");
