@@ -451,6 +451,27 @@ TEST_F(DMServerTest, NotLoggedInWithinAMinuteIsClosed)
     EXPECT_FALSE(fast->Closed);
 }
 
+// Connections that never log in come by the thousand in a scan: they are
+// summed up once a second; what logged-in users do is reported one by one.
+TEST_F(DMServerTest, ConnectionsThatNeverLogInAreSummedUpUsersAreNot)
+{
+    Open();
+    std::vector<std::unique_ptr<RawClient>> strangers;
+    for (int i = 0; i < 5; ++i)
+        strangers.push_back(std::make_unique<RawClient>(server.ListeningPort()));
+    ASSERT_TRUE(WaitUntil([&] { return server.Clients().size() == 5; }));
+    auto a = LoggedIn();
+    auto b = LoggedIn();
+    EXPECT_EQ(events.count("Connect Request//"), 1) << events.join('\n').toStdString();
+    EXPECT_EQ(events.count("Connected/DL1ABC/Login OK"), 2);
+    strangers.clear();
+    ASSERT_TRUE(WaitUntil([&] { return server.Clients().size() == 2; }));
+    EXPECT_EQ(events.count("Disconnect//Disconnect"), 1);
+    timers.Advance(1000);
+    EXPECT_TRUE(events.contains("Connect Request//(6 more)")) << events.join('\n').toStdString();
+    EXPECT_TRUE(events.contains("Disconnect//Disconnect (4 more)")) << events.join('\n').toStdString();
+}
+
 // Idle connections renewed before their time-out must not keep users out:
 // at the cap the oldest waiting one goes, the newest gets the prompt.
 TEST_F(DMServerTest, AtTheWaitingCapTheOldestGoesAndARealUserGetsIn)
