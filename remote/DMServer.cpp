@@ -373,6 +373,7 @@ void TDMServer::RemoteServerExecute(TSimpleClient& Client, const QString& Line)
     if (!Client.LoginOK && ++Client.LoginSequence > 10) {
         WriteLine(Client, remote::kWrongLogin);
         CloseConnection(Client);
+        Report(Client, QStringLiteral("Disconnect"), QStringLiteral("Wrong Login"));
         return;
     }
     const remote::TServerLine l = remote::ParseServerLine(Line);

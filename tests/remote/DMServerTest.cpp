@@ -133,6 +133,7 @@ TEST_F(DMServerTest, TenLinesToLogInTheEleventhClosesEvenWithTheRightPassword)
     ASSERT_TRUE(c.WaitClosed());
     EXPECT_EQ(c.Lines.last(), remote::kWrongLogin);
     EXPECT_FALSE(c.Lines.contains(remote::kLoginOK));
+    EXPECT_TRUE(events.contains("Disconnect//Wrong Login")) << events.join('\n').toStdString();
 }
 
 TEST_F(DMServerTest, EmptyAnswersAndPasswordsBeforeAUserAreCountedButNeverLogIn)
