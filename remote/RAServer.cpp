@@ -4,7 +4,6 @@
 #include "remote/RAAudio.h"
 
 #include <QLocale>
-#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
