@@ -283,6 +283,9 @@ void TDMServer::RemoteServerConnect(QTcpSocket* Socket)
     TSimpleClient& c = *client;
     FClients.push_back(std::move(client));
     c.WaitingId = TWaitingConnections::Instance().Add(this, [this, &c] { DropWaiting(&c); });
+    if (TWaitingConnections::Instance().KeepSpareDescriptors(this, c.WaitingId))
+        Report(c, QStringLiteral("Dropped"),
+               QStringLiteral("few descriptors left: the oldest connection waiting for login closed"));
     // A client sending faster than its lines are handled is slowed by TCP
     // itself, and each turn of the loop takes a bounded bite of its lines,
     // so the other clients' lines are not stuck behind its flood.

@@ -6,7 +6,9 @@
 #include <QTcpServer>
 #include <QTimer>
 #include <algorithm>
+#include <dirent.h>
 #include <poll.h>
+#include <sys/resource.h>
 
 TWaitingConnections& TWaitingConnections::Instance()
 {
@@ -23,18 +25,50 @@ uint64_t TWaitingConnections::Add(const void* Server, TCloser Close)
 
 void TWaitingConnections::Remove(uint64_t Id) { FWaiting.erase(Id); }
 
-bool TWaitingConnections::CloseOldest(const void* Server)
+bool TWaitingConnections::CloseOldest(const void* Server, uint64_t Except)
 {
-    if (FWaiting.empty())
-        return false;
-    auto it = std::find_if(FWaiting.begin(), FWaiting.end(), [Server](const auto& e) { return e.second.Server == Server; });
+    auto it = std::find_if(FWaiting.begin(), FWaiting.end(),
+                           [&](const auto& e) { return e.second.Server == Server && e.first != Except; });
     if (it == FWaiting.end())
-        it = FWaiting.begin();
+        it = std::find_if(FWaiting.begin(), FWaiting.end(), [&](const auto& e) { return e.first != Except; });
+    if (it == FWaiting.end())
+        return false;
     // Unlisted first: the closer may end up in Remove.
     TCloser close = std::move(it->second.Close);
     FWaiting.erase(it);
     close();
     return true;
+}
+
+namespace {
+
+// Descriptors the process has open; the limit when they cannot be counted
+// (which happens when none is left).
+long long OpenDescriptors(long long Limit)
+{
+    DIR* dir = ::opendir("/proc/self/fd");
+    if (!dir)
+        return Limit;
+    long long count = 0;
+    while (const dirent* e = ::readdir(dir))
+        if (e->d_name[0] != '.')
+            ++count;
+    ::closedir(dir);
+    return count - 1; // the listing's own
+}
+
+} // namespace
+
+bool TWaitingConnections::KeepSpareDescriptors(const void* Server, uint64_t Id)
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return false;
+    const long long room = static_cast<long long>(limit.rlim_cur) - kSpareDescriptors;
+    bool closed = false;
+    for (long long open = OpenDescriptors(limit.rlim_cur); open > room && CloseOldest(Server, Id); --open)
+        closed = true;
+    return closed;
 }
 
 void RecoverFromAcceptError(QTcpServer& Server, const void* Owner, int RetryMs)

@@ -35,9 +35,16 @@ public:
     uint64_t Add(const void* Server, TCloser Close);
     // Logged in or gone; an unknown number does nothing.
     void Remove(uint64_t Id);
-    // Closes the oldest waiting connection of Server, else of any server;
-    // false when there is none.
-    bool CloseOldest(const void* Server);
+    // Closes the oldest waiting connection of Server, else of any server,
+    // never the one named Except; false when there is none.
+    bool CloseOldest(const void* Server, uint64_t Except = 0);
+    // A connection (Id) was just accepted: while fewer than
+    // kSpareDescriptors are left free, the oldest other waiting connections
+    // make room. True when one did. Without the room nothing more can be
+    // accepted, and the program's own needs (files, pipes, the sound server)
+    // start to fail.
+    bool KeepSpareDescriptors(const void* Server, uint64_t Id);
+    static constexpr int kSpareDescriptors = 32;
     size_t Count() const { return FWaiting.size(); }
 
 private:

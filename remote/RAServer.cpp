@@ -283,6 +283,8 @@ void TRAServerNetwork::Connected()
             OnConnect(*client);
         FClientInfos.push_back(std::move(info));
         client->WaitingId = TWaitingConnections::Instance().Add(this, [this, client] { DropWaiting(*client); });
+        if (TWaitingConnections::Instance().KeepSpareDescriptors(this, client->WaitingId))
+            Log(QStringLiteral("Dropped"), QStringLiteral("few descriptors left: the oldest link waiting for login closed"));
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
             if (TClientInfo* c = Find(socket))
                 ReadClient(*c);

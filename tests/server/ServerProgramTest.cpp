@@ -305,10 +305,10 @@ TEST_F(ServerProgram, AClientDrivesTheServersFldigiAfterLogin)
     EXPECT_TRUE(Log().contains("fldigi answers: fldigi 4.1.23")) << Log().toStdString();
 }
 
-// Out of descriptors (idle links to the audio port took the last ones, so
-// the control port's first accept fails): the program stays up, makes room
-// by closing the oldest link that has not logged in, and a real user gets
-// in on both ports.
+// Descriptors nearly gone (a lowered limit, idle links to the audio port
+// taking the last ones before the control port's first accept): the program
+// stays up, makes room by closing the oldest links that have not logged in,
+// and a real user gets in on both ports.
 TEST_F(ServerProgram, OutOfDescriptorsARealUserStillLogsInOnBothPorts)
 {
     const quint16 port = FreePort();
@@ -334,7 +334,9 @@ TEST_F(ServerProgram, OutOfDescriptorsARealUserStillLogsInOnBothPorts)
         idle.push_back(std::make_unique<QTcpSocket>());
         idle.back()->connectToHost(QHostAddress::LocalHost, audioPort);
     }
-    ASSERT_TRUE(WaitFor([&] { return Log().contains("cannot accept a connection"); })) << Log().toStdString();
+    ASSERT_TRUE(WaitFor([&] {
+        return Log().contains("few descriptors left") || Log().contains("cannot accept a connection");
+    })) << Log().toStdString();
 
     QTcpSocket client;
     client.connectToHost(QHostAddress::LocalHost, port);
