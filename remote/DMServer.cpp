@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <algorithm>
 
 Q_LOGGING_CATEGORY(lcRemoteServer, "mavrotel.remote.server", QtInfoMsg)
@@ -61,10 +62,16 @@ QString QuotedExec(const QString& path)
 TDMServer::TDMServer() : FLoginTimer(platform::CreateTimer(1000, false))
 {
     FLoginTimer->OnTimer = [this] { LoginTimerTimer(); };
+    FTally = std::make_unique<TEventTally>(
+        [this](const QString& Event, const QString& Call, const QString& Msg) { Raise(OnRemoteConnect, Event, Call, Msg); });
+    FRadioQueue = std::make_unique<TRadioQueue>([this](const QString& Text) { WriteToRadio(Text); },
+                                                [this] { return RadioBytesPerSecond(); });
 }
 
 TDMServer::~TDMServer()
 {
+    for (const auto& c : FClients)
+        TWaitingConnections::Instance().Remove(c->WaitingId);
     if (FRemoteServer) {
         for (const auto& c : FClients)
             if (c->Thread)
@@ -178,6 +185,8 @@ void TDMServer::Open()
     const TApplicationType role = Role ? Role() : DMIni().Application.ApplicationType;
     if (role != TApplicationType::isLocalAndRemoteServer && role != TApplicationType::isRemoteServer)
         return;
+    if (FPassword.isEmpty())
+        qCWarning(lcRemoteServer).noquote() << kNoPasswordNote;
     if (FHostname.isEmpty() || FPort <= 0 || Active())
         return;
     if (!FRemoteServer) {
@@ -186,6 +195,8 @@ void TDMServer::Open()
             while (QTcpSocket* s = FRemoteServer->nextPendingConnection())
                 RemoteServerConnect(s);
         });
+        QObject::connect(FRemoteServer.get(), &QTcpServer::acceptError, FRemoteServer.get(),
+                         [this](QAbstractSocket::SocketError) { AcceptError(); });
     }
     const quint16 port = ListenOnFreePort ? 0 : quint16(std::min(FPort, 65535));
     if (!FRemoteServer->listen(ListenAddress, port)) {
@@ -212,6 +223,7 @@ void TDMServer::Close()
     }
     RefreshClientList();
     FLoginTimer->SetEnabled(false);
+    FTally->Flush();
     if (Active())
         FRemoteServer->close();
 }
@@ -257,10 +269,11 @@ int TDMServer::WaitingForLogin() const
 void TDMServer::RemoteServerConnect(QTcpSocket* Socket)
 {
     if (WaitingForLogin() >= kMaxWaitingForLogin) {
-        qCWarning(lcRemoteServer) << "Too many connections waiting for login; one refused";
-        Socket->abort();
-        Socket->deleteLater();
-        return;
+        const auto oldest = std::find_if(FClients.begin(), FClients.end(),
+                                         [](const auto& c) { return !c->LoginOK && !c->Closing; });
+        Report(**oldest, QStringLiteral("Dropped"),
+               QStringLiteral("too many connections waiting for login: the oldest closed"));
+        DropWaiting(oldest->get());
     }
     auto client = std::make_unique<TSimpleClient>();
     client->Connected = platform::CurrentLocal();
@@ -269,6 +282,14 @@ void TDMServer::RemoteServerConnect(QTcpSocket* Socket)
     client->Thread = Socket;
     TSimpleClient& c = *client;
     FClients.push_back(std::move(client));
+    c.WaitingId = TWaitingConnections::Instance().Add(this, [this, &c] { DropWaiting(&c); });
+    if (TWaitingConnections::Instance().KeepSpareDescriptors(this, c.WaitingId))
+        Report(c, QStringLiteral("Dropped"),
+               QStringLiteral("few descriptors left: the oldest connection waiting for login closed"));
+    // A client sending faster than its lines are handled is slowed by TCP
+    // itself, and each turn of the loop takes a bounded bite of its lines,
+    // so the other clients' lines are not stuck behind its flood.
+    Socket->setReadBufferSize(kReadBufferBytes);
 
     QObject::connect(Socket, &QTcpSocket::readyRead, Socket, [this, Socket] { ReadClient(Socket); });
     QObject::connect(Socket, &QTcpSocket::disconnected, Socket, [this, Socket] {
@@ -281,7 +302,44 @@ void TDMServer::RemoteServerConnect(QTcpSocket* Socket)
 
     WriteLine(c, remote::WelcomeLine(FHostname));
     WriteLine(c, remote::kYourCallsign);
-    Raise(OnRemoteConnect, QStringLiteral("Connect Request"), QString(), QString());
+    Report(c, QStringLiteral("Connect Request"), QString());
+}
+
+void TDMServer::AcceptError()
+{
+    if (!FRemoteServer)
+        return;
+    Report(TSimpleClient(), QStringLiteral("Error"),
+           QStringLiteral("cannot accept a connection: %1").arg(FRemoteServer->errorString()));
+    RecoverFromAcceptError(*FRemoteServer, this, kAcceptRetryMs);
+}
+
+void TDMServer::Report(const TSimpleClient& Client, const QString& Event, const QString& Msg)
+{
+    if (Client.LoginOK)
+        Raise(OnRemoteConnect, Event, Client.Callsign, Msg);
+    else
+        FTally->Count(Event, Msg);
+}
+
+void TDMServer::StopWaiting(TSimpleClient& Client)
+{
+    TWaitingConnections::Instance().Remove(Client.WaitingId);
+    Client.WaitingId = 0;
+}
+
+void TDMServer::DropWaiting(TSimpleClient* Client)
+{
+    StopWaiting(*Client);
+    if (Client->Closing)
+        return;
+    Client->Closing = true;
+    if (QTcpSocket* s = Client->Thread) {
+        QObject::disconnect(s, nullptr, s, nullptr);
+        s->abort();
+        s->deleteLater();
+    }
+    RemoteServerDisconnect(Client);
 }
 
 void TDMServer::ReadClient(QTcpSocket* Socket)
@@ -317,6 +375,7 @@ void TDMServer::RemoteServerExecute(TSimpleClient& Client, const QString& Line)
     if (!Client.LoginOK && ++Client.LoginSequence > 10) {
         WriteLine(Client, remote::kWrongLogin);
         CloseConnection(Client);
+        Report(Client, QStringLiteral("Disconnect"), QStringLiteral("Wrong Login"));
         return;
     }
     const remote::TServerLine l = remote::ParseServerLine(Line);
@@ -331,7 +390,11 @@ void TDMServer::RemoteServerExecute(TSimpleClient& Client, const QString& Line)
     IRemoteKeyer* keyer = FModules.Keyer;
     switch (l.Kind) {
     case remote::TServerLineKind::A0:
-        WriteToRadio(l.Payload);
+        if (!FRadioQueue->Add(&Client, l.Payload))
+            FTally->Count(QStringLiteral("Dropped"),
+                          QStringLiteral("radio commands from %1: more than %2 s of line time waiting")
+                              .arg(Client.Callsign)
+                              .arg(TRadioQueue::kShareSeconds));
         // A radio switched off falls silent: the station's engine takes a
         // client's power-off as it takes its own, or its panel stays lit.
         if (l.Payload == QLatin1String("PS0;") && engine.ComState() == TComState::csConnected) {
@@ -397,8 +460,7 @@ void TDMServer::HandleLogin(TSimpleClient& Client, const QString& Payload)
         } else {
             WriteLine(Client, remote::kUserNotRegistered);
             CloseConnection(Client);
-            Raise(OnRemoteConnect, QStringLiteral("Disconnect"), Client.Callsign,
-                  QStringLiteral("User not registered"));
+            Report(Client, QStringLiteral("Disconnect"), QStringLiteral("User not registered"));
         }
         return;
     case remote::TLoginAnswer::Password:
@@ -408,6 +470,7 @@ void TDMServer::HandleLogin(TSimpleClient& Client, const QString& Payload)
         // nothing matches it.
         if (!Client.Password.isEmpty() && SamePassword(text, Client.Password)) {
             Client.LoginOK = true;
+            StopWaiting(Client);
             SendLoginLines(Client);
             if (!Client.Closing)
                 Raise(OnRemoteConnect, QStringLiteral("Connected"), Client.Callsign, QStringLiteral("Login OK"));
@@ -475,6 +538,15 @@ void TDMServer::HandleRTTY(QChar Letter, const QString& Argument)
     }
 }
 
+int TDMServer::RadioBytesPerSecond() const
+{
+    const platform::TComPort& port = DMFT2K().RadioComPort();
+    const int baud = port.BaudRate == platform::TBaudRate::brCustom ? port.CustomBaudRate
+                                                                     : platform::BaudRateValue(port.BaudRate);
+    // Eight data bits framed by a start and a stop bit.
+    return baud / 10;
+}
+
 void TDMServer::WriteToRadio(const QString& Text)
 {
     if (FCommandSink) {
@@ -502,20 +574,23 @@ void TDMServer::CloseConnection(TSimpleClient& Client)
     if (Client.Closing)
         return;
     Client.Closing = true;
+    StopWaiting(Client);
     QTcpSocket* s = Client.Thread;
     if (!s)
         return;
     QObject::disconnect(s, nullptr, s, nullptr);
-    // The last lines (a refusal, the shutdown notice) reach the client also
-    // when the program is about to quit and no event loop runs again.
-    if (s->state() == QAbstractSocket::ConnectedState && s->bytesToWrite() > 0
-        && s->bytesToWrite() <= kMaxPendingOutput) {
-        s->flush();
-        if (s->bytesToWrite() > 0)
-            s->waitForBytesWritten(1000);
+    if (s->state() != QAbstractSocket::ConnectedState || s->bytesToWrite() > kMaxPendingOutput) {
+        s->abort();
+        s->deleteLater();
+        return;
     }
+    // The last lines (a refusal, the shutdown notice) go as far as the
+    // system takes them now, without waiting; the rest follow from the
+    // event loop, and a peer that reads nothing is cut off.
+    s->flush();
+    QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+    QTimer::singleShot(kCloseGraceMs, s, [s] { s->abort(); s->deleteLater(); });
     s->disconnectFromHost();
-    s->deleteLater();
 }
 
 void TDMServer::RemoteServerDisconnect(TSimpleClient* Client)
@@ -525,11 +600,14 @@ void TDMServer::RemoteServerDisconnect(TSimpleClient* Client)
     const auto it = std::find_if(FClients.begin(), FClients.end(), [Client](const auto& c) { return c.get() == Client; });
     if (it == FClients.end())
         return;
-    const QString call = Client->Callsign;
+    StopWaiting(*Client);
+    FRadioQueue->Remove(Client);
     if (QTcpSocket* s = Client->Thread)
         QObject::disconnect(s, nullptr, s, nullptr);
+    // The record goes before the lists hear of it.
+    const std::unique_ptr<TSimpleClient> gone = std::move(*it);
     FClients.erase(it);
-    Raise(OnRemoteConnect, QStringLiteral("Disconnect"), call, QStringLiteral("Disconnect"));
+    Report(*gone, QStringLiteral("Disconnect"), QStringLiteral("Disconnect"));
     RefreshClientList();
 }
 

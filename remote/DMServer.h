@@ -14,6 +14,8 @@
 #include "core/DataModuleNeighbours.h"
 #include "core/RCTypes.h"
 #include "remote/MainFormNeighbours.h"
+#include "remote/DMServerGuard.h"
+#include "remote/DMServerRadioQueue.h"
 #include "remote/RemoteProtocol.h"
 
 #include <QDateTime>
@@ -53,6 +55,8 @@ struct TSimpleClient {
     int32_t SecondsWaiting = 0;
     // Closed by the server; nothing more is read from it or written to it.
     bool Closing = false;
+    // Its place among the connections waiting for login; 0 once off it.
+    uint64_t WaitingId = 0;
 };
 
 using TRemoteConnectEvent = std::function<void(const QString& Connected, const QString& Call, const QString& Msg)>;
@@ -60,11 +64,20 @@ using TRemoteConnectEvent = std::function<void(const QString& Connected, const Q
 class TDMServer : public IDMServer, public IMainRemoteServer {
 public:
     static constexpr int kLoginTimeoutSeconds = 60;
-    // Expected load: 50 clients logging in at the same instant.
+    // Expected load: 50 clients logging in at the same instant. One more
+    // closes the oldest waiting, so idle connections cannot lock users out.
     static constexpr int kMaxWaitingForLogin = 128;
+    // Accepting again after a failed accept when nothing could be closed.
+    static constexpr int kAcceptRetryMs = 250;
+    // How long a closed connection's last lines may take to leave.
+    static constexpr int kCloseGraceMs = 5000;
     // A client that reads nothing is cut off rather than held in memory.
     static constexpr qint64 kMaxPendingOutput = 1024 * 1024;
+    // What is read from one client in one turn of the event loop.
+    static constexpr qint64 kReadBufferBytes = 16 * 1024;
     static inline const QString kAutostartName = QStringLiteral("Mavrotel Server");
+    // Both links refuse every login while no password is set.
+    static inline const QString kNoPasswordNote = QStringLiteral("no server password is set: every login is refused");
 
     TDMServer();
     ~TDMServer() override;
@@ -107,6 +120,8 @@ public:
     const QStringList& Users() const { return FUsers; }
 
     const std::vector<std::unique_ptr<TSimpleClient>>& Clients() const { return FClients; }
+    // Clients' CAT text waiting for the radio, each client's on its own.
+    const TRadioQueue& RadioQueue() const { return *FRadioQueue; }
 
     // --- Wiring ------------------------------------------------------------------
     // The partners of the keyer, CW, voice-keyer and RTTY lines.
@@ -137,12 +152,21 @@ public:
 
 private:
     void RemoteServerConnect(QTcpSocket* Socket);
+    // The process is out of descriptors (or the like): make room, go on.
+    void AcceptError();
+    // Events of connections not logged in are summed up, not one line each.
+    void Report(const TSimpleClient& Client, const QString& Event, const QString& Msg);
+    // Closes a waiting connection at once, its record gone.
+    void DropWaiting(TSimpleClient* Client);
+    void StopWaiting(TSimpleClient& Client);
     void ReadClient(QTcpSocket* Socket);
     void RemoteServerExecute(TSimpleClient& Client, const QString& Line);
     void HandleLogin(TSimpleClient& Client, const QString& Payload);
     void SendLoginLines(TSimpleClient& Client);
     void HandleRTTY(QChar Letter, const QString& Argument);
     void WriteToRadio(const QString& Text);
+    // The radio port's line rate in bytes per second.
+    int RadioBytesPerSecond() const;
     // False when the line could not go or the client's output is over the
     // cap; the caller closes it.
     bool WriteLine(TSimpleClient& Client, const QString& Line);
@@ -169,6 +193,8 @@ private:
 
     std::unique_ptr<QTcpServer> FRemoteServer;
     std::unique_ptr<platform::TTimer> FLoginTimer;
+    std::unique_ptr<TEventTally> FTally;
+    std::unique_ptr<TRadioQueue> FRadioQueue;
     TNeighbourModules FModules;
     TRadioCommandSink* FCommandSink = nullptr;
     TSimpleClient* FReading = nullptr;

@@ -42,6 +42,9 @@ QString LoginField(const QString& Command, const char* Key)
 bool TRAAuthentication::CheckLogin(const QString& Command, QString& User) const
 {
     User.clear();
+    // Without a server password nobody is let in, whatever was sent.
+    if (Password.isEmpty())
+        return false;
     if (!Command.contains(QLatin1String("U:")) && !Command.contains(QLatin1String("P:")))
         return false;
     const QString name = LoginField(Command, "U:");
@@ -68,7 +71,41 @@ QString TClientInfo::Peer() const
 
 // ---- network ----
 
-TRAServerNetwork::TRAServerNetwork() : FGuard(std::make_unique<QObject>()) {}
+TRAServerNetwork::TRAServerNetwork()
+    : FGuard(std::make_unique<QObject>()),
+      FTally(std::make_unique<TEventTally>([this](const QString& Event, const QString& User, const QString& Message) {
+          if (OnLog)
+              OnLog(Event, User, Message);
+      }))
+{
+}
+
+void TRAServerNetwork::Log(const QString& Event, const QString& Message) { FTally->Count(Event, Message); }
+
+void TRAServerNetwork::StopWaiting(TClientInfo& Client)
+{
+    TWaitingConnections::Instance().Remove(Client.WaitingId);
+    Client.WaitingId = 0;
+}
+
+void TRAServerNetwork::DropWaiting(TClientInfo& Client)
+{
+    StopWaiting(Client);
+    if (Client.Closing)
+        return;
+    Client.Closing = true;
+    QTcpSocket* socket = Client.PeerThread;
+    socket->abort();
+    Disconnected(socket);
+}
+
+void TRAServerNetwork::AcceptError()
+{
+    if (!FServer)
+        return;
+    Log(QStringLiteral("Error"), QStringLiteral("audio port: cannot accept a connection: %1").arg(FServer->errorString()));
+    RecoverFromAcceptError(*FServer, this, kAcceptRetryMs);
+}
 
 TRAServerNetwork::~TRAServerNetwork()
 {
@@ -77,6 +114,7 @@ TRAServerNetwork::~TRAServerNetwork()
     OnPTT = nullptr;
     OnConnectedUsers = nullptr;
     for (auto& c : FClientInfos) {
+        StopWaiting(*c);
         if (c->PeerThread) {
             QObject::disconnect(c->PeerThread, nullptr, nullptr, nullptr);
             c->PeerThread->abort();
@@ -113,10 +151,14 @@ void TRAServerNetwork::StartServer()
     FShutdown = false;
     FServer = std::make_unique<QTcpServer>();
     QObject::connect(FServer.get(), &QTcpServer::newConnection, FServer.get(), [this] { Connected(); });
+    QObject::connect(FServer.get(), &QTcpServer::acceptError, FServer.get(),
+                     [this](QAbstractSocket::SocketError) { AcceptError(); });
     FActive = FServer->listen(ListenAddress, ListenOnFreePort ? 0 : FPort);
     if (!FActive) {
         QString error = FServer->errorString();
         qCWarning(lcAudioServer, "cannot listen on port %u: %s", FPort, qPrintable(error));
+        if (OnLog)
+            OnLog(QStringLiteral("Error"), QString(), QStringLiteral("audio port %1: %2").arg(FPort).arg(error));
         FServer.reset();
         if (OnException)
             OnException(error);
@@ -148,6 +190,7 @@ void TRAServerNetwork::StopServer()
 {
     FShutdown = true;
     SendShutdownNotice();
+    FTally->Flush();
     if (FServer)
         FServer->close();
     FServer.reset();
@@ -218,6 +261,11 @@ void TRAServerNetwork::Connected()
     while (FServer && FServer->hasPendingConnections()) {
         QTcpSocket* socket = FServer->nextPendingConnection();
         socket->setParent(nullptr);
+        const auto waiting = [](const auto& c) { return !c->IsAuthenticated && !c->Closing; };
+        if (std::count_if(FClientInfos.begin(), FClientInfos.end(), waiting) >= kMaxWaitingForLogin) {
+            Log(QStringLiteral("Dropped"), QStringLiteral("too many audio links waiting for login: the oldest closed"));
+            DropWaiting(**std::find_if(FClientInfos.begin(), FClientInfos.end(), waiting));
+        }
         auto info = std::make_unique<TClientInfo>();
         info->PeerThread = socket;
         TClientInfo* client = info.get();
@@ -234,6 +282,9 @@ void TRAServerNetwork::Connected()
         if (OnConnect)
             OnConnect(*client);
         FClientInfos.push_back(std::move(info));
+        client->WaitingId = TWaitingConnections::Instance().Add(this, [this, client] { DropWaiting(*client); });
+        if (TWaitingConnections::Instance().KeepSpareDescriptors(this, client->WaitingId))
+            Log(QStringLiteral("Dropped"), QStringLiteral("few descriptors left: the oldest link waiting for login closed"));
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
             if (TClientInfo* c = Find(socket))
                 ReadClient(*c);
@@ -311,11 +362,13 @@ void TRAServerNetwork::HandleControl(TClientInfo& Client, const QString& Block)
             return;
         if (!valid) {
             qCInfo(lcAudioServer, "login refused from %s", qPrintable(Client.Peer()));
+            Log(QStringLiteral("Refused"), QStringLiteral("audio login refused"));
             Send(Client, ra::Prefix + QStringLiteral("D:Invalid user or password||"));
             CloseConnection(Client);
             return;
         }
         Client.IsAuthenticated = true;
+        StopWaiting(Client);
         Client.User = user;
         Client.LoginTimer->SetEnabled(false);
         TRACodec tx;
@@ -359,6 +412,7 @@ void TRAServerNetwork::CloseConnection(TClientInfo& Client)
     if (Client.Closing)
         return;
     Client.Closing = true;
+    StopWaiting(Client);
     // Lets what was written go first; the disconnect handler ends the record.
     QTcpSocket* socket = Client.PeerThread;
     if (socket->state() == QAbstractSocket::UnconnectedState)
@@ -380,6 +434,7 @@ void TRAServerNetwork::Disconnected(QTcpSocket* Socket)
     FGone.push_back(std::move(*it));
     FClientInfos.erase(it);
     gone->Closing = true;
+    StopWaiting(*gone);
     gone->LoginTimer->SetEnabled(false);
     QObject::disconnect(Socket, nullptr, nullptr, nullptr);
     Socket->deleteLater();
@@ -422,6 +477,10 @@ TRAServer::TRAServer() : FTrafficTimer(platform::CreateTimer(1000))
     FServerSocket.OnException = [this](const QString& text) {
         if (OnNetworkException)
             OnNetworkException(text);
+    };
+    FServerSocket.OnLog = [this](const QString& Event, const QString& User, const QString& Message) {
+        if (OnLog)
+            OnLog(Event, User, Message);
     };
     FServerSocket.OnActive = [this](bool active) {
         if (OnServerActive)

@@ -10,6 +10,7 @@
 // while it is keyed nobody else's "P:" or audio counts.
 #pragma once
 
+#include "remote/DMServerGuard.h"
 #include "remote/RACodec.h"
 #include "remote/RATypes.h"
 #include "remote/RAWire.h"
@@ -38,8 +39,9 @@ public:
     QString Password;
     QStringList Users;
 
-    // Valid when the block's "U:" name is one of Users (exactly) and its
-    // "P:" password equals Password; User is then the name, else empty.
+    // Valid when Password is set, the block's "U:" name is one of Users
+    // (exactly) and its "P:" password equals Password; User is then the
+    // name, else empty.
     bool CheckLogin(const QString& Command, QString& User) const;
 };
 
@@ -58,6 +60,8 @@ struct TClientInfo {
     bool Closing = false;
     // Bytes taken from the socket so far, each handled before the next read.
     qint64 BytesRead = 0;
+    // Its place among the connections waiting for login; 0 once off it.
+    uint64_t WaitingId = 0;
 
     QString Peer() const;
 };
@@ -65,6 +69,10 @@ struct TClientInfo {
 class TRAServerNetwork {
 public:
     static constexpr int kLoginTimeoutMs = 15000;
+    // One more closes the oldest waiting, so idle links cannot lock users out.
+    static constexpr int kMaxWaitingForLogin = 128;
+    // Accepting again after a failed accept when nothing could be closed.
+    static constexpr int kAcceptRetryMs = 250;
     // A connection this far behind misses audio instead of growing memory.
     static constexpr qint64 kMaxPendingOutput = 256 * 1024;
 
@@ -110,9 +118,17 @@ public:
     TActiveEvent OnPTT;
     // Fills a new connection's transmit format before its login.
     std::function<void(TClientInfo& Client)> OnConnect;
+    // Lines for the event log: listen and accept failures, refusals and
+    // drops (repeated ones summed up once a second).
+    TServerLogEvent OnLog;
 
 private:
     void Connected();
+    void AcceptError();
+    void Log(const QString& Event, const QString& Message);
+    // Closes a connection not logged in at once.
+    void DropWaiting(TClientInfo& Client);
+    void StopWaiting(TClientInfo& Client);
     void ReadClient(TClientInfo& Client);
     void HandleMessage(TClientInfo& Client, const QByteArray& Payload);
     void HandleControl(TClientInfo& Client, const QString& Block);
@@ -129,6 +145,7 @@ private:
     // (one may still be in use further up the stack).
     std::vector<std::unique_ptr<TClientInfo>> FGone;
     std::unique_ptr<QObject> FGuard;
+    std::unique_ptr<TEventTally> FTally;
     bool FActive = false;
     int FConnectedUsersCount = 0;
     uint16_t FPort = 4000;
@@ -181,6 +198,8 @@ public:
     void SetOnNetworkTraffic(TTrafficEvent Value);
     TActiveEvent OnPTT;
     TActiveEvent OnServerActive;
+    // The network side's lines for the event log.
+    TServerLogEvent OnLog;
 
 private:
     void LoginRequest(const QString& Command, bool& ValidLogin, QString& User, QString& CodecMessage);

@@ -22,7 +22,7 @@ QByteArray TServerLog::Header()
 
 QString TServerLog::Clean(const QString& Text)
 {
-    QString out = Text.left(kMaxText);
+    QString out = Text;
     for (QChar& ch : out)
         if (ch.category() == QChar::Other_Control || ch == QChar::LineSeparator || ch == QChar::ParagraphSeparator)
             ch = u' ';
@@ -34,7 +34,7 @@ QString TServerLog::FormatLine(const QDateTime& Local, const QString& Event, con
 {
     return QStringLiteral("%1 %2 %3 %4")
         .arg(Local.toString(QStringLiteral("yyyy-MM-dd hh:mm")), Clean(Event).leftJustified(16),
-             Clean(User).leftJustified(10), Clean(Message));
+             Clean(User.left(kMaxText)).leftJustified(10), Clean(Message));
 }
 
 bool TServerLog::Open(const QString& Folder)
@@ -42,21 +42,40 @@ bool TServerLog::Open(const QString& Folder)
     Close();
     const QString name = QDir(Folder).filePath(QLatin1String(kFileName));
     FFile.setFileName(name);
-    const auto fail = [&](const QString& why) {
+    if (!QDir().mkpath(Folder)) {
+        std::fprintf(stderr, "MavrotelServer: no event log this run: %s: cannot create the folder\n",
+                     qUtf8Printable(QDir::toNativeSeparators(name)));
+        return false;
+    }
+    return OpenFile();
+}
+
+bool TServerLog::OpenFile()
+{
+    const QString name = FFile.fileName();
+    const bool existed = QFileInfo::exists(name);
+    if (!FFile.open(QIODevice::WriteOnly | QIODevice::Append)) {
         std::fprintf(stderr, "MavrotelServer: no event log this run: %s: %s\n",
-                     qUtf8Printable(QDir::toNativeSeparators(name)), qUtf8Printable(why));
+                     qUtf8Printable(QDir::toNativeSeparators(name)), qUtf8Printable(FFile.errorString()));
         FFile.close();
         return false;
-    };
-    if (!QDir().mkpath(Folder))
-        return fail(QStringLiteral("cannot create the folder"));
-    const bool existed = QFileInfo::exists(name);
-    if (!FFile.open(QIODevice::WriteOnly | QIODevice::Append))
-        return fail(FFile.errorString());
+    }
     FOpen = true;
     if (!existed)
         WriteBytes(Header(), true);
-    return FOpen || fail(QStringLiteral("cannot write"));
+    return FOpen;
+}
+
+bool TServerLog::Rotate()
+{
+    const QString name = FFile.fileName();
+    const QString old = QFileInfo(name).dir().filePath(QLatin1String(kOldFileName));
+    FFile.close();
+    FOpen = false;
+    QFile::remove(old);
+    if (!QFile::rename(name, old))
+        QFile::remove(name);
+    return OpenFile();
 }
 
 void TServerLog::Write(const QString& Event, const QString& User, const QString& Message)
@@ -67,7 +86,10 @@ void TServerLog::Write(const QString& Event, const QString& User, const QString&
         WriteBytes(kLineEnd, false);
         return;
     }
-    WriteBytes(FormatLine(platform::CurrentLocal(), Event, User, Message).toUtf8() + kLineEnd, true);
+    const QByteArray line = FormatLine(platform::CurrentLocal(), Event, User, Message).toUtf8() + kLineEnd;
+    if (FFile.size() + line.size() > MaxSize && !Rotate())
+        return;
+    WriteBytes(line, true);
 }
 
 void TServerLog::WriteBytes(const QByteArray& Bytes, bool Flush)

@@ -4,7 +4,9 @@
 // with a header and a line of dashes; an existing one is appended to.
 // Every line but an empty one is flushed at once, so a crash loses nothing
 // logged before it. A log that cannot be opened stays closed for the run
-// (said once on stderr); nothing else reports a failure. Main thread only.
+// (said once on stderr); nothing else reports a failure. At MaxSize the file
+// starts afresh and the one before is kept as "server_log.1.txt", so the
+// log never takes more than twice MaxSize. Main thread only.
 #pragma once
 
 #include <QByteArray>
@@ -15,8 +17,13 @@
 class TServerLog {
 public:
     static constexpr const char* kFileName = "server_log.txt";
-    // User and message texts come from the network: longer ones are cut.
+    static constexpr const char* kOldFileName = "server_log.1.txt";
+    // User names come from the network: longer ones are cut. The program's
+    // own events and messages are written whole.
     static constexpr int kMaxText = 64;
+    static constexpr qint64 kMaxSize = 10 * 1024 * 1024;
+
+    qint64 MaxSize = kMaxSize;
 
     TServerLog() = default;
     ~TServerLog();
@@ -37,10 +44,13 @@ public:
     // One event line without its line end, at the local time given.
     static QString FormatLine(const QDateTime& Local, const QString& Event, const QString& User,
                               const QString& Message);
-    // Control characters made blanks, cut at kMaxText.
+    // Control characters made blanks.
     static QString Clean(const QString& Text);
 
 private:
+    bool OpenFile();
+    // The file is full: it becomes the old one and a new one starts.
+    bool Rotate();
     void WriteBytes(const QByteArray& Bytes, bool Flush);
 
     QFile FFile;

@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <utility>
 
 TServerProgram::TServerProgram()
     : FDMIni(std::make_unique<TDMIni>()),
@@ -74,7 +75,18 @@ TServerProgram::TServerProgram()
         router.SetServerAudio(&audio->RAAudioIn(), &audio->RAAudioOut());
     };
     FMainForm->ProgramFolder = QCoreApplication::applicationDirPath();
+    // The audio server's lines; those of the start come once the log is open.
+    FDMAudioServer->RAServer().OnLog = [this](const QString& Event, const QString& User, const QString& Message) {
+        if (FMainForm->Log().IsOpen())
+            FMainForm->Log().Write(Event, User, Message);
+        else
+            FEarlyLog.push_back({Event, User, Message});
+    };
     FMainForm->FormCreate();
+    for (const auto& [event, user, message] : std::exchange(FEarlyLog, {}))
+        FMainForm->Log().Write(event, user, message);
+    if (FDMServer->Password().isEmpty())
+        FMainForm->Log().Write(QStringLiteral("Warning"), QString(), TDMServer::kNoPasswordNote);
 }
 
 TServerProgram::~TServerProgram()
@@ -82,6 +94,7 @@ TServerProgram::~TServerProgram()
     // A window that never closed still saves before the modules go.
     FMainForm->close();
     FDMRTTY->OnStatus = nullptr;
+    FDMAudioServer->RAServer().OnLog = nullptr;
     FMainForm.reset();
     FDM.reset();
     FDMAudioServer.reset();

@@ -6,7 +6,10 @@
 // with their own code; until then they are absent and skipped.
 #pragma once
 
+#include <QString>
+#include <array>
 #include <memory>
+#include <vector>
 
 class TCallbackForm;
 class TDM;
@@ -44,4 +47,6 @@ private:
     std::unique_ptr<TDMAudioServer> FDMAudioServer;
     std::unique_ptr<TDM> FDM;
     std::unique_ptr<TServerMainForm> FMainForm;
+    // Event-log lines from before the log opened.
+    std::vector<std::array<QString, 3>> FEarlyLog;
 };

@@ -148,6 +148,8 @@ bool TSerialComPort::Write(const QByteArray& data)
 {
     if (!port_->isOpen() || faultPending_)
         return false;
+    if (port_->bytesToWrite() + data.size() > kMaxWriteBacklog)
+        return false;
     return port_->write(data) == data.size();
 }
 

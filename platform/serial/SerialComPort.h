@@ -15,6 +15,11 @@ namespace platform {
 class TSerialComPort final : public QObject, public TComPort {
     Q_OBJECT
 public:
+    // A write that would leave more than this waiting for the line is
+    // refused: minutes of line time for any radio, and a bound on memory
+    // whatever floods the port.
+    static constexpr qint64 kMaxWriteBacklog = 64 * 1024;
+
     explicit TSerialComPort(QObject* parent = nullptr);
     // Closes the port without raising events.
     ~TSerialComPort() override;

@@ -3,6 +3,7 @@
 #include "remote/DMServer.h"
 
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -31,6 +32,12 @@ TSettingsUsersFrame::TSettingsUsersFrame(QWidget* parent) : TSettingsPage(QStrin
     form->addRow(QString(), new QLabel(QStringLiteral("one user name (call sign) per line")));
     form->addRow(settings::Caption(QStringLiteral("&Password"), PasswordEdit), PasswordEdit);
     Body()->addLayout(form);
+    NoPasswordNote = settings::Note(QStringLiteral("No server password is set: every login is refused, "
+                                                   "on the control port and on the audio port."));
+    NoPasswordNote->setObjectName(QStringLiteral("NoPasswordNote"));
+    Body()->addWidget(NoPasswordNote);
+    connect(PasswordEdit, &QLineEdit::textChanged, this,
+            [this](const QString& text) { NoPasswordNote->setVisible(text.isEmpty()); });
 }
 
 void TSettingsUsersFrame::Fill(const TSettingsModules& M)

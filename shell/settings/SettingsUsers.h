@@ -3,6 +3,7 @@
 
 #include "shell/settings/SettingsPage.h"
 
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -21,4 +22,6 @@ public:
 
     QPlainTextEdit* UsersMemo = nullptr;
     QLineEdit* PasswordEdit = nullptr;
+    // Shown while the password is empty: no login on either port.
+    QLabel* NoPasswordNote = nullptr;
 };

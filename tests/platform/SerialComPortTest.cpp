@@ -93,6 +93,28 @@ TEST_F(SerialComPortTest, OpensReceivesAndWrites)
     EXPECT_EQ(log.Count("open"), 1);
 }
 
+// Whatever floods the port, what waits for the line stays bounded: writes
+// beyond the backlog are refused until the line has taken what waits.
+TEST_F(SerialComPortTest, WritesBeyondTheBacklogAreRefusedUntilTheLineCatchesUp)
+{
+    OpenPort();
+    const QByteArray chunk(1000, 'x');
+    qint64 accepted = 0;
+    int refused = 0;
+    for (int i = 0; i < 200; ++i) {
+        if (port.Write(chunk))
+            accepted += chunk.size();
+        else
+            ++refused;
+    }
+    EXPECT_LE(accepted, TSerialComPort::kMaxWriteBacklog);
+    EXPECT_GE(accepted, TSerialComPort::kMaxWriteBacklog - chunk.size());
+    EXPECT_GT(refused, 0);
+    EXPECT_EQ(ReadMaster(pty, int(accepted)).size(), accepted);
+    EXPECT_TRUE(port.Write("FA;"));
+    EXPECT_EQ(ReadMaster(pty, 3), "FA;");
+}
+
 TEST_F(SerialComPortTest, ReadTakesAtMostWhatIsAskedAndLeavesTheRest)
 {
     port.OnRxChar = [](int) {}; // the listener reads nothing

@@ -133,6 +133,7 @@ TEST_F(DMServerTest, TenLinesToLogInTheEleventhClosesEvenWithTheRightPassword)
     ASSERT_TRUE(c.WaitClosed());
     EXPECT_EQ(c.Lines.last(), remote::kWrongLogin);
     EXPECT_FALSE(c.Lines.contains(remote::kLoginOK));
+    EXPECT_TRUE(events.contains("Disconnect//Wrong Login")) << events.join('\n').toStdString();
 }
 
 TEST_F(DMServerTest, EmptyAnswersAndPasswordsBeforeAUserAreCountedButNeverLogIn)
@@ -305,6 +306,46 @@ TEST_F(DMServerTest, CATTextGoesToTheRadioByteForByteAndPowerOnAsThePair)
               (QList<QByteArray>{"FA00014250000;", "PS1;", "PS1;", "FB00007000000;", QByteArray("\xB0X;")}));
 }
 
+// A radio reads a few hundred bytes a second. A client sending far more
+// gets its share of waiting text and no more, and another client's command
+// (a TX0; above all) goes to the radio without waiting behind it.
+TEST_F(DMServerTest, AFloodingClientKeepsItsShareAndOthersStillReachTheRadio)
+{
+    station.Port->BaudRate = platform::TBaudRate::br4800; // 480 bytes a second
+    Open();
+    auto flooder = LoggedIn();
+    auto other = LoggedIn("DL2XYZ");
+    const TSimpleClient* flooding = server.Clients().front().get();
+    const QByteArray line = "A0:FA00014250000;\r\n"; // 14 bytes for the radio
+    const qint64 share = server.RadioQueue().Share();
+    ASSERT_EQ(share, 3 * 480);
+
+    for (int round = 0; round < 4; ++round) {
+        // Ten seconds of line time in one go, each round.
+        flooder->SendRaw(line.repeated(int(10 * 480 / 14)));
+        ASSERT_TRUE(flooder->Sync());
+        EXPECT_LE(server.RadioQueue().Waiting(flooding), share);
+        const qsizetype before = station.Port->Written.size();
+        other->Send("A0:TX0;");
+        ASSERT_TRUE(other->Sync());
+        timers.Advance(1000);
+        // Within a second of line time, and never more than the line carries.
+        EXPECT_TRUE(station.Port->Writes.contains("TX0;")) << "round " << round;
+        EXPECT_LE(station.Port->Written.size() - before, 480 + 14 + 4) << "round " << round;
+        station.Port->ClearWritten();
+    }
+    EXPECT_TRUE(events.contains("Dropped//radio commands from DL1ABC: more than 3 s of line time waiting"))
+        << events.join('\n').toStdString();
+
+    // Once the backlog has gone, the flooder is served again as anyone.
+    timers.Advance(4000);
+    EXPECT_EQ(server.RadioQueue().Waiting(flooding), 0);
+    station.Port->ClearWritten();
+    flooder->Send("A0:FB00007000000;");
+    ASSERT_TRUE(flooder->Sync());
+    EXPECT_EQ(station.Port->Writes, QList<QByteArray>{"FB00007000000;"});
+}
+
 TEST_F(DMServerTest, HeartbeatIsEchoedToItsSenderOnly)
 {
     Open();
@@ -411,23 +452,58 @@ TEST_F(DMServerTest, NotLoggedInWithinAMinuteIsClosed)
     EXPECT_FALSE(fast->Closed);
 }
 
-TEST_F(DMServerTest, ConnectionsWaitingForLoginAreCapped)
+// Connections that never log in come by the thousand in a scan: they are
+// summed up once a second; what logged-in users do is reported one by one.
+TEST_F(DMServerTest, ConnectionsThatNeverLogInAreSummedUpUsersAreNot)
 {
     Open();
-    std::vector<std::unique_ptr<RawClient>> waiting;
+    std::vector<std::unique_ptr<RawClient>> strangers;
+    for (int i = 0; i < 5; ++i)
+        strangers.push_back(std::make_unique<RawClient>(server.ListeningPort()));
+    ASSERT_TRUE(WaitUntil([&] { return server.Clients().size() == 5; }));
+    auto a = LoggedIn();
+    auto b = LoggedIn();
+    EXPECT_EQ(events.count("Connect Request//"), 1) << events.join('\n').toStdString();
+    EXPECT_EQ(events.count("Connected/DL1ABC/Login OK"), 2);
+    strangers.clear();
+    ASSERT_TRUE(WaitUntil([&] { return server.Clients().size() == 2; }));
+    EXPECT_EQ(events.count("Disconnect//Disconnect"), 1);
+    timers.Advance(1000);
+    EXPECT_TRUE(events.contains("Connect Request//(6 more)")) << events.join('\n').toStdString();
+    EXPECT_TRUE(events.contains("Disconnect//Disconnect (4 more)")) << events.join('\n').toStdString();
+}
+
+// Idle connections renewed before their time-out must not keep users out:
+// at the cap the oldest waiting one goes, the newest gets the prompt.
+TEST_F(DMServerTest, AtTheWaitingCapTheOldestGoesAndARealUserGetsIn)
+{
+    Open();
+    std::vector<std::unique_ptr<RawClient>> idle;
     // In groups, so the system's backlog of connections never overflows.
-    while (int(waiting.size()) < TDMServer::kMaxWaitingForLogin) {
+    while (int(idle.size()) < TDMServer::kMaxWaitingForLogin) {
         for (int i = 0; i < 32; ++i)
-            waiting.push_back(std::make_unique<RawClient>(server.ListeningPort()));
-        ASSERT_TRUE(WaitUntil([&] { return server.Clients().size() == waiting.size(); }));
+            idle.push_back(std::make_unique<RawClient>(server.ListeningPort()));
+        ASSERT_TRUE(WaitUntil([&] { return server.Clients().size() == idle.size(); }));
     }
-    RawClient refused(server.ListeningPort());
-    ASSERT_TRUE(refused.WaitClosed());
-    EXPECT_TRUE(refused.Lines.isEmpty());
-    // One logs in, which frees a place.
-    ASSERT_TRUE(waiting.front()->LogIn("DL1ABC", "secret"));
-    RawClient next(server.ListeningPort());
-    EXPECT_TRUE(next.WaitFor(remote::kYourCallsign));
+    events.clear();
+    RawClient user(server.ListeningPort());
+    ASSERT_TRUE(user.LogIn("DL1ABC", "secret"));
+    ASSERT_TRUE(idle[0]->WaitClosed());
+    EXPECT_FALSE(idle[1]->Closed);
+    EXPECT_EQ(int(server.Clients().size()), TDMServer::kMaxWaitingForLogin);
+
+    // The user's login freed a place; three more idle ones take it and push
+    // out the next two. The log hears of the first drop at once and of the
+    // rest as a count at the end of the second.
+    RawClient more1(server.ListeningPort()), more2(server.ListeningPort()), more3(server.ListeningPort());
+    ASSERT_TRUE(idle[1]->WaitClosed());
+    ASSERT_TRUE(idle[2]->WaitClosed());
+    const QString dropped = "Dropped//too many connections waiting for login: the oldest closed";
+    EXPECT_EQ(events.count(dropped), 1) << events.join('\n').toStdString();
+    timers.Advance(1000);
+    EXPECT_TRUE(events.contains(dropped + " (2 more)")) << events.join('\n').toStdString();
+    ASSERT_TRUE(user.Sync());
+    EXPECT_FALSE(user.Closed);
 }
 
 // --- Settings ---------------------------------------------------------------------------

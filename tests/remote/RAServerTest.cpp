@@ -3,6 +3,7 @@
 #include "remote/RAServer.h"
 #include "remote/RAWire.h"
 #include "platform/serial/SerialComPort.h"
+#include "tests/remote/AudioTestClient.h"
 #include "tests/remote/RemoteTestSupport.h"
 #include "tests/support/FakeComPort.h"
 #include "tests/support/FakeWaveDevices.h"
@@ -23,42 +24,7 @@ using testsupport::WaitUntil;
 
 namespace {
 
-// An audio client that speaks the wire by hand.
-class AudioClient {
-public:
-    explicit AudioClient(quint16 port)
-    {
-        reader.OnMessage = [this](const QByteArray& m) {
-            if (m.size() == ra::ControlBlockBytes)
-                Blocks << ra::DecodeControlBlock(m).value_or(QStringLiteral("<not ours>")).trimmed();
-            else
-                Audio.push_back(m);
-        };
-        QObject::connect(&Socket, &QTcpSocket::readyRead, &Socket, [this] { reader.Feed(Socket.readAll()); });
-        QObject::connect(&Socket, &QTcpSocket::disconnected, &Socket, [this] { Closed = true; });
-        Socket.connectToHost(QHostAddress::LocalHost, port);
-        EXPECT_TRUE(Socket.waitForConnected(5000));
-    }
-    void Control(const QString& text) { Write(ra::FrameControlBlock(ra::Prefix + text)); }
-    void Write(const QByteArray& bytes) { Sent += Socket.write(bytes); }
-    void Login(const QString& user, const QString& password, const QString& codec = "PCM8||M:1||B:8")
-    {
-        Control(QStringLiteral("U:%1||P:%2||C:%3||").arg(user, password, codec));
-    }
-    void SendAudio(const QByteArray& data) { Write(ra::Frame(data)); }
-    bool WaitBlocks(int n) { return WaitUntil([&] { return Blocks.size() >= n; }); }
-    bool WaitAudio(size_t n) { return WaitUntil([&] { return Audio.size() >= n; }); }
-    bool WaitClosed() { return WaitUntil([&] { return Closed; }); }
-
-    QTcpSocket Socket;
-    QStringList Blocks;
-    std::vector<QByteArray> Audio;
-    bool Closed = false;
-    qint64 Sent = 0;
-
-private:
-    ra::TFrameReader reader;
-};
+using remotetest::AudioClient;
 
 class RAServerTest : public ::testing::Test {
 protected:
@@ -515,9 +481,13 @@ TEST_F(RAServerTest, AFailedListenIsReported)
     module->RAServer().AudioPort = blocker.serverPort();
     QString error;
     module->RAServer().OnNetworkException = [&](const QString& t) { error = t; };
+    QStringList log;
+    module->RAServer().OnLog = [&](const QString& e, const QString& u, const QString& m) { log << e + u'/' + u + u'/' + m; };
     module->Open();
     EXPECT_FALSE(module->RAServer().Active());
     EXPECT_FALSE(error.isEmpty());
+    // The event log names the port and the whole reason.
+    EXPECT_EQ(log, QStringList{QStringLiteral("Error//audio port %1: %2").arg(blocker.serverPort()).arg(error)});
 }
 
 TEST(RAServer, TrafficTextInAFixedLocale)

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -144,6 +145,50 @@ TEST_F(ServerLogTest, EventLinesAreOnDiskAtOnceTheEmptyLineWaits)
     EXPECT_TRUE(ReadAll(File()).endsWith("Login OK\r\n"));
     log.Close();
     EXPECT_TRUE(ReadAll(File()).endsWith("Login OK\r\n\r\n"));
+}
+
+// Only the user name comes from the network; the program's own messages,
+// however long, are written whole.
+TEST_F(ServerLogTest, OwnMessagesAreWrittenWhole)
+{
+    const QString own = QStringLiteral("audio port 4000: The bound address is already in use; the server stays off "
+                                       "until its settings change");
+    ASSERT_GT(own.size(), TServerLog::kMaxText);
+    TServerLog log;
+    ASSERT_TRUE(log.Open(dir.path()));
+    log.Write(QStringLiteral("Error"), QString(), own);
+    log.Close();
+    EXPECT_TRUE(ReadAll(File()).endsWith(" Error                       " + own.toUtf8() + "\r\n"));
+}
+
+// A log that fills up starts afresh; the full one is kept once, the one
+// before it goes, so the log stays within twice its size.
+TEST_F(ServerLogTest, AFullLogStartsAfreshKeepingOneOldFile)
+{
+    const QString old = QDir(dir.path()).filePath(QStringLiteral("server_log.1.txt"));
+    TServerLog log;
+    log.MaxSize = 1000;
+    ASSERT_TRUE(log.Open(dir.path()));
+    int written = 0;
+    while (!QFile::exists(old)) {
+        log.Write(QStringLiteral("Connect Request"), QString(), QStringLiteral("line %1").arg(++written));
+        ASSERT_LT(written, 100);
+    }
+    const QByteArray first = ReadAll(old);
+    EXPECT_LE(first.size(), 1000);
+    EXPECT_TRUE(first.startsWith(TServerLog::Header()));
+    EXPECT_TRUE(first.endsWith(QStringLiteral(" line %1\r\n").arg(written - 1).toUtf8()));
+    const QByteArray fresh = ReadAll(File());
+    EXPECT_EQ(fresh, TServerLog::Header() + Stamp() + " Connect Request             line " + QByteArray::number(written) + "\r\n");
+
+    // Twice more full: only the latest full file is kept, nothing grows past the limit.
+    for (int i = 0; i < 3 * written; ++i)
+        log.Write(QStringLiteral("Connect Request"), QString(), QStringLiteral("more %1").arg(i));
+    log.Close();
+    EXPECT_LE(QFileInfo(File()).size(), 1000 + 2);
+    EXPECT_LE(QFileInfo(old).size(), 1000);
+    EXPECT_FALSE(ReadAll(old).contains(" line "));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
 }
 
 } // namespace

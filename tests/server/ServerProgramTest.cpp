@@ -1,6 +1,7 @@
 // The built server program, started as a user would: one instance, the
 // session's end, the log and the settings file it leaves.
 #include "platform/core/IniFile.h"
+#include "remote/RAWire.h"
 #include "server/SingleInstance.h"
 #include "tests/accessories/RttyTestSupport.h"
 #include "tests/support/Pty.h"
@@ -19,6 +20,9 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -195,6 +199,7 @@ TEST_F(ServerProgram, SigtermWithALoggedInClientEndsCleanly)
                               " Disconnect       DL1ABC ", " End "})
         EXPECT_TRUE(log.contains(event)) << event << "\n" << log.toStdString();
     EXPECT_TRUE(log.endsWith(" End                         \r\n\r\n"));
+    EXPECT_FALSE(log.contains("no server password is set"));
     EXPECT_FALSE(QFile::exists(Runtime() + "/" + TSingleInstance::kLockName));
 }
 
@@ -205,6 +210,9 @@ TEST_F(ServerProgram, WithoutADisplayItRunsOffscreenAndCtrlCClosesIt)
     Stop(server, SIGINT);
     EXPECT_TRUE(server.readAllStandardError().contains("no display"));
     EXPECT_TRUE(Log().endsWith(" End                         \r\n\r\n"));
+    // No settings, so no password: the owner reads why nobody gets in.
+    EXPECT_EQ(Log().count(" Warning                     no server password is set: every login is refused\r\n"), 1)
+        << Log().toStdString();
 }
 
 TEST_F(ServerProgram, RunsUnderAVirtualDisplay)
@@ -318,3 +326,69 @@ TEST_F(ServerProgram, AClientDrivesTheServersFldigiAfterLogin)
     Stop(server, SIGTERM);
     EXPECT_TRUE(Log().contains("fldigi answers: fldigi 4.1.23")) << Log().toStdString();
 }
+
+// Descriptors nearly gone (a lowered limit, idle links to the audio port
+// taking the last ones before the control port's first accept): the program
+// stays up, makes room by closing the oldest links that have not logged in,
+// and a real user gets in on both ports.
+TEST_F(ServerProgram, OutOfDescriptorsARealUserStillLogsInOnBothPorts)
+{
+    const quint16 port = FreePort();
+    const quint16 audioPort = FreePort();
+    ASSERT_NE(port, 0);
+    ASSERT_NE(audioPort, 0);
+    WriteSettings("[Server]\nHostname=station\nPort=" + QByteArray::number(port)
+                  + "\nPwd=secret\n[ServerUsers]\nUser0=DL1ABC\n[RemAudServer]\nActivateServer=1\nAudioPort="
+                  + QByteArray::number(audioPort) + "\n");
+    QProcess server;
+    Start(server);
+    const pid_t pid = pid_t(server.processId());
+    const auto openFiles = [&] {
+        return QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size();
+    };
+    rlimit limit{};
+    ASSERT_EQ(::prlimit(pid, RLIMIT_NOFILE, nullptr, &limit), 0);
+    limit.rlim_cur = rlim_t(openFiles() + 8);
+    ASSERT_EQ(::prlimit(pid, RLIMIT_NOFILE, &limit, nullptr), 0);
+
+    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    for (int i = 0; i < 24; ++i) {
+        idle.push_back(std::make_unique<QTcpSocket>());
+        idle.back()->connectToHost(QHostAddress::LocalHost, audioPort);
+    }
+    ASSERT_TRUE(WaitFor([&] {
+        return Log().contains("few descriptors left") || Log().contains("cannot accept a connection");
+    })) << Log().toStdString();
+
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, port);
+    QByteArray heard;
+    const auto hear = [&](const char* text) {
+        return WaitFor([&] {
+            heard += client.readAll();
+            return heard.contains(text);
+        });
+    };
+    ASSERT_TRUE(hear("Your Callsign")) << Log().toStdString();
+    client.write("MG:Callsign DL1ABC\r\n");
+    ASSERT_TRUE(hear("Your Password"));
+    client.write("MG:Password secret\r\n");
+    ASSERT_TRUE(hear("MG:Login OK"));
+
+    QTcpSocket audio;
+    audio.connectToHost(QHostAddress::LocalHost, audioPort);
+    QByteArray blocks;
+    ra::TFrameReader reader;
+    reader.OnMessage = [&](const QByteArray& m) {
+        if (m.size() == ra::ControlBlockBytes)
+            blocks += ra::DecodeControlBlock(m).value_or(QString()).toUtf8() + '\n';
+    };
+    QObject::connect(&audio, &QTcpSocket::readyRead, &audio, [&] { reader.Feed(audio.readAll()); });
+    audio.write(ra::FrameControlBlock(ra::Prefix + QStringLiteral("U:DL1ABC||P:secret||C:PCM8||M:1||B:8||")));
+    ASSERT_TRUE(WaitFor([&] { return blocks.contains("C:PCM8"); })) << blocks.toStdString() << Log().toStdString();
+
+    EXPECT_EQ(server.state(), QProcess::Running);
+    Stop(server, SIGTERM);
+    EXPECT_TRUE(Log().contains(" Connected        DL1ABC     Login OK\r\n"));
+}
+

@@ -208,4 +208,20 @@ TEST(UsersPage, ListIsUpperCaseSortedWithoutBlanksOrDuplicates)
     EXPECT_EQ(page.Validate()->Field, page.UsersMemo);
 }
 
+// The page where the password is set says so while there is none: without
+// it both servers refuse every login.
+TEST(UsersPage, AnEmptyPasswordIsPointedOut)
+{
+    TSettingsUsersFrame page;
+    const struct {
+        const char* password;
+        bool noted;
+    } cases[] = {{"", true}, {"pw", false}, {"", true}, {" ", false}};
+    for (const auto& c : cases) {
+        page.PasswordEdit->setText(QString::fromLatin1(c.password));
+        EXPECT_EQ(page.NoPasswordNote->isVisibleTo(&page), c.noted) << '"' << c.password << '"';
+    }
+    EXPECT_TRUE(page.NoPasswordNote->text().contains("every login is refused"));
+}
+
 } // namespace
