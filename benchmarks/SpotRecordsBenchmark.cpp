@@ -1,9 +1,10 @@
 // How fast the two per-spot steps run that every cluster line goes
 // through: resolving the call to its country and cleaning the comment.
-// The spot engine's goal of 200,000 spots a second rests on both, so each
+// The spot engine's goal of 250,000 spots a second rests on both, so each
 // must manage well over that on one core: 1,000,000 resolutions and
-// 500,000 comments a second. The reference is one hash probe of the whole
-// upper-cased call, the least any resolution can cost.
+// 500,000 comments a second. The references: one hash probe of the whole
+// upper-cased call, the least any resolution can cost, and a copy of each
+// comment, the least any cleaning can cost.
 #include "dxcluster/DXCallParser.h"
 #include "dxcluster/DXDataFiles.h"
 #include "dxcluster/DXSpot.h"
@@ -157,6 +158,46 @@ void BM_DefineCleanComment(benchmark::State& state)
     state.counters["comments_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DefineCleanComment);
+
+// The reference for the cleaner: a deep copy of each of the same comments,
+// the least any cleaning that returns a new text can cost.
+void BM_CopyCommentReference(benchmark::State& state)
+{
+    const std::vector<QString> comments = UniqueComments();
+    size_t i = 0;
+    for (auto _ : state) {
+        const QString& c = comments[i];
+        QString copy(c.constData(), c.size());
+        benchmark::DoNotOptimize(copy.data_ptr().data());
+        if (++i == comments.size())
+            i = 0;
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["comments_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_CopyCommentReference);
+
+// Cleaning against copying the same 100,000 comments, timed side by side.
+void BM_CleanToCopyRatio(benchmark::State& state)
+{
+    const std::vector<QString> comments = UniqueComments();
+    TDXSpotComment cleaner;
+    double ratio = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (const QString& c : comments)
+            benchmark::DoNotOptimize(cleaner.DefineCleanComment(c, QStringLiteral("QX1AA")));
+        const auto t1 = std::chrono::steady_clock::now();
+        for (const QString& c : comments) {
+            QString copy(c.constData(), c.size());
+            benchmark::DoNotOptimize(copy.data_ptr().data());
+        }
+        const auto t2 = std::chrono::steady_clock::now();
+        ratio = std::chrono::duration<double>(t1 - t0).count() / std::chrono::duration<double>(t2 - t1).count();
+    }
+    state.counters["clean_over_copy"] = ratio;
+}
+BENCHMARK(BM_CleanToCopyRatio)->Iterations(5);
 
 // Comments as a skimmer repeats them, mostly from the cleaner's memory.
 void BM_DefineCleanCommentRepeated(benchmark::State& state)
