@@ -299,7 +299,8 @@ void TDXSpots::AddDXLine(const QString& ALine)
 {
     SetShowDX(false);
     TDXSpot spot;
-    spot.SetFrequencyAsString(ALine.mid(14, 12).trimmed());
+    const QStringView line(ALine);
+    spot.SetFrequencyAsString(line.mid(14, 12).trimmed().toString());
     if (spot.Band() == TBand::bdAll)
         return; // no band: dropped without a trace
 
@@ -315,13 +316,13 @@ void TDXSpots::AddDXLine(const QString& ALine)
 
     if (ALine.size() > 74 && (ALine.at(74) == u'Z' || ALine.at(74) == u'z')) {
         bool okH = false, okM = false;
-        const int hour = ALine.mid(70, 2).toInt(&okH);
-        const int minute = ALine.mid(72, 2).toInt(&okM);
+        const int hour = line.mid(70, 2).toInt(&okH);
+        const int minute = line.mid(72, 2).toInt(&okM);
         if (okH && okM && hour >= 0 && hour < 24 && minute >= 0 && minute < 60)
             spot.TimeStamp = StampedToday(hour, minute);
     }
-    spot.SetCall(ALine.mid(26, 13).trimmed());
-    spot.SetComments(ALine.mid(39, 31).trimmed());
+    spot.SetCall(line.mid(26, 13).trimmed().toString());
+    spot.SetComments(line.mid(39, 31).trimmed().toString());
     if (CompleteDXSpot(spot)) {
         spot.AddDXSpot = true;
         AddToSpotLists(spot, true);
@@ -426,11 +427,13 @@ uint16_t TDXSpots::NextSpotID()
 void TDXSpots::AddToSpotLists(TDXSpot& ASpot, bool AddOnTop)
 {
     ASpot.ID = NextSpotID();
-    auto record = std::make_unique<TSpot>();
+    std::unique_ptr<TSpot> record = BandmapSpotList.NewRecord();
     ASpot.CopyToTSpot(*record);
     std::unique_ptr<TSpot> copy;
-    if (ASpot.AddDXSpot)
-        copy = std::make_unique<TSpot>(*record);
+    if (ASpot.AddDXSpot) {
+        copy = SpotList.NewRecord();
+        *copy = *record;
+    }
     if (BandmapSpotList.InsertNewSpot(record, AddOnTop) && !FShowDX)
         Raise(OnBandmapChange);
     if (copy) {
@@ -473,6 +476,7 @@ void TDXSpots::LoadWantedList(const QString& FilePath)
     FWantedList.clear();
     FWantedListPrefix.clear();
     FWantedPrefixOf.clear();
+    FWantedByFirst.clear();
     if (!QFileInfo::exists(FilePath))
         return;
     FWantedListPrefix << QStringLiteral("- all -");
@@ -495,6 +499,8 @@ void TDXSpots::LoadWantedList(const QString& FilePath)
         }
         FWantedList << line;
         FWantedPrefixOf.push_back(line.left(line.indexOf(u';')));
+        if (!FWantedPrefixOf.back().isEmpty()) // an empty prefix is no one's
+            FWantedByFirst[FWantedPrefixOf.back().front().unicode()].push_back(FWantedList.size() - 1);
     }
     Raise(OnUpdateWantedList, FWantedListPrefix);
     UpdateWantedSpots();
@@ -511,11 +517,13 @@ void TDXSpots::UpdateWantedSpots()
 
 bool TDXSpots::IsWantedSpot(const QString& ACall, TBand ABand) const
 {
-    if (ABand == TBand::bd4 || ABand == TBand::bd2 || ABand == TBand::bd70c)
+    if (ABand == TBand::bd4 || ABand == TBand::bd2 || ABand == TBand::bd70c || ACall.isEmpty())
         return false;
-    for (qsizetype i = 0; i < FWantedList.size(); ++i) {
-        const QString& prefix = FWantedPrefixOf[size_t(i)];
-        if (prefix.isEmpty() || !ACall.startsWith(prefix))
+    const auto bucket = FWantedByFirst.find(ACall.front().unicode());
+    if (bucket == FWantedByFirst.end())
+        return false;
+    for (const qsizetype i : bucket->second) {
+        if (!ACall.startsWith(FWantedPrefixOf[size_t(i)]))
             continue;
         const QString& line = FWantedList[i];
         if (ABand != TBand::bdAll && !line.contains(kMetreFields[int(ABand)]))
@@ -531,8 +539,9 @@ bool TDXSpots::IsBeaconSpot(const TDXSpot& ASpot)
         return true;
     if (ASpot.Band() == TBand::bd6 && ASpot.FrequencyA() >= 50001000 && ASpot.FrequencyA() <= 50069999)
         return true;
-    const QString comment = ASpot.Comments().toUpper();
-    return comment.contains(QLatin1String("BEACON")) || comment.contains(QLatin1String("BCN"));
+    const QString& comment = ASpot.Comments();
+    return comment.contains(QLatin1String("BEACON"), Qt::CaseInsensitive)
+           || comment.contains(QLatin1String("BCN"), Qt::CaseInsensitive);
 }
 
 void TDXSpots::DoLogQSO(const QString& ACall, TBand ABand, TModeType AModeType)
