@@ -2,7 +2,7 @@
 // 1,000,000 lines of about 20,000 calls on every band with realistic
 // comments, WWV reports and talk mixed in, each parsed, resolved on the
 // fixture country data, classified, checked against a 10,000-QSO worked-
-// before index and a 50-line wanted list, and filed. Goal: 200,000 spots a
+// before index and a 50-line wanted list, and filed. Goal: 250,000 spots a
 // second on one core. References: the telnet filter and line splitter alone
 // on the same bytes, and a busy cluster's peak of about 50 spots a second.
 // The list sizes and the resident memory after 100,000 and 1,000,000 lines

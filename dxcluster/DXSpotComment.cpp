@@ -539,7 +539,7 @@ QString TDXSpotComment::Clean(const QString& AComment)
     ReplaceWhilePresent(s, upper, "UPUP", " up ");
 
     Pad(s, 1, 1);
-    UpperInto(s, upper);
+    Pad(upper, 1, 1);
     static const auto fillers = UpperForms(kFillers);
     TPairs pairs(upper);
     for (const Text& phrase : fillers) {

@@ -6,7 +6,9 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace {
 
@@ -62,6 +64,27 @@ const QLatin1String kMetreFields[] = {QLatin1String(""),      QLatin1String(";16
                                       QLatin1String(";20;"),  QLatin1String(";17;"),  QLatin1String(";15;"),
                                       QLatin1String(";12;"),  QLatin1String(";10;"),  QLatin1String(";6;")};
 
+// Whether an upper-case ASCII word occurs in a text, letters in either
+// case; no other character folds to an ASCII letter of these words.
+bool ContainsAsciiNoCase(QStringView text, std::string_view word)
+{
+    const qsizetype n = qsizetype(word.size());
+    for (qsizetype i = 0; i + n <= text.size(); ++i) {
+        qsizetype k = 0;
+        while (k < n) {
+            char16_t c = text[i + k].unicode();
+            if (c >= u'a' && c <= u'z')
+                c = char16_t(c - 32);
+            if (c != char16_t(word[size_t(k)]))
+                break;
+            ++k;
+        }
+        if (k == n)
+            return true;
+    }
+    return false;
+}
+
 bool TakeNumberBefore(QString& rest, QChar sep, int& value)
 {
     rest = rest.trimmed();
@@ -77,11 +100,15 @@ bool TakeNumberBefore(QString& rest, QChar sep, int& value)
 
 TDateTime StampedToday(int AHour, int AMinute)
 {
-    const QDateTime now = DecodeDateTime(UTCNow());
-    QDateTime stamp(now.date(), QTime(AHour, AMinute), Qt::UTC);
-    if (now.secsTo(stamp) > 3600)
-        stamp = stamp.addDays(-1);
-    return EncodeDateTime(stamp);
+    // In whole milliseconds since the epoch of TDateTime, as the date and
+    // time types would count them: every spot line takes this path.
+    constexpr int64_t kDay = 86400000;
+    const int64_t now = std::llround(UTCNow() * double(kDay));
+    const int64_t today = (now >= 0 ? now : now - kDay + 1) / kDay * kDay;
+    int64_t stamp = today + (int64_t(AHour) * 60 + AMinute) * 60000;
+    if ((stamp - now) / 1000 > 3600)
+        stamp -= kDay;
+    return double(stamp) / double(kDay);
 }
 
 TDXSpots::TDXSpots() : FBandmapTimer(platform::CreateTimer(60000)), FCleanupTimer(platform::CreateTimer(300000))
@@ -411,6 +438,8 @@ bool TDXSpots::CompleteDXSpot(TDXSpot& ASpot)
         FDXCallParser.FindCountry(FSpotterSpot);
         known = FSpotterCountries.insert(ASpot.Spotter, {FSpotterSpot.Cont, FSpotterSpot.DXCCNo});
     }
+    // The held text is shared, so the records need no copy of their own.
+    ASpot.Spotter = known.key();
     ASpot.SpotterCont = known->first;
     ASpot.SpotterDXCCNo = known->second;
     return true;
@@ -539,9 +568,7 @@ bool TDXSpots::IsBeaconSpot(const TDXSpot& ASpot)
         return true;
     if (ASpot.Band() == TBand::bd6 && ASpot.FrequencyA() >= 50001000 && ASpot.FrequencyA() <= 50069999)
         return true;
-    const QString& comment = ASpot.Comments();
-    return comment.contains(QLatin1String("BEACON"), Qt::CaseInsensitive)
-           || comment.contains(QLatin1String("BCN"), Qt::CaseInsensitive);
+    return ContainsAsciiNoCase(ASpot.Comments(), "BEACON") || ContainsAsciiNoCase(ASpot.Comments(), "BCN");
 }
 
 void TDXSpots::DoLogQSO(const QString& ACall, TBand ABand, TModeType AModeType)
