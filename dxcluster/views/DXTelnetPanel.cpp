@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPointer>
 #include <QSaveFile>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -312,13 +313,38 @@ void TDXTelnetPanel::AddLine(const QString& ALine, const TDXSpot& ADXSpot)
     }
 
     if (!TelnetStringGrid->hasFocus()) {
+        // The row follows at once; the view hears of it once per burst,
+        // since a view told per line lays out all its rows each time.
         const QModelIndex newest = Model->index(onTop ? 0 : Model->Count() - 1);
         FFollowing = true;
-        TelnetStringGrid->setCurrentIndex(newest);
-        TelnetStringGrid->scrollTo(newest);
+        {
+            const QSignalBlocker quiet(TelnetStringGrid->selectionModel());
+            TelnetStringGrid->selectionModel()->setCurrentIndex(newest, QItemSelectionModel::ClearAndSelect);
+        }
         FFollowing = false;
+        ScheduleFollow();
     }
     ShowSpotInfo(ADXSpot);
+}
+
+void TDXTelnetPanel::ScheduleFollow()
+{
+    if (FFollowPending)
+        return;
+    FFollowPending = true;
+    QPointer<TDXTelnetPanel> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (!self)
+                return;
+            self->FFollowPending = false;
+            if (self->TelnetStringGrid->hasFocus())
+                return;
+            self->TelnetStringGrid->scrollTo(self->TelnetStringGrid->currentIndex());
+            self->TelnetStringGrid->viewport()->update();
+        },
+        Qt::QueuedConnection);
 }
 
 void TDXTelnetPanel::ShowSpotInfo(const TDXSpot& ADXSpot)

@@ -127,8 +127,11 @@ protected:
 private:
     int LineLimit() const;
     void Unbind();
+    // Scrolls to the followed row and repaints, once per event-loop turn.
+    void ScheduleFollow();
 
     TDXSpots* FDXSpots = nullptr;
     int FSelectedRow = -1;
     bool FFollowing = false;
+    bool FFollowPending = false;
 };
