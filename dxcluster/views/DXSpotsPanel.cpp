@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
@@ -371,20 +370,7 @@ void TDXSpotsPanel::SetDXSpots(TDXSpots* Value)
     Refill();
 }
 
-void TDXSpotsPanel::ScheduleRefill()
-{
-    if (FRefillPending)
-        return;
-    FRefillPending = true;
-    QPointer<TDXSpotsPanel> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self] {
-            if (self && self->FRefillPending)
-                self->Refill();
-        },
-        Qt::QueuedConnection);
-}
+void TDXSpotsPanel::ScheduleRefill() { FRefill.Request(); }
 
 uint16_t TDXSpotsPanel::CurrentSpot() const
 {
@@ -396,7 +382,7 @@ uint16_t TDXSpotsPanel::CurrentSpot() const
 
 void TDXSpotsPanel::Refill()
 {
-    FRefillPending = false;
+    FRefill.Cancel();
     const uint16_t remembered = CurrentSpot();
     std::vector<TSpot> rows;
     int total = 0;

@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
-#include <QPointer>
 #include <QSaveFile>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -322,29 +321,17 @@ void TDXTelnetPanel::AddLine(const QString& ALine, const TDXSpot& ADXSpot)
             TelnetStringGrid->selectionModel()->setCurrentIndex(newest, QItemSelectionModel::ClearAndSelect);
         }
         FFollowing = false;
-        ScheduleFollow();
+        FFollow.Request();
     }
     ShowSpotInfo(ADXSpot);
 }
 
-void TDXTelnetPanel::ScheduleFollow()
+void TDXTelnetPanel::Follow()
 {
-    if (FFollowPending)
+    if (TelnetStringGrid->hasFocus())
         return;
-    FFollowPending = true;
-    QPointer<TDXTelnetPanel> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self] {
-            if (!self)
-                return;
-            self->FFollowPending = false;
-            if (self->TelnetStringGrid->hasFocus())
-                return;
-            self->TelnetStringGrid->scrollTo(self->TelnetStringGrid->currentIndex());
-            self->TelnetStringGrid->viewport()->update();
-        },
-        Qt::QueuedConnection);
+    TelnetStringGrid->scrollTo(TelnetStringGrid->currentIndex());
+    TelnetStringGrid->viewport()->update();
 }
 
 void TDXTelnetPanel::ShowSpotInfo(const TDXSpot& ADXSpot)
