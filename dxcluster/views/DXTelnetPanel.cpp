@@ -330,7 +330,12 @@ void TDXTelnetPanel::Follow()
 {
     if (TelnetStringGrid->hasFocus())
         return;
-    TelnetStringGrid->scrollTo(TelnetStringGrid->currentIndex());
+    // The view learns the row it missed (its keyboard focus starts there).
+    const QModelIndex current = TelnetStringGrid->currentIndex();
+    FFollowing = true;
+    TelnetStringGrid->setCurrentIndex(current);
+    FFollowing = false;
+    TelnetStringGrid->scrollTo(current);
     TelnetStringGrid->viewport()->update();
 }
 
