@@ -11,20 +11,29 @@
 
 namespace spotflood {
 
+// A plain call: one of the prefixes, a digit unless it ends in one, and
+// one to three letters.
+template <size_t N>
+QString PlainCall(std::mt19937& rng, const char* const (&prefixes)[N])
+{
+    QString call = QString::fromLatin1(prefixes[rng() % N]);
+    if (!call.back().isDigit())
+        call += QChar(u'0' + char16_t(rng() % 10));
+    const int letters = 1 + int(rng() % 3);
+    for (int l = 0; l < letters; ++l)
+        call += QChar(u'A' + char16_t(rng() % 26));
+    return call;
+}
+
 inline QStringList MakeCalls(int count, unsigned seed = 36)
 {
-    static const char* prefixes[] = {"DL", "F", "G", "GM", "I", "IT9", "JA", "K", "N", "W", "AA", "KH6", "VE", "VA",
-                                     "VK", "ZL", "UA", "UA9", "RA", "SV", "EA", "4X", "OE", "PY", "LU", "ZS", "VU",
-                                     "3A", "KL", "TA", "JW", "KG4", "1A", "3B8", "UA2"};
+    static const char* const prefixes[] = {"DL", "F",  "G",  "GM", "I",  "IT9", "JA", "K",  "N",   "W",  "AA", "KH6",
+                                           "VE", "VA", "VK", "ZL", "UA", "UA9", "RA", "SV", "EA",  "4X", "OE", "PY",
+                                           "LU", "ZS", "VU", "3A", "KL", "TA",  "JW", "KG4", "1A", "3B8", "UA2"};
     std::mt19937 rng(seed);
     QStringList calls;
     for (int i = 0; i < count; ++i) {
-        QString call = QString::fromLatin1(prefixes[rng() % std::size(prefixes)]);
-        if (!call.back().isDigit())
-            call += QChar(u'0' + char16_t(rng() % 10));
-        const int letters = 1 + int(rng() % 3);
-        for (int l = 0; l < letters; ++l)
-            call += QChar(u'A' + char16_t(rng() % 26));
+        QString call = PlainCall(rng, prefixes);
         if (rng() % 25 == 0)
             call += QLatin1String("/P");
         calls << call;

@@ -5,6 +5,7 @@
 // 500,000 comments a second. The references: one hash probe of the whole
 // upper-cased call, the least any resolution can cost, and a copy of each
 // comment, the least any cleaning can cost.
+#include "benchmarks/SpotFlood.h"
 #include "dxcluster/DXCallParser.h"
 #include "dxcluster/DXDataFiles.h"
 #include "dxcluster/DXSpot.h"
@@ -25,9 +26,9 @@ namespace {
 // entities, portable and mobile ones, call-area moves, exact calls.
 std::vector<QString> RealisticCalls(int count)
 {
-    static const char* prefixes[] = {"DL", "F", "G", "GM", "I", "IT9", "JA", "K", "N", "W", "AA", "KH6", "VE",
-                                     "VA", "VK", "ZL", "UA", "UA9", "RA", "SV", "EA", "4X", "OE", "PY", "LU",
-                                     "ZS", "VU", "3A", "KL", "TA", "LU", "JW", "KG4"};
+    static const char* const prefixes[] = {"DL", "F",  "G",  "GM", "I",  "IT9", "JA", "K",  "N",  "W",  "AA",
+                                           "KH6", "VE", "VA", "VK", "ZL", "UA", "UA9", "RA", "SV", "EA", "4X",
+                                           "OE", "PY", "LU", "ZS", "VU", "3A", "KL",  "TA", "LU", "JW", "KG4"};
     static const char* exact[] = {"N2NL/MM", "AA0EL", "2M0BDR", "3A/4Z5KJ/LH", "KG44WW"};
     std::mt19937 rng(34);
     std::vector<QString> calls;
@@ -38,12 +39,7 @@ std::vector<QString> RealisticCalls(int count)
             calls.push_back(QString::fromLatin1(exact[rng() % std::size(exact)]));
             continue;
         }
-        QString call = QString::fromLatin1(prefixes[rng() % std::size(prefixes)]);
-        if (!call.back().isDigit())
-            call += QChar(u'0' + char16_t(rng() % 10));
-        const int letters = 1 + int(rng() % 3);
-        for (int l = 0; l < letters; ++l)
-            call += QChar(u'A' + char16_t(rng() % 26));
+        QString call = spotflood::PlainCall(rng, prefixes);
         if (shape == 1)
             call += QLatin1String("/P");
         else if (shape == 2)
