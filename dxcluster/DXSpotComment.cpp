@@ -148,15 +148,17 @@ void ReplaceWhilePresent(Text& s, Text& upper, std::string_view upFrom, std::str
 // most of the ninety searches per comment.
 class TPairs {
 public:
+    TPairs() = default;
     explicit TPairs(const Text& upper)
     {
         for (size_t i = 1; i < upper.size(); ++i)
             Set(upper[i - 1], upper[i]);
     }
-    bool MayContain(const Text& pattern) const
+    // The pattern's pairs, made once per pattern, are all among the text's.
+    bool MayContain(const TPairs& pattern) const
     {
-        for (size_t i = 1; i < pattern.size(); ++i)
-            if (!Test(pattern[i - 1], pattern[i]))
+        for (size_t k = 0; k < 4; ++k)
+            if (pattern.bits_[k] & ~bits_[k])
                 return false;
         return true;
     }
@@ -164,9 +166,17 @@ public:
 private:
     static unsigned Slot(char a, char b) { return (unsigned(uint8_t(a)) * 31u + uint8_t(b)) & 255u; }
     void Set(char a, char b) { bits_[Slot(a, b) >> 6] |= 1ull << (Slot(a, b) & 63); }
-    bool Test(char a, char b) const { return bits_[Slot(a, b) >> 6] & (1ull << (Slot(a, b) & 63)); }
     uint64_t bits_[4] = {};
 };
+
+template <size_t N>
+std::array<TPairs, N> PairsOf(const std::array<Text, N>& patterns)
+{
+    std::array<TPairs, N> out{};
+    for (size_t i = 0; i < N; ++i)
+        out[i] = TPairs(patterns[i]);
+    return out;
+}
 
 // The upper-case forms of a list of patterns.
 template <size_t N>
@@ -541,9 +551,11 @@ QString TDXSpotComment::Clean(const QString& AComment)
     Pad(s, 1, 1);
     Pad(upper, 1, 1);
     static const auto fillers = UpperForms(kFillers);
+    static const auto fillerPairs = PairsOf(fillers);
     TPairs pairs(upper);
-    for (const Text& phrase : fillers) {
-        if (!pairs.MayContain(phrase) || upper.find(phrase) == Text::npos)
+    for (size_t i = 0; i < fillers.size(); ++i) {
+        const Text& phrase = fillers[i];
+        if (!pairs.MayContain(fillerPairs[i]) || upper.find(phrase) == Text::npos)
             continue;
         ReplaceAllNoCase(s, upper, phrase, " ");
         if (IsBlank(s))
@@ -559,9 +571,10 @@ QString TDXSpotComment::Clean(const QString& AComment)
 
     UpperInto(s, upper);
     static const auto normalise = UpperForms(NormaliseFrom());
+    static const auto normalisePairs = PairsOf(normalise);
     pairs = TPairs(upper);
     for (size_t i = 0; i < kNormaliseCount; ++i)
-        if (pairs.MayContain(normalise[i]) && ReplaceAllNoCase(s, upper, normalise[i], kNormaliseTable[i].to))
+        if (pairs.MayContain(normalisePairs[i]) && ReplaceAllNoCase(s, upper, normalise[i], kNormaliseTable[i].to))
             pairs = TPairs(upper);
 
     CollapseBlanks(s);
