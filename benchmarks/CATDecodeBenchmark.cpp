@@ -2,12 +2,14 @@
 // capture of answers as they arrive with auto-information on: dial turns,
 // meter readings, information records, mode changes. The figure that
 // matters: the share of one core the engine needs at the line's full rate.
+// Reference in the same run: the bare split of the capture into answers.
 #include "core/FTCATInterface.h"
 #include "platform/core/ComPort.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -72,8 +74,36 @@ Capture MakeCapture(int answers)
     return c;
 }
 
+// The reference, timed in the same run: the capture cut at each ";" into
+// answer texts, 64 bytes a read, and nothing else. Seconds a pass, the
+// best of a few passes.
+double SplitSeconds(const QByteArray& text)
+{
+    double best = 0;
+    for (int pass = 0; pass < 5; ++pass) {
+        const auto t0 = std::chrono::steady_clock::now();
+        QByteArray pending;
+        qsizetype answers = 0;
+        for (qsizetype at = 0; at < text.size(); at += 64) {
+            pending += text.mid(at, 64);
+            qsizetype from = 0;
+            for (qsizetype end = pending.indexOf(';'); end >= 0; end = pending.indexOf(';', from)) {
+                const QString answer = QString::fromLatin1(pending.constData() + from, end + 1 - from);
+                answers += answer.size() > 0;
+                from = end + 1;
+            }
+            pending.remove(0, from);
+        }
+        benchmark::DoNotOptimize(answers);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        best = pass == 0 ? seconds : std::min(best, seconds);
+    }
+    return best;
+}
+
 // Framing and decoding through DoRxChar, 64 bytes a read as a serial port
-// hands them over.
+// hands them over. `x_split_reference`: the time of a pass over the
+// capture divided by that of the bare split of the same capture.
 void BM_DecodeCapture(benchmark::State& state)
 {
     const Capture capture = MakeCapture(int(state.range(0)));
@@ -103,10 +133,12 @@ void BM_DecodeCapture(benchmark::State& state)
         benchmark::Counter(iterations * capture.Answers, benchmark::Counter::kIsRate);
     // Time per byte times the line's bytes per second, in percent.
     state.counters["cpu_percent_at_38400_baud"] = 100.0 * elapsed.count() * kLineBytesPerSecond / bytes;
+    state.counters["x_split_reference"] = elapsed.count() / iterations / SplitSeconds(capture.Text);
 }
 BENCHMARK(BM_DecodeCapture)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// The dispatcher alone, one answer a call, as the remote link feeds it.
+// The dispatcher alone, one answer a call, as the remote link feeds it;
+// the reference is the split of the same capture as above.
 void BM_HandleAnswers(benchmark::State& state)
 {
     const Capture capture = MakeCapture(int(state.range(0)));
@@ -116,11 +148,14 @@ void BM_HandleAnswers(benchmark::State& state)
             answers << QString::fromLatin1(a + ';');
     TFTCATInterface engine;
     engine.OnCATCommandTX = [](const QString& text) { benchmark::DoNotOptimize(text.data()); };
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         for (const QString& a : answers)
             engine.HandleCATCommand(a);
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     state.counters["answers_per_second"] =
         benchmark::Counter(double(state.iterations()) * double(answers.size()), benchmark::Counter::kIsRate);
+    state.counters["x_split_reference"] = elapsed.count() / double(state.iterations()) / SplitSeconds(capture.Text);
 }
 BENCHMARK(BM_HandleAnswers)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -2,11 +2,12 @@
 // 1,000,000 lines of about 20,000 calls on every band with realistic
 // comments, WWV reports and talk mixed in, each parsed, resolved on the
 // fixture country data, classified, checked against a 10,000-QSO worked-
-// before index and a 50-line wanted list, and filed. Goal: 200,000 spots a
+// before index and a 50-line wanted list, and filed. Goal: 250,000 spots a
 // second on one core. References: the telnet filter and line splitter alone
 // on the same bytes, and a busy cluster's peak of about 50 spots a second.
 // The list sizes and the resident memory after 100,000 and 1,000,000 lines
 // show that nothing grows once the caps are reached.
+#include "benchmarks/SpotFlood.h"
 #include "dxcluster/DXDataFiles.h"
 #include "dxcluster/DXSpots.h"
 #include "dxcluster/TelnetFilter.h"
@@ -21,7 +22,6 @@
 #include <benchmark/benchmark.h>
 
 #include <ctime>
-#include <random>
 #include <unistd.h>
 #include <vector>
 
@@ -48,36 +48,6 @@ double ResidentMiB()
     return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
 }
 
-QStringList MakeCalls(int count)
-{
-    static const char* prefixes[] = {"DL", "F", "G", "GM", "I", "IT9", "JA", "K", "N", "W", "AA", "KH6", "VE", "VA",
-                                     "VK", "ZL", "UA", "UA9", "RA", "SV", "EA", "4X", "OE", "PY", "LU", "ZS", "VU",
-                                     "3A", "KL", "TA", "JW", "KG4", "1A", "3B8", "UA2"};
-    std::mt19937 rng(36);
-    QStringList calls;
-    for (int i = 0; i < count; ++i) {
-        QString call = QString::fromLatin1(prefixes[rng() % std::size(prefixes)]);
-        if (!call.back().isDigit())
-            call += QChar(u'0' + char16_t(rng() % 10));
-        const int letters = 1 + int(rng() % 3);
-        for (int l = 0; l < letters; ++l)
-            call += QChar(u'A' + char16_t(rng() % 26));
-        if (rng() % 25 == 0)
-            call += QLatin1String("/P");
-        calls << call;
-    }
-    return calls;
-}
-
-QString SpotLine(const QString& spotter, double khz, const QString& call, const QString& comment, int hhmm)
-{
-    QString line = (QStringLiteral("DX de ") + spotter + u':').leftJustified(14, u' ');
-    line += QString::number(khz, 'f', 1).rightJustified(10, u' ') + QStringLiteral("  ");
-    line += call.leftJustified(13, u' ');
-    line += comment.leftJustified(31, u' ').left(31);
-    return line + QStringLiteral("%1Z").arg(hhmm, 4, 10, QChar(u'0'));
-}
-
 struct Flood {
     QStringList Lines;
     QByteArray Bytes;
@@ -87,40 +57,7 @@ const Flood& TheFlood()
 {
     static const Flood flood = [] {
         Flood f;
-        const QStringList calls = MakeCalls(20000);
-        const QStringList spotters = MakeCalls(300);
-        static const char* comments[] = {
-            "CW 14 dB 22 WPM CQ", "CW 27 dB 30 WPM CQ", "FT8 -12 dB 1234 Hz", "CQ TEST", "up 2", "tnx qso 73",
-            "5nn tu", "599 CQWW", "cq dx up 5", "RTTY 45 baud", "", "pse qsl", "dlff 123", "loud in jo62",
-            "ssb 59", "QSX 14..5 up", "new one tnx", "IOTA EU-005", "BEACON", "73 gl"};
-        static const struct {
-            double low, high;
-        } bands[] = {{1800, 1850}, {3500, 3800}, {5351.5, 5366}, {7000, 7200}, {10100, 10150}, {14000, 14350},
-                     {18068, 18168}, {21000, 21450}, {24890, 24990}, {28000, 29000}, {50000, 50500}};
-        std::mt19937 rng(3600);
-        f.Lines.reserve(kLines);
-        for (int i = 0; i < kLines; ++i) {
-            if (i % 5000 == 4999) {
-                f.Lines << QStringLiteral("WWV de QX9CL <12>:   SFI=%1, A=8, K=2, No Storms -> No Storms").arg(150 + i / 5000);
-                continue;
-            }
-            if (i % 97 == 96) {
-                f.Lines << QStringLiteral("To ALL de %1: anyone heard %2 on 20?").arg(spotters[int(rng() % 300)],
-                                                                                     calls[int(rng() % 20000)]);
-                continue;
-            }
-            const auto& band = bands[rng() % std::size(bands)];
-            const double khz = std::round((band.low + (band.high - band.low) * double(rng() % 10000) / 10000.0) * 10) / 10;
-            // Skimmers report their own figures; people write free text.
-            QString comment;
-            switch (rng() % 4) {
-            case 0: comment = QStringLiteral("CW %1 dB %2 WPM CQ").arg(rng() % 40 + 3).arg(rng() % 25 + 16); break;
-            case 1: comment = QStringLiteral("FT8 %1 dB %2 Hz").arg(-int(rng() % 24)).arg(rng() % 2500 + 300); break;
-            default: comment = QString::fromLatin1(comments[rng() % std::size(comments)]); break;
-            }
-            f.Lines << SpotLine(spotters[int(rng() % 300)] + (rng() % 3 == 0 ? QStringLiteral("-#") : QString()), khz,
-                                calls[int(rng() % 20000)], comment, 1200 + int(rng() % 30));
-        }
+        f.Lines = spotflood::FloodLines(kLines, 1200);
         for (const QString& l : f.Lines)
             f.Bytes += l.toLatin1() + "\r\n";
         return f;
@@ -137,7 +74,7 @@ struct Station {
         log.LogFolder = folders.Root();
         log.LogFileName = "bench.log";
         log.Open();
-        const QStringList calls = MakeCalls(20000);
+        const QStringList calls = spotflood::MakeCalls(20000);
         static const TBand bands[] = {TBand::bd80, TBand::bd40, TBand::bd20, TBand::bd15, TBand::bd10};
         for (int i = 0; i < 10000; ++i) {
             log.LogRecord = TLogRecord();

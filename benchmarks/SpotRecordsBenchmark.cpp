@@ -1,9 +1,11 @@
 // How fast the two per-spot steps run that every cluster line goes
 // through: resolving the call to its country and cleaning the comment.
-// The spot engine's goal of 200,000 spots a second rests on both, so each
+// The spot engine's goal of 250,000 spots a second rests on both, so each
 // must manage well over that on one core: 1,000,000 resolutions and
-// 500,000 comments a second. The reference is one hash probe of the whole
-// upper-cased call, the least any resolution can cost.
+// 500,000 comments a second. The references: one hash probe of the whole
+// upper-cased call, the least any resolution can cost, and a copy of each
+// comment, the least any cleaning can cost.
+#include "benchmarks/SpotFlood.h"
 #include "dxcluster/DXCallParser.h"
 #include "dxcluster/DXDataFiles.h"
 #include "dxcluster/DXSpot.h"
@@ -24,9 +26,9 @@ namespace {
 // entities, portable and mobile ones, call-area moves, exact calls.
 std::vector<QString> RealisticCalls(int count)
 {
-    static const char* prefixes[] = {"DL", "F", "G", "GM", "I", "IT9", "JA", "K", "N", "W", "AA", "KH6", "VE",
-                                     "VA", "VK", "ZL", "UA", "UA9", "RA", "SV", "EA", "4X", "OE", "PY", "LU",
-                                     "ZS", "VU", "3A", "KL", "TA", "LU", "JW", "KG4"};
+    static const char* const prefixes[] = {"DL", "F",  "G",  "GM", "I",  "IT9", "JA", "K",  "N",  "W",  "AA",
+                                           "KH6", "VE", "VA", "VK", "ZL", "UA", "UA9", "RA", "SV", "EA", "4X",
+                                           "OE", "PY", "LU", "ZS", "VU", "3A", "KL",  "TA", "LU", "JW", "KG4"};
     static const char* exact[] = {"N2NL/MM", "AA0EL", "2M0BDR", "3A/4Z5KJ/LH", "KG44WW"};
     std::mt19937 rng(34);
     std::vector<QString> calls;
@@ -37,12 +39,7 @@ std::vector<QString> RealisticCalls(int count)
             calls.push_back(QString::fromLatin1(exact[rng() % std::size(exact)]));
             continue;
         }
-        QString call = QString::fromLatin1(prefixes[rng() % std::size(prefixes)]);
-        if (!call.back().isDigit())
-            call += QChar(u'0' + char16_t(rng() % 10));
-        const int letters = 1 + int(rng() % 3);
-        for (int l = 0; l < letters; ++l)
-            call += QChar(u'A' + char16_t(rng() % 26));
+        QString call = spotflood::PlainCall(rng, prefixes);
         if (shape == 1)
             call += QLatin1String("/P");
         else if (shape == 2)
@@ -157,6 +154,46 @@ void BM_DefineCleanComment(benchmark::State& state)
     state.counters["comments_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DefineCleanComment);
+
+// The reference for the cleaner: a deep copy of each of the same comments,
+// the least any cleaning that returns a new text can cost.
+void BM_CopyCommentReference(benchmark::State& state)
+{
+    const std::vector<QString> comments = UniqueComments();
+    size_t i = 0;
+    for (auto _ : state) {
+        const QString& c = comments[i];
+        QString copy(c.constData(), c.size());
+        benchmark::DoNotOptimize(copy.data_ptr().data());
+        if (++i == comments.size())
+            i = 0;
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["comments_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_CopyCommentReference);
+
+// Cleaning against copying the same 100,000 comments, timed side by side.
+void BM_CleanToCopyRatio(benchmark::State& state)
+{
+    const std::vector<QString> comments = UniqueComments();
+    TDXSpotComment cleaner;
+    double ratio = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (const QString& c : comments)
+            benchmark::DoNotOptimize(cleaner.DefineCleanComment(c, QStringLiteral("QX1AA")));
+        const auto t1 = std::chrono::steady_clock::now();
+        for (const QString& c : comments) {
+            QString copy(c.constData(), c.size());
+            benchmark::DoNotOptimize(copy.data_ptr().data());
+        }
+        const auto t2 = std::chrono::steady_clock::now();
+        ratio = std::chrono::duration<double>(t1 - t0).count() / std::chrono::duration<double>(t2 - t1).count();
+    }
+    state.counters["clean_over_copy"] = ratio;
+}
+BENCHMARK(BM_CleanToCopyRatio)->Iterations(5);
 
 // Comments as a skimmer repeats them, mostly from the cleaner's memory.
 void BM_DefineCleanCommentRepeated(benchmark::State& state)

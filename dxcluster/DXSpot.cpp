@@ -141,11 +141,11 @@ void TDXSpot::SetFrequencyAsString(const QString& Value)
     if (dot < 0)
         return;
     bool ok = false;
-    const int64_t khz = FFrequencyAsString.left(dot).toLongLong(&ok);
+    const QStringView text(FFrequencyAsString);
+    const int64_t khz = text.left(dot).toLongLong(&ok);
     if (!ok || khz < 0 || khz > std::numeric_limits<int64_t>::max() / 1000 - 1)
         return;
-    const QString tenth = FFrequencyAsString.mid(dot + 1, 1);
-    const int digit = tenth.toInt(&ok);
+    const int digit = text.mid(dot + 1, 1).toInt(&ok);
     if (!ok || digit < 0)
         return;
     FFrequencyA = khz * 1000 + digit * 100;

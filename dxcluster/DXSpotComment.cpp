@@ -70,6 +70,31 @@ Text Upper(const Text& s)
     return u;
 }
 
+// The upper-case copy in a buffer that keeps its room between calls.
+void UpperInto(const Text& s, Text& upper)
+{
+    upper.assign(s);
+    for (char& c : upper)
+        c = Up(c);
+}
+
+// Room on both sides, in place.
+void Pad(Text& s, size_t before, size_t after)
+{
+    s.insert(0, before, ' ');
+    s.append(after, ' ');
+}
+
+// A word of its own: at the start or after a blank, and at the end or
+// before a blank.
+bool ContainsWord(const Text& upper, std::string_view word)
+{
+    for (size_t pos = upper.find(word); pos != Text::npos; pos = upper.find(word, pos + 1))
+        if ((pos == 0 || upper[pos - 1] == ' ') && (pos + word.size() == upper.size() || upper[pos + word.size()] == ' '))
+            return true;
+    return false;
+}
+
 bool Contains(const Text& haystack, std::string_view needle)
 {
     return haystack.find(needle) != Text::npos;
@@ -97,7 +122,7 @@ bool ReplaceAllNoCase(Text& s, Text& upper, std::string_view upFrom, std::string
     out.append(s, last, Text::npos);
     const bool changed = out != s;
     s.swap(out);
-    upper = Upper(s);
+    UpperInto(s, upper);
     return changed;
 }
 
@@ -123,15 +148,17 @@ void ReplaceWhilePresent(Text& s, Text& upper, std::string_view upFrom, std::str
 // most of the ninety searches per comment.
 class TPairs {
 public:
+    TPairs() = default;
     explicit TPairs(const Text& upper)
     {
         for (size_t i = 1; i < upper.size(); ++i)
             Set(upper[i - 1], upper[i]);
     }
-    bool MayContain(const Text& pattern) const
+    // The pattern's pairs, made once per pattern, are all among the text's.
+    bool MayContain(const TPairs& pattern) const
     {
-        for (size_t i = 1; i < pattern.size(); ++i)
-            if (!Test(pattern[i - 1], pattern[i]))
+        for (size_t k = 0; k < 4; ++k)
+            if (pattern.bits_[k] & ~bits_[k])
                 return false;
         return true;
     }
@@ -139,9 +166,17 @@ public:
 private:
     static unsigned Slot(char a, char b) { return (unsigned(uint8_t(a)) * 31u + uint8_t(b)) & 255u; }
     void Set(char a, char b) { bits_[Slot(a, b) >> 6] |= 1ull << (Slot(a, b) & 63); }
-    bool Test(char a, char b) const { return bits_[Slot(a, b) >> 6] & (1ull << (Slot(a, b) & 63)); }
     uint64_t bits_[4] = {};
 };
+
+template <size_t N>
+std::array<TPairs, N> PairsOf(const std::array<Text, N>& patterns)
+{
+    std::array<TPairs, N> out{};
+    for (size_t i = 0; i < N; ++i)
+        out[i] = TPairs(patterns[i]);
+    return out;
+}
 
 // The upper-case forms of a list of patterns.
 template <size_t N>
@@ -153,15 +188,18 @@ std::array<Text, N> UpperForms(const std::array<std::string_view, N>& list)
     return out;
 }
 
+bool IsSpace(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
 void Trim(Text& s)
 {
-    size_t b = 0;
-    while (b < s.size() && static_cast<unsigned char>(s[b]) <= ' ')
-        ++b;
     size_t e = s.size();
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ')
+    while (e > 0 && IsSpace(s[e - 1]))
         --e;
-    s = s.substr(b, e - b);
+    s.resize(e);
+    size_t b = 0;
+    while (b < e && IsSpace(s[b]))
+        ++b;
+    s.erase(0, b);
 }
 
 bool IsBlank(const Text& s)
@@ -188,25 +226,33 @@ void StripEnds(Text& s)
     Trim(s);
 }
 
-bool Kept(unsigned char c)
+// What each byte becomes in step 9: itself, a blank, or nothing (0).
+const std::array<char, 256>& KeptTable()
 {
-    return c == ' ' || InSet(char(c), "#'+,-./<>") || IsDigit(char(c)) || IsLetter(char(c)) || c >= 192;
+    static const std::array<char, 256> table = [] {
+        std::array<char, 256> t{};
+        for (int c = 0; c < 256; ++c) {
+            const char ch = char(c);
+            if (c == ' ' || InSet(ch, "#'+,-./<>") || IsDigit(ch) || IsLetter(ch) || c >= 192)
+                t[size_t(c)] = ch;
+            else if (c >= 32 && c <= 128)
+                t[size_t(c)] = ' ';
+        }
+        return t;
+    }();
+    return table;
 }
 
 // Step 9: characters outside the kept set go; controls and high bytes
 // vanish, the rest of the printable ones become blanks.
 void FilterCharacters(Text& s)
 {
-    Text out;
-    out.reserve(s.size());
-    for (char ch : s) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (Kept(c))
-            out.push_back(ch);
-        else if (c >= 32 && c <= 128)
-            out.push_back(' ');
-    }
-    s.swap(out);
+    const std::array<char, 256>& kept = KeptTable();
+    size_t out = 0;
+    for (char ch : s)
+        if (const char k = kept[static_cast<unsigned char>(ch)])
+            s[out++] = k;
+    s.resize(out);
 }
 
 // Step 12: "..." shrinks to ".."; a ".." not between two digits becomes two
@@ -271,7 +317,7 @@ void FormatReference(Text& s)
 // Step 16: lower-case locator words ("jo62") get capital letters.
 void UpperLocators(Text& s)
 {
-    s = "  " + s + "  ";
+    Pad(s, 2, 2);
     for (size_t i = 1; i + 4 < s.size(); ++i) {
         if (s[i - 1] != ' ')
             continue;
@@ -288,10 +334,10 @@ void UpperLocators(Text& s)
 }
 
 // Step 17: greetings "73" and "vy 73" leave, with a following "s" or mark.
-void DropSeventyThree(Text& s)
+void DropSeventyThree(Text& s, Text& upper)
 {
-    s = "  " + s + "  ";
-    Text upper = Upper(s);
+    Pad(s, 2, 2);
+    UpperInto(s, upper);
     ReplaceAllNoCase(s, upper, "VY 73", "73");
     ReplaceAllNoCase(s, upper, "VY73", "73");
     size_t pos = s.find("73");
@@ -316,11 +362,21 @@ void DropSeventyThree(Text& s)
         pos = s.find("73", pos + 1);
     }
     Trim(s);
-    s = " " + s + " ";
+    Pad(s, 1, 1);
+}
+
+// Every run of blanks becomes one blank.
+void CollapseBlanks(Text& s)
+{
+    size_t out = 0;
+    for (size_t i = 0; i < s.size(); ++i)
+        if (s[i] != ' ' || out == 0 || s[out - 1] != ' ')
+            s[out++] = s[i];
+    s.resize(out);
 }
 
 template <size_t N>
-bool EqualsOneOf(const Text& upper, const std::array<std::string_view, N>& list)
+bool EqualsOneOf(std::string_view upper, const std::array<std::string_view, N>& list)
 {
     for (std::string_view w : list)
         if (upper == w)
@@ -425,23 +481,25 @@ QString TDXSpotComment::Clean(const QString& AComment)
     FIsUselessSpot = false;
 
     Text s = ToText(AComment);
-    Text trimmed = s;
-    Trim(trimmed);
-    if (trimmed.empty())
+    Text upper;
+    UpperInto(s, upper);
+    size_t b = 0, e = upper.size();
+    while (e > 0 && IsSpace(upper[e - 1]))
+        --e;
+    while (b < e && IsSpace(upper[b]))
+        ++b;
+    if (b == e)
+        return QString();
+    if (EqualsOneOf(std::string_view(upper).substr(b, e - b), kGreetings))
         return QString();
 
-    Text upper = Upper(trimmed);
-    if (EqualsOneOf(upper, kGreetings))
-        return QString();
-
-    upper = Upper(s);
     const bool question = Contains(upper, "?");
     if (Contains(upper, "PLEASE") || Contains(upper, "PSE ") || Contains(upper, "PLS ") || Contains(upper, " PSE")
         || (question
             && (Contains(upper, "ANY") || Contains(upper, "QRT") || Contains(upper, "QRV") || Contains(upper, "QSY")
                 || Contains(upper, "WHEN")))
         || (!question
-            && (Contains(" " + upper + " ", " NIL ") || Contains(upper, "NILL") || Contains(upper, "NOTHING")
+            && (ContainsWord(upper, "NIL") || Contains(upper, "NILL") || Contains(upper, "NOTHING")
                 || Contains(upper, "NO COPY") || Contains(upper, "NO PROP")))) {
         FIsUselessSpot = true;
         return AComment;
@@ -461,7 +519,7 @@ QString TDXSpotComment::Clean(const QString& AComment)
         ReplaceAllNoCase(s, "psk-63", "PSK63");
         ReplaceAllNoCase(s, "psk 125", "PSK125");
         ReplaceAllNoCase(s, "psk-125", "PSK125");
-        upper = Upper(s);
+        UpperInto(s, upper);
         for (std::string_view word : kModeWords)
             if (Contains(upper, word))
                 return ToQString(Text(word));
@@ -480,22 +538,24 @@ QString TDXSpotComment::Clean(const QString& AComment)
 
     StripEnds(s);
 
-    s = " " + s + "    ";
+    Pad(s, 1, 4);
     CleanDots(s);
 
-    upper = Upper(s);
+    UpperInto(s, upper);
     ReplaceWhilePresent(s, upper, "CQDX", "CQ DX");
     ReplaceWhilePresent(s, upper, "CQ DX CQ DX", "CQ DX");
     ReplaceWhilePresent(s, upper, "CQCQ", "CQ");
     ReplaceWhilePresent(s, upper, "CQ CQ", "CQ");
     ReplaceWhilePresent(s, upper, "UPUP", " up ");
 
-    s = " " + s + " ";
-    upper = Upper(s);
+    Pad(s, 1, 1);
+    Pad(upper, 1, 1);
     static const auto fillers = UpperForms(kFillers);
+    static const auto fillerPairs = PairsOf(fillers);
     TPairs pairs(upper);
-    for (const Text& phrase : fillers) {
-        if (!pairs.MayContain(phrase) || upper.find(phrase) == Text::npos)
+    for (size_t i = 0; i < fillers.size(); ++i) {
+        const Text& phrase = fillers[i];
+        if (!pairs.MayContain(fillerPairs[i]) || upper.find(phrase) == Text::npos)
             continue;
         ReplaceAllNoCase(s, upper, phrase, " ");
         if (IsBlank(s))
@@ -507,17 +567,17 @@ QString TDXSpotComment::Clean(const QString& AComment)
         FormatReference(s);
 
     UpperLocators(s);
-    DropSeventyThree(s);
+    DropSeventyThree(s, upper);
 
-    upper = Upper(s);
+    UpperInto(s, upper);
     static const auto normalise = UpperForms(NormaliseFrom());
+    static const auto normalisePairs = PairsOf(normalise);
     pairs = TPairs(upper);
     for (size_t i = 0; i < kNormaliseCount; ++i)
-        if (pairs.MayContain(normalise[i]) && ReplaceAllNoCase(s, upper, normalise[i], kNormaliseTable[i].to))
+        if (pairs.MayContain(normalisePairs[i]) && ReplaceAllNoCase(s, upper, normalise[i], kNormaliseTable[i].to))
             pairs = TPairs(upper);
 
-    for (int pass = 0; pass < kMaxPasses && s.find("  ") != Text::npos; ++pass)
-        ReplaceAllNoCase(s, upper, "  ", " ");
+    CollapseBlanks(s);
     StripEnds(s);
     return ToQString(s);
 }

@@ -37,15 +37,27 @@ void TSpotList::Adopt(qsizetype Index, std::unique_ptr<TSpot> ASpot)
     FItems.insert(FItems.begin() + Index, std::move(ASpot));
 }
 
-void TSpotList::Delete(qsizetype Index)
+std::unique_ptr<TSpot> TSpotList::Take(qsizetype Index)
 {
     Forget(*FItems[size_t(Index)]);
+    std::unique_ptr<TSpot> taken = std::move(FItems[size_t(Index)]);
     FItems.erase(FItems.begin() + Index);
+    return taken;
+}
+
+void TSpotList::Delete(qsizetype Index) { Take(Index); }
+
+std::unique_ptr<TSpot> TSpotList::NewRecord()
+{
+    if (FSpare)
+        return std::move(FSpare);
+    return std::make_unique<TSpot>();
 }
 
 void TSpotList::Clear()
 {
     FItems.clear();
+    FSpare.reset();
     FByCallAndBand.clear();
 }
 
@@ -69,7 +81,7 @@ void TSpotList::EnforceCap()
             ++victim;
         if (victim == FItems.size())
             victim = 0; // only own spots left: the oldest of them
-        Delete(qsizetype(victim));
+        FSpare = Take(qsizetype(victim));
     }
 }
 
@@ -83,14 +95,18 @@ bool TSpotList::InsertNewSpot(std::unique_ptr<TSpot>& NewSpot, bool AddOnTop)
         return true;
     }
     if (FIsBandmap) {
-        const auto it = FByCallAndBand.find(BandKey(*NewSpot));
-        if (it != FByCallAndBand.end()) {
+        // One probe finds the call's record on the band or makes its entry.
+        const auto [it, fresh] = FByCallAndBand.try_emplace(BandKey(*NewSpot), NewSpot.get());
+        if (!fresh) {
             TSpot* old = it->second;
             if (old->TimeStamp >= NewSpot->TimeStamp)
                 return false;
-            Delete(IndexOf(old));
+            const qsizetype at = IndexOf(old);
+            FSpare = std::move(FItems[size_t(at)]);
+            FItems.erase(FItems.begin() + at);
+            it->second = NewSpot.get();
         }
-        Adopt(Count(), std::move(NewSpot));
+        FItems.push_back(std::move(NewSpot));
         EnforceCap();
         return true;
     }

@@ -42,6 +42,9 @@ public:
     // Takes the record when the insertion rule lets it in (true); a refused
     // record comes back to the caller through NewSpot.
     bool InsertNewSpot(std::unique_ptr<TSpot>& NewSpot, bool AddOnTop);
+    // A record for the next insertion: the one the cap pushed out last, or
+    // a new one. Its fields are stale; the caller sets every one.
+    std::unique_ptr<TSpot> NewRecord();
     // Deletes the records older than the lifetime, in whole minutes either
     // way against UTC now.
     void CleanExpiredSpots();
@@ -73,6 +76,7 @@ private:
     };
     static TBandKey BandKey(const TSpot& ASpot) { return {ASpot.Call(), ASpot.Band}; }
     void Forget(const TSpot& ASpot);
+    std::unique_ptr<TSpot> Take(qsizetype Index);
     void Adopt(qsizetype Index, std::unique_ptr<TSpot> ASpot);
     void EnforceCap();
 
@@ -80,6 +84,9 @@ private:
     TSortOrder FSortOrder;
     uint16_t FSpotLifetime = 0;
     std::deque<std::unique_ptr<TSpot>> FItems;
+    // At the cap every new record pushes one out; it is filled anew rather
+    // than freed and allocated again.
+    std::unique_ptr<TSpot> FSpare;
     // Band map: the one record of each call and band.
     std::unordered_map<TBandKey, TSpot*, TBandKeyHash> FByCallAndBand;
 };

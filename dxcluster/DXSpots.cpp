@@ -6,7 +6,9 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace {
 
@@ -62,6 +64,27 @@ const QLatin1String kMetreFields[] = {QLatin1String(""),      QLatin1String(";16
                                       QLatin1String(";20;"),  QLatin1String(";17;"),  QLatin1String(";15;"),
                                       QLatin1String(";12;"),  QLatin1String(";10;"),  QLatin1String(";6;")};
 
+// Whether an upper-case ASCII word occurs in a text, letters in either
+// case; no other character folds to an ASCII letter of these words.
+bool ContainsAsciiNoCase(QStringView text, std::string_view word)
+{
+    const qsizetype n = qsizetype(word.size());
+    for (qsizetype i = 0; i + n <= text.size(); ++i) {
+        qsizetype k = 0;
+        while (k < n) {
+            char16_t c = text[i + k].unicode();
+            if (c >= u'a' && c <= u'z')
+                c = char16_t(c - 32);
+            if (c != char16_t(word[size_t(k)]))
+                break;
+            ++k;
+        }
+        if (k == n)
+            return true;
+    }
+    return false;
+}
+
 bool TakeNumberBefore(QString& rest, QChar sep, int& value)
 {
     rest = rest.trimmed();
@@ -77,11 +100,15 @@ bool TakeNumberBefore(QString& rest, QChar sep, int& value)
 
 TDateTime StampedToday(int AHour, int AMinute)
 {
-    const QDateTime now = DecodeDateTime(UTCNow());
-    QDateTime stamp(now.date(), QTime(AHour, AMinute), Qt::UTC);
-    if (now.secsTo(stamp) > 3600)
-        stamp = stamp.addDays(-1);
-    return EncodeDateTime(stamp);
+    // In whole milliseconds since the epoch of TDateTime, as the date and
+    // time types would count them: every spot line takes this path.
+    constexpr int64_t kDay = 86400000;
+    const int64_t now = std::llround(UTCNow() * double(kDay));
+    const int64_t today = (now >= 0 ? now : now - kDay + 1) / kDay * kDay;
+    int64_t stamp = today + (int64_t(AHour) * 60 + AMinute) * 60000;
+    if ((stamp - now) / 1000 > 3600)
+        stamp -= kDay;
+    return double(stamp) / double(kDay);
 }
 
 TDXSpots::TDXSpots() : FBandmapTimer(platform::CreateTimer(60000)), FCleanupTimer(platform::CreateTimer(300000))
@@ -299,7 +326,8 @@ void TDXSpots::AddDXLine(const QString& ALine)
 {
     SetShowDX(false);
     TDXSpot spot;
-    spot.SetFrequencyAsString(ALine.mid(14, 12).trimmed());
+    const QStringView line(ALine);
+    spot.SetFrequencyAsString(line.mid(14, 12).trimmed().toString());
     if (spot.Band() == TBand::bdAll)
         return; // no band: dropped without a trace
 
@@ -315,13 +343,13 @@ void TDXSpots::AddDXLine(const QString& ALine)
 
     if (ALine.size() > 74 && (ALine.at(74) == u'Z' || ALine.at(74) == u'z')) {
         bool okH = false, okM = false;
-        const int hour = ALine.mid(70, 2).toInt(&okH);
-        const int minute = ALine.mid(72, 2).toInt(&okM);
+        const int hour = line.mid(70, 2).toInt(&okH);
+        const int minute = line.mid(72, 2).toInt(&okM);
         if (okH && okM && hour >= 0 && hour < 24 && minute >= 0 && minute < 60)
             spot.TimeStamp = StampedToday(hour, minute);
     }
-    spot.SetCall(ALine.mid(26, 13).trimmed());
-    spot.SetComments(ALine.mid(39, 31).trimmed());
+    spot.SetCall(line.mid(26, 13).trimmed().toString());
+    spot.SetComments(line.mid(39, 31).trimmed().toString());
     if (CompleteDXSpot(spot)) {
         spot.AddDXSpot = true;
         AddToSpotLists(spot, true);
@@ -410,6 +438,8 @@ bool TDXSpots::CompleteDXSpot(TDXSpot& ASpot)
         FDXCallParser.FindCountry(FSpotterSpot);
         known = FSpotterCountries.insert(ASpot.Spotter, {FSpotterSpot.Cont, FSpotterSpot.DXCCNo});
     }
+    // The held text is shared, so the records need no copy of their own.
+    ASpot.Spotter = known.key();
     ASpot.SpotterCont = known->first;
     ASpot.SpotterDXCCNo = known->second;
     return true;
@@ -426,11 +456,13 @@ uint16_t TDXSpots::NextSpotID()
 void TDXSpots::AddToSpotLists(TDXSpot& ASpot, bool AddOnTop)
 {
     ASpot.ID = NextSpotID();
-    auto record = std::make_unique<TSpot>();
+    std::unique_ptr<TSpot> record = BandmapSpotList.NewRecord();
     ASpot.CopyToTSpot(*record);
     std::unique_ptr<TSpot> copy;
-    if (ASpot.AddDXSpot)
-        copy = std::make_unique<TSpot>(*record);
+    if (ASpot.AddDXSpot) {
+        copy = SpotList.NewRecord();
+        *copy = *record;
+    }
     if (BandmapSpotList.InsertNewSpot(record, AddOnTop) && !FShowDX)
         Raise(OnBandmapChange);
     if (copy) {
@@ -473,6 +505,7 @@ void TDXSpots::LoadWantedList(const QString& FilePath)
     FWantedList.clear();
     FWantedListPrefix.clear();
     FWantedPrefixOf.clear();
+    FWantedByFirst.clear();
     if (!QFileInfo::exists(FilePath))
         return;
     FWantedListPrefix << QStringLiteral("- all -");
@@ -495,6 +528,8 @@ void TDXSpots::LoadWantedList(const QString& FilePath)
         }
         FWantedList << line;
         FWantedPrefixOf.push_back(line.left(line.indexOf(u';')));
+        if (!FWantedPrefixOf.back().isEmpty()) // an empty prefix is no one's
+            FWantedByFirst[FWantedPrefixOf.back().front().unicode()].push_back(FWantedList.size() - 1);
     }
     Raise(OnUpdateWantedList, FWantedListPrefix);
     UpdateWantedSpots();
@@ -511,11 +546,13 @@ void TDXSpots::UpdateWantedSpots()
 
 bool TDXSpots::IsWantedSpot(const QString& ACall, TBand ABand) const
 {
-    if (ABand == TBand::bd4 || ABand == TBand::bd2 || ABand == TBand::bd70c)
+    if (ABand == TBand::bd4 || ABand == TBand::bd2 || ABand == TBand::bd70c || ACall.isEmpty())
         return false;
-    for (qsizetype i = 0; i < FWantedList.size(); ++i) {
-        const QString& prefix = FWantedPrefixOf[size_t(i)];
-        if (prefix.isEmpty() || !ACall.startsWith(prefix))
+    const auto bucket = FWantedByFirst.find(ACall.front().unicode());
+    if (bucket == FWantedByFirst.end())
+        return false;
+    for (const qsizetype i : bucket->second) {
+        if (!ACall.startsWith(FWantedPrefixOf[size_t(i)]))
             continue;
         const QString& line = FWantedList[i];
         if (ABand != TBand::bdAll && !line.contains(kMetreFields[int(ABand)]))
@@ -531,8 +568,7 @@ bool TDXSpots::IsBeaconSpot(const TDXSpot& ASpot)
         return true;
     if (ASpot.Band() == TBand::bd6 && ASpot.FrequencyA() >= 50001000 && ASpot.FrequencyA() <= 50069999)
         return true;
-    const QString comment = ASpot.Comments().toUpper();
-    return comment.contains(QLatin1String("BEACON")) || comment.contains(QLatin1String("BCN"));
+    return ContainsAsciiNoCase(ASpot.Comments(), "BEACON") || ContainsAsciiNoCase(ASpot.Comments(), "BCN");
 }
 
 void TDXSpots::DoLogQSO(const QString& ACall, TBand ABand, TModeType AModeType)

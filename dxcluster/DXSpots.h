@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class TFTCATInterface;
@@ -182,8 +183,10 @@ private:
     uint32_t FSpotCounter = 0;
     QStringList FWantedList;
     QStringList FWantedListPrefix;
-    // The prefix of each wanted line, for the test every spot goes through.
+    // The prefix of each wanted line, and the lines by their prefix's first
+    // character, for the test every spot goes through.
     std::vector<QString> FWantedPrefixOf;
+    std::unordered_map<char16_t, std::vector<qsizetype>> FWantedByFirst;
 };
 
 // A clock time stamped on a line ("1234Z", "<18>") as a date: today's UTC

@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <algorithm>
 #include <cmath>
 
@@ -171,22 +170,7 @@ void TBandmap::SetFTCATInterface(TFTCATInterface* Value)
 }
 
 // A burst of spots asks for many redraws; one per event-loop turn shows them all.
-void TBandmap::ScheduleChanged()
-{
-    if (FChangePending)
-        return;
-    FChangePending = true;
-    QPointer<TBandmap> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self] {
-            if (!self)
-                return;
-            self->FChangePending = false;
-            self->Changed();
-        },
-        Qt::QueuedConnection);
-}
+void TBandmap::ScheduleChanged() { FChange.Request(); }
 
 void TBandmap::SetRefreshTime(uint16_t Value)
 {

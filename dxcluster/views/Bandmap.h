@@ -14,6 +14,7 @@
 #include "core/RCTypes.h"
 #include "dxcluster/views/BandmapGeometry.h"
 #include "dxcluster/views/BandmapList.h"
+#include "dxcluster/views/OncePerTurn.h"
 #include "panels/FrontPanelNeighbours.h"
 
 #include <QHash>
@@ -187,7 +188,7 @@ private:
     bool FUserIsTuning = false;
     QPoint FMousePoint;
     QString FHint;
-    bool FChangePending = false;
+    TOncePerTurn FChange{this, [this] { Changed(); }};
     QHash<QString, QStaticText> FTexts;
     std::unique_ptr<platform::TTimer> FMouseDownTimer;
     std::unique_ptr<platform::TTimer> FUserIsTuningTimer;

@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QResizeEvent>
@@ -415,20 +414,7 @@ void TDXSpotsPanel::SetDXSpots(TDXSpots* Value)
     Refill();
 }
 
-void TDXSpotsPanel::ScheduleRefill()
-{
-    if (FRefillPending)
-        return;
-    FRefillPending = true;
-    QPointer<TDXSpotsPanel> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self] {
-            if (self && self->FRefillPending)
-                self->Refill();
-        },
-        Qt::QueuedConnection);
-}
+void TDXSpotsPanel::ScheduleRefill() { FRefill.Request(); }
 
 uint16_t TDXSpotsPanel::CurrentSpot() const
 {
@@ -440,7 +426,7 @@ uint16_t TDXSpotsPanel::CurrentSpot() const
 
 void TDXSpotsPanel::Refill()
 {
-    FRefillPending = false;
+    FRefill.Cancel();
     // A spot below the first row is remembered; the first row stays the
     // first row, so a selection there follows the newest spot.
     const QModelIndex current = DXSpotsGrid->currentIndex();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "dxcluster/DXSpot.h"
+#include "dxcluster/views/OncePerTurn.h"
 
 #include <QAbstractTableModel>
 #include <QWidget>
@@ -123,6 +124,6 @@ private:
     void Unbind();
 
     TDXSpots* FDXSpots = nullptr;
-    bool FRefillPending = false;
+    TOncePerTurn FRefill{this, [this] { Refill(); }};
     int FLastSelectedRow = -1;
 };

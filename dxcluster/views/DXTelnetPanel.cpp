@@ -329,13 +329,31 @@ void TDXTelnetPanel::AddLine(const QString& ALine, const TDXSpot& ADXSpot)
     }
 
     if (!TelnetStringGrid->hasFocus()) {
+        // The row follows at once; the view hears of it once per burst,
+        // since a view told per line lays out all its rows each time.
         const QModelIndex newest = Model->index(onTop ? 0 : Model->Count() - 1);
         FFollowing = true;
-        TelnetStringGrid->setCurrentIndex(newest);
-        TelnetStringGrid->scrollTo(newest);
+        {
+            const QSignalBlocker quiet(TelnetStringGrid->selectionModel());
+            TelnetStringGrid->selectionModel()->setCurrentIndex(newest, QItemSelectionModel::ClearAndSelect);
+        }
         FFollowing = false;
+        FFollow.Request();
     }
     ShowSpotInfo(ADXSpot);
+}
+
+void TDXTelnetPanel::Follow()
+{
+    if (TelnetStringGrid->hasFocus())
+        return;
+    // The view learns the row it missed (its keyboard focus starts there).
+    const QModelIndex current = TelnetStringGrid->currentIndex();
+    FFollowing = true;
+    TelnetStringGrid->setCurrentIndex(current);
+    FFollowing = false;
+    TelnetStringGrid->scrollTo(current);
+    TelnetStringGrid->viewport()->update();
 }
 
 void TDXTelnetPanel::ShowSpotInfo(const TDXSpot& ADXSpot)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/RCTypes.h"
+#include "dxcluster/views/OncePerTurn.h"
 
 #include <QAbstractListModel>
 #include <QWidget>
@@ -127,8 +128,11 @@ protected:
 private:
     int LineLimit() const;
     void Unbind();
+    // Scrolls to the followed row and repaints; once per event-loop turn.
+    void Follow();
 
     TDXSpots* FDXSpots = nullptr;
     int FSelectedRow = -1;
     bool FFollowing = false;
+    TOncePerTurn FFollow{this, [this] { Follow(); }};
 };

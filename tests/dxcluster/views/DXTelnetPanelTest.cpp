@@ -245,3 +245,23 @@ TEST_F(ConsoleTest, TheConsoleStaysPutWhileTheOperatorWorksInIt)
     Lines(7, 7);
     EXPECT_EQ(panel->TelnetStringGrid->currentIndex().row(), 6) << "without the focus it follows the newest line";
 }
+
+// A burst of lines moves the current row at once and brings the newest
+// line into view when the event loop turns, at either end of the console.
+TEST_F(ConsoleTest, ABurstOfLinesEndsWithTheNewestLineInView)
+{
+    panel->resize(1020, 200);
+    panel->show();
+    QListView* view = panel->TelnetStringGrid;
+    for (const bool onTop : {false, true}) {
+        panel->ClearAll();
+        spots->NewestSpotsFirst = onTop;
+        Lines(1, 300);
+        const int newest = onTop ? 0 : 299;
+        EXPECT_EQ(view->currentIndex().row(), newest) << "on top " << onTop;
+        Settle();
+        const QRect shown = view->viewport()->rect();
+        EXPECT_TRUE(shown.intersects(view->visualRect(panel->Model->index(newest)))) << "on top " << onTop;
+        EXPECT_FALSE(shown.intersects(view->visualRect(panel->Model->index(299 - newest)))) << "on top " << onTop;
+    }
+}
