@@ -48,7 +48,11 @@ function(mavrotel_test name dir)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE testsupport ${ARG_DEPS} GTest::gtest)
-  mavrotel_precompile(${name} TEST)
+  # The test programs share one set of precompiled headers (each set is
+  # some hundreds of MB).
+  if(NOT MAVROTEL_NO_PCH)
+    target_precompile_headers(${name} REUSE_FROM testpch)
+  endif()
   # Line tables are enough for a test's back trace and much less to write.
   target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
   gtest_discover_tests(${name}
