@@ -1,5 +1,7 @@
 #include "core/DXBandplan.h"
 
+#include <iterator>
+
 #include <QStringList>
 #include <limits>
 
@@ -80,15 +82,30 @@ TModeType TDXBandplan::GetModeType(TBand ABand, int32_t AFrequency, const QStrin
     const TBandSegment* row = Row(ABand);
     if (!row)
         return TModeType::mtAll;
-    const QString comment = AComment.toUpper();
+    // Every spot's comment passes here: a short one is folded to capitals on
+    // the stack (the words are plain ASCII), only a long one gets a copy.
+    char16_t folded[64];
+    QString longComment;
+    QStringView comment;
+    if (AComment.size() <= qsizetype(std::size(folded))) {
+        for (qsizetype i = 0; i < AComment.size(); ++i) {
+            const char16_t c = AComment.at(i).unicode();
+            folded[i] = c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
+        }
+        comment = QStringView(folded, AComment.size());
+    } else {
+        longComment = AComment.toUpper();
+        comment = longComment;
+    }
+    const auto has = [comment](const char* word) { return comment.contains(QLatin1String(word)); };
     if (ABand == TBand::bd6) {
-        if (comment.contains(QLatin1String("SSB")))
+        if (has("SSB"))
             return TModeType::mtPhone;
-        if (comment.contains(QLatin1String("CW")))
+        if (has("CW"))
             return TModeType::mtCW;
     }
     for (const char* word : {"RTTY", "PSK", "SSTV", "JT6", "JT9", "FT8"})
-        if (comment.contains(QLatin1String(word)))
+        if (has(word))
             return TModeType::mtDigital;
     for (TModeType mode : {TModeType::mtDigital, TModeType::mtPhone, TModeType::mtCW})
         if (Inside(AFrequency, *row->Edges(mode)))

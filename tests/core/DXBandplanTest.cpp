@@ -186,6 +186,8 @@ TEST(DXBandplan, ModeTypeByCommentThenBySegment)
         {TBand::bd6, 50150000, "SSB FT8", TModeType::mtPhone},
         {TBand::bd20, 14200000, "FT8 -12dB", TModeType::mtDigital},
         {TBand::bd20, 14010000, "psk31", TModeType::mtDigital},
+        // longer than any cluster line's comment column: read all the same
+        {TBand::bd20, 14200000, "heard here for an hour with a good signal, then fading out; rtty 45", TModeType::mtDigital},
         {TBand::bd20, 14010000, "CW", TModeType::mtCW},        // "CW" counts on 6 m only
         {TBand::bd20, 14200000, "CW", TModeType::mtPhone},
         {TBand::bd40, 7050000, "", TModeType::mtDigital},
