@@ -16,7 +16,6 @@
 #include "shell/EnterFrequency.h"
 #include "platform/ModalDialog.h"
 #include "shell/MainStatusBar.h"
-#include "shell/ToolWindowNote.h"
 #include "logbook/LogPanel.h"
 #include "widgets/RCLabel.h"
 #include "widgets/WebPages.h"
