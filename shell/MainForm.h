@@ -28,7 +28,6 @@ class QMenu;
 class QScrollArea;
 class QTabWidget;
 class TDMFT2K;
-class TToolWindowNote;
 class TLogPanel;
 class TCWPanel;
 class TDMCW;
@@ -132,6 +131,7 @@ public:
     void UpdateStatusBar();
     // After OK: a radio port opened but not answered yet says so.
     void ShowRadioPortOpened();
+    void ClearNotice(QString& Notice);
 
     void DoModeChange(TModeType Value);
     void DoMOXChange(bool Value);

@@ -145,16 +145,23 @@ void TMainForm::DoFT2KCATCommandRX(const QString& Command)
         CATMonitorPanel->DoCATCommand(false, Command);
 }
 
+// A notice goes from the status bar only while it is still the one shown.
+void TMainForm::ClearNotice(QString& Notice)
+{
+    if (Notice.isEmpty())
+        return;
+    if (StatusBarPanel->StatusBarPanel5->text() == Notice)
+        StatusBarPanel->StatusBarPanel5->clear();
+    Notice.clear();
+}
+
 void TMainForm::UpdateStatusBar()
 {
     const TApplicationType role = DM().ApplicationType();
     StatusBarPanel->UpdateForRole(role);
     // A client drives no port of its own: a notice about one is stale.
-    if (role == TApplicationType::isRemoteClient && !FRadioPortNotice.isEmpty()) {
-        if (StatusBarPanel->StatusBarPanel5->text() == FRadioPortNotice)
-            StatusBarPanel->StatusBarPanel5->clear();
-        FRadioPortNotice.clear();
-    }
+    if (role == TApplicationType::isRemoteClient)
+        ClearNotice(FRadioPortNotice);
 }
 
 // The engine is silent between opening a port and the radio's first answer
@@ -239,11 +246,8 @@ void TMainForm::DoComPortState(TCOMPortState Value)
 
 void TMainForm::DoComState(TComState Value)
 {
-    if (Value != TComState::csConnected || FRadioPortNotice.isEmpty())
-        return;
-    if (StatusBarPanel->StatusBarPanel5->text() == FRadioPortNotice)
-        StatusBarPanel->StatusBarPanel5->clear();
-    FRadioPortNotice.clear();
+    if (Value == TComState::csConnected)
+        ClearNotice(FRadioPortNotice);
 }
 
 void TMainForm::DoTransceiver(TTransceiver Value)
@@ -386,11 +390,8 @@ void TMainForm::DoDXCluster(bool Enabled, const QString& Name, bool Connected)
 {
     Q_UNUSED(Enabled);
     // Why an earlier connect did not start is stale once one did.
-    if (Connected && !FClusterNotice.isEmpty()) {
-        if (StatusBarPanel->StatusBarPanel5->text() == FClusterNotice)
-            StatusBarPanel->StatusBarPanel5->clear();
-        FClusterNotice.clear();
-    }
+    if (Connected)
+        ClearNotice(FClusterNotice);
     DXCSendCommandAction->setEnabled(Connected);
     SendSpotAction->setEnabled(Connected);
     MIDXCConnect->setText(Connected ? QStringLiteral("Disconnect") : QStringLiteral("Connect to ") + Name);
