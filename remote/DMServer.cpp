@@ -390,11 +390,13 @@ void TDMServer::RemoteServerExecute(TSimpleClient& Client, const QString& Line)
     IRemoteKeyer* keyer = FModules.Keyer;
     switch (l.Kind) {
     case remote::TServerLineKind::A0:
-        if (!FRadioQueue->Add(&Client, l.Payload))
+        if (!FRadioQueue->Add(&Client, l.Payload)) {
             FTally->Count(QStringLiteral("Dropped"),
                           QStringLiteral("radio commands from %1: more than %2 s of line time waiting")
                               .arg(Client.Callsign)
                               .arg(TRadioQueue::kShareSeconds));
+            break;
+        }
         // A radio switched off falls silent: the station's engine takes a
         // client's power-off as it takes its own, or its panel stays lit.
         if (l.Payload == QLatin1String("PS0;") && engine.ComState() == TComState::csConnected) {

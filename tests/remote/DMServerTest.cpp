@@ -346,6 +346,24 @@ TEST_F(DMServerTest, AFloodingClientKeepsItsShareAndOthersStillReachTheRadio)
     EXPECT_EQ(station.Port->Writes, QList<QByteArray>{"FB00007000000;"});
 }
 
+// A power-off dropped for want of share never reached the radio: the
+// station must not show it switched off.
+TEST_F(DMServerTest, ADroppedPowerOffLeavesTheStationOn)
+{
+    station.Port->BaudRate = platform::TBaudRate::br4800;
+    Open();
+    auto flooder = LoggedIn();
+    station.Engine().SetComState(TComState::csConnected);
+    // Queries of 3 bytes fill the share to the byte (the first burst goes
+    // out at once); the power-off is dropped.
+    ASSERT_EQ(server.RadioQueue().Share() % 3, 0);
+    flooder->SendRaw(QByteArray("A0:PS;\r\n").repeated(3000) + "A0:PS0;\r\n");
+    ASSERT_TRUE(flooder->Sync());
+    EXPECT_EQ(station.Engine().ComState(), TComState::csConnected);
+    timers.Advance(10000);
+    EXPECT_FALSE(station.Port->Writes.contains("PS0;"));
+}
+
 TEST_F(DMServerTest, HeartbeatIsEchoedToItsSenderOnly)
 {
     Open();
