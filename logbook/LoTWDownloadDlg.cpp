@@ -158,12 +158,7 @@ void TLoTWDownloadDlg::DownloadButtonClick()
         }
         since = date.toString(QStringLiteral("yyyy-MM-dd"));
     }
-    // A fresh setup has no report folder: the report goes beside the logs.
-    TLoTWInterface& lotw = FLogInterface->LoTWInterface();
-    if (lotw.LoTWReportPath.isEmpty())
-        lotw.LoTWReportPath = FLogInterface->LogFolder;
-    if (!lotw.LoTWReportPath.isEmpty())
-        QDir().mkpath(lotw.LoTWReportPath);
+    UseReportFolder();
     FBusy = std::make_unique<platform::TBusyCursor>();
     OKButton->setFocus();
     DownloadButton->setEnabled(false);
@@ -230,16 +225,21 @@ void TLoTWDownloadDlg::DoLoTWLog(bool Success, int)
     }
 }
 
-void TLoTWDownloadDlg::UpdateButtonClick()
+// A fresh setup has no report folder: the report goes beside the logs.
+void TLoTWDownloadDlg::UseReportFolder()
 {
-    if (!FLogInterface)
-        return;
-    // A fresh setup has no report folder: the report goes beside the logs.
     TLoTWInterface& lotw = FLogInterface->LoTWInterface();
     if (lotw.LoTWReportPath.isEmpty())
         lotw.LoTWReportPath = FLogInterface->LogFolder;
     if (!lotw.LoTWReportPath.isEmpty())
         QDir().mkpath(lotw.LoTWReportPath);
+}
+
+void TLoTWDownloadDlg::UpdateButtonClick()
+{
+    if (!FLogInterface)
+        return;
+    UseReportFolder();
     FBusy = std::make_unique<platform::TBusyCursor>();
     OKButton->setFocus();
     DownloadButton->setEnabled(false);

@@ -52,6 +52,7 @@ public:
     widgets::TRCLabel* RCLabel1 = nullptr;
 
 private:
+    void UseReportFolder();
     void DoLoTWDownload(bool Success, int QSOs);
     void DoLoTWLog(bool Success, int QSOs);
     void DoLogImport(const QString& LogFilename, bool Success, int QSOs, int Updated);
