@@ -48,7 +48,7 @@ TSettingsCWFrame::TSettingsCWFrame(QWidget* parent) : TSettingsPage(QStringLiter
     auto* syncLayout = new QVBoxLayout(sync);
     SynchronizeRadioGroup = new QButtonGroup(this);
     const char* const choices[] = {"Independent", "Synchronized only by Mavrotel ",
-                                   "Synchronized only by the WinKey pot (not for remote use)"};
+                                   "Synchronized only by the WinKey pot\n(not recommended for remote!)"};
     for (int n = 0; n < 3; ++n) {
         auto* b = new QRadioButton(QString::fromLatin1(choices[n]));
         SynchronizeRadioGroup->addButton(b, n);
