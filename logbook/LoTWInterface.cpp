@@ -1,5 +1,7 @@
 #include "logbook/LoTWInterface.h"
 
+#include "logbook/ADIF.h"
+
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Clock.h"
 #include "platform/core/TextCodec.h"
@@ -40,30 +42,70 @@ QString FinalStatus(const QStringList& lines)
     return {};
 }
 
-// What TQSL's own lines say about an exit 8 (no QSO signed).
-enum class TNothingSigned { Unknown, AllDuplicates, NoCertificate };
+// What TQSL's lines tell about the QSOs it did not sign. It names them only
+// as counts, "<file>: n QSO records were already uploaded" and "... were
+// outside the selected date range"; the signed ones as "Attempting to upload
+// n QSOs" (or "one QSO") or "<file>: wrote n records to ...". Its final line
+// for 8 and 9 speaks of both reasons at once, so it tells nothing.
+struct TTQSLCounts {
+    int AlreadyUploaded = 0;
+    int OutOfRange = 0;
+    int Signed = -1; // no line about it
+    bool NoCertificate = false;
+};
 
-TNothingSigned WhyNothingSigned(const QStringList& lines)
+TTQSLCounts ReadCounts(const QStringList& lines)
 {
-    bool duplicates = false;
+    static const QRegularExpression uploaded(QStringLiteral(": (\\d+) QSO records were already uploaded\\s*$"));
+    static const QRegularExpression range(QStringLiteral(": (\\d+) QSO records were outside the selected date range\\s*$"));
+    static const QRegularExpression attempting(QStringLiteral("Attempting to upload (\\d+|one) QSOs?\\s*$"));
+    static const QRegularExpression wrote(QStringLiteral(": wrote (\\d+) records to "));
+    TTQSLCounts counts;
+    int written = -1;
+    auto number = [](const QRegularExpressionMatch& m) {
+        return m.captured(1) == u"one" ? 1 : m.captured(1).toInt();
+    };
     for (const QString& line : lines) {
         const QString l = line.toLower();
         // "There are no current callsign certificates for ...", "... has
         // expired", "There is a newer callsign certificate ...", "There is no
-        // valid callsign certificate for X in entity Y ...": one such line
-        // means some QSO could not be signed, so not all are on LoTW.
+        // valid callsign certificate for X in entity Y ...".
         if (l.contains(QStringLiteral("certificate")) &&
             (l.contains(QStringLiteral("no ")) || l.contains(QStringLiteral("expired")) ||
              l.contains(QStringLiteral("newer")) || l.contains(QStringLiteral("cannot"))))
-            return TNothingSigned::NoCertificate;
-        // "n of m QSOs are already uploaded" with n < m: some were new.
-        static const QRegularExpression part(QStringLiteral("(\\d+) of (\\d+) qsos are already uploaded"));
-        if (const QRegularExpressionMatch m = part.match(l); m.hasMatch() && m.captured(1) != m.captured(2))
-            return TNothingSigned::Unknown;
-        if (l.contains(QStringLiteral("already uploaded")) || l.contains(QStringLiteral("duplicate")))
-            duplicates = true;
+            counts.NoCertificate = true;
+        if (const auto m = uploaded.match(line); m.hasMatch())
+            counts.AlreadyUploaded += number(m);
+        else if (const auto r = range.match(line); r.hasMatch())
+            counts.OutOfRange += number(r);
+        else if (const auto a = attempting.match(line); a.hasMatch())
+            counts.Signed = std::max(counts.Signed, 0) + number(a);
+        else if (const auto w = wrote.match(line); w.hasMatch())
+            written = std::max(written, 0) + number(w);
     }
-    return duplicates ? TNothingSigned::AllDuplicates : TNothingSigned::Unknown;
+    if (counts.Signed < 0)
+        counts.Signed = written;
+    return counts;
+}
+
+// Whether every QSO of the file (QSOs of them) is on LoTW by TQSL's own
+// count: signed now or uploaded before, none refused for its date, none
+// left without a certificate.
+bool AllAccountedFor(const TTQSLCounts& counts, int QSOs)
+{
+    return QSOs > 0 && !counts.NoCertificate && counts.OutOfRange == 0 &&
+           counts.AlreadyUploaded + std::max(counts.Signed, 0) == QSOs;
+}
+
+// The QSOs in an ADIF file, as TQSL will count them.
+int CountRecords(const QString& File)
+{
+    QString text;
+    bool byteCounted = false;
+    int records = 0;
+    if (ReadADIFFile(File, text, byteCounted))
+        ReadADIFRecords(text, byteCounted, [&](const TADIFRecordResult& r, TLogRecord&) { records += r.Ok; });
+    return records;
 }
 
 } // namespace
@@ -142,6 +184,7 @@ bool TLoTWInterface::Start()
         return refuse(QStringLiteral("No TQSL station location chosen. Upload failed."));
 
     const QString folder = QFileInfo(ADIFFile).absolutePath();
+    FFileQSOs = CountRecords(ADIFFile);
     FResultsFile = QDir(folder).filePath(QStringLiteral("tqsl2_results.txt"));
     QFile::remove(FResultsFile);
     FTimedOut = false;
@@ -195,27 +238,30 @@ void TLoTWInterface::TQSLFinished(int exitCode, bool crashed, bool timedOut)
                 kept << line;
         }
     }
-    // 8: nothing was signed. When TQSL says every QSO was uploaded before,
-    // they are on LoTW and count as sent; without a certificate (or for a
-    // reason TQSL does not name) they stay not sent.
+    // 8: nothing was signed; 9: some QSOs were not. TQSL names no QSO, so
+    // they are marked sent only when its counts cover every QSO of the
+    // file: for 8 all uploaded before, for 9 those and the signed ones.
     const bool finished = !crashed && !timedOut && (exitCode == 0 || exitCode == 8 || exitCode == 9);
-    bool uploaded = finished && exitCode != 8;
-    if (finished) {
+    bool uploaded = finished && exitCode == 0;
+    if (finished && exitCode != 0) {
+        const TTQSLCounts counts = ReadCounts(kept);
         if (exitCode == 8) {
-            switch (WhyNothingSigned(kept)) {
-            case TNothingSigned::AllDuplicates:
-                uploaded = true;
-                kept << QStringLiteral("All QSOs were already on LoTW; they are marked as sent");
-                break;
-            case TNothingSigned::NoCertificate:
+            if (counts.NoCertificate) {
                 kept << QStringLiteral("No callsign certificate to sign with: nothing was uploaded; "
                                        "the QSOs stay marked as not sent");
-                break;
-            case TNothingSigned::Unknown:
+            } else if (counts.Signed <= 0 && AllAccountedFor(counts, FFileQSOs)) {
+                uploaded = true;
+                kept << QStringLiteral("All QSOs were already on LoTW; they are marked as sent");
+            } else {
                 kept << QStringLiteral("Nothing was uploaded; the QSOs stay marked as not sent");
-                break;
             }
+        } else if (AllAccountedFor(counts, FFileQSOs)) {
+            uploaded = true;
+        } else {
+            kept << QStringLiteral("Not every QSO was uploaded; the QSOs stay marked as not sent");
         }
+    }
+    if (finished) {
         kept << kFinished;
     } else {
         QString why = FinalStatus(kept);

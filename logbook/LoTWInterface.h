@@ -1,12 +1,13 @@
 // TLoTWInterface: the link to Logbook of The World. Start hands an ADIF
 // file to TQSL (a QProcess with an argument list, no shell) for signing and
 // upload; DownloadADIFReport fetches the QSL report over https. Results
-// come back as events on the main thread. TQSL's exit status counts: 0 and
-// 9 (some QSOs ignored) are uploads; 8 signed nothing, which counts as sent
-// only when TQSL's lines say every QSO was uploaded before (not when a
-// certificate was missing); everything else, a crash and a time-out are
-// failures. A report replaces the old one only
-// when it is complete; the password never appears in a message.
+// come back as events on the main thread. TQSL's exit status counts: 0 is
+// an upload; 8 (nothing signed) and 9 (some QSOs ignored) count as sent only
+// when TQSL's count lines account for every QSO of the file as signed or
+// uploaded before (none outside the date range, no certificate missing);
+// everything else, a crash and a time-out are failures. A report replaces
+// the old one only when it is complete; the password never appears in a
+// message.
 #pragma once
 
 #include "core/RCTypes.h"
@@ -69,8 +70,8 @@ public:
 
     TDownloadEvent OnLoTWDownload;
     TStringEvent OnLoTWExport;
-    // After each upload: whether the QSOs are on LoTW now (exit 0 or 9, or 8
-    // with every QSO a duplicate).
+    // After each upload: whether the QSOs are on LoTW now (exit 0, or 8 or 9
+    // with every QSO of the file accounted for).
     TSwitchEvent OnUploadDone;
     // Why the last download failed (no password in it).
     QString LastDownloadError() const { return FLastDownloadError; }
@@ -95,5 +96,6 @@ private:
     std::unique_ptr<platform::TTimer> FTimeout;
     bool FTimedOut = false;
     QString FResultsFile;
+    int FFileQSOs = 0; // in ADIFFile when TQSL started
     std::unique_ptr<platform::TWebClient> FWeb;
 };

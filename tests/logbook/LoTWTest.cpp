@@ -17,35 +17,39 @@ using testsupport::WaitUntil;
 
 namespace {
 
-// A stand-in for tqsl on PATH: records its arguments, prints like TQSL and
-// ends as the file "how" says: an exit code, "crash", "hang", or one of the
-// ways TQSL ends with 8 (nothing signed) and says why.
+// A stand-in for tqsl on PATH: records its arguments, prints the lines of
+// the file "say" (TQSL's own, written by each test; "<file>" becomes the
+// log file's path as TQSL prints it) and ends as the file "how" says: an
+// exit code, "crash" or "hang".
 const char* kFakeTQSL = R"SH(#!/bin/sh
 dir=$(dirname "$0")
 printf '%s\n' "$@" > "$dir/argv.txt"
 echo "BDB0060 PANIC: fatal region error detected"
 echo ""
-echo "Signing using Station Location $7"
+if [ -f "$dir/say" ]; then
+  while IFS= read -r line; do
+    case "$line" in
+      *"<file>"*) out=""
+        while case "$line" in *"<file>"*) true ;; *) false ;; esac; do
+          out="$out${line%%<file>*}$8"
+          line=${line#*<file>}
+        done
+        printf '%s%s\n' "$out" "$line" ;;
+      *) printf '%s\n' "$line" ;;
+    esac
+  done < "$dir/say"
+fi
 how=$(cat "$dir/how")
-code=$how
 case "$how" in
   crash) kill -SEGV $$ ;;
   hang) exec sleep 600 ;;
-  0) echo "01:02:03 PM Final Status: Success (0)" ;;
-  8) echo "01:02:03 PM Final Status: No QSOs were uploaded (8)" ;;
-  8dup) code=8
-    echo "upload.adi: 2 QSO records were already uploaded"
-    echo "01:02:03 PM Final Status: No QSOs were uploaded (8)" ;;
-  8cert) code=8
-    echo "There are no current callsign certificates for callsign XX1AA. This station location cannot be used to sign a log file."
-    echo "01:02:03 PM Final Status: No QSOs were uploaded (8)" ;;
-  8some) code=8
-    echo "1 of 2 QSOs are already uploaded; aborted"
-    echo "01:02:03 PM Final Status: No QSOs were uploaded (8)" ;;
-  *) echo "01:02:03 PM Final Status: Something went wrong ($how)" ;;
 esac
-exit "$code"
+exit "$how"
 )SH";
+
+// TQSL's lines as it prints them in batch mode, after its time stamp.
+const QString kSigning = QStringLiteral("Signing using Callsign XX1AA, DXCC Entity UNITED STATES OF AMERICA");
+const QString kQueued = QStringLiteral("<file>: Log uploaded successfully with result \"File queued for processing\"!");
 
 const QString kLocation = QStringLiteral("Home \"QTH\"; roof & 2 blanks");
 
@@ -87,11 +91,16 @@ protected:
         qunsetenv("TQSLDIR");
     }
 
-    void Tell(const QByteArray& how)
+    // TQSL ends with How after printing Say, each line time-stamped.
+    void Tell(const QByteArray& how, const QStringList& say = {kSigning, "Final Status: Success (0)"})
     {
         QFile f(bin + "/how");
         f.open(QIODevice::WriteOnly);
         f.write(how);
+        QFile lines(bin + "/say");
+        lines.open(QIODevice::WriteOnly);
+        for (const QString& l : say)
+            lines.write("06:05:56 PM: " + l.toUtf8() + "\n");
     }
 
     bool Finished() const { return !lotwTexts.isEmpty() && lotwTexts.last().contains("TQSL processing finished"); }
@@ -116,32 +125,81 @@ TEST_F(LoTWTest, FindsTQSLOnThePathAndTheOwnStationLocations)
     EXPECT_FALSE(none.Active());
 }
 
-TEST_F(LoTWTest, ExitStatusDecidesTheTextAndTheMarks)
+TEST_F(LoTWTest, ExitStatusAndTQSLsCountsDecideTheTextAndTheMarks)
 {
     testsupport::ManualTimers timers;
+    // TQSL's final words for 8 and 9: its help's status table, and what the
+    // installed program prints.
+    const QString help8 = "Final Status: No QSOs were processed since some QSOs were already uploaded or out of "
+                          "date range (8)";
+    const QString tqsl8 = "Final Status: No QSOs written (8)";
+    const QString help9 = "Final Status: Some QSOs were already uploaded or out of date range (9)";
+    const QString tqsl9 = "Final Status: Some QSOs suppressed (9)";
+    const QString notSent = "Nothing was uploaded; the QSOs stay marked as not sent";
+    const QString someNotSent = "Not every QSO was uploaded; the QSOs stay marked as not sent";
     struct Case {
         QByteArray how;
+        QStringList say; // after the signing line; the file holds 2 QSOs
         bool success;
         bool marked;
-        QString error; // for a success: what the text must say, if anything
+        QString shown; // what the text must say, if anything
     };
     const Case cases[] = {
-        {"0", true, true, ""},
-        {"8", true, false, "Nothing was uploaded; the QSOs stay marked as not sent"},
+        {"0", {"Attempting to upload 2 QSOs", kQueued, "Final Status: Success (0)"}, true, true, ""},
         // Every QSO was on LoTW already: they are sent, not exported again and again.
-        {"8dup", true, true, "All QSOs were already on LoTW; they are marked as sent"},
-        {"8cert", true, false, "No callsign certificate to sign with: nothing was uploaded; the QSOs stay marked as not sent"},
-        {"8some", true, false, "Nothing was uploaded; the QSOs stay marked as not sent"},
-        {"9", true, true, ""},
-        {"2", false, false, "Error signing or uploading the log file: Something went wrong (2)"},
-        {"11", false, false, "Error signing or uploading the log file: Something went wrong (11)"},
-        {"crash", false, false, "Error signing or uploading the log file: TQSL crashed"},
-        {"hang", false, false, "Error signing or uploading the log file: TQSL did not finish within 10 minutes"},
+        {"8", {"<file>: 2 QSO records were already uploaded", "No records output", help8}, true, true,
+         "All QSOs were already on LoTW; they are marked as sent"},
+        {"8", {"<file>: 2 QSO records were already uploaded", "No records output", tqsl8}, true, true,
+         "All QSOs were already on LoTW; they are marked as sent"},
+        // Refused for their date: not on LoTW, whatever the final line says.
+        {"8", {"<file>: 2 QSO records were outside the selected date range", "No records output", help8}, true, false,
+         "2 QSO records were outside the selected date range\r\n06:05:56 PM: No records output\r\n06:05:56 PM: " +
+             help8 + "\r\n" + notSent},
+        {"8",
+         {"<file>: 1 QSO records were already uploaded", "<file>: 1 QSO records were outside the selected date range",
+          help8},
+         true, false, notSent},
+        // The counts leave a QSO unaccounted for.
+        {"8", {"<file>: 1 QSO records were already uploaded", help8}, true, false, notSent},
+        {"8", {"<file>: 3 QSO records were already uploaded", help8}, true, false, notSent},
+        {"8", {tqsl8}, true, false, notSent},
+        {"8", {"1 of 2 QSOs are already uploaded; aborted", tqsl8}, true, false, notSent},
+        {"8",
+         {"There are no current callsign certificates for callsign XX1AA. This station location cannot be used to "
+          "sign a log file.",
+          "<file>: 2 QSO records were already uploaded", help8},
+         true, false, "No callsign certificate to sign with: nothing was uploaded; the QSOs stay marked as not sent"},
+        // 9: the signed and the already uploaded ones together are all of them.
+        {"9", {"<file>: 1 QSO records were already uploaded", "Attempting to upload one QSO", kQueued, help9}, true, true,
+         ""},
+        {"9", {"<file>: 1 QSO records were already uploaded", "<file>: wrote 1 records to <file>.tq8", tqsl9}, true,
+         true, ""},
+        {"9",
+         {"<file>: 1 QSO records were outside the selected date range", "Attempting to upload one QSO", kQueued, help9},
+         true, false, "1 QSO records were outside the selected date range"},
+        {"9",
+         {"<file>: 1 QSO records were outside the selected date range", "Attempting to upload one QSO", kQueued, help9},
+         true, false, someNotSent},
+        {"9", {tqsl9}, true, false, someNotSent},
+        {"9",
+         {"There is no valid callsign certificate for XX1AA in entity UNITED STATES OF AMERICA available. This QSO "
+          "cannot be signed",
+          "<file>: 1 QSO records were already uploaded", "Attempting to upload one QSO", kQueued, help9},
+         true, false, someNotSent},
+        {"2", {"Final Status: Upload Rejected (2)"}, false, false,
+         "Error signing or uploading the log file: Upload Rejected (2)"},
+        {"11",
+         {"<file>: Unable to upload - either your Internet connection is down or LoTW is unreachable.",
+          "Final Status: LoTW Connection Failed (11)"},
+         false, false, "Error signing or uploading the log file: LoTW Connection Failed (11)"},
+        {"crash", {}, false, false, "Error signing or uploading the log file: TQSL crashed"},
+        {"hang", {}, false, false, "Error signing or uploading the log file: TQSL did not finish within 10 minutes"},
     };
     for (const Case& c : cases) {
+        const std::string name = c.how.toStdString() + " " + c.say.join(" | ").toStdString();
         OpenWith({QSO("XX2BB", "20190312", "143205", "20m", "SSB"), QSO("XX3CC", "20190313", "100000", "40m", "CW")});
         lotwTexts.clear();
-        Tell(c.how);
+        Tell(c.how, QStringList{kSigning} + c.say);
         log.LoTWInterface().StationLocation = kLocation;
         const QString adi = QDir(folder).filePath("upload.adi");
         ASSERT_TRUE(log.ADIFExport(adi, true, "19450101"));
@@ -154,22 +212,20 @@ TEST_F(LoTWTest, ExitStatusDecidesTheTextAndTheMarks)
             }));
             timers.Advance(TLoTWInterface::kTQSLTimeoutMs);
         }
-        ASSERT_TRUE(WaitUntil([&] { return Finished(); }, 20000)) << c.how.toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return Finished(); }, 20000)) << name;
         const QString text = lotwTexts.last();
         EXPECT_FALSE(text.contains("BDB")) << text.toStdString();
         EXPECT_FALSE(text.contains("\r\n\r\n"));
-        EXPECT_TRUE(text.contains("Signing using Station Location"));
-        if (c.success) {
-            EXPECT_TRUE(text.endsWith("TQSL processing finished\r\n")) << text.toStdString();
-            if (!c.error.isEmpty())
-                EXPECT_TRUE(text.contains(c.error)) << text.toStdString();
-        } else {
-            EXPECT_TRUE(text.contains(c.error)) << text.toStdString();
-            EXPECT_TRUE(text.endsWith("TQSL processing finished with errors\r\n"));
-        }
+        EXPECT_TRUE(text.startsWith("06:05:56 PM: " + kSigning + "\r\n")) << text.toStdString();
+        for (const QString& l : c.say) // TQSL's words are shown as it wrote them
+            EXPECT_TRUE(text.contains("06:05:56 PM: " + QString(l).replace("<file>", adi) + "\r\n")) << name;
+        EXPECT_TRUE(text.contains(c.shown)) << name << "\n" << text.toStdString();
+        EXPECT_TRUE(text.endsWith(c.success ? "\r\nTQSL processing finished\r\n"
+                                            : "\r\nTQSL processing finished with errors\r\n"))
+            << text.toStdString();
         const int marked = Read().count(";Y;N;;;;N;N");
-        EXPECT_EQ(marked, c.marked ? 2 : 0) << c.how.toStdString();
-        EXPECT_EQ(log.LastLoTWExport, c.marked ? QString("20190313") : QString()) << c.how.toStdString();
+        EXPECT_EQ(marked, c.marked ? 2 : 0) << name;
+        EXPECT_EQ(log.LastLoTWExport, c.marked ? QString("20190313") : QString()) << name;
         log.LastLoTWExport.clear();
         QFile::remove(bin + "/argv.txt");
     }

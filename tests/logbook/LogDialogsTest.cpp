@@ -184,12 +184,19 @@ TEST_F(ADIFExportDlgTest, ALateTextAfterCloseReachesNothing)
 // ---------------------------------------------------------------------------
 // LoTW export and upload
 
-// Prints like TQSL and ends with the code in the file "how".
+// Records its arguments, prints TQSL's own lines and ends with the code in
+// the file "how".
 const char* kFakeTQSL = R"SH(#!/bin/sh
 dir=$(dirname "$0")
-echo "Signing using Station Location $7"
+printf '%s\n' "$@" > "$dir/argv.txt"
+echo "06:05:56 PM: Signing using Callsign XX1AA, DXCC Entity UNITED STATES OF AMERICA"
 how=$(cat "$dir/how")
-echo "Final Status: ($how)"
+case "$how" in
+  0) echo "06:05:56 PM: Attempting to upload 2 QSOs"
+     echo "06:05:56 PM: $8: Log uploaded successfully with result \"File queued for processing\"!"
+     echo "06:05:56 PM: Final Status: Success (0)" ;;
+  2) echo "06:05:56 PM: Final Status: Upload Rejected (2)" ;;
+esac
 exit "$how"
 )SH";
 
@@ -316,7 +323,10 @@ TEST_F(LoTWExportDlgTest, TheExitStatusDecidesMarksAndTheFile)
         ASSERT_TRUE(WaitUntil([&] { return !d->Waiting(); }, 20000)) << c.how.toStdString();
         const QString memo = d->Memo1->toPlainText().trimmed();
         EXPECT_TRUE(memo.endsWith(c.ending)) << memo.toStdString();
-        EXPECT_TRUE(memo.contains("Signing using Station Location Home"));
+        EXPECT_TRUE(memo.contains("Signing using Callsign XX1AA"));
+        QFile argv(bin + "/argv.txt");
+        ASSERT_TRUE(argv.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(argv.readAll()).split('\n').value(6), "Home") << "the chosen location";
         EXPECT_EQ(platform::BusyCursorDepth(), 0);
         EXPECT_TRUE(d->ExportButton->isHidden());
         EXPECT_EQ(Read().count(";Y;N;;;;N;N"), c.marked ? 2 : 0) << c.how.toStdString();
@@ -333,9 +343,9 @@ TEST_F(LoTWExportDlgTest, OnlyTheFinalTextEndsTheWaitAndNothingArrivesAfterClose
     auto d = Dialog();
     d->ExportButton->click();
     ASSERT_TRUE(d->Waiting());
-    log.OnLoTWExport("Signing using Station Location Home");
+    log.OnLoTWExport("06:05:56 PM: Signing using Callsign XX1AA, DXCC Entity UNITED STATES OF AMERICA");
     EXPECT_TRUE(d->Waiting()) << "an intermediate line only appends";
-    EXPECT_TRUE(d->Memo1->toPlainText().endsWith("Signing using Station Location Home"));
+    EXPECT_TRUE(d->Memo1->toPlainText().endsWith("Signing using Callsign XX1AA, DXCC Entity UNITED STATES OF AMERICA"));
     ASSERT_TRUE(WaitUntil([&] { return !d->Waiting(); }, 20000));
 
     d->done(QDialog::Accepted);
