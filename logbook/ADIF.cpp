@@ -117,21 +117,57 @@ bool TADIFReader::Next(TADIFTag& Tag)
         }
         if (!digits)
             return true; // a name with a broken length: no value
+        if (FByteCounted)
+            length = Utf8ValueLength(FPos, length);
         length = std::min(length, FText.size() - FPos);
-        if (FByteCounted) {
-            // Characters that fill the byte count; shorter when the value
-            // holds letters outside ASCII.
-            qsizetype chars = 0, bytes = 0;
-            while (chars < length && bytes + Utf8Size(FText[FPos + chars]) <= length)
-                bytes += Utf8Size(FText[FPos + chars++]);
-            if (chars < length && FText.mid(FPos + chars, length - chars).contains(u'<'))
-                length = chars;
-        }
         Tag.Value = FText.mid(FPos, length);
         Tag.HasLength = true;
         FPos += length;
         return true;
     }
+}
+
+bool TADIFReader::AtTag(qsizetype Pos) const
+{
+    while (Pos < FText.size() && FText[Pos].isSpace())
+        ++Pos;
+    if (Pos == FText.size())
+        return true;
+    if (FText[Pos] != u'<')
+        return false;
+    for (qsizetype i = Pos + 1; i < FText.size(); ++i) {
+        if (FText[i] == u'>')
+            return true;
+        if (FText[i] == u'<')
+            return false;
+    }
+    return false;
+}
+
+qsizetype TADIFReader::Utf8ValueLength(qsizetype Start, qsizetype Count) const
+{
+    // Where Count bytes end, and whether they cut a character in two.
+    qsizetype byteEnd = Start, bytes = 0;
+    while (byteEnd < FText.size() && bytes + Utf8Size(FText[byteEnd]) <= Count)
+        bytes += Utf8Size(FText[byteEnd++]);
+    const bool cut = (bytes < Count && byteEnd < FText.size()) ||
+                     (byteEnd > Start && FText[byteEnd - 1].isHighSurrogate());
+    // Where Count characters end; a pair of surrogates is one character.
+    qsizetype charEnd = Start;
+    for (qsizetype n = 0; n < Count && charEnd < FText.size(); ++n)
+        charEnd += FText[charEnd].isHighSurrogate() && charEnd + 1 < FText.size() ? 2 : 1;
+    if (byteEnd == charEnd)
+        return byteEnd - Start;
+    // A writer counting bytes never cuts a character and ends where the
+    // next tag (or the text) begins; one counting characters ends there by
+    // its own count.
+    if (cut)
+        return charEnd - Start;
+    const bool bytesFit = AtTag(byteEnd), charsFit = AtTag(charEnd);
+    if (charsFit != bytesFit)
+        return (charsFit ? charEnd : byteEnd) - Start;
+    // Both or neither: characters, unless they would run into a "<".
+    return (FText.mid(byteEnd, charEnd - byteEnd).contains(u'<') ? byteEnd : charEnd) - Start;
 }
 
 bool TADIFReader::ReadHeader()

@@ -21,9 +21,10 @@ struct TADIFTag {
 
 class TADIFReader {
 public:
-    // ByteCounted: the text came from UTF-8; a writer that counted bytes
-    // rather than characters is recognised where a character count would
-    // run into the next tag.
+    // ByteCounted: the text came from UTF-8, whose writers count lengths in
+    // bytes or in characters. A value is read by characters where the byte
+    // count cuts a character or ends before the next tag while the
+    // character count ends on it, and by bytes the other way round.
     explicit TADIFReader(QStringView Text, bool ByteCounted = false);
 
     // Reads the header, if any; true when it names LoTW as the program.
@@ -34,6 +35,12 @@ public:
     void Seek(qsizetype Position) { FPos = Position; }
 
 private:
+    // Whether only blanks stand between Pos and the next tag or the end.
+    bool AtTag(qsizetype Pos) const;
+    // UTF-16 units of a value of Count at Start, read as bytes or as
+    // characters, whichever way the writer counted.
+    qsizetype Utf8ValueLength(qsizetype Start, qsizetype Count) const;
+
     QStringView FText;
     qsizetype FPos = 0;
     bool FByteCounted;

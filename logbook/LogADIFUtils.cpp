@@ -155,6 +155,16 @@ bool IsLossyCopy(const QString& stored, const QString& incoming)
 
 } // namespace
 
+QString TMergeResult::SkippedText() const
+{
+    if (Skipped == 0)
+        return {};
+    QStringList why = SkipReasons;
+    if (Skipped > why.size())
+        why << QStringLiteral("%1 more").arg(Skipped - why.size());
+    return QStringLiteral(", %1 ADIF record(s) skipped (%2)").arg(Skipped).arg(why.join(QStringLiteral("; ")));
+}
+
 TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool ByteCounted, const QString& MyCall)
 {
     TMergeResult result;
@@ -167,6 +177,9 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool ByteCo
         const bool lotw = r.LoTW;
         if (!r.Ok) {
             result.Problems << QStringLiteral("ADIF record %1 skipped: %2").arg(r.Number).arg(r.Why);
+            ++result.Skipped;
+            if (result.SkipReasons.size() < 3)
+                result.SkipReasons << QStringLiteral("record %1: %2").arg(r.Number).arg(r.Why);
             return;
         }
         if (!r.Note.isEmpty())

@@ -27,6 +27,12 @@ struct TMergeResult {
     // "ADIF record <n> skipped: <why>", or "ADIF record <n>: <note>" for one
     // taken with a remark.
     QStringList Problems;
+    // Records that are no QSO, and why: "record <n>: <why>".
+    int Skipped = 0;
+    QStringList SkipReasons;
+    // ", n ADIF record(s) skipped (record 2: no CALL; ...)" naming the first
+    // three; empty when none was.
+    QString SkippedText() const;
 };
 
 // Merges the records of an ADIF text into Book (sorted with LogLineLess).

@@ -241,6 +241,8 @@ private:
     QString FLoTWPendingDate, FLoTWPendingFolder;
     // Why the last merge into the open logbook was not saved; empty when it was.
     QString FImportSaveError;
+    // The last merge's skipped records, for its status text.
+    QString FImportSkipped;
     // A file Open found no QSO in: never written to.
     QString FRefusedFile;
 };

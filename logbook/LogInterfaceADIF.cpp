@@ -61,6 +61,7 @@ void TLogInterface::MergeIntoOpenLog(const QString& ADIFFilename)
             Report(s);
         if (result.Inserted + result.Updated > 0 && !CommitLog(before, true, &FImportSaveError))
             result.Inserted = result.Updated = 0;
+        FImportSkipped = result.SkippedText();
     } else {
         Report(QStringLiteral("%1 not read").arg(QFileInfo(ADIFFilename).fileName()));
     }
@@ -71,6 +72,8 @@ void TLogInterface::MergeIntoOpenLog(const QString& ADIFFilename)
 void TLogInterface::ADIFImportDone(const QString&, bool Success, int QSOs, int Inserted, int Updated, qint64 Elapsed)
 {
     const QString file = FImportLogs.value(0);
+    // The records reported one by one above, summed up in the last word.
+    const QString skipped = std::exchange(FImportSkipped, {});
     if (const QString error = std::exchange(FImportSaveError, {}); !error.isEmpty()) {
         Report(QStringLiteral("Import not saved: %1; the logbook is as it was").arg(error));
     } else if (SameFile(file, FullLogFileName())) {
@@ -78,9 +81,9 @@ void TLogInterface::ADIFImportDone(const QString&, bool Success, int QSOs, int I
         if (Inserted + Updated > 0) {
             BuildCallBook();
             LogShowMostRecent();
-            Report(QStringLiteral("%1 QSOs inserted, %2 QSOs updated").arg(Inserted).arg(Updated));
+            Report(QStringLiteral("%1 QSOs inserted, %2 QSOs updated").arg(Inserted).arg(Updated) + skipped);
         } else {
-            Report(QStringLiteral("No QSOs imported or updated"));
+            Report(QStringLiteral("No QSOs imported or updated") + skipped);
         }
     }
     if (OnLogImport)

@@ -2,6 +2,7 @@
 
 #include "logbook/ADIF.h"
 #include "platform/core/TextCodec.h"
+#include "tests/support/CountryDataFixture.h"
 #include "tests/support/LogbookSample.h"
 
 using logtest::Crlf;
@@ -218,6 +219,106 @@ TEST_F(ADIFTest, CharacterAndByteCountedValues)
     log.ADIFImport(adi);
     ASSERT_EQ(log.LogBook().size(), 1u);
     EXPECT_EQ(log.LogBook()[0].section(';', 17, 17), QString::fromUtf8("Jürgen"));
+}
+
+TEST_F(ADIFTest, LengthsInCharactersOrInBytesKeepTheWholeValue)
+{
+    const QByteArray tail = "<CALL:5>XX2BB <QSO_DATE:8>20190312 <TIME_ON:4>1432 <EOR>";
+    auto comment = [](const QStringList& lines) { return lines.value(0).section(';', 15, 15); };
+    struct Case {
+        QByteArray value; // "<COMMENT:n>..." as a writer put it
+        const char* read;
+    };
+    const Case cases[] = {
+        // A "<" in the text: the byte count lands before it, the character count on the next tag.
+        {"<COMMENT:11>Gr\xC3\xBC\xC3\x9F" "e 73 <3 ", "Grüße 73 <3"},
+        {"<COMMENT:13>Gr\xC3\xBC\xC3\x9F" "e 73 <3 ", "Grüße 73 <3"},
+        {"<COMMENT:11>Gr\xC3\xBC\xC3\x9F" "e 73 <3", "Grüße 73 <3"},
+        {"<COMMENT:13>Gr\xC3\xBC\xC3\x9F" "e 73 <3", "Grüße 73 <3"},
+        // Four bytes, two UTF-16 units, one character.
+        {"<COMMENT:14>emoji \xF0\x9F\x98\x80 at end ", "emoji 😀 at end"},
+        {"<COMMENT:17>emoji \xF0\x9F\x98\x80 at end ", "emoji 😀 at end"},
+        {"<COMMENT:14>emoji \xF0\x9F\x98\x80 at end", "emoji 😀 at end"},
+        {"<COMMENT:4>\xF0\x9F\x98\x80 73 ", "😀 73"},
+        {"<COMMENT:7>\xF0\x9F\x98\x80 73 ", "😀 73"},
+        // Two bytes would cut the "ü" in half.
+        {"<COMMENT:2>J\xC3\xBC ", "Jü"},
+        {"<COMMENT:3>J\xC3\xBC", "Jü"},
+        {"<COMMENT:13><tnx> f\xC3\xBCr QSO ", "<tnx> für QSO"},
+        {"<COMMENT:14><tnx> f\xC3\xBCr QSO ", "<tnx> für QSO"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(comment(Records("<EOH>" + c.value + tail)), QString::fromUtf8(c.read)) << c.value.toStdString();
+
+    // Whole files of each style, and the same text in Windows-1252.
+    struct File {
+        QString name;
+        QByteArray bytes;
+    };
+    auto fixture = [](const QString& name) {
+        QFile f(testsupport::FixtureFile("adif/" + name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray characters = fixture("utf8-characters.adi");
+    ASSERT_FALSE(characters.isEmpty());
+    const File files[] = {
+        {"utf8-characters.adi", characters},
+        {"utf8-bytes.adi", fixture("utf8-bytes.adi")},
+        {"windows-1252.adi", "<EOH><CALL:5>XX2BB <QSO_DATE:8>20190312 <TIME_ON:4>1432 <NAME:6>J\xFCrgen "
+                             "<COMMENT:11>Gr\xFC\xDF" "e 73 <3 <EOR>"},
+    };
+    for (const File& f : files) {
+        SCOPED_TRACE(f.name.toStdString());
+        OpenWith({});
+        events.clear();
+        log.ADIFImport(WriteADIF(f.bytes, f.name));
+        EXPECT_TRUE(events.filter("skipped").isEmpty()) << events.join('\n').toStdString();
+        const std::vector<QString>& book = log.LogBook();
+        ASSERT_EQ(book.size(), f.name.startsWith("utf8") ? 3u : 1u);
+        EXPECT_EQ(book[0].section(';', 17, 17), QString::fromUtf8("Jürgen"));
+        EXPECT_EQ(book[0].section(';', 15, 15), QString::fromUtf8("Grüße 73 <3"));
+        if (book.size() < 3)
+            continue;
+        EXPECT_EQ(book[1].section(';', 15, 15), QString::fromUtf8("emoji 😀 at end"));
+        EXPECT_EQ(book[2].section(';', 18, 18), QString::fromUtf8("Zürich"));
+        EXPECT_EQ(book[2].section(';', 15, 15), QString::fromUtf8("<tnx> für QSO"));
+    }
+}
+
+TEST_F(ADIFTest, TheImportSaysHowManyRecordsWereSkippedAndWhy)
+{
+    const QByteArray when = "<QSO_DATE:8>20190312 <TIME_ON:4>1432 <BAND:3>20m <MODE:2>CW ";
+    const QByteArray good = "<CALL:5>XX2BB " + when + "<EOR>\r\n";
+    const QByteArray noCall = when + "<EOR>\r\n";
+    const QByteArray badCall = "<CALL:3>??? " + when + "<EOR>\r\n";
+    const QByteArray noDate = "<CALL:5>XX3CC <TIME_ON:4>1432 <EOR>\r\n";
+    struct Case {
+        QByteArray records;
+        int skipped;
+        QString status;
+    };
+    const Case cases[] = {
+        {good + noCall + badCall + noDate, 3,
+         "1 QSOs inserted, 0 QSOs updated, 3 ADIF record(s) skipped (record 2: no CALL; record 3: bad CALL \"???\"; "
+         "record 4: no QSO_DATE)"},
+        {noCall + noCall + noCall + badCall + noDate + good, 5,
+         "1 QSOs inserted, 0 QSOs updated, 5 ADIF record(s) skipped (record 1: no CALL; record 2: no CALL; record 3: "
+         "no CALL; 2 more)"},
+        {noDate, 1, "No QSOs imported or updated, 1 ADIF record(s) skipped (record 1: no QSO_DATE)"},
+        {good, 0, "1 QSOs inserted, 0 QSOs updated"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status.toStdString());
+        OpenWith({});
+        events.clear();
+        log.ADIFImport(WriteADIF("<EOH>\r\n" + c.records));
+        ASSERT_FALSE(events.isEmpty());
+        EXPECT_EQ(events.last(), c.status);
+        std::vector<QString> book;
+        const TMergeResult result = MergeADIF(book, QString::fromUtf8("<EOH>\r\n" + c.records), true, "XX1AA");
+        EXPECT_EQ(result.Skipped, c.skipped);
+        EXPECT_EQ(result.Inserted, 1 - (c.records == noDate));
+    }
 }
 
 TEST_F(ADIFTest, RecordsTwiceInAFileAndBadDates)
