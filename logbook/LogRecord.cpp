@@ -449,24 +449,35 @@ const QString* TLogRecord::StoredText(int Index) const
     }
 }
 
+void TLogRecord::AppendFieldText(QString& Out, int Index) const
+{
+    // Names from the tables go in without a temporary string: an import
+    // builds a line per record.
+    if (const QString* text = StoredText(Index)) {
+        Out += *text;
+        return;
+    }
+    switch (Index) {
+    case fdQSODate: AppendDate(Out, FQSODate); break;
+    case fdTimeOn: AppendTime(Out, FTimeOn); break;
+    case fdBand: Out += NameOf(kBandNames, size_t(FBand)); break;
+    case fdMode: Out += NameOf(kModeNames, size_t(FMode)); break;
+    case fdBandRX: Out += NameOf(kBandNames, size_t(FBandRX)); break;
+    case fdFreq: Out += FreqToText(FFreq); break;
+    case fdFreqRX: Out += FreqToText(FFreqRX); break;
+    case fdPropMode: Out += NameOf(kPropModeNames, size_t(FPropMode)); break;
+    case fdCont: Out += NameOf(kContinentNames, size_t(FCont)); break;
+    case fdQSLSDate: AppendDate(Out, FQSLSDate); break;
+    case fdQSLRDate: AppendDate(Out, FQSLRDate); break;
+    default: break;
+    }
+}
+
 QString TLogRecord::FieldText(int Index) const
 {
-    if (const QString* text = StoredText(Index))
-        return *text;
-    switch (Index) {
-    case fdQSODate: return QSODateAsString();
-    case fdTimeOn: return TimeOnAsString();
-    case fdBand: return BandAsString();
-    case fdMode: return ModeAsString();
-    case fdBandRX: return BandRXAsString();
-    case fdFreq: return FreqAsString();
-    case fdFreqRX: return FreqRXAsString();
-    case fdPropMode: return PropModeAsString();
-    case fdCont: return ContAsString();
-    case fdQSLSDate: return QSLSDateAsString();
-    case fdQSLRDate: return QSLRDateAsString();
-    default: return {};
-    }
+    QString text;
+    AppendFieldText(text, Index);
+    return text;
 }
 
 bool TLogRecord::SetFieldText(int Index, const QString& Text)
@@ -546,31 +557,13 @@ TExplodeResult TLogRecord::ExplodeQSOLine(QStringView LogLine)
 
 QString TLogRecord::QSOLine() const
 {
-    // Names from the tables go in without a temporary string: an import
-    // builds a line per record.
     QString line;
     line.reserve(256);
     for (int i = 0; i < kFieldCount; ++i) {
         if (i)
             line += u';';
         const qsizetype from = line.size();
-        switch (i) {
-        case fdBand: line += NameOf(kBandNames, size_t(FBand)); break;
-        case fdBandRX: line += NameOf(kBandNames, size_t(FBandRX)); break;
-        case fdMode: line += NameOf(kModeNames, size_t(FMode)); break;
-        case fdPropMode: line += NameOf(kPropModeNames, size_t(FPropMode)); break;
-        case fdCont: line += NameOf(kContinentNames, size_t(FCont)); break;
-        case fdQSODate: AppendDate(line, FQSODate); break;
-        case fdQSLSDate: AppendDate(line, FQSLSDate); break;
-        case fdQSLRDate: AppendDate(line, FQSLRDate); break;
-        case fdTimeOn: AppendTime(line, FTimeOn); break;
-        default:
-            if (const QString* text = StoredText(i))
-                line += *text;
-            else
-                line += FieldText(i);
-            break;
-        }
+        AppendFieldText(line, i);
         SanitiseFrom(line, from);
     }
     return line;

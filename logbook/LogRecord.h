@@ -197,6 +197,8 @@ private:
     static QString NoSemicolon(const QString& Value);
     // The member holding field Index as text; null for fields kept otherwise.
     const QString* StoredText(int Index) const;
+    // The field's text as the logbook line holds it (before sanitising).
+    void AppendFieldText(QString& Out, int Index) const;
 
     QString FStationCallsign;
     QDate FQSODate;
