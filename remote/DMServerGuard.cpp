@@ -91,7 +91,7 @@ TEventTally::TEventTally(TServerLogEvent Report)
 
 TEventTally::~TEventTally() = default;
 
-void TEventTally::Count(const QString& Event, const QString& Message)
+void TEventTally::Count(const QString& Event, const QString& Message, const QString& AtOnce)
 {
     auto it = std::find_if(FKinds.begin(), FKinds.end(),
                            [&](const TKind& k) { return k.Event == Event && k.Message == Message; });
@@ -101,7 +101,7 @@ void TEventTally::Count(const QString& Event, const QString& Message)
     }
     FKinds.push_back({Event, Message, 0, true});
     if (FReport)
-        FReport(Event, QString(), Message);
+        FReport(Event, QString(), AtOnce.isEmpty() ? Message : AtOnce);
     FTimer->SetEnabled(true);
 }
 

@@ -73,7 +73,9 @@ public:
     TEventTally(const TEventTally&) = delete;
     TEventTally& operator=(const TEventTally&) = delete;
 
-    void Count(const QString& Event, const QString& Message);
+    // AtOnce, when given, is what a report made at once says instead of
+    // Message: the same with who or where, which a sum cannot name.
+    void Count(const QString& Event, const QString& Message, const QString& AtOnce = QString());
     // Counted events not yet reported go now (at a stop).
     void Flush();
 

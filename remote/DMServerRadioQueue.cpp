@@ -23,6 +23,9 @@ int64_t TRadioQueue::Share() const { return int64_t(Rate() * kShareSeconds); }
 
 bool TRadioQueue::Add(const void* Client, const QString& Text)
 {
+    // Nothing for the radio; queued, it would cost memory and no share.
+    if (Text.isEmpty())
+        return true;
     if (!FStarted) {
         FStarted = true;
         FBudget = Rate() * kBurstSeconds;

@@ -34,7 +34,8 @@ public:
     TRadioQueue(const TRadioQueue&) = delete;
     TRadioQueue& operator=(const TRadioQueue&) = delete;
 
-    // False (and the text dropped) when the client's share is full.
+    // False (and the text dropped) when the client's share is full. An
+    // empty text is taken and dropped: it has nothing for the radio.
     bool Add(const void* Client, const QString& Text);
     // The client is gone: what it left waiting goes too.
     void Remove(const void* Client);

@@ -37,6 +37,10 @@ QString LoginField(const QString& Command, const char* Key)
     return end >= 1 ? rest.left(end) : QString();
 }
 
+// The level of a standard error line, as its tally's event.
+const QString kInfo = QStringLiteral("info");
+const QString kWarning = QStringLiteral("warning");
+
 } // namespace
 
 bool TRAAuthentication::CheckLogin(const QString& Command, QString& User) const
@@ -76,6 +80,12 @@ TRAServerNetwork::TRAServerNetwork()
       FTally(std::make_unique<TEventTally>([this](const QString& Event, const QString& User, const QString& Message) {
           if (OnLog)
               OnLog(Event, User, Message);
+      })),
+      FConsole(std::make_unique<TEventTally>([](const QString& Level, const QString&, const QString& Line) {
+          if (Level == kWarning)
+              qCWarning(lcAudioServer, "%s", qUtf8Printable(Line));
+          else
+              qCInfo(lcAudioServer, "%s", qUtf8Printable(Line));
       }))
 {
 }
@@ -191,6 +201,7 @@ void TRAServerNetwork::StopServer()
     FShutdown = true;
     SendShutdownNotice();
     FTally->Flush();
+    FConsole->Flush();
     if (FServer)
         FServer->close();
     FServer.reset();
@@ -300,7 +311,8 @@ void TRAServerNetwork::ReadClient(TClientInfo& Client)
     const QByteArray data = Client.PeerThread->readAll();
     Client.BytesRead += data.size();
     if (!Client.Reader.Feed(data) && !Client.Closing) {
-        qCWarning(lcAudioServer, "closing %s: a message count out of range", qPrintable(Client.Peer()));
+        FConsole->Count(kWarning, QStringLiteral("closing links: a message count out of range"),
+                        QStringLiteral("closing %1: a message count out of range").arg(Client.Peer()));
         CloseConnection(Client);
     }
 }
@@ -361,7 +373,7 @@ void TRAServerNetwork::HandleControl(TClientInfo& Client, const QString& Block)
         if (Client.Closing)
             return;
         if (!valid) {
-            qCInfo(lcAudioServer, "login refused from %s", qPrintable(Client.Peer()));
+            FConsole->Count(kInfo, QStringLiteral("login refused"), QStringLiteral("login refused from %1").arg(Client.Peer()));
             Log(QStringLiteral("Refused"), QStringLiteral("audio login refused"));
             Send(Client, ra::Prefix + QStringLiteral("D:Invalid user or password||"));
             CloseConnection(Client);

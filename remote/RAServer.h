@@ -146,6 +146,8 @@ private:
     std::vector<std::unique_ptr<TClientInfo>> FGone;
     std::unique_ptr<QObject> FGuard;
     std::unique_ptr<TEventTally> FTally;
+    // Standard error's lines a flood would repeat, summed the same way.
+    std::unique_ptr<TEventTally> FConsole;
     bool FActive = false;
     int FConnectedUsersCount = 0;
     uint16_t FPort = 4000;

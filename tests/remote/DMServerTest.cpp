@@ -298,7 +298,8 @@ TEST_F(DMServerTest, CATTextGoesToTheRadioByteForByteAndPowerOnAsThePair)
     server.SetCommandSink(&sink);
     Open();
     auto c = LoggedIn();
-    c->SendRaw(QByteArray("A0:FA00014250000;\r\nA0:PS1;\r\nA0:FB00007000000;\r\nA0:\xB0X;\r\n"));
+    // "A0:" alone has nothing for the radio: no write at all.
+    c->SendRaw(QByteArray("A0:FA00014250000;\r\nA0:\r\nA0:PS1;\r\nA0:FB00007000000;\r\nA0:\xB0X;\r\n"));
     ASSERT_TRUE(c->Sync());
     EXPECT_EQ(station.Port->Writes, (QList<QByteArray>{"FA00014250000;", "PS1;"}));
     timers.Advance(TRadioCommandSink::kPowerOnRepeatDelay);

@@ -218,6 +218,48 @@ TEST_F(RAServerTest, ALinkThatNeverLogsInIsNotHeardAndIsClosedAt15Seconds)
     EXPECT_FALSE(user->Closed);
 }
 
+// Standard error under a flood of wrong logins and misframed links: the
+// first of each kind is said at once with its peer, the rest summed once a
+// second (as the event log does), not a line per link.
+TEST_F(RAServerTest, AFloodOfRefusedOrMisframedLinksIsSummedOnStandardError)
+{
+    static QStringList lines;
+    lines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& c, const QString& m) {
+        if (QLatin1String(c.category) == QLatin1String("mavrotel.audioserver"))
+            lines << m;
+    });
+    struct Restore {
+        QtMessageHandler handler;
+        ~Restore() { qInstallMessageHandler(handler); }
+    } restore{previous};
+    Open();
+    lines.clear();
+    // 40 links; the peer of the first one, which is the first one closed.
+    const auto flood = [&](const QByteArray& bytes) {
+        std::vector<std::unique_ptr<AudioClient>> links;
+        quint16 firstPort = 0;
+        for (int i = 0; i < 40; ++i) {
+            links.push_back(std::make_unique<AudioClient>(Port()));
+            if (i == 0)
+                firstPort = links.back()->Socket.localPort();
+            links.back()->Write(bytes);
+            EXPECT_TRUE(i > 0 || links.back()->WaitClosed());
+        }
+        for (const auto& l : links)
+            EXPECT_TRUE(l->WaitClosed());
+        return QStringLiteral("127.0.0.1:%1").arg(firstPort);
+    };
+    const QString first = flood(ra::FrameControlBlock(ra::Prefix + QStringLiteral("U:DL1ABC||P:guess||")));
+    EXPECT_EQ(lines, QStringList{"login refused from " + first});
+    lines.clear();
+    const QString misframed = flood(QByteArray("\xff\xff\xff\xff"));
+    EXPECT_EQ(lines, QStringList{"closing " + misframed + ": a message count out of range"});
+    lines.clear();
+    timers.Advance(1000);
+    EXPECT_EQ(lines, (QStringList{"login refused (39 more)", "closing links: a message count out of range (39 more)"}));
+}
+
 TEST_F(RAServerTest, PTTBelongsToItsKeyer)
 {
     port->Port = "ptt";
