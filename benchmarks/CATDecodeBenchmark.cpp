@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -75,35 +74,36 @@ Capture MakeCapture(int answers)
 }
 
 // The reference, timed in the same run: the capture cut at each ";" into
-// answer texts, 64 bytes a read, and nothing else. Seconds a pass, the
-// best of a few passes.
+// answer texts, 64 bytes a read, and nothing else. Seconds of one pass.
 double SplitSeconds(const QByteArray& text)
 {
-    double best = 0;
-    for (int pass = 0; pass < 5; ++pass) {
-        const auto t0 = std::chrono::steady_clock::now();
-        QByteArray pending;
-        qsizetype answers = 0;
-        for (qsizetype at = 0; at < text.size(); at += 64) {
-            pending += text.mid(at, 64);
-            qsizetype from = 0;
-            for (qsizetype end = pending.indexOf(';'); end >= 0; end = pending.indexOf(';', from)) {
-                const QString answer = QString::fromLatin1(pending.constData() + from, end + 1 - from);
-                answers += answer.size() > 0;
-                from = end + 1;
-            }
-            pending.remove(0, from);
+    const auto t0 = std::chrono::steady_clock::now();
+    QByteArray pending;
+    qsizetype answers = 0;
+    for (qsizetype at = 0; at < text.size(); at += 64) {
+        pending += text.mid(at, 64);
+        qsizetype from = 0;
+        for (qsizetype end = pending.indexOf(';'); end >= 0; end = pending.indexOf(';', from)) {
+            const QString answer = QString::fromLatin1(pending.constData() + from, end + 1 - from);
+            answers += answer.size() > 0;
+            from = end + 1;
         }
-        benchmark::DoNotOptimize(answers);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        best = pass == 0 ? seconds : std::min(best, seconds);
+        pending.remove(0, from);
     }
-    return best;
+    benchmark::DoNotOptimize(answers);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
 // Framing and decoding through DoRxChar, 64 bytes a read as a serial port
-// hands them over. `x_split_reference`: the time of a pass over the
-// capture divided by that of the bare split of the same capture.
+// hands them over. Every iteration also times one pass of the reference
+// (outside the row's own time), so both see the same load:
+// `x_split_mean` is the mean pass over the capture divided by the mean
+// bare split of the same capture.
 void BM_DecodeCapture(benchmark::State& state)
 {
     const Capture capture = MakeCapture(int(state.range(0)));
@@ -116,14 +116,18 @@ void BM_DecodeCapture(benchmark::State& state)
     engine.SetCOMPort(&port);
     engine.SetUsingCOMPort(true);
     engine.Open();
-    const auto start = std::chrono::steady_clock::now();
+    double decode = 0, split = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         for (qsizetype at = 0; at < capture.Text.size(); at += 64) {
             port.Input = capture.Text.mid(at, 64);
             engine.DoRxChar(int(port.Input.size()));
         }
+        decode += Seconds(start);
+        state.PauseTiming();
+        split += SplitSeconds(capture.Text);
+        state.ResumeTiming();
     }
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     benchmark::DoNotOptimize(sent);
     engine.SetCOMPort(nullptr);
     const double iterations = double(state.iterations());
@@ -132,13 +136,14 @@ void BM_DecodeCapture(benchmark::State& state)
     state.counters["answers_per_second"] =
         benchmark::Counter(iterations * capture.Answers, benchmark::Counter::kIsRate);
     // Time per byte times the line's bytes per second, in percent.
-    state.counters["cpu_percent_at_38400_baud"] = 100.0 * elapsed.count() * kLineBytesPerSecond / bytes;
-    state.counters["x_split_reference"] = elapsed.count() / iterations / SplitSeconds(capture.Text);
+    state.counters["cpu_percent_at_38400_baud"] = 100.0 * decode * kLineBytesPerSecond / bytes;
+    state.counters["x_split_mean"] = decode / split;
 }
 BENCHMARK(BM_DecodeCapture)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The dispatcher alone, one answer a call, as the remote link feeds it;
-// the reference is the split of the same capture as above.
+// the reference is the split of the same capture as above, timed the same
+// way.
 void BM_HandleAnswers(benchmark::State& state)
 {
     const Capture capture = MakeCapture(int(state.range(0)));
@@ -148,14 +153,19 @@ void BM_HandleAnswers(benchmark::State& state)
             answers << QString::fromLatin1(a + ';');
     TFTCATInterface engine;
     engine.OnCATCommandTX = [](const QString& text) { benchmark::DoNotOptimize(text.data()); };
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
+    double handle = 0, split = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         for (const QString& a : answers)
             engine.HandleCATCommand(a);
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        handle += Seconds(start);
+        state.PauseTiming();
+        split += SplitSeconds(capture.Text);
+        state.ResumeTiming();
+    }
     state.counters["answers_per_second"] =
         benchmark::Counter(double(state.iterations()) * double(answers.size()), benchmark::Counter::kIsRate);
-    state.counters["x_split_reference"] = elapsed.count() / double(state.iterations()) / SplitSeconds(capture.Text);
+    state.counters["x_split_mean"] = handle / split;
 }
 BENCHMARK(BM_HandleAnswers)->Arg(10000)->Unit(benchmark::kMillisecond);
 

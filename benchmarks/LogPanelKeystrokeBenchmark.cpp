@@ -1,8 +1,9 @@
 // One typed call character in the logging panel on a 100,000-QSO logbook:
 // call resolution by the spot engine, the logbook's look-up of the QSOs of
 // the typed call and the grid rows handed to a counting listener. Goal: at
-// most 2 ms per key. Reference, measured in the same run: the linear search
-// (every line of the log read for the call) that the look-up replaced.
+// most 2 ms per key, the first after opening the log included. Reference,
+// measured in every iteration of the same run: the linear search (every
+// line of the log read for the call) that the look-up replaced.
 #include "dxcluster/DXDataFiles.h"
 #include "dxcluster/DXSpots.h"
 #include "logbook/LogPanel.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QThread>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -84,60 +86,111 @@ int LinearSearch(TLogInterface& log, const QString& call)
     return found;
 }
 
-double MedianLinearSearchMs(Station& s, const QString& typed)
+double Milliseconds(std::chrono::steady_clock::time_point since)
 {
-    std::vector<double> ms;
-    for (int i = 0; i < 7; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(LinearSearch(s.log, typed));
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::nth_element(ms.begin(), ms.begin() + ms.size() / 2, ms.end());
-    return ms[ms.size() / 2];
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
 }
+
+// Typed text, rows listed, and the mean times of the keystroke and of the
+// linear search for the same text, timed in every iteration.
+struct Keystrokes {
+    QString typed, prefix;
+    double keyMs = 0, linearMs = 0;
+    int rows = 0;
+
+    Keystrokes(Station& s, int chars) : typed(chars > 0 ? s.call.left(chars) : s.call), prefix(typed.chopped(1)) {}
+    // The key that completes the typed text; the reference after it,
+    // outside the row's time.
+    void Type(benchmark::State& state, Station& s)
+    {
+        s.rows = 0;
+        const auto start = std::chrono::steady_clock::now();
+        s.panel->CallEdit->setText(typed);
+        keyMs += Milliseconds(start);
+        rows += s.rows;
+        state.PauseTiming();
+        const auto linear = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(LinearSearch(s.log, typed));
+        linearMs += Milliseconds(linear);
+        state.ResumeTiming();
+    }
+    void Report(benchmark::State& state) const
+    {
+        const double n = double(state.iterations());
+        state.counters["grid_rows"] = benchmark::Counter(double(rows) / n);
+        state.counters["key_ms_mean"] = benchmark::Counter(keyMs / n);
+        state.counters["linear_search_ms_mean"] = benchmark::Counter(linearMs / n);
+        state.counters["share_of_linear_mean"] = benchmark::Counter(keyMs / linearMs);
+        state.SetLabel(typed.toStdString());
+    }
+};
 
 // Argument: how many characters of the call are typed once the key is
 // down (0: all of it). A short start of a call lists many QSOs, each read
-// for the grid, with or without the index.
-void OneKeystroke(benchmark::State& state)
+// for the grid. The index stands: it was built after the open.
+void KeystrokeIndexReady(benchmark::State& state)
 {
     Station& s = Sample();
-    const QString typed = state.range(0) > 0 ? s.call.left(int(state.range(0))) : s.call;
-    const QString prefix = typed.chopped(1);
-    // The index is built by the first search after the log changed.
-    s.panel->CallEdit->setText(typed);
-    const double linearMs = MedianLinearSearchMs(s, typed);
-    int rows = 0;
-    double keyMs = 0;
+    Keystrokes keys(s, int(state.range(0)));
+    while (!s.log.CallIndexReady())
+        QThread::msleep(1);
     for (auto _ : state) {
         state.PauseTiming();
-        s.panel->CallEdit->setText(prefix);
-        s.rows = 0;
+        s.panel->CallEdit->setText(keys.prefix);
         state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        s.panel->CallEdit->setText(typed);
-        keyMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        rows += s.rows;
+        keys.Type(state, s);
     }
-    const double n = double(state.iterations());
-    state.counters["grid_rows"] = benchmark::Counter(double(rows) / n);
-    state.counters["linear_search_ms"] = benchmark::Counter(linearMs);
-    state.counters["share_of_linear"] = benchmark::Counter(keyMs / n / linearMs);
-    state.SetLabel(typed.toStdString());
+    keys.Report(state);
 }
-BENCHMARK(OneKeystroke)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(KeystrokeIndexReady)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond);
 
-// The logbook's look-up alone, as the panel asks for it.
+// The first search after the log was opened: the field was empty, the
+// text comes in one key, and the index is being built on another thread
+// (or has just been). `index_ready_ms_mean` runs from the end of the open
+// until the index answers, waited for after the key, outside the row's
+// time; `ready_at_key` is the share of keys that found it built.
+void KeystrokeRightAfterOpen(benchmark::State& state)
+{
+    Station& s = Sample();
+    Keystrokes keys(s, int(state.range(0)));
+    double readyMs = 0, openMs = 0;
+    int readyAtKey = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.panel->CallEdit->clear();
+        auto start = std::chrono::steady_clock::now();
+        s.panel->Open();
+        openMs += Milliseconds(start);
+        start = std::chrono::steady_clock::now();
+        readyAtKey += s.log.CallIndexReady();
+        state.ResumeTiming();
+        keys.Type(state, s);
+        state.PauseTiming();
+        while (!s.log.CallIndexReady())
+            QThread::usleep(100);
+        readyMs += Milliseconds(start);
+        state.ResumeTiming();
+    }
+    keys.Report(state);
+    const double n = double(state.iterations());
+    state.counters["open_ms_mean"] = benchmark::Counter(openMs / n);
+    state.counters["index_ready_ms_mean"] = benchmark::Counter(readyMs / n);
+    state.counters["ready_at_key"] = benchmark::Counter(readyAtKey / n);
+}
+BENCHMARK(KeystrokeRightAfterOpen)->Arg(0)->Arg(3)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// The logbook's look-up alone, as the panel asks for it; the argument as
+// above.
 void FindQSOs(benchmark::State& state)
 {
     Station& s = Sample();
-    s.log.LogFilter.CallToFind = s.call;
+    s.log.LogFilter.CallToFind = state.range(0) > 0 ? s.call.left(int(state.range(0))) : s.call;
     s.log.LogFilter.BandToFind = QStringLiteral("20m");
     s.log.LogFilter.ModeToFind = QStringLiteral("CW");
     for (auto _ : state)
         s.log.FindQSOs();
 }
-BENCHMARK(FindQSOs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FindQSOs)->Arg(0)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 void LinearSearchReference(benchmark::State& state)
 {

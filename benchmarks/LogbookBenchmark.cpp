@@ -35,36 +35,67 @@ SampleLog& Sample()
     return sample;
 }
 
-void Open100k(benchmark::State& state)
+double Milliseconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+}
+
+// The file read line by line into a list: the reference of the open.
+qsizetype ReadLines(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    QTextStream in(&f);
+    QStringList lines;
+    while (!in.atEnd())
+        lines << in.readLine();
+    return lines.size();
+}
+
+// Warm: the engine has opened the file once before the timed iterations, and
+// so has the reference read; the iteration count is fixed, so the row is the
+// mean of warm opens whatever the first took. Every iteration also reads the
+// file with the reference (outside the row's time): `x_read_lines_mean` is
+// the mean open over the mean read.
+void OpenWarm(benchmark::State& state, const QString& folder)
 {
     TLogInterface log;
     log.SetMyCall("XX1AA");
-    log.LogFolder = Sample().dir.path();
+    log.LogFolder = folder;
     log.LogFileName = "bench.log";
+    const QString path = QDir(folder).filePath("bench.log");
+    log.Open();
+    ReadLines(path);
+    double openMs = 0, readMs = 0;
     for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
         log.Open();
+        openMs += Milliseconds(start);
         benchmark::DoNotOptimize(log.LogBook().size());
+        state.PauseTiming();
+        start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(ReadLines(path));
+        readMs += Milliseconds(start);
+        state.ResumeTiming();
     }
     state.counters["qsos"] = double(log.LogBook().size());
+    state.counters["read_lines_ms_mean"] = readMs / double(state.iterations());
+    state.counters["x_read_lines_mean"] = openMs / readMs;
 }
-BENCHMARK(Open100k)->Unit(benchmark::kMillisecond);
 
-void ReadLines100kReference(benchmark::State& state)
+void Open100kWarm(benchmark::State& state) { OpenWarm(state, Sample().dir.path()); }
+BENCHMARK(Open100kWarm)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+void ReadLines100kReferenceWarm(benchmark::State& state)
 {
-    for (auto _ : state) {
-        QFile f(Sample().path);
-        f.open(QIODevice::ReadOnly);
-        QTextStream in(&f);
-        QStringList lines;
-        while (!in.atEnd())
-            lines << in.readLine();
-        benchmark::DoNotOptimize(lines.size());
-    }
+    ReadLines(Sample().path);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadLines(Sample().path));
 }
-BENCHMARK(ReadLines100kReference)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadLines100kReferenceWarm)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // Unsorted, so the sort of Open is measured too.
-void Open100kUnsorted(benchmark::State& state)
+void Open100kUnsortedWarm(benchmark::State& state)
 {
     QTemporaryDir dir;
     QStringList shuffled = Sample().lines;
@@ -73,16 +104,9 @@ void Open100kUnsorted(benchmark::State& state)
     f.open(QIODevice::WriteOnly);
     f.write(testsupport::SampleLogbookFile(shuffled));
     f.close();
-    TLogInterface log;
-    log.SetMyCall("XX1AA");
-    log.LogFolder = dir.path();
-    log.LogFileName = "bench.log";
-    for (auto _ : state) {
-        log.Open();
-        benchmark::DoNotOptimize(log.LogBook().size());
-    }
+    OpenWarm(state, dir.path());
 }
-BENCHMARK(Open100kUnsorted)->Unit(benchmark::kMillisecond);
+BENCHMARK(Open100kUnsortedWarm)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // Half the spots are QSOs of the log (hits), half calls never worked.
 std::vector<testsupport::SampleSpot> MixedSpots()
@@ -154,11 +178,6 @@ SampleADIF& ADIF()
     return adif;
 }
 
-double Milliseconds(std::chrono::steady_clock::time_point since)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
-}
-
 // CPU milliseconds of the whole process (every thread) so far.
 double ProcessCpuMilliseconds()
 {
@@ -168,9 +187,12 @@ double ProcessCpuMilliseconds()
            (double(ru.ru_utime.tv_usec) + double(ru.ru_stime.tv_usec)) / 1e3;
 }
 
-// x_open: the import's time over an Open of the logbook file holding the
-// same 100,000 QSOs, measured in every iteration next to the import (so a
-// busy machine slows both alike). cpu_ms: the import's CPU, all threads.
+// Warm, like the reference: one import and one reference open run before
+// the timed iterations, whose count is fixed. Every iteration times an
+// Open of the logbook file holding the same 100,000 QSOs next to the import
+// (so a busy machine slows both alike): `open_ms_mean` and `x_open_mean`,
+// the mean import over the mean open. cpu_ms_mean: the import's CPU, all
+// threads.
 void ImportInto(benchmark::State& state, bool empty)
 {
     const QString adi = ADIF().path;
@@ -190,11 +212,15 @@ void ImportInto(benchmark::State& state, bool empty)
         updated = u;
     };
     double importMs = 0, openMs = 0, cpuMs = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
+    // One import: the reference open, then the logbook made anew and the
+    // ADIF file merged into it.
+    auto once = [&](bool timed) {
+        if (timed)
+            state.PauseTiming();
         auto start = std::chrono::steady_clock::now();
         reference.Open();
-        openMs += Milliseconds(start);
+        if (timed)
+            openMs += Milliseconds(start);
         QFile::remove(log);
         if (empty) {
             engine.NewLogFile();
@@ -204,40 +230,40 @@ void ImportInto(benchmark::State& state, bool empty)
             f.write(testsupport::SampleLogbookFile(Sample().lines));
         }
         engine.Open();
-        state.ResumeTiming();
+        if (timed)
+            state.ResumeTiming();
         start = std::chrono::steady_clock::now();
         const double cpu = ProcessCpuMilliseconds();
         engine.ADIFImport(adi);
-        cpuMs += ProcessCpuMilliseconds() - cpu;
-        importMs += Milliseconds(start);
-    }
+        if (timed) {
+            cpuMs += ProcessCpuMilliseconds() - cpu;
+            importMs += Milliseconds(start);
+        }
+    };
+    once(false);
+    for (auto _ : state)
+        once(true);
     const double n = double(state.iterations());
     state.counters["inserted"] = inserted;
     state.counters["updated"] = updated;
-    state.counters["open_ms"] = openMs / n;
-    state.counters["cpu_ms"] = cpuMs / n;
-    state.counters["x_open"] = importMs / openMs;
+    state.counters["open_ms_mean"] = openMs / n;
+    state.counters["cpu_ms_mean"] = cpuMs / n;
+    state.counters["x_open_mean"] = importMs / openMs;
 }
 
-void ADIFImport100kIntoEmptyLog(benchmark::State& state) { ImportInto(state, true); }
-BENCHMARK(ADIFImport100kIntoEmptyLog)->Unit(benchmark::kMillisecond);
+void ADIFImport100kIntoEmptyLogWarm(benchmark::State& state) { ImportInto(state, true); }
+BENCHMARK(ADIFImport100kIntoEmptyLogWarm)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-void ADIFImport100kSelfMerge(benchmark::State& state) { ImportInto(state, false); }
-BENCHMARK(ADIFImport100kSelfMerge)->Unit(benchmark::kMillisecond);
+void ADIFImport100kSelfMergeWarm(benchmark::State& state) { ImportInto(state, false); }
+BENCHMARK(ADIFImport100kSelfMergeWarm)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-void ReadADIFLines100kReference(benchmark::State& state)
+void ReadADIFLines100kReferenceWarm(benchmark::State& state)
 {
     const QString adi = ADIF().path;
-    for (auto _ : state) {
-        QFile f(adi);
-        f.open(QIODevice::ReadOnly);
-        QTextStream in(&f);
-        QStringList lines;
-        while (!in.atEnd())
-            lines << in.readLine();
-        benchmark::DoNotOptimize(lines.size());
-    }
+    ReadLines(adi);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadLines(adi));
 }
-BENCHMARK(ReadADIFLines100kReference)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadADIFLines100kReferenceWarm)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -5,7 +5,8 @@
 // 16.7 ms of such a frame, and the FT DX 5000 panel, the largest, should
 // stay under 4 ms median. Reference measured in the same run: a plain
 // widget of the same size that only fills its background, rendered the
-// same way (`x_plain_fill` is the panel's time over the plain fill's).
+// same way, in every iteration (`x_plain_fill_mean` is the panel's mean
+// time over the plain fill's).
 #include "core/FTCATInterface.h"
 #include "panels/FTTransceiverPanel.h"
 #include "panels/FTTransceiverPanelBase.h"
@@ -16,9 +17,7 @@
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
-#include <vector>
 
 namespace {
 
@@ -32,26 +31,14 @@ void RenderInto(QWidget& widget, QImage& target)
     benchmark::DoNotOptimize(target.constBits());
 }
 
-// Seconds one render of a plain widget of this size takes, filling only
-// its background; the median of 31.
-double PlainFillSeconds(const QSize& size)
+double Seconds(std::chrono::steady_clock::time_point since)
 {
-    QWidget plain;
-    plain.setAutoFillBackground(true);
-    plain.resize(size);
-    plain.show();
-    QCoreApplication::processEvents();
-    QImage target(size, QImage::Format_RGB32);
-    std::vector<double> times;
-    for (int i = 0; i < 31; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        RenderInto(plain, target);
-        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
+// Every iteration renders the panel (the row's own time) and then the
+// plain widget (outside it), so both see the same load; `x_plain_fill_mean`
+// is the mean panel repaint over the mean plain fill.
 void BM_PanelRepaint(benchmark::State& state)
 {
     const auto model = static_cast<TTransceiver>(state.range(0));
@@ -62,16 +49,27 @@ void BM_PanelRepaint(benchmark::State& state)
     host.SetTransceiver(model);
     testsupport::ReportLitState(engine);
     host.show();
+    QWidget plain;
+    plain.setAutoFillBackground(true);
+    plain.resize(host.size());
+    plain.show();
     QCoreApplication::processEvents();
     // The format of an opaque window's backing store.
     QImage target(host.size(), QImage::Format_RGB32);
+    QImage plainTarget(host.size(), QImage::Format_RGB32);
     state.SetLabel(QStringLiteral("%1x%2").arg(host.width()).arg(host.height()).toStdString());
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
+    double panel = 0, fill = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
         RenderInto(host, target);
-    const double perRepaint =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
-    state.counters["x_plain_fill"] = perRepaint / PlainFillSeconds(host.size());
+        panel += Seconds(start);
+        state.PauseTiming();
+        start = std::chrono::steady_clock::now();
+        RenderInto(plain, plainTarget);
+        fill += Seconds(start);
+        state.ResumeTiming();
+    }
+    state.counters["x_plain_fill_mean"] = panel / fill;
     state.counters["share_of_60Hz_frame"] =
         benchmark::Counter(double(state.iterations()) * kFrame60Hz, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

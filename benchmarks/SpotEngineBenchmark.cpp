@@ -106,12 +106,37 @@ struct Station {
     int64_t wantedSpots = 0;
 };
 
+// The reference: only the telnet filter and the line splitter on the
+// flood's bytes, one TCP segment at a time. Lines split.
+int64_t SplitFlood(const QByteArray& bytes)
+{
+    constexpr qsizetype kChunk = 1460;
+    TTelnetFilter filter;
+    TLineSplitter splitter;
+    QByteArray replies;
+    QStringList out;
+    int64_t lines = 0;
+    for (qsizetype at = 0; at < bytes.size(); at += kChunk) {
+        out.clear();
+        splitter.Feed(filter.Feed(bytes.mid(at, kChunk), replies), out);
+        lines += out.size();
+    }
+    return lines;
+}
+
+// `lines_per_second` on the thread's CPU time. Each iteration also splits
+// the same bytes with the reference just before the flood (outside the
+// row's time, on the same thread's CPU time): `rate_share_of_splitter` is
+// the engine's rate over the splitter's, the goal's own terms.
 void BM_SpotEngineFlood(benchmark::State& state)
 {
     const Flood& flood = TheFlood();
     for (auto _ : state) {
         state.PauseTiming();
         auto station = std::make_unique<Station>();
+        const double s0 = ThreadSeconds();
+        const int64_t split = SplitFlood(flood.Bytes);
+        const double splitSeconds = ThreadSeconds() - s0;
         state.ResumeTiming();
         const double t0 = ThreadSeconds();
         for (int i = 0; i < kLines; ++i) {
@@ -128,6 +153,8 @@ void BM_SpotEngineFlood(benchmark::State& state)
         state.counters["rss_mib_at_1m"] = ResidentMiB();
         state.counters["lines_per_second"] = kLines / seconds;
         state.counters["peak_cluster_ratio"] = kLines / seconds / kBusyClusterPeak;
+        state.counters["splitter_lines_per_second"] = double(split) / splitSeconds;
+        state.counters["rate_share_of_splitter"] = (kLines / seconds) / (double(split) / splitSeconds);
         state.counters["logged_share"] = [&] {
             int logged = 0;
             for (const auto& s : station->spots.SpotList)
@@ -143,23 +170,13 @@ void BM_SpotEngineFlood(benchmark::State& state)
 }
 BENCHMARK(BM_SpotEngineFlood)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The reference: only the telnet filter and the line splitter on the bytes.
+// The reference as a row of its own.
 void BM_TelnetFilterAndSplitter(benchmark::State& state)
 {
     const QByteArray& bytes = TheFlood().Bytes;
-    constexpr qsizetype kChunk = 1460; // one TCP segment at a time
     int64_t lines = 0;
-    for (auto _ : state) {
-        TTelnetFilter filter;
-        TLineSplitter splitter;
-        QByteArray replies;
-        QStringList out;
-        for (qsizetype at = 0; at < bytes.size(); at += kChunk) {
-            out.clear();
-            splitter.Feed(filter.Feed(bytes.mid(at, kChunk), replies), out);
-            lines += out.size();
-        }
-    }
+    for (auto _ : state)
+        lines += SplitFlood(bytes);
     state.SetItemsProcessed(lines);
     state.counters["lines_per_second"] = benchmark::Counter(double(lines), benchmark::Counter::kIsRate);
 }

@@ -326,6 +326,8 @@ bool TLogInterface::Open()
             book.erase(std::unique(book.begin(), book.end()), book.end());
             FLogBook = std::move(book);
             LogBookChanged();
+            // Ready for the first typed call, built while the open goes on.
+            StartCallIndexBuild();
 
             // The file keeps the earlier layout when this fails; it reads the
             // same, and the next open tries again.
@@ -609,6 +611,7 @@ void TLogInterface::SetMyCall(const QString& Value)
             if (c == u'/' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z'))
                 call += c;
         FMyCall = call;
+        LogBookChanged();
         if (!FMyCall.isEmpty())
             BuildCallBook();
     }

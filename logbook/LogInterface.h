@@ -3,7 +3,8 @@
 // appends new QSOs, rewrites the file after edits, converts the earlier
 // layout, keeps the worked-before index, reads the DXCC entity list and
 // expands the message macros of the CW and RTTY modules. Results go out
-// through single-listener events. Main thread only.
+// through single-listener events. Main thread only; the call index of the
+// typed-call search is built on a worker thread from a copy of the lines.
 //
 // The file: one header line, then one 36-field line per QSO, CR LF. It is
 // read as UTF-8 when valid, else Windows-1252, and keeps its encoding; new
@@ -21,6 +22,7 @@
 #include "platform/core/TextCodec.h"
 
 #include <QDate>
+#include <QFuture>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -100,6 +102,10 @@ public:
     void LogShowMostRecent();
     void LogGridHeaderClear();
     void BuildCallBook();
+    // True when the call index answers the call searches; takes a build
+    // that has finished, never waits for one, and starts one when none is
+    // under way. Until then a search reads the lines themselves.
+    bool CallIndexReady();
 
     // Entity list from the country data's entity lines ("PREFIX=Name;number");
     // both lists stay as they were when there are none.
@@ -192,13 +198,20 @@ private:
     void LoTWUploadDone(bool Success);
     // Inserts at the sorted place; an exact duplicate is not added.
     void InsertLine(const QString& Line);
-    // Every change to LogBook other than InsertLine calls this: the call
-    // index is then built again when next asked.
-    void LogBookChanged() { FCallIndexValid = false; }
+    // Every change to LogBook other than InsertLine, and of the own call,
+    // calls this: the call index is then built again, in the background.
+    void LogBookChanged()
+    {
+        FCallIndexValid = false;
+        ++FLogBookGeneration;
+    }
     // LogBook positions of the own call's lines whose call field starts
     // with Text, newest (highest) first.
     std::vector<int> LinesWithCallPrefix(const QString& Text);
-    void BuildCallIndex();
+    // Builds the call index of LogBook as it is now on another thread,
+    // unless a build of it runs already. Open starts one; a search that
+    // finds the index out of date starts one.
+    void StartCallIndexBuild();
     // Keeps a built call index after LogBook got a line at Index.
     void CallIndexInserted(int Index);
     // Position of exactly this line; -1 when absent.
@@ -220,6 +233,12 @@ private:
     // so a typed call finds its QSOs without reading the whole log.
     std::vector<int> FCallIndex;
     bool FCallIndexValid = false;
+    // Counts the changes of LogBook and the own call: a background build
+    // of an older count is thrown away when it ends.
+    quint64 FLogBookGeneration = 0;
+    QFuture<std::vector<int>> FCallIndexBuild;
+    bool FCallIndexBuilding = false;
+    quint64 FCallIndexBuildGeneration = 0;
     QString FMyCall, FMyLocator;
     TLoggingMode FLoggingMode = TLoggingMode::lmRegular;
     bool FShowGridLocator = true;

@@ -6,7 +6,10 @@
 
 #include "dxcluster/DXSpot.h"
 
+#include <QtConcurrent/QtConcurrentRun>
+
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <iterator>
 
@@ -59,7 +62,6 @@ QString MakeKey(QStringView callAndBand, QChar cls)
 
 void TLogInterface::BuildCallBook()
 {
-    LogBookChanged();
     FCallBook2.clear();
     if (FMyCall.isEmpty())
         return;
@@ -87,27 +89,90 @@ namespace {
 // The text of a line from position p on (empty when shorter).
 QStringView From(const QString& line, qsizetype p) { return QStringView(line).mid(std::min(p, line.size())); }
 
+
+// The sort key of an index entry: the first characters of the line from
+// its call field on, padded with NULs. The sort then compares contiguous
+// memory and reads the lines themselves only when two keys tie; reading
+// them for every comparison made the build cache-bound.
+constexpr int kKeyChars = 14;
+struct TKeyedLine {
+    std::array<char16_t, kKeyChars> Key;
+    int Line;
+};
+
+// The call index of Book: positions of the lines beginning with MyCall,
+// ordered by the text from the call field (at p) on. Reads only its
+// arguments, so it runs on any thread.
+std::vector<int> SortedCallIndex(const std::vector<QString>& Book, const QString& MyCall)
+{
+    std::vector<int> index;
+    if (MyCall.isEmpty())
+        return index;
+    const qsizetype p = MyCall.size() + 17;
+    std::vector<TKeyedLine> keyed;
+    keyed.reserve(Book.size());
+    for (int i = 0; i < int(Book.size()); ++i) {
+        const QString& line = Book[size_t(i)];
+        if (!line.startsWith(MyCall))
+            continue;
+        TKeyedLine k{};
+        const QStringView from = From(line, p);
+        std::copy_n(from.utf16(), std::min<qsizetype>(from.size(), kKeyChars), k.Key.begin());
+        k.Line = i;
+        keyed.push_back(k);
+    }
+    std::sort(keyed.begin(), keyed.end(), [&](const TKeyedLine& a, const TKeyedLine& b) {
+        for (int c = 0; c < kKeyChars; ++c)
+            if (a.Key[size_t(c)] != b.Key[size_t(c)])
+                return a.Key[size_t(c)] < b.Key[size_t(c)];
+        return From(Book[size_t(a.Line)], p) < From(Book[size_t(b.Line)], p);
+    });
+    index.reserve(keyed.size());
+    for (const TKeyedLine& k : keyed)
+        index.push_back(k.Line);
+    return index;
+}
+
 } // namespace
 
-void TLogInterface::BuildCallIndex()
+void TLogInterface::StartCallIndexBuild()
 {
-    const qsizetype p = FMyCall.size() + 17;
+    if (FCallIndexValid || (FCallIndexBuilding && FCallIndexBuildGeneration == FLogBookGeneration))
+        return;
+    // The worker gets copies: the lines share their text with LogBook, and
+    // LogBook may change meanwhile (the result is then thrown away).
+    FCallIndexBuildGeneration = FLogBookGeneration;
     FCallIndex.clear();
-    if (!FMyCall.isEmpty()) {
-        FCallIndex.reserve(FLogBook.size());
-        for (int i = 0; i < int(FLogBook.size()); ++i)
-            if (BeginsWithMyCall(FLogBook[size_t(i)]))
-                FCallIndex.push_back(i);
-        std::sort(FCallIndex.begin(), FCallIndex.end(),
-                  [&](int a, int b) { return From(FLogBook[size_t(a)], p) < From(FLogBook[size_t(b)], p); });
+    FCallIndexBuild = QtConcurrent::run(SortedCallIndex, FLogBook, FMyCall);
+    FCallIndexBuilding = true;
+}
+
+bool TLogInterface::CallIndexReady()
+{
+    if (FCallIndexValid)
+        return true;
+    if (FCallIndexBuilding && FCallIndexBuild.isFinished()) {
+        const bool current = FCallIndexBuildGeneration == FLogBookGeneration;
+        std::vector<int> built = FCallIndexBuild.takeResult();
+        FCallIndexBuild = {};
+        FCallIndexBuilding = false;
+        if (current) {
+            FCallIndex = std::move(built);
+            FCallIndexValid = true;
+            return true;
+        }
     }
-    FCallIndexValid = true;
+    StartCallIndexBuild();
+    return false;
 }
 
 void TLogInterface::CallIndexInserted(int Index)
 {
-    if (!FCallIndexValid)
+    if (!FCallIndexValid) {
+        // A build under way reads the lines as they were.
+        ++FLogBookGeneration;
         return;
+    }
     // Logging a QSO keeps the index instead of building it again.
     for (int& i : FCallIndex)
         if (i >= Index)
@@ -123,12 +188,20 @@ void TLogInterface::CallIndexInserted(int Index)
 
 std::vector<int> TLogInterface::LinesWithCallPrefix(const QString& Text)
 {
-    if (!FCallIndexValid)
-        BuildCallIndex();
     const qsizetype p = FMyCall.size() + 17;
+    std::vector<int> found;
+    if (!CallIndexReady()) {
+        // No waiting for the index: the lines are read where the call
+        // field starts, newest first, while it is built.
+        for (int i = int(FLogBook.size()) - 1; i >= 0; --i) {
+            const QString& line = FLogBook[size_t(i)];
+            if (BeginsWithMyCall(line) && From(line, p).startsWith(Text) && FirstAt(line, Text, p))
+                found.push_back(i);
+        }
+        return found;
+    }
     auto first = std::lower_bound(FCallIndex.begin(), FCallIndex.end(), QStringView(Text),
                                   [&](int i, QStringView key) { return From(FLogBook[size_t(i)], p) < key; });
-    std::vector<int> found;
     for (auto it = first; it != FCallIndex.end(); ++it) {
         const QString& line = FLogBook[size_t(*it)];
         if (!From(line, p).startsWith(Text))

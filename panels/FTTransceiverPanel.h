@@ -15,6 +15,7 @@
 #pragma once
 
 #include "core/FTCATTypes.h"
+#include "panels/FTTransceiverPanelBase.h"
 #include "panels/FrontPanelNeighbours.h"
 
 #include <QAction>

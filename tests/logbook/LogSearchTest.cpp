@@ -2,6 +2,9 @@
 
 #include "tests/support/LogbookSample.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+
 using logtest::LogbookTest;
 using logtest::QSO;
 
@@ -296,4 +299,56 @@ TEST_F(LogSearchTest, TypedCallsFindWhatReadingEveryLineFindsWhateverChanged)
     check("another own call");
     log.SetMyCall("XX1AA");
     check("the own call again");
+}
+
+// Open builds the call index on another thread; a search never waits for
+// it but reads the lines while it is not ready, and a build of lines that
+// changed meanwhile is thrown away.
+TEST_F(LogSearchTest, TypedCallsAreAnsweredWhileTheIndexIsBuiltAndAfter)
+{
+    QStringList lines = testsupport::SampleQSOLines(3000, 5);
+    lines << QSO("ZZ9QQ", "20190312", "143205", "20m", "SSB") << QSO("ZZ9QQA", "20200101", "100000", "40m", "CW")
+          << QSO("ZZ9QQ", "20210505", "120000", "15m", "FT8") << QSO("XX2BB", "20210506", "120000", "15m", "FT8", "ZZ9QQ");
+    OpenWith(lines);
+    auto waitForIndex = [&] {
+        QElapsedTimer waited;
+        waited.start();
+        while (!log.CallIndexReady() && waited.elapsed() < 10000)
+            QThread::msleep(1);
+        return log.CallIndexReady();
+    };
+    ASSERT_TRUE(waitForIndex()) << "Open built the index without a search";
+    log.LogFilter.CallToFind = "ZZ9QQ";
+    log.FindQSOs();
+    EXPECT_EQ(Calls(), QStringList({"ZZ9QQ", "ZZ9QQA", "ZZ9QQ"})) << "from the index";
+    EXPECT_EQ(rows.front().section(u';', 1, 1), "20210505");
+
+    // Another own call and back: the index is out of date, so this search
+    // reads the lines and starts a build.
+    log.SetMyCall("XX1AAB");
+    log.SetMyCall("XX1AA");
+    ASSERT_FALSE(log.CallIndexReady());
+    log.FindQSOs();
+    EXPECT_EQ(Calls(), QStringList({"ZZ9QQ", "ZZ9QQA", "ZZ9QQ"})) << "from the lines";
+
+    // Logged while that build may still run: the build read the lines
+    // before it, so its index is not taken.
+    log.LogRecord.ExplodeQSOLine(QSO("ZZ9QQ", "20220101", "080000", "20m", "CW"));
+    ASSERT_TRUE(log.AddQSO());
+    QThread::msleep(50);
+    log.LogFilter.CallToFind = "ZZ9QQ"; // logging showed the most recent
+    log.FindQSOs();
+    EXPECT_EQ(Calls(), QStringList({"ZZ9QQ", "ZZ9QQ", "ZZ9QQA", "ZZ9QQ"}));
+    EXPECT_EQ(rows.front().section(u';', 1, 1), "20220101");
+
+    ASSERT_TRUE(waitForIndex());
+    log.FindQSOs();
+    EXPECT_EQ(Calls(), QStringList({"ZZ9QQ", "ZZ9QQ", "ZZ9QQA", "ZZ9QQ"})) << "from the new index";
+    // A QSO logged once the index stands is filed in it at once.
+    log.LogRecord.ExplodeQSOLine(QSO("ZZ9QQB", "20220102", "080000", "20m", "CW"));
+    ASSERT_TRUE(log.AddQSO());
+    EXPECT_TRUE(log.CallIndexReady());
+    log.LogFilter.CallToFind = "ZZ9QQ";
+    log.FindQSOs();
+    EXPECT_EQ(Calls(), QStringList({"ZZ9QQB", "ZZ9QQ", "ZZ9QQ", "ZZ9QQA", "ZZ9QQ"}));
 }
