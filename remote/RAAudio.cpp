@@ -34,6 +34,13 @@ void TRAAudio::SetLimitOverrun(uint16_t Value)
         FWaveOut->LimitOverrun = Value;
 }
 
+void TRAAudio::SetDeviceID(uint32_t Value)
+{
+    if (Value == FCodec.DeviceID())
+        return;
+    FCodec.SetDeviceID(Value);
+}
+
 void TRAAudio::Open()
 {
     if (!Enabled)

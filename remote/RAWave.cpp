@@ -197,6 +197,7 @@ void TRAWaveOut::Open(const TACMWaveFormat& Format)
     FQueue.clear();
     FQueued = FWritten = 0;
     FClosing = false;
+    FTally = {};
     // Too soon after a failure: a block per try would hammer the server.
     if (FRetryGate->Enabled())
         return;
@@ -253,8 +254,10 @@ void TRAWaveOut::Play(const uint8_t* Buffer, int Size)
 {
     if (Size <= 0 || !FActive || FClosing)
         return;
-    if (LimitOverrun != 0 && BufferCount() > LimitOverrun)
+    if (LimitOverrun != 0 && BufferCount() > LimitOverrun) {
+        ++FTally.Dropped;
         return;
+    }
     QByteArray data;
     if (FGSM) {
         if (!FDecoder->Decode(Buffer, Size, data))
@@ -267,11 +270,15 @@ void TRAWaveOut::Play(const uint8_t* Buffer, int Size)
     // Audio that arrives faster than it plays (a burst after a stall, a
     // sender whose clock runs fast, a device that paused) would otherwise
     // add its delay for good.
-    const int64_t waiting = WaitingBytes();
-    const int64_t most = std::max(int64_t(FDeviceFormat.BytesPerSecond()) * MaxDelayMilliseconds / 1000,
-                                  int64_t(FDeviceBytes) + 2 * int64_t(data.size()));
-    if (waiting + data.size() > most)
-        return;
+    {
+        const int64_t most = std::max(int64_t(FDeviceFormat.BytesPerSecond()) * MaxDelayMilliseconds / 1000,
+                                      int64_t(FDeviceBytes) + 2 * int64_t(data.size()));
+        if (WaitingBytes() + data.size() > most) {
+            ++FTally.Dropped;
+            return;
+        }
+    }
+    ++FTally.Taken;
     FQueued += data.size();
     FQueue.push_back(Block{std::move(data), 0, FQueued});
     Pump();
@@ -324,6 +331,7 @@ void TRAWaveOut::DoWaveOutDone()
     if (!FActive || FQueue.empty() || FQueue.front().written < FQueue.front().data.size())
         return;
     FQueue.pop_front();
+    ++FTally.Played;
 }
 
 void TRAWaveOut::DoWaveOutClose()

@@ -94,6 +94,12 @@ public:
     int BufferCount() const { return int(FQueue.size()); }
     // The delay this end adds now: audio taken by Play and not played yet.
     int QueuedMilliseconds() const;
+    // Blocks since the last Open: taken by Play, dropped there (too many
+    // waiting), played to the end.
+    struct TTally {
+        int64_t Taken = 0, Dropped = 0, Played = 0;
+    };
+    const TTally& Tally() const { return FTally; }
 
     void DoWaveOutOpen();
     void DoWaveOutDone();
@@ -128,5 +134,6 @@ private:
     // user once per run of failures.
     std::unique_ptr<platform::TTimer> FRetryGate;
     bool FFailing = false;
+    TTally FTally;
     QObject FGuard;
 };
