@@ -39,6 +39,12 @@ void TRAAudio::SetDeviceID(uint32_t Value)
     if (Value == FCodec.DeviceID())
         return;
     FCodec.SetDeviceID(Value);
+    const bool running = (FWaveIn && FWaveIn->Active()) || (FWaveOut && FWaveOut->Active());
+    if (!running)
+        return;
+    // Closing applies the new device; the stream goes on there.
+    Close();
+    Open();
 }
 
 void TRAAudio::Open()
