@@ -77,10 +77,10 @@ public:
     ~TRAWaveOut();
 
     uint32_t DeviceID = 0;
-    // Blocks allowed to wait beyond the one playing; 0 = no count. Either
-    // way the audio waiting here and in the device is held to
-    // MaxDelayMilliseconds (or the device buffer and two blocks, when more):
-    // a late stream that caught up must not stay late.
+    // Blocks allowed to wait beyond the one playing, here and in the device.
+    // 0: the audio waiting is held to MaxDelayMilliseconds instead (or the
+    // device buffer and two blocks, when more), so a late stream that
+    // caught up does not stay late.
     uint16_t LimitOverrun = 0;
     static constexpr int MaxDelayMilliseconds = 150;
     TCallbackForm* WindowHandle = nullptr;
