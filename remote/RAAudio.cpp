@@ -34,6 +34,19 @@ void TRAAudio::SetLimitOverrun(uint16_t Value)
         FWaveOut->LimitOverrun = Value;
 }
 
+void TRAAudio::SetDeviceID(uint32_t Value)
+{
+    if (Value == FCodec.DeviceID())
+        return;
+    FCodec.SetDeviceID(Value);
+    const bool running = (FWaveIn && FWaveIn->Active()) || (FWaveOut && FWaveOut->Active());
+    if (!running)
+        return;
+    // Closing applies the new device; the stream goes on there.
+    Close();
+    Open();
+}
+
 void TRAAudio::Open()
 {
     if (!Enabled)

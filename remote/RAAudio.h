@@ -30,6 +30,9 @@ public:
     uint16_t LimitOverrun() const { return FLimitOverrun; }
     void SetLimitOverrun(uint16_t Value);
     TCallbackForm* WindowHandle = nullptr;
+    // The codec's device. A running capture or playback moves to it at
+    // once; one that is closed opens there next time.
+    void SetDeviceID(uint32_t Value);
 
     void Open();
     void Close();

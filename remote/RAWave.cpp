@@ -165,6 +165,23 @@ void TRAWaveIn::DeviceError(int Code)
 
 // ---- playback ----
 
+namespace {
+
+// A sender's block is at least this long (the shortest buffer length).
+constexpr int ShortestBlockMilliseconds = 10;
+
+// The device buffer to ask for: what LimitOverrun lets wait, in the
+// shortest blocks (the sender's may be longer), at most 2 s; with 0 the
+// delay bound less two blocks.
+int DeviceMilliseconds(uint16_t LimitOverrun, int MaxDelay)
+{
+    if (LimitOverrun == 0)
+        return MaxDelay - 2 * ShortestBlockMilliseconds;
+    return std::min((int(LimitOverrun) + 1) * ShortestBlockMilliseconds, 2000);
+}
+
+} // namespace
+
 TRAWaveOut::TRAWaveOut() : FHandle(platform::CreateWaveOut()), FRetryGate(platform::CreateTimer(RetryMilliseconds))
 {
     FHandle->OnBytesFree = [this] { Pump(); };
@@ -197,6 +214,7 @@ void TRAWaveOut::Open(const TACMWaveFormat& Format)
     FQueue.clear();
     FQueued = FWritten = 0;
     FClosing = false;
+    FTally = {};
     // Too soon after a failure: a block per try would hammer the server.
     if (FRetryGate->Enabled())
         return;
@@ -204,9 +222,11 @@ void TRAWaveOut::Open(const TACMWaveFormat& Format)
     int code = platform::WaveResult::BadFormat;
     int bufferBytes = 0;
     if (device) {
-        // About two 20 ms blocks in the device; the rest waits in our queue,
-        // where LimitOverrun can see it.
-        bufferBytes = std::max(device->BytesPerSecond() / 25, 512);
+        // The device holds all the audio the settings let wait, so it plays
+        // on through a stall of this program (a busy machine) instead of
+        // running dry while blocks wait here.
+        const int ms = DeviceMilliseconds(LimitOverrun, MaxDelayMilliseconds);
+        bufferBytes = std::max(int(int64_t(device->BytesPerSecond()) * ms / 1000), device->BytesPerFrame());
         code = FHandle->Open(DeviceID, *device, bufferBytes);
     }
     if (code != platform::WaveResult::Ok) {
@@ -253,8 +273,13 @@ void TRAWaveOut::Play(const uint8_t* Buffer, int Size)
 {
     if (Size <= 0 || !FActive || FClosing)
         return;
-    if (LimitOverrun != 0 && BufferCount() > LimitOverrun)
+    // Blocks the device played while this program was held up count as
+    // played before this one is counted in.
+    Pump();
+    if (LimitOverrun != 0 && BufferCount() > LimitOverrun) {
+        ++FTally.Dropped;
         return;
+    }
     QByteArray data;
     if (FGSM) {
         if (!FDecoder->Decode(Buffer, Size, data))
@@ -264,14 +289,18 @@ void TRAWaveOut::Play(const uint8_t* Buffer, int Size)
             return;
         data = QByteArray(reinterpret_cast<const char*>(Buffer), Size);
     }
-    // Audio that arrives faster than it plays (a burst after a stall, a
-    // sender whose clock runs fast, a device that paused) would otherwise
-    // add its delay for good.
-    const int64_t waiting = WaitingBytes();
-    const int64_t most = std::max(int64_t(FDeviceFormat.BytesPerSecond()) * MaxDelayMilliseconds / 1000,
-                                  int64_t(FDeviceBytes) + 2 * int64_t(data.size()));
-    if (waiting + data.size() > most)
-        return;
+    // Without a limit of the user's, audio that arrives faster than it
+    // plays (a sender whose clock runs fast, a device that paused) would
+    // otherwise add its delay for good.
+    if (LimitOverrun == 0) {
+        const int64_t most = std::max(int64_t(FDeviceFormat.BytesPerSecond()) * MaxDelayMilliseconds / 1000,
+                                      int64_t(FDeviceBytes) + 2 * int64_t(data.size()));
+        if (WaitingBytes() + data.size() > most) {
+            ++FTally.Dropped;
+            return;
+        }
+    }
+    ++FTally.Taken;
     FQueued += data.size();
     FQueue.push_back(Block{std::move(data), 0, FQueued});
     Pump();
@@ -324,6 +353,7 @@ void TRAWaveOut::DoWaveOutDone()
     if (!FActive || FQueue.empty() || FQueue.front().written < FQueue.front().data.size())
         return;
     FQueue.pop_front();
+    ++FTally.Played;
 }
 
 void TRAWaveOut::DoWaveOutClose()

@@ -77,10 +77,10 @@ public:
     ~TRAWaveOut();
 
     uint32_t DeviceID = 0;
-    // Blocks allowed to wait beyond the one playing; 0 = no count. Either
-    // way the audio waiting here and in the device is held to
-    // MaxDelayMilliseconds (or the device buffer and two blocks, when more):
-    // a late stream that caught up must not stay late.
+    // Blocks allowed to wait beyond the one playing, here and in the device.
+    // 0: the audio waiting is held to MaxDelayMilliseconds instead (or the
+    // device buffer and two blocks, when more), so a late stream that
+    // caught up does not stay late.
     uint16_t LimitOverrun = 0;
     static constexpr int MaxDelayMilliseconds = 150;
     TCallbackForm* WindowHandle = nullptr;
@@ -94,6 +94,12 @@ public:
     int BufferCount() const { return int(FQueue.size()); }
     // The delay this end adds now: audio taken by Play and not played yet.
     int QueuedMilliseconds() const;
+    // Blocks since the last Open: taken by Play, dropped there (too many
+    // waiting), played to the end.
+    struct TTally {
+        int64_t Taken = 0, Dropped = 0, Played = 0;
+    };
+    const TTally& Tally() const { return FTally; }
 
     void DoWaveOutOpen();
     void DoWaveOutDone();
@@ -128,5 +134,6 @@ private:
     // user once per run of failures.
     std::unique_ptr<platform::TTimer> FRetryGate;
     bool FFailing = false;
+    TTally FTally;
     QObject FGuard;
 };

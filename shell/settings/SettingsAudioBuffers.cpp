@@ -33,8 +33,11 @@ TSettingsAudioBuffersFrame::TSettingsAudioBuffersFrame(TSide Side, QWidget* pare
     outRow->addWidget(OverrunEdit);
     outRow->addStretch(1);
     outLayout->addLayout(outRow);
-    outLayout->addWidget(settings::Note(
-        QStringLiteral("0 = no limitation, 6..10 recommended for low latency and few drop-outs.")));
+    OverrunNote = settings::Note(
+        QStringLiteral("0 = the received audio waits at most about 150 ms; 1..100 = that many blocks may wait "
+                       "behind the one playing, more are dropped (6..10 recommended for low latency and few "
+                       "drop-outs)."));
+    outLayout->addWidget(OverrunNote);
     Body()->addWidget(GroupBox2);
     GroupBox2->setVisible(Side == TSide::Client);
 }

@@ -5,6 +5,7 @@
 #include "shell/settings/SettingsPage.h"
 
 class QGroupBox;
+class QLabel;
 class QSpinBox;
 
 class TSettingsAudioBuffersFrame : public TSettingsPage {
@@ -18,6 +19,7 @@ public:
     QSpinBox* BufferLengthEdit = nullptr;
     QGroupBox* GroupBox2 = nullptr;
     QSpinBox* OverrunEdit = nullptr;
+    QLabel* OverrunNote = nullptr;
 
 private:
     TSide FSide;

@@ -40,8 +40,9 @@ void TSettingsAudioClientDevicesFrame::Fill(const TSettingsModules& M)
 
 void TSettingsAudioClientDevicesFrame::Apply(const TSettingsModules& M)
 {
-    M.AudioClient->RAAudioOut().Codec().SetDeviceID(settings::ChosenDevice(OutputDevicesComboBox));
-    M.AudioClient->RAAudioIn().Codec().SetDeviceID(settings::ChosenDevice(InputDevicesComboBox));
+    // A stream that runs moves to the new device now.
+    M.AudioClient->RAAudioOut().SetDeviceID(settings::ChosenDevice(OutputDevicesComboBox));
+    M.AudioClient->RAAudioIn().SetDeviceID(settings::ChosenDevice(InputDevicesComboBox));
 }
 
 TSettingsAudioServerDevicesFrame::TSettingsAudioServerDevicesFrame(QWidget* parent)
@@ -59,6 +60,6 @@ void TSettingsAudioServerDevicesFrame::Fill(const TSettingsModules& M)
 
 void TSettingsAudioServerDevicesFrame::Apply(const TSettingsModules& M)
 {
-    M.AudioServer->RAAudioIn().Codec().SetDeviceID(settings::ChosenDevice(InputDevicesComboBox));
-    M.AudioServer->RAAudioOut().Codec().SetDeviceID(settings::ChosenDevice(OutputDevicesComboBox));
+    M.AudioServer->RAAudioIn().SetDeviceID(settings::ChosenDevice(InputDevicesComboBox));
+    M.AudioServer->RAAudioOut().SetDeviceID(settings::ChosenDevice(OutputDevicesComboBox));
 }

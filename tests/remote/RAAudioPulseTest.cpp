@@ -200,13 +200,14 @@ TEST_P(PulsePlayback, PlayedToneReachesTheSinkMonitor)
     audio.Open();
     ASSERT_TRUE(audio.WaveOut()->Active());
     // As a live stream brings them: the next block when the queue runs
-    // short (playback drops what would wait longer than a short delay).
+    // short (playback drops what would wait longer than a short delay; the
+    // sound server starts once its buffer, most of that delay, is full).
     const std::vector<QByteArray> blocks = ToneBlocks(audio.Codec(), 1000, 1.5);
     size_t next = 0;
     int most = 0;
     ASSERT_TRUE(testsupport::WaitUntil(
         [&] {
-            for (; next < blocks.size() && audio.WaveOut()->QueuedMilliseconds() < 60; ++next)
+            for (; next < blocks.size() && audio.WaveOut()->QueuedMilliseconds() < 140; ++next)
                 audio.Play(reinterpret_cast<const uint8_t*>(blocks[next].constData()), uint32_t(blocks[next].size()));
             most = std::max(most, audio.WaveOut()->QueuedMilliseconds());
             return next == blocks.size();

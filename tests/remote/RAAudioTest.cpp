@@ -227,6 +227,87 @@ TEST(RAAudioPlayback, WithoutALimitTheQueueStopsAtTheDelayBound)
     EXPECT_EQ(p.audio.BufferCount(), 15);
 }
 
+TEST(RAAudioPlayback, ALimitSetByTheUserIsTheBlockCountWhateverTheDelay)
+{
+    struct {
+        uint16_t limit;
+        int blockBytes; // PCM8 mono: 8 bytes a millisecond
+        int pending;    // blocks taken before the next is dropped
+    } const cases[] = {
+        {20, 80, 21},   // 210 ms of 10 ms blocks
+        {100, 80, 101}, // the page's largest, a second of audio
+        {6, 800, 7},    // 700 ms of 100 ms blocks
+        {1, 16, 2},     // far under the device buffer
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        Playback p;
+        p.audio.SetLimitOverrun(c.limit);
+        p.audio.Open();
+        QCoreApplication::processEvents();
+        p.Device().Capacity = 1 << 20;
+        const QByteArray block(c.blockBytes, 'x');
+        for (int i = 0; i < c.pending + 5; ++i)
+            p.Play(block);
+        EXPECT_EQ(p.audio.BufferCount(), c.pending);
+        // One played to the end makes room for exactly one.
+        p.Device().Drain(c.blockBytes);
+        p.Play(block);
+        p.Play(block);
+        EXPECT_EQ(p.audio.BufferCount(), c.pending);
+    }
+}
+
+TEST(RAAudio, ADeviceChangeMovesARunningStreamAndWaitsForAClosedOne)
+{
+    // Capture: blocks come from the new device after the change.
+    {
+        Capture cap;
+        cap.audio.Codec().SetDeviceID(0);
+        cap.audio.Open();
+        cap.Device().Feed(QByteArray(80, 'a'));
+        cap.audio.SetDeviceID(2);
+        EXPECT_TRUE(cap.audio.Active());
+        EXPECT_EQ(cap.Device().DeviceId, 2u);
+        EXPECT_EQ(cap.Device().Opens, 2);
+        cap.Device().Feed(QByteArray(80, 'b'));
+        ASSERT_EQ(cap.blocks.size(), 2u);
+        EXPECT_EQ(cap.blocks[1], QByteArray(80, 'b'));
+        EXPECT_EQ(cap.audio.Codec().DeviceID(), 2u);
+        // The same device again changes nothing.
+        cap.audio.SetDeviceID(2);
+        EXPECT_EQ(cap.Device().Opens, 2);
+    }
+    // Playback: the blocks after the change play on the new device.
+    {
+        Playback p;
+        p.audio.Open();
+        QCoreApplication::processEvents();
+        p.Play(QByteArray(80, 'a'));
+        p.audio.SetDeviceID(1);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(p.audio.Active());
+        EXPECT_EQ(p.Device().DeviceId, 1u);
+        EXPECT_EQ(p.Device().Opens, 2);
+        p.Play(QByteArray(80, 'b'));
+        p.Device().Drain();
+        EXPECT_EQ(p.Device().Played, QByteArray(80, 'b'));
+    }
+    // Closed: nothing opens now; the next open is on the new device.
+    {
+        Playback p;
+        p.audio.SetDeviceID(3);
+        EXPECT_EQ(p.Device().Opens, 0);
+        p.audio.Open();
+        EXPECT_EQ(p.Device().DeviceId, 3u);
+        Capture cap;
+        cap.audio.SetDeviceID(4);
+        EXPECT_EQ(cap.Device().Opens, 0);
+        cap.audio.Open();
+        EXPECT_EQ(cap.Device().DeviceId, 4u);
+    }
+}
+
 TEST(RAAudioPlayback, BlocksThatDoNotFitTheFormatAreDropped)
 {
     struct {

@@ -464,6 +464,21 @@ TEST_F(RAServerTest, TransmitAudioPlaysInTheLoginsFormat)
     EXPECT_EQ(devices.Outs.at(0)->Written.size(), 442 + 640);
 }
 
+// A user's limit holds the transmit audio too: a burst of 40 blocks of
+// 10 ms keeps 31 (LimitOverrun 30) while the device plays nothing.
+TEST_F(RAServerTest, TransmitPlaybackKeepsTheBlocksTheSettingsAllow)
+{
+    station.Ini.Ini().WriteInteger("RemAudServerOutput", "LimitOverrun", 30);
+    module->IniRead();
+    module->ActivateServer = true;
+    Open();
+    auto c = LoggedIn("DL1ABC", "PCM8||M:1||B:8");
+    for (int i = 0; i < 40; ++i)
+        c->SendAudio(QByteArray(80, char('a' + i % 26)));
+    Sync(*c);
+    EXPECT_EQ(module->RAAudioOut().BufferCount(), 31);
+}
+
 TEST_F(RAServerTest, ShutdownNoticeOnEveryLink)
 {
     Open();

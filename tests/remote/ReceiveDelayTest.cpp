@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -80,6 +81,78 @@ TEST_P(ReceiveDelay, StaysBoundedForAMinuteOfAFastSenderWithStalls)
 }
 
 INSTANTIATE_TEST_SUITE_P(LimitOverrun, ReceiveDelay, ::testing::Values(0, 8),
+                         [](const auto& info) { return "LimitOverrun" + std::to_string(info.param); });
+
+// The receiving program itself stalls (a busy machine): for Stall ms now
+// and then it neither takes blocks off the link nor feeds the device, which
+// plays on from what it holds; then the held blocks come at once. A steady
+// sender of 10 ms blocks. Counts the blocks dropped and the milliseconds
+// the device stood dry after the first seconds.
+struct StallFigures {
+    int64_t dropped = 0;
+    int64_t taken = 0;
+    int dryMs = 0;
+};
+
+StallFigures SimulateStalls(uint16_t LimitOverrun, int StallEvery, int Stall)
+{
+    constexpr int kBytesPerMs = 8;
+    constexpr int kBlockBytes = 80;
+    constexpr int kRun = 30000;
+    constexpr int kWarmUp = 3000;
+
+    testsupport::FakeWaveDevices devices;
+    TRAAudio audio;
+    audio.AudioComponent = TAudioComponentType::actWaveOut;
+    audio.Prepare();
+    audio.Codec().SetCodec(TCodec::PCM8);
+    audio.Codec().SetBitsPerSample(8);
+    audio.Codec().SetChannels(1);
+    audio.SetLimitOverrun(LimitOverrun);
+    audio.Open();
+    QCoreApplication::processEvents();
+    testsupport::FakeWaveOut& device = *devices.Outs.at(0);
+    const std::function<void()> feed = device.OnBytesFree;
+
+    StallFigures f;
+    const QByteArray block(kBlockBytes, '\x80');
+    int sent = 0;
+    bool running = false;
+    for (int ms = 0; ms < kRun; ++ms) {
+        const bool stalled = ms % StallEvery >= StallEvery - Stall;
+        // A stalled program leaves the device to itself.
+        device.OnBytesFree = stalled ? nullptr : feed;
+        for (const int made = ms / 10; !stalled && sent < made; ++sent)
+            audio.Play(reinterpret_cast<const uint8_t*>(block.constData()), kBlockBytes);
+        if (!running && device.BytesFree() == 0)
+            running = true;
+        if (running) {
+            if (device.BytesQueued() < kBytesPerMs)
+                running = false;
+            device.Drain(kBytesPerMs);
+        }
+        if (!running && ms >= kWarmUp)
+            ++f.dryMs;
+    }
+    device.OnBytesFree = feed;
+    f.dropped = audio.WaveOut()->Tally().Dropped;
+    f.taken = audio.WaveOut()->Tally().Taken;
+    return f;
+}
+
+class ProgramStall : public ::testing::TestWithParam<int> {};
+
+// 100 ms stalls every second: within what 0 allows (about 150 ms) and what
+// 12 blocks of 10 ms allow, the device plays through them on what it holds.
+TEST_P(ProgramStall, PlaybackRidesOutWhatTheBufferSettingsAllow)
+{
+    const StallFigures f = SimulateStalls(uint16_t(GetParam()), 1000, 100);
+    EXPECT_GT(f.taken, 2900);
+    EXPECT_EQ(f.dropped, 0);
+    EXPECT_EQ(f.dryMs, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(LimitOverrun, ProgramStall, ::testing::Values(0, 12),
                          [](const auto& info) { return "LimitOverrun" + std::to_string(info.param); });
 
 } // namespace

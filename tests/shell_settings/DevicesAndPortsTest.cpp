@@ -1,10 +1,12 @@
 // Devices and ports that are absent today are kept as stored; the PTT
 // page's enabling; the server-only role on the general page.
+#include "shell/settings/SettingsAudioBuffers.h"
 #include "shell/settings/SettingsAudioDevices.h"
 #include "shell/settings/SettingsCOMPort.h"
 #include "shell/settings/SettingsGeneral.h"
 #include "shell/settings/SettingsPTT.h"
 #include "tests/shell_settings/SettingsFixture.h"
+#include "tests/support/FakeWaveDevices.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/TempFolders.h"
 #include "widgets/COMPortComboBox.h"
@@ -12,6 +14,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QSpinBox>
@@ -142,6 +145,88 @@ TEST_F(DevicesAndPortsTest, AnOpenPTTPortIsReopenedWithTheNewPins)
     const int opens = port.OpenCalls;
     page.Apply(set.M);
     EXPECT_EQ(port.OpenCalls, opens);
+}
+
+} // namespace
+
+namespace {
+
+testsupport::FakeWaveOut& OutDevice(TRAAudio& Audio)
+{
+    return *dynamic_cast<testsupport::FakeWaveOut*>(Audio.WaveOut()->Handle());
+}
+
+testsupport::FakeWaveIn& InDevice(TRAAudio& Audio)
+{
+    return *dynamic_cast<testsupport::FakeWaveIn*>(Audio.WaveIn()->Handle());
+}
+
+// The sound devices are fakes from before the modules are made.
+class StreamingDevicesTest : public ::testing::Test {
+protected:
+    testsupport::FakeWaveDevices devices;
+    testsupport::TempFolders folders;
+    settingstest::ModuleSet set{folders.Root() + "/Mavrotel.ini"};
+};
+
+// OK on the devices pages while audio runs: the running streams go on, on
+// the devices just chosen; what is not running stays closed.
+TEST_F(StreamingDevicesTest, RunningStreamsMoveToTheChosenDevicesOnApply)
+{
+    TRAAudio& clientOut = set.AudioClient.RAAudioOut();
+    TRAAudio& clientIn = set.AudioClient.RAAudioIn();
+    TRAAudio& serverOut = set.AudioServer.RAAudioOut();
+    TRAAudio& serverIn = set.AudioServer.RAAudioIn();
+    clientOut.Open();
+    clientIn.Open();
+    serverIn.Open(); // the server plays transmit audio only when some comes
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(clientOut.Active());
+
+    TSettingsAudioClientDevicesFrame client;
+    TSettingsAudioServerDevicesFrame server;
+    client.Fill(set.M);
+    server.Fill(set.M);
+    client.OutputDevicesComboBox->setCurrentIndex(1);
+    client.InputDevicesComboBox->setCurrentIndex(1);
+    server.InputDevicesComboBox->setCurrentIndex(1);
+    server.OutputDevicesComboBox->setCurrentIndex(1);
+    client.Apply(set.M);
+    server.Apply(set.M);
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(clientOut.Active());
+    EXPECT_TRUE(OutDevice(clientOut).Active());
+    EXPECT_EQ(OutDevice(clientOut).DeviceId, 1u);
+    EXPECT_TRUE(clientIn.Active());
+    EXPECT_EQ(InDevice(clientIn).DeviceId, 1u);
+    EXPECT_TRUE(serverIn.Active());
+    EXPECT_EQ(InDevice(serverIn).DeviceId, 1u);
+    EXPECT_EQ(InDevice(serverIn).Opens, 2);
+    EXPECT_FALSE(OutDevice(serverOut).Active());
+    EXPECT_EQ(OutDevice(serverOut).Opens, 0);
+    EXPECT_EQ(serverOut.Codec().DeviceID(), 1u);
+
+    // The received audio now plays on the new device.
+    const QByteArray block(80, 'r');
+    clientOut.Play(reinterpret_cast<const uint8_t*>(block.constData()), uint32_t(block.size()));
+    OutDevice(clientOut).Drain();
+    EXPECT_EQ(OutDevice(clientOut).Played, block);
+}
+
+} // namespace
+
+namespace {
+
+// 0 no longer means "no limit": the page says what each value does.
+TEST(AudioBuffersPage, OverrunHelpSaysWhatZeroAndTheBlockCountsDo)
+{
+    TSettingsAudioBuffersFrame page(TSettingsAudioBuffersFrame::TSide::Client);
+    const QString help = page.OverrunNote->text();
+    EXPECT_FALSE(help.contains("no limitation")) << help.toStdString();
+    EXPECT_TRUE(help.contains("0 = the received audio waits at most about 150 ms")) << help.toStdString();
+    EXPECT_TRUE(help.contains("1..100 = that many blocks may wait behind the one playing, more are dropped"))
+        << help.toStdString();
 }
 
 } // namespace

@@ -1,0 +1,197 @@
+// How much of the remote audio is played when both stations run on one
+// machine: an audio server and an audio client in this process, linked on
+// 127.0.0.1, each with its sound devices on a sound server of its own
+// (null sinks). The client listens and transmits at the same time, so both
+// directions run at once: the station's capture is played by the client
+// (receive), the client's microphone by the station (transmit). PCM 8 kHz
+// 8 bit mono in 10 ms blocks, as the settings start out.
+//
+// Rows, one per LimitOverrun (both ends) and load:
+//   Continuity/<limit>/idle     nothing else to do
+//   Continuity/<limit>/loaded   busy threads, twice the cores, for the run
+// Counters (the sent stream is the reference: the blocks the receiving end
+// got off the link, which loses nothing on loopback):
+//   rx_played, tx_played     share of the blocks received that were
+//                            played to the end
+//   rx_dropped, tx_dropped   share dropped on arrival (too much waiting)
+//   rx_sent, tx_sent         blocks sent over the run's length at 100 a
+//                            second (below 1: the sending capture lost some)
+//   busy_threads             the load
+// The run lasts 60 s; MAVROTEL_CONTINUITY_SECONDS sets another length.
+// Goal: rx_played and tx_played at least 0.99 idle, and loaded as near
+// that as the machine allows.
+#include "remote/RAAudio.h"
+#include "remote/RAClient.h"
+#include "remote/RAServer.h"
+#include "tests/support/PrivatePulse.h"
+#include "tests/support/Pty.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using testsupport::WaitUntil;
+using Clock = std::chrono::steady_clock;
+
+void Pcm8(TRACodec& Codec)
+{
+    Codec.SetCodec(TCodec::PCM8);
+    Codec.SetBitsPerSample(8);
+    Codec.SetChannels(1);
+    Codec.SetBufferLength(10);
+}
+
+struct Stations {
+    explicit Stations(uint16_t LimitOverrun)
+    {
+        for (TRAAudio* a : {&serverIn, &clientIn})
+            a->AudioComponent = TAudioComponentType::actWaveIn;
+        for (TRAAudio* a : {&serverOut, &clientOut})
+            a->AudioComponent = TAudioComponentType::actWaveOut;
+        for (TRAAudio* a : {&serverIn, &serverOut, &clientIn, &clientOut}) {
+            a->Prepare();
+            Pcm8(a->Codec());
+        }
+        serverOut.SetLimitOverrun(LimitOverrun);
+        clientOut.SetLimitOverrun(LimitOverrun);
+        server.SetAudioInput(&serverIn);
+        server.SetAudioOutput(&serverOut);
+        server.Authentication().Users = QStringList{"DL1ABC"};
+        server.Authentication().Password = "secret";
+        server.ServerSocket().ListenAddress = QHostAddress::LocalHost;
+        server.ServerSocket().ListenOnFreePort = true;
+        server.SetActive(true);
+
+        client.SetAudioInput(&clientIn);
+        client.SetAudioOutput(&clientOut);
+        client.User = "DL1ABC";
+        client.Password = "secret";
+        client.SetHost("127.0.0.1");
+        client.SetAudioPort(server.ServerSocket().ListeningPort());
+        client.OnDSPAudioData = [this](const uint8_t*, uint32_t) { ++received; };
+    }
+    ~Stations()
+    {
+        client.Disconnect();
+        server.SetActive(false);
+    }
+
+    TRAAudio serverIn, serverOut, clientIn, clientOut;
+    TRAServer server;
+    TRAClient client;
+    int64_t received = 0;
+};
+
+class Load {
+public:
+    explicit Load(int Threads)
+    {
+        for (int i = 0; i < Threads; ++i)
+            threads_.emplace_back([this] {
+                volatile uint64_t x = 0;
+                while (!stop_.load(std::memory_order_relaxed))
+                    x = x + 1;
+            });
+    }
+    ~Load()
+    {
+        stop_ = true;
+        for (auto& t : threads_)
+            t.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> threads_;
+};
+
+int Seconds()
+{
+    bool ok = false;
+    const int s = qEnvironmentVariableIntValue("MAVROTEL_CONTINUITY_SECONDS", &ok);
+    return ok && s > 0 ? s : 60;
+}
+
+void BM_Continuity(benchmark::State& state)
+{
+    const auto limit = uint16_t(state.range(0));
+    const bool loaded = state.range(1) != 0;
+    const int busy = loaded ? 2 * int(std::max(1u, std::thread::hardware_concurrency())) : 0;
+    const int seconds = Seconds();
+    for (auto _ : state) {
+        Stations s(limit);
+        s.client.Connect();
+        if (!WaitUntil([&] { return s.received > 20; }, 5000)) {
+            state.SkipWithError("no receive audio");
+            return;
+        }
+        s.client.SetTransmit(true);
+        if (!s.client.Transmit() || !WaitUntil([&] { return s.serverOut.WaveOut()->Tally().Taken > 20; }, 5000)) {
+            state.SkipWithError("no transmit audio");
+            return;
+        }
+        // Counted from here, with both streams running.
+        const TRAWaveOut::TTally rx0 = s.clientOut.WaveOut()->Tally();
+        const TRAWaveOut::TTally tx0 = s.serverOut.WaveOut()->Tally();
+        const int64_t received0 = s.received;
+        int64_t rxArrived = 0, txArrived = 0;
+        {
+            std::unique_ptr<Load> load = busy ? std::make_unique<Load>(busy) : nullptr;
+            WaitUntil([] { return false; }, seconds * 1000);
+        }
+        rxArrived = s.received - received0;
+        const TRAWaveOut::TTally rx1 = s.clientOut.WaveOut()->Tally();
+        const TRAWaveOut::TTally tx1 = s.serverOut.WaveOut()->Tally();
+        txArrived = (tx1.Taken - tx0.Taken) + (tx1.Dropped - tx0.Dropped);
+        const auto share = [](int64_t part, int64_t whole) { return whole > 0 ? double(part) / double(whole) : 0.0; };
+        // What was taken at the end may still be playing: counted as played
+        // once the device has had its time.
+        const int64_t rxPending = s.clientOut.WaveOut()->BufferCount();
+        const int64_t txPending = s.serverOut.WaveOut()->BufferCount();
+        state.counters["rx_played"] = share(rx1.Played - rx0.Played + rxPending, rxArrived);
+        state.counters["rx_dropped"] = share(rx1.Dropped - rx0.Dropped, rxArrived);
+        state.counters["tx_played"] = share(tx1.Played - tx0.Played + txPending, txArrived);
+        state.counters["tx_dropped"] = share(tx1.Dropped - tx0.Dropped, txArrived);
+        state.counters["rx_sent"] = share(rxArrived, int64_t(seconds) * 100);
+        state.counters["tx_sent"] = share(txArrived, int64_t(seconds) * 100);
+        state.counters["busy_threads"] = busy;
+        s.client.SetTransmit(false);
+    }
+}
+
+BENCHMARK(BM_Continuity)
+    ->ArgNames({"limit", "loaded"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({8, 0})
+    ->Args({8, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    testsupport::PrivatePulse pulse({"speakers"}, {});
+    if (!pulse.Ready()) {
+        std::fprintf(stderr, "no sound server: %s\n", qPrintable(pulse.Error()));
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
