@@ -15,6 +15,7 @@
 #include "logbook/QRZInterface.h"
 #include "server/ServerSettings.h"
 #include "shell/settings/SettingsDXCluster.h"
+#include "shell/settings/SettingsFilter.h"
 #include "shell/settings/SettingsDevices.h"
 #include "shell/settings/SettingsKeyer.h"
 #include "shell/settings/SettingsLogServices.h"

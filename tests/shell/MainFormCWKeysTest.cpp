@@ -123,7 +123,7 @@ TEST_F(MainFormCWKeysTest, SpeedKeysStepTheKeyerByTwoAndSayNothing)
     EXPECT_EQ(SpeedsSent(), QList<int>{24});
 
     EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
-    EXPECT_FALSE(StatusText().contains("keyer")) << StatusText();
+    EXPECT_FALSE(StatusText().contains("keyer")) << StatusText().toStdString();
 }
 
 TEST_F(MainFormCWKeysTest, FocusKeysPutTheCaretInTheirField)
