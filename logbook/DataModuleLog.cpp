@@ -2,7 +2,6 @@
 
 #include "core/DataModuleIni.h"
 #include "logbook/CabrilloExportForm.h"
-#include "platform/MessageBox.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/SpecialFolders.h"
 
@@ -54,11 +53,12 @@ void TDMLog::CreateActions()
         });
         return a;
     };
+    // The logging panel gives these their handlers; the tag tells its two
+    // exports apart.
     auto panel = [&](const char* name, const QString& caption, int tag = 0) {
         QAction* a = make(name, caption);
         if (tag)
             a->setData(tag);
-        QObject::connect(a, &QAction::triggered, owner, [this, a] { PanelAction(a); });
         return a;
     };
 
@@ -434,19 +434,4 @@ void TDMLog::ExportCabrilloActionExecute()
     TCabrilloHeader& h = FLogInterface.CabrilloHeader;
     h.Filepath = DialogFolder(FLogInterface, h.Filepath);
     CabrilloExport(FLogInterface, DialogParent);
-}
-
-void TDMLog::PanelAction(QAction* Action)
-{
-    if (PanelActionHandler) {
-        PanelActionHandler(Action);
-        return;
-    }
-    QString what = Action->text();
-    what.remove(u'&');
-    if (what.endsWith(QStringLiteral("...")))
-        what.chop(3);
-    platform::ShowMessage(platform::MsgType::Information,
-                          QStringLiteral("%1 needs the logging window, which is not available yet.").arg(what),
-                          platform::mbOK, DialogParent);
 }

@@ -64,11 +64,6 @@ public:
     // [LoTW] TQSLPath: the TQSL program; empty looks for "tqsl" on the PATH.
     QString TQSLPath;
 
-    // The handler the logging panel gives New, Open, Log QSO, Import and the
-    // two exports (the action's data holds its tag). Unset: the actions say
-    // their window is not there yet.
-    std::function<void(QAction* Action)> PanelActionHandler;
-
     // Both halves of the LoTW login are set.
     bool LoTWLoginSet();
 
@@ -110,7 +105,6 @@ private:
     bool Contest() const;
     // Steps 3 and 4 of a change of logging mode.
     void UpdateContestActions();
-    void PanelAction(QAction* Action);
 
     TLogInterface FLogInterface;
     TQRZInterface FQRZInterface;

@@ -62,15 +62,6 @@ QWidget* MakeTab(QTabWidget* pages, const QString& caption, const QString& objec
     return tab;
 }
 
-// A tab whose window belongs to a part of the program not built yet.
-void SayNotAvailable(QWidget* tab, const QString& what)
-{
-    auto* layout = new QVBoxLayout(tab);
-    auto* note = new QLabel(QStringLiteral("%1 is not available yet.").arg(what), tab);
-    note->setAlignment(Qt::AlignCenter);
-    layout->addWidget(note);
-}
-
 void Paint(QWidget* w, uint32_t bgr)
 {
     w->setAutoFillBackground(true);
@@ -218,7 +209,6 @@ void TMainForm::CreateLayout()
     host(TabSheetBandmap, Bandmap);
     LogbookPanel = new TLogbookPanel(TabSheetLog);
     host(TabSheetLog, LogbookPanel);
-    SayNotAvailable(TabSheetRTTY, QStringLiteral("The RTTY window"));
 
     auto* monitor = new QVBoxLayout(TabSheetCATMonitor);
     monitor->setContentsMargins(0, 0, 0, 0);
@@ -279,6 +269,13 @@ void TMainForm::BindMessageActions()
             set->addAction(FMessages->SetMessageAction(n));
         for (int n = 1; n <= TMessagePanel::kButtons; ++n)
             MessagePanel->SetMessageAction(n, FMessages->MessageAction(n));
+        // A CW message with no keyer open is heard only in the sidetone.
+        for (int n = 1; n <= TDMMessages::kMessages; ++n)
+            connect(FMessages->MessageAction(n), &QAction::triggered, this, [this] {
+                const TMode mode = Engine().ModeA();
+                if (FMessages->ModeType() == TModeType::mtCW && (mode == TMode::mdCW || mode == TMode::mdCW_R))
+                    SayIfNoKeyer();
+            });
     }
     if (FPlayback) {
         if (FMessages)
@@ -525,8 +522,3 @@ void TMainForm::SetWaitCursor(bool Waiting)
         unsetCursor();
 }
 
-void TMainForm::NotAvailable(const QString& What)
-{
-    platform::ShowMessage(platform::MsgType::Information, QStringLiteral("%1 is not available yet.").arg(What),
-                          platform::mbOK, this);
-}

@@ -342,8 +342,9 @@ private:
     void ShowTab(QWidget* Tab);
     static QTabWidget* PagesOf(QWidget* Tab);
     static void SetTabVisible(QWidget* Tab, bool Visible);
-    // Tells plainly that a window of a later part of the program is missing.
-    void NotAvailable(const QString& What);
+    // With no keyer open: says so in the status bar, in the CW window's own
+    // words; an open keyer clears that notice.
+    void SayIfNoKeyer();
     void SetWaitCursor(bool Waiting);
 
     TFTCATInterface& Engine() const;
@@ -376,4 +377,6 @@ private:
     QString FRadioPortNotice;
     // Why the last cluster connect did not start, while the status bar shows it.
     QString FClusterNotice;
+    // That no keyer is open, while the status bar shows it.
+    QString FKeyerNotice;
 };

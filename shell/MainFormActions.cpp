@@ -7,6 +7,7 @@
 #include "shell/MainStatusBar.h"
 #include "platform/audio/WaveDeviceFactory.h"
 
+#include "accessories/CWPanel.h"
 #include "accessories/DataModuleMessages.h"
 
 #include "accessories/DataModuleRTTY.h"
@@ -31,6 +32,7 @@
 #include "shell/Playback.h"
 #include "logbook/DataModuleLog.h"
 #include "logbook/LoTWDownloadDlg.h"
+#include "widgets/RCLabel.h"
 #include "widgets/WebPages.h"
 
 #include <QAction>
@@ -81,9 +83,6 @@ void TMainForm::CreateActions()
     };
     auto on = [this](QAction* a, void (TMainForm::*handler)()) {
         connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-    };
-    auto missing = [this](QAction* a, const QString& what) {
-        connect(a, &QAction::triggered, this, [this, what] { NotAvailable(what); });
     };
     auto tab = [this](QAction* a, QWidget* tabSheet) {
         connect(a, &QAction::triggered, this, [this, tabSheet] { ShowTab(tabSheet); });
@@ -158,9 +157,10 @@ void TMainForm::CreateActions()
     on(ViewAction, &TMainForm::ViewActionExecute);
 
     FlexControlAction = make("FlexControlAction", QStringLiteral("FlexControl..."));
+    // Shown only while the knob module is there and in use.
     connect(FlexControlAction, &QAction::triggered, this, [this] {
         if (!FFlexControl)
-            return NotAvailable(QStringLiteral("The FlexControl settings"));
+            return;
         TFlexControlForm dialog(*FFlexControl, this);
         platform::RunModal(dialog);
     });
@@ -235,10 +235,11 @@ void TMainForm::CreateActions()
     CWSpeedDownAction = make("CWSpeedDownAction", QStringLiteral("Speed Down"), {ALT | Qt::Key_F9});
     CWSpeedUpAction = make("CWSpeedUpAction", QStringLiteral("Speed Up"), {ALT | Qt::Key_F10});
     for (QAction* a :
-         {CWBuffer1Action, CWBuffer2Action, CWKeyboardAction, CWSpeedAction, CWSpeedDownAction, CWSpeedUpAction}) {
+         {CWBuffer1Action, CWBuffer2Action, CWKeyboardAction, CWSpeedAction, CWSpeedDownAction, CWSpeedUpAction})
         a->setEnabled(false);
-        missing(a, QStringLiteral("The CW keyboard window"));
-    }
+    // The bar moves either way; only an open keyer takes the speed.
+    for (QAction* a : {CWSpeedDownAction, CWSpeedUpAction})
+        connect(a, &QAction::triggered, this, [this] { SayIfNoKeyer(); });
     // The logging window handles it (SetupLogPanel).
     AddSpotToBandmapAction = make("AddSpotToBandmapAction", QStringLiteral("Add Spot to Band Map"),
                                   {CTRL | Qt::Key_Return, CTRL | Qt::Key_Enter});
@@ -359,6 +360,16 @@ void TMainForm::ClearActionExecute()
     LogPanel->ClearControls(LogPanel->isAncestorOf(QApplication::focusWidget()), true);
 }
 
+void TMainForm::SayIfNoKeyer()
+{
+    if (CWPanel->KeyerOpen()) {
+        ClearNotice(FKeyerNotice);
+        return;
+    }
+    FKeyerNotice = u' ' + CWPanel->NoKeyerNote->text();
+    StatusBarPanel->StatusBarPanel5->setText(FKeyerNotice);
+}
+
 void TMainForm::EnterFrequencyActionExecute()
 {
     TEnterFrequencyForm dialog(this);
@@ -390,11 +401,9 @@ void TMainForm::AboutActionExecute()
 
 void TMainForm::SettingsActionExecute()
 {
-    if (!FSettingsDevices) {
-        NotAvailable(QStringLiteral("The settings dialog"));
-        UpdateToolWindows();
+    // The program always hands the dialog's modules over (SetSettings).
+    if (!FSettingsDevices)
         return;
-    }
     TSettingsModules modules = FSettingsModules;
     modules.InputDevices = platform::WaveInDeviceNames();
     modules.OutputDevices = platform::WaveOutDeviceNames();
@@ -513,10 +522,9 @@ void TMainForm::SetLog(TDMLog* Value)
 
 void TMainForm::LoTWDownloadActionExecute()
 {
-    if (!FLog) {
-        NotAvailable(QStringLiteral("The LoTW download"));
+    // Enabled only with a logbook whose LoTW login is set.
+    if (!FLog)
         return;
-    }
     TLoTWDownloadDlg dialog(this);
     dialog.SetLogInterface(FLog->LogInterface());
     platform::RunModal(dialog);

@@ -401,8 +401,6 @@ void TMainForm::DXClusterConnectClick()
 {
     if (FDXCluster)
         FDXCluster->DXClusterConnectActionExecute();
-    else
-        NotAvailable(QStringLiteral("The DX cluster connection"));
 }
 
 void TMainForm::DXTelnetPanelSendToTelnet(const QString& Value)

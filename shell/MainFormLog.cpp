@@ -30,8 +30,6 @@ void TMainForm::SetupLogPanel()
     };
     if (!FLog)
         return;
-    // The panel takes the file actions over from the module's stand-in.
-    FLog->PanelActionHandler = [](QAction*) {};
     LogPanel->LogMenuItem = LogMenu;
     LogPanel->SetNewLogAction(FLog->NewLogAction);
     LogPanel->SetOpenLogAction(FLog->OpenLogAction);

@@ -1,12 +1,11 @@
 #include "shell/settings/SettingsDialog.h"
 
+#include "core/DataModuleIni.h"
 #include "platform/MessageBox.h"
 #include "platform/core/BusyCursor.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
-#include <QHash>
-#include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -48,25 +47,19 @@ void TSettingsDialogBase::BuildTree(const std::vector<TSettingsNode>& Nodes, con
 {
     FPages = Pages;
     QTreeWidgetItem* parents[4] = {};
-    QHash<QString, QWidget*> missing;
-    for (const TSettingsNode& n : Nodes) {
+    for (size_t i = 0; i < Nodes.size(); ++i) {
+        const TSettingsNode& n = Nodes[i];
         const int level = std::clamp(n.Level, 1, 3);
+        // A node without a page of its own shows its first child's; one with
+        // none below it either is left out with its branch.
+        QWidget* page = n.Page;
+        for (size_t j = i + 1; !page && j < Nodes.size() && std::clamp(Nodes[j].Level, 1, 3) > level; ++j)
+            page = Nodes[j].Page;
+        if (!page)
+            continue;
         auto* item = level == 1 ? new QTreeWidgetItem(TreeView1) : new QTreeWidgetItem(parents[level - 1]);
         item->setText(0, n.Text);
         parents[level] = item;
-        QWidget* page = n.Page;
-        if (!page)
-            page = missing.value(n.Frame);
-        if (!page) {
-            // One plain page per missing node, so the tree stays whole.
-            page = new QWidget;
-            auto* l = new QVBoxLayout(page);
-            auto* label = new QLabel(QStringLiteral("%1: not available yet.").arg(n.Text));
-            label->setObjectName(QStringLiteral("NotAvailableLabel"));
-            l->addWidget(label);
-            l->addStretch(1);
-            missing.insert(n.Frame, page);
-        }
         if (PageStack->indexOf(page) < 0)
             PageStack->addWidget(page);
         FNodes.emplace_back(item, page);
@@ -169,6 +162,9 @@ void TSettingsDialogBase::OKButtonClick()
     QStringList failures;
     {
         const platform::TBusyCursor busy;
+        // The page shown last goes into this write, not only the next one.
+        if (M.Ini)
+            M.Ini->Application.LastSetting = LastSetting;
         Step(QStringLiteral("Applying the settings"), failures, [&] { ApplyButtonClick(failures); });
         // Always, also when a step failed: what was applied is kept.
         QString why;

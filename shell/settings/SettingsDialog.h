@@ -44,13 +44,12 @@ public:
     virtual void Report(const QString& Text) { (void)Text; }
 };
 
-// One row of a dialog's tree; a null page shows the "not available yet" page.
+// One row of a dialog's tree; a null page is a page whose module the dialog
+// was not given.
 struct TSettingsNode {
     QString Text;
     int Level = 1;
     QWidget* Page = nullptr;
-    // The frame a missing page stands for; nodes naming one frame share it.
-    QString Frame;
 };
 
 class TSettingsDialogBase : public QDialog {

@@ -307,7 +307,9 @@ TEST_F(DMLogTest, CaptionsTagsAndKeys)
         EXPECT_TRUE(a->isCheckable()) << a->objectName().toStdString();
 }
 
-TEST_F(DMLogTest, PanelActionsSayTheyAreNotThereYetUntilAHandlerComes)
+// New, Open, Log QSO, Import and the two exports are the logging panel's:
+// the module itself neither acts on them nor answers with a box.
+TEST_F(DMLogTest, PanelActionsAreLeftToTheLoggingPanel)
 {
     std::vector<QString> texts;
     platform::SetMessageAnswerer([&](const platform::MessageRequest& r) {
@@ -317,15 +319,7 @@ TEST_F(DMLogTest, PanelActionsSayTheyAreNotThereYetUntilAHandlerComes)
     for (QAction* a : {dm.NewLogAction, dm.OpenLogAction, dm.LogQSOAction, dm.ImportADIFAction, dm.ExportADIFAction,
                        dm.ExportLoTWAction})
         a->trigger();
-    ASSERT_EQ(texts.size(), 6u);
-    EXPECT_EQ(texts[0], "New Log needs the logging window, which is not available yet.");
-    EXPECT_TRUE(texts[5].startsWith("LoTW Export and Upload needs"));
-    std::vector<int> tags;
-    dm.PanelActionHandler = [&](QAction* a) { tags.push_back(a->data().toInt()); };
-    dm.ExportLoTWAction->trigger();
-    dm.ImportADIFAction->trigger();
-    EXPECT_EQ(tags, std::vector<int>({102, 201}));
-    EXPECT_EQ(texts.size(), 6u);
+    EXPECT_TRUE(texts.empty()) << texts.front().toStdString();
     platform::SetMessageAnswerer({});
 }
 

@@ -15,6 +15,7 @@
 #include "logbook/QRZInterface.h"
 #include "server/ServerSettings.h"
 #include "shell/settings/SettingsDXCluster.h"
+#include "shell/settings/SettingsFilter.h"
 #include "shell/settings/SettingsDevices.h"
 #include "shell/settings/SettingsKeyer.h"
 #include "shell/settings/SettingsLogServices.h"
@@ -233,7 +234,7 @@ TEST_F(SettingsDialogTest, StationTreeFindsTheFirstNodeOfATextAndShowsItsPage)
         EXPECT_EQ(dlg.VisiblePage(), c.page) << c.text;
         EXPECT_EQ(dlg.LastSetting, c.text);
     }
-    // Parent and child share one stand-in page while the page is missing.
+    // Parent and child share one page.
     dlg.LastSetting = "CW";
     dlg.FindLastSetting();
     QWidget* cw = dlg.VisiblePage();
@@ -274,6 +275,74 @@ TEST_F(SettingsDialogTest, BothTreesNameTheRTTYEngineAsItsPageDoes)
 }
 
 // Every page of both dialogs at their default size: each text whole.
+QTreeWidgetItem* NodeNamed(const QTreeWidget* Tree, const QString& Text)
+{
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(Tree)); *it; ++it)
+        if ((*it)->text(0) == Text)
+            return *it;
+    return nullptr;
+}
+
+// A module the dialog is not given leaves its pages out of the tree; a
+// parent whose own page is missing shows its first child's.
+TEST_F(SettingsDialogTest, PagesOfModulesNotGivenAreLeftOut)
+{
+    TSettingsModules m = set->M;
+    m.CW = nullptr;
+    m.DVK = nullptr;
+    m.DX = nullptr;
+    TSettingsDlg station(m, *devices);
+    TServerSettingsDlg server(m, *devices);
+    const QStringList stationTexts = NodeTexts(station.TreeView1);
+    for (const char* gone : {"CW", "WinKeyer", "CW Sidetone", "microHAM DVK", "Wanted DX Spots"})
+        EXPECT_FALSE(stationTexts.contains(gone)) << gone;
+    // The cluster's options still have their module (the spot lists).
+    EXPECT_TRUE(stationTexts.contains("DX Cluster Options"));
+    const QStringList serverTexts = NodeTexts(server.TreeView1);
+    for (const char* gone : {"WinKeyer", "DVK"})
+        EXPECT_FALSE(serverTexts.contains(gone)) << gone;
+
+    const struct {
+        TSettingsDialogBase* dlg;
+        const char* node;
+        QWidget* page;
+    } cases[] = {{&station, "Devices", station.FrameFlexControl},
+                 {&station, "DX Cluster", station.FrameFilter},
+                 {&server, "Devices", server.FrameMMTTY}};
+    for (const auto& c : cases) {
+        ASSERT_NE(c.page, nullptr) << c.node;
+        c.dlg->LastSetting = c.node;
+        c.dlg->FindLastSetting();
+        EXPECT_EQ(c.dlg->VisiblePage(), c.page) << c.node;
+    }
+    // Every page the stack holds is a real page.
+    for (TSettingsDialogBase* dlg : {static_cast<TSettingsDialogBase*>(&station), static_cast<TSettingsDialogBase*>(&server)})
+        for (int i = 0; i < dlg->PageStack->count(); ++i)
+            EXPECT_NE(qobject_cast<TSettingsPage*>(dlg->PageStack->widget(i)), nullptr) << i;
+}
+
+// OK writes the page shown last along with every other setting: a program
+// that ends without a later write reopens the dialog there.
+TEST_F(SettingsDialogTest, OKWritesThePageShownLast)
+{
+    TSettingsDlg station(set->M, *devices);
+    TServerSettingsDlg server(set->M, *devices);
+    const struct {
+        TSettingsDialogBase* dlg;
+        const char* node;
+    } cases[] = {{&station, "Radio COM Port"}, {&server, "Server PTT"}};
+    for (const auto& c : cases) {
+        QTreeWidgetItem* node = NodeNamed(c.dlg->TreeView1, c.node);
+        ASSERT_NE(node, nullptr) << c.node;
+        c.dlg->TreeView1->setCurrentItem(node);
+        ASSERT_EQ(c.dlg->LastSetting, c.node);
+        c.dlg->OKButtonClick();
+        ASSERT_EQ(c.dlg->result(), QDialog::Accepted) << c.node;
+        ModuleSet fresh(path);
+        EXPECT_EQ(fresh.Ini.Application.LastSetting, c.node);
+    }
+}
+
 TEST_F(SettingsDialogTest, EveryPageReadsWhole)
 {
     TSettingsDlg station(set->M, *devices);

@@ -392,16 +392,9 @@ TEST_F(MainFormTest, TheWideViewMovesTheToolTabsRightAndBack)
     EXPECT_TRUE(form->FlowPanel1->isHidden());
 }
 
-TEST_F(MainFormTest, WindowsOfLaterPartsSayPlainlyThatTheyAreMissing)
+TEST_F(MainFormTest, TheMenuEditorIsRefusedOnAnFT950)
 {
     Create();
-    for (QAction* a : {form->SettingsAction, form->FlexControlAction}) {
-        messages.clear();
-        a->trigger();
-        ASSERT_EQ(messages.size(), 1u) << a->objectName().toStdString();
-        EXPECT_TRUE(messages[0].text.endsWith("is not available yet.")) << messages[0].text.toStdString();
-    }
-    messages.clear();
     Engine().SetTransceiver(TTransceiver::FT950);
     EXPECT_FALSE(form->TransceiverMenuAction->isEnabled());
     form->TransceiverMenuActionExecute();

@@ -1,0 +1,180 @@
+// The CW Keyboard keys of the main window with the CW window on screen and
+// the real keyer driver over a scripted port: each key does the window's
+// work, and a key that cannot reach a keyer says why in the status bar.
+#include "tests/shell/MainFormFixture.h"
+
+#include "accessories/CWPanel.h"
+#include "accessories/DataModuleCW.h"
+#include "accessories/DataModuleMessages.h"
+#include "shell/MainStatusBar.h"
+#include "tests/support/FakeComPort.h"
+#include "tests/support/FakeWaveDevices.h"
+#include "tests/support/QStringPrinter.h"
+#include "widgets/RCLabel.h"
+#include "widgets/RCTrackBar.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+
+// What a key press meets before it reaches a widget: the shortcut map.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text, bool autorep, ushort count);
+
+using testsupport::WaitUntil;
+
+namespace {
+
+class MainFormCWKeysTest : public MainFormTest {
+protected:
+    void SetUp() override
+    {
+        auto p = std::make_unique<testsupport::FakeComPort>();
+        port = p.get();
+        cw = std::make_unique<TDMCW>(std::move(p));
+        BeforeFormCreate = [this](TMainForm& f) {
+            msgs = std::make_unique<TDMMessages>(Engine());
+            msgs->SetCW(cw.get());
+            f.SetMessages(msgs.get());
+            f.SetCW(cw.get());
+        };
+        WriteSettings("[General]\nCompactView=1\nCWWindowVisible=1\n");
+        Create();
+        timers.Advance(TMainForm::kStartTimer1Interval);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == form.get(); }));
+        panel = form->CWPanel;
+        ASSERT_TRUE(panel->isVisible());
+        ASSERT_TRUE(panel->Ready());
+    }
+    void TearDown() override { form.reset(); }
+
+    // The local keyer, open and answering.
+    void OpenKeyer()
+    {
+        port->Port = QStringLiteral("/dev/ttyUSB1");
+        cw->Open(TApplicationType::isLocal);
+        timers.Advance(TWinKeyer::kSettleMs + TWinKeyer::kCalibrateMs);
+        port->Receive(QByteArray("\x55\x17", 2));
+        ASSERT_TRUE(cw->WinKey.Active());
+        ASSERT_TRUE(panel->KeyerOpen());
+        port->ClearWritten();
+    }
+    bool Press(int key, Qt::KeyboardModifiers mods)
+    {
+        const bool taken = qt_sendShortcutOverrideEvent(form.get(), 0, key, mods, QString(), false, 1);
+        qt_sendShortcutOverrideEvent(form.get(), 0, Qt::Key_unknown, Qt::NoModifier, QString(), false, 1);
+        return taken;
+    }
+    // The keyer's "set speed" commands written since the last clear.
+    QList<int> SpeedsSent() const
+    {
+        QList<int> out;
+        for (const QByteArray& w : port->Writes)
+            if (w.size() == 2 && w.at(0) == 0x02)
+                out << int(uchar(w.at(1)));
+        return out;
+    }
+    QString StatusText() const { return form->StatusBarPanel->StatusBarPanel5->text(); }
+    void RadioMode(TMode Mode)
+    {
+        Engine().PrepareRX();
+        Engine().SetModeA(Mode);
+    }
+
+    testsupport::FakeWaveDevices devices;
+    testsupport::FakeComPort* port = nullptr;
+    std::unique_ptr<TDMCW> cw;
+    std::unique_ptr<TDMMessages> msgs;
+    TCWPanel* panel = nullptr;
+};
+
+TEST_F(MainFormCWKeysTest, SpeedKeysStepTheKeyerByTwoAndSayNothing)
+{
+    OpenKeyer();
+    cw->WinKey.PrepareRX();
+    cw->WinKey.SetSpeed(24);
+    ASSERT_EQ(panel->CWSpeedBar->Position(), 24);
+    port->ClearWritten();
+
+    EXPECT_TRUE(Press(Qt::Key_F10, Qt::AltModifier));
+    EXPECT_EQ(panel->CWSpeedBar->Position(), 26);
+    EXPECT_EQ(cw->WinKey.Speed(), 26);
+    EXPECT_EQ(SpeedsSent(), QList<int>{26});
+    EXPECT_EQ(panel->CWSpeedLabel->text(), "26 WPM");
+
+    port->ClearWritten();
+    EXPECT_TRUE(Press(Qt::Key_F9, Qt::AltModifier));
+    EXPECT_TRUE(Press(Qt::Key_F9, Qt::AltModifier));
+    EXPECT_EQ(cw->WinKey.Speed(), 22);
+    EXPECT_EQ(SpeedsSent(), (QList<int>{24, 22}));
+
+    // The CW Keyboard menu's items are the same actions.
+    port->ClearWritten();
+    QMenu* menu = form->MICW->menu();
+    ASSERT_NE(menu, nullptr);
+    for (QAction* item : menu->actions())
+        if (item->text() == "Speed Up")
+            item->trigger();
+    EXPECT_EQ(SpeedsSent(), QList<int>{24});
+
+    EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
+    EXPECT_FALSE(StatusText().contains("keyer")) << StatusText().toStdString();
+}
+
+TEST_F(MainFormCWKeysTest, FocusKeysPutTheCaretInTheirField)
+{
+    const struct {
+        int key;
+        QWidget* field;
+    } rows[] = {{Qt::Key_1, panel->CWMemo1},
+                {Qt::Key_2, panel->CWMemo2},
+                {Qt::Key_K, panel->CWSendEdit},
+                {Qt::Key_V, panel->CWSpeedBar},
+                {Qt::Key_1, panel->CWMemo1}};
+    for (const auto& row : rows) {
+        EXPECT_TRUE(Press(row.key, Qt::AltModifier)) << row.field->objectName().toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), row.field) << row.field->objectName().toStdString();
+    }
+    EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
+}
+
+TEST_F(MainFormCWKeysTest, WithNoKeyerOpenSpeedAndMessageKeysSaySo)
+{
+    ASSERT_FALSE(panel->KeyerOpen());
+    msgs->SetMessage(TModeType::mtCW, 1, "CQ TEST");
+    RadioMode(TMode::mdCW);
+
+    const int start = panel->CWSpeedBar->Position();
+    EXPECT_TRUE(Press(Qt::Key_F10, Qt::AltModifier));
+    EXPECT_EQ(panel->CWSpeedBar->Position(), start + 2);
+    EXPECT_TRUE(SpeedsSent().isEmpty());
+    EXPECT_EQ(StatusText(), " No keyer open: Settings > CW > WinKeyer");
+
+    form->StatusBarPanel->StatusBarPanel5->clear();
+    EXPECT_TRUE(Press(Qt::Key_F1, Qt::NoModifier));
+    EXPECT_EQ(StatusText(), " No keyer open: Settings > CW > WinKeyer");
+
+    // A message key that does not go to the keyer says nothing of it.
+    form->StatusBarPanel->StatusBarPanel5->clear();
+    RadioMode(TMode::mdUSB);
+    EXPECT_TRUE(Press(Qt::Key_F1, Qt::NoModifier));
+    EXPECT_EQ(StatusText(), "");
+
+    // Once the keyer is open the key sends, and the notice goes.
+    RadioMode(TMode::mdCW);
+    EXPECT_TRUE(Press(Qt::Key_F1, Qt::NoModifier));
+    ASSERT_EQ(StatusText(), " No keyer open: Settings > CW > WinKeyer");
+    OpenKeyer();
+    EXPECT_TRUE(Press(Qt::Key_F1, Qt::NoModifier));
+    EXPECT_EQ(StatusText(), "");
+    // The keyer takes a message a character at a time, on its echo.
+    EXPECT_TRUE(port->Writes.contains(QByteArray("C"))) << port->Written.toHex().toStdString();
+    EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
+}
+
+} // namespace
