@@ -105,13 +105,14 @@ TEST_P(MainWindowOnScreen, TheWindowStaysInsideTheScreen)
 
     QScrollArea* row = form->ToolRowScroller;
     ASSERT_TRUE(row->isVisible());
-    if (area.height() >= 1080) {
-        // Room for the whole row of tool windows, 251 high.
+    if (area.height() >= 900) {
+        // Room for the whole row of tool windows, 251 high, below the
+        // panel: 549 + 251 (FT DX 5000: 578 + 251) and the frame.
         EXPECT_GE(row->viewport()->height(), 251);
         EXPECT_FALSE(row->verticalScrollBar()->isVisible());
     } else {
-        // The window takes the screen's height; the row scrolls to show
-        // the bottom of its windows.
+        // 768 is less than 549 + 251: the window takes the screen's height
+        // and the row scrolls to show the bottom of its windows.
         EXPECT_EQ(form->frameGeometry().height(), area.height());
         EXPECT_LT(row->viewport()->height(), 251);
         EXPECT_TRUE(row->verticalScrollBar()->isVisible());
@@ -180,7 +181,7 @@ TEST(MainWindowScreenTest, EveryModelAndViewFitsEachScreen)
         const QString config = folders.Root() + "/" + name + ".json";
         QFile file(config);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral(R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": %1, "height": %2}]})")
+        file.write(QString::fromLatin1(R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": %1, "height": %2}]})")
                        .arg(screen.width())
                        .arg(screen.height())
                        .toUtf8());
