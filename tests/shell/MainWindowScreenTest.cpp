@@ -125,8 +125,9 @@ TEST_P(MainWindowOnScreen, TheWindowStaysInsideTheScreen)
         EXPECT_TRUE(form->PanelRight->isVisible());
         EXPECT_TRUE(area.contains(OnScreen(form->PagesScroller))) << Describe(OnScreen(form->PagesScroller));
         EXPECT_GE(form->PagesScroller->width(), area.width() >= 1920 ? 400 : 200);
-        if (area.width() >= 1920)
+        if (area.width() >= 1920) {
             EXPECT_FALSE(form->PagesScroller->horizontalScrollBar()->isVisible());
+        }
         const int wide = form->frameGeometry().width();
         EXPECT_LE(wide, area.width());
 
