@@ -147,7 +147,9 @@ void TMainForm::CreateLayout()
     ToolRowScroller = new QScrollArea(FlowPanel1);
     ToolRowScroller->setObjectName(QStringLiteral("ToolRowScroller"));
     ToolRowScroller->setFrameShape(QFrame::NoFrame);
-    ToolRowScroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // On a short screen the row is lower than its windows: they scroll up
+    // and down too.
+    ToolRowScroller->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     ToolRowScroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     Paint(ToolRowScroller->viewport(), kPanelColor);
     ToolRow = new QWidget;
@@ -169,9 +171,17 @@ void TMainForm::CreateLayout()
     Paint(PanelRight, kPanelColor);
     auto* right = new QVBoxLayout(PanelRight);
     right->setContentsMargins(0, 0, 0, 0);
-    PageControl2 = new QTabWidget(PanelRight);
+    // Where the screen leaves the pages less than their least room they
+    // scroll, rather than push the window past the screen's edge.
+    PagesScroller = new QScrollArea(PanelRight);
+    PagesScroller->setObjectName(QStringLiteral("PagesScroller"));
+    PagesScroller->setFrameShape(QFrame::NoFrame);
+    PagesScroller->setWidgetResizable(true);
+    Paint(PagesScroller->viewport(), kPanelColor);
+    PageControl2 = new QTabWidget;
     PageControl2->setObjectName(QStringLiteral("PageControl2"));
-    right->addWidget(PageControl2);
+    PagesScroller->setWidget(PageControl2);
+    right->addWidget(PagesScroller);
     row->addWidget(PanelRight, 1);
 
     TabSheetTransceiver = MakeTab(PageControl1, QStringLiteral("Transceiver"), QStringLiteral("TabSheetTransceiver"));

@@ -216,6 +216,8 @@ public:
     QScrollArea* ToolRowScroller = nullptr;
     QWidget* ToolRow = nullptr;
     QWidget* PanelRight = nullptr;
+    // PanelRight's pages and what scrolls them on a narrow screen.
+    QScrollArea* PagesScroller = nullptr;
     QTabWidget* PageControl2 = nullptr;
     TMainStatusBar* StatusBarPanel = nullptr;
     panels::TCATMonitorPanel* CATMonitorPanel = nullptr;
@@ -315,6 +317,8 @@ protected:
     // Return and keypad "+" in the logging panel.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The window comes up inside the screen's available area.
+    void showEvent(QShowEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
@@ -335,6 +339,16 @@ private:
     int ToolRowWidth() const;
     // After a toggle: the current view's height rules for the new row.
     void FitToolRow();
+    // The screen's available area less the window's frame: the most the
+    // window's own area may take (empty: no screen known).
+    QRect ScreenRoom() const;
+    // A wanted extent within the room, but never below Least: the front
+    // panel keeps its drawn size.
+    int FitWidth(int Wanted, int Least) const;
+    int FitHeight(int Wanted, int Least) const;
+    // Shrinks the window to the room and moves it inside, unless the
+    // window manager holds it maximised.
+    void KeepOnScreen();
     void BindEvents();
     void UnbindEvents();
     void BindStatusBar();

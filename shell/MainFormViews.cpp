@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QScreen>
@@ -215,14 +216,15 @@ void TMainForm::ViewActionExecute()
         MoveToolTabs(PageControl2);
         PanelRight->show();
         FlowPanel1->show();
-        // The pages beside the radio need their least room, or the row
-        // squeezes the radio's panel under them.
-        const int least = std::max(z.width, z.panelLeft + PanelRight->minimumSizeHint().width());
-        setMinimumSize(least, z.height + r);
+        // The pages beside the radio get their least room where the screen
+        // has it; on a narrower one they scroll.
+        const int least = FitWidth(z.panelLeft + PageControl2->minimumSizeHint().width(), z.width);
+        const int lowest = FitHeight(z.height + r, z.height);
+        setMinimumSize(least, lowest);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        const QScreen* s = screen();
-        const int width = isMaximized() && s ? s->size().width() : normalWidth;
-        resize(std::max(width, least), std::max(height(), z.height + r));
+        const QRect room = ScreenRoom();
+        const int width = isMaximized() && !room.isEmpty() ? room.width() : normalWidth;
+        resize(FitWidth(width, least), FitHeight(std::max(height(), lowest), lowest));
         break;
     }
     case 2:
@@ -243,11 +245,13 @@ void TMainForm::ViewActionExecute()
         FlowPanel1->show();
         setMinimumSize(z.width, z.height);
         setMaximumSize(z.width, QWIDGETSIZE_MAX);
-        resize(z.width, z.height + r);
+        // What the screen cannot hold of the row scrolls.
+        resize(z.width, FitHeight(z.height + r, z.height));
         break;
     }
     PanelLeft->setFixedWidth(z.panelLeft);
     PageControl1->setFixedHeight(z.pageControl);
+    KeepOnScreen();
     FApplyingView = false;
     FViewApplied = true;
     UpdateToolWindows();
@@ -260,13 +264,68 @@ void TMainForm::FitToolRow()
     const TViewSizes z = SizesOf(Engine().Transceiver());
     const int r = ToolRowHeight();
     switch (DMIni().CompactView) {
-    case 0: setMinimumHeight(z.height + r); break;
+    case 0: setMinimumHeight(FitHeight(z.height + r, z.height)); break;
     case 1:
         if (!isMaximized())
-            resize(width(), z.height + r);
+            resize(width(), FitHeight(z.height + r, z.height));
         break;
     default: break;
     }
+    KeepOnScreen();
+}
+
+// --- The screen --------------------------------------------------------------------------
+
+QRect TMainForm::ScreenRoom() const
+{
+    const QScreen* s = screen();
+    if (!s)
+        return {};
+    // Before the window manager has framed the window both are the same.
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    return s->availableGeometry().adjusted(client.left() - frame.left(), client.top() - frame.top(),
+                                           client.right() - frame.right(), client.bottom() - frame.bottom());
+}
+
+int TMainForm::FitWidth(int Wanted, int Least) const
+{
+    const QRect room = ScreenRoom();
+    return std::max(Least, room.isEmpty() ? Wanted : std::min(Wanted, room.width()));
+}
+
+int TMainForm::FitHeight(int Wanted, int Least) const
+{
+    const QRect room = ScreenRoom();
+    return std::max(Least, room.isEmpty() ? Wanted : std::min(Wanted, room.height()));
+}
+
+void TMainForm::KeepOnScreen()
+{
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        return;
+    const QRect room = ScreenRoom();
+    if (room.isEmpty())
+        return;
+    // Sizes set before the first view (the design's, the stored placement's)
+    // give way too; the front panel's never does.
+    const TViewSizes z = SizesOf(FFT2K ? Engine().Transceiver() : TTransceiver::FT2000);
+    const QSize base(z.width, z.height);
+    setMinimumSize(minimumSize().boundedTo(room.size()).expandedTo(minimumSize().boundedTo(base)));
+    const QSize size = this->size().boundedTo(room.size()).expandedTo(minimumSize());
+    const QRect now = geometry();
+    const int x = std::clamp(now.x(), room.left(), std::max(room.left(), room.left() + room.width() - size.width()));
+    const int y = std::clamp(now.y(), room.top(), std::max(room.top(), room.top() + room.height() - size.height()));
+    const QRect fitted(QPoint(x, y), size);
+    if (fitted != now)
+        setGeometry(fitted);
+}
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        KeepOnScreen();
 }
 
 // The windows of later parts of the program join these rules with their

@@ -282,9 +282,13 @@ TEST_P(MainFormRoleTest, TheStatusBarShowsTheRole)
     TMainStatusBar* bar = form->StatusBarPanel;
     EXPECT_EQ(bar->StatusBarPanel0->text(), row.text);
     if (row.role == int(TApplicationType::isRemoteClient)) {
-        // At least the design widths; wider where the font needs it.
+        // At least the design widths, wider by what the font needs for
+        // " Client", a "Disconnect" button and the lamp, and " 99999 ms":
+        // some tens of pixels, not hundreds.
         EXPECT_GE(TMainStatusBar::PanelWidth(bar->StatusBarPanel0), row.panel0);
+        EXPECT_LE(TMainStatusBar::PanelWidth(bar->StatusBarPanel0), 200);
         EXPECT_GE(TMainStatusBar::PanelWidth(bar->StatusBarPanel1), row.panel1);
+        EXPECT_LE(TMainStatusBar::PanelWidth(bar->StatusBarPanel1), 90);
     } else {
         EXPECT_EQ(TMainStatusBar::PanelWidth(bar->StatusBarPanel0), row.panel0);
         EXPECT_EQ(TMainStatusBar::PanelWidth(bar->StatusBarPanel1), row.panel1);
@@ -317,7 +321,10 @@ TEST_F(MainFormTest, TheLampMovesWithTheRoleAndPanelsAreClearedOnEveryUpdate)
     EXPECT_TRUE(bar->StatusBarPanel3->text().isEmpty());
     DM().SetApplicationType(TApplicationType::isRemoteClient);
     form->UpdateStatusBar();
+    // Right of the connect button, whole inside the role's panel.
     EXPECT_GE(bar->ConnectShape->x(), 116);
+    EXPECT_LE(bar->ConnectShape->x(), 170);
+    EXPECT_LE(bar->ConnectShape->geometry().right(), TMainStatusBar::PanelWidth(bar->StatusBarPanel0) - 1);
 }
 
 // The connect button's both captions and a latency of five digits, whole

@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -110,11 +111,13 @@ TEST_P(MainViewSizeTest, EachViewSizesTheWindowForTheModel)
 {
     const ViewRow& row = GetParam();
     Start("Transceiver=" + QByteArray(row.model) + "\nCompactView=" + QByteArray::number(row.view)
-          + "\nNormalWidth=1300\n" + ToolFlags(false, row.toolRow, false));
+          + "\nNormalWidth=1700\n" + ToolFlags(false, row.toolRow, false));
     if (row.view == 0) {
-        // At least W, and room for the pages beside the radio's panel.
-        EXPECT_EQ(form->minimumWidth(),
-                  std::max(row.minimum.width(), row.panelLeft + form->PanelRight->minimumSizeHint().width()));
+        // On the tests' 1920-pixel screen the pages beside the radio's panel
+        // keep at least 400 px; the stored width holds more.
+        ASSERT_EQ(form->screen()->availableGeometry().width(), 1920);
+        EXPECT_GE(form->minimumWidth(), row.panelLeft + 400);
+        EXPECT_LE(form->minimumWidth(), 1700);
         EXPECT_EQ(form->minimumHeight(), row.minimum.height());
     } else {
         EXPECT_EQ(form->minimumSize(), row.minimum);
@@ -128,7 +131,7 @@ TEST_P(MainViewSizeTest, EachViewSizesTheWindowForTheModel)
     EXPECT_EQ(form->FlowPanel1->isHidden(), row.view == 2);
     EXPECT_EQ(form->PanelRight->isHidden(), row.view != 0);
     if (row.view == 0)
-        EXPECT_EQ(form->width(), std::max(1300, form->minimumWidth()));
+        EXPECT_EQ(form->width(), 1700);
     else
         EXPECT_EQ(form->width(), row.minimum.width());
 }
