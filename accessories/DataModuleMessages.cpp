@@ -147,6 +147,12 @@ void TDMMessages::SetMessage(TModeType Type, int n, const QString& Text)
         FFSKMessages[size_t(n - 1)] = Text;
 }
 
+QString TDMMessages::GetTypedCaption(TModeType Type, int n) const
+{
+    const QString c = GetMessageCaption(Type, n);
+    return c == kEmptyCaption ? QString() : c;
+}
+
 void TDMMessages::SetMessageCaption(TModeType Type, int n, const QString& Text)
 {
     if (!Valid(n))
@@ -190,10 +196,7 @@ void TDMMessages::IniRead(const platform::TMemIniFile& Ini)
 void TDMMessages::IniWrite(platform::TMemIniFile& Ini) const
 {
     // An empty caption is shown "<empty>" but stored empty.
-    auto caption = [this](TModeType type, int n) {
-        const QString c = GetMessageCaption(type, n);
-        return c == kEmptyCaption ? QString() : c;
-    };
+    auto caption = [this](TModeType type, int n) { return GetTypedCaption(type, n); };
     for (int n = 1; n <= kMessages; ++n)
         Ini.WriteString(kCWMessage, Key(n), GetMessage(TModeType::mtCW, n));
     for (int n = 1; n <= kButtons; ++n)
@@ -332,8 +335,7 @@ void TDMMessages::SetCWMessageActionExecute(int n)
     const QString kind = cw ? QStringLiteral("CW") : QStringLiteral("RTTY");
     dialog->Edit1->setText(GetMessage(FModeType, n));
     // "<empty>" stands for no caption: a hint, not a text to delete first.
-    const QString caption = GetMessageCaption(FModeType, n);
-    dialog->Edit2->setText(caption == kEmptyCaption ? QString() : caption);
+    dialog->Edit2->setText(GetTypedCaption(FModeType, n));
     dialog->Edit2->setPlaceholderText(kEmptyCaption);
     dialog->Edit2->setEnabled(n < 10);
     dialog->setWindowTitle(n == 10   ? QStringLiteral("Set %1 Message INS key").arg(kind)

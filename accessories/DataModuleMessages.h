@@ -105,6 +105,8 @@ public:
 
     QString GetMessage(TModeType Type, int n) const;
     QString GetMessageCaption(TModeType Type, int n) const;
+    // The caption as typed: empty where the button shows "<empty>".
+    QString GetTypedCaption(TModeType Type, int n) const;
     void SetMessage(TModeType Type, int n, const QString& Text);
     // An empty text is shown "<empty>" (and stored empty).
     void SetMessageCaption(TModeType Type, int n, const QString& Text);

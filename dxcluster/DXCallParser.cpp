@@ -202,7 +202,7 @@ void TDXCallParser::Link()
 
 void TDXCallParser::MakeCourses()
 {
-    const bool ownKnown = FMyPosition.Latitude != 0 || FMyPosition.Longitude != 0;
+    const bool ownKnown = MyPositionKnown();
     for (TCountry& c : FCountries)
         c.Course = ownKnown ? GreatCircle(FMyPosition, {c.Latitude, c.Longitude}) : TGreatCircle{};
     HashListAreas.ForEach([&](const QString&, TArea& a) {
@@ -438,7 +438,7 @@ bool TDXCallParser::FindCountry(TDXSpot& ASpot) const
 
     // 9. Bearings and distances: to the spot's locator, else to the centre
     // of its area or country (made beforehand, and shown coarser).
-    const bool ownKnown = FMyPosition.Latitude != 0 || FMyPosition.Longitude != 0;
+    const bool ownKnown = MyPositionKnown();
     const bool byLocator = ownKnown && IsValidLocator(ASpot.Locator);
     TGreatCircle g;
     if (byLocator)
@@ -449,6 +449,7 @@ bool TDXCallParser::FindCountry(TDXSpot& ASpot) const
         g = ownKnown ? GreatCircle(FMyPosition, {ASpot.Latitude, ASpot.Longitude}) : TGreatCircle{};
     else
         g = country.Course;
+    ASpot.HasPath = ownKnown;
     ASpot.SetBearing(0, RoundBearing(g.BearingSP));
     ASpot.SetBearing(1, RoundBearing(g.BearingLP));
     ASpot.DistanceSP = RoundDistance(byLocator ? g.DistanceSP : CoarseDistance(g.DistanceSP));
@@ -456,31 +457,33 @@ bool TDXCallParser::FindCountry(TDXSpot& ASpot) const
     return true;
 }
 
-QString TDXCallParser::RangeText(const QString& ALocator, TRangeUnit ARangeUnit, int16_t* ABearing,
-                                 uint16_t* ADistance) const
+QString TDXCallParser::RangeText(const QString& ALocator, TRangeUnit ARangeUnit, TSpot* ASpot) const
 {
     int16_t bearing = 0;
     uint16_t distance = 0;
-    const bool ownKnown = FMyPosition.Latitude != 0 || FMyPosition.Longitude != 0;
-    if (ownKnown && IsValidLocator(ALocator)) {
+    const bool path = MyPositionKnown() && IsValidLocator(ALocator);
+    if (path) {
         const TGreatCircle g = GreatCircle(FMyPosition, LocatorToCoordinates(ALocator));
         bearing = RoundBearing(g.BearingSP);
         distance = RoundDistance(g.DistanceSP);
     }
-    if (ABearing)
-        *ABearing = bearing;
-    if (ADistance)
-        *ADistance = distance;
+    if (ASpot) {
+        ASpot->BearingSP = bearing;
+        ASpot->DistanceSP = distance;
+        ASpot->HasPath = path;
+    }
+    if (!path)
+        return {};
     const qint64 shown = ARangeUnit == TRangeUnit::ruMiles ? qint64(std::nearbyint(distance * kKmToMiles)) : distance;
     return QStringLiteral("%1\u00b0 %2 %3").arg(bearing).arg(shown).arg(ARangeUnit == TRangeUnit::ruMiles ? "mi" : "km");
 }
 
 QString TDXCallParser::GetRangeAndPath(TSpot& ASpot, TRangeUnit ARangeUnit) const
 {
-    return RangeText(ASpot.Locator, ARangeUnit, &ASpot.BearingSP, &ASpot.DistanceSP);
+    return RangeText(ASpot.Locator, ARangeUnit, &ASpot);
 }
 
 QString TDXCallParser::GetRangeAndPathText(const QString& ALocator, TRangeUnit ARangeUnit) const
 {
-    return RangeText(ALocator, ARangeUnit, nullptr, nullptr);
+    return RangeText(ALocator, ARangeUnit, nullptr);
 }

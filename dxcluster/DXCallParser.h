@@ -100,9 +100,13 @@ public:
     const QString& MyLocator() const { return FMyLocator; }
     void SetMyLocator(const QString& Value);
     const TGeoPosition& MyPosition() const { return FMyPosition; }
+    // False until a valid own locator is set: every bearing and distance is
+    // then 0 and means nothing.
+    bool MyPositionKnown() const { return FMyPosition.Latitude != 0 || FMyPosition.Longitude != 0; }
 
     // "%d° %d km" (or mi) from the own locator to the spot's locator; stores
-    // the bearing and the distance in the spot. Zero without either one.
+    // the bearing and the distance in the spot. Without either one they are
+    // zero and the text is empty.
     QString GetRangeAndPath(TSpot& ASpot, TRangeUnit ARangeUnit) const;
     QString GetRangeAndPathText(const QString& ALocator, TRangeUnit ARangeUnit) const;
 
@@ -155,7 +159,7 @@ private:
     void LoadAreas(const QString& Path);
     void Link();
     void MakeCourses();
-    QString RangeText(const QString& ALocator, TRangeUnit ARangeUnit, int16_t* ABearing, uint16_t* ADistance) const;
+    QString RangeText(const QString& ALocator, TRangeUnit ARangeUnit, TSpot* ASpot) const;
 
     QString FMyLocator;
     TGeoPosition FMyPosition;

@@ -28,6 +28,7 @@ void TDXLocatorList::UpdateLocator(const TDXSpot& ADXSpot, TSpotList& ASpotList)
             continue;
         spot.BearingSP = ADXSpot.Bearing(0);
         spot.DistanceSP = ADXSpot.DistanceSP;
+        spot.HasPath = ADXSpot.HasPath;
         spot.Locator = ADXSpot.Locator;
     }
 }

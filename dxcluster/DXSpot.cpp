@@ -25,6 +25,8 @@ QString FormatDistance(uint16_t AKilometres, TRangeUnit AUnit)
     return QStringLiteral("%1 km").arg(AKilometres);
 }
 
+QString FormatBearing(int16_t ADegrees) { return QStringLiteral("%1\u00b0").arg(ADegrees); }
+
 // ---------------------------------------------------------------------------
 // TSpot
 
@@ -72,6 +74,7 @@ void TDXSpot::Clear()
     IsLogged = false;
     IsMySpot = false;
     IsUseless = false;
+    HasPath = false;
     IsValid = true;
     IsWanted = false;
     Latitude = 0;
@@ -161,6 +164,7 @@ void TDXSpot::CopyToTSpot(TSpot& ASpot) const
     ASpot.SetComment(FComments);
     ASpot.Cont = Cont;
     ASpot.DistanceSP = DistanceSP;
+    ASpot.HasPath = HasPath;
     ASpot.DXCCNo = DXCCNo;
     ASpot.FrequencyA = FFrequencyA;
     ASpot.FrequencyB = FrequencyB;
@@ -191,6 +195,7 @@ void TDXSpot::CopyFromTSpot(const TSpot& ASpot)
     Cont = ASpot.Cont;
     DXCCNo = ASpot.DXCCNo;
     DistanceSP = ASpot.DistanceSP;
+    HasPath = ASpot.HasPath;
     SetFrequencyA(ASpot.FrequencyA);
     FrequencyB = ASpot.FrequencyB;
     ID = ASpot.ID;

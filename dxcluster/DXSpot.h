@@ -23,6 +23,8 @@ QDateTime DecodeDateTime(TDateTime AValue);
 
 // "%d km", or "%d mi" of the kilometres x 0.621371 rounded half to even.
 QString FormatDistance(uint16_t AKilometres, TRangeUnit AUnit);
+// "%d°".
+QString FormatBearing(int16_t ADegrees);
 
 class TSpot {
 public:
@@ -41,7 +43,9 @@ public:
     // RGB: mine, logged and wanted, logged, wanted, beacon, useless, other;
     // the first that holds wins.
     uint32_t GetColor() const;
-    QString GetDistance(TRangeUnit AUnit) const { return FormatDistance(DistanceSP, AUnit); }
+    // Empty without a path (HasPath).
+    QString GetDistance(TRangeUnit AUnit) const { return HasPath ? FormatDistance(DistanceSP, AUnit) : QString(); }
+    QString GetBearing() const { return HasPath ? FormatBearing(BearingSP) : QString(); }
 
     const QString& Call() const { return FCall; }
     void SetCall(const QString& Value) { FCall = Value.left(kCallLength); }
@@ -72,6 +76,9 @@ public:
     QString Locator;
     TModeType ModeType = TModeType::mtAll;
     bool Split = false;
+    // Bearing and distance were made from a known own position; without it
+    // they are 0 and are not shown.
+    bool HasPath = false;
     TContinent SpotterCont = TContinent::coAll;
     int32_t SpotterDXCCNo = 0;
     TDateTime TimeStamp = 0;
@@ -115,8 +122,10 @@ public:
 
     int16_t Bearing(int Index) const { return FBearing[Index]; }
     void SetBearing(int Index, int16_t Value) { FBearing[Index] = Value; }
-    QString GetDistanceSP(TRangeUnit AUnit) const { return FormatDistance(DistanceSP, AUnit); }
-    QString GetDistanceLP(TRangeUnit AUnit) const { return FormatDistance(DistanceLP, AUnit); }
+    // Empty without a path (HasPath). Index 0 short path, 1 long path.
+    QString GetDistanceSP(TRangeUnit AUnit) const { return HasPath ? FormatDistance(DistanceSP, AUnit) : QString(); }
+    QString GetDistanceLP(TRangeUnit AUnit) const { return HasPath ? FormatDistance(DistanceLP, AUnit) : QString(); }
+    QString GetBearing(int Index) const { return HasPath ? FormatBearing(FBearing[Index]) : QString(); }
 
     void CopyToTSpot(TSpot& ASpot) const;
     void CopyFromTSpot(const TSpot& ASpot);
@@ -142,6 +151,8 @@ public:
     bool IsUseless = false;
     bool IsValid = true;
     bool IsWanted = false;
+    // As TSpot::HasPath.
+    bool HasPath = false;
     double Latitude = 0;
     QString Locator;
     // Degrees, west positive.

@@ -645,6 +645,7 @@ QString TDXSpots::GetRangeAndPath(TSpot& ASpot)
     const QString text = FDXCallParser.GetRangeAndPath(ASpot, FRangeUnit);
     spot.SetBearing(0, ASpot.BearingSP);
     spot.DistanceSP = ASpot.DistanceSP;
+    spot.HasPath = ASpot.HasPath;
     FLocatorList.AddLocator(spot.Call(), spot.Locator);
     RefreshLocators(spot);
     UpdateDXSpotGrid();

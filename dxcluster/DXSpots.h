@@ -104,6 +104,8 @@ public:
     void SetMyCall(const QString& Value);
     const QString& MyLocator() const { return FMyLocator; }
     void SetMyLocator(const QString& Value);
+    // False while no valid own locator is set: spots then have no path to show.
+    bool MyPositionKnown() const { return FDXCallParser.MyPositionKnown(); }
     TContinent MyCont() const { return FMyCont; }
     int32_t MyDXCCNo() const { return FMyDXCCNo; }
     bool NewestSpotsFirst = false;

@@ -198,7 +198,9 @@ void TLogPanel::CreateControls()
         return c;
     };
 
-    CallEdit = edit("CallEdit", QStringLiteral("&Call"), 11, 5, 8, 19, 162, 16);
+    // The mnemonics stay clear of the main menu's: Alt+C opens DX Cluster,
+    // Alt+E CW Keyboard.
+    CallEdit = edit("CallEdit", QStringLiteral("C&all"), 11, 5, 8, 19, 162, 16);
     CallEdit->setProperty("tag", kCallTag);
     LabelPathInfo = label(QString(), 102, 5);
     LabelPathInfo->setObjectName(QStringLiteral("LabelPathInfo"));
@@ -254,7 +256,7 @@ void TLogPanel::CreateControls()
     ModeEdit = combo("ModeEdit", QStringLiteral("Mode"), 229, 77, 227, 91, 50);
     SubModeEdit = combo("SubModeEdit", QStringLiteral("Submode"), 286, 77, 282, 91, 61);
     SubModeEdit->addItem(QString());
-    NameEdit = edit("NameEdit", QStringLiteral("Nam&e"), 11, 113, 8, 127, 91, 40);
+    NameEdit = edit("NameEdit", QStringLiteral("Na&me"), 11, 113, 8, 127, 91, 40);
     QTHEdit = edit("QTHEdit", QStringLiteral("QTH"), 108, 113, 104, 127, 116, 60);
     IOTAEdit = edit("IOTAEdit", QStringLiteral("IOTA"), 229, 113, 227, 127, 50, 6);
     StateEdit = combo("StateEdit", QStringLiteral("US State"), 286, 113, 282, 127, 61);
@@ -292,6 +294,10 @@ void TLogPanel::CreateControls()
     QFont smallPrint = RealTimeCheckBox->font();
     smallPrint.setPixelSize(11);
     RealTimeCheckBox->setFont(smallPrint);
+    // Silver like the captions: the theme's text colour is dark on this panel.
+    QPalette captions = RealTimeCheckBox->palette();
+    captions.setColor(QPalette::WindowText, kLabelColor);
+    RealTimeCheckBox->setPalette(captions);
     place(RealTimeCheckBox, "RealTimeCheckBox", 280, 223, kWidth - 280, 18);
     RealTimeCheckBox->setToolTip(QStringLiteral("real-time logging"));
     RealTimeCheckBox->setFocusPolicy(Qt::ClickFocus);

@@ -93,10 +93,12 @@ void TLogPanel::CallsignLookupArrived(const TDXSpot& ADXSpot)
 {
     if (LocatorEdit->text().isEmpty())
         LocatorEdit->setText(ADXSpot.Locator);
-    // A call of no known country has no path to show.
+    // A call of no known country has no path to show, nor has any call
+    // while the own locator is not set.
     if (RealTimeCheckBox->isChecked() && LocatorEdit->text().isEmpty() && FDXSpots && !ADXSpot.CountryName.isEmpty())
-        LabelPathInfo->setText(QStringLiteral("%1° %2").arg(ADXSpot.Bearing(0)).arg(
-            ADXSpot.GetDistanceSP(FDXSpots->RangeUnit())));
+        LabelPathInfo->setText(ADXSpot.HasPath ? QStringLiteral("%1 %2").arg(ADXSpot.GetBearing(0),
+                                                                            ADXSpot.GetDistanceSP(FDXSpots->RangeUnit()))
+                                               : QString());
     LabelRegionInfo->setText(ADXSpot.CountryRegion);
     if (DXCCEdit->count() == 0) {
         DXCCEdit->setCurrentIndex(-1);

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTableWidget>
@@ -180,6 +181,9 @@ TLogbookPanel::TLogbookPanel(QWidget* Parent) : QWidget(Parent)
     LogGrid->setItemDelegate(new TLogGridDelegate(this));
     LogGrid->setStyleSheet(QStringLiteral("QTableView { background: black; }"));
     LogGrid->installEventFilter(this);
+    // The columns follow the grid's own width: a page shown late resizes the
+    // panel before the grid inside it.
+    LogGrid->viewport()->installEventFilter(this);
     connect(LogGrid, &QTableView::doubleClicked, this, [this] { EditCurrentQSO(); });
     layout->addWidget(LogGrid, 1);
 
@@ -426,8 +430,11 @@ void TLogbookPanel::AutoSize()
         for (int c = 0; c <= 13; ++c)
             sum += FWidths[c];
         const int excess = sum - LogGrid->viewport()->width();
+        // Never narrower than its caption, which would read "..." otherwise.
+        const int margins = 2 * (LogGridHeader->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, LogGridHeader) + 1);
+        const int least = hm.horizontalAdvance(Caption(mode, 6)) + margins;
         if (excess > 0)
-            FWidths[6] = std::max(20, FWidths[6] - excess - 22);
+            FWidths[6] = std::max(least, FWidths[6] - excess - 22);
     }
     ApplyWidths();
 }
@@ -530,6 +537,10 @@ void TLogbookPanel::resizeEvent(QResizeEvent* Event)
 
 bool TLogbookPanel::eventFilter(QObject* Watched, QEvent* Event)
 {
+    if (Watched == LogGrid->viewport() && Event->type() == QEvent::Resize) {
+        AutoSize();
+        return false;
+    }
     if (Watched == LogGrid && Event->type() == QEvent::KeyRelease) {
         const int key = static_cast<QKeyEvent*>(Event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter)

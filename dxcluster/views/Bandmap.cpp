@@ -723,10 +723,9 @@ void TBandmap::BuildSpotLabels()
             label->ID = s.ID;
             label->Frequency = int32_t(s.FrequencyA);
             label->Color = color;
-            label->SpotInfo = QStringLiteral("%1  (%2 min %3\u00b0)")
-                                  .arg(s.Call())
-                                  .arg(TSpotList::MinutesFromNow(s.TimeStamp))
-                                  .arg(s.BearingSP);
+            const QString minutes = QStringLiteral("%1 min").arg(TSpotList::MinutesFromNow(s.TimeStamp));
+            label->SpotInfo = QStringLiteral("%1  (%2)").arg(
+                s.Call(), s.HasPath ? minutes + u' ' + s.GetBearing() : minutes);
             FBandmapList.Add(std::move(label));
         }
         if (FBandmapList2.Count() < kBoxCapacity) {

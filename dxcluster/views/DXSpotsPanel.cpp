@@ -126,7 +126,7 @@ QString TDXSpotsModel::Cell(int Row, int Column) const
     case 2: return DecodeDateTime(s.TimeStamp).toString(QStringLiteral("dd.MM.yy hh:mm"));
     case 3: return FCleanComments ? s.CleanComment() : s.Comment();
     case 4: return s.Spotter();
-    case 5: return QStringLiteral("%1\u00b0").arg(s.BearingSP);
+    case 5: return s.GetBearing();
     case 6: return s.GetDistance(FUnit);
     case kStateColumn: return StateCode(s);
     case kNumberColumn: return QString::number(s.ID);

@@ -28,6 +28,8 @@ const QColor kBarGrey(56, 56, 56);
 const QColor kSelection(38, 90, 113);
 const QColor kInfoBlue(131, 219, 252);
 const QColor kInfoLilac(102, 153, 255);
+// Where the long path goes once the own locator is set (File > Settings > General).
+const QString kNoLocatorHint = QStringLiteral("My locator not set");
 
 // The state colour stays on a selected row; the selection shows only
 // while the console has the focus.
@@ -367,8 +369,13 @@ void TDXTelnetPanel::ShowSpotInfo(const TDXSpot& ADXSpot)
     DXInfoLabel1->setText(QStringLiteral("%1 %2 %3").arg(ADXSpot.Prefix, ADXSpot.CountryName, ADXSpot.CountryRegion));
     DXInfoLabel2->setText(QStringLiteral("CQ%1").arg(ADXSpot.CQZone));
     DXInfoLabel3->setText(ADXSpot.GetDistanceSP(unit));
-    DXInfoLabel4->setText(QStringLiteral("%1\u00b0").arg(ADXSpot.Bearing(0)));
-    DXInfoLabel5->setText(QStringLiteral("LP: %1 %2\u00b0").arg(ADXSpot.GetDistanceLP(unit)).arg(ADXSpot.Bearing(1)));
+    DXInfoLabel4->setText(ADXSpot.GetBearing(0));
+    if (ADXSpot.HasPath)
+        DXInfoLabel5->setText(QStringLiteral("LP: %1 %2").arg(ADXSpot.GetDistanceLP(unit), ADXSpot.GetBearing(1)));
+    else if (FDXSpots && !FDXSpots->MyPositionKnown())
+        DXInfoLabel5->setText(kNoLocatorHint);
+    else
+        DXInfoLabel5->clear();
 }
 
 void TDXTelnetPanel::SelectRow(int Row)

@@ -39,7 +39,8 @@ TDownloadDataFilesDlg::TDownloadDataFilesDlg(QWidget* Parent) : QDialog(Parent)
 {
     setObjectName(QStringLiteral("DownloadDataFilesDlg"));
     setWindowTitle(QStringLiteral("Download Data Files"));
-    setFixedSize(348, 150);
+    // Two lines for the message: a failure names where to mend it.
+    setFixedSize(348, 166);
 
     GroupBox1 = new QGroupBox(QStringLiteral(" Data Files "), this);
     GroupBox1->setGeometry(8, 4, 332, 82);
@@ -66,15 +67,17 @@ TDownloadDataFilesDlg::TDownloadDataFilesDlg(QWidget* Parent) : QDialog(Parent)
     MessagePanel = new QLabel(this);
     MessagePanel->setObjectName(QStringLiteral("MessagePanel"));
     MessagePanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    MessagePanel->setGeometry(8, 92, 332, 20);
+    MessagePanel->setWordWrap(true);
+    MessagePanel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    MessagePanel->setGeometry(8, 92, 332, 36);
 
     CheckButton = new QPushButton(QStringLiteral("Check latest &version"), this);
-    CheckButton->setGeometry(8, 120, 130, 25);
+    CheckButton->setGeometry(8, 136, 130, 25);
     DownloadButton = new QPushButton(QStringLiteral("&Download Data Files"), this);
-    DownloadButton->setGeometry(144, 120, 130, 25);
+    DownloadButton->setGeometry(144, 136, 130, 25);
     DownloadButton->setEnabled(false);
     OKButton = new QPushButton(QStringLiteral("&Close"), this);
-    OKButton->setGeometry(280, 120, 60, 25);
+    OKButton->setGeometry(280, 136, 60, 25);
     OKButton->setDefault(true);
     for (QPushButton* b : {CheckButton, DownloadButton})
         b->setAutoDefault(false);
@@ -155,6 +158,8 @@ void TDownloadDataFilesDlg::DoDXDataFileDownloadCheck(bool Success, const QStrin
     WaitCursor(false);
     if (!Success) {
         Message(QStringLiteral(" Check failed: ") + Response);
+        // Once the cause is mended the user tries again without reopening.
+        CheckButton->setEnabled(true);
         return;
     }
     const auto newer = [](const QDateTime& server, const QDateTime& installed) {

@@ -11,11 +11,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStringDecoder>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -76,11 +79,15 @@ QString ClusterFilePath()
 
 } // namespace dxclusters
 
+namespace {
+constexpr int kClientWidth = 375;
+}
+
 TSettingsDXClusterSelectForm::TSettingsDXClusterSelectForm(QWidget* parent, const QString& FilePath)
     : QDialog(parent), FFilePath(FilePath.isEmpty() ? dxclusters::ClusterFilePath() : FilePath)
 {
     setWindowTitle(QStringLiteral("Select DX Cluster"));
-    resize(375, 430);
+    resize(kClientWidth, 430);
     DXCGrid = new QTableWidget(0, 4);
     DXCGrid->setObjectName(QStringLiteral("DXCGrid"));
     DXCGrid->setHorizontalHeaderLabels({"DX Cluster", "URL", "Port", "Type"});
@@ -131,13 +138,21 @@ void TSettingsDXClusterSelectForm::FormShow()
             for (int col = 0; col < 4; ++col)
                 DXCGrid->setItem(row, col, new QTableWidgetItem(cells[col]));
         }
-        Label1->setText(QStringLiteral("%1 entries").arg(lines.size()));
+        Label1->setText(lines.size() == 1 ? QStringLiteral("1 entry") : QStringLiteral("%1 entries").arg(lines.size()));
     } else {
         Label1->setText(QStringLiteral("File %1 not found!").arg(QDir::toNativeSeparators(FFilePath)));
     }
     DXCGrid->insertRow(DXCGrid->rowCount());
     for (int col = 0; col < 4; ++col)
         AutoSizeColumn(col);
+    // Wide enough for every column whole, within the screen.
+    const int grid = DXCGrid->horizontalHeader()->length() + 2 * DXCGrid->frameWidth()
+                     + DXCGrid->verticalScrollBar()->sizeHint().width();
+    const QMargins margins = layout()->contentsMargins();
+    int width = std::max(kClientWidth, grid + margins.left() + margins.right());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        width = std::min(width, screen->availableGeometry().width());
+    resize(width, height());
 }
 
 void TSettingsDXClusterSelectForm::AutoSizeColumn(int Column)

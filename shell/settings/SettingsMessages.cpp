@@ -17,6 +17,8 @@ TSettingsNineMessagesFrame::TSettingsNineMessagesFrame(const QString& Title, TMo
         cap->setObjectName(QStringLiteral("%1CapEdit%2").arg(Prefix).arg(n));
         cap->setMaxLength(14);
         cap->setMaximumWidth(120);
+        // As on the button: a hint, not a text to delete first.
+        cap->setPlaceholderText(TDMMessages::kEmptyCaption);
         auto* edit = new QLineEdit;
         edit->setObjectName(QStringLiteral("%1Edit%2").arg(Prefix).arg(n));
         edit->setValidator(settings::MaxLengthValidator(edit, 32767, true));
@@ -35,7 +37,7 @@ TSettingsNineMessagesFrame::TSettingsNineMessagesFrame(const QString& Title, TMo
 void TSettingsNineMessagesFrame::Fill(const TSettingsModules& M)
 {
     for (int n = 1; n <= 9; ++n) {
-        CapEdit(n)->setText(M.Messages->GetMessageCaption(FType, n));
+        CapEdit(n)->setText(M.Messages->GetTypedCaption(FType, n));
         Edit(n)->setText(M.Messages->GetMessage(FType, n));
     }
 }

@@ -296,13 +296,25 @@ TEST(Locators, AntipodesNoOwnLocatorAndBadLocators)
     EXPECT_FALSE(std::isnan(g.BearingSP));
     EXPECT_NEAR(g.DistanceSP, M_PI * 6367, 1.0);
 
+    // No path without both ends: no text, a record gets zeros and no path.
     TDXCallParser parser;
-    EXPECT_EQ(parser.GetRangeAndPathText("FN31pr", TRangeUnit::ruKM), QString::fromUtf8("0\u00b0 0 km"));
+    EXPECT_FALSE(parser.MyPositionKnown());
+    EXPECT_EQ(parser.GetRangeAndPathText("FN31pr", TRangeUnit::ruKM), "");
+    TSpot record;
+    record.Locator = "FN31pr";
+    record.BearingSP = 90;
+    record.DistanceSP = 500;
+    record.HasPath = true;
+    EXPECT_EQ(parser.GetRangeAndPath(record, TRangeUnit::ruKM), "");
+    EXPECT_EQ(record.BearingSP, 0);
+    EXPECT_EQ(record.DistanceSP, 0);
+    EXPECT_FALSE(record.HasPath);
     parser.SetMyLocator("JO62qm");
+    EXPECT_TRUE(parser.MyPositionKnown());
     for (const char* bad : {"", "FN3", "FN31p", "ZZ99", "FN31pz"})
-        EXPECT_EQ(parser.GetRangeAndPathText(QString::fromLatin1(bad), TRangeUnit::ruMiles),
-                  QString::fromUtf8("0\u00b0 0 mi"))
-            << bad;
+        EXPECT_EQ(parser.GetRangeAndPathText(QString::fromLatin1(bad), TRangeUnit::ruMiles), "") << bad;
+    EXPECT_NE(parser.GetRangeAndPath(record, TRangeUnit::ruKM), "");
+    EXPECT_TRUE(record.HasPath);
     const QString text = parser.GetRangeAndPathText("FN31pr", TRangeUnit::ruKM);
     EXPECT_TRUE(text.startsWith(QString::fromUtf8("29")) || text.startsWith(QString::fromUtf8("30"))) << text.toStdString();
     parser.SetMyLocator("JO6");
@@ -311,8 +323,15 @@ TEST(Locators, AntipodesNoOwnLocatorAndBadLocators)
 
 TEST_F(ParserOnFixture, SpotBearingsFromTheCountryOrTheLocator)
 {
+    // Without the own locator a spot has its country but no path.
+    const TDXSpot unplaced = Resolve("VK2ABC");
+    EXPECT_FALSE(unplaced.CountryName.isEmpty());
+    EXPECT_FALSE(unplaced.HasPath);
+    EXPECT_EQ(unplaced.GetDistanceSP(TRangeUnit::ruKM), "");
+
     parser.SetMyLocator("JO62qm");
     TDXSpot byCountry = Resolve("VK2ABC");
+    EXPECT_TRUE(byCountry.HasPath);
     EXPECT_EQ(byCountry.DistanceSP % 100, 0) << "a country centre gives whole hundreds of km";
     EXPECT_GT(byCountry.DistanceSP, 13000);
     EXPECT_NEAR(byCountry.DistanceSP + byCountry.DistanceLP, 40000, 200);

@@ -135,11 +135,30 @@ TEST(DXSpot, DistanceTexts)
 {
     TSpot s;
     s.DistanceSP = 1000;
+    s.BearingSP = 270;
+    // Made without the own position: nothing to show.
+    EXPECT_EQ(s.GetDistance(TRangeUnit::ruKM), "");
+    EXPECT_EQ(s.GetBearing(), "");
+    s.HasPath = true;
     EXPECT_EQ(s.GetDistance(TRangeUnit::ruKM), "1000 km");
     EXPECT_EQ(s.GetDistance(TRangeUnit::ruMiles), "621 mi");
+    EXPECT_EQ(s.GetBearing(), QString::fromUtf8("270\u00b0"));
     TDXSpot d;
     d.DistanceLP = 38000;
+    d.SetBearing(1, 0);
+    EXPECT_EQ(d.GetDistanceLP(TRangeUnit::ruMiles), "");
+    d.HasPath = true;
     EXPECT_EQ(d.GetDistanceLP(TRangeUnit::ruMiles), "23612 mi");
+    EXPECT_EQ(d.GetBearing(1), QString::fromUtf8("0\u00b0"));
+    // The flag goes with the record both ways.
+    TSpot copy;
+    d.CopyToTSpot(copy);
+    EXPECT_TRUE(copy.HasPath);
+    TDXSpot back;
+    back.CopyFromTSpot(copy);
+    EXPECT_TRUE(back.HasPath);
+    back.Clear();
+    EXPECT_FALSE(back.HasPath);
 }
 
 TEST(DXSpotComment, Cleaner)

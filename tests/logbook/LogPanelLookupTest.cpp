@@ -141,6 +141,18 @@ TEST_F(LogPanelSpotsTest, PathLabelFromTheCountryThenFromAFourCharacterLocator)
     EXPECT_EQ(panel.LabelPathInfo->text(), byLocator);
 }
 
+// Without the own locator the label stays empty, from the country and from
+// a typed locator alike; never "0° 0 km".
+TEST_F(LogPanelSpotsTest, NoPathLabelWithoutTheOwnLocator)
+{
+    spots.SetMyLocator(QString());
+    panel.CallEdit->setText("K1ABC");
+    EXPECT_TRUE(panel.DXCCEdit->currentText().contains("(291)")) << panel.DXCCEdit->currentText().toStdString();
+    EXPECT_EQ(panel.LabelPathInfo->text(), "");
+    panel.LocatorEdit->setText("FN42");
+    EXPECT_EQ(panel.LabelPathInfo->text(), "");
+}
+
 TEST_F(LogPanelSpotsTest, SixMetreSpotCarriesBothLocators)
 {
     QString sent;

@@ -1,11 +1,13 @@
 #include "logbook/LogbookPanel.h"
 
 #include "tests/logbook/LogbookFixture.h"
+#include "tests/support/TextFit.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QTableView>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -215,6 +217,37 @@ TEST_F(LogbookPanelTest, LongInfoIsShortenedToItsColumn)
     EXPECT_TRUE(shown.endsWith("...")) << shown.toStdString();
     EXPECT_LE(fm.horizontalAdvance(shown), width - 5);
     EXPECT_EQ(TLogbookPanel::ShortenToFit("short", fm, 200), "short");
+}
+
+// The Log Book page is shown after its QSOs arrived, as on the main
+// window's tabs: every caption and cell reads whole, and when the grid is
+// too narrow column 6 gives way no further than its own caption.
+TEST_F(LogbookPanelTest, CaptionsReadWholeOnAPageShownLate)
+{
+    Write(Crlf({Line("XX2BB", "2026-01-10", "CW", {}, "Y", "N", "Home QTH"),
+                Line("XX3CC/P", "2026-01-11", "SSB", {}, {}, {}, "via bureau")}));
+    ASSERT_TRUE(log.Open());
+    for (const int width : {1000, 420}) {
+        QTabWidget tabs;
+        tabs.resize(width, 400);
+        tabs.addTab(new QWidget, "Transceiver");
+        auto* grid = new TLogbookPanel;
+        tabs.addTab(grid, "Log Book");
+        tabs.show();
+        grid->SetLogInterface(&log);
+        log.LogShowMostRecent();
+        QCoreApplication::processEvents();
+        tabs.setCurrentWidget(grid);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(grid->LogGridHeader->item(0, 6)->text(), "QTH, QSL...");
+        const QFontMetrics fm(grid->LogGridHeader->font());
+        EXPECT_GT(grid->LogGridHeader->columnWidth(6), fm.horizontalAdvance("QTH, QSL...")) << width;
+        const auto found = testsupport::UnreadableTexts(*grid);
+        for (const auto& f : found)
+            EXPECT_TRUE(width < 1000 && f.why == "cut off by the view's edge" && !f.where.endsWith(",6"))
+                << width << " " << testsupport::Describe({f}).toStdString();
+        grid->SetLogInterface(nullptr);
+    }
 }
 
 TEST_F(LogbookPanelTest, DoubleClickOnAnEmptyGridDoesNothing)

@@ -17,12 +17,17 @@
 #include "tests/support/FakeCluster.h"
 #include "tests/support/Pty.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 
 namespace {
 
@@ -169,6 +174,48 @@ TEST_F(MainFormLogPanel, DigitsAndReturnTuneTheRadioOnce)
     EXPECT_EQ(tuned, QList<int32_t>({7025000}));
     EXPECT_TRUE(Lines().isEmpty());
     EXPECT_EQ(panel->CallEdit->text(), "");
+}
+
+// Alt and a letter reach one place: a title of the main menu or a field of
+// the logging window, never both.
+TEST_F(MainFormLogPanel, MenuAndFieldMnemonicsNeverShareALetter)
+{
+    QMap<QString, QStringList> owners; // "Alt+C" -> what it opens or focuses
+    auto add = [&](const QString& text, const QString& owner) {
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        if (!key.isEmpty())
+            owners[key.toString()] << owner;
+    };
+    for (QAction* a : form->menuBar()->actions())
+        add(a->text(), QStringLiteral("menu ") + a->text());
+    for (QLabel* l : panel->findChildren<QLabel*>())
+        if (l->buddy())
+            add(l->text(), QStringLiteral("field ") + l->buddy()->objectName());
+    for (QAbstractButton* b : panel->findChildren<QAbstractButton*>())
+        add(b->text(), QStringLiteral("button ") + b->objectName());
+    ASSERT_GE(owners.size(), 9 + 2) << "the menu's titles and at least Call and Name";
+    for (auto it = owners.cbegin(); it != owners.cend(); ++it)
+        EXPECT_EQ(it->size(), 1) << it.key().toStdString() << ": " << it->join(", ").toStdString();
+    EXPECT_EQ(owners.value("Alt+C"), QStringList{"menu DX &Cluster"});
+}
+
+// The same by keys: from the call field Alt+C opens the DX Cluster menu,
+// and the call field's own letter brings the focus back.
+TEST_F(MainFormLogPanel, AltCOpensTheClusterMenuFromTheCallField)
+{
+    ASSERT_EQ(QApplication::focusWidget(), panel->CallEdit);
+    QTest::keyClick(panel->CallEdit, Qt::Key_C, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form->DXClusterMenu->isVisible());
+    EXPECT_EQ(panel->CallEdit->text(), "");
+    form->DXClusterMenu->hide();
+    form->menuBar()->setActiveAction(nullptr);
+
+    panel->NameEdit->setFocus();
+    const QKeySequence call = QKeySequence::mnemonic(panel->LabelOf(panel->CallEdit)->text());
+    ASSERT_FALSE(call.isEmpty());
+    QTest::keyClick(panel->NameEdit, Qt::Key(call[0].key()), Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), panel->CallEdit);
 }
 
 TEST_F(MainFormLogPanel, ClearActionEmptiesThePanel)

@@ -377,6 +377,38 @@ TEST_F(AccessoryPagesTest, MessageEditsAreUpperCaseAndCaptionsShort)
     EXPECT_EQ(page.Edit(1)->objectName(), "FSKEdit1");
 }
 
+// A button without a caption reads "<empty>"; its box shows that as a hint,
+// so what the user types is the whole caption.
+TEST_F(AccessoryPagesTest, AnEmptyCaptionIsAHintNotText)
+{
+    const struct {
+        const char* page;
+        TModeType type;
+    } cases[] = {{"CW Messages I", TModeType::mtCW}, {"RTTY Messages", TModeType::mtDigital}};
+    for (const auto& c : cases) {
+        {
+            AccessorySet set(path);
+            ASSERT_EQ(set.Messages.GetMessageCaption(c.type, 2), "<empty>");
+            ASSERT_FALSE(Ok(set, [&](const auto& pages) {
+                TSettingsNineMessagesFrame* page = c.type == TModeType::mtCW
+                                                       ? static_cast<TSettingsNineMessagesFrame*>(Find<TSettingsCWMessagesFrame>(pages))
+                                                       : Find<TSettingsFSKMessagesFrame>(pages);
+                EXPECT_EQ(page->Title(), c.page);
+                for (int n = 1; n <= 9; ++n) {
+                    EXPECT_EQ(page->CapEdit(n)->text(), "") << c.page << " " << n;
+                    EXPECT_EQ(page->CapEdit(n)->placeholderText(), "<empty>") << c.page << " " << n;
+                }
+                page->CapEdit(2)->setFocus();
+                Type(page->CapEdit(2), "X");
+                EXPECT_EQ(page->CapEdit(2)->text(), "X") << c.page;
+            }));
+        }
+        AccessorySet fresh(path);
+        EXPECT_EQ(fresh.Messages.GetMessageCaption(c.type, 2), "X") << c.page;
+        EXPECT_EQ(fresh.Messages.GetMessageCaption(c.type, 3), "<empty>") << c.page;
+    }
+}
+
 class RecordingPlayer : public platform::TSoundPlayer {
 public:
     explicit RecordingPlayer(QStringList* Played) : FPlayed(Played) {}

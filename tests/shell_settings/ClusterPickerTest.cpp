@@ -3,6 +3,7 @@
 #include "shell/settings/SettingsDXCluster.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/TempFolders.h"
+#include "tests/support/TextFit.h"
 #include "tests/support/WidgetProbe.h"
 
 #include <QFile>
@@ -99,6 +100,25 @@ TEST(ClusterPicker, RowsFromTheFileAClickEnablesOkADoubleClickIsOk)
     EXPECT_FALSE(page.UserNameNote->isHidden());
     page.DXClusterCallEdit->setText("QX1AA");
     EXPECT_TRUE(page.UserNameNote->isHidden());
+}
+
+// The list as shipped, one cluster with a long type: "1 entry", and every
+// column whole in the picker as it opens.
+TEST(ClusterPicker, OneEntryAndEveryColumnWhole)
+{
+    testsupport::TempFolders folders;
+    const QString path = folders.Root() + "/telnetclusters.dat";
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Local test cluster;127.0.0.1;7373;DX Spider (mavrotel-fakecluster --port 7373)\n");
+    f.close();
+    TSettingsDXClusterSelectForm picker(nullptr, path);
+    EXPECT_EQ(picker.Label1->text(), "1 entry");
+    picker.show();
+    QCoreApplication::processEvents();
+    EXPECT_GE(picker.width(), 375);
+    const auto found = testsupport::UnreadableTexts(picker);
+    EXPECT_TRUE(found.empty()) << testsupport::Describe(found).toStdString();
 }
 
 TEST(ClusterPicker, AMissingFileIsNamed)

@@ -1,10 +1,14 @@
 #include "tests/support/TextFit.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHash>
+#include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -15,6 +19,7 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include <cmath>
 #include <optional>
 
 namespace testsupport {
@@ -22,6 +27,10 @@ namespace testsupport {
 namespace {
 
 constexpr int kLeastGap = 4; // pixels between two captions on one line
+// Text to ground, as (L1 + 0.05) / (L2 + 0.05) of the relative luminances:
+// below 3 a caption is hard to read on any screen.
+constexpr double kLeastContrast = 3.0;
+constexpr int kMostRows = 200; // rows of a view looked at, from its top
 
 // A text as the widget draws it, where its room is and where its ink goes
 // (widget coordinates).
@@ -30,6 +39,9 @@ struct TDrawnText {
     QRect room;
     QRect ink;
     QSize needed;
+    // The palette role the style writes the text in, where it is known.
+    std::optional<QPalette::ColorRole> colour;
+    QRect ground; // where the text's ground shows (widget coordinates)
 };
 
 QString WithoutMnemonic(QString text)
@@ -73,10 +85,14 @@ std::optional<TDrawnText> LabelText(const QLabel& label)
         t.needed = {0, high > 0 ? high - (label.height() - t.room.height()) : 0};
         t.ink = t.room;
         t.ink.setHeight(std::max(t.needed.height(), 0));
+        t.colour = label.foregroundRole();
+        t.ground = t.ink;
         return t;
     }
     t.needed = TextSize(fm, text);
     t.ink = QStyle::alignedRect(label.layoutDirection(), label.alignment(), t.needed, t.room);
+    t.colour = label.foregroundRole();
+    t.ground = t.ink;
     return t;
 }
 
@@ -104,9 +120,13 @@ std::optional<TDrawnText> ButtonText(const QAbstractButton& button)
     if (qobject_cast<const QCheckBox*>(&button)) {
         t.room = style->subElementRect(QStyle::SE_CheckBoxContents, &opt, &button);
         t.ink = QRect(button.rect().topLeft(), QSize(t.room.x() + t.needed.width(), button.height()));
+        t.colour = QPalette::WindowText;
+        t.ground = QRect(t.room.x(), 0, t.needed.width(), button.height());
     } else if (qobject_cast<const QRadioButton*>(&button)) {
         t.room = style->subElementRect(QStyle::SE_RadioButtonContents, &opt, &button);
         t.ink = QRect(button.rect().topLeft(), QSize(t.room.x() + t.needed.width(), button.height()));
+        t.colour = QPalette::WindowText;
+        t.ground = QRect(t.room.x(), 0, t.needed.width(), button.height());
     } else {
         // The face's frame and padding are not room for the text.
         const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &button);
@@ -114,6 +134,8 @@ std::optional<TDrawnText> ButtonText(const QAbstractButton& button)
                      ? style->subElementRect(QStyle::SE_PushButtonContents, &opt, &button)
                      : button.rect().adjusted(frame + 1, frame, -frame - 1, -frame);
         t.ink = button.rect();
+        t.colour = QPalette::ButtonText;
+        t.ground = t.room;
     }
     return t;
 }
@@ -138,6 +160,8 @@ std::optional<TDrawnText> GroupTitle(const QGroupBox& box)
     t.room = QRect(label.left(), label.top(), std::max(0, box.width() - label.left()), label.height());
     t.needed.setHeight(std::min(t.needed.height(), label.height()));
     t.ink = QRect(label.topLeft(), QSize(t.needed.width(), label.height()));
+    t.colour = QPalette::WindowText;
+    t.ground = t.ink;
     return t;
 }
 
@@ -196,6 +220,98 @@ QRect SeenPart(const QWidget& w, const QWidget& window, QRect rect, const QWidge
 
 bool Related(const QWidget* a, const QWidget* b) { return a->isAncestorOf(b) || b->isAncestorOf(a); }
 
+double Luminance(QColor c)
+{
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    c = c.toRgb();
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colour most of the area shows: the ground the text is written on.
+std::optional<QColor> GroundOf(const QImage& shot, QRect area)
+{
+    area &= shot.rect();
+    if (area.isEmpty())
+        return std::nullopt;
+    QHash<QRgb, int> count;
+    QRgb most = 0;
+    int best = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = shot.pixel(x, y) | 0xff000000u;
+            const int n = ++count[p];
+            if (n > best) {
+                best = n;
+                most = p;
+            }
+        }
+    return QColor::fromRgb(most);
+}
+
+// Header captions: each section as wide as its text needs, and in sight.
+void CheckHeader(const QHeaderView& header, const QWidget& window, std::vector<TUnreadableText>& found)
+{
+    if (!header.model() || header.orientation() != Qt::Horizontal)
+        return;
+    const QFontMetrics fm(header.font());
+    const int margin = header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+    const int seen = header.viewport()->width();
+    for (int i = 0; i < header.count(); ++i) {
+        if (header.isSectionHidden(i))
+            continue;
+        const QString text = header.model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+        const int left = header.sectionViewportPosition(i);
+        if (text.isEmpty() || left >= seen || left + header.sectionSize(i) <= 0)
+            continue;
+        const int needed = fm.horizontalAdvance(text) + 2 * margin;
+        const QString where = PathOf(header, window) + QStringLiteral("/section %1").arg(i);
+        if (needed > header.sectionSize(i))
+            found.push_back({where, text, QStringLiteral("%1 px wide in %2 px").arg(needed).arg(header.sectionSize(i))});
+        else if (left + needed > seen)
+            found.push_back({where, text, QStringLiteral("cut off by the view's edge")});
+    }
+}
+
+// The cells in sight: each text as wide as its cell, and in sight.
+void CheckCells(const QAbstractItemView& view, const QWidget& window, std::vector<TUnreadableText>& found)
+{
+    const QAbstractItemModel* model = view.model();
+    if (!model)
+        return;
+    const QRect seen = view.viewport()->rect();
+    const QModelIndex root = view.rootIndex();
+    const int rows = std::min(model->rowCount(root), kMostRows);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < model->columnCount(root); ++c) {
+            const QModelIndex index = model->index(r, c, root);
+            const QRect cell = view.visualRect(index);
+            if (!cell.isValid() || !cell.intersects(seen))
+                continue;
+            const QString text = index.data(Qt::DisplayRole).toString();
+            if (text.isEmpty())
+                continue;
+            QStyleOptionViewItem opt;
+            opt.initFrom(&view);
+            opt.font = view.font();
+            opt.fontMetrics = QFontMetrics(opt.font);
+            opt.rect = cell;
+            opt.showDecorationSelected = true;
+            // The delegate's own size: it knows what it shortens or adds.
+            const int needed = view.itemDelegateForIndex(index)->sizeHint(opt, index).width();
+            const QString where = PathOf(view, window) + QStringLiteral("/cell %1,%2").arg(r).arg(c);
+            if (needed > cell.width())
+                found.push_back({where, text, QStringLiteral("%1 px wide in %2 px").arg(needed).arg(cell.width())});
+            else if (cell.left() + needed > seen.right() + 1)
+                found.push_back({where, text, QStringLiteral("cut off by the view's edge")});
+        }
+}
+
 } // namespace
 
 std::vector<TUnreadableText> UnreadableTexts(QWidget& window)
@@ -207,9 +323,15 @@ std::vector<TUnreadableText> UnreadableTexts(QWidget& window)
         QString text;
     };
     std::vector<TInk> inks;
+    // What the window shows, for the ground under each text.
+    const QImage shot = window.grab().toImage();
     for (QWidget* w : window.findChildren<QWidget*>()) {
         if (!w->isVisibleTo(&window) || w->isWindow())
             continue;
+        if (const auto* header = qobject_cast<const QHeaderView*>(w))
+            CheckHeader(*header, window, found);
+        else if (const auto* view = qobject_cast<const QAbstractItemView*>(w))
+            CheckCells(*view, window, found);
         const std::optional<TDrawnText> t = DrawnText(*w);
         if (!t)
             continue;
@@ -223,6 +345,15 @@ std::vector<TUnreadableText> UnreadableTexts(QWidget& window)
         const QRect seen = SeenPart(*w, window, ink, &clipper);
         if (clipper && !ink.isEmpty())
             report(QStringLiteral("cut off by %1").arg(PathOf(*clipper, window)));
+        // A greyed control is meant to read faintly.
+        if (t->colour && w->isEnabled()) {
+            const QColor ink = w->palette().color(*t->colour);
+            const QRect ground = (t->ground & w->rect()).translated(w->mapTo(&window, QPoint(0, 0)));
+            if (const std::optional<QColor> under = GroundOf(shot, ground); under && Contrast(ink, *under) < kLeastContrast)
+                report(QStringLiteral("%1 on %2, contrast %3:1")
+                           .arg(ink.name(), under->name())
+                           .arg(Contrast(ink, *under), 0, 'f', 1));
+        }
         if (!seen.isEmpty())
             inks.push_back({w, seen, t->text});
     }

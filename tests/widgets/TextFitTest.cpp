@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -42,6 +44,39 @@ TEST_P(TextFitTest, FindsWhatCannotBeReadWhole)
 
 const QString kCaption = QStringLiteral("Send CAT Command");
 
+// A panel in the logging window's grey, RGB(65, 65, 65).
+QWidget* DarkPanel(QWidget& w)
+{
+    auto* panel = new QWidget(&w);
+    panel->setObjectName(QStringLiteral("Panel"));
+    panel->setGeometry(0, 0, 400, 200);
+    panel->setAutoFillBackground(true);
+    QPalette p = panel->palette();
+    p.setColor(QPalette::Window, QColor(65, 65, 65));
+    panel->setPalette(p);
+    return panel;
+}
+
+void SetTextColour(QWidget* w, const QColor& c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, c);
+    w->setPalette(p);
+}
+
+// Three columns of 60 px in a table 260 px wide (or as given), the header shown.
+QTableWidget* Table(QWidget& w, const QStringList& headers, const QStringList& cells, int width = 260)
+{
+    auto* t = new QTableWidget(1, 3, &w);
+    t->setGeometry(10, 10, width, 120);
+    t->setHorizontalHeaderLabels(headers);
+    for (int c = 0; c < 3; ++c) {
+        t->setColumnWidth(c, 60);
+        t->setItem(0, c, new QTableWidgetItem(cells[c]));
+    }
+    return t;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Faults, TextFitTest,
     ::testing::Values(
@@ -75,7 +110,54 @@ INSTANTIATE_TEST_SUITE_P(
                     (new QLabel(kCaption, &w))->setGeometry(10, 10, 300, 30);
                     (new QLabel(QStringLiteral("Power Switch"), &w))->setGeometry(10, 10, 300, 30);
                 },
-                "drawn over"}),
+                "drawn over"},
+        FitCase{"silver on dark grey",
+                [](QWidget& w) {
+                    auto* box = new QCheckBox(QStringLiteral("real-time"), DarkPanel(w));
+                    box->setGeometry(10, 10, 200, 20);
+                    SetTextColour(box, QColor(192, 192, 192));
+                    auto* label = new QLabel(kCaption, w.findChild<QWidget*>(QStringLiteral("Panel")));
+                    label->setGeometry(10, 40, 300, 20);
+                    label->setStyleSheet(QStringLiteral("color: rgb(192, 192, 192);"));
+                },
+                ""},
+        FitCase{"dark text on dark grey",
+                [](QWidget& w) {
+                    auto* box = new QCheckBox(QStringLiteral("real-time"), DarkPanel(w));
+                    box->setGeometry(10, 10, 200, 20);
+                    SetTextColour(box, QColor(20, 20, 20));
+                },
+                "contrast"},
+        FitCase{"dark style sheet colour on dark grey",
+                [](QWidget& w) {
+                    auto* label = new QLabel(kCaption, DarkPanel(w));
+                    label->setGeometry(10, 10, 300, 20);
+                    label->setStyleSheet(QStringLiteral("color: #303030;"));
+                },
+                "contrast"},
+        FitCase{"light grey on white",
+                [](QWidget& w) {
+                    auto* label = new QLabel(kCaption, &w);
+                    label->setGeometry(10, 10, 300, 20);
+                    label->setAutoFillBackground(true);
+                    QPalette p = label->palette();
+                    p.setColor(QPalette::Window, Qt::white);
+                    p.setColor(QPalette::WindowText, QColor(200, 200, 200));
+                    label->setPalette(p);
+                },
+                "contrast"},
+        FitCase{"table that fits",
+                [](QWidget& w) { Table(w, {"Call", "Port", "Type"}, {"QA1XYZ", "7373", "DX"}); },
+                ""},
+        FitCase{"cell narrower than its text",
+                [](QWidget& w) { Table(w, {"Call", "Port", "Type"}, {"QA1XYZ/MM and more", "7373", "DX"}); },
+                "px wide in"},
+        FitCase{"header section narrower than its caption",
+                [](QWidget& w) { Table(w, {"Call", "QTH, QSL...", "Type"}, {"QA1XYZ", "7373", "DX"}); },
+                "px wide in"},
+        FitCase{"column past the edge of the view",
+                [](QWidget& w) { Table(w, {"Call", "Port", "Type"}, {"QA1XYZ", "7373", "Spider"}, 150); },
+                "cut off by the view's edge"}),
     [](const ::testing::TestParamInfo<FitCase>& info) {
         std::string n = info.param.name;
         for (char& ch : n)

@@ -276,8 +276,8 @@ TEST_F(BandmapTest, LabelsAndTheBoxOfLatestSpots)
     spots->Add(SpotLine("JA1ABC", "14025.0"));
     Settle();
     ASSERT_EQ(map->BandmapList().Count(), 1);
-    EXPECT_EQ(map->BandmapList()[0]->SpotInfo, QStringLiteral("JA1ABC  (22 min %1\u00b0)")
-                                                     .arg(spots->BandmapSpotList.Item(0).BearingSP));
+    // No own locator: no bearing.
+    EXPECT_EQ(map->BandmapList()[0]->SpotInfo, "JA1ABC  (22 min)");
     EXPECT_EQ(map->BandmapList()[0]->SpotRect.left(), 146);
     EXPECT_EQ(map->BandSpotCount(), 1);
 
@@ -303,6 +303,18 @@ TEST_F(BandmapTest, LabelsAndTheBoxOfLatestSpots)
     for (const auto& [y, rects] : rows)
         for (size_t i = 1; i < rects.size(); ++i)
             EXPECT_GE(rects[i].left(), rects[i - 1].right() + 6);
+}
+
+// From JO62qm Japan's centre lies at 42 degrees.
+TEST_F(BandmapTest, ALabelShowsTheBearingOnceTheLocatorIsSet)
+{
+    map->SetFrequencyA(14018000);
+    map->SetDXSpots(spots.get());
+    spots->SetMyLocator("JO62qm");
+    spots->Add(SpotLine("JA1ABC", "14025.0"));
+    Settle();
+    ASSERT_EQ(map->BandmapList().Count(), 1);
+    EXPECT_EQ(map->BandmapList()[0]->SpotInfo, QString::fromUtf8("JA1ABC  (22 min 42\u00b0)"));
 }
 
 TEST_F(BandmapTest, DoubleClickOnALabelTunesTheRadio)

@@ -78,6 +78,26 @@ TEST_F(SpotsPanelTest, EmptyListShowsOneEmptyRowAndDisabledMenus)
     EXPECT_EQ(panel->Model->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), "Date        UTC");
 }
 
+// Bearing and distance only from a known own locator: JO62qm to Japan's
+// centre is 8784 km at 42 degrees, in whole hundreds from a country's centre.
+// A spot taken before the locator was set keeps showing no path.
+TEST_F(SpotsPanelTest, BearingAndDistanceOnlyOnceTheLocatorIsSet)
+{
+    spots->Add(SpotLine("JA1ABC", "14025.0"));
+    Settle();
+    EXPECT_EQ(panel->Model->Cell(0, 5), "");
+    EXPECT_EQ(panel->Model->Cell(0, 6), "");
+
+    spots->SetMyLocator("JO62qm");
+    spots->Add(SpotLine("JA2ABC", "14026.0"));
+    Settle();
+    ASSERT_EQ(Calls(), (QStringList{"JA2ABC", "JA1ABC"}));
+    EXPECT_EQ(panel->Model->Cell(0, 5), QString::fromUtf8("42\u00b0"));
+    EXPECT_EQ(panel->Model->Cell(0, 6), "8800 km");
+    EXPECT_EQ(panel->Model->Cell(1, 5), "");
+    EXPECT_EQ(panel->Model->Cell(1, 6), "");
+}
+
 TEST_F(SpotsPanelTest, ABurstOfSpotsRefillsOnceAndNewestFirst)
 {
     refills = 0;

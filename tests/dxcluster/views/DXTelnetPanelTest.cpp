@@ -130,8 +130,10 @@ TEST_F(ConsoleTest, SpotLinesFillTheBarAndOtherLinesClearIt)
     EXPECT_EQ(row.Text.count(u'&'), 1) << "an & shows once";
     EXPECT_TRUE(panel->DXInfoLabel1->text().startsWith("JA Japan")) << panel->DXInfoLabel1->text().toStdString();
     EXPECT_EQ(panel->DXInfoLabel2->text(), "CQ25");
-    EXPECT_TRUE(panel->DXInfoLabel3->text().endsWith(" km"));
-    EXPECT_TRUE(panel->DXInfoLabel5->text().startsWith("LP: "));
+    // No own locator yet: no path, and the bar says what is missing.
+    EXPECT_EQ(panel->DXInfoLabel3->text(), "");
+    EXPECT_EQ(panel->DXInfoLabel4->text(), "");
+    EXPECT_EQ(panel->DXInfoLabel5->text(), "My locator not set");
 
     spots->Add(QStringLiteral("WWV de QX9CL <12>:   SFI=150, A=8, K=2, No Storms -> No Storms"));
     ASSERT_EQ(panel->Model->Count(), 2);
@@ -143,6 +145,19 @@ TEST_F(ConsoleTest, SpotLinesFillTheBarAndOtherLinesClearIt)
     panel->SelectRow(0);
     EXPECT_TRUE(panel->DXInfoLabel1->text().startsWith("JA Japan"));
     EXPECT_EQ(panel->TelnetStringGrid->currentIndex().row(), 1) << "the console follows the newest line";
+}
+
+// With the own locator set a spot's path fills the bar. JO62qm (52.52 N,
+// 13.38 E) to Japan's centre (36.40 N, 138.38 E): 8784 km at 42 degrees,
+// shown in whole hundreds from a country's centre; the long path 31221 km
+// at 222 degrees.
+TEST_F(ConsoleTest, TheBarShowsThePathOnceTheLocatorIsSet)
+{
+    spots->SetMyLocator("JO62qm");
+    spots->Add(SpotLine("JA1ABC", "14025.0"));
+    EXPECT_EQ(panel->DXInfoLabel3->text(), "8800 km");
+    EXPECT_EQ(panel->DXInfoLabel4->text(), QString::fromUtf8("42\u00b0"));
+    EXPECT_EQ(panel->DXInfoLabel5->text(), QString::fromUtf8("LP: 31200 km 222\u00b0"));
 }
 
 TEST_F(ConsoleTest, NewestSpotsFirstPutsLinesOnTop)

@@ -4,6 +4,7 @@
 #include "tests/support/DataSite.h"
 #include "tests/support/Pty.h"
 #include "tests/support/QStringPrinter.h"
+#include "tests/support/TextFit.h"
 
 #include "dxcluster/DXDataFiles.h"
 
@@ -150,6 +151,12 @@ TEST_P(DownloadDialog, AFailedHeadSaysCheckFailedAndStaysGrey)
     EXPECT_EQ(TDownloadDataFilesDlg::ShapeColor(dlg->ShapeCTY), "grey");
     EXPECT_EQ(TDownloadDataFilesDlg::ShapeColor(dlg->ShapeDXCC), "grey");
     EXPECT_FALSE(dlg->DownloadButton->isEnabled());
+    // The next try needs no new dialog, and succeeds once the site answers.
+    ASSERT_TRUE(dlg->CheckButton->isEnabled());
+    site.Files.FileMode = FakeFileService::Mode::Normal;
+    dlg->CheckButton->click();
+    ASSERT_TRUE(WaitFor(*dlg, " Newer")) << dlg->MessagePanel->text().toStdString();
+    EXPECT_TRUE(dlg->DownloadButton->isEnabled());
 }
 
 TEST_P(DownloadDialog, ClosingMidRunLeavesTheFilesAsTheyWere)
@@ -180,8 +187,14 @@ TEST_P(DownloadDialog, AnEmptyAddressSaysWhereToSetIt)
 {
     auto dlg = Open();
     dlg->DXDataFileDownload.URL.clear();
+    dlg->show();
     dlg->CheckButton->click();
     EXPECT_EQ(dlg->MessagePanel->text(), " Check failed: no download address (File > Settings > DX Cluster)");
+    EXPECT_TRUE(dlg->CheckButton->isEnabled());
+    // The message is read whole, up to where to set the address.
+    QCoreApplication::processEvents();
+    const auto found = testsupport::UnreadableTexts(*dlg);
+    EXPECT_TRUE(found.empty()) << testsupport::Describe(found).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, DownloadDialog,
