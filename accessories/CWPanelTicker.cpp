@@ -11,6 +11,8 @@ TCWPanelTicker::TCWPanelTicker(QWidget* Parent) : QWidget(Parent)
     font.setStyleHint(QFont::Monospace);
     font.setPixelSize(13);
     setFont(font);
+    // Fonts standing in for the one designed for run taller than 13 px.
+    setMinimumHeight(QFontMetrics(font).height() + 4);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -21,7 +23,7 @@ void TCWPanelTicker::AddCharacter(QChar CharRX)
         FCaption += QLatin1Char(' ');
     FCaption += CharRX;
     const QFontMetrics metrics(font());
-    const int room = width() - 4;
+    const int room = TextRoom().width();
     while (!FCaption.isEmpty() && metrics.horizontalAdvance(FCaption) > room)
         FCaption.remove(0, 1);
     FLastUpdate = now;
@@ -38,10 +40,10 @@ void TCWPanelTicker::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
-    const QRect inner = rect().adjusted(2, 2, -2, -2);
+    const QRect inner = TextRoom();
     p.setClipRect(inner);
     p.setFont(font());
     p.setPen(QColor(96, 152, 255));
     const QFontMetrics metrics(font());
-    p.drawText(QPoint(2, 2 + metrics.ascent()), FCaption);
+    p.drawText(QPoint(inner.left(), inner.top() + metrics.ascent()), FCaption);
 }

@@ -302,8 +302,4 @@ void TDMCW::SetSpeedPot(uint8_t Value)
     WinKey.PrepareTX();
 }
 
-void TDMCW::RemoteEcho(QChar Ch)
-{
-    if (Ch != u';')
-        WinKey.RemoteEcho(Ch);
-}
+void TDMCW::RemoteEcho(QChar Ch) { WinKey.RemoteEcho(Ch); }

@@ -31,7 +31,8 @@ QByteArray Bytes(std::initializer_list<int> values)
 
 int Clamp(int32_t value, int low, int high) { return std::clamp<int32_t>(value, low, high); }
 
-// Letters folded to capitals; what the keyer would not key is dropped.
+// Letters folded to capitals; bytes that are no characters for the keyer
+// are dropped.
 QByteArray Keyable(const QString& Text)
 {
     QByteArray out;
@@ -64,7 +65,7 @@ TWinKeyer::TWinKeyer()
 
 bool TWinKeyer::Keys(QChar Ch)
 {
-    return Ch == u' ' || (Ch >= u',' && Ch <= u'Z');
+    return Ch >= u' ' && Ch <= u'Z';
 }
 
 int TWinKeyer::EchoTimeoutMs(QChar Ch, int Speed)
@@ -393,7 +394,7 @@ void TWinKeyer::ReceiveBatch(const QByteArray& Data)
             TakeStatusByte(b);
         else if ((b & 0xC0) == 0x80)
             SetSpeedPot(FMinWPM + (b & 0x3F));
-        else if (b == ' ' || (b >= ',' && b <= 'Z'))
+        else if (Keys(QChar(b)))
             Raise(OnCharacterLocal, QChar(b));
     }
     FRcvdFromRemote = false;

@@ -77,7 +77,8 @@ public:
     // Added to a character's own time before its echo is given up.
     static constexpr int kEchoSlackMs = 500;
 
-    // The characters the keyer keys (and echoes); others never reach it.
+    // The characters handed to the keyer and taken as its echo: space to Z,
+    // prosign signs included. Bytes below space are its commands.
     static bool Keys(QChar Ch);
     // How long the echo of a character written at a speed is waited for.
     static int EchoTimeoutMs(QChar Ch, int Speed);

@@ -387,7 +387,11 @@ void TDMClient::Dispatch(const QString& CommandLine)
             break;
         case TClientMessageKind::WK:
             if (keyer) {
-                const QString text = QString(m.Body).remove(u';');
+                // The last ";" ends the message; one before it is a keyed
+                // character like any other.
+                QString text = m.Body;
+                if (text.endsWith(u';'))
+                    text.chop(1);
                 for (const QChar c : text)
                     keyer->RemoteEcho(c);
             }

@@ -10,6 +10,7 @@
 #include "tests/support/ManualClock.h"
 #include "tests/support/ManualTimers.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/TextFit.h"
 #include "tests/support/WidgetProbe.h"
 
 #include <QAction>
@@ -235,6 +236,29 @@ TEST_F(CWPanelTest, EchoLineMarksPausesAndScrollsOffToTheLeft)
     EXPECT_LE(metrics.horizontalAdvance(t.Caption()), room);
     EXPECT_GT(metrics.horizontalAdvance(t.Caption() + u'X'), room);
     EXPECT_TRUE(t.Caption().endsWith(QStringLiteral("TUV")));
+}
+
+// Commas, semicolons and the tail of Q reach below the line: the echo line
+// must show them whole with the fonts this system has.
+TEST_F(CWPanelTest, EchoLineShowsItsLettersWhole)
+{
+    panel.show();
+    TCWPanelTicker& t = *panel.CWEchoTicker;
+    for (QChar c : QStringLiteral("TU + DE Q, J;"))
+        t.AddCharacter(c);
+    const QFontMetrics metrics(t.font());
+    // Drawn from 2 px in and cut 2 px short of each edge.
+    EXPECT_GE(t.height() - 4, metrics.height());
+    EXPECT_LE(t.geometry().bottom(), panel.height() - 1) << "inside the window";
+    auto found = testsupport::UnreadableTexts(panel);
+    EXPECT_TRUE(found.empty()) << testsupport::Describe(found).toStdString();
+
+    // The check sees the echo line: one pixel short of its font, it says so.
+    t.setFixedHeight(metrics.height() + 3);
+    found = testsupport::UnreadableTexts(panel);
+    ASSERT_EQ(found.size(), 1u) << testsupport::Describe(found).toStdString();
+    EXPECT_EQ(found[0].where, QStringLiteral("CWEchoTicker"));
+    EXPECT_EQ(found[0].text, QStringLiteral("TU + DE Q, J;"));
 }
 
 TEST_F(CWPanelTest, KeyedCharactersReachTheEchoLineThroughTheKeyer)

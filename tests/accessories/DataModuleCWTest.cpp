@@ -276,10 +276,10 @@ TEST_F(DataModuleCWTest, ServerStatusAtClient)
     EXPECT_EQ(cw->WinKey.Speed(), 20);
     EXPECT_EQ(cw->WinKey.SpeedPot(), 20);
     EXPECT_TRUE(client.Lines.filter(QStringLiteral("WS:")).isEmpty()) << client.Lines.join(' ').toStdString();
-    // A keyed character from the server, its ";" not shown.
+    // Keyed characters from the server; a keyed ";" is one like any other.
     keyer.RemoteEcho(u'C');
     keyer.RemoteEcho(u';');
-    EXPECT_EQ(shownAsKeyed, QStringLiteral("C"));
+    EXPECT_EQ(shownAsKeyed, QStringLiteral("C;"));
 }
 
 TEST_F(DataModuleCWTest, ClearAtClientTellsTheServerAndSilencesTheSidetone)

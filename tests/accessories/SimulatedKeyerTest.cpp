@@ -166,12 +166,12 @@ TEST(SimulatedKeyerTest, SendingGoesOnPastACharacterTheKeyerIsSilentAbout)
         bool ignoresUnknown;
         int lostBytes;
         QStringList broadcast;
-        bool timedOut;
+        const char* givenUp; // the character whose echo is waited for in vain
     };
     const Case cases[] = {
-        {"a keyer that does not know #", "#CQ", true, 0, {"WK:C;", "WK:Q;"}, false},
+        {"a keyer that does not know #", "#CQ", true, 0, {"WK:C;", "WK:Q;"}, "#"},
         // busy, the echo of C and idle
-        {"all the keyer said about C lost on the line", "CQ", false, 3, {"WK:Q;"}, true},
+        {"all the keyer said about C lost on the line", "CQ", false, 3, {"WK:Q;"}, "C"},
     };
     for (const Case& c : cases) {
         LogCapture log;
@@ -204,12 +204,14 @@ TEST(SimulatedKeyerTest, SendingGoesOnPastACharacterTheKeyerIsSilentAbout)
         cw.CWSendText(QString::fromLatin1(c.text));
         run(10000);
         EXPECT_EQ(sim.Keyed(), QByteArray("CQ")) << c.what;
-        EXPECT_FALSE(sim.Received().contains('#')) << c.what;
+        EXPECT_TRUE(sim.Received().endsWith(c.text)) << c.what << ": all of it handed to the keyer";
         EXPECT_EQ(cw.WinKey.TXBufferCount(), 0) << c.what;
         QStringList echoes = server.Lines.filter(QStringLiteral("WK:"));
         EXPECT_EQ(echoes, c.broadcast) << c.what;
-        EXPECT_EQ(log.Lines.filter(QStringLiteral("no echo of \"C\"")).size(), c.timedOut ? 1 : 0)
-            << c.what << ": " << log.Lines.join(u'|').toStdString();
+        const QStringList givenUp = log.Lines.filter(QStringLiteral("no echo of"));
+        ASSERT_EQ(givenUp.size(), 1) << c.what << ": " << log.Lines.join(u'|').toStdString();
+        EXPECT_TRUE(givenUp[0].contains(QStringLiteral("no echo of \"%1\"").arg(QLatin1String(c.givenUp))))
+            << c.what << ": " << givenUp[0].toStdString();
         cw.Close();
     }
 }

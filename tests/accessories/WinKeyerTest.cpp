@@ -283,7 +283,9 @@ TEST_F(WinKeyerTest, ReceivedBytesAreClassified)
         {B({0xBF}), {"pot 73", "speed"}},
         {QByteArray("A"), {"char A"}},
         {QByteArray(" ,/9Z"), {"char  ", "char ,", "char /", "char 9", "char Z"}},
-        {B({0x1F, 0x2B, 0x5B, 0x61, 0x0D}), {}},
+        // prosign signs are echoed as keyed too
+        {QByteArray("!+#"), {"char !", "char +", "char #"}},
+        {B({0x1F, 0x5B, 0x61, 0x0D}), {}},
     };
     for (const Row& row : rows) {
         testsupport::FakeComPort p;

@@ -165,7 +165,8 @@ std::optional<TDrawnText> GroupTitle(const QGroupBox& box)
     return t;
 }
 
-// The program's own keys carry their text in a Caption property.
+// The program's own keys carry their text in a Caption property, and a
+// CaptionRoom property where it is drawn when that is not 1 px inside.
 std::optional<TDrawnText> CaptionText(const QWidget& w)
 {
     const QString text = w.property("Caption").toString();
@@ -174,7 +175,8 @@ std::optional<TDrawnText> CaptionText(const QWidget& w)
     TDrawnText t;
     t.text = text;
     t.needed = TextSize(QFontMetrics(w.font()), text);
-    t.room = w.rect().adjusted(1, 1, -1, -1);
+    const QRect room = w.property("CaptionRoom").toRect();
+    t.room = room.isValid() ? room : w.rect().adjusted(1, 1, -1, -1);
     t.ink = w.rect();
     return t;
 }
