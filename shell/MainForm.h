@@ -144,6 +144,10 @@ public:
     void DoClientConnection(TConnection Connection, const QString& Msg);
     void DoRCMAverage(int32_t Value);
     void DoServerUserList(bool Connected, const QString& Users);
+    // A PTT line of the audio server would not switch: said in the status
+    // bar until the audio server starts or stops again.
+    void DoPTTError(const QString& Text);
+    void DoAudioServerActive(bool Active);
     void DoAudioChannelChange();
     void DoAudioConnectionStatus(TConnectionStatus Value, const QString& Text);
     void DoAudioNetworkTraffic(const QString& Received, const QString& Transmitted);
@@ -393,4 +397,6 @@ private:
     QString FClusterNotice;
     // That no keyer is open, while the status bar shows it.
     QString FKeyerNotice;
+    // Why the audio server's PTT keys nothing, while the status bar shows it.
+    QString FPTTNotice;
 };

@@ -328,6 +328,17 @@ void TMainForm::DoServerUserList(bool Connected, const QString& Users)
     StatusBarPanel->SetShapeColor(Connected ? widgets::clLime : widgets::clMaroon);
 }
 
+void TMainForm::DoPTTError(const QString& Text)
+{
+    FPTTNotice = u' ' + Text;
+    StatusBarPanel->StatusBarPanel5->setText(FPTTNotice);
+}
+
+void TMainForm::DoAudioServerActive(bool)
+{
+    ClearNotice(FPTTNotice);
+}
+
 // --- Remote audio -----------------------------------------------------------------------
 
 void TMainForm::DoAudioChannelChange()

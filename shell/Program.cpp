@@ -185,6 +185,10 @@ TProgram::TProgram()
                                    FDMAudioClient->RAClient().CodecRequest();
                            });
     FDMRTTY->SetRTTYPanel(FMainForm->RTTYPanel);
+    // In the server roles a PTT line that will not switch shows in the
+    // status bar, as the server program's window shows it.
+    FDMAudioServer->OnPTTError = [form = FMainForm.get()](const QString& Text) { form->DoPTTError(Text); };
+    FDMAudioServer->OnServerActive = [form = FMainForm.get()](bool Active) { form->DoAudioServerActive(Active); };
     FMainForm->FormCreate();
     // Clients' "A0:" lines queue behind the station's own power-on pause.
     FDMServer->SetCommandSink(&FMainForm->CommandSink());
@@ -199,6 +203,8 @@ TProgram::~TProgram()
         FMainForm->FormClose();
     }
     FDMServer->SetCommandSink(nullptr);
+    FDMAudioServer->OnPTTError = nullptr;
+    FDMAudioServer->OnServerActive = nullptr;
     FDMRTTY->SetRTTYPanel(nullptr);
     FMainForm.reset();
     FRCMClient.reset();

@@ -13,6 +13,7 @@
 #include "logbook/LogPanel.h"
 #include "platform/FileDialog.h"
 #include "platform/ModalDialog.h"
+#include "widgets/RCLabel.h"
 #include "tests/support/CountryDataFixture.h"
 #include "tests/support/FakeCluster.h"
 #include "tests/support/Pty.h"
