@@ -1,5 +1,6 @@
 #include "shell/MainForm.h"
 
+#include "accessories/CWPanel.h"
 #include "accessories/DataModuleMessages.h"
 #include "accessories/DataModulePlayback.h"
 #include "accessories/MessagePanel.h"
@@ -88,6 +89,9 @@ TMainForm::TMainForm(QWidget* parent)
 
     CreateLayout();
     CreateActions();
+    // The window's keys are the actions': they exist only now.
+    CWPanel->SetActions(CWBuffer1Action, CWBuffer2Action, CWKeyboardAction, CWSpeedAction, CWSpeedDownAction,
+                        CWSpeedUpAction);
     CreateMenus();
 
     FormPlace1 = new TFormPlace(this);

@@ -69,8 +69,6 @@ void TMainForm::CreateToolWindows(QWidget* Flow)
     flow->addWidget(MessagePanel);
     CWPanel = new TCWPanel(Flow);
     flow->addWidget(CWPanel);
-    CWPanel->SetActions(CWBuffer1Action, CWBuffer2Action, CWKeyboardAction, CWSpeedAction, CWSpeedDownAction,
-                        CWSpeedUpAction);
     LogPanel = new TLogPanel(Flow);
     flow->addWidget(LogPanel);
     RTTYPanel = new TRTTYPanel(Flow);
