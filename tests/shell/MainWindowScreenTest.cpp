@@ -87,8 +87,10 @@ protected:
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->size(), c.panel);
         EXPECT_TRUE(area.contains(OnScreen(panel))) << Describe(OnScreen(panel));
-        // Not cut by what holds it.
-        EXPECT_EQ(panel->visibleRegion(), QRegion(panel->rect()));
+        // Not cut by what holds it: whole inside every widget up to the window.
+        for (const QWidget* holder = panel->parentWidget(); holder; holder = holder->parentWidget())
+            EXPECT_TRUE(holder->rect().contains(QRect(panel->mapTo(holder, QPoint(0, 0)), panel->size())))
+                << holder->metaObject()->className() << " " << Describe(holder->rect());
         EXPECT_TRUE(OnScreen(form->PageControl1).contains(OnScreen(panel)));
     }
 
