@@ -89,7 +89,8 @@ TCATMonitorPanel::TCATMonitorPanel(QWidget* parent) : widgets::TRCPanel(parent)
     CATMonitorLabel1 = new widgets::TRCLabel(QStringLiteral("Send CAT Command"), this);
     StyleText(CATMonitorLabel1, false);
     CATMonitorLabel1->setGeometry(3, 3, CATMonitorLabel1->sizeHint().width(), CATMonitorLabel1->sizeHint().height());
-    CATMonitorLabel1->SetFontColor(widgets::FromBGR(widgets::clSilver));
+    // Silver reads on the black edit and memo, not on the panel's own grey.
+    CATMonitorLabel1->SetFontColor(widgets::FromBGR(widgets::clWindowText));
 
     CATMonitorEdit = new QLineEdit(this);
     CATMonitorEdit->setGeometry(3, 22, 302, 21);

@@ -280,7 +280,10 @@ TEqualizerPanel::TEqualizerPanel(QWidget* parent)
         QFont bandFont = widgets::MapFontPixels(QStringLiteral("MS Sans Serif"), 11);
         bandFont.setBold(true);
         label->setFont(bandFont);
-        label->SetFontColor(colour);
+        // A quarter towards white: the low band's blue reads too dark on the
+        // grey ground, and the captions stay matched to their curves.
+        label->SetFontColor(QColor(colour.red() + (255 - colour.red()) / 4, colour.green() + (255 - colour.green()) / 4,
+                                   colour.blue() + (255 - colour.blue()) / 4));
         FBandLabels[size_t(band)] = label;
 
         auto* box = new QComboBox(this);
