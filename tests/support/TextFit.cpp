@@ -304,8 +304,11 @@ void CheckCells(const QAbstractItemView& view, const QWidget& window, std::vecto
             opt.fontMetrics = QFontMetrics(opt.font);
             opt.rect = cell;
             opt.showDecorationSelected = true;
-            // The delegate's own size: it knows what it shortens or adds.
-            const int needed = view.itemDelegateForIndex(index)->sizeHint(opt, index).width();
+            // The delegate's own size: it knows what it shortens or adds. The
+            // text starts after the left margin and may run into the right
+            // one without losing a letter.
+            const int rightMargin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
+            const int needed = view.itemDelegateForIndex(index)->sizeHint(opt, index).width() - rightMargin;
             const QString where = PathOf(view, window) + QStringLiteral("/cell %1,%2").arg(r).arg(c);
             if (needed > cell.width())
                 found.push_back({where, text, QStringLiteral("%1 px wide in %2 px").arg(needed).arg(cell.width())});
