@@ -211,10 +211,13 @@ int CountNodes(const QTreeWidget* Tree)
     return n;
 }
 
+QStringList NodeTexts(const QTreeWidget* Tree);
+
 TEST_F(SettingsDialogTest, StationTreeFindsTheFirstNodeOfATextAndShowsItsPage)
 {
     TSettingsDlg dlg(set->M, *devices);
-    EXPECT_EQ(CountNodes(dlg.TreeView1), 43);
+    // Every page but IPC's: the fixture's radio module has no IPC server.
+    EXPECT_EQ(CountNodes(dlg.TreeView1), 42) << NodeTexts(dlg.TreeView1).join(",").toStdString();
     EXPECT_EQ(dlg.VisiblePage(), dlg.FrameGeneral);
 
     dlg.LastSetting = "DX Cluster";
@@ -294,7 +297,7 @@ TEST_F(SettingsDialogTest, PagesOfModulesNotGivenAreLeftOut)
     TSettingsDlg station(m, *devices);
     TServerSettingsDlg server(m, *devices);
     const QStringList stationTexts = NodeTexts(station.TreeView1);
-    for (const char* gone : {"CW", "WinKeyer", "CW Sidetone", "microHAM DVK", "Wanted DX Spots"})
+    for (const char* gone : {"WinKeyer", "CW Sidetone", "microHAM DVK", "Wanted DX Spots"})
         EXPECT_FALSE(stationTexts.contains(gone)) << gone;
     // The cluster's options still have their module (the spot lists).
     EXPECT_TRUE(stationTexts.contains("DX Cluster Options"));
@@ -307,6 +310,8 @@ TEST_F(SettingsDialogTest, PagesOfModulesNotGivenAreLeftOut)
         const char* node;
         QWidget* page;
     } cases[] = {{&station, "Devices", station.FrameFlexControl},
+                 // The messages are their own module's: CW keeps its node for them.
+                 {&station, "CW", station.FrameCWMessages1},
                  {&station, "DX Cluster", station.FrameFilter},
                  {&server, "Devices", server.FrameMMTTY}};
     for (const auto& c : cases) {
@@ -338,8 +343,9 @@ TEST_F(SettingsDialogTest, OKWritesThePageShownLast)
         ASSERT_EQ(c.dlg->LastSetting, c.node);
         c.dlg->OKButtonClick();
         ASSERT_EQ(c.dlg->result(), QDialog::Accepted) << c.node;
-        ModuleSet fresh(path);
-        EXPECT_EQ(fresh.Ini.Application.LastSetting, c.node);
+        const QByteArray line = "LastSetting=" + QByteArray(c.node);
+        const QByteArray file = Bytes(path);
+        EXPECT_TRUE(file.contains(line + "\r\n") || file.contains(line + "\n")) << file.toStdString();
     }
 }
 
@@ -653,7 +659,8 @@ TEST_F(SettingsDialogTest, ServerDialogTreeHiddenControlsAndRoundTrip)
 {
     set->Server.SetSystemTray(true);
     TServerSettingsDlg dlg(set->M, *devices);
-    EXPECT_EQ(CountNodes(dlg.TreeView1), 16);
+    // Every page but IPC's: the fixture's radio module has no IPC server.
+    EXPECT_EQ(CountNodes(dlg.TreeView1), 15);
     EXPECT_EQ(dlg.VisiblePage(), dlg.FrameServerApplication);
     const std::pair<const char*, const char*> same[] = {
         {"Remote Server", "Port"}, {"Devices", "DVK"}, {"Remote Audio Server", "Server Port"}};
