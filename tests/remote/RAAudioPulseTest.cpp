@@ -213,7 +213,10 @@ TEST_P(PulsePlayback, PlayedToneReachesTheSinkMonitor)
             return next == blocks.size();
         },
         5000));
-    EXPECT_LE(most, TRAWaveOut::MaxDelayMilliseconds);
+    // Nothing piles up beyond what was fed: the 140 ms and the last block
+    // (1.5 s of tone over the blocks' count; GSM's frames make it 40 ms).
+    const int blockMs = int(1500 / blocks.size()) + 1;
+    EXPECT_LE(most, 140 + blockMs);
     EXPECT_TRUE(testsupport::WaitUntil([&] { return audio.BufferCount() == 0; }, 2000)) << "everything played";
     audio.Close();
     std::vector<double> heard = Heard(recorder);
