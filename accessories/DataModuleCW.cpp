@@ -1,6 +1,6 @@
 #include "accessories/DataModuleCW.h"
 
-#include "core/DataModuleIni.h"
+#include "core/modules/DataModuleIni.h"
 #include "platform/serial/SerialComPort.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "accessories/DataModuleDVK.h"
 
-#include "core/DataModuleIni.h"
+#include "core/modules/DataModuleIni.h"
 #include "platform/serial/SerialComPort.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "accessories/DataModuleFlexControl.h"
 
-#include "core/DataModuleIni.h"
+#include "core/modules/DataModuleIni.h"
 #include "core/FTCATInterface.h"
 #include "core/Tuning.h"
 #include "platform/serial/SerialComPort.h"

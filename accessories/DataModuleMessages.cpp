@@ -4,7 +4,7 @@
 #include "accessories/DataModuleDVK.h"
 #include "accessories/DataModuleRTTY.h"
 #include "accessories/SetRTTYMessage.h"
-#include "core/DataModuleIni.h"
+#include "core/modules/DataModuleIni.h"
 #include "core/FTCATInterface.h"
 #include "platform/ModalDialog.h"
 

@@ -1,7 +1,7 @@
 #include "accessories/DataModulePlayback.h"
 
 #include "accessories/DataModuleCW.h"
-#include "core/DataModuleIni.h"
+#include "core/modules/DataModuleIni.h"
 #include "core/FTCATInterface.h"
 #include "core/Keyer.h"
 

@@ -1,7 +1,7 @@
 #include "accessories/DataModuleRTTY.h"
 
 #include "accessories/RTTYPanel.h"
-#include "core/DataModuleIni.h"
+#include "core/modules/DataModuleIni.h"
 #include "platform/rtty/FldigiChannel.h"
 
 #include <QDebug>

@@ -2,7 +2,7 @@
 // 100,000-QSO logbook with the grid bound (1000 rows, auto size), against
 // the same walk with no listener. Goal: at most 50 ms on one core.
 #include "logbook/LogInterface.h"
-#include "logbook/LogbookPanel.h"
+#include "logforms/LogbookPanel.h"
 #include "tests/support/LogbookSample.h"
 
 #include <QApplication>

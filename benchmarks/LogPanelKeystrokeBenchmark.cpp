@@ -4,9 +4,9 @@
 // most 2 ms per key, the first after opening the log included. Reference,
 // measured in every iteration of the same run: the linear search (every
 // line of the log read for the call) that the look-up replaced.
-#include "dxcluster/DXDataFiles.h"
+#include "countrydata/DXDataFiles.h"
 #include "dxcluster/DXSpots.h"
-#include "logbook/LogPanel.h"
+#include "logforms/LogPanel.h"
 #include "tests/support/CountryDataFixture.h"
 #include "tests/support/LogbookSample.h"
 

@@ -11,9 +11,9 @@
 //   ServerRelay50    50 logged-in clients; one sends, until the last has it
 //   ClientRelay      our client: a user sets VFO A on the client's engine,
 //                    until that engine reports the frequency
-#include "core/DataModuleCommandSink.h"
-#include "core/DataModuleFT2K.h"
-#include "core/DataModuleIni.h"
+#include "core/modules/DataModuleCommandSink.h"
+#include "core/modules/DataModuleFT2K.h"
+#include "core/modules/DataModuleIni.h"
 #include "core/FTCATInterface.h"
 #include "remote/DMClient.h"
 #include "remote/DMServer.h"

@@ -8,7 +8,7 @@
 // The list sizes and the resident memory after 100,000 and 1,000,000 lines
 // show that nothing grows once the caps are reached.
 #include "benchmarks/SpotFlood.h"
-#include "dxcluster/DXDataFiles.h"
+#include "countrydata/DXDataFiles.h"
 #include "dxcluster/DXSpots.h"
 #include "dxcluster/TelnetFilter.h"
 #include "logbook/LogInterface.h"

@@ -13,7 +13,7 @@
 // run: `quiet_spot_to_grid_ms`, one spot written a second after the flood,
 // to its row in the same grid.
 #include "benchmarks/SpotFlood.h"
-#include "dxcluster/DXDataFiles.h"
+#include "countrydata/DXDataFiles.h"
 #include "dxcluster/DataModuleDXCluster.h"
 #include "dxcluster/views/Bandmap.h"
 #include "dxcluster/views/DXSpotsPanel.h"

@@ -6,9 +6,9 @@
 // upper-cased call, the least any resolution can cost, and a copy of each
 // comment, the least any cleaning can cost.
 #include "benchmarks/SpotFlood.h"
-#include "dxcluster/DXCallParser.h"
-#include "dxcluster/DXDataFiles.h"
-#include "dxcluster/DXSpot.h"
+#include "countrydata/DXCallParser.h"
+#include "countrydata/DXDataFiles.h"
+#include "countrydata/DXSpot.h"
 #include "tests/support/CountryDataFixture.h"
 #include "tests/support/TempFolders.h"
 

@@ -1,4 +1,4 @@
-#include "dxcluster/DXSpot.h"
+#include "countrydata/DXSpot.h"
 
 #include <cmath>
 #include <limits>

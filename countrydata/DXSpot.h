@@ -7,7 +7,7 @@
 #pragma once
 
 #include "core/RCTypes.h"
-#include "dxcluster/DXSpotComment.h"
+#include "countrydata/DXSpotComment.h"
 
 #include <QDateTime>
 #include <QString>

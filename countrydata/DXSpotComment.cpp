@@ -1,4 +1,4 @@
-#include "dxcluster/DXSpotComment.h"
+#include "countrydata/DXSpotComment.h"
 
 #include <array>
 #include <unordered_map>

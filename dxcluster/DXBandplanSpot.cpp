@@ -1,5 +1,5 @@
 #include "core/DXBandplan.h"
-#include "dxcluster/DXSpot.h"
+#include "countrydata/DXSpot.h"
 #include "dxcluster/DXSpotFilter.h"
 
 #include <limits>

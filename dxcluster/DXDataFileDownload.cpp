@@ -1,6 +1,6 @@
 #include "dxcluster/DXDataFileDownload.h"
 
-#include "dxcluster/DXDataFiles.h"
+#include "countrydata/DXDataFiles.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "dxcluster/DXLocatorList.h"
 
-#include "dxcluster/DXSpot.h"
+#include "countrydata/DXSpot.h"
 #include "dxcluster/DXSpotList.h"
 
 void TDXLocatorList::AddLocator(const QString& ACall, const QString& ALocator)

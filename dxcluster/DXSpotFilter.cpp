@@ -1,6 +1,6 @@
 #include "dxcluster/DXSpotFilter.h"
 
-#include "dxcluster/DXSpot.h"
+#include "countrydata/DXSpot.h"
 
 bool TDXSpotFilter::FilterIncomingTelnetSpots(const TDXSpot& ADXSpot) const
 {

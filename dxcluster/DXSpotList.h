@@ -5,7 +5,7 @@
 // flood of skimmer spots cannot grow them without bound. Main thread only.
 #pragma once
 
-#include "dxcluster/DXSpot.h"
+#include "countrydata/DXSpot.h"
 
 #include <unordered_map>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "dxcluster/DXSpots.h"
 
 #include "core/FTCATInterface.h"
-#include "dxcluster/DXDataFiles.h"
+#include "countrydata/DXDataFiles.h"
 #include "logbook/LogInterface.h"
 
 #include <QDateTime>

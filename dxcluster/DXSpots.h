@@ -9,9 +9,9 @@
 
 #include "core/DXBandplan.h"
 #include "core/RCTypes.h"
-#include "dxcluster/DXCallParser.h"
+#include "countrydata/DXCallParser.h"
 #include "dxcluster/DXLocatorList.h"
-#include "dxcluster/DXSpot.h"
+#include "countrydata/DXSpot.h"
 #include "dxcluster/DXSpotFilter.h"
 #include "dxcluster/DXSpotList.h"
 #include "dxcluster/DXWWV.h"

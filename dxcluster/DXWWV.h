@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/RCTypes.h"
-#include "dxcluster/DXSpot.h"
+#include "countrydata/DXSpot.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "dxcluster/DataModuleDXCluster.h"
 
-#include "core/DataModuleIni.h"
+#include "core/modules/DataModuleIni.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "logbook/LogInterface.h"
 
-#include "dxcluster/DXDataFiles.h"
+#include "countrydata/DXDataFiles.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/BusyCursor.h"
 #include "platform/core/Clock.h"

@@ -4,7 +4,7 @@
 // station calls take no part.
 #include "logbook/LogInterface.h"
 
-#include "dxcluster/DXSpot.h"
+#include "countrydata/DXSpot.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 

@@ -1,6 +1,6 @@
 #include "logbook/QRZInterface.h"
 
-#include "dxcluster/DXCallParser.h"
+#include "countrydata/DXCallParser.h"
 #include "platform/core/IniFile.h"
 #include "platform/net/WebClient.h"
 

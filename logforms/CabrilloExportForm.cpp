@@ -1,4 +1,4 @@
-#include "logbook/CabrilloExportForm.h"
+#include "logforms/CabrilloExportForm.h"
 
 #include "logbook/LogInterface.h"
 #include "platform/FileDialog.h"

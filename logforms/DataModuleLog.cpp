@@ -1,7 +1,7 @@
-#include "logbook/DataModuleLog.h"
+#include "logforms/DataModuleLog.h"
 
-#include "core/DataModuleIni.h"
-#include "logbook/CabrilloExportForm.h"
+#include "core/modules/DataModuleIni.h"
+#include "logforms/CabrilloExportForm.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/SpecialFolders.h"
 

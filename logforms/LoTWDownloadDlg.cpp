@@ -1,6 +1,6 @@
-#include "logbook/LoTWDownloadDlg.h"
+#include "logforms/LoTWDownloadDlg.h"
 
-#include "logbook/ExportDateField.h"
+#include "logforms/ExportDateField.h"
 #include "logbook/LogInterface.h"
 #include "platform/core/BusyCursor.h"
 #include "platform/core/TextCodec.h"

@@ -1,6 +1,6 @@
-#include "logbook/LogADIFExportDlg.h"
+#include "logforms/LogADIFExportDlg.h"
 
-#include "logbook/ExportDateField.h"
+#include "logforms/ExportDateField.h"
 #include "logbook/LogInterface.h"
 
 #include <QGridLayout>

@@ -1,6 +1,6 @@
-#include "logbook/LogLoTWExportDlg.h"
+#include "logforms/LogLoTWExportDlg.h"
 
-#include "logbook/ExportDateField.h"
+#include "logforms/ExportDateField.h"
 #include "logbook/LogInterface.h"
 #include "platform/core/BusyCursor.h"
 

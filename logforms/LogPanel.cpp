@@ -1,11 +1,11 @@
 // The panel's fields, its options, radio following, the UTC clock, clearing
 // and loading an edited QSO.
-#include "logbook/LogPanel.h"
+#include "logforms/LogPanel.h"
 
-#include "dxcluster/DXSpot.h"
+#include "countrydata/DXSpot.h"
 #include "dxcluster/DXSpots.h"
 #include "logbook/QRZInterface.h"
-#include "logbook/QRZInfoDlg.h"
+#include "logforms/QRZInfoDlg.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Timer.h"
 #include "widgets/RCLabel.h"

@@ -10,7 +10,7 @@
 
 #include "core/RCTypes.h"
 #include "logbook/LogInterface.h"
-#include "logbook/QRZInfoDlg.h"
+#include "logforms/QRZInfoDlg.h"
 #include "panels/FrontPanelNeighbours.h"
 #include "widgets/RCPanel.h"
 

@@ -1,7 +1,7 @@
 // Logging a QSO, the report rules, the call field's frequency command, the
 // enabling of the actions and the logbook file actions.
-#include "logbook/LogPanel.h"
-#include "logbook/DataModuleLog.h"
+#include "logforms/LogPanel.h"
+#include "logforms/DataModuleLog.h"
 
 #include "dxcluster/DXSpots.h"
 #include "platform/FileDialog.h"

@@ -1,11 +1,11 @@
 // What the panel fills from the spot engine, the logbook's earlier QSOs and
 // the lookup service; spots taken from and sent to the cluster.
-#include "logbook/LogPanel.h"
+#include "logforms/LogPanel.h"
 
-#include "dxcluster/DXSpot.h"
+#include "countrydata/DXSpot.h"
 #include "dxcluster/DXSpots.h"
 #include "dxcluster/views/DXTelnetSendSpot.h"
-#include "logbook/QRZInfoDlg.h"
+#include "logforms/QRZInfoDlg.h"
 #include "logbook/QRZInterface.h"
 #include "platform/ModalDialog.h"
 #include "widgets/RCLabel.h"

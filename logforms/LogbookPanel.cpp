@@ -1,4 +1,4 @@
-#include "logbook/LogbookPanel.h"
+#include "logforms/LogbookPanel.h"
 
 #include <QComboBox>
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
-#include "logbook/QRZInfoDlg.h"
+#include "logforms/QRZInfoDlg.h"
 
-#include "logbook/QRZInfoPanel.h"
+#include "logforms/QRZInfoPanel.h"
 #include "widgets/Colors.h"
 
 #include <QVBoxLayout>

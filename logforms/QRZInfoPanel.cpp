@@ -1,4 +1,4 @@
-#include "logbook/QRZInfoPanel.h"
+#include "logforms/QRZInfoPanel.h"
 
 #include "logbook/QRZInterface.h"
 #include "widgets/BitmapCatalogue.h"

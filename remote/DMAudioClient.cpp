@@ -1,6 +1,6 @@
 #include "remote/DMAudioClient.h"
 
-#include "core/DataModuleIni.h"
+#include "core/modules/DataModuleIni.h"
 #include "platform/core/BusyCursor.h"
 #include "platform/core/IniFile.h"
 

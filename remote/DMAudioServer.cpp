@@ -1,6 +1,6 @@
 #include "remote/DMAudioServer.h"
 
-#include "core/DataModuleIni.h"
+#include "core/modules/DataModuleIni.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/Timer.h"
 #include "platform/serial/SerialComPort.h"

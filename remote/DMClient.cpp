@@ -1,7 +1,7 @@
 #include "remote/DMClient.h"
 
-#include "core/DataModuleFT2K.h"
-#include "core/DataModuleIni.h"
+#include "core/modules/DataModuleFT2K.h"
+#include "core/modules/DataModuleIni.h"
 #include "core/FTCATInterface.h"
 #include "remote/RemoteProtocol.h"
 

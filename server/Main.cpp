@@ -1,4 +1,4 @@
-#include "core/DataModuleIni.h"
+#include "core/modules/DataModuleIni.h"
 #include "platform/core/SignalPipe.h"
 #include "remote/DMServer.h"
 #include "server/ServerMain.h"

@@ -10,7 +10,7 @@
 #include "shell/settings/SettingsServer.h"
 #include "shell/settings/SettingsUsers.h"
 
-#include "core/DataModuleFT2K.h"
+#include "core/modules/DataModuleFT2K.h"
 #include "shell/settings/SettingsDVK.h"
 #include "shell/settings/SettingsDevices.h"
 #include "shell/settings/SettingsKeyer.h"

@@ -5,9 +5,9 @@
 #include "accessories/DataModuleRTTY.h"
 #include "accessories/RTTYPanel.h"
 
-#include "core/DataModule.h"
-#include "core/DataModuleCommandSink.h"
-#include "core/DataModuleFT2K.h"
+#include "core/modules/DataModule.h"
+#include "core/modules/DataModuleCommandSink.h"
+#include "core/modules/DataModuleFT2K.h"
 #include "core/FTCATInterface.h"
 #include "core/ModelProfile.h"
 #include "platform/core/ComPort.h"

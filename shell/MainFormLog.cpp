@@ -7,10 +7,10 @@
 
 #include "core/FTCATInterface.h"
 #include "dxcluster/DataModuleDXCluster.h"
-#include "logbook/DataModuleLog.h"
-#include "logbook/LogADIFExportDlg.h"
-#include "logbook/LogLoTWExportDlg.h"
-#include "logbook/LogPanel.h"
+#include "logforms/DataModuleLog.h"
+#include "logforms/LogADIFExportDlg.h"
+#include "logforms/LogLoTWExportDlg.h"
+#include "logforms/LogPanel.h"
 #include "platform/ModalDialog.h"
 #include "logbook/QRZInterface.h"
 

@@ -9,13 +9,13 @@
 #include "accessories/CWPanel.h"
 #include "accessories/DataModuleCW.h"
 
-#include "logbook/DataModuleLog.h"
+#include "logforms/DataModuleLog.h"
 #include "accessories/DataModuleRTTY.h"
 #include "accessories/RTTYPanel.h"
-#include "logbook/LogPanel.h"
+#include "logforms/LogPanel.h"
 
-#include "core/DataModule.h"
-#include "core/DataModuleIni.h"
+#include "core/modules/DataModule.h"
+#include "core/modules/DataModuleIni.h"
 #include "core/FTCATInterface.h"
 #include "core/ModelProfile.h"
 #include "core/Tuning.h"

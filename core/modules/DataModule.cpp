@@ -1,8 +1,8 @@
-#include "core/DataModule.h"
+#include "core/modules/DataModule.h"
 
 #include "core/AppFolders.h"
-#include "core/DataModuleFT2K.h"
-#include "core/DataModuleIni.h"
+#include "core/modules/DataModuleFT2K.h"
+#include "core/modules/DataModuleIni.h"
 
 #include <QCoreApplication>
 #include <QDir>

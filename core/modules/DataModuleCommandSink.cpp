@@ -1,4 +1,4 @@
-#include "core/DataModuleCommandSink.h"
+#include "core/modules/DataModuleCommandSink.h"
 
 #include "platform/core/ComPort.h"
 #include "platform/core/Timer.h"

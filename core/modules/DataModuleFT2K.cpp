@@ -1,6 +1,6 @@
-#include "core/DataModuleFT2K.h"
+#include "core/modules/DataModuleFT2K.h"
 
-#include "core/DataModuleIni.h"
+#include "core/modules/DataModuleIni.h"
 #include "core/ModelProfile.h"
 #include "platform/serial/SerialComPort.h"
 

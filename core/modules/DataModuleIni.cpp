@@ -1,4 +1,4 @@
-#include "core/DataModuleIni.h"
+#include "core/modules/DataModuleIni.h"
 
 #include <QtGlobal>
 

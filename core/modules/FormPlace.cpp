@@ -1,4 +1,4 @@
-#include "core/FormPlace.h"
+#include "core/modules/FormPlace.h"
 
 #include "platform/core/IniFile.h"
 #include "platform/core/SpecialFolders.h"

@@ -6,7 +6,7 @@
 // Main thread only.
 #pragma once
 
-#include "dxcluster/DXSpot.h"
+#include "countrydata/DXSpot.h"
 #include "dxcluster/views/OncePerTurn.h"
 
 #include <QAbstractTableModel>

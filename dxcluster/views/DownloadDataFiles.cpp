@@ -1,6 +1,6 @@
 #include "dxcluster/views/DownloadDataFiles.h"
 
-#include "dxcluster/DXDataFiles.h"
+#include "countrydata/DXDataFiles.h"
 #include "dxcluster/DXSpots.h"
 
 #include <QApplication>

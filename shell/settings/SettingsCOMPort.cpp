@@ -1,6 +1,6 @@
 #include "shell/settings/SettingsCOMPort.h"
 
-#include "core/DataModuleFT2K.h"
+#include "core/modules/DataModuleFT2K.h"
 #include "widgets/COMPortComboBox.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "shell/settings/SettingsDXCluster.h"
 
-#include "core/DataModuleIni.h"
-#include "dxcluster/DXDataFiles.h"
+#include "core/modules/DataModuleIni.h"
+#include "countrydata/DXDataFiles.h"
 #include "dxcluster/DataModuleDXCluster.h"
 #include "shell/settings/SettingsLogServices.h"
 

@@ -1,7 +1,7 @@
 #include "shell/settings/SettingsDevices.h"
 
-#include "core/DataModuleFT2K.h"
-#include "core/DataModuleIni.h"
+#include "core/modules/DataModuleFT2K.h"
+#include "core/modules/DataModuleIni.h"
 #include "platform/MessageBox.h"
 
 #include <QCheckBox>

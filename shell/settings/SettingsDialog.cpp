@@ -1,6 +1,6 @@
 #include "shell/settings/SettingsDialog.h"
 
-#include "core/DataModuleIni.h"
+#include "core/modules/DataModuleIni.h"
 #include "platform/MessageBox.h"
 #include "platform/core/BusyCursor.h"
 
@@ -204,7 +204,7 @@ std::optional<TPageError> FirstClash(const std::vector<TClaim>& Claims)
 
 // --- The pages both dialogs hold ------------------------------------------------
 
-#include "core/DataModuleFT2K.h"
+#include "core/modules/DataModuleFT2K.h"
 #include "remote/DMAudioServer.h"
 #include "remote/DMServer.h"
 #include "shell/settings/SettingsAudioBuffers.h"

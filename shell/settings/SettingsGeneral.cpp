@@ -1,6 +1,6 @@
 #include "shell/settings/SettingsGeneral.h"
 
-#include "core/DataModuleIni.h"
+#include "core/modules/DataModuleIni.h"
 #include "dxcluster/DXSpots.h"
 
 #include <QButtonGroup>

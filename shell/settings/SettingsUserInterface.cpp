@@ -1,6 +1,6 @@
 #include "shell/settings/SettingsUserInterface.h"
 
-#include "core/DataModuleFT2K.h"
+#include "core/modules/DataModuleFT2K.h"
 #include "core/FTCATInterface.h"
 
 #include <QButtonGroup>

@@ -1,7 +1,7 @@
-#include "dxcluster/DXCallParser.h"
+#include "countrydata/DXCallParser.h"
 
-#include "dxcluster/DXDataFiles.h"
-#include "dxcluster/DXSpot.h"
+#include "countrydata/DXDataFiles.h"
+#include "countrydata/DXSpot.h"
 #include "tests/support/CountryDataFixture.h"
 #include "tests/support/TempFolders.h"
 

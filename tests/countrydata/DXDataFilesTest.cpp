@@ -1,4 +1,4 @@
-#include "dxcluster/DXDataFiles.h"
+#include "countrydata/DXDataFiles.h"
 
 #include "tests/support/TempFolders.h"
 

@@ -1,7 +1,7 @@
 #include "dxcluster/DataModuleDXCluster.h"
 
-#include "core/DataModuleIni.h"
-#include "dxcluster/DXDataFiles.h"
+#include "core/modules/DataModuleIni.h"
+#include "countrydata/DXDataFiles.h"
 #include "tests/support/CountryDataFixture.h"
 #include "tests/support/FakeCluster.h"
 #include "tests/support/ManualClock.h"

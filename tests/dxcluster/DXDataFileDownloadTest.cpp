@@ -1,8 +1,8 @@
 #include "dxcluster/DXDataFileDownload.h"
 
-#include "dxcluster/DXCallParser.h"
-#include "dxcluster/DXDataFiles.h"
-#include "dxcluster/DXSpot.h"
+#include "countrydata/DXCallParser.h"
+#include "countrydata/DXDataFiles.h"
+#include "countrydata/DXSpot.h"
 #include "platform/net/WebClient.h"
 #include "tests/support/DataSite.h"
 #include "tests/support/ManualTimers.h"

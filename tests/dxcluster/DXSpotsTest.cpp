@@ -1,7 +1,7 @@
 #include "dxcluster/DXSpots.h"
 
 #include "core/FTCATInterface.h"
-#include "dxcluster/DXDataFiles.h"
+#include "countrydata/DXDataFiles.h"
 #include "tests/support/CountryDataFixture.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/ManualTimers.h"

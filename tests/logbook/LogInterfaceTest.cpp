@@ -1,7 +1,7 @@
 #include "tests/logbook/LogbookFixture.h"
 
-#include "dxcluster/DXDataFiles.h"
-#include "dxcluster/DXSpot.h"
+#include "countrydata/DXDataFiles.h"
+#include "countrydata/DXSpot.h"
 #include "platform/core/BusyCursor.h"
 #include "platform/core/TextCodec.h"
 #include "tests/support/ManualClock.h"

@@ -1,6 +1,6 @@
 #include "tests/logbook/LogbookFixture.h"
 
-#include "logbook/CabrilloExportForm.h"
+#include "logforms/CabrilloExportForm.h"
 #include "platform/FileDialog.h"
 #include "platform/ModalDialog.h"
 

@@ -1,6 +1,6 @@
-#include "logbook/DataModuleLog.h"
+#include "logforms/DataModuleLog.h"
 
-#include "core/DataModuleIni.h"
+#include "core/modules/DataModuleIni.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/core/IniFile.h"

@@ -2,7 +2,7 @@
 // what they left out or cut.
 #include "tests/logbook/LogbookFixture.h"
 
-#include "logbook/CabrilloExportForm.h"
+#include "logforms/CabrilloExportForm.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalDialog.h"

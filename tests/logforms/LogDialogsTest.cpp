@@ -3,9 +3,9 @@
 // the report service.
 #include "tests/logbook/LogbookFixture.h"
 
-#include "logbook/LoTWDownloadDlg.h"
-#include "logbook/LogADIFExportDlg.h"
-#include "logbook/LogLoTWExportDlg.h"
+#include "logforms/LoTWDownloadDlg.h"
+#include "logforms/LogADIFExportDlg.h"
+#include "logforms/LogLoTWExportDlg.h"
 #include "platform/core/BusyCursor.h"
 #include "platform/net/WebClient.h"
 #include "tests/support/FakeWebServer.h"

@@ -1,7 +1,7 @@
 // The logging window and its logbook file: "Open Log" asks for an existing
 // file and never speaks of replacing it, "New Log" for a name to save under
 // (with the dialog's overwrite prompt); an edit the file refuses stays open.
-#include "tests/logbook/LogPanelFixture.h"
+#include "tests/logforms/LogPanelFixture.h"
 
 #include "platform/FileDialog.h"
 

@@ -2,7 +2,7 @@
 // a fixed UTC clock; the panel's own window is shown offscreen.
 #pragma once
 
-#include "logbook/LogPanel.h"
+#include "logforms/LogPanel.h"
 #include "widgets/RCLabel.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/ManualTimers.h"

@@ -2,12 +2,12 @@
 // and with the spot engine's call resolution on the country data fixture.
 #include "tests/logbook/QRZLookupFixture.h"
 
-#include "dxcluster/DXDataFiles.h"
-#include "logbook/LogPanel.h"
+#include "countrydata/DXDataFiles.h"
+#include "logforms/LogPanel.h"
 #include "tests/support/CountryDataFixture.h"
 #include "tests/support/TempFolders.h"
 #include "tests/support/ManualClock.h"
-#include "dxcluster/DXSpot.h"
+#include "countrydata/DXSpot.h"
 #include "platform/ModalDialog.h"
 #include <QDialog>
 #include "widgets/RCLabel.h"

@@ -1,6 +1,6 @@
 // The logging panel following a radio: the FT-950 front panel on the CAT
 // engine, wired to the simulated radio in memory, feeds the panel.
-#include "tests/logbook/LogPanelFixture.h"
+#include "tests/logforms/LogPanelFixture.h"
 
 #include "core/FTCATInterface.h"
 #include "panels/FTTransceiverPanel950.h"

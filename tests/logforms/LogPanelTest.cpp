@@ -1,8 +1,8 @@
-#include "tests/logbook/LogPanelFixture.h"
-#include "logbook/LogbookPanel.h"
+#include "tests/logforms/LogPanelFixture.h"
+#include "logforms/LogbookPanel.h"
 #include <QTableView>
 
-#include "dxcluster/DXSpot.h"
+#include "countrydata/DXSpot.h"
 #include "platform/FileDialog.h"
 #include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/TextFit.h"

@@ -1,4 +1,4 @@
-#include "logbook/LogbookPanel.h"
+#include "logforms/LogbookPanel.h"
 
 #include "tests/logbook/LogbookFixture.h"
 #include "tests/support/TextFit.h"

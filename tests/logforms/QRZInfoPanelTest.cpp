@@ -1,8 +1,8 @@
 // The lookup info panel and its window against the fake lookup service:
 // "Not found", the placeholder, a received picture (pixel probes), a new
 // download on every showing, and addresses that are not http or https.
-#include "logbook/QRZInfoDlg.h"
-#include "logbook/QRZInfoPanel.h"
+#include "logforms/QRZInfoDlg.h"
+#include "logforms/QRZInfoPanel.h"
 #include "tests/logbook/QRZLookupFixture.h"
 #include "tests/support/WidgetProbe.h"
 #include "widgets/BitmapCatalogue.h"

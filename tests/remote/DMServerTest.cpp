@@ -3,7 +3,7 @@
 // recording stand-ins.
 #include "remote/DMServer.h"
 
-#include "core/DataModuleCommandSink.h"
+#include "core/modules/DataModuleCommandSink.h"
 #include "core/FTCATInterface.h"
 #include "tests/remote/RemoteTestSupport.h"
 #include "tests/support/ManualClock.h"

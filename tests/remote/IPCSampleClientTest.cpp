@@ -1,7 +1,7 @@
 // The C sample client as its own process, following the CAT engine on the
 // simulated radio through the radio data module and the IPC server.
-#include "core/DataModuleFT2K.h"
-#include "core/DataModuleIni.h"
+#include "core/modules/DataModuleFT2K.h"
+#include "core/modules/DataModuleIni.h"
 #include "remote/IPC.h"
 #include "tests/remote/IPCTestClient.h"
 #include "tests/support/ManualTimers.h"

@@ -3,8 +3,8 @@
 // server to work on.
 #pragma once
 
-#include "core/DataModuleFT2K.h"
-#include "core/DataModuleIni.h"
+#include "core/modules/DataModuleFT2K.h"
+#include "core/modules/DataModuleIni.h"
 #include "remote/RemoteProtocol.h"
 #include "tests/support/FakeComPort.h"
 #include "tests/support/Pty.h"

@@ -3,9 +3,9 @@
 // command sink, the control server, and a raw client on 127.0.0.1.
 #include "remote/DMServer.h"
 
-#include "core/DataModuleCommandSink.h"
-#include "core/DataModuleFT2K.h"
-#include "core/DataModuleIni.h"
+#include "core/modules/DataModuleCommandSink.h"
+#include "core/modules/DataModuleFT2K.h"
+#include "core/modules/DataModuleIni.h"
 #include "core/FTCATInterface.h"
 #include "tests/remote/RemoteTestSupport.h"
 #include "tests/remote/ServingStationFixture.h"

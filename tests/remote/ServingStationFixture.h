@@ -3,9 +3,9 @@
 // command sink and the control server on 127.0.0.1, connected and polled.
 #pragma once
 
-#include "core/DataModuleCommandSink.h"
-#include "core/DataModuleFT2K.h"
-#include "core/DataModuleIni.h"
+#include "core/modules/DataModuleCommandSink.h"
+#include "core/modules/DataModuleFT2K.h"
+#include "core/modules/DataModuleIni.h"
 #include "core/FTCATInterface.h"
 #include "remote/DMServer.h"
 #include "tests/support/Pty.h"

@@ -6,9 +6,9 @@
 #include "remote/DMServer.h"
 #include "tests/remote/ServingStationFixture.h"
 
-#include "core/DataModuleCommandSink.h"
-#include "core/DataModuleFT2K.h"
-#include "core/DataModuleIni.h"
+#include "core/modules/DataModuleCommandSink.h"
+#include "core/modules/DataModuleFT2K.h"
+#include "core/modules/DataModuleIni.h"
 #include "core/FTCATInterface.h"
 #include "tests/support/Pty.h"
 #include "tests/support/SimulatedRadio.h"

@@ -3,9 +3,9 @@
 // settings and log in a temporary folder.
 #pragma once
 
-#include "core/DataModule.h"
-#include "core/DataModuleFT2K.h"
-#include "core/DataModuleIni.h"
+#include "core/modules/DataModule.h"
+#include "core/modules/DataModuleFT2K.h"
+#include "core/modules/DataModuleIni.h"
 #include "remote/DMServer.h"
 #include "server/ServerMain.h"
 #include "tests/support/FakeComPort.h"

@@ -1,6 +1,6 @@
 #include "tests/server/ServerMainFixture.h"
 
-#include "core/DataModuleCommandSink.h"
+#include "core/modules/DataModuleCommandSink.h"
 #include "platform/ModalDialog.h"
 #include "remote/DMAudioServer.h"
 #include "platform/core/IniFile.h"

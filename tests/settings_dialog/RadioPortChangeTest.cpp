@@ -1,10 +1,10 @@
 // The radio port chosen in the settings dialog, end to end: two simulated
 // radios on pseudo-terminals, the real modules and serial port. OK moves the
 // engine to the second radio without a restart, and the first is left alone.
-#include "core/DataModule.h"
-#include "core/DataModuleCommandSink.h"
-#include "core/DataModuleFT2K.h"
-#include "core/DataModuleIni.h"
+#include "core/modules/DataModule.h"
+#include "core/modules/DataModuleCommandSink.h"
+#include "core/modules/DataModuleFT2K.h"
+#include "core/modules/DataModuleIni.h"
 #include "core/FTCATCommands.h"
 #include "dxcluster/DataModuleDXCluster.h"
 #include "platform/MessageBox.h"

@@ -1,10 +1,10 @@
 // The whole station program on an empty configuration, as a new user meets
 // it: the settings dialog answered in place of the user, then what the
 // window does at once, without a restart.
-#include "core/DataModule.h"
-#include "core/DataModuleFT2K.h"
+#include "core/modules/DataModule.h"
+#include "core/modules/DataModuleFT2K.h"
 #include "core/FTCATInterface.h"
-#include "logbook/LogPanel.h"
+#include "logforms/LogPanel.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalDialog.h"
 #include "shell/MainForm.h"

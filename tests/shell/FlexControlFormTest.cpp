@@ -1,7 +1,7 @@
 // The knob's assignment dialog on the knob module with a fake port and a
 // settings file of its own.
 #include "accessories/DataModuleFlexControl.h"
-#include "core/DataModuleIni.h"
+#include "core/modules/DataModuleIni.h"
 #include "core/FTCATInterface.h"
 #include "platform/MessageBox.h"
 #include "shell/FlexControlSettings.h"

@@ -3,16 +3,22 @@
 // links back to itself. The build writes each library's sources and links to
 // libraries.txt; a header taken from a library above would still compile
 // while the include paths are shared, so only this check notices it.
+// The folders show the libraries: one folder holds one library, and the
+// top-level folders include one way too, so a reader of the tree sees the
+// stairs without reading the build files.
 #include "tests/support/QStringPrinter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -93,6 +99,114 @@ QStringList LayerFaults(const QList<TLibrary>& libraries, const QString& root)
     return faults;
 }
 
+// Every folder holding files of two libraries, and every library spread over
+// two folders.
+QStringList FolderFaults(const QList<TLibrary>& libraries, const QString& root)
+{
+    const QDir rootDir(root);
+    QMap<QString, QSet<QString>> librariesOfFolder;
+    QStringList faults;
+    for (const TLibrary& library : libraries) {
+        QSet<QString> folders;
+        for (const QString& source : library.Sources)
+            folders.insert(rootDir.relativeFilePath(QFileInfo(source).absolutePath()));
+        if (folders.size() > 1) {
+            QStringList sorted(folders.begin(), folders.end());
+            sorted.sort();
+            faults << QStringLiteral("%1 lies in %2 folders: %3").arg(library.Name).arg(sorted.size()).arg(sorted.join(u", "));
+        }
+        for (const QString& folder : folders)
+            librariesOfFolder[folder].insert(library.Name);
+    }
+    for (auto it = librariesOfFolder.cbegin(); it != librariesOfFolder.cend(); ++it) {
+        if (it.value().size() < 2)
+            continue;
+        QStringList sorted(it.value().begin(), it.value().end());
+        sorted.sort();
+        faults << QStringLiteral("%1/ holds %2").arg(it.key(), sorted.join(u" and "));
+    }
+    return faults;
+}
+
+// Every pair of top-level folders that include each other, directly or round
+// a longer loop: then neither is above the other.
+QStringList TopFolderFaults(const QList<TLibrary>& libraries, const QString& root)
+{
+    const QDir rootDir(root);
+    const auto topOf = [&](const QString& path) {
+        return rootDir.relativeFilePath(QFileInfo(path).absoluteFilePath()).section(u'/', 0, 0);
+    };
+    QSet<QString> known;
+    for (const TLibrary& library : libraries)
+        for (const QString& source : library.Sources)
+            known.insert(QFileInfo(source).absoluteFilePath());
+
+    QMap<QString, QSet<QString>> includes; // top-level folder -> those it includes from
+    static const QRegularExpression include(QStringLiteral(R"re(^\s*#\s*include\s*"([^"]+)")re"));
+    for (const TLibrary& library : libraries) {
+        for (const QString& source : library.Sources) {
+            QFile file(source);
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QString from = topOf(source);
+            for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+                const QRegularExpressionMatch m = include.match(line);
+                if (!m.hasMatch())
+                    continue;
+                QString target = QFileInfo(rootDir.filePath(m.captured(1))).absoluteFilePath();
+                if (!known.contains(target))
+                    target = QFileInfo(QDir(QFileInfo(source).absolutePath()).filePath(m.captured(1))).absoluteFilePath();
+                if (!known.contains(target))
+                    continue;
+                if (const QString to = topOf(target); to != from)
+                    includes[from].insert(to);
+            }
+        }
+    }
+    const auto reaches = [&](const QString& from, const QString& to) {
+        QSet<QString> seen;
+        QStringList todo(includes.value(from).begin(), includes.value(from).end());
+        while (!todo.isEmpty()) {
+            const QString next = todo.takeLast();
+            if (next == to)
+                return true;
+            if (!seen.contains(next)) {
+                seen.insert(next);
+                todo += QStringList(includes.value(next).begin(), includes.value(next).end());
+            }
+        }
+        return false;
+    };
+    QStringList faults;
+    for (auto it = includes.cbegin(); it != includes.cend(); ++it) {
+        QStringList targets(it.value().begin(), it.value().end());
+        targets.sort();
+        for (const QString& to : targets)
+            if (reaches(to, it.key()))
+                faults << QStringLiteral("%1/ includes %2/, which includes %1/ again").arg(it.key(), to);
+    }
+    return faults;
+}
+
+// The libraries the tree ships; the test programs' own libraries are not
+// part of the stairs.
+QList<TLibrary> ShippedLibraries(const QList<TLibrary>& all, const QString& root)
+{
+    QList<TLibrary> shipped;
+    const QString tests = QDir(root).absoluteFilePath(QStringLiteral("tests")) + u'/';
+    const QString benchmarks = QDir(root).absoluteFilePath(QStringLiteral("benchmarks")) + u'/';
+    const QString rootPath = QDir(root).absolutePath() + u'/';
+    for (const TLibrary& library : all) {
+        const bool ours = !library.Sources.isEmpty()
+            && std::all_of(library.Sources.cbegin(), library.Sources.cend(), [&](const QString& s) {
+                   return s.startsWith(rootPath) && !s.startsWith(tests) && !s.startsWith(benchmarks);
+               });
+        if (ours)
+            shipped << library;
+    }
+    return shipped;
+}
+
 TEST(LibraryIncludes, NoLibraryIncludesFromALibraryItDoesNotReach)
 {
     QFile file(QStringLiteral(MAVROTEL_BINARY_DIR "/libraries.txt"));
@@ -107,6 +221,13 @@ TEST(LibraryIncludes, NoLibraryIncludesFromALibraryItDoesNotReach)
 
     const QStringList faults = LayerFaults(libraries, QStringLiteral(MAVROTEL_SOURCE_DIR));
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+
+    const QList<TLibrary> shipped = ShippedLibraries(libraries, QStringLiteral(MAVROTEL_SOURCE_DIR));
+    ASSERT_GE(shipped.size(), 8) << "the tree's own libraries were not told from the tests'";
+    const QStringList folders = FolderFaults(shipped, QStringLiteral(MAVROTEL_SOURCE_DIR));
+    EXPECT_TRUE(folders.isEmpty()) << folders.join(u'\n').toStdString();
+    const QStringList tops = TopFolderFaults(shipped, QStringLiteral(MAVROTEL_SOURCE_DIR));
+    EXPECT_TRUE(tops.isEmpty()) << tops.join(u'\n').toStdString();
 }
 
 TEST(LibraryIncludes, TheCheckFindsIncludesFromAboveAndLinkCycles)
@@ -160,6 +281,62 @@ TEST(LibraryIncludes, TheCheckFindsIncludesFromAboveAndLinkCycles)
             {"side", {"low"}, sources("side")},
         };
         EXPECT_EQ(LayerFaults(libraries, root.path()), c.faults);
+    }
+}
+
+TEST(LibraryIncludes, TheCheckFindsSharedFoldersAndTopFoldersThatIncludeEachOther)
+{
+    // Folder a/ holds a_low; a/up/ holds a_up, above b/'s library; b links
+    // a_low. Each case moves one file or adds one include.
+    const struct {
+        const char* what;
+        QStringList files;   // path -> library by its first letters below
+        const char* includer; // file given the include, or ""
+        const char* include;
+        QStringList folderFaults;
+        QStringList topFaults;
+    } cases[] = {
+        {"a sub-folder per library, includes one way", {}, "", "", {}, {}},
+        {"the upper library's file beside the lower's", {"a/Up2.cpp"}, "", "", {"a_up lies in 2 folders: a, a/up", "a/ holds a_low and a_up"}, {}},
+        {"top folders including each other through a sub-folder", {}, "a/up/U.cpp", "b/B.h",
+         {}, {"a/ includes b/, which includes a/ again", "b/ includes a/, which includes b/ again"}},
+        {"an include within one top folder", {}, "a/up/U.cpp", "a/L.h", {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        QStringList files = {"a/L.h", "a/L.cpp", "a/up/U.h", "b/B.h", "b/B.cpp"};
+        files += c.files;
+        QHash<QString, QStringList> sources;
+        for (const QString& name : files) {
+            ASSERT_TRUE(QDir(root.path()).mkpath(QFileInfo(name).path()));
+            QFile f(root.filePath(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            if (name == u"b/B.cpp")
+                f.write("#include \"a/L.h\"\n");
+            const QString library = name.startsWith(u"b/") ? QStringLiteral("b")
+                : (name.startsWith(u"a/up/") || name.contains(u"Up")) ? QStringLiteral("a_up")
+                                                                       : QStringLiteral("a_low");
+            sources[library] << root.filePath(name);
+        }
+        if (*c.includer) {
+            const QString path = root.filePath(QString::fromLatin1(c.includer));
+            ASSERT_TRUE(QDir(root.path()).mkpath(QFileInfo(path).path()));
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("#include \"") + c.include + "\"\n");
+            if (!sources[QStringLiteral("a_up")].contains(path))
+                sources[QStringLiteral("a_up")] << path;
+        }
+        const QList<TLibrary> libraries = {
+            {"a_low", {}, sources.value(QStringLiteral("a_low"))},
+            {"b", {"a_low"}, sources.value(QStringLiteral("b"))},
+            {"a_up", {"b", "a_low"}, sources.value(QStringLiteral("a_up"))},
+        };
+        EXPECT_EQ(FolderFaults(libraries, root.path()), c.folderFaults);
+        EXPECT_EQ(TopFolderFaults(libraries, root.path()), c.topFaults);
+        EXPECT_TRUE(LayerFaults(libraries, root.path()).isEmpty()) << "the links allow every include here";
     }
 }
 

@@ -4,7 +4,7 @@
 // tuning the radio on a pseudo-terminal.
 #include "MainFormFixture.h"
 
-#include "dxcluster/DXDataFiles.h"
+#include "countrydata/DXDataFiles.h"
 #include "dxcluster/DataModuleDXCluster.h"
 #include "dxcluster/views/Bandmap.h"
 #include "dxcluster/views/DXSpotsPanel.h"

@@ -3,7 +3,7 @@
 // item's text following the link.
 #include "MainFormFixture.h"
 
-#include "dxcluster/DXDataFiles.h"
+#include "countrydata/DXDataFiles.h"
 #include "dxcluster/DataModuleDXCluster.h"
 #include "shell/MainStatusBar.h"
 #include "tests/support/CountryDataFixture.h"

@@ -3,8 +3,8 @@
 // stored visibility.
 #include "shell/MainForm.h"
 
-#include "core/DataModule.h"
-#include "core/DataModuleIni.h"
+#include "core/modules/DataModule.h"
+#include "core/modules/DataModuleIni.h"
 #include "core/FTCATInterface.h"
 #include "shell/MenuSettings.h"
 #include "platform/ModalDialog.h"

@@ -1,4 +1,4 @@
-#include "core/DataModuleFT2K.h"
+#include "core/modules/DataModuleFT2K.h"
 #include "core/DataModuleNeighbours.h"
 #include "panels/CATMonitorPanel.h"
 #include "shell/MainStatusBar.h"

@@ -3,9 +3,9 @@
 // recorded instead of shown.
 #pragma once
 
-#include "core/DataModule.h"
-#include "core/DataModuleFT2K.h"
-#include "core/DataModuleIni.h"
+#include "core/modules/DataModule.h"
+#include "core/modules/DataModuleFT2K.h"
+#include "core/modules/DataModuleIni.h"
 #include "core/FTCATInterface.h"
 #include "platform/MessageBox.h"
 #include "shell/MainForm.h"

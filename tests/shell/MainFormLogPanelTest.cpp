@@ -4,13 +4,13 @@
 #include "MainFormFixture.h"
 
 #include "accessories/DataModuleMessages.h"
-#include "core/DataModuleFT2K.h"
+#include "core/modules/DataModuleFT2K.h"
 
-#include "dxcluster/DXDataFiles.h"
+#include "countrydata/DXDataFiles.h"
 #include "dxcluster/DataModuleDXCluster.h"
-#include "logbook/DataModuleLog.h"
-#include "logbook/LogADIFExportDlg.h"
-#include "logbook/LogPanel.h"
+#include "logforms/DataModuleLog.h"
+#include "logforms/LogADIFExportDlg.h"
+#include "logforms/LogPanel.h"
 #include "platform/FileDialog.h"
 #include "platform/ModalDialog.h"
 #include "widgets/RCLabel.h"

@@ -3,10 +3,10 @@
 // with the cluster's call, and its settings written when the window closes.
 #include "MainFormFixture.h"
 
-#include "dxcluster/DXDataFiles.h"
+#include "countrydata/DXDataFiles.h"
 #include "dxcluster/DataModuleDXCluster.h"
-#include "logbook/DataModuleLog.h"
-#include "logbook/LoTWDownloadDlg.h"
+#include "logforms/DataModuleLog.h"
+#include "logforms/LoTWDownloadDlg.h"
 #include "platform/ModalDialog.h"
 #include "platform/core/IniFile.h"
 #include "tests/support/CountryDataFixture.h"

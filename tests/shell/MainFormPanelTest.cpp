@@ -2,9 +2,9 @@
 // simulated radio on a pseudo-terminal.
 #include "shell/MainForm.h"
 
-#include "core/DataModule.h"
-#include "core/DataModuleFT2K.h"
-#include "core/DataModuleIni.h"
+#include "core/modules/DataModule.h"
+#include "core/modules/DataModuleFT2K.h"
+#include "core/modules/DataModuleIni.h"
 #include "core/FTCATInterface.h"
 #include "panels/FTTransceiverPanel.h"
 #include "panels/FTTransceiverPanelBase.h"

@@ -5,7 +5,7 @@
 #include "accessories/CWPanel.h"
 #include "accessories/MessagePanel.h"
 #include "accessories/RTTYPanel.h"
-#include "logbook/LogPanel.h"
+#include "logforms/LogPanel.h"
 #include "panels/FTTransceiverPanel.h"
 #include "panels/FTTransceiverPanelBase.h"
 #include "panels/YaesuRotatorPanel.h"

@@ -4,9 +4,9 @@
 
 #include "accessories/MessagePanel.h"
 
-#include "core/DataModule.h"
-#include "core/DataModuleFT2K.h"
-#include "core/DataModuleIni.h"
+#include "core/modules/DataModule.h"
+#include "core/modules/DataModuleFT2K.h"
+#include "core/modules/DataModuleIni.h"
 #include "core/FTCATInterface.h"
 #include "panels/TXAudioSettingsForm.h"
 #include "panels/YaesuRotatorPanel.h"
@@ -16,7 +16,7 @@
 #include "shell/EnterFrequency.h"
 #include "platform/ModalDialog.h"
 #include "shell/MainStatusBar.h"
-#include "logbook/LogPanel.h"
+#include "logforms/LogPanel.h"
 #include "widgets/RCLabel.h"
 #include "widgets/WebPages.h"
 #include "tests/shell/MainFormFixture.h"

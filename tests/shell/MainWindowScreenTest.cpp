@@ -5,7 +5,7 @@
 // window frame included.
 #include "shell/MainForm.h"
 
-#include "core/DataModuleIni.h"
+#include "core/modules/DataModuleIni.h"
 #include "panels/FTTransceiverPanel.h"
 #include "panels/FTTransceiverPanelBase.h"
 #include "shell/MainStatusBar.h"

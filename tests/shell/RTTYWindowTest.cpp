@@ -2,9 +2,9 @@
 // sending through it in FSK instead of keying the radio.
 #include "accessories/DataModuleRTTY.h"
 #include "accessories/RTTYPanel.h"
-#include "core/DataModule.h"
-#include "core/DataModuleFT2K.h"
-#include "core/DataModuleIni.h"
+#include "core/modules/DataModule.h"
+#include "core/modules/DataModuleFT2K.h"
+#include "core/modules/DataModuleIni.h"
 #include "core/FTCATInterface.h"
 #include "shell/MainForm.h"
 #include "tests/accessories/RttyTestSupport.h"

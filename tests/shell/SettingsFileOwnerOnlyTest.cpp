@@ -1,8 +1,8 @@
 // The settings file holds passwords (the remote base's, the server's): every
 // way the programs save it leaves it readable by its owner only, also when
 // it was readable by others before the save.
-#include "core/DataModuleIni.h"
-#include "core/FormPlace.h"
+#include "core/modules/DataModuleIni.h"
+#include "core/modules/FormPlace.h"
 #include "platform/core/IniFile.h"
 
 #include <QFile>

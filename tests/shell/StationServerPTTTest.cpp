@@ -1,6 +1,6 @@
 // The whole station program serving its radio: what its audio server's PTT
 // port does shows in the window, not only in the program's log output.
-#include "core/DataModule.h"
+#include "core/modules/DataModule.h"
 #include "platform/MessageBox.h"
 #include "remote/DMAudioServer.h"
 #include "shell/MainForm.h"

@@ -2,7 +2,7 @@
 // can check it: [--from LOCATOR] CALL..., or --help.
 #pragma once
 
-#include "dxcluster/DXCallParser.h"
+#include "countrydata/DXCallParser.h"
 
 #include <QCommandLineParser>
 #include <QStringList>

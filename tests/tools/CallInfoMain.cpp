@@ -1,9 +1,9 @@
 // mavrotel-callinfo [--from LOCATOR] CALL... (or --help): resolves calls with the
 // country data as the program does, building the derived files on first
 // use, and prints what it finds.
-#include "dxcluster/DXCallParser.h"
-#include "dxcluster/DXDataFiles.h"
-#include "dxcluster/DXSpot.h"
+#include "countrydata/DXCallParser.h"
+#include "countrydata/DXDataFiles.h"
+#include "countrydata/DXSpot.h"
 #include "tests/tools/CallInfoArgs.h"
 
 #include <QCoreApplication>

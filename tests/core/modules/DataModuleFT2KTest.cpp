@@ -1,5 +1,5 @@
-#include "core/DataModuleFT2K.h"
-#include "core/DataModuleIni.h"
+#include "core/modules/DataModuleFT2K.h"
+#include "core/modules/DataModuleIni.h"
 #include "platform/serial/SerialComPort.h"
 #include "tests/support/ManualTimers.h"
 #include "tests/support/Pty.h"

@@ -1,6 +1,6 @@
 // The radio's menu, the TX equaliser items, the keyer and its memories, the
 // rotator and the presets of each model, through the simulated radio.
-#include "tests/core_modules/EngineEndToEndFixture.h"
+#include "tests/core/modules/EngineEndToEndFixture.h"
 
 using namespace e2e;
 

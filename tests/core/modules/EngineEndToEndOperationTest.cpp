@@ -2,7 +2,7 @@
 // setters as a front panel does: tuning both VFOs, band and mode, split,
 // clarifier, lock. For each action: the exact text the radio received, and
 // every property the radio's answers changed arrives as one event.
-#include "tests/core_modules/EngineEndToEndFixture.h"
+#include "tests/core/modules/EngineEndToEndFixture.h"
 
 using namespace e2e;
 

@@ -4,7 +4,7 @@
 // mode, step commands, report-only state, the memory record) sent as an
 // operator would, and what the radio's answer makes of the state.
 #include "core/RCUtils.h"
-#include "tests/core_modules/EngineEndToEndFixture.h"
+#include "tests/core/modules/EngineEndToEndFixture.h"
 
 using namespace e2e;
 

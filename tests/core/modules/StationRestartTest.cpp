@@ -3,10 +3,10 @@
 // radio on its far end. A restart of the modules (as the settings dialog
 // does) must not end the traffic with the radio, and a radio of another
 // model than the settings name is polled once per power-on.
-#include "core/DataModule.h"
-#include "core/DataModuleCommandSink.h"
-#include "core/DataModuleFT2K.h"
-#include "core/DataModuleIni.h"
+#include "core/modules/DataModule.h"
+#include "core/modules/DataModuleCommandSink.h"
+#include "core/modules/DataModuleFT2K.h"
+#include "core/modules/DataModuleIni.h"
 #include "core/FTCATCommands.h"
 #include "tests/support/ManualTimers.h"
 #include "tests/support/Pty.h"

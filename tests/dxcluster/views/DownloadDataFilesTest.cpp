@@ -6,7 +6,7 @@
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/TextFit.h"
 
-#include "dxcluster/DXDataFiles.h"
+#include "countrydata/DXDataFiles.h"
 
 #include <QDir>
 #include <QFile>

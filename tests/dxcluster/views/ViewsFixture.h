@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/FTCATInterface.h"
-#include "dxcluster/DXDataFiles.h"
+#include "countrydata/DXDataFiles.h"
 #include "dxcluster/DXSpots.h"
 #include "tests/support/CountryDataFixture.h"
 #include "tests/support/ManualClock.h"

@@ -8,9 +8,9 @@
 #include "accessories/DataModuleMessages.h"
 #include "accessories/DataModulePlayback.h"
 #include "accessories/DataModuleRTTY.h"
-#include "logbook/DataModuleLog.h"
+#include "logforms/DataModuleLog.h"
 #include "logbook/LogInterface.h"
-#include "tests/shell_settings/SettingsFixture.h"
+#include "tests/shell/settings/SettingsFixture.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -16,7 +16,7 @@
 #include "shell/settings/SettingsMessages.h"
 #include "shell/settings/SettingsPages.h"
 #include "shell/settings/SettingsRTTY.h"
-#include "tests/shell_settings/AccessoryFixture.h"
+#include "tests/shell/settings/AccessoryFixture.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/TempFolders.h"
 #include "tests/support/WidgetProbe.h"

@@ -2,7 +2,7 @@
 // into the modules.
 #include "remote/RACodec.h"
 #include "shell/settings/SettingsAudioCodecs.h"
-#include "tests/shell_settings/SettingsFixture.h"
+#include "tests/shell/settings/SettingsFixture.h"
 #include "tests/support/TempFolders.h"
 
 #include <QAbstractButton>

@@ -5,7 +5,7 @@
 #include "shell/settings/SettingsCOMPort.h"
 #include "shell/settings/SettingsGeneral.h"
 #include "shell/settings/SettingsPTT.h"
-#include "tests/shell_settings/SettingsFixture.h"
+#include "tests/shell/settings/SettingsFixture.h"
 #include "tests/support/FakeWaveDevices.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/TempFolders.h"

@@ -4,7 +4,7 @@
 #include "platform/ModalDialog.h"
 #include "shell/settings/SettingsClient.h"
 #include "shell/settings/SettingsNewHost.h"
-#include "tests/shell_settings/SettingsFixture.h"
+#include "tests/shell/settings/SettingsFixture.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/TempFolders.h"
 

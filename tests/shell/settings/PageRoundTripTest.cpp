@@ -14,7 +14,7 @@
 #include "shell/settings/SettingsServer.h"
 #include "shell/settings/SettingsUserInterface.h"
 #include "shell/settings/SettingsUsers.h"
-#include "tests/shell_settings/SettingsFixture.h"
+#include "tests/shell/settings/SettingsFixture.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/TempFolders.h"
 #include "widgets/COMPortComboBox.h"

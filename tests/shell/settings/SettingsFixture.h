@@ -1,8 +1,8 @@
 // The real modules on a settings file of their own, as the pages see them.
 #pragma once
 
-#include "core/DataModuleFT2K.h"
-#include "core/DataModuleIni.h"
+#include "core/modules/DataModuleFT2K.h"
+#include "core/modules/DataModuleIni.h"
 #include "dxcluster/DataModuleDXCluster.h"
 #include "remote/DMAudioClient.h"
 #include "remote/DMAudioServer.h"

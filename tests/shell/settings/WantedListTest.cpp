@@ -3,7 +3,7 @@
 #include "dxcluster/DataModuleDXCluster.h"
 #include "platform/MessageBox.h"
 #include "shell/settings/SettingsWantedSpots.h"
-#include "tests/shell_settings/AccessoryFixture.h"
+#include "tests/shell/settings/AccessoryFixture.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/TempFolders.h"
 
