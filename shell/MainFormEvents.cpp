@@ -425,12 +425,16 @@ void TMainForm::DoDXSpotMessage(const TDXSpot& Spot)
     if (!FDXCluster)
         return;
     const TRangeUnit unit = FDXCluster->DXSpots.RangeUnit();
-    StatusBarPanel->StatusBarPanel5->setText(QStringLiteral(" DX de %1: %2 %3 %4 (SP: %5 %6\u00b0) (LP: %7 %8\u00b0)")
-                                                 .arg(Spot.Spotter, Spot.Call(), Spot.FrequencyAsString(), Spot.Comments(),
-                                                      Spot.GetDistanceSP(unit))
-                                                 .arg(Spot.Bearing(0))
-                                                 .arg(Spot.GetDistanceLP(unit))
-                                                 .arg(Spot.Bearing(1)));
+    QString text = QStringLiteral(" DX de %1: %2 %3 %4")
+                       .arg(Spot.Spotter, Spot.Call(), Spot.FrequencyAsString(), Spot.Comments());
+    // Without the own locator there is no path to show ("0 km 0°" misleads).
+    if (Spot.HasPath)
+        text += QStringLiteral(" (SP: %1 %2\u00b0) (LP: %3 %4\u00b0)")
+                    .arg(Spot.GetDistanceSP(unit))
+                    .arg(Spot.Bearing(0))
+                    .arg(Spot.GetDistanceLP(unit))
+                    .arg(Spot.Bearing(1));
+    StatusBarPanel->StatusBarPanel5->setText(text);
 }
 
 void TMainForm::DoWWVData()

@@ -63,6 +63,21 @@ protected:
 
 } // namespace
 
+TEST_F(MainFormDXCluster, AWantedSpotShowsNoPathUntilTheLocatorIsSet)
+{
+    WriteSettings(QStringLiteral("[General]\nMyCall=F5ABC\n"
+                                 "[DXCluster]\nName=Fake cluster\nHost=127.0.0.1\nPort=%1\nUsername=QX1AA\n")
+                      .arg(cluster.Port())
+                      .toLatin1());
+    CreateWithCluster();
+    form->MIDXCConnect->trigger();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return dx->Connected() && dx->LoginState() == 0; }));
+    cluster.SendLine("DX de QX2BB:     14025.0  VK2ABC       CQ up 2                        1225Z");
+    ASSERT_TRUE(testsupport::WaitUntil(
+        [&] { return form->StatusBarPanel->StatusBarPanel5->text().startsWith(" DX de"); }));
+    EXPECT_EQ(form->StatusBarPanel->StatusBarPanel5->text(), " DX de QX2BB: VK2ABC 14025.0 CQ up 2");
+}
+
 TEST_F(MainFormDXCluster, ConnectFromTheMenuShowsWwvAndWantedSpots)
 {
     CreateWithCluster();
