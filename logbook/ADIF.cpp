@@ -1,5 +1,7 @@
 #include "logbook/ADIF.h"
 
+#include "countrydata/DXSpot.h"
+
 #include "platform/core/TextCodec.h"
 
 #include <QFile>
@@ -250,13 +252,6 @@ bool ParsedOnly(int field)
 }
 
 // Call signs are letters, digits and "/".
-bool IsCallText(QStringView call)
-{
-    return !call.isEmpty() && std::all_of(call.begin(), call.end(), [](QChar c) {
-        return (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'/';
-    });
-}
-
 // The record starting at Start, through the record's setters in field order.
 TADIFRecordResult ParseRecordAt(QStringView Text, bool ByteCounted, qsizetype Start, TLogRecord& record,
                                 const QString& defaultStation, qsizetype& end)
@@ -292,7 +287,7 @@ TADIFRecordResult ParseRecordAt(QStringView Text, bool ByteCounted, qsizetype St
         }
         record.SetChanged(i, true);
     }
-    if (result.Ok && !IsCallText(record.Call())) {
+    if (result.Ok && !TDXSpot::IsValidCall(record.Call())) {
         result.Ok = false;
         result.Why = record.Call().isEmpty() ? QStringLiteral("no CALL")
                                              : QStringLiteral("bad CALL \"%1\"").arg(record.Call());

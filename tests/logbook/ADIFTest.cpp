@@ -292,6 +292,9 @@ TEST_F(ADIFTest, TheImportSaysHowManyRecordsWereSkippedAndWhy)
     const QByteArray noCall = when + "<EOR>\r\n";
     const QByteArray badCall = "<CALL:3>??? " + when + "<EOR>\r\n";
     const QByteArray noDate = "<CALL:5>XX3CC <TIME_ON:4>1432 <EOR>\r\n";
+    // A call is the spots' call: letters and digits (or "/") both, three at least.
+    const QByteArray noDigit = "<CALL:5>XXABC " + when + "<EOR>\r\n";
+    const QByteArray tooShort = "<CALL:2>X2 " + when + "<EOR>\r\n";
     struct Case {
         QByteArray records;
         int skipped;
@@ -305,6 +308,9 @@ TEST_F(ADIFTest, TheImportSaysHowManyRecordsWereSkippedAndWhy)
          "1 QSOs inserted, 0 QSOs updated, 5 ADIF record(s) skipped (record 1: no CALL; record 2: no CALL; record 3: "
          "no CALL; 2 more)"},
         {noDate, 1, "No QSOs imported or updated, 1 ADIF record(s) skipped (record 1: no QSO_DATE)"},
+        {noDigit + tooShort + good, 2,
+         "1 QSOs inserted, 0 QSOs updated, 2 ADIF record(s) skipped (record 1: bad CALL \"XXABC\"; record 2: bad "
+         "CALL \"X2\")"},
         {good, 0, "1 QSOs inserted, 0 QSOs updated"},
     };
     for (const Case& c : cases) {
