@@ -1,9 +1,14 @@
 // Clients' CAT text on its way to the radio. A radio reads 480 to 3,840
 // bytes a second; what clients send faster waits here rather than in the
-// port's unbounded write buffer. Each client has its own queue, capped at
-// a few seconds of line time (more is dropped), and the queues take turns
-// line by line at the line's pace, so one client's backlog never holds up
-// another client's command. Main thread only.
+// port's write buffer. Each client has its own queue, capped at a few
+// seconds of line time (more is dropped), and the queues take turns line by
+// line at the line's pace, so one client's backlog never holds up another
+// client's command. Main thread only.
+//
+// Who bounds what on the way to the radio: each client's share is bounded
+// here, so clients are treated fairly; the serial port's own cap
+// (TSerialComPort::kMaxWriteBacklog) refuses any writer alike, the station
+// included, and only bounds memory; text paced here stays far below it.
 #pragma once
 
 #include <QString>

@@ -16,8 +16,9 @@ class TSerialComPort final : public QObject, public TComPort {
     Q_OBJECT
 public:
     // A write that would leave more than this waiting for the line is
-    // refused: minutes of line time for any radio, and a bound on memory
-    // whatever floods the port.
+    // refused, whoever writes: a last bound on memory, minutes of line time
+    // for any radio. Sharing the line fairly between writers is left to
+    // them (the control server paces its clients far below this).
     static constexpr qint64 kMaxWriteBacklog = 64 * 1024;
 
     explicit TSerialComPort(QObject* parent = nullptr);
