@@ -57,16 +57,7 @@ class LoTWTest : public LogbookTest {
 protected:
     LoTWTest()
     {
-        bin = temp.Root() + "/bin";
-        QDir().mkpath(bin);
-        QFile script(bin + "/tqsl");
-        script.open(QIODevice::WriteOnly);
-        script.write(kFakeTQSL);
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        oldPath = qgetenv("PATH");
-        qputenv("PATH", QFile::encodeName(bin) + ":" + oldPath);
-        qputenv("TQSLDIR", QFile::encodeName(temp.Root() + "/tqsl"));
+        bin = logtest::InstallFakeTQSL(temp.Root(), kFakeTQSL, oldPath);
         QDir().mkpath(temp.Root() + "/tqsl");
         QFile stations(temp.Root() + "/tqsl/station_data");
         stations.open(QIODevice::WriteOnly);
@@ -87,8 +78,7 @@ protected:
     }
     ~LoTWTest() override
     {
-        qputenv("PATH", oldPath);
-        qunsetenv("TQSLDIR");
+        logtest::RemoveFakeTQSL(oldPath);
     }
 
     // TQSL ends with How after printing Say, each line time-stamped.

@@ -27,6 +27,29 @@ inline QString QSO(const QString& call, const QString& date, const QString& time
     return r.QSOLine();
 }
 
+// Puts Script first on PATH as "tqsl", in Root/bin, with TQSL's own folder
+// in Root/tqsl; returns the script's folder. OldPath is for RemoveFakeTQSL.
+inline QString InstallFakeTQSL(const QString& Root, const QByteArray& Script, QByteArray& OldPath)
+{
+    const QString bin = Root + "/bin";
+    QDir().mkpath(bin);
+    QFile script(bin + "/tqsl");
+    script.open(QIODevice::WriteOnly);
+    script.write(Script);
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    OldPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin) + ":" + OldPath);
+    qputenv("TQSLDIR", QFile::encodeName(Root + "/tqsl"));
+    return bin;
+}
+
+inline void RemoveFakeTQSL(const QByteArray& OldPath)
+{
+    qputenv("PATH", OldPath);
+    qunsetenv("TQSLDIR");
+}
+
 inline QByteArray Crlf(const QStringList& lines)
 {
     QByteArray bytes;

@@ -204,23 +204,13 @@ class LoTWExportDlgTest : public LogbookTest {
 protected:
     LoTWExportDlgTest()
     {
-        bin = temp.Root() + "/bin";
-        QDir().mkpath(bin);
-        QFile script(bin + "/tqsl");
-        script.open(QIODevice::WriteOnly);
-        script.write(kFakeTQSL);
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        oldPath = qgetenv("PATH");
-        qputenv("PATH", QFile::encodeName(bin) + ":" + oldPath);
-        qputenv("TQSLDIR", QFile::encodeName(temp.Root() + "/tqsl"));
+        bin = logtest::InstallFakeTQSL(temp.Root(), kFakeTQSL, oldPath);
         Stations({"Home"});
         adi = QDir(folder).filePath("upload.adi");
     }
     ~LoTWExportDlgTest() override
     {
-        qputenv("PATH", oldPath);
-        qunsetenv("TQSLDIR");
+        logtest::RemoveFakeTQSL(oldPath);
     }
 
     void Stations(const QStringList& names)
