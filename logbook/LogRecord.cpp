@@ -524,16 +524,29 @@ bool TLogRecord::SetFieldText(int Index, const QString& Text)
     return true;
 }
 
-TExplodeResult TLogRecord::ExplodeQSOLine(QStringView LogLine)
+TExplodeResult TLogRecord::ExplodeQSOLine(QStringView LogLine) { return ExplodeQSOLine(LogLine, TFieldSet().set()); }
+
+TExplodeResult TLogRecord::ExplodeQSOLine(QStringView LogLine, const TFieldSet& Wanted)
 {
     Clear();
     TExplodeResult result;
+    int last = kFieldCount - 1;
+    while (last >= 0 && !Wanted[size_t(last)])
+        --last;
     qsizetype pos = 0;
     bool ended = false;
-    for (int i = 0; i < kFieldCount; ++i) {
+    for (int i = 0; i <= last; ++i) {
         QStringView field;
         if (!ended) {
-            const qsizetype sep = i < kFieldCount - 1 ? LogLine.indexOf(u';', pos) : -1;
+            // Fields are short: a plain walk beats a vectorised search's set-up.
+            qsizetype sep = -1;
+            if (i < kFieldCount - 1) {
+                sep = pos;
+                while (sep < LogLine.size() && LogLine[sep] != u';')
+                    ++sep;
+                if (sep == LogLine.size())
+                    sep = -1;
+            }
             if (sep < 0) {
                 field = LogLine.mid(pos);
                 ended = true;
@@ -544,6 +557,9 @@ TExplodeResult TLogRecord::ExplodeQSOLine(QStringView LogLine)
         } else {
             field = {};
         }
+        const bool canStop = i == fdQSODate || i == fdTimeOn || i == fdQSLSDate || i == fdQSLRDate;
+        if (!Wanted[size_t(i)] && !canStop)
+            continue;
         const QString text = LogTrim(field).toString();
         if (!SetFieldText(i, text)) {
             result.Ok = false;

@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <array>
+#include <bitset>
 #include <cstdint>
 
 // Strips every character up to 0x20 at both ends (blanks and controls).
@@ -50,6 +51,11 @@ public:
     // Reads one logbook line; a bad date or time ends the reading there,
     // with the fields read so far kept and the rest at their defaults.
     TExplodeResult ExplodeQSOLine(QStringView LogLine);
+    // Reads the fields in Wanted and, as they can end the reading, the dates
+    // and times before the last of them: each wanted field ends up as the
+    // whole reading leaves it. The other fields keep their defaults.
+    using TFieldSet = std::bitset<logtables::kFieldCount>;
+    TExplodeResult ExplodeQSOLine(QStringView LogLine, const TFieldSet& Wanted);
     // Copies into ALogRecord every field whose changed flag is set here.
     void CopyLogRecord(TLogRecord& ALogRecord) const;
     void CopyToLogInfo(TLogInfo& ALogInfo) const;

@@ -16,7 +16,16 @@
 namespace {
 
 // The first occurrence of Text in Line begins exactly at Pos.
-bool FirstAt(const QString& Line, const QString& Text, qsizetype Pos) { return Line.indexOf(Text) == Pos; }
+// The first occurrence of Text in Line begins at Pos: it stands there and
+// nowhere before, so only the line's start is searched.
+bool FirstAt(QStringView Line, QStringView Text, qsizetype Pos)
+{
+    if (Text.isEmpty())
+        return Pos == 0;
+    if (Pos < 0 || Pos + Text.size() > Line.size() || Line.mid(Pos, Text.size()) != Text)
+        return false;
+    return Line.first(Pos + Text.size() - 1).indexOf(Text) < 0;
+}
 
 QChar ModeClass(TModeType AModeType)
 {
@@ -336,9 +345,15 @@ void TLogInterface::FindQSOs()
     int row = -1, count = 0;
     bool bandWorked = false, modeWorked = false;
     TLogRecord& r = LogRecord;
+    // A short start of a call lists thousands of QSOs: each is read only as
+    // far as the search needs, and whole when its values go to the info.
+    TLogRecord::TFieldSet searched;
+    searched.set(logtables::fdCall).set(logtables::fdBand).set(logtables::fdMode);
+    if (!f.State.isEmpty())
+        searched.set(logtables::fdState);
     // Newest first, as a walk from the last line would find them.
     for (const int i : LinesWithCallPrefix(f.CallToFind)) {
-        r.ExplodeQSOLine(FLogBook[size_t(i)]);
+        r.ExplodeQSOLine(FLogBook[size_t(i)], searched);
         if (!bandWorked && f.BandToFind == r.BandAsString())
             bandWorked = true;
         if ((!f.Band.isEmpty() && f.Band != r.BandAsString()) || (!f.Mode.isEmpty() && f.Mode != r.ModeAsString()))
@@ -352,6 +367,7 @@ void TLogInterface::FindQSOs()
             OnLogbookAdd(i, row);
         if (r.Call() == f.CallToFind) {
             ++count;
+            r.ExplodeQSOLine(FLogBook[size_t(i)]);
             r.CopyToLogInfo(info);
         }
     }

@@ -95,6 +95,10 @@ static_assert(fdEQSLQSLRcvd == kFieldCount - 1);
 template <size_t N>
 int Lookup(const std::array<QStringView, N>& table, QStringView text)
 {
+    // Lines hold the names as the table does: try that first.
+    for (size_t i = 1; i < N; ++i)
+        if (table[i] == text)
+            return int(i);
     // Case folding keeps the length, so only names of that length can match.
     for (size_t i = 1; i < N; ++i)
         if (table[i].size() == text.size() && table[i].compare(text, Qt::CaseInsensitive) == 0)

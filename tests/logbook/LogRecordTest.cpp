@@ -163,6 +163,40 @@ TEST(LogRecord, ReaderStopsAtTheFirstBadDateOrTimeAndSaysWhere)
     EXPECT_EQ(r.QSODate(), QDate(2019, 3, 12));
 }
 
+// The search reads only what it compares: each wanted field as the whole
+// reading leaves it, a bad date or time before them ending both alike, and
+// nothing else read.
+TEST(LogRecord, AReadingOfSomeFieldsLeavesThemAsTheWholeReadingDoes)
+{
+    const TLogRecord::TFieldSet wanted = TLogRecord::TFieldSet().set(fdCall).set(fdBand).set(fdMode).set(fdState);
+    const QString tail = ";XX2BB;17m;RTTY;;18.1;;;;599;;579;;hi;;Ann;Oslo;JO59;;EU;14;OS;;Y;20190401;N;;N;N;;;;N;N";
+    struct Case {
+        QString line;
+        bool ok;
+        const char *call, *band, *mode, *state;
+    } cases[] = {
+        {"XX1AA;20190312;143205" + tail, true, "XX2BB", "17m", "RTTY", "OS"},
+        {"XX1AA;2019031a;143205" + tail, false, "", "40m", "CW", ""},  // stops at the date
+        {"XX1AA;20190312;250000" + tail, false, "", "40m", "CW", ""},  // at the time
+        {"XX1AA;20190312;143205;xx3cc;6M;SSB", true, "XX3CC", "6m", "SSB", ""}, // a short line
+        // A bad QSL date lies after the state: both readings keep the state.
+        {QString("XX1AA;20190312;143205" + tail).replace("20190401", "2019-04"), true, "XX2BB", "17m", "RTTY", "OS"},
+    };
+    for (const Case& c : cases) {
+        TLogRecord some, whole;
+        EXPECT_EQ(some.ExplodeQSOLine(c.line, wanted).Ok, c.ok) << c.line.toStdString();
+        whole.ExplodeQSOLine(c.line);
+        for (const TLogRecord* r : {&some, &whole}) {
+            EXPECT_EQ(r->Call(), c.call) << c.line.toStdString();
+            EXPECT_EQ(r->BandAsString(), c.band) << c.line.toStdString();
+            EXPECT_EQ(r->ModeAsString(), c.mode) << c.line.toStdString();
+            EXPECT_EQ(r->State(), c.state) << c.line.toStdString();
+        }
+        EXPECT_EQ(some.Name(), "") << "not wanted, not read";
+        EXPECT_EQ(some.RSTSent(), "");
+    }
+}
+
 TEST(LogRecord, ModeReading)
 {
     struct Case {

@@ -16,7 +16,6 @@ protected:
     {
         log.OnLogbookAdd = [this](int index, int row) {
             EXPECT_EQ(row, int(rows.size()));
-            EXPECT_EQ(log.LogRecord.QSOLine(), log.LogBook()[index]) << "the record holds the announced QSO";
             rows.push_back(log.LogBook()[index]);
         };
         log.OnLogbookClear = [this] { rows.clear(); ++clears; };
