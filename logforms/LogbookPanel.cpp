@@ -11,11 +11,15 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int N = TLogGridModel::kColumns;
+// Rows measured in one turn of the event loop after the rows on screen:
+// well under a millisecond's work.
+constexpr size_t kRowsPerTurn = 48;
 
 struct TColumn {
     const char* Caption;
@@ -96,7 +100,7 @@ QVariant TLogGridModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= int(FRows.size()))
         return {};
     if (role == Qt::DisplayRole)
-        return FRows[index.row()].Cells[index.column()];
+        return Cells(index.row())[index.column()];
     if (role == Qt::ForegroundRole)
         return RowColor ? RowColor(index.row()) : TLogbookPanel::kSilver;
     if (role == Qt::BackgroundRole)
@@ -108,7 +112,32 @@ void TLogGridModel::SetRows(std::vector<TRow> Rows)
 {
     beginResetModel();
     FRows = std::move(Rows);
+    // Thousands of rows' texts are freed on a later turn, not in the key
+    // that starts a new list.
+    auto old = std::make_shared<std::vector<std::unique_ptr<TCells>>>(std::move(FCells));
+    if (!old->empty())
+        QMetaObject::invokeMethod(this, [old] {}, Qt::QueuedConnection);
+    FCells.clear();
+    FCells.resize(FRows.size());
     endResetModel();
+}
+
+const TLogGridModel::TCells& TLogGridModel::Cells(int Row) const
+{
+    std::unique_ptr<TCells>& cells = FCells[size_t(Row)];
+    if (!cells) {
+        cells = std::make_unique<TCells>();
+        if (MakeCells)
+            MakeCells(FRows[size_t(Row)], *cells);
+    }
+    return *cells;
+}
+
+void TLogGridModel::ForgetCells()
+{
+    for (auto& cells : FCells)
+        cells.reset();
+    Refresh();
 }
 
 void TLogGridModel::Refresh()
@@ -156,6 +185,8 @@ TLogbookPanel::TLogbookPanel(QWidget* Parent) : QWidget(Parent)
         LogGridHeader->setItem(1, c, filter);
     }
     connect(LogGridHeader, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (item->row() == 1)
+            FTextsMeasured = false;
         if (item->row() == 1 && !FFilling)
             FilterRowChanged(false);
     });
@@ -164,6 +195,11 @@ TLogbookPanel::TLogbookPanel(QWidget* Parent) : QWidget(Parent)
     Model = new TLogGridModel;
     Model->setParent(this);
     Model->RowColor = [this](int row) { return RowTextColor(row); };
+    Model->MakeCells = [this](const TLogGridModel::TRow& row, TLogGridModel::TCells& cells) { MakeCells(row, cells); };
+    FSizeTimer = new QTimer(this);
+    FSizeTimer->setSingleShot(true);
+    FSizeTimer->setInterval(0);
+    connect(FSizeTimer, &QTimer::timeout, this, [this] { SizeRows(kRowsPerTurn); });
     LogGrid = new QTableView(this);
     LogGrid->setObjectName(QStringLiteral("LogGrid"));
     LogGrid->setModel(Model);
@@ -308,6 +344,10 @@ void TLogbookPanel::HeaderInit()
         FFilling = false;
     }
     ApplyWidths();
+    // The columns' texts follow the mode and the locator switch.
+    FSizeTimer->stop();
+    FTextsMeasured = false;
+    Model->ForgetCells();
     LogGrid->viewport()->update();
 }
 
@@ -325,12 +365,29 @@ void TLogbookPanel::LogbookAdd(int Index, int ARow)
 {
     if (!FLogInterface)
         return;
-    const TLogRecord& r = FLogInterface->LogRecord;
+    TLogGridModel::TRow row;
+    row.Index = Index;
+    if (Index >= 0 && Index < int(FLogInterface->LogBook().size()))
+        row.Line = FLogInterface->LogBook()[Index];
+    if (ARow == 0)
+        FPending.clear();
+    FPending.push_back(std::move(row));
+    // A search ends without an auto size: its rows show on the next turn.
+    if (FPending.size() == 1)
+        QMetaObject::invokeMethod(this, [this] {
+            if (!FPending.empty())
+                AutoSize();
+        }, Qt::QueuedConnection);
+}
+
+void TLogbookPanel::MakeCells(const TLogGridModel::TRow& Row, TLogGridModel::TCells& Cells)
+{
+    TLogRecord& r = FRecord;
+    r.ExplodeQSOLine(Row.Line);
     const bool regular = Mode() == TLoggingMode::lmRegular;
     const bool grid = ShowGrid();
-    TLogGridModel::TRow row;
-    auto& c = row.Cells;
-    c[0] = QString::number(Index);
+    auto& c = Cells;
+    c[0] = QString::number(Row.Index);
     c[1] = r.QSODate().toString(QStringLiteral("yyyy-MM-dd"));
     c[2] = QStringLiteral("%1:%2").arg(r.TimeOn() / 3600, 2, 10, QChar('0')).arg(r.TimeOn() / 60 % 60, 2, 10, QChar('0'));
     c[3] = r.Call();
@@ -357,23 +414,14 @@ void TLogbookPanel::LogbookAdd(int Index, int ARow)
         c[12] = r.CQZ();
         c[13] = r.State();
     }
-    if (Index >= 0 && Index < int(FLogInterface->LogBook().size()))
-        row.Line = FLogInterface->LogBook()[Index];
-    if (ARow == 0)
-        FPending.clear();
-    FPending.push_back(std::move(row));
-    // A search ends without an auto size: its rows show on the next turn.
-    if (FPending.size() == 1)
-        QMetaObject::invokeMethod(this, [this] {
-            if (!FPending.empty())
-                AutoSize();
-        }, Qt::QueuedConnection);
 }
 
 void TLogbookPanel::LogbookClear()
 {
     FPending.clear();
     FEditedRow = -1;
+    FSizeTimer->stop();
+    FTextsMeasured = false;
     Model->SetRows({});
     CountLabel1->clear();
 }
@@ -407,23 +455,58 @@ void TLogbookPanel::AutoSize()
         FPending.clear();
         UpdateCount();
     }
+    // The texts are measured anew; a resize alone only fits them again.
+    const QFontMetrics hm(LogGridHeader->font());
+    for (int c = 0; c < N; ++c) {
+        FTextWidths[c] = 0;
+        for (int r = 0; r < 2; ++r)
+            FTextWidths[c] = std::max(FTextWidths[c], hm.horizontalAdvance(LogGridHeader->item(r, c)->text()));
+    }
+    FSizedRows = 0;
+    FTextsMeasured = true;
+    const int rowHeight = std::max(1, LogGrid->verticalHeader()->defaultSectionSize());
+    SizeRows(size_t(LogGrid->viewport()->height() / rowHeight + 1));
+}
+
+void TLogbookPanel::SizeRows(size_t Count)
+{
+    const TLoggingMode mode = Mode();
+    const size_t end = std::min(Model->Rows().size(), FSizedRows + Count);
+    const QFontMetrics fm(LogGrid->font());
+    // Bands, modes, dates and flags repeat down a column: each text is
+    // measured once.
+    if (FMeasuredFont != LogGrid->font() || FMeasured.size() > 20000) {
+        FMeasured.clear();
+        FMeasuredFont = LogGrid->font();
+    }
+    for (; FSizedRows < end; ++FSizedRows) {
+        const TLogGridModel::TCells& cells = Model->Cells(int(FSizedRows));
+        for (int c = 1; c < N - 1; ++c) {
+            if (cells[c].isEmpty() || (mode != TLoggingMode::lmRegular && c == 14))
+                continue;
+            auto known = FMeasured.constFind(cells[c]);
+            if (known == FMeasured.cend())
+                known = FMeasured.insert(cells[c], fm.horizontalAdvance(cells[c]));
+            FTextWidths[c] = std::max(FTextWidths[c], *known);
+        }
+    }
+    FitWidths();
+    if (FSizedRows < Model->Rows().size())
+        FSizeTimer->start();
+    else
+        FSizeTimer->stop();
+}
+
+void TLogbookPanel::FitWidths()
+{
     const TLoggingMode mode = Mode();
     const bool regular = mode == TLoggingMode::lmRegular;
     for (int c = 0; c < N; ++c)
         FWidths[c] = TableWidth(mode, c, ShowGrid());
-    const QFontMetrics fm(LogGrid->font());
-    const QFontMetrics hm(LogGridHeader->font());
-    const auto& rows = Model->Rows();
     for (int c = 1; c < N - 1; ++c) {
         if ((!regular && c == 14) || (c == GridColumn(mode) && !ShowGrid()))
             continue;
-        int w = FWidths[c];
-        for (int r = 0; r < 2; ++r)
-            w = std::max(w, hm.horizontalAdvance(LogGridHeader->item(r, c)->text()));
-        for (const auto& row : rows)
-            if (!row.Cells[c].isEmpty())
-                w = std::max(w, fm.horizontalAdvance(row.Cells[c]));
-        FWidths[c] = w + 4;
+        FWidths[c] = std::max(FWidths[c], FTextWidths[c]) + 4;
     }
     if (regular) {
         int sum = 0;
@@ -431,6 +514,7 @@ void TLogbookPanel::AutoSize()
             sum += FWidths[c];
         const int excess = sum - LogGrid->viewport()->width();
         // Never narrower than its caption, which would read "..." otherwise.
+        const QFontMetrics hm(LogGridHeader->font());
         const int margins = 2 * (LogGridHeader->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, LogGridHeader) + 1);
         const int least = hm.horizontalAdvance(Caption(mode, 6)) + margins;
         if (excess > 0)
@@ -441,10 +525,9 @@ void TLogbookPanel::AutoSize()
 
 QColor TLogbookPanel::RowTextColor(int Row) const
 {
-    const auto& rows = Model->Rows();
-    if (!FLogInterface || Row < 0 || Row >= int(rows.size()))
+    if (!FLogInterface || Row < 0 || Row >= int(Model->Rows().size()))
         return kSilver;
-    const auto& c = rows[Row].Cells;
+    const auto& c = Model->Cells(Row);
     const bool regular = Mode() == TLoggingMode::lmRegular;
     const bool confirmed =
         regular && ((c[11] == u"Y" && c[12] == u"Y") || (c[13] == u"Y" && c[14] == u"Y"));
@@ -514,9 +597,9 @@ void TLogbookPanel::EditCurrentQSO()
         return;
     const int row = LogGrid->currentIndex().row();
     const auto& rows = Model->Rows();
-    if (row < 0 || row >= int(rows.size()) || rows[row].Cells[0].isEmpty())
+    if (row < 0 || row >= int(rows.size()))
         return;
-    const int index = rows[row].Cells[0].toInt();
+    const int index = rows[row].Index;
     const auto& book = FLogInterface->LogBook();
     if (index < 0 || index >= int(book.size()) || book[index] != rows[row].Line) {
         // An import or a reopen moved the QSOs: this index is another QSO now.
@@ -532,13 +615,21 @@ void TLogbookPanel::EditCurrentQSO()
 void TLogbookPanel::resizeEvent(QResizeEvent* Event)
 {
     QWidget::resizeEvent(Event);
-    AutoSize();
+    Refit();
+}
+
+void TLogbookPanel::Refit()
+{
+    if (FTextsMeasured)
+        FitWidths();
+    else
+        AutoSize();
 }
 
 bool TLogbookPanel::eventFilter(QObject* Watched, QEvent* Event)
 {
     if (Watched == LogGrid->viewport() && Event->type() == QEvent::Resize) {
-        AutoSize();
+        Refit();
         return false;
     }
     if (Watched == LogGrid && Event->type() == QEvent::KeyRelease) {

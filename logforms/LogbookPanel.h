@@ -3,6 +3,9 @@
 // The engine chooses the QSOs and drives the grid through its five grid
 // events; the rows are collected as they come and shown at once when the
 // engine asks for the auto size, so a refill of 1000 rows is one reset.
+// The columns fit the rows on screen at once and the rest in later turns
+// of the event loop, so that a key in the call field never waits for the
+// sizing of thousands of rows.
 #pragma once
 
 #include "logbook/LogInterface.h"
@@ -10,13 +13,16 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class QComboBox;
 class QLabel;
+class QTimer;
 class QTableView;
 class QTableWidget;
 class QFontMetrics;
@@ -24,8 +30,9 @@ class QFontMetrics;
 class TLogGridModel : public QAbstractTableModel {
 public:
     static constexpr int kColumns = 16;
+    using TCells = std::array<QString, kColumns>;
     struct TRow {
-        std::array<QString, kColumns> Cells;
+        int Index = -1;
         QString Line; // the QSO's line in LogBook when the row was made
     };
 
@@ -35,13 +42,20 @@ public:
 
     void SetRows(std::vector<TRow> Rows);
     const std::vector<TRow>& Rows() const { return FRows; }
+    // A row's texts, made from its line when first asked for: a search
+    // lists thousands of QSOs, of which a screen shows a few dozen.
+    const TCells& Cells(int Row) const;
+    // The texts are made anew (the columns changed).
+    void ForgetCells();
     void Refresh();
 
-    // Set by the panel: the text colour of a row.
+    // Set by the panel: the texts of a line, and the text colour of a row.
+    std::function<void(const TRow& Row, TCells& Cells)> MakeCells;
     std::function<QColor(int Row)> RowColor;
 
 private:
     std::vector<TRow> FRows;
+    mutable std::vector<std::unique_ptr<TCells>> FCells;
 };
 
 class TLogbookPanel : public QWidget {
@@ -77,7 +91,11 @@ public:
     void DXCCComboBoxChange();
     // Double click or Enter on the current row.
     void EditCurrentQSO();
+    // Sizes the columns for the rows on screen now and for the rest in
+    // later turns of the event loop.
     void AutoSize();
+    // Every row's texts have been measured.
+    bool AutoSizeDone() const { return FSizedRows >= Model->Rows().size(); }
 
     QTableWidget* LogGridHeader = nullptr;
     QWidget* Panel1 = nullptr;
@@ -96,6 +114,12 @@ protected:
 
 private:
     void LogbookAdd(int Index, int ARow);
+    void MakeCells(const TLogGridModel::TRow& Row, TLogGridModel::TCells& Cells);
+    // Measures up to Count more rows and fits the columns.
+    void SizeRows(size_t Count);
+    void FitWidths();
+    // A resize: the measured texts fit again, or are measured when stale.
+    void Refit();
     void LogbookClear();
     void LogbookHeaderClear();
     void HeaderInit();
@@ -107,6 +131,14 @@ private:
     TLogInterface* FLogInterface = nullptr;
     std::vector<TLogGridModel::TRow> FPending;
     std::array<int, TLogGridModel::kColumns> FWidths{};
+    // The widest caption or cell text of each column measured so far.
+    std::array<int, TLogGridModel::kColumns> FTextWidths{};
+    size_t FSizedRows = 0;
+    bool FTextsMeasured = false;
+    QTimer* FSizeTimer = nullptr;
+    TLogRecord FRecord; // a row's QSO while its texts are made
+    QHash<QString, int> FMeasured; // text widths in FMeasuredFont
+    QFont FMeasuredFont;
     int FEditedRow = -1;
     bool FFilling = false;
     std::shared_ptr<int> FAlive = std::make_shared<int>(0);

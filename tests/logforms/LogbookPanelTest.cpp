@@ -1,6 +1,7 @@
 #include "logforms/LogbookPanel.h"
 
 #include "tests/logbook/LogbookFixture.h"
+#include "tests/support/Pty.h"
 #include "tests/support/TextFit.h"
 
 #include <QComboBox>
@@ -62,7 +63,7 @@ protected:
         panel.SetLogInterface(&log);
         log.LogShowMostRecent();
     }
-    QString Cell(int row, int column) const { return panel.Model->Rows().at(row).Cells[column]; }
+    QString Cell(int row, int column) const { return panel.Model->Cells(row)[column]; }
     QString Count() const { return panel.CountLabel1->text(); }
     void DoubleClick(int row)
     {
@@ -248,6 +249,33 @@ TEST_F(LogbookPanelTest, CaptionsReadWholeOnAPageShownLate)
                 << width << " " << testsupport::Describe({f}).toStdString();
         grid->SetLogInterface(nullptr);
     }
+}
+
+// A list of hundreds of QSOs shows at once, sized for the rows on screen;
+// the columns fit the oldest row's text once the later turns have run.
+TEST_F(LogbookPanelTest, ColumnsFitEveryRowOnceTheLaterTurnsHaveRun)
+{
+    const QString longCall = "XX2ABCDEFGHIJKLMN/MM";
+    QStringList lines{QSO(longCall, "2025-01-01", "0900", "80M", "CW")};
+    for (int i = 0; i < 399; ++i)
+        lines << QSO(QString("XX3A%1").arg(i, 3, 10, QChar('0')), "2026-01-10", "1200", "20M", "CW");
+    Show(lines);
+    ASSERT_EQ(panel.Model->rowCount(), 400);
+    const int longWidth = QFontMetrics(panel.LogGrid->font()).horizontalAdvance(longCall);
+    ASSERT_GT(longWidth, 72) << "wider than the call column's table width";
+    EXPECT_FALSE(panel.AutoSizeDone());
+    EXPECT_LT(panel.Widths()[3], longWidth + 4);
+
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return panel.AutoSizeDone(); }));
+    EXPECT_EQ(panel.Widths()[3], longWidth + 4);
+    EXPECT_EQ(panel.LogGrid->columnWidth(3), longWidth + 4);
+    EXPECT_EQ(Cell(399, 3), longCall);
+    EXPECT_EQ(Cell(399, 4), "80m");
+
+    // A resize fits the measured texts again without measuring anew.
+    panel.resize(950, 400);
+    EXPECT_TRUE(panel.AutoSizeDone());
+    EXPECT_EQ(panel.Widths()[3], longWidth + 4);
 }
 
 TEST_F(LogbookPanelTest, DoubleClickOnAnEmptyGridDoesNothing)
