@@ -7,10 +7,12 @@
 #include "countrydata/DXDataFiles.h"
 #include "dxcluster/DXSpots.h"
 #include "logforms/LogPanel.h"
+#include "logforms/LogbookPanel.h"
 #include "tests/support/CountryDataFixture.h"
 #include "tests/support/LogbookSample.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -178,6 +180,56 @@ void KeystrokeRightAfterOpen(benchmark::State& state)
     state.counters["ready_at_key"] = benchmark::Counter(readyAtKey / n);
 }
 BENCHMARK(KeystrokeRightAfterOpen)->Arg(0)->Arg(3)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// The key as the station program has it: the Log Book grid is bound to
+// the logbook and takes the rows. `key_ms_mean` is the key's own handling,
+// which includes sizing the columns for the rows on screen; the rest of the
+// rows are measured in later turns of the event loop, each of which delays
+// a waiting key no more than `longest_turn_ms_max`; `sizing_ms_mean` is
+// the key and those turns together. The argument as above.
+void KeystrokeWithGrid(benchmark::State& state)
+{
+    Station& s = Sample();
+    Keystrokes keys(s, int(state.range(0)));
+    while (!s.log.CallIndexReady())
+        QThread::msleep(1);
+    TLogbookPanel grid;
+    grid.resize(1000, 400);
+    grid.SetLogInterface(&s.log);
+    int rows = 0;
+    double sizingMs = 0, longestTurnMs = 0;
+    auto drain = [&grid, &longestTurnMs] {
+        while (!grid.AutoSizeDone()) {
+            const auto turn = std::chrono::steady_clock::now();
+            QCoreApplication::processEvents();
+            longestTurnMs = std::max(longestTurnMs, Milliseconds(turn));
+        }
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.panel->CallEdit->setText(keys.prefix);
+        drain();
+        longestTurnMs = 0;
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        s.panel->CallEdit->setText(keys.typed);
+        keys.keyMs += Milliseconds(start);
+        state.PauseTiming();
+        drain();
+        sizingMs += Milliseconds(start);
+        rows += grid.Model->rowCount();
+        state.ResumeTiming();
+    }
+    grid.SetLogInterface(nullptr);
+    s.log.OnLogbookAdd = [&s](int, int) { ++s.rows; };
+    const double n = double(state.iterations());
+    state.counters["grid_rows"] = benchmark::Counter(double(rows) / n);
+    state.counters["key_ms_mean"] = benchmark::Counter(keys.keyMs / n);
+    state.counters["sizing_ms_mean"] = benchmark::Counter(sizingMs / n);
+    state.counters["longest_turn_ms_max"] = benchmark::Counter(longestTurnMs);
+    state.SetLabel(keys.typed.toStdString());
+}
+BENCHMARK(KeystrokeWithGrid)->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond);
 
 // The logbook's look-up alone, as the panel asks for it; the argument as
 // above.
