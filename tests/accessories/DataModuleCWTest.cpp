@@ -3,6 +3,7 @@
 #include "accessories/DataModuleCW.h"
 #include "tests/support/FakeComPort.h"
 #include "tests/support/FakeWaveDevices.h"
+#include "tests/support/MacroLog.h"
 #include "tests/support/ManualTimers.h"
 #include "tests/support/RemotePartnerFakes.h"
 
@@ -12,45 +13,10 @@
 
 namespace {
 
-class RecordingClient final : public IDMClient {
-public:
-    void IniRead() override {}
-    void IniWrite() override {}
-    void Update() override {}
-    void Close() override {}
-    void Send(const QString& Line) override { Lines << Line; }
-    void RemoteClientSend(const QString& Line) override { Lines << QStringLiteral("(client) ") + Line; }
-    void SetClientConnectActionEnabled(bool) override {}
-    int32_t ActiveRemoteBase() const override { return -1; }
-    TRemoteBaseParameter GetRemoteBase(int32_t) const override { return {}; }
-    QStringList Lines;
-};
+using testsupport::MacroLog;
+using testsupport::RecordingClient;
 
-// Expands the macros a test needs the way the logbook does: "<CR>" as a
-// carriage return, "<MYCALL>" as the stored call, kept as typed.
-class MacroLog final : public ILogInterface {
-public:
-    QString MyCall() const override { return call; }
-    void SetMyCall(const QString& v) override { call = v; }
-    QString MyLocator() const override { return {}; }
-    void SetMyLocator(const QString&) override {}
-    QString MessageParser(const QString& text) const override
-    {
-        QString out = text;
-        out.replace(QStringLiteral("<CR>"), QStringLiteral("\r"));
-        out.replace(QStringLiteral("<MYCALL>"), call);
-        return out;
-    }
-    QString call = QStringLiteral("xx1aa");
-};
-
-QByteArray B(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out.append(char(v));
-    return out;
-}
+using testsupport::Bytes;
 
 class DataModuleCWTest : public ::testing::Test {
 protected:
@@ -70,7 +36,7 @@ protected:
         cw->Open(role);
         if (withKeyer) {
             timers.Advance(TWinKeyer::kSettleMs + TWinKeyer::kCalibrateMs);
-            port->Receive(B({0x55, 0x17}));
+            port->Receive(Bytes({0x55, 0x17}));
             ASSERT_TRUE(cw->WinKey.Active());
         }
         server.Lines.clear();
@@ -112,7 +78,7 @@ TEST_F(DataModuleCWTest, TextIsCleanedBeforeItIsSent)
 
 TEST_F(DataModuleCWTest, MacroExpansionIsCleanedAgain)
 {
-    MacroLog log;
+    MacroLog log{QStringLiteral("xx1aa")};
     cw->SetLogInterface(&log);
     OpenIn(TApplicationType::isRemoteClient);
     struct Row {
@@ -209,7 +175,7 @@ TEST_F(DataModuleCWTest, KeyerLinesFollowTheRole)
             fake->OpenResult = true;
             module.Open(row.role);
             timers.Advance(TWinKeyer::kSettleMs + TWinKeyer::kCalibrateMs);
-            fake->Receive(B({0x55, 0x17}));
+            fake->Receive(Bytes({0x55, 0x17}));
             server.Lines.removeAll(QStringLiteral("WR:1|1|10|40|30|26;"));
             fake->Receive("E");
         }
@@ -227,7 +193,7 @@ TEST_F(DataModuleCWTest, ClientSpeedAtServerIsClampedAndBroadcast)
     keyer.SetSpeed(45);
     keyer.SetSidetoneSpeed(45);
     EXPECT_EQ(cw->WinKey.Speed(), 40);
-    EXPECT_EQ(port->Writes, (QList<QByteArray>{B({0x02, 40})}));
+    EXPECT_EQ(port->Writes, (QList<QByteArray>{Bytes({0x02, 40})}));
     EXPECT_EQ(server.Lines, (QStringList{"WS:10|40|40|26|1;", "WT:40|26;"}));
     EXPECT_EQ(cw->CWSidetone.Speed(), 40);
 }
@@ -317,7 +283,7 @@ TEST_F(DataModuleCWTest, SidetonePlaysWhatTheEchoSettingSays)
         EXPECT_EQ(module.UseSidetone(), row.echo >= 0);
         module.Open(row.role);
         timers.Advance(TWinKeyer::kSettleMs + TWinKeyer::kCalibrateMs);
-        fake->Receive(B({0x55, 0x17}));
+        fake->Receive(Bytes({0x55, 0x17}));
         module.CWSidetoneOpen();
         testsupport::FakeWaveOut* out = devices.Outs.back();
         server.Lines.clear();

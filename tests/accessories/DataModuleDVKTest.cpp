@@ -177,12 +177,7 @@ protected:
     DVKServerTest()
     {
         station.SetRole(TApplicationType::isRemoteServer);
-        server.ListenAddress = QHostAddress::LocalHost;
-        server.ListenOnFreePort = true;
-        server.SetHostname(QStringLiteral("Station1"));
-        server.SetPort(7300);
-        server.Users() = QStringList{"DL1ABC"};
-        server.SetPassword(QStringLiteral("secret"));
+        remotetest::ServeOnLoopback(server, {QStringLiteral("DL1ABC")});
         TNeighbourModules m;
         m.DVK = dvk.get();
         m.VoiceKeyer = dvk.get();

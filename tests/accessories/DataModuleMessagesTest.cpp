@@ -13,6 +13,7 @@
 #include "tests/support/FakeSoundPlayer.h"
 #include "tests/support/ManualTimers.h"
 #include "tests/support/QStringPrinter.h"
+#include "tests/support/RemotePartnerFakes.h"
 
 #include <gtest/gtest.h>
 
@@ -41,19 +42,7 @@ bool PressShortcut(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModif
     return qt_sendShortcutOverrideEvent(w, 0, key, mods, QString(), false, 1);
 }
 
-class RecordingClient final : public IDMClient {
-public:
-    void IniRead() override {}
-    void IniWrite() override {}
-    void Update() override {}
-    void Close() override {}
-    void Send(const QString& Line) override { Lines << Line; }
-    void RemoteClientSend(const QString& Line) override { Lines << Line; }
-    void SetClientConnectActionEnabled(bool) override {}
-    int32_t ActiveRemoteBase() const override { return -1; }
-    TRemoteBaseParameter GetRemoteBase(int32_t) const override { return {}; }
-    QStringList Lines;
-};
+using testsupport::RecordingClient;
 
 class RecordingRTTY final : public IMessageRTTY {
 public:

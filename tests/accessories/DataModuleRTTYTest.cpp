@@ -4,6 +4,7 @@
 #include "accessories/DataModuleRTTY.h"
 #include "accessories/RTTYPanel.h"
 #include "tests/accessories/RttyTestSupport.h"
+#include "tests/support/MacroLog.h"
 #include "tests/support/ManualTimers.h"
 #include "tests/support/RemotePartnerFakes.h"
 
@@ -15,32 +16,8 @@ namespace {
 using Posts = std::vector<std::pair<uint32_t, int32_t>>;
 using Role = TApplicationType;
 
-class LineClient final : public IDMClient {
-public:
-    void IniRead() override {}
-    void IniWrite() override {}
-    void Update() override {}
-    void Close() override {}
-    void Send(const QString& Line) override { Lines << Line; }
-    void RemoteClientSend(const QString& Line) override { Lines << Line; }
-    void SetClientConnectActionEnabled(bool) override {}
-    int32_t ActiveRemoteBase() const override { return -1; }
-    TRemoteBaseParameter GetRemoteBase(int32_t) const override { return {}; }
-    QStringList Lines;
-};
-
-class MacroLog final : public ILogInterface {
-public:
-    QString MyCall() const override { return QStringLiteral("XX1AA"); }
-    void SetMyCall(const QString&) override {}
-    QString MyLocator() const override { return {}; }
-    void SetMyLocator(const QString&) override {}
-    QString MessageParser(const QString& text) const override
-    {
-        QString out = text;
-        return out.replace(QStringLiteral("<MYCALL>"), MyCall());
-    }
-};
+using testsupport::MacroLog;
+using testsupport::RecordingClient;
 
 class DataModuleRTTYTest : public ::testing::Test {
 protected:
@@ -65,14 +42,14 @@ protected:
     Role role = Role::isLocal;
     rttytest::RecordingChannel* channel = nullptr;
     testsupport::RecordingServer server;
-    LineClient client;
+    RecordingClient client;
     TRTTYPanel panel;
     std::unique_ptr<TDMRTTY> rtty;
 };
 
 TEST_F(DataModuleRTTYTest, OperationsGoToTheEngineOrToTheServerByRole)
 {
-    MacroLog log;
+    MacroLog log{QStringLiteral("XX1AA")};
     rtty->SetLogInterface(&log);
     struct Case {
         const char* what;

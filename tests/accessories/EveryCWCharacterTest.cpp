@@ -97,19 +97,7 @@ QString Heard(const QByteArray& played)
     return chars.join(u' ');
 }
 
-class RecordingClient final : public IDMClient {
-public:
-    void IniRead() override {}
-    void IniWrite() override {}
-    void Update() override {}
-    void Close() override {}
-    void Send(const QString& Line) override { Lines << Line; }
-    void RemoteClientSend(const QString&) override {}
-    void SetClientConnectActionEnabled(bool) override {}
-    int32_t ActiveRemoteBase() const override { return -1; }
-    TRemoteBaseParameter GetRemoteBase(int32_t) const override { return {}; }
-    QStringList Lines;
-};
+using testsupport::RecordingClient;
 
 // The station's CW module on the simulated keyer, a serial line between
 // them that delivers the keyer's bytes a millisecond later.

@@ -27,12 +27,7 @@ protected:
     {
         ASSERT_TRUE(fldigi.Start());
         server.Role = [] { return TApplicationType::isLocalAndRemoteServer; };
-        server.ListenAddress = QHostAddress::LocalHost;
-        server.ListenOnFreePort = true;
-        server.SetHostname("Station1");
-        server.SetPort(7300);
-        server.Users() = QStringList{"DL1ABC"};
-        server.SetPassword("secret");
+        remotetest::ServeOnLoopback(server, {QStringLiteral("DL1ABC")});
         serverRtty.ApplicationType = [] { return TApplicationType::isLocalAndRemoteServer; };
         serverRtty.SetUseMMTTYEngine(true);
         serverRtty.SetXmlRpcPort(fldigi.Port());

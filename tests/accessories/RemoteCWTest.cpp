@@ -14,25 +14,14 @@ using remotetest::RawClient;
 
 namespace {
 
-QByteArray B(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out.append(char(v));
-    return out;
-}
+using testsupport::Bytes;
 
 class RemoteCWTest : public ::testing::Test {
 protected:
     RemoteCWTest()
     {
         station.SetRole(TApplicationType::isLocalAndRemoteServer);
-        server.ListenAddress = QHostAddress::LocalHost;
-        server.ListenOnFreePort = true;
-        server.SetHostname(QStringLiteral("Station1"));
-        server.SetPort(7300);
-        server.Users() = QStringList{"DL1ABC", "DL2XYZ"};
-        server.SetPassword(QStringLiteral("secret"));
+        remotetest::ServeOnLoopback(server);
         auto p = std::make_unique<testsupport::FakeComPort>();
         keyerPort = p.get();
         keyerPort->Port = QStringLiteral("/dev/ttyUSB5");
@@ -45,7 +34,7 @@ protected:
         cw->CATConnected = [] { return true; };
         cw->Open(TApplicationType::isLocalAndRemoteServer);
         timers.Advance(TWinKeyer::kSettleMs + TWinKeyer::kCalibrateMs);
-        keyerPort->Receive(B({0x55, 0x17}));
+        keyerPort->Receive(Bytes({0x55, 0x17}));
         EXPECT_TRUE(cw->WinKey.Active());
         keyerPort->ClearWritten();
         server.Open();
@@ -56,14 +45,7 @@ protected:
         server.Close();
         cw->Close();
     }
-    QStringList KeyerLines(const RawClient& c) const
-    {
-        QStringList out;
-        for (const QString& l : c.Lines)
-            if (l.startsWith(u'W'))
-                out << l;
-        return out;
-    }
+    static QStringList KeyerLines(const RawClient& c) { return c.LinesStartingWith(u'W'); }
 
     testsupport::ManualTimers timers;
     testsupport::FakeWaveDevices devices;
@@ -122,7 +104,7 @@ TEST_F(RemoteCWTest, LoggedInClientKeysAndEveryClientFollows)
     const QStringList expected{"WK:C;", "WK:Q;", "WS:10|35|40|26|1;", "WT:35|26;", "WS:10|40|40|26|1;", "WT:40|26;"};
     EXPECT_EQ(KeyerLines(a), expected);
     EXPECT_EQ(KeyerLines(b), expected);
-    EXPECT_EQ(keyerPort->Writes.mid(2), (QList<QByteArray>{" ", B({0x02, 35}), B({0x02, 40}), B({0x0A})}));
+    EXPECT_EQ(keyerPort->Writes.mid(2), (QList<QByteArray>{" ", Bytes({0x02, 35}), Bytes({0x02, 40}), Bytes({0x0A})}));
     EXPECT_EQ(cw->WinKey.Speed(), 40);
     EXPECT_EQ(cw->WinKey.SynchronizeSpeed(), 1);
     EXPECT_EQ(cw->WinKey.TXBufferCount(), 0) << "cleared";
@@ -144,13 +126,13 @@ TEST_F(RemoteCWTest, SpeedPotTurnsReachLoggedInClients)
     for (const Case& c : cases) {
         cw->WinKey.SetSynchronizeSpeed(c.source);
         cw->WinKey.SetSpeed(26);
-        keyerPort->Receive(B({0x80 | 16})); // the pot at 26
+        keyerPort->Receive(Bytes({0x80 | 16})); // the pot at 26
         RawClient client(server.ListeningPort());
         ASSERT_TRUE(client.LogIn(QStringLiteral("DL1ABC"), QStringLiteral("secret")));
         client.Lines.clear();
         keyerPort->ClearWritten();
 
-        keyerPort->Receive(B({0x80 | 23})); // 10 + 23 WPM
+        keyerPort->Receive(Bytes({0x80 | 23})); // 10 + 23 WPM
         ASSERT_TRUE(client.WaitFor(c.lines.last())) << c.what;
         ASSERT_TRUE(client.Sync());
         EXPECT_EQ(KeyerLines(client), c.lines) << c.what;

@@ -21,12 +21,7 @@ protected:
     RemoteRTTYTest()
     {
         station.SetRole(TApplicationType::isLocalAndRemoteServer);
-        server.ListenAddress = QHostAddress::LocalHost;
-        server.ListenOnFreePort = true;
-        server.SetHostname(QStringLiteral("Station1"));
-        server.SetPort(7300);
-        server.Users() = QStringList{"DL1ABC", "DL2XYZ"};
-        server.SetPassword(QStringLiteral("secret"));
+        remotetest::ServeOnLoopback(server);
         auto c = std::make_unique<rttytest::RecordingChannel>();
         channel = c.get();
         rtty = std::make_unique<TDMRTTY>(std::move(c));
@@ -41,14 +36,7 @@ protected:
         EXPECT_TRUE(server.Active());
     }
     ~RemoteRTTYTest() override { server.Close(); }
-    static QStringList RTTYLines(const RawClient& c)
-    {
-        QStringList out;
-        for (const QString& l : c.Lines)
-            if (l.startsWith(u'R'))
-                out << l;
-        return out;
-    }
+    static QStringList RTTYLines(const RawClient& c) { return c.LinesStartingWith(u'R'); }
 
     testsupport::ManualTimers timers;
     remotetest::StationInMemory station;

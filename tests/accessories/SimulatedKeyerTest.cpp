@@ -235,32 +235,43 @@ TEST(SimulatedKeyerTest, SlowLongCharactersAreNotTakenForLostEchoes)
     }
 }
 
+// The driver at 40 WPM on the real serial port, opened on Path, with the
+// simulated keyer serving the other end in real time.
+struct RealPortLine {
+    RealPortLine(testsupport::SimulatedKeyer& sim, const QString& Path)
+    {
+        port.Port = Path;
+        driver.SetCOMPort(&port);
+        driver.SetSpeed(40);
+        driver.OnCharacterLocal = [this](QChar c) { echoed += c; };
+        sim.OnKeyed = [this, &sim](char) { maxQueued = std::max(maxQueued, sim.Queued()); };
+    }
+
+    platform::TSerialComPort port;
+    TWinKeyer driver;
+    QString echoed;
+    int maxQueued = 0;
+};
+
 // The real serial port on a pseudo-terminal, real time.
 TEST(SimulatedKeyerTest, RealSerialPortAgainstKeyerOnPty)
 {
     testsupport::SimulatedKeyer sim;
     QString error;
     ASSERT_TRUE(sim.OpenPty(&error)) << error.toStdString();
-    platform::TSerialComPort port;
-    port.Port = sim.PortName();
-    TWinKeyer driver;
-    driver.SetCOMPort(&port);
-    driver.SetSpeed(40);
-    QString echoed;
-    driver.OnCharacterLocal = [&](QChar c) { echoed += c; };
-    int maxQueued = 0;
-    sim.OnKeyed = [&](char) { maxQueued = std::max(maxQueued, sim.Queued()); };
+    RealPortLine line(sim, sim.PortName());
+    TWinKeyer& driver = line.driver;
     driver.WKOpen();
     ASSERT_TRUE(testsupport::WaitUntil([&] { return driver.Active() || driver.Status() == TWKStatus::wksError; }));
     ASSERT_TRUE(driver.Active());
     EXPECT_TRUE(testsupport::WaitUntil([&] { return sim.ModeRegister() == 0x54; }));
     driver.WKSend(QStringLiteral("CQ CQ"));
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return echoed.size() == 5; }, 10000)) << echoed.toStdString();
-    EXPECT_EQ(echoed, QStringLiteral("CQ CQ"));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return line.echoed.size() == 5; }, 10000)) << line.echoed.toStdString();
+    EXPECT_EQ(line.echoed, QStringLiteral("CQ CQ"));
     EXPECT_EQ(sim.Keyed(), QByteArray("CQ CQ"));
     // Paced by the echoes: never the whole text at once. In real time an
     // echo and the next send may cross, so one more may be waiting.
-    EXPECT_LE(maxQueued, 3);
+    EXPECT_LE(line.maxQueued, 3);
     driver.WKClose();
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !sim.HostOpen(); }));
 }
@@ -283,23 +294,16 @@ TEST(SimulatedKeyerTest, RealSerialPortAcrossASocatPair)
     testsupport::SimulatedKeyer sim;
     QString error;
     ASSERT_TRUE(sim.OpenDevice(keyerEnd, &error)) << error.toStdString();
-    platform::TSerialComPort port;
-    port.Port = hostEnd;
-    TWinKeyer driver;
-    driver.SetCOMPort(&port);
-    driver.SetSpeed(40);
-    QString echoed;
-    driver.OnCharacterLocal = [&](QChar c) { echoed += c; };
-    int maxQueued = 0;
-    sim.OnKeyed = [&](char) { maxQueued = std::max(maxQueued, sim.Queued()); };
+    RealPortLine line(sim, hostEnd);
+    TWinKeyer& driver = line.driver;
     driver.WKOpen();
     ASSERT_TRUE(testsupport::WaitUntil([&] { return driver.Active() || driver.Status() == TWKStatus::wksError; }));
     ASSERT_TRUE(driver.Active());
     EXPECT_EQ(driver.WKVersion(), testsupport::SimulatedKeyer::kVersion);
     driver.WKSend(QStringLiteral("CQ"));
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return echoed.size() == 2; }, 10000)) << echoed.toStdString();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return line.echoed.size() == 2; }, 10000)) << line.echoed.toStdString();
     EXPECT_EQ(sim.Keyed(), QByteArray("CQ"));
-    EXPECT_LE(maxQueued, 2);
+    EXPECT_LE(line.maxQueued, 2);
     driver.WKClose();
     EXPECT_TRUE(testsupport::WaitUntil([&] { return !sim.HostOpen(); }));
     sim.HangUp();

@@ -11,16 +11,10 @@
 
 namespace {
 
-QByteArray B(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out.append(char(v));
-    return out;
-}
+using testsupport::Bytes;
 
-const QList<QByteArray> kHandshake = {B({0x00, 0x03}), B({0x00, 0x00}), B({0xFF}), B({0x00, 0x04, 0x55}),
-                                      B({0x00, 0x02})};
+const QList<QByteArray> kHandshake = {Bytes({0x00, 0x03}), Bytes({0x00, 0x00}), Bytes({0xFF}),
+                                      Bytes({0x00, 0x04, 0x55}), Bytes({0x00, 0x02})};
 
 class WinKeyerTest : public ::testing::Test {
 protected:
@@ -53,7 +47,7 @@ protected:
         keyer.WKOpen();
         timers.Advance(TWinKeyer::kSettleMs);
         timers.Advance(TWinKeyer::kCalibrateMs);
-        port.Receive(B({0x55}));
+        port.Receive(Bytes({0x55}));
         port.Receive(QByteArray(1, version));
     }
 
@@ -72,16 +66,16 @@ TEST_F(WinKeyerTest, DefaultOpenWritesHandshakeThenSettingsAndReportsSpeed)
     timers.Advance(TWinKeyer::kSettleMs - 1);
     EXPECT_TRUE(port.Writes.isEmpty());
     timers.Advance(1);
-    EXPECT_EQ(port.Writes, (QList<QByteArray>{B({0x00, 0x03}), B({0x00, 0x00})}));
+    EXPECT_EQ(port.Writes, (QList<QByteArray>{Bytes({0x00, 0x03}), Bytes({0x00, 0x00})}));
     timers.Advance(TWinKeyer::kCalibrateMs);
     EXPECT_EQ(port.Writes.size(), 4) << "calibration end, then the echo test";
-    port.Receive(B({0x55}));
+    port.Receive(Bytes({0x55}));
     EXPECT_EQ(port.Writes.size(), 5);
     EXPECT_FALSE(keyer.Active());
-    port.Receive(B({0x17}));
+    port.Receive(Bytes({0x17}));
 
     QList<QByteArray> expected = kHandshake;
-    expected << B({0x0E, 0x54}) << B({0x05, 0x0A, 0x1E, 0xFF}) << B({0x02, 0x1A}) << B({0x07, 0x15});
+    expected << Bytes({0x0E, 0x54}) << Bytes({0x05, 0x0A, 0x1E, 0xFF}) << Bytes({0x02, 0x1A}) << Bytes({0x07, 0x15});
     EXPECT_EQ(port.Writes, expected);
     EXPECT_TRUE(keyer.Active());
     EXPECT_FALSE(keyer.Opening());
@@ -97,7 +91,7 @@ TEST_F(WinKeyerTest, KeyerWithoutVersionByteStillOpens)
 {
     keyer.WKOpen();
     timers.Advance(TWinKeyer::kSettleMs + TWinKeyer::kCalibrateMs);
-    port.Receive(B({0x55}));
+    port.Receive(Bytes({0x55}));
     timers.Advance(TWinKeyer::kReplyMs);
     EXPECT_TRUE(keyer.Active());
     EXPECT_EQ(port.Writes.size(), 9);
@@ -145,9 +139,9 @@ TEST_F(WinKeyerTest, ModeRegisterFollowsSettings)
         row.set(k);
         k.WKOpen();
         timers.Advance(TWinKeyer::kSettleMs + TWinKeyer::kCalibrateMs);
-        p.Receive(B({0x55, 0x17}));
+        p.Receive(Bytes({0x55, 0x17}));
         ASSERT_GE(p.Writes.size(), 6) << row.name;
-        EXPECT_EQ(p.Writes[5], B({0x0E, row.expected})) << row.name;
+        EXPECT_EQ(p.Writes[5], Bytes({0x0E, row.expected})) << row.name;
     }
 }
 
@@ -157,7 +151,7 @@ TEST_F(WinKeyerTest, CloseClearsStopsSpeedAndLeavesHostMode)
     port.ClearWritten();
     log.clear();
     keyer.WKClose();
-    EXPECT_EQ(port.Writes, (QList<QByteArray>{B({0x0A}), B({0x02, 0x00}), B({0x00, 0x03})}));
+    EXPECT_EQ(port.Writes, (QList<QByteArray>{Bytes({0x0A}), Bytes({0x02, 0x00}), Bytes({0x00, 0x03})}));
     EXPECT_FALSE(port.Connected());
     EXPECT_FALSE(keyer.Active());
     EXPECT_EQ(keyer.Status(), TWKStatus::wksClosed);
@@ -171,8 +165,8 @@ TEST_F(WinKeyerTest, CloseReleasesAKeyHeldDown)
     port.ClearWritten();
     keyer.WKClose();
     ASSERT_GE(port.Writes.size(), 2);
-    EXPECT_EQ(port.Writes[0], B({0x0B, 0x00}));
-    EXPECT_EQ(port.Writes[1], B({0x0A}));
+    EXPECT_EQ(port.Writes[0], Bytes({0x0B, 0x00}));
+    EXPECT_EQ(port.Writes[1], Bytes({0x0A}));
 }
 
 TEST_F(WinKeyerTest, FailedHandshakeFailsTheOpenWithoutRetry)
@@ -182,7 +176,7 @@ TEST_F(WinKeyerTest, FailedHandshakeFailsTheOpenWithoutRetry)
         bool writesFail;
         std::function<void(testsupport::FakeComPort&, testsupport::ManualTimers&)> keyerSide;
     } rows[] = {
-        {"wrong echo", false, [](auto& p, auto&) { p.Receive(B({0x54})); }},
+        {"wrong echo", false, [](auto& p, auto&) { p.Receive(Bytes({0x54})); }},
         {"no echo", false, [](auto&, auto& t) { t.Advance(TWinKeyer::kReplyMs); }},
         {"echo test write fails", true, [](auto&, auto&) {}},
     };
@@ -205,7 +199,7 @@ TEST_F(WinKeyerTest, FailedHandshakeFailsTheOpenWithoutRetry)
         EXPECT_FALSE(speedReported) << row.name;
         const auto writes = p.Writes.size();
         timers.Advance(10 * TWinKeyer::kRetryMs);
-        p.Receive(B({0x55, 0x17}));
+        p.Receive(Bytes({0x55, 0x17}));
         EXPECT_EQ(p.OpenCalls, 1) << row.name << ": only a port that does not open is retried";
         EXPECT_EQ(p.Writes.size(), writes) << row.name;
         EXPECT_FALSE(k.Active()) << row.name;
@@ -224,7 +218,7 @@ TEST_F(WinKeyerTest, PortThatDoesNotOpenIsRetriedUntilTheKeyerAnswers)
     timers.Advance(TWinKeyer::kRetryMs);
     EXPECT_EQ(port.OpenCalls, 3);
     timers.Advance(TWinKeyer::kSettleMs + TWinKeyer::kCalibrateMs);
-    port.Receive(B({0x55, 0x17}));
+    port.Receive(Bytes({0x55, 0x17}));
     EXPECT_TRUE(keyer.Active());
     timers.Advance(10 * TWinKeyer::kRetryMs);
     EXPECT_EQ(port.OpenCalls, 3) << "an open keyer stops the retry";
@@ -249,7 +243,7 @@ TEST_F(WinKeyerTest, CloseDuringHandshakeAbandonsIt)
     EXPECT_FALSE(port.Connected());
     const int writes = int(port.Writes.size());
     timers.Advance(10 * TWinKeyer::kRetryMs);
-    port.Receive(B({0x55, 0x17}));
+    port.Receive(Bytes({0x55, 0x17}));
     EXPECT_EQ(port.Writes.size(), writes);
     EXPECT_FALSE(keyer.Active());
     EXPECT_EQ(keyer.Status(), TWKStatus::wksClosed);
@@ -272,20 +266,20 @@ TEST_F(WinKeyerTest, ReceivedBytesAreClassified)
         QByteArray bytes;
         QStringList events; // after the "rx" line
     } rows[] = {
-        {B({0xC4}), {"busy 1"}},
-        {B({0xC6}), {"breakin 1"}}, // break-in forces busy off
-        {B({0xC1}), {"xoff 1"}},
-        {B({0xC8}), {"keydown 1"}},
-        {B({0xD0}), {"wait 1"}},
-        {B({0xC4, 0xC0}), {"busy 1", "busy 0"}},
+        {Bytes({0xC4}), {"busy 1"}},
+        {Bytes({0xC6}), {"breakin 1"}}, // break-in forces busy off
+        {Bytes({0xC1}), {"xoff 1"}},
+        {Bytes({0xC8}), {"keydown 1"}},
+        {Bytes({0xD0}), {"wait 1"}},
+        {Bytes({0xC4, 0xC0}), {"busy 1", "busy 0"}},
         // minimum 10 + 5; a turn of the pot is announced to the far side
-        {B({0x85}), {"pot 15", "speed"}},
-        {B({0xBF}), {"pot 73", "speed"}},
+        {Bytes({0x85}), {"pot 15", "speed"}},
+        {Bytes({0xBF}), {"pot 73", "speed"}},
         {QByteArray("A"), {"char A"}},
         {QByteArray(" ,/9Z"), {"char  ", "char ,", "char /", "char 9", "char Z"}},
         // prosign signs are echoed as keyed too
         {QByteArray("!+#"), {"char !", "char +", "char #"}},
-        {B({0x1F, 0x5B, 0x61, 0x0D}), {}},
+        {Bytes({0x1F, 0x5B, 0x61, 0x0D}), {}},
     };
     for (const Row& row : rows) {
         testsupport::FakeComPort p;
@@ -303,7 +297,7 @@ TEST_F(WinKeyerTest, ReceivedBytesAreClassified)
         k.OnSpeed = [&](uint8_t, uint8_t, uint8_t, uint8_t) { got << QStringLiteral("speed"); };
         k.WKOpen();
         timers.Advance(TWinKeyer::kSettleMs + TWinKeyer::kCalibrateMs);
-        p.Receive(B({0x55, 0x17}));
+        p.Receive(Bytes({0x55, 0x17}));
         ASSERT_TRUE(k.Active());
         p.ClearWritten();
         p.Receive(row.bytes);
@@ -316,7 +310,7 @@ TEST_F(WinKeyerTest, ReceivedBytesAreClassified)
 TEST_F(WinKeyerTest, BreakInReportsBusyFalse)
 {
     OpenWithKeyer();
-    port.Receive(B({0xC6}));
+    port.Receive(Bytes({0xC6}));
     EXPECT_TRUE(keyer.WinKeyStatus().BreakIn);
     EXPECT_FALSE(keyer.WinKeyStatus().Busy);
 }
@@ -336,7 +330,7 @@ TEST_F(WinKeyerTest, TextIsPacedByTheKeyersEchoes)
     keyer.WKSend(QStringLiteral("tu"));
     port.ClearWritten();
     log.clear();
-    port.Receive(B({0xC4}));
+    port.Receive(Bytes({0xC4}));
     port.Receive("T");
     EXPECT_EQ(port.Writes, (QList<QByteArray>{"U"}));
     EXPECT_EQ(log, (QStringList{"rx c4", "busy 1", "rx 54", "char T"}));
@@ -345,22 +339,22 @@ TEST_F(WinKeyerTest, TextIsPacedByTheKeyersEchoes)
 TEST_F(WinKeyerTest, XOffHoldsTheBufferUntilCleared)
 {
     OpenWithKeyer();
-    port.Receive(B({0xC1}));
+    port.Receive(Bytes({0xC1}));
     port.ClearWritten();
     keyer.WKSend(QStringLiteral("ab"));
     keyer.WKSendChar(u'c');
     EXPECT_TRUE(port.Writes.isEmpty());
     EXPECT_EQ(keyer.TXBufferCount(), 3);
-    port.Receive(B({0xC1}));
+    port.Receive(Bytes({0xC1}));
     EXPECT_TRUE(port.Writes.isEmpty()) << "still XOFF";
-    port.Receive(B({0xC0}));
+    port.Receive(Bytes({0xC0}));
     EXPECT_EQ(port.Writes, (QList<QByteArray>{"A"}));
 }
 
 TEST_F(WinKeyerTest, TransmitBufferHoldsAtMost1024)
 {
     OpenWithKeyer();
-    port.Receive(B({0xC1}));
+    port.Receive(Bytes({0xC1}));
     port.ClearWritten();
     keyer.WKSend(QString(2000, u'e'));
     EXPECT_EQ(keyer.TXBufferCount(), 1024);
@@ -368,7 +362,7 @@ TEST_F(WinKeyerTest, TransmitBufferHoldsAtMost1024)
     keyer.WKSend(QStringLiteral("x"));
     EXPECT_EQ(keyer.TXBufferCount(), 1024);
     EXPECT_TRUE(port.Writes.isEmpty());
-    port.Receive(B({0xC0}));
+    port.Receive(Bytes({0xC0}));
     EXPECT_EQ(port.Writes, (QList<QByteArray>{"E"}));
     EXPECT_EQ(keyer.TXBufferCount(), 1023);
     keyer.WKClear();
@@ -382,7 +376,7 @@ TEST_F(WinKeyerTest, SpeedIsClampedAndSent)
     log.clear();
     keyer.SetSpeed(50);
     EXPECT_EQ(keyer.Speed(), 40);
-    EXPECT_EQ(port.Writes, (QList<QByteArray>{B({0x02, 40})}));
+    EXPECT_EQ(port.Writes, (QList<QByteArray>{Bytes({0x02, 40})}));
     EXPECT_EQ(log, (QStringList{"speed 10 40 40 26", "wkspeed 10 40 40 26"}));
     keyer.SetSpeed(3);
     EXPECT_EQ(keyer.Speed(), 10);
@@ -402,10 +396,10 @@ TEST_F(WinKeyerTest, PotAsSpeedSourceSendsZeroAndFollowsThePot)
 {
     keyer.SetSynchronizeSpeed(2);
     OpenWithKeyer();
-    EXPECT_EQ(port.Writes[7], B({0x02, 0x00}));
+    EXPECT_EQ(port.Writes[7], Bytes({0x02, 0x00}));
     port.ClearWritten();
     log.clear();
-    port.Receive(B({0x8F})); // pot at 10 + 15
+    port.Receive(Bytes({0x8F})); // pot at 10 + 15
     EXPECT_EQ(keyer.SpeedPot(), 25);
     EXPECT_EQ(keyer.Speed(), 25);
     EXPECT_TRUE(port.Writes.isEmpty());
@@ -424,13 +418,13 @@ TEST_F(WinKeyerTest, ReportedValueFlagIsOneShot)
     EXPECT_TRUE(port.Writes.isEmpty());
     EXPECT_EQ(log, (QStringList{"wkspeed 10 30 40 26"}));
     keyer.SetSpeed(31);
-    EXPECT_EQ(port.Writes, (QList<QByteArray>{B({0x02, 31})}));
+    EXPECT_EQ(port.Writes, (QList<QByteArray>{Bytes({0x02, 31})}));
     EXPECT_TRUE(log.contains("speed 10 31 40 26"));
     // A batch end clears it too.
-    port.Receive(B({0xC0}));
+    port.Receive(Bytes({0xC0}));
     port.ClearWritten();
     keyer.SetSpeed(32);
-    EXPECT_EQ(port.Writes, (QList<QByteArray>{B({0x02, 32})}));
+    EXPECT_EQ(port.Writes, (QList<QByteArray>{Bytes({0x02, 32})}));
 }
 
 TEST_F(WinKeyerTest, RemoteClientDoesNoSerialIO)

@@ -26,12 +26,7 @@ protected:
     DMServerTest()
     {
         station.SetRole(TApplicationType::isLocalAndRemoteServer);
-        server.ListenAddress = QHostAddress::LocalHost;
-        server.ListenOnFreePort = true;
-        server.SetHostname(QStringLiteral("Station1"));
-        server.SetPort(7300);
-        server.Users() = QStringList{"DL1ABC", "DL2XYZ"};
-        server.SetPassword(QStringLiteral("secret"));
+        remotetest::ServeOnLoopback(server);
         server.OnRemoteConnect = [this](const QString& a, const QString& b, const QString& c) {
             events << a + u'/' + b + u'/' + c;
         };

@@ -20,52 +20,73 @@ struct Figures {
     double playedShare = 0; // of the simulated time that had audio
 };
 
-// PCM8 mono at 8000 bytes a second, 10 ms blocks.
+// The receiving end: PCM8 mono at 8000 bytes a second in 10 ms blocks, the
+// device played a millisecond's worth at a time.
+class ReceivingEnd {
+public:
+    static constexpr int kBytesPerMs = 8;
+    static constexpr int kBlockBytes = 80;
+
+    explicit ReceivingEnd(uint16_t LimitOverrun)
+    {
+        audio.AudioComponent = TAudioComponentType::actWaveOut;
+        audio.Prepare();
+        audio.Codec().SetCodec(TCodec::PCM8);
+        audio.Codec().SetBitsPerSample(8);
+        audio.Codec().SetChannels(1);
+        audio.SetLimitOverrun(LimitOverrun);
+        audio.Open();
+        QCoreApplication::processEvents();
+        device = devices.Outs.at(0);
+    }
+    // One block off the link.
+    void Receive() { audio.Play(reinterpret_cast<const uint8_t*>(block.constData()), kBlockBytes); }
+    // One millisecond of the device; false while it waits to fill up.
+    bool Tick()
+    {
+        if (!running && device->BytesFree() == 0)
+            running = true;
+        if (running) {
+            if (device->BytesQueued() < kBytesPerMs)
+                running = false;
+            device->Drain(kBytesPerMs);
+        }
+        return running;
+    }
+
+    testsupport::FakeWaveDevices devices;
+    TRAAudio audio;
+    testsupport::FakeWaveOut* device = nullptr;
+
+private:
+    const QByteArray block = QByteArray(kBlockBytes, '\x80');
+    bool running = false;
+};
+
 Figures SimulateAMinute(uint16_t LimitOverrun)
 {
-    constexpr int kBytesPerMs = 8;
-    constexpr int kBlockBytes = 80;
     constexpr int kMinute = 60000;
     constexpr int kWarmUp = 5000;
     constexpr double kSenderFast = 1.01;  // the sender's clock
     constexpr int kStallEvery = 2000, kStall = 80;
 
-    testsupport::FakeWaveDevices devices;
-    TRAAudio audio;
-    audio.AudioComponent = TAudioComponentType::actWaveOut;
-    audio.Prepare();
-    audio.Codec().SetCodec(TCodec::PCM8);
-    audio.Codec().SetBitsPerSample(8);
-    audio.Codec().SetChannels(1);
-    audio.SetLimitOverrun(LimitOverrun);
-    audio.Open();
-    QCoreApplication::processEvents();
-    testsupport::FakeWaveOut& device = *devices.Outs.at(0);
-    const TRAWaveOut& wave = *audio.WaveOut();
+    ReceivingEnd end(LimitOverrun);
+    const TRAWaveOut& wave = *end.audio.WaveOut();
 
     Figures f;
-    const QByteArray block(kBlockBytes, '\x80');
     int sent = 0;
-    bool running = false;
     for (int ms = 0; ms < kMinute; ++ms) {
         // Blocks made by now; a stall holds them back and lets them go at once.
         const bool stalled = ms % kStallEvery >= kStallEvery - kStall;
         const int made = int(ms * kSenderFast / 10);
         for (; !stalled && sent < made; ++sent)
-            audio.Play(reinterpret_cast<const uint8_t*>(block.constData()), kBlockBytes);
-        // The device plays a millisecond's worth, or waits until it is full.
-        if (!running && device.BytesFree() == 0)
-            running = true;
-        if (running) {
-            if (device.BytesQueued() < kBytesPerMs)
-                running = false;
-            device.Drain(kBytesPerMs);
-        }
+            end.Receive();
+        end.Tick();
         if (ms >= kWarmUp)
             f.worstMs = std::max(f.worstMs, wave.QueuedMilliseconds());
     }
     f.lastMs = wave.QueuedMilliseconds();
-    f.playedShare = double(device.Played.size()) / (kMinute * kBytesPerMs);
+    f.playedShare = double(end.device->Played.size()) / (kMinute * ReceivingEnd::kBytesPerMs);
     return f;
 }
 
@@ -96,47 +117,27 @@ struct StallFigures {
 
 StallFigures SimulateStalls(uint16_t LimitOverrun, int StallEvery, int Stall)
 {
-    constexpr int kBytesPerMs = 8;
-    constexpr int kBlockBytes = 80;
     constexpr int kRun = 30000;
     constexpr int kWarmUp = 3000;
 
-    testsupport::FakeWaveDevices devices;
-    TRAAudio audio;
-    audio.AudioComponent = TAudioComponentType::actWaveOut;
-    audio.Prepare();
-    audio.Codec().SetCodec(TCodec::PCM8);
-    audio.Codec().SetBitsPerSample(8);
-    audio.Codec().SetChannels(1);
-    audio.SetLimitOverrun(LimitOverrun);
-    audio.Open();
-    QCoreApplication::processEvents();
-    testsupport::FakeWaveOut& device = *devices.Outs.at(0);
+    ReceivingEnd end(LimitOverrun);
+    testsupport::FakeWaveOut& device = *end.device;
     const std::function<void()> feed = device.OnBytesFree;
 
     StallFigures f;
-    const QByteArray block(kBlockBytes, '\x80');
     int sent = 0;
-    bool running = false;
     for (int ms = 0; ms < kRun; ++ms) {
         const bool stalled = ms % StallEvery >= StallEvery - Stall;
         // A stalled program leaves the device to itself.
         device.OnBytesFree = stalled ? nullptr : feed;
         for (const int made = ms / 10; !stalled && sent < made; ++sent)
-            audio.Play(reinterpret_cast<const uint8_t*>(block.constData()), kBlockBytes);
-        if (!running && device.BytesFree() == 0)
-            running = true;
-        if (running) {
-            if (device.BytesQueued() < kBytesPerMs)
-                running = false;
-            device.Drain(kBytesPerMs);
-        }
-        if (!running && ms >= kWarmUp)
+            end.Receive();
+        if (!end.Tick() && ms >= kWarmUp)
             ++f.dryMs;
     }
     device.OnBytesFree = feed;
-    f.dropped = audio.WaveOut()->Tally().Dropped;
-    f.taken = audio.WaveOut()->Tally().Taken;
+    f.dropped = end.audio.WaveOut()->Tally().Dropped;
+    f.taken = end.audio.WaveOut()->Tally().Taken;
     return f;
 }
 

@@ -1,10 +1,11 @@
-// Pieces the remote-control tests share: a raw line client on a QTcpSocket
-// and a station in memory (settings, radio module on a fake port) for the
-// server to work on.
+// Pieces the remote-control tests share: a raw line client on a QTcpSocket,
+// a station in memory (settings, radio module on a fake port) for the
+// server to work on, and the server's own settings for a test.
 #pragma once
 
 #include "core/modules/DataModuleFT2K.h"
 #include "core/modules/DataModuleIni.h"
+#include "remote/DMServer.h"
 #include "remote/RemoteProtocol.h"
 #include "tests/support/FakeComPort.h"
 #include "tests/support/Pty.h"
@@ -44,6 +45,15 @@ public:
         return WaitUntil([&] { return Lines.contains(line); });
     }
     bool WaitClosed() { return WaitUntil([&] { return Closed; }); }
+    // The lines received of one family ('W' the keyer's, 'R' the RTTY's).
+    QStringList LinesStartingWith(QChar kind) const
+    {
+        QStringList out;
+        for (const QString& l : Lines)
+            if (l.startsWith(kind))
+                out << l;
+        return out;
+    }
     // Lets the loop run until the server has answered everything sent so
     // far: a marker line (echoed once logged in) comes back.
     bool Sync()
@@ -96,5 +106,18 @@ public:
     testsupport::FakeComPort* Port = nullptr;
     std::unique_ptr<TDMFT2K> FT2K;
 };
+
+// Sets a control server to listen on 127.0.0.1, on a free port, as
+// "Station1" for the users given, each with the password "secret". The
+// role stays the test's to choose.
+inline void ServeOnLoopback(TDMServer& server, const QStringList& users = {QStringLiteral("DL1ABC"), QStringLiteral("DL2XYZ")})
+{
+    server.ListenAddress = QHostAddress::LocalHost;
+    server.ListenOnFreePort = true;
+    server.SetHostname(QStringLiteral("Station1"));
+    server.SetPort(7300);
+    server.Users() = users;
+    server.SetPassword(QStringLiteral("secret"));
+}
 
 } // namespace remotetest

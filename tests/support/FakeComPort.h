@@ -9,8 +9,19 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 
 namespace testsupport {
+
+// Bytes given as numbers, {0x55, 0x17}, the way a device's answers are
+// written down.
+inline QByteArray Bytes(std::initializer_list<int> values)
+{
+    QByteArray out;
+    for (int v : values)
+        out.append(char(v));
+    return out;
+}
 
 class FakeComPort : public platform::TComPort {
 public:

@@ -1,7 +1,8 @@
-// Recording stand-ins for the partners of the remote-control lines (keyer,
-// CW buffer, voice keyer, RTTY engine). Each call is logged as one text,
-// "SetSpeed 30", in order, so a test compares what the link asked for; the
-// values the login lines read are plain fields a test sets.
+// Recording stand-ins for the partners of the remote-control lines (server
+// and client links, keyer, CW buffer, voice keyer, RTTY engine). Each call
+// is logged as one text, "SetSpeed 30", in order, so a test compares what
+// the link asked for; the values the login lines read are plain fields a
+// test sets.
 #pragma once
 
 #include "core/DataModuleNeighbours.h"
@@ -54,6 +55,23 @@ public:
     void Open() override {}
     void Close() override {}
     void ServerBroadcastMessage(const QString& Line) override { Lines << Line; }
+    QStringList Lines;
+};
+
+// A client link that keeps every line a module sends. Lines sent on the
+// client's own road (only while logged in) are marked "(client) ", so a test
+// sees which road a line took.
+class RecordingClient final : public IDMClient {
+public:
+    void IniRead() override {}
+    void IniWrite() override {}
+    void Update() override {}
+    void Close() override {}
+    void Send(const QString& Line) override { Lines << Line; }
+    void RemoteClientSend(const QString& Line) override { Lines << QStringLiteral("(client) ") + Line; }
+    void SetClientConnectActionEnabled(bool) override {}
+    int32_t ActiveRemoteBase() const override { return -1; }
+    TRemoteBaseParameter GetRemoteBase(int32_t) const override { return {}; }
     QStringList Lines;
 };
 
