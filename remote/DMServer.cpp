@@ -260,20 +260,12 @@ TSimpleClient* TDMServer::Find(QTcpSocket* Socket) const
     return nullptr;
 }
 
-int TDMServer::WaitingForLogin() const
-{
-    return int(std::count_if(FClients.begin(), FClients.end(),
-                             [](const auto& c) { return !c->LoginOK && !c->Closing; }));
-}
-
 void TDMServer::RemoteServerConnect(QTcpSocket* Socket)
 {
-    if (WaitingForLogin() >= kMaxWaitingForLogin) {
-        const auto oldest = std::find_if(FClients.begin(), FClients.end(),
-                                         [](const auto& c) { return !c->LoginOK && !c->Closing; });
-        Report(**oldest, QStringLiteral("Dropped"),
-               QStringLiteral("too many connections waiting for login: the oldest closed"));
-        DropWaiting(oldest->get());
+    TWaitingConnections& waiting = TWaitingConnections::Instance();
+    if (waiting.Count(this) >= TWaitingConnections::kMaxPerServer) {
+        FTally->Count(QStringLiteral("Dropped"), QStringLiteral("too many connections waiting for login: the oldest closed"));
+        waiting.CloseOldest(this);
     }
     auto client = std::make_unique<TSimpleClient>();
     client->Connected = platform::CurrentLocal();
@@ -282,8 +274,8 @@ void TDMServer::RemoteServerConnect(QTcpSocket* Socket)
     client->Thread = Socket;
     TSimpleClient& c = *client;
     FClients.push_back(std::move(client));
-    c.WaitingId = TWaitingConnections::Instance().Add(this, [this, &c] { DropWaiting(&c); });
-    if (TWaitingConnections::Instance().KeepSpareDescriptors(this, c.WaitingId))
+    c.WaitingId = waiting.Add(this, [this, &c] { DropWaiting(&c); });
+    if (waiting.KeepSpareDescriptors(this, c.WaitingId))
         Report(c, QStringLiteral("Dropped"),
                QStringLiteral("few descriptors left: the oldest connection waiting for login closed"));
     // A client sending faster than its lines are handled is slowed by TCP
@@ -311,7 +303,7 @@ void TDMServer::AcceptError()
         return;
     Report(TSimpleClient(), QStringLiteral("Error"),
            QStringLiteral("cannot accept a connection: %1").arg(FRemoteServer->errorString()));
-    RecoverFromAcceptError(*FRemoteServer, this, kAcceptRetryMs);
+    RecoverFromAcceptError(*FRemoteServer, this);
 }
 
 void TDMServer::Report(const TSimpleClient& Client, const QString& Event, const QString& Msg)

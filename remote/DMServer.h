@@ -64,11 +64,6 @@ using TRemoteConnectEvent = std::function<void(const QString& Connected, const Q
 class TDMServer : public IDMServer, public IMainRemoteServer {
 public:
     static constexpr int kLoginTimeoutSeconds = 60;
-    // Expected load: 50 clients logging in at the same instant. One more
-    // closes the oldest waiting, so idle connections cannot lock users out.
-    static constexpr int kMaxWaitingForLogin = 128;
-    // Accepting again after a failed accept when nothing could be closed.
-    static constexpr int kAcceptRetryMs = 250;
     // How long a closed connection's last lines may take to leave.
     static constexpr int kCloseGraceMs = 5000;
     // A client that reads nothing is cut off rather than held in memory.
@@ -178,7 +173,6 @@ private:
     void LoginTimerTimer();
     TSimpleClient* Find(QTcpSocket* Socket) const;
     TFTCATInterface& Engine() const;
-    int WaitingForLogin() const;
     void WriteAutostart() const;
 
     std::vector<std::unique_ptr<TSimpleClient>> FClients;

@@ -25,6 +25,11 @@ uint64_t TWaitingConnections::Add(const void* Server, TCloser Close)
 
 void TWaitingConnections::Remove(uint64_t Id) { FWaiting.erase(Id); }
 
+int TWaitingConnections::Count(const void* Server) const
+{
+    return int(std::count_if(FWaiting.begin(), FWaiting.end(), [&](const auto& e) { return e.second.Server == Server; }));
+}
+
 bool TWaitingConnections::CloseOldest(const void* Server, uint64_t Except)
 {
     auto it = std::find_if(FWaiting.begin(), FWaiting.end(),
@@ -71,13 +76,13 @@ bool TWaitingConnections::KeepSpareDescriptors(const void* Server, uint64_t Id)
     return closed;
 }
 
-void RecoverFromAcceptError(QTcpServer& Server, const void* Owner, int RetryMs)
+void RecoverFromAcceptError(QTcpServer& Server, const void* Owner)
 {
     pollfd listening{int(Server.socketDescriptor()), POLLIN, 0};
     const bool waiting = ::poll(&listening, 1, 0) == 1 && (listening.revents & POLLIN);
     const bool room = waiting && TWaitingConnections::Instance().CloseOldest(Owner);
     QPointer<QTcpServer> server = &Server;
-    QTimer::singleShot(waiting && !room ? RetryMs : 0, &Server, [server] {
+    QTimer::singleShot(waiting && !room ? kAcceptRetryMs : 0, &Server, [server] {
         if (server && server->isListening())
             server->resumeAccepting();
     });

@@ -45,7 +45,12 @@ public:
     // start to fail.
     bool KeepSpareDescriptors(const void* Server, uint64_t Id);
     static constexpr int kSpareDescriptors = 32;
+    // Each server keeps at most this many waiting (expected: 50 clients
+    // logging in at the same instant). One more closes its oldest, so idle
+    // connections cannot lock users out.
+    static constexpr int kMaxPerServer = 128;
     size_t Count() const { return FWaiting.size(); }
+    int Count(const void* Server) const;
 
 private:
     struct TEntry {
@@ -58,10 +63,12 @@ private:
 
 // After a failed accept (Qt has stopped accepting): when a connection really
 // waits in the system's queue, the oldest waiting connection (Owner's first)
-// makes room; accepting resumes either way, after RetryMs when a connection
-// waits and nothing could be closed. Linux also fails an accept on an empty
-// queue once no descriptor is left, which must not cost anybody a place.
-void RecoverFromAcceptError(QTcpServer& Server, const void* Owner, int RetryMs);
+// makes room; accepting resumes either way, after kAcceptRetryMs when a
+// connection waits and nothing could be closed. Linux also fails an accept
+// on an empty queue once no descriptor is left, which must not cost anybody
+// a place.
+inline constexpr int kAcceptRetryMs = 250;
+void RecoverFromAcceptError(QTcpServer& Server, const void* Owner);
 
 // The first event of a kind goes to the log at once; more of the same kind
 // are counted and go as one line with their count at the end of each

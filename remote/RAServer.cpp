@@ -114,7 +114,7 @@ void TRAServerNetwork::AcceptError()
     if (!FServer)
         return;
     Log(QStringLiteral("Error"), QStringLiteral("audio port: cannot accept a connection: %1").arg(FServer->errorString()));
-    RecoverFromAcceptError(*FServer, this, kAcceptRetryMs);
+    RecoverFromAcceptError(*FServer, this);
 }
 
 TRAServerNetwork::~TRAServerNetwork()
@@ -272,10 +272,10 @@ void TRAServerNetwork::Connected()
     while (FServer && FServer->hasPendingConnections()) {
         QTcpSocket* socket = FServer->nextPendingConnection();
         socket->setParent(nullptr);
-        const auto waiting = [](const auto& c) { return !c->IsAuthenticated && !c->Closing; };
-        if (std::count_if(FClientInfos.begin(), FClientInfos.end(), waiting) >= kMaxWaitingForLogin) {
+        TWaitingConnections& waiting = TWaitingConnections::Instance();
+        if (waiting.Count(this) >= TWaitingConnections::kMaxPerServer) {
             Log(QStringLiteral("Dropped"), QStringLiteral("too many audio links waiting for login: the oldest closed"));
-            DropWaiting(**std::find_if(FClientInfos.begin(), FClientInfos.end(), waiting));
+            waiting.CloseOldest(this);
         }
         auto info = std::make_unique<TClientInfo>();
         info->PeerThread = socket;
@@ -293,8 +293,8 @@ void TRAServerNetwork::Connected()
         if (OnConnect)
             OnConnect(*client);
         FClientInfos.push_back(std::move(info));
-        client->WaitingId = TWaitingConnections::Instance().Add(this, [this, client] { DropWaiting(*client); });
-        if (TWaitingConnections::Instance().KeepSpareDescriptors(this, client->WaitingId))
+        client->WaitingId = waiting.Add(this, [this, client] { DropWaiting(*client); });
+        if (waiting.KeepSpareDescriptors(this, client->WaitingId))
             Log(QStringLiteral("Dropped"), QStringLiteral("few descriptors left: the oldest link waiting for login closed"));
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
             if (TClientInfo* c = Find(socket))

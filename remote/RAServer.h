@@ -69,10 +69,6 @@ struct TClientInfo {
 class TRAServerNetwork {
 public:
     static constexpr int kLoginTimeoutMs = 15000;
-    // One more closes the oldest waiting, so idle links cannot lock users out.
-    static constexpr int kMaxWaitingForLogin = 128;
-    // Accepting again after a failed accept when nothing could be closed.
-    static constexpr int kAcceptRetryMs = 250;
     // A connection this far behind misses audio instead of growing memory.
     static constexpr qint64 kMaxPendingOutput = 256 * 1024;
 

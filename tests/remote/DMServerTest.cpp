@@ -494,7 +494,7 @@ TEST_F(DMServerTest, AtTheWaitingCapTheOldestGoesAndARealUserGetsIn)
     Open();
     std::vector<std::unique_ptr<RawClient>> idle;
     // In groups, so the system's backlog of connections never overflows.
-    while (int(idle.size()) < TDMServer::kMaxWaitingForLogin) {
+    while (int(idle.size()) < TWaitingConnections::kMaxPerServer) {
         for (int i = 0; i < 32; ++i)
             idle.push_back(std::make_unique<RawClient>(server.ListeningPort()));
         ASSERT_TRUE(WaitUntil([&] { return server.Clients().size() == idle.size(); }));
@@ -504,7 +504,7 @@ TEST_F(DMServerTest, AtTheWaitingCapTheOldestGoesAndARealUserGetsIn)
     ASSERT_TRUE(user.LogIn("DL1ABC", "secret"));
     ASSERT_TRUE(idle[0]->WaitClosed());
     EXPECT_FALSE(idle[1]->Closed);
-    EXPECT_EQ(int(server.Clients().size()), TDMServer::kMaxWaitingForLogin);
+    EXPECT_EQ(int(server.Clients().size()), TWaitingConnections::kMaxPerServer);
 
     // The user's login freed a place; three more idle ones take it and push
     // out the next two. The log hears of the first drop at once and of the

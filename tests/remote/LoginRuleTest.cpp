@@ -136,7 +136,7 @@ TEST_F(LoginRuleTest, AtTheAudioWaitingCapTheOldestGoesAndARealUserGetsIn)
     const quint16 port = audio->RAServer().ServerSocket().ListeningPort();
     const auto records = [&] { return audio->RAServer().ServerSocket().Clients().size(); };
     std::vector<std::unique_ptr<AudioClient>> idle;
-    while (int(idle.size()) < TRAServerNetwork::kMaxWaitingForLogin) {
+    while (int(idle.size()) < TWaitingConnections::kMaxPerServer) {
         for (int i = 0; i < 32; ++i)
             idle.push_back(std::make_unique<AudioClient>(port));
         ASSERT_TRUE(WaitUntil([&] { return records() == idle.size(); }));
