@@ -344,8 +344,9 @@ void TServerMainForm::FormCreate()
     // 13.
     FLog.Open(DM().UserDataFolder());
     FLog.Write(QStringLiteral("Start"), QString(), QString());
-    for (const QString& msg : std::exchange(FPendingErrors, {}))
-        FLog.Write(QStringLiteral("Error"), QString(), msg);
+    FLogStarted = true;
+    for (const auto& [event, user, message] : std::exchange(FEarlyLines, {}))
+        FLog.Write(event, user, message);
     // 14.
     PanelUsers->setFocus();
 }
@@ -445,10 +446,7 @@ void TServerMainForm::LogError(const QString& What, int Port, const QString& Why
     const QString msg = QStringLiteral("%1 port %2: %3").arg(What).arg(Port).arg(Why);
     std::fprintf(stderr, "MavrotelServer: %s\n", qUtf8Printable(msg));
     // At creation the log opens after the devices; it gets them after "Start".
-    if (FLog.IsOpen())
-        FLog.Write(QStringLiteral("Error"), QString(), msg);
-    else
-        FPendingErrors.append(msg);
+    LogEvent(QStringLiteral("Error"), QString(), msg);
 }
 
 void TServerMainForm::OpenDevices()
@@ -682,10 +680,7 @@ void TServerMainForm::SettingsActionExecute()
     };
     devices.OnReport = [this](const QString& Text) {
         for (const QString& line : Text.split('\n'))
-            if (FLog.IsOpen())
-                FLog.Write(QStringLiteral("Error"), QString(), line);
-            else
-                FPendingErrors.append(line);
+            LogEvent(QStringLiteral("Error"), QString(), line);
     };
     devices.CW = dynamic_cast<TDMCW*>(FModules.CW);
     devices.Role = [] { return TApplicationType::isRemoteServer; };
@@ -797,10 +792,7 @@ void TServerMainForm::DoPTTError(const QString& Text)
 {
     AudioShape->SetBrushColor(kOrange);
     PanelAudio->setToolTip(Text);
-    if (FLog.IsOpen())
-        FLog.Write(QStringLiteral("Error"), QString(), Text);
-    else
-        FPendingErrors.append(Text);
+    LogEvent(QStringLiteral("Error"), QString(), Text);
 }
 
 void TServerMainForm::DoAudioServerActive(bool Active)
@@ -923,6 +915,14 @@ void TServerMainForm::DoClientList(bool, const QString&, bool, const QString& Ms
 void TServerMainForm::DoRemoteConnect(const QString& Event, const QString& Call, const QString& Message)
 {
     FLog.Write(Event, Call, Message);
+}
+
+void TServerMainForm::LogEvent(const QString& Event, const QString& User, const QString& Message)
+{
+    if (FLogStarted)
+        FLog.Write(Event, User, Message);
+    else
+        FEarlyLines.push_back({Event, User, Message});
 }
 
 int TServerMainForm::TrayIndexFor(bool ServerActive, bool UsersConnected)

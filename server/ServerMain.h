@@ -20,6 +20,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -120,6 +121,9 @@ public:
     int UpdateWindowHeight();
     int TrayIconIndex() const { return FTrayIndex; }
     TServerLog& Log() { return FLog; }
+    // One line of the event log. Lines from before the log opened wait for
+    // it and follow "Start".
+    void LogEvent(const QString& Event, const QString& User, const QString& Message);
 
     // "#,#" in the locale, less its last digit (tens of hertz); groups are
     // separated also where the locale leaves them out.
@@ -210,7 +214,8 @@ private:
     bool FClosed = false;
     int FTrayIndex = 0;
     std::array<QIcon, 3> FTrayPictures;
-    QStringList FPendingErrors;
+    bool FLogStarted = false;
+    std::vector<std::array<QString, 3>> FEarlyLines;
     std::unique_ptr<TCallbackForm> FCallbackForm;
     std::unique_ptr<TRadioCommandSink> FCommandSink;
     std::unique_ptr<platform::TBusyCursor> FPowerOnWait;

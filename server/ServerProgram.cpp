@@ -76,15 +76,11 @@ TServerProgram::TServerProgram()
     };
     FMainForm->ProgramFolder = QCoreApplication::applicationDirPath();
     // The audio server's lines; those of the start come once the log is open.
-    FDMAudioServer->RAServer().OnLog = [this](const QString& Event, const QString& User, const QString& Message) {
-        if (FMainForm->Log().IsOpen())
-            FMainForm->Log().Write(Event, User, Message);
-        else
-            FEarlyLog.push_back({Event, User, Message});
+    FDMAudioServer->RAServer().OnLog = [form = FMainForm.get()](const QString& Event, const QString& User,
+                                                                const QString& Message) {
+        form->LogEvent(Event, User, Message);
     };
     FMainForm->FormCreate();
-    for (const auto& [event, user, message] : std::exchange(FEarlyLog, {}))
-        FMainForm->Log().Write(event, user, message);
     if (FDMServer->Password().isEmpty())
         FMainForm->Log().Write(QStringLiteral("Warning"), QString(), TDMServer::kNoPasswordNote);
 }

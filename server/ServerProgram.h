@@ -47,6 +47,4 @@ private:
     std::unique_ptr<TDMAudioServer> FDMAudioServer;
     std::unique_ptr<TDM> FDM;
     std::unique_ptr<TServerMainForm> FMainForm;
-    // Event-log lines from before the log opened.
-    std::vector<std::array<QString, 3>> FEarlyLog;
 };

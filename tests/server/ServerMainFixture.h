@@ -154,7 +154,8 @@ public:
         ini.reset();
     }
 
-    void Create()
+    // Before, when given, runs on the window before its creation steps.
+    void Create(const std::function<void(TServerMainForm&)>& Before = {})
     {
         TServerModules m;
         m.FT2K = ft2k.get();
@@ -164,6 +165,8 @@ public:
         m.AudioServer = &audio;
         m.RTTY = &rtty;
         form = std::make_unique<TServerMainForm>(m);
+        if (Before)
+            Before(*form);
         form->FormCreate();
     }
 

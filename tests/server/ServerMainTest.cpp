@@ -82,6 +82,27 @@ TEST(ServerMainTest, AServerThatCannotListenIsLoggedWithItsPortAndReason)
     EXPECT_EQ(f.journal.count("Audio.Open"), 1);
 }
 
+// The audio server logs through the window from the moment it exists; the
+// log file opens later, in the window's creation. Its early lines and the
+// window's own early errors follow "Start" in the order they came.
+TEST(ServerMainTest, LinesFromBeforeTheLogOpenedFollowStartInTheirOrder)
+{
+    QTcpServer taken;
+    ASSERT_TRUE(taken.listen(QHostAddress::LocalHost, 0));
+    const QByteArray port = QByteArray::number(taken.serverPort());
+    ServerMainFixture f("[Server]\nHostname=station\nPort=" + port + "\n", false);
+    f.server->ListenOnFreePort = false;
+    f.Create([](TServerMainForm& form) { form.LogEvent("Refused", "", "audio login refused"); });
+    f.form->LogEvent("Connect", "", "audio link");
+    const QList<QByteArray> lines = f.ReadFile(f.LogFile()).split('\n');
+    QStringList events;
+    for (const QByteArray& l : lines)
+        for (const char* e : {" Start ", " Refused ", " Error ", " Connect "})
+            if (l.contains(e))
+                events << QString(e).trimmed();
+    EXPECT_EQ(events, QStringList({"Start", "Refused", "Error", "Connect"}));
+}
+
 TEST(ServerMainTest, WithoutATrayMinimisingNeverHidesTheWindow)
 {
     ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable()); // offscreen
