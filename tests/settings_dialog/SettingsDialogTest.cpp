@@ -493,8 +493,9 @@ TEST_P(ApplyScenarioTest, ReopensOnlyWhatChanged)
     EXPECT_EQ(devices->Calls, s.calls) << s.name;
     EXPECT_EQ(dlg.ChangedApplicationType, s.roleChanged) << s.name;
     EXPECT_TRUE(messages.isEmpty()) << s.name;
-    if (std::string(s.name).rfind("RTS", 0) == 0)
+    if (std::string(s.name).rfind("RTS", 0) == 0) {
         EXPECT_EQ(set->FT2K.RadioComPort().FlowControl.ControlRTS, rts);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, ApplyScenarioTest, ::testing::Range(0, 11),

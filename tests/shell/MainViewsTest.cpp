@@ -123,8 +123,9 @@ TEST_P(MainViewSizeTest, EachViewSizesTheWindowForTheModel)
         EXPECT_EQ(form->minimumSize(), row.minimum);
     }
     EXPECT_EQ(form->maximumSize(), row.maximum);
-    if (row.height > 0)
+    if (row.height > 0) {
         EXPECT_EQ(form->height(), row.height);
+    }
     EXPECT_GE(form->height(), row.minimum.height());
     EXPECT_EQ(form->PanelLeft->width(), row.panelLeft);
     EXPECT_EQ(form->PageControl1->height(), row.pageControl);
