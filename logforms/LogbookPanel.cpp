@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -212,6 +213,12 @@ TLogbookPanel::TLogbookPanel(QWidget* Parent) : QWidget(Parent)
     LogGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     LogGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LogGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The captions above never scroll, so neither do the QSOs: End would
+    // otherwise bring the wide last column into view and the rest out of it.
+    connect(LogGrid->horizontalScrollBar(), &QScrollBar::valueChanged, LogGrid, [this](int Value) {
+        if (Value != 0)
+            LogGrid->horizontalScrollBar()->setValue(0);
+    });
     LogGrid->setWordWrap(false);
     LogGrid->setShowGrid(false);
     LogGrid->setItemDelegate(new TLogGridDelegate(this));

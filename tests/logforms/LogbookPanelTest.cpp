@@ -278,6 +278,31 @@ TEST_F(LogbookPanelTest, ColumnsFitEveryRowOnceTheLaterTurnsHaveRun)
     EXPECT_EQ(panel.Widths()[3], longWidth + 4);
 }
 
+// The grid lists rows, not cells, and its header does not scroll: keys
+// that go to the last column (End, Ctrl+End) must not scroll the QSOs out
+// of view to the right of their captions.
+TEST_F(LogbookPanelTest, EndKeysKeepTheColumnsUnderTheirCaptions)
+{
+    QStringList lines;
+    for (int i = 0; i < 200; ++i)
+        lines << QSO(QString("XX3A%1").arg(i, 3, 10, QChar('0')), "2026-01-10", "1200", "20M", "CW");
+    Show(lines);
+    panel.show();
+    panel.LogGrid->setFocus();
+    panel.LogGrid->setCurrentIndex(panel.Model->index(2, 3));
+    for (const auto& [key, mods] : {std::pair{Qt::Key_End, Qt::ControlModifier}, std::pair{Qt::Key_End, Qt::NoModifier},
+                                   std::pair{Qt::Key_Right, Qt::NoModifier}}) {
+        for (int i = 0; i < 20; ++i) {
+            QKeyEvent press(QEvent::KeyPress, key, mods);
+            QCoreApplication::sendEvent(panel.LogGrid, &press);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(panel.LogGrid->columnViewportPosition(3), panel.LogGridHeader->columnViewportPosition(3)) << key;
+        EXPECT_EQ(panel.LogGrid->columnViewportPosition(1), panel.LogGridHeader->columnViewportPosition(1)) << key;
+    }
+    EXPECT_EQ(panel.LogGrid->currentIndex().row(), 199) << "Ctrl+End still goes to the oldest QSO";
+}
+
 TEST_F(LogbookPanelTest, DoubleClickOnAnEmptyGridDoesNothing)
 {
     panel.SetLogInterface(&log);
