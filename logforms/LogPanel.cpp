@@ -222,10 +222,14 @@ void TLogPanel::CreateControls()
     place(UTCEdit, "UTCEdit", 227, 19, 50);
     UTCEdit->setDisplayFormat(QStringLiteral("HH:mm"));
     UTCEdit->setFocusPolicy(Qt::ClickFocus);
+    // Arrows would leave the time too little room in this width; the arrow
+    // keys and the wheel still step it.
+    UTCEdit->setButtonSymbols(QAbstractSpinBox::NoButtons);
     attach(UTCEdit, label(QStringLiteral("UTC"), 229, 5));
 
     LogQSOButton = new QPushButton(QStringLiteral("Log QSO"), this);
-    place(LogQSOButton, "LogQSOButton", 282, 19, 61, 22);
+    // Wide enough for "Save QSO" in this system's font.
+    place(LogQSOButton, "LogQSOButton", 282, 19, 64, 22);
     LogQSOButton->installEventFilter(this);
 
     RSTsEdit = edit("RSTsEdit", QStringLiteral("RST sent"), 11, 41, 8, 55, 43, 4);
@@ -608,11 +612,16 @@ void TLogPanel::ApplyRealTimeLayout()
         LabelOf(w)->setVisible(!realTime);
     }
     CallEdit->resize(realTime ? 162 : 113, CallEdit->height());
+    PlacePathInfo();
+}
+
+void TLogPanel::PlacePathInfo()
+{
     // Over the call edit, between its caption and the next one: the widest
     // path, "359° 20037 km", fits whole.
     const TRCLabel* caption = LabelOf(CallEdit);
     const int left = caption->x() + QFontMetrics(caption->font()).horizontalAdvance(QStringLiteral("Call")) + 6;
-    const int right = realTime ? CallEdit->geometry().right() + 1 : LabelOf(DateEdit)->x() - 5;
+    const int right = DateEdit->isVisibleTo(this) ? LabelOf(DateEdit)->x() - 5 : CallEdit->geometry().right() + 1;
     LabelPathInfo->setGeometry(left, LabelPathInfo->y(), right - left, LabelPathInfo->height());
 }
 
@@ -687,6 +696,7 @@ void TLogPanel::LoadLogRecord()
             LabelOf(w)->show();
         }
         CallEdit->resize(113, CallEdit->height());
+        PlacePathInfo();
     }
     DateEdit->setDate(r.QSODate());
     UTCEdit->setTime(QTime(0, 0).addSecs(r.TimeOn()));

@@ -244,6 +244,7 @@ private:
     void CreateControls();
     void ApplyLoggingMode();
     void ApplyRealTimeLayout();
+    void PlacePathInfo();
     void UpdateQSLVisibility();
     void LoadLogRecord();
     void EditEnter(QWidget* Control);

@@ -792,4 +792,23 @@ TEST_F(LogPanelTest, EveryTextReadsWholeInEachLayout)
         const auto found = testsupport::UnreadableTexts(*panel);
         EXPECT_TRUE(found.empty()) << l.realTime << int(l.mode) << "\n" << testsupport::Describe(found).toStdString();
     }
+
+    // A logged QSO loaded for editing shows its date and time beside the
+    // narrowed call, with real time on or off.
+    panel->LogOptions().SetLoggingMode(TLoggingMode::lmRegular);
+    panel->CallEdit->setText("QA1XYZ");
+    panel->LogQSOActionExecute();
+    for (const bool realTime : {true, false}) {
+        if (panel->RealTimeCheckBox->isChecked() != realTime)
+            panel->RealTimeCheckBox->click();
+        log.EditQSO(0);
+        ASSERT_TRUE(log.EditMode());
+        panel->UTCEdit->setTime(QTime(23, 58));
+        panel->LabelPathInfo->setText(QStringLiteral("359\u00b0 20037 km"));
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(panel->DateEdit->isVisibleTo(panel.get()));
+        const auto found = testsupport::UnreadableTexts(*panel);
+        EXPECT_TRUE(found.empty()) << "editing, real time " << realTime << "\n" << testsupport::Describe(found).toStdString();
+        panel->ClearControls(false, false);
+    }
 }

@@ -3,7 +3,9 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHash>
@@ -181,8 +183,27 @@ std::optional<TDrawnText> CaptionText(const QWidget& w)
     return t;
 }
 
+// A date, time or number box shows its whole value: unlike typed text, a
+// formatted value has no part the reader can scroll to.
+std::optional<TDrawnText> SpinBoxText(const QAbstractSpinBox& box)
+{
+    const QString text = box.text();
+    const auto* line = box.findChild<const QLineEdit*>();
+    if (text.isEmpty() || !line)
+        return std::nullopt;
+    TDrawnText t;
+    t.text = text;
+    t.needed = TextSize(QFontMetrics(line->font()), text);
+    // QLineEdit keeps two pixels clear on each side of its text.
+    t.room = line->geometry().adjusted(2, 0, -2, 0);
+    t.ink = line->geometry();
+    return t;
+}
+
 std::optional<TDrawnText> DrawnText(const QWidget& w)
 {
+    if (const auto* box = qobject_cast<const QAbstractSpinBox*>(&w))
+        return SpinBoxText(*box);
     if (const auto* label = qobject_cast<const QLabel*>(&w))
         return LabelText(*label);
     if (const auto* button = qobject_cast<const QAbstractButton*>(&w))
