@@ -65,27 +65,10 @@ TEST(ServerMainTest, CreationReadsInOrderThenOpensAndLogsTheStart)
     EXPECT_TRUE(f.ReadFile(f.LogFile()).endsWith(" Start                       \r\n"));
 }
 
+// The port error comes before the log file opens, as do the audio server's
+// first lines (it logs through the window from the moment it exists): all
+// follow "Start" in the order they came.
 TEST(ServerMainTest, AServerThatCannotListenIsLoggedWithItsPortAndReason)
-{
-    QTcpServer taken;
-    ASSERT_TRUE(taken.listen(QHostAddress::LocalHost, 0));
-    const QByteArray port = QByteArray::number(taken.serverPort());
-    ServerMainFixture f("[Server]\nHostname=station\nPort=" + port + "\n", false);
-    f.server->ListenOnFreePort = false;
-    f.Create();
-    EXPECT_FALSE(f.server->Active());
-    const QByteArray log = f.ReadFile(f.LogFile());
-    EXPECT_TRUE(log.contains(" Error                       Remote-control server port " + port + ": "));
-    EXPECT_TRUE(log.toLower().contains("address")) << log.toStdString();
-    // The rest runs on.
-    EXPECT_TRUE(f.form->PollTimer().Enabled());
-    EXPECT_EQ(f.journal.count("Audio.Open"), 1);
-}
-
-// The audio server logs through the window from the moment it exists; the
-// log file opens later, in the window's creation. Its early lines and the
-// window's own early errors follow "Start" in the order they came.
-TEST(ServerMainTest, LinesFromBeforeTheLogOpenedFollowStartInTheirOrder)
 {
     QTcpServer taken;
     ASSERT_TRUE(taken.listen(QHostAddress::LocalHost, 0));
@@ -94,13 +77,19 @@ TEST(ServerMainTest, LinesFromBeforeTheLogOpenedFollowStartInTheirOrder)
     f.server->ListenOnFreePort = false;
     f.Create([](TServerMainForm& form) { form.LogEvent("Refused", "", "audio login refused"); });
     f.form->LogEvent("Connect", "", "audio link");
-    const QList<QByteArray> lines = f.ReadFile(f.LogFile()).split('\n');
+    EXPECT_FALSE(f.server->Active());
+    const QByteArray log = f.ReadFile(f.LogFile());
+    EXPECT_TRUE(log.contains(" Error                       Remote-control server port " + port + ": "));
+    EXPECT_TRUE(log.toLower().contains("address")) << log.toStdString();
     QStringList events;
-    for (const QByteArray& l : lines)
+    for (const QByteArray& l : log.split('\n'))
         for (const char* e : {" Start ", " Refused ", " Error ", " Connect "})
             if (l.contains(e))
                 events << QString(e).trimmed();
     EXPECT_EQ(events, QStringList({"Start", "Refused", "Error", "Connect"}));
+    // The rest runs on.
+    EXPECT_TRUE(f.form->PollTimer().Enabled());
+    EXPECT_EQ(f.journal.count("Audio.Open"), 1);
 }
 
 TEST(ServerMainTest, WithoutATrayMinimisingNeverHidesTheWindow)
