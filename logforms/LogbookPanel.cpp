@@ -186,9 +186,10 @@ TLogbookPanel::TLogbookPanel(QWidget* Parent) : QWidget(Parent)
         LogGridHeader->setItem(1, c, filter);
     }
     connect(LogGridHeader, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (item->row() == 1)
-            FTextsMeasured = false;
-        if (item->row() == 1 && !FFilling)
+        if (item->row() != 1)
+            return;
+        FTextsMeasured = false;
+        if (!FFilling)
             FilterRowChanged(false);
     });
     layout->addWidget(LogGridHeader);
