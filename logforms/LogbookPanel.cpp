@@ -59,10 +59,12 @@ protected:
         const bool focused = FPanel->LogGrid->hasFocus();
         option->palette.setColor(QPalette::Highlight, focused ? TLogbookPanel::kSelected : QColor(Qt::black));
         option->textElideMode = Qt::ElideNone;
+        // The same 4 px the sizing adds: with 5 the widest text, in a column
+        // sized for it, lost its end to "...".
         if (index.column() == 6 && FPanel->LogInterface() &&
             FPanel->LogInterface()->LoggingMode() == TLoggingMode::lmRegular)
             option->text = TLogbookPanel::ShortenToFit(option->text, option->fontMetrics,
-                                                       FPanel->LogGrid->columnWidth(6) - 5);
+                                                       FPanel->LogGrid->columnWidth(6) - 4);
     }
 
 private:

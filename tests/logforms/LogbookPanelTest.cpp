@@ -13,6 +13,9 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QAbstractItemDelegate>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 
 using logtest::Crlf;
 using logtest::QSO;
@@ -301,6 +304,30 @@ TEST_F(LogbookPanelTest, EndKeysKeepTheColumnsUnderTheirCaptions)
         EXPECT_EQ(panel.LogGrid->columnViewportPosition(1), panel.LogGridHeader->columnViewportPosition(1)) << key;
     }
     EXPECT_EQ(panel.LogGrid->currentIndex().row(), 199) << "Ctrl+End still goes to the oldest QSO";
+}
+
+// A "QTH, QSL..." column sized for its widest text shows that text whole:
+// "..." only where the grid is too narrow for the column.
+TEST_F(LogbookPanelTest, TheWidestInfoTextInAWideGridIsNotShortened)
+{
+    Show({Line("XX2BB", "2026-01-10", "CW", {}, {}, {}, "comment 99950 Name QTH"),
+          Line("XX3CC", "2026-01-11", "CW", {}, {}, {}, "short")});
+    panel.resize(1400, 400);
+    panel.show();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return panel.AutoSizeDone(); }));
+    const QModelIndex widest = panel.Model->index(1, 6);
+    ASSERT_EQ(widest.data().toString(), "comment 99950 Name QTH");
+    QStyleOptionViewItem opt;
+    opt.initFrom(panel.LogGrid);
+    opt.font = panel.LogGrid->font();
+    opt.fontMetrics = QFontMetrics(opt.font);
+    opt.rect = panel.LogGrid->visualRect(widest);
+    // What the delegate lays out: the text it will draw and the cell's two
+    // text margins.
+    const QSize shown = panel.LogGrid->itemDelegateForIndex(widest)->sizeHint(opt, widest);
+    const int margins = 2 * (panel.LogGrid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, panel.LogGrid) + 1);
+    const int whole = opt.fontMetrics.horizontalAdvance("comment 99950 Name QTH");
+    EXPECT_GE(shown.width(), whole + margins) << "the widest text was shortened in a column sized for it";
 }
 
 TEST_F(LogbookPanelTest, DoubleClickOnAnEmptyGridDoesNothing)
