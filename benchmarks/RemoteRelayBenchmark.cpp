@@ -58,7 +58,8 @@ class RadioProcess {
 public:
     bool Start()
     {
-        const QString program = QStringLiteral(MAVROTEL_SIMRADIO);
+        // The build puts the simulated radio one folder above the benchmarks.
+        const QString program = QCoreApplication::applicationDirPath() + "/../mavrotel-simradio";
         process.start(program, {QStringLiteral("FT2000")});
         if (!process.waitForStarted(5000))
             return false;

@@ -4,6 +4,7 @@
 #include "logforms/QRZInfoDlg.h"
 #include "logforms/QRZInfoPanel.h"
 #include "tests/logbook/QRZLookupFixture.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/WidgetProbe.h"
 #include "widgets/BitmapCatalogue.h"
 #include "widgets/RCLabel.h"
@@ -195,12 +196,9 @@ TEST_F(QRZInfoPanelTest, AnswerTextIsShownAsPlainText)
 // MAVROTEL_SHOT_DIR set it saves what it showed as PNG files there.
 TEST(QRZInfoAgainstFakeWeb, ShowsARecordItsPictureAndLinkThenNotFound)
 {
-#ifndef MAVROTEL_FAKEWEB
-    GTEST_SKIP() << "mavrotel-fakeweb not built";
-#else
     QProcess fake;
     fake.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    fake.start(QStringLiteral(MAVROTEL_FAKEWEB), {"--password", kPassword});
+    fake.start(testsupport::BuiltProgram("mavrotel-fakeweb"), {"--password", kPassword});
     QString base;
     ASSERT_TRUE(testsupport::WaitUntil([&] {
         while (fake.canReadLine()) {
@@ -253,5 +251,4 @@ TEST(QRZInfoAgainstFakeWeb, ShowsARecordItsPictureAndLinkThenNotFound)
     platform::SetExtraCACertificates({});
     fake.kill();
     fake.waitForFinished(5000);
-#endif
 }

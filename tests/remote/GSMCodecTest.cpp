@@ -1,4 +1,5 @@
 #include "remote/GSMCodec.h"
+#include "tests/support/BuildPaths.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -7,7 +8,7 @@ namespace {
 
 QByteArray Data(const char* name)
 {
-    QFile f(QStringLiteral(MAVROTEL_TEST_DATA "/") + name);
+    QFile f(testsupport::SourceDir() + "/tests/remote/data/" + name);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
     return f.readAll();
 }

@@ -4,6 +4,7 @@
 #include "core/modules/DataModuleIni.h"
 #include "remote/IPC.h"
 #include "tests/remote/IPCTestClient.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/ManualTimers.h"
 #include "tests/support/Pty.h"
 #include "tests/support/SimulatedRadio.h"
@@ -77,7 +78,7 @@ TEST_F(IPCSampleClient, PrintsEachTuningStepAndModeChangeAndEndsOnTheNotice)
     engine.PowerSwitchRequest();
     ASSERT_TRUE(WaitUntil([&] { return engine.ComState() == TComState::csConnected && engine.PowerSwitch(); }));
 
-    process.start(QStringLiteral(MAVROTEL_IPC_SAMPLE), {});
+    process.start(testsupport::BuiltProgram("mavrotel-ipc-sample"), {});
     ASSERT_TRUE(process.waitForStarted(5000));
     ASSERT_TRUE(WaitUntil([&] { return ipc->Client() != 0; }));
     ASSERT_TRUE(WaitUntil([&] { return !Lines().isEmpty(); }));

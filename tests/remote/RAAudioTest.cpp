@@ -1,6 +1,7 @@
 #include "platform/MessageBox.h"
 #include "remote/CallbackForm.h"
 #include "remote/RAAudio.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/FakeWaveDevices.h"
 #include "tests/support/ManualTimers.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 QByteArray Data(const char* name)
 {
-    QFile f(QStringLiteral(MAVROTEL_TEST_DATA "/") + name);
+    QFile f(testsupport::SourceDir() + "/tests/remote/data/" + name);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
     return f.readAll();
 }

@@ -4,6 +4,7 @@
 #include "remote/DMAudioServer.h"
 #include "remote/DMServer.h"
 #include "tests/remote/RemoteTestSupport.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/FakeComPort.h"
 #include "tests/support/PrivatePulse.h"
 #include "tests/support/Pty.h"
@@ -124,7 +125,7 @@ TEST_P(AudioServerOnPulse, ProbeHearsTheToneAndIsHeardOnTheOutput)
     QProcess* monitor = pulse.Start("parecord", {"--raw", "--format=s16le", "--rate=8000", "--channels=1",
                                                  "--device=out.monitor", "--latency-msec=20"});
     QProcess probe;
-    probe.start(MAVROTEL_AUDIOPROBE,
+    probe.start(testsupport::BuiltProgram("mavrotel-audioprobe"),
                 {"connect", "127.0.0.1", QString::number(module.RAServer().ServerSocket().ListeningPort()), "DL1ABC",
                  "secret", c.codec, QString::number(c.channels), QString::number(c.bits), "--record",
                  folder + "/rx.wav", "--transmit", folder + "/tx.wav"});

@@ -4,6 +4,7 @@
 #include "remote/RAWire.h"
 #include "server/SingleInstance.h"
 #include "tests/accessories/RttyTestSupport.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/Pty.h"
 
 #include <QCoreApplication>
@@ -87,7 +88,7 @@ protected:
     {
         const int starts = Log().count(" Start ");
         p.setProcessEnvironment(Environment(display));
-        p.start(QStringLiteral(MAVROTEL_SERVER_BIN), {});
+        p.start(testsupport::BuiltProgram("MavrotelServer"), {});
         ASSERT_TRUE(p.waitForStarted(10000));
         ASSERT_TRUE(WaitFor([&] { return Log().count(" Start ") > starts; })) << p.readAllStandardError().toStdString();
     }
@@ -96,7 +97,7 @@ protected:
     {
         QProcess second;
         second.setProcessEnvironment(Environment());
-        second.start(QStringLiteral(MAVROTEL_SERVER_BIN), {});
+        second.start(testsupport::BuiltProgram("MavrotelServer"), {});
         EXPECT_TRUE(second.waitForStarted(10000));
         // Our own loop runs meanwhile: an instance in this process answers.
         EXPECT_TRUE(WaitFor([&] { return second.state() == QProcess::NotRunning; }));
@@ -225,7 +226,7 @@ TEST_F(ServerProgram, RunsUnderAVirtualDisplay)
     env.insert("MAVROTEL_QUIT_AFTER_MS", "1500");
     QProcess p;
     p.setProcessEnvironment(env);
-    p.start(xvfb, {"-a", QStringLiteral(MAVROTEL_SERVER_BIN)});
+    p.start(xvfb, {"-a", testsupport::BuiltProgram("MavrotelServer")});
     ASSERT_TRUE(p.waitForStarted(10000));
     ASSERT_TRUE(WaitFor([&] { return p.state() == QProcess::NotRunning; }, 60000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();

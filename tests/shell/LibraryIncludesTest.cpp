@@ -6,6 +6,7 @@
 // The folders show the libraries: one folder holds one library, and the
 // top-level folders include one way too, so a reader of the tree sees the
 // stairs without reading the build files.
+#include "tests/support/BuildPaths.h"
 #include "tests/support/QStringPrinter.h"
 
 #include <QDir>
@@ -209,7 +210,7 @@ QList<TLibrary> ShippedLibraries(const QList<TLibrary>& all, const QString& root
 
 TEST(LibraryIncludes, NoLibraryIncludesFromALibraryItDoesNotReach)
 {
-    QFile file(QStringLiteral(MAVROTEL_BINARY_DIR "/libraries.txt"));
+    QFile file(testsupport::BinaryDir() + "/libraries.txt");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the build writes it when it configures";
     const QList<TLibrary> libraries = ParseLibraries(QString::fromUtf8(file.readAll()));
     QStringList names;
@@ -219,14 +220,14 @@ TEST(LibraryIncludes, NoLibraryIncludesFromALibraryItDoesNotReach)
     for (const char* name : {"core", "widgets", "panels", "countrydata", "logbook", "dxcluster", "remote", "shell"})
         ASSERT_TRUE(names.contains(QLatin1String(name))) << name << " missing from " << names.join(u' ').toStdString();
 
-    const QStringList faults = LayerFaults(libraries, QStringLiteral(MAVROTEL_SOURCE_DIR));
+    const QStringList faults = LayerFaults(libraries, testsupport::SourceDir());
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 
-    const QList<TLibrary> shipped = ShippedLibraries(libraries, QStringLiteral(MAVROTEL_SOURCE_DIR));
+    const QList<TLibrary> shipped = ShippedLibraries(libraries, testsupport::SourceDir());
     ASSERT_GE(shipped.size(), 8) << "the tree's own libraries were not told from the tests'";
-    const QStringList folders = FolderFaults(shipped, QStringLiteral(MAVROTEL_SOURCE_DIR));
+    const QStringList folders = FolderFaults(shipped, testsupport::SourceDir());
     EXPECT_TRUE(folders.isEmpty()) << folders.join(u'\n').toStdString();
-    const QStringList tops = TopFolderFaults(shipped, QStringLiteral(MAVROTEL_SOURCE_DIR));
+    const QStringList tops = TopFolderFaults(shipped, testsupport::SourceDir());
     EXPECT_TRUE(tops.isEmpty()) << tops.join(u'\n').toStdString();
 }
 

@@ -11,6 +11,7 @@
 #include "shell/MenuSettings.h"
 #include "platform/ModalDialog.h"
 #include "tests/shell/MainFormFixture.h"
+#include "tests/support/BuildPaths.h"
 #include "widgets/Colors.h"
 #include "widgets/RCSpeedButton.h"
 #include "widgets/Shape.h"
@@ -295,7 +296,7 @@ TEST_P(MainFormRadioMenuTest, TheShippedMenuChangesTheRadiosValue)
     const QString file = MenuFileName(model);
     const QString dir = folders.DataHome() + "/Mavrotel";
     QDir().mkpath(dir);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(MAVROTEL_SOURCE_DIR "/resources/") + file, dir + "/" + file));
+    ASSERT_TRUE(QFile::copy(testsupport::SourceDir() + "/resources/" + file, dir + "/" + file));
     SimulatedRadio radio(model);
     StartWithRadio(radio, model);
     ConnectAndPoll(radio);

@@ -4,6 +4,7 @@
 #include "shell/MenuSettings.h"
 
 #include "core/FTCATInterface.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/ManualTimers.h"
 #include "tests/support/SimulatedRadio.h"
 #include "tests/support/TempFolders.h"
@@ -140,9 +141,9 @@ class ShippedMenuFile : public ::testing::TestWithParam<const char*> {};
 TEST_P(ShippedMenuFile, EveryLineIsAnEntryTheRadioCanTake)
 {
     const QString name = GetParam();
-    const QByteArray bytes = ReadAll(QStringLiteral(MAVROTEL_SOURCE_DIR "/resources/") + name);
+    const QByteArray bytes = ReadAll(testsupport::SourceDir() + "/resources/" + name);
     ASSERT_FALSE(bytes.isEmpty());
-    EXPECT_EQ(ReadAll(QStringLiteral(MAVROTEL_BINARY_DIR "/") + name), bytes) << "the build's copy beside the program";
+    EXPECT_EQ(ReadAll(testsupport::BinaryDir() + "/" + name), bytes) << "the build's copy beside the program";
 
     const TMenuFile file = ParseMenuFile(bytes);
     EXPECT_EQ(file.Skipped, 0);
@@ -203,7 +204,7 @@ TEST(ShippedMenuFiles, EntriesTheEngineAlsoUsesAgreeWithIt)
         {"menu_ftdx5000.dat", 169, "INT", 2, 1, 10},
     };
     for (const Known& k : known) {
-        const TMenuFile file = ParseMenuFile(ReadAll(QStringLiteral(MAVROTEL_SOURCE_DIR "/resources/") + k.file));
+        const TMenuFile file = ParseMenuFile(ReadAll(testsupport::SourceDir() + "/resources/" + k.file));
         const auto it = std::find_if(file.Entries.begin(), file.Entries.end(),
                                      [&](const TMenuEntry& e) { return e.No.toInt() == k.menu; });
         ASSERT_NE(it, file.Entries.end()) << k.file << " " << k.menu;

@@ -2,6 +2,7 @@
 // terminal) ends the way its window's close does: the settings file is
 // written in full and the keyer is let go of host mode.
 #include "platform/core/IniFile.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/Pty.h"
 #include "tests/support/SimulatedKeyer.h"
 
@@ -71,7 +72,7 @@ TEST_P(StationProgramStop, SavesTheSettingsAndClosesTheKeyer)
     QProcess program;
     program.setProcessEnvironment(Environment());
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(QStringLiteral(MAVROTEL_BINARY_DIR "/Mavrotel"), {});
+    program.start(testsupport::BuiltProgram("Mavrotel"), {});
     ASSERT_TRUE(program.waitForStarted(10000));
     // The keyer in host mode: the modules have started.
     ASSERT_TRUE(WaitUntil([&] { return (opens == 1 && speeds > 0) || program.state() == QProcess::NotRunning; }, 20000));

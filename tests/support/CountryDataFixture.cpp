@@ -1,11 +1,13 @@
 #include "tests/support/CountryDataFixture.h"
 
+#include "tests/support/BuildPaths.h"
+
 #include <QDir>
 #include <QFile>
 
 namespace testsupport {
 
-QString FixtureFile(const QString& name) { return QDir(QStringLiteral(MAVROTEL_FIXTURE_DIR)).filePath(name); }
+QString FixtureFile(const QString& name) { return QDir(SourceDir() + "/tests/support/data").filePath(name); }
 
 bool CopyCountryFixture(const QString& folder, bool withCallAreas)
 {

@@ -1,14 +1,13 @@
 #include "tests/support/FakeLookupService.h"
 
+#include "tests/support/BuildPaths.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 
-#ifndef MAVROTEL_FIXTURE_DIR
-#define MAVROTEL_FIXTURE_DIR ""
-#endif
 
 namespace testsupport {
 
@@ -31,7 +30,7 @@ FakeLookupService::FakeLookupService(FakeWebServer& server) : server_(server)
     };
 }
 
-QString FakeLookupService::SampleFolder() { return QDir(QStringLiteral(MAVROTEL_FIXTURE_DIR)).filePath("lookup"); }
+QString FakeLookupService::SampleFolder() { return QDir(SourceDir() + "/tests/support/data").filePath("lookup"); }
 
 QByteArray FakeLookupService::DrawnPicture(const char* format)
 {

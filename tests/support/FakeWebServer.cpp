@@ -1,12 +1,10 @@
 #include "tests/support/FakeWebServer.h"
 
+#include "tests/support/BuildPaths.h"
+
 #include <QFile>
 #include <QSslKey>
 #include <QSslSocket>
-
-#ifndef MAVROTEL_TEST_CERTS
-#define MAVROTEL_TEST_CERTS ""
-#endif
 
 namespace testsupport {
 
@@ -46,7 +44,7 @@ QByteArray FakeWebRequest::Header(const QByteArray& name) const
 
 FakeWebServer::FakeWebServer(Scheme scheme) : scheme_(scheme) {}
 
-QString FakeWebServer::CertificateFolder() { return QStringLiteral(MAVROTEL_TEST_CERTS); }
+QString FakeWebServer::CertificateFolder() { return SourceDir() + "/tests/support/certs"; }
 
 QList<QSslCertificate> FakeWebServer::TestAuthority()
 {

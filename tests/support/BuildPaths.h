@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// Where this checkout and its build lie. CMake writes them into one small
+// source of its own, so every other compiler line is the same in any folder
+// and one compiler cache serves every checkout.
+namespace testsupport {
+
+QString SourceDir();
+QString BinaryDir();   // the programs, and the build's copies of shipped files
+
+// A program of the build, beside the station program.
+inline QString BuiltProgram(const QString& name) { return BinaryDir() + QLatin1Char('/') + name; }
+
+} // namespace testsupport
