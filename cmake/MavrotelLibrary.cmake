@@ -39,9 +39,11 @@ function(mavrotel_library name)
   mavrotel_precompile(${name})
 endfunction()
 
-# mavrotel_test(name SOURCES_DIR dir DEPS ...): one test program per folder of tests/.
+# mavrotel_test(name dir DEPS ... [OWN_PROCESS regex]): one test program per
+# folder of tests/, one ctest test per suite; suites matching OWN_PROCESS run
+# each case in a process of its own.
 function(mavrotel_test name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "OWN_PROCESS" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT srcs)
     return()
@@ -55,7 +57,20 @@ function(mavrotel_test name dir)
   endif()
   # Line tables are enough for a test's back trace and much less to write.
   target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  if(NOT ARG_OWN_PROCESS)
+    set(ARG_OWN_PROCESS "^$")
+  endif()
+  set(tests_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D TEST_EXECUTABLE=$<TARGET_FILE:${name}> -D CTEST_FILE=${tests_file}
+            -D RESULTS_DIR=${PROJECT_BINARY_DIR}/test-results "-D OWN_PROCESS=${ARG_OWN_PROCESS}"
+            -P ${PROJECT_SOURCE_DIR}/cmake/MavrotelListSuites.cmake
+    BYPRODUCTS ${tests_file} VERBATIM)
+  # A new lister relinks, and so lists again.
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/MavrotelListSuites.cmake)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  file(WRITE ${include_file}
+    "if(EXISTS \"${tests_file}\")\n  include(\"${tests_file}\")\nelse()\n"
+    "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
