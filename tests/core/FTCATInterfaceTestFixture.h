@@ -41,7 +41,7 @@ template <typename... A>
 QString Ev(const char* name, A&&... args)
 {
     QStringList parts;
-    (parts << ... << Arg(args));
+    ((parts << Arg(args)), ...);
     return QString::fromLatin1(name) + u'(' + parts.join(u',') + u')';
 }
 

@@ -199,8 +199,6 @@ struct ActionState {
     bool checked, enabled, visible;
 };
 
-ActionState StateOf(const QAction* a) { return {a->isChecked(), a->isEnabled(), a->isVisible()}; }
-
 TEST_F(DMLogTest, ModeSwitchesSetTheOptionItems)
 {
     struct Case {

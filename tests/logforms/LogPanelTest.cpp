@@ -112,8 +112,9 @@ TEST_F(LogPanelTest, SerialFieldsHonourNumbersOnlyAndBlankGoesBackToTheCall)
     panel->CallEdit->setFocus();
     QTest::keyClicks(panel->CallEdit, "QA1XYZ ");
     EXPECT_EQ(panel->CallEdit->text(), "QA1XYZ");
-    if (QApplication::focusWidget())
+    if (QApplication::focusWidget()) {
         EXPECT_EQ(QApplication::focusWidget(), panel->SRXEdit);
+    }
 }
 
 TEST_F(LogPanelTest, IOTACompletesOnLeaving)

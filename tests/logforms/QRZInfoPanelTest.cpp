@@ -152,8 +152,9 @@ TEST_F(QRZInfoPanelTest, BrokenOrOversizedPicturesKeepThePlaceholder)
         Show("QA1ABC");
         const bool fine = QByteArray(name).endsWith("fine");
         EXPECT_EQ(panel().ShowsPlaceholder(), !fine) << name;
-        if (!fine)
+        if (!fine) {
             EXPECT_EQ(Shown(panel()), PlaceholderAsShown()) << name;
+        }
     }
 }
 

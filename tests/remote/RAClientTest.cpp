@@ -197,8 +197,9 @@ TEST_F(RAClientTest, MicrophoneAudioArrivesWholeAndPTTOnlyWithUsePTT)
         EXPECT_EQ(server->PTT(), usePTT);
         RA().SetTransmit(false);
         EXPECT_FALSE(ClientCapture().Active());
-        if (usePTT)
+        if (usePTT) {
             ASSERT_TRUE(WaitUntil([&] { return !server->PTT(); }));
+        }
         client->Disconnect();
         ASSERT_TRUE(WaitUntil([&] { return Users() == 0; }));
     }

@@ -29,18 +29,6 @@ namespace {
 
 const QByteArray kRadio = "[COMPort]\nPort=/dev/fakeradio\n";
 
-QStringList Only(const QStringList& journal, const QStringList& prefixes)
-{
-    QStringList out;
-    for (const QString& e : journal)
-        for (const QString& p : prefixes)
-            if (e.startsWith(p)) {
-                out << e;
-                break;
-            }
-    return out;
-}
-
 TEST(ServerMainTest, CreationReadsInOrderThenOpensAndLogsTheStart)
 {
     ServerMainFixture f(kListening + kRadio + "[RemAudServer]\nSystemTray=1\n", false);
