@@ -78,7 +78,7 @@ TDMMessages::TDMMessages(TFTCATInterface& Engine) : FEngine(Engine), FOwner(std:
     QObject::connect(ClearAction, &QAction::triggered, owner, [this] { ClearActionExecute(); });
     SetMessagesAction = make(QStringLiteral("SetMessagesAction"), QStringLiteral("Set CW Messages..."), {});
     FKeypadPlusGuard = make(QStringLiteral("KeypadPlusGuard"), QString(),
-                            {QKeySequence(Qt::SHIFT | Qt::KeypadModifier | Qt::Key_Plus)});
+                            {QKeySequence(Qt::ShiftModifier | Qt::KeypadModifier | Qt::Key_Plus)});
 
     for (int n = 1; n <= kButtons; ++n) {
         const QString caption = QStringLiteral("Msg %1").arg(n);

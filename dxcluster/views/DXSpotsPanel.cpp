@@ -34,7 +34,7 @@ public:
             option->palette.setColor(QPalette::HighlightedText, fg.value<QColor>());
         const bool focused = option->state & QStyle::State_HasFocus
                              || (option->widget && option->widget->hasFocus());
-        if (!focused || index.data(Qt::DisplayRole).toString().isEmpty() && index.column() == 0)
+        if (!focused || (index.data(Qt::DisplayRole).toString().isEmpty() && index.column() == 0))
             option->state &= ~QStyle::State_Selected;
         option->state &= ~QStyle::State_HasFocus;
     }

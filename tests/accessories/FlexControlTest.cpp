@@ -274,8 +274,9 @@ TEST_F(FlexControlTest, SteadyFastTurningAcceleratesAndTwoSecondsLaterTheDialFol
     ASSERT_EQ(frequencies.size(), 10);
     for (int i = 0; i < frequencies.size(); ++i) {
         EXPECT_EQ(frequencies[i] % 10, 0) << frequencies[i];
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(frequencies[i], frequencies[i - 1]);
+        }
     }
     EXPECT_TRUE(knob->Dialling());
 

@@ -46,8 +46,9 @@ protected:
     void OpenAs(TApplicationType role)
     {
         link.SetApplicationType(role);
-        if (role != TApplicationType::isRemoteClient)
+        if (role != TApplicationType::isRemoteClient) {
             ASSERT_TRUE(link.Open());
+        }
         port.ClearWritten();
         toClients.clear();
     }

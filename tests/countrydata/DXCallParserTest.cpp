@@ -281,12 +281,14 @@ TEST(Locators, BearingAndDistanceAgreeWithHaversine)
         double bearing = 0, km = 0;
         Haversine(a.Latitude, -a.Longitude, b.Latitude, -b.Longitude, bearing, km);
         EXPECT_NEAR(spot.DistanceSP, km, std::max(1.0, km * 0.01)) << pair[0] << " " << pair[1];
-        if (km > 1)
+        if (km > 1) {
             EXPECT_LE(AngleGap(spot.BearingSP, bearing), 1.0) << pair[0] << " " << pair[1];
+        }
         const TGreatCircle g = GreatCircle(a, b);
         EXPECT_NEAR(g.DistanceSP + g.DistanceLP, 2 * M_PI * 6367, 1.0);
-        if (km > 1)
+        if (km > 1) {
             EXPECT_LE(AngleGap(g.BearingLP, std::fmod(bearing + 180, 360)), 1.0);
+        }
     }
 }
 

@@ -118,9 +118,10 @@ TEST_F(Engine, SpotGrammar)
         spots->Add(row.line);
         EXPECT_EQ(spots->SpotList.Count(), row.listed ? 1 : 0) << row.line.toStdString();
         EXPECT_EQ(console.size(), row.shown ? 1 : 0) << row.line.toStdString();
-        if (row.listed)
+        if (row.listed) {
             EXPECT_EQ(DecodeDateTime(spots->SpotList.Item(0).TimeStamp), row.stamp.isValid() ? row.stamp : Utc(12, 30))
                 << row.line.toStdString();
+        }
     }
 }
 

@@ -377,8 +377,9 @@ TEST_F(ADIFTest, RecordsThatAreNoQSOsAreSkippedAndReported)
         const QStringList about = events.filter("ADIF record 1");
         EXPECT_EQ(about, *c.reported ? QStringList({QString("ADIF record 1") + c.reported}) : QStringList());
         EXPECT_EQ(log.LogBook().size(), *c.imported ? 1u : 0u);
-        if (*c.imported)
+        if (*c.imported) {
             EXPECT_EQ(log.LogBook()[0].section(';', 3, 3), c.imported);
+        }
     }
     TLogRecord r;
     r.ExplodeQSOLine(log.LogBook().at(0));
@@ -529,8 +530,9 @@ TEST_F(ADIFTest, NothingToExport)
                             {"2019-02-30", false}}) {
         lotw.LoTWLastQSL = QDate(2000, 1, 1);
         EXPECT_EQ(lotw.SetLoTWLastQSLAsString(text), ok) << text;
-        if (!ok)
+        if (!ok) {
             EXPECT_EQ(lotw.LoTWLastQSL, QDate(2000, 1, 1)) << text;
+        }
     }
     EXPECT_TRUE(lotw.SetLoTWLastQSLAsString("2019-05-01"));
     EXPECT_EQ(lotw.LoTWLastQSLAsString(), "2019-05-01");

@@ -210,7 +210,8 @@ TEST_F(ADIFTextTest, MergeNeverTakesALossyCopyOfTheLogsText)
         Write("<EOH>\r\n" + c.record + "\r\n", "lossy.adi");
         log.ADIFImport(QDir(folder).filePath("lossy.adi"));
         EXPECT_EQ(Read() != before, c.changes);
-        if (!c.changes)
+        if (!c.changes) {
             EXPECT_EQ(log.LogBook(), std::vector<QString>({stored}));
+        }
     }
 }

@@ -662,8 +662,9 @@ TEST_P(ReadoutRendering, DigitsKeepToTheirCellsAndPointsShow)
     for (int d = 1; d <= f.DigitCount(); ++d) {
         const auto [from, to] = runs[size_t(d - 1)];
         EXPECT_GE(from, f.DigitOrigin(d).x() - 1) << "digit " << d;
-        if (d < f.DigitCount())
+        if (d < f.DigitCount()) {
             EXPECT_LE(to, f.DigitOrigin(d + 1).x() - 2) << "digit " << d << " reaches into the next cell";
+        }
     }
     for (int before : points) {
         const QRect point = f.DecimalPointRect(before);

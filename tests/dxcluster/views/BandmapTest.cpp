@@ -105,8 +105,9 @@ TEST_F(BandmapTest, AResizeWorksTheIndicatorRowOutFromTheFrequency)
         ASSERT_EQ(map->Geometry().Height, c.height);
         EXPECT_EQ(map->PositionY(), map->Geometry().BottomRow() + c.row) << c.height;
         EXPECT_EQ(map->Geometry().FrequencyOf(map->PositionY()), 14025400) << c.height;
-        if (c.scaleStays)
+        if (c.scaleStays) {
             EXPECT_EQ(map->BaseFrequency(), base) << c.height;
+        }
     }
 }
 

@@ -30,7 +30,7 @@ void Key(int Code, Qt::KeyboardModifiers Mods = Qt::NoModifier, const QString& T
 void Type(const QString& Text)
 {
     for (QChar c : Text)
-        Key(c.isLetterOrNumber() ? c.toUpper().unicode() : Qt::Key_Period, Qt::NoModifier, QString(c));
+        Key(c.isLetterOrNumber() ? int(c.toUpper().unicode()) : int(Qt::Key_Period), Qt::NoModifier, QString(c));
 }
 
 void Focus(QWidget* Window, QWidget* Widget)

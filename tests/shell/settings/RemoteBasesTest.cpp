@@ -163,8 +163,9 @@ TEST_P(NewHostOkTest, EitherOrderGivesTheSameAnswer)
             second->insert(QString(QChar(*p)));
         EXPECT_EQ(form.OKButton->isEnabled(), GetParam().ok) << GetParam().port << "/" << GetParam().audio
                                                               << (audioFirst ? " audio first" : "");
-        if (form.OKButton->isEnabled())
+        if (form.OKButton->isEnabled()) {
             EXPECT_EQ(form.Base().AudioPort, QString::fromLatin1(GetParam().audio).toUInt());
+        }
     }
 }
 
