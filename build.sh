@@ -31,9 +31,9 @@ case "$what" in
     QT_QPA_PLATFORM=offscreen ctest -j"$jobs" --output-on-failure --timeout 300 || status=$?
     # ctest counts a test program's suites; each suite's cases are counted here.
     cat test-results/*.xml 2>/dev/null | awk '
+      BEGIN { n["tests"] = n["failures"] = n["errors"] = 0 }
       /<testsuites / { for (k in n) if (match($0, k "=\"[0-9]+\"")) n[k] += substr($0, RSTART + length(k) + 2, RLENGTH - length(k) - 3) }
       /<testcase .*result="skipped"/ { skipped++ }
-      BEGIN { n["tests"] = n["failures"] = n["errors"] = 0 }
       END { printf "GoogleTest cases: %d run, %d failed, %d skipped\n", n["tests"], n["failures"] + n["errors"], skipped }'
     exit "$status"
     ;;

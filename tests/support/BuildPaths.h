@@ -10,6 +10,9 @@ namespace testsupport {
 QString SourceDir();
 QString BinaryDir();   // the programs, and the build's copies of shipped files
 
+// The shared test fixtures' folder.
+inline QString FixtureDir() { return SourceDir() + QStringLiteral("/tests/support/data"); }
+
 // A program of the build, beside the station program.
 inline QString BuiltProgram(const QString& name) { return BinaryDir() + QLatin1Char('/') + name; }
 

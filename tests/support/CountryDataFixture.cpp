@@ -7,7 +7,7 @@
 
 namespace testsupport {
 
-QString FixtureFile(const QString& name) { return QDir(SourceDir() + "/tests/support/data").filePath(name); }
+QString FixtureFile(const QString& name) { return QDir(FixtureDir()).filePath(name); }
 
 bool CopyCountryFixture(const QString& folder, bool withCallAreas)
 {

@@ -30,7 +30,7 @@ FakeLookupService::FakeLookupService(FakeWebServer& server) : server_(server)
     };
 }
 
-QString FakeLookupService::SampleFolder() { return QDir(SourceDir() + "/tests/support/data").filePath("lookup"); }
+QString FakeLookupService::SampleFolder() { return QDir(FixtureDir()).filePath("lookup"); }
 
 QByteArray FakeLookupService::DrawnPicture(const char* format)
 {
