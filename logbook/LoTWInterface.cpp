@@ -1,7 +1,5 @@
 #include "logbook/LoTWInterface.h"
 
-#include "logbook/ADIF.h"
-
 #include "platform/core/AtomicFile.h"
 #include "platform/core/Clock.h"
 #include "platform/core/TextCodec.h"
@@ -13,11 +11,13 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 Q_LOGGING_CATEGORY(lcLoTW, "mavrotel.lotw")
 
@@ -48,10 +48,14 @@ QString FinalStatus(const QStringList& lines)
 // n QSOs" (or "one QSO") or "<file>: wrote n records to ...". Its final line
 // for 8 and 9 speaks of both reasons at once, so it tells nothing.
 struct TTQSLCounts {
-    int AlreadyUploaded = 0;
-    int OutOfRange = 0;
-    int Signed = -1; // no line about it
+    qint64 AlreadyUploaded = 0;
+    qint64 OutOfRange = 0;
+    qint64 Signed = -1; // no line about it
     bool NoCertificate = false;
+    bool Read = false; // some count line was understood
+    // A count seen twice or too large to be one: the lines cannot be
+    // trusted to add up.
+    bool Doubtful = false;
 };
 
 TTQSLCounts ReadCounts(const QStringList& lines)
@@ -61,9 +65,16 @@ TTQSLCounts ReadCounts(const QStringList& lines)
     static const QRegularExpression attempting(QStringLiteral("Attempting to upload (\\d+|one) QSOs?\\s*$"));
     static const QRegularExpression wrote(QStringLiteral(": wrote (\\d+) records to "));
     TTQSLCounts counts;
-    int written = -1;
-    auto number = [](const QRegularExpressionMatch& m) {
-        return m.captured(1) == u"one" ? 1 : m.captured(1).toInt();
+    // Each count comes once per file, none so large that a sum of them
+    // overflows; anything else cannot be trusted to add up.
+    qint64 alreadyUploaded = -1, outOfRange = -1, attempted = -1, written = -1;
+    auto take = [&counts](const QRegularExpressionMatch& m, qint64& into) {
+        counts.Read = true;
+        bool ok = true;
+        const qint64 n = m.captured(1) == u"one" ? 1 : m.captured(1).toLongLong(&ok);
+        if (into >= 0 || !ok || n > std::numeric_limits<int>::max())
+            counts.Doubtful = true;
+        into = ok ? n : 0;
     };
     for (const QString& line : lines) {
         const QString l = line.toLower();
@@ -75,16 +86,21 @@ TTQSLCounts ReadCounts(const QStringList& lines)
              l.contains(QStringLiteral("newer")) || l.contains(QStringLiteral("cannot"))))
             counts.NoCertificate = true;
         if (const auto m = uploaded.match(line); m.hasMatch())
-            counts.AlreadyUploaded += number(m);
+            take(m, alreadyUploaded);
         else if (const auto r = range.match(line); r.hasMatch())
-            counts.OutOfRange += number(r);
+            take(r, outOfRange);
         else if (const auto a = attempting.match(line); a.hasMatch())
-            counts.Signed = std::max(counts.Signed, 0) + number(a);
+            take(a, attempted);
         else if (const auto w = wrote.match(line); w.hasMatch())
-            written = std::max(written, 0) + number(w);
+            take(w, written);
     }
-    if (counts.Signed < 0)
-        counts.Signed = written;
+    if (counts.Doubtful)
+        return counts;
+    counts.AlreadyUploaded = std::max<qint64>(alreadyUploaded, 0);
+    counts.OutOfRange = std::max<qint64>(outOfRange, 0);
+    counts.Signed = attempted >= 0 ? attempted : written;
+    if (attempted >= 0 && written >= 0 && attempted != written)
+        counts.Doubtful = true;
     return counts;
 }
 
@@ -93,19 +109,19 @@ TTQSLCounts ReadCounts(const QStringList& lines)
 // left without a certificate.
 bool AllAccountedFor(const TTQSLCounts& counts, int QSOs)
 {
-    return QSOs > 0 && !counts.NoCertificate && counts.OutOfRange == 0 &&
-           counts.AlreadyUploaded + std::max(counts.Signed, 0) == QSOs;
+    return QSOs > 0 && !counts.NoCertificate && !counts.Doubtful && counts.OutOfRange == 0 &&
+           counts.AlreadyUploaded + std::max<qint64>(counts.Signed, 0) == QSOs;
 }
 
-// The QSOs in an ADIF file, as TQSL will count them.
-int CountRecords(const QString& File)
+QProcessEnvironment TQSLEnvironment(QProcessEnvironment Environment)
 {
-    QString text;
-    bool byteCounted = false;
-    int records = 0;
-    if (ReadADIFFile(File, text, byteCounted))
-        ReadADIFRecords(text, byteCounted, [&](const TADIFRecordResult& r, TLogRecord&) { records += r.Ok; });
-    return records;
+    // TQSL takes its language from the first of these that names one and
+    // passes over C-type values, so all three must be C-type for English;
+    // C.UTF-8 keeps file names with any letter readable to it.
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        Environment.insert(QString::fromLatin1(name), QStringLiteral("C.UTF-8"));
+    Environment.remove(QStringLiteral("LANGUAGE"));
+    return Environment;
 }
 
 } // namespace
@@ -165,7 +181,7 @@ bool TLoTWInterface::SetLoTWLastQSLAsString(const QString& Value)
 
 bool TLoTWInterface::Running() const { return FProcess != nullptr; }
 
-bool TLoTWInterface::Start()
+bool TLoTWInterface::Start(int QSOs)
 {
     auto refuse = [this](const QString& why) {
         if (OnLoTWExport)
@@ -184,7 +200,7 @@ bool TLoTWInterface::Start()
         return refuse(QStringLiteral("No TQSL station location chosen. Upload failed."));
 
     const QString folder = QFileInfo(ADIFFile).absolutePath();
-    FFileQSOs = CountRecords(ADIFFile);
+    FFileQSOs = QSOs;
     FResultsFile = QDir(folder).filePath(QStringLiteral("tqsl2_results.txt"));
     QFile::remove(FResultsFile);
     FTimedOut = false;
@@ -195,6 +211,7 @@ bool TLoTWInterface::Start()
     FProcess->setWorkingDirectory(folder);
     FProcess->setProcessChannelMode(QProcess::MergedChannels);
     FProcess->setStandardInputFile(QProcess::nullDevice());
+    FProcess->setProcessEnvironment(TQSLEnvironment(QProcessEnvironment::systemEnvironment()));
     FProcess->setStandardOutputFile(FResultsFile, QIODevice::Truncate);
     QObject::connect(FProcess, &QProcess::finished, FContext.get(), [this](int code, QProcess::ExitStatus status) {
         TQSLFinished(code, status == QProcess::CrashExit, FTimedOut);
@@ -239,26 +256,35 @@ void TLoTWInterface::TQSLFinished(int exitCode, bool crashed, bool timedOut)
         }
     }
     // 8: nothing was signed; 9: some QSOs were not. TQSL names no QSO, so
-    // they are marked sent only when its counts cover every QSO of the
-    // file: for 8 all uploaded before, for 9 those and the signed ones.
+    // they are marked sent only when its counts cover every QSO the file
+    // holds: for 8 all uploaded before, for 9 those and the signed ones.
     const bool finished = !crashed && !timedOut && (exitCode == 0 || exitCode == 8 || exitCode == 9);
-    bool uploaded = finished && exitCode == 0;
-    if (finished && exitCode != 0) {
+    bool uploaded = false;
+    if (finished) {
         const TTQSLCounts counts = ReadCounts(kept);
-        if (exitCode == 8) {
-            if (counts.NoCertificate) {
-                kept << QStringLiteral("No callsign certificate to sign with: nothing was uploaded; "
-                                       "the QSOs stay marked as not sent");
-            } else if (counts.Signed <= 0 && AllAccountedFor(counts, FFileQSOs)) {
-                uploaded = true;
-                kept << QStringLiteral("All QSOs were already on LoTW; they are marked as sent");
-            } else {
-                kept << QStringLiteral("Nothing was uploaded; the QSOs stay marked as not sent");
-            }
-        } else if (AllAccountedFor(counts, FFileQSOs)) {
+        const QString notSent = exitCode == 8 ? QStringLiteral("Nothing was uploaded; the QSOs stay marked as not sent")
+                                              : QStringLiteral("Not every QSO was uploaded; the QSOs stay marked as not sent");
+        // A warning about certificates does not undo an upload that succeeded.
+        TTQSLCounts signedCounts = counts;
+        signedCounts.NoCertificate = false;
+        if (exitCode == 0 && !counts.Doubtful && (counts.Signed < 0 || AllAccountedFor(signedCounts, FFileQSOs))) {
+            uploaded = true;
+        } else if (exitCode == 8 && counts.NoCertificate) {
+            kept << QStringLiteral("No callsign certificate to sign with: nothing was uploaded; "
+                                   "the QSOs stay marked as not sent");
+        } else if (exitCode != 0 && !counts.Read) {
+            kept << QStringLiteral("No count of the QSOs could be read in TQSL's messages; is a language other "
+                                   "than English chosen in TQSL's preferences?")
+                 << notSent;
+        } else if (exitCode == 8 && counts.Signed <= 0 && AllAccountedFor(counts, FFileQSOs)) {
+            uploaded = true;
+            kept << QStringLiteral("All QSOs were already on LoTW; they are marked as sent");
+        } else if (exitCode == 9 && AllAccountedFor(counts, FFileQSOs)) {
             uploaded = true;
         } else {
-            kept << QStringLiteral("Not every QSO was uploaded; the QSOs stay marked as not sent");
+            if (!counts.NoCertificate && counts.OutOfRange == 0)
+                kept << QStringLiteral("TQSL's counts do not add up to the %1 QSOs of the file").arg(FFileQSOs);
+            kept << notSent;
         }
     }
     if (finished) {

@@ -3,11 +3,12 @@
 // upload; DownloadADIFReport fetches the QSL report over https. Results
 // come back as events on the main thread. TQSL's exit status counts: 0 is
 // an upload; 8 (nothing signed) and 9 (some QSOs ignored) count as sent only
-// when TQSL's count lines account for every QSO of the file as signed or
-// uploaded before (none outside the date range, no certificate missing);
-// everything else, a crash and a time-out are failures. A report replaces
-// the old one only when it is complete; the password never appears in a
-// message.
+// when TQSL's count lines account for every QSO the writer put into the file
+// as signed or uploaded before (none outside the date range, no certificate
+// missing); everything else, a crash and a time-out are failures. TQSL runs
+// in English whatever the user's locale, since only English lines can be
+// read. A report replaces the old one only when it is complete; the password
+// never appears in a message.
 #pragma once
 
 #include "core/RCTypes.h"
@@ -57,11 +58,11 @@ public:
     // False (and nothing changed) for text that is no such date.
     bool SetLoTWLastQSLAsString(const QString& Value);
 
-    // Signs and uploads ADIFFile for StationLocation; false when nothing
-    // was started because something is missing (the reason goes out as
-    // OnLoTWExport). The result always arrives as OnLoTWExport and
-    // OnUploadDone.
-    bool Start();
+    // Signs and uploads ADIFFile, into which its writer put QSOs records,
+    // for StationLocation; false when nothing was started because something
+    // is missing (the reason goes out as OnLoTWExport). The result always
+    // arrives as OnLoTWExport and OnUploadDone.
+    bool Start(int QSOs);
     bool Running() const;
     void DownloadADIFReport();
     // The query without host, for the log and tests; the password appears
@@ -70,8 +71,8 @@ public:
 
     TDownloadEvent OnLoTWDownload;
     TStringEvent OnLoTWExport;
-    // After each upload: whether the QSOs are on LoTW now (exit 0, or 8 or 9
-    // with every QSO of the file accounted for).
+    // After each upload: whether every QSO of the file is on LoTW now (exit 0,
+    // or 8 or 9 with every one accounted for).
     TSwitchEvent OnUploadDone;
     // Why the last download failed (no password in it).
     QString LastDownloadError() const { return FLastDownloadError; }
@@ -96,6 +97,6 @@ private:
     std::unique_ptr<platform::TTimer> FTimeout;
     bool FTimedOut = false;
     QString FResultsFile;
-    int FFileQSOs = 0; // in ADIFFile when TQSL started
+    int FFileQSOs = 0; // written to ADIFFile, as its writer said
     std::unique_ptr<platform::TWebClient> FWeb;
 };

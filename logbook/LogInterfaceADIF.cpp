@@ -210,7 +210,9 @@ bool TLogInterface::ADIFExport(const QString& ADIFFilename, bool LoTW, const QSt
         FLoTWPendingFolder = folder;
         Report(status);
         FLoTWInterface.ADIFFile = ADIFFilename;
-        FLoTWInterface.Start();
+        // TQSL's counts are checked against what was written, not against
+        // what a reader would make of the file.
+        FLoTWInterface.Start(records);
         LogShowMostRecent();
         return true;
     }

@@ -8,6 +8,9 @@
 
 #include <QUrlQuery>
 
+#include <numeric>
+#include <optional>
+
 using logtest::LogbookTest;
 using logtest::QSO;
 using testsupport::FakeWebRequest;
@@ -17,17 +20,34 @@ using testsupport::WaitUntil;
 
 namespace {
 
-// A stand-in for tqsl on PATH: records its arguments, prints the lines of
-// the file "say" (TQSL's own, written by each test; "<file>" becomes the
-// log file's path as TQSL prints it) and ends as the file "how" says: an
-// exit code, "crash" or "hang".
+// A stand-in for tqsl on PATH: records its arguments and the character set
+// of the locale it runs in, prints the lines of the file "say" (TQSL's own,
+// written by each test, each line in English and, after a tab, in German;
+// "<file>" becomes the log file's path as TQSL prints it) and ends as the
+// file "how" says: an exit code, "crash" or "hang". Like TQSL it speaks the
+// language chosen in its own preferences (the file "language"), else the
+// one named by the first of LC_ALL, LC_MESSAGES and LANG that names one;
+// empty, C, POSIX and C.UTF-8 name none, LANGUAGE counts for nothing.
 const char* kFakeTQSL = R"SH(#!/bin/sh
 dir=$(dirname "$0")
 printf '%s\n' "$@" > "$dir/argv.txt"
+locale charmap > "$dir/charmap.txt" 2>/dev/null
+lang=""
+[ -f "$dir/language" ] && lang=$(cat "$dir/language")
+if [ -z "$lang" ]; then
+  for value in "$LC_ALL" "$LC_MESSAGES" "$LANG"; do
+    case "$value" in
+      ""|C|POSIX|C.*) ;;
+      *) lang=${value%%[_.@]*}; break ;;
+    esac
+  done
+fi
 echo "BDB0060 PANIC: fatal region error detected"
 echo ""
 if [ -f "$dir/say" ]; then
-  while IFS= read -r line; do
+  while IFS='	' read -r english german; do
+    line=$english
+    [ "$lang" = de ] && [ -n "$german" ] && line=$german
     case "$line" in
       *"<file>"*) out=""
         while case "$line" in *"<file>"*) true ;; *) false ;; esac; do
@@ -47,9 +67,32 @@ esac
 exit "$how"
 )SH";
 
-// TQSL's lines as it prints them in batch mode, after its time stamp.
-const QString kSigning = QStringLiteral("Signing using Callsign XX1AA, DXCC Entity UNITED STATES OF AMERICA");
-const QString kQueued = QStringLiteral("<file>: Log uploaded successfully with result \"File queued for processing\"!");
+// One line of TQSL's, in English and as its German catalog has it; lines
+// TQSL leaves untranslated are the same in both.
+struct TQSLLine {
+    TQSLLine(const char* English) : English(QString::fromUtf8(English)), German(this->English) {}
+    TQSLLine(const QString& English) : English(English), German(English) {}
+    TQSLLine(const QString& English, const QString& German) : English(English), German(German) {}
+    QString English, German;
+};
+
+TQSLLine AlreadyUploaded(const QString& n)
+{
+    return {"<file>: " + n + " QSO records were already uploaded", "<file>: " + n + " QSOs wurden bereits hochgeladen"};
+}
+
+TQSLLine OutOfRange(const QString& n)
+{
+    return {"<file>: " + n + " QSO records were outside the selected date range",
+            "<file>: " + n + QString::fromUtf8(" QSOs waren außerhalb des gewählten Zeitraums")};
+}
+
+const TQSLLine kSigning = {QStringLiteral("Signing using Callsign XX1AA, DXCC Entity UNITED STATES OF AMERICA"),
+                           QStringLiteral("Signierung mit Rufzeichen XX1AA, DXCC UNITED STATES OF AMERICA")};
+const TQSLLine kUploadOne = {QStringLiteral("Attempting to upload one QSO"), QStringLiteral("Versuche ein QSO hochzuladen")};
+const TQSLLine kUploadTwo = {QStringLiteral("Attempting to upload 2 QSOs"), QStringLiteral("Versuche 2 QSOs hochzuladen")};
+const TQSLLine kNoRecords = {QStringLiteral("No records output"), QStringLiteral("Keine Daten ausgegeben")};
+const TQSLLine kQueued = QStringLiteral("<file>: Log uploaded successfully with result \"File queued for processing\"!");
 
 const QString kLocation = QStringLiteral("Home \"QTH\"; roof & 2 blanks");
 
@@ -79,18 +122,43 @@ protected:
     ~LoTWTest() override
     {
         logtest::RemoveFakeTQSL(oldPath);
+        for (const auto& [name, value] : savedLocale)
+            if (value)
+                qputenv(name, *value);
+            else
+                qunsetenv(name);
     }
 
     // TQSL ends with How after printing Say, each line time-stamped.
-    void Tell(const QByteArray& how, const QStringList& say = {kSigning, "Final Status: Success (0)"})
+    void Tell(const QByteArray& how, const std::vector<TQSLLine>& say = {kSigning, "Final Status: Success (0)"})
     {
         QFile f(bin + "/how");
         f.open(QIODevice::WriteOnly);
         f.write(how);
         QFile lines(bin + "/say");
         lines.open(QIODevice::WriteOnly);
-        for (const QString& l : say)
-            lines.write("06:05:56 PM: " + l.toUtf8() + "\n");
+        for (const TQSLLine& l : say)
+            lines.write("06:05:56 PM: " + l.English.toUtf8() + "\t06:05:56 PM: " + l.German.toUtf8() + "\n");
+    }
+
+    // The locale the program runs in, as a desktop session sets it.
+    static void Locale(const QByteArray& lang, const QByteArray& language = {})
+    {
+        qunsetenv("LC_ALL");
+        qunsetenv("LC_MESSAGES");
+        qputenv("LANG", lang);
+        if (language.isEmpty())
+            qunsetenv("LANGUAGE");
+        else
+            qputenv("LANGUAGE", language);
+    }
+
+    // A language chosen in TQSL's own preferences (empty: none chosen).
+    void PreferredLanguage(const QByteArray& language)
+    {
+        QFile f(bin + "/language");
+        f.open(QIODevice::WriteOnly);
+        f.write(language);
     }
 
     bool Finished() const { return !lotwTexts.isEmpty() && lotwTexts.last().contains("TQSL processing finished"); }
@@ -98,6 +166,13 @@ protected:
     QString bin;
     QByteArray oldPath;
     QStringList lotwTexts;
+    static std::optional<QByteArray> Saved(const char* name)
+    {
+        return qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt;
+    }
+    const std::vector<std::pair<const char*, std::optional<QByteArray>>> savedLocale = {
+        {"LC_ALL", Saved("LC_ALL")}, {"LC_MESSAGES", Saved("LC_MESSAGES")},
+        {"LANG", Saved("LANG")},     {"LANGUAGE", Saved("LANGUAGE")}};
 };
 
 } // namespace
@@ -115,11 +190,11 @@ TEST_F(LoTWTest, FindsTQSLOnThePathAndTheOwnStationLocations)
     EXPECT_FALSE(none.Active());
 }
 
-TEST_F(LoTWTest, ExitStatusAndTQSLsCountsDecideTheTextAndTheMarks)
+TEST_F(LoTWTest, ExitStatusAndTQSLsCountsDecideTheTextAndTheMarksInAnyLanguage)
 {
     testsupport::ManualTimers timers;
     // TQSL's final words for 8 and 9: its help's status table, and what the
-    // installed program prints.
+    // installed program prints (in English also when it speaks German).
     const QString help8 = "Final Status: No QSOs were processed since some QSOs were already uploaded or out of "
                           "date range (8)";
     const QString tqsl8 = "Final Status: No QSOs written (8)";
@@ -127,112 +202,191 @@ TEST_F(LoTWTest, ExitStatusAndTQSLsCountsDecideTheTextAndTheMarks)
     const QString tqsl9 = "Final Status: Some QSOs suppressed (9)";
     const QString notSent = "Nothing was uploaded; the QSOs stay marked as not sent";
     const QString someNotSent = "Not every QSO was uploaded; the QSOs stay marked as not sent";
+    const QString noSum = "TQSL's counts do not add up to the 2 QSOs of the file";
+    const QString unread = "No count of the QSOs could be read in TQSL's messages; is a language other than English "
+                           "chosen in TQSL's preferences?";
+    const TQSLLine noCertificate = {
+        QStringLiteral("There are no current callsign certificates for callsign XX1AA. This station location cannot "
+                       "be used to sign a log file."),
+        QString::fromUtf8("Es sind keine aktuellen Rufzeichen-Zertifikate für Rufzeichen XX1AA vorhanden. Dieser "
+                          "Standort kann nicht verwendet werden, um ein Log zu signieren.")};
+    const TQSLLine noValidCertificate = {
+        QStringLiteral("There is no valid callsign certificate for XX1AA in entity UNITED STATES OF AMERICA "
+                       "available. This QSO cannot be signed"),
+        QString::fromUtf8("Es ist kein gültiges Rufzeichenzertifikat für XX1AA in entity UNITED STATES OF AMERICA "
+                          "verfügbar. Dieses QSO kann nicht signiert werden.")};
+    const TQSLLine wroteOne = {QStringLiteral("<file>: wrote 1 records to <file>.tq8"),
+                               QString::fromUtf8("<file>: schrieb 1 Datensätze in <file>.tq8")};
     struct Case {
         QByteArray how;
-        QStringList say; // after the signing line; the file holds 2 QSOs
+        std::vector<TQSLLine> say; // after the signing line; the file holds 2 QSOs
         bool success;
         bool marked;
-        QString shown; // what the text must say, if anything
+        QString shown; // what the text must say, if anything, when TQSL's lines can be read
     };
     const Case cases[] = {
-        {"0", {"Attempting to upload 2 QSOs", kQueued, "Final Status: Success (0)"}, true, true, ""},
+        {"0", {kUploadTwo, kQueued, "Final Status: Success (0)"}, true, true, ""},
         // Every QSO was on LoTW already: they are sent, not exported again and again.
-        {"8", {"<file>: 2 QSO records were already uploaded", "No records output", help8}, true, true,
+        {"8", {AlreadyUploaded("2"), kNoRecords, help8}, true, true,
          "All QSOs were already on LoTW; they are marked as sent"},
-        {"8", {"<file>: 2 QSO records were already uploaded", "No records output", tqsl8}, true, true,
+        {"8", {AlreadyUploaded("2"), kNoRecords, tqsl8}, true, true,
          "All QSOs were already on LoTW; they are marked as sent"},
         // Refused for their date: not on LoTW, whatever the final line says.
-        {"8", {"<file>: 2 QSO records were outside the selected date range", "No records output", help8}, true, false,
+        {"8", {OutOfRange("2"), kNoRecords, help8}, true, false,
          "2 QSO records were outside the selected date range\r\n06:05:56 PM: No records output\r\n06:05:56 PM: " +
              help8 + "\r\n" + notSent},
-        {"8",
-         {"<file>: 1 QSO records were already uploaded", "<file>: 1 QSO records were outside the selected date range",
-          help8},
-         true, false, notSent},
-        // The counts leave a QSO unaccounted for.
-        {"8", {"<file>: 1 QSO records were already uploaded", help8}, true, false, notSent},
-        {"8", {"<file>: 3 QSO records were already uploaded", help8}, true, false, notSent},
-        {"8", {tqsl8}, true, false, notSent},
-        {"8", {"1 of 2 QSOs are already uploaded; aborted", tqsl8}, true, false, notSent},
-        {"8",
-         {"There are no current callsign certificates for callsign XX1AA. This station location cannot be used to "
-          "sign a log file.",
-          "<file>: 2 QSO records were already uploaded", help8},
-         true, false, "No callsign certificate to sign with: nothing was uploaded; the QSOs stay marked as not sent"},
+        {"8", {AlreadyUploaded("1"), OutOfRange("1"), help8}, true, false, notSent},
+        // The counts leave a QSO unaccounted for, or count one twice.
+        {"8", {AlreadyUploaded("1"), help8}, true, false, noSum + "\r\n" + notSent},
+        {"8", {AlreadyUploaded("3"), help8}, true, false, noSum + "\r\n" + notSent},
+        {"8", {AlreadyUploaded("1"), AlreadyUploaded("1"), help8}, true, false, noSum + "\r\n" + notSent},
+        // Counts whose sum wraps around to 2 in 32 bits.
+        {"8", {AlreadyUploaded("2147483647"), AlreadyUploaded("2147483647"), AlreadyUploaded("4"), help8}, true, false,
+         noSum},
+        {"8", {AlreadyUploaded("4294967298"), help8}, true, false, noSum},
+        {"9", {AlreadyUploaded("1"), kUploadOne, kUploadOne, kQueued, help9}, true, false, noSum},
+        // No count at all: the text says that it found none.
+        {"8", {tqsl8}, true, false, unread + "\r\n" + notSent},
+        {"8", {"1 of 2 QSOs are already uploaded; aborted", tqsl8}, true, false, unread + "\r\n" + notSent},
+        {"8", {noCertificate, AlreadyUploaded("2"), help8}, true, false,
+         "No callsign certificate to sign with: nothing was uploaded; the QSOs stay marked as not sent"},
         // 9: the signed and the already uploaded ones together are all of them.
-        {"9", {"<file>: 1 QSO records were already uploaded", "Attempting to upload one QSO", kQueued, help9}, true, true,
-         ""},
-        {"9", {"<file>: 1 QSO records were already uploaded", "<file>: wrote 1 records to <file>.tq8", tqsl9}, true,
-         true, ""},
-        {"9",
-         {"<file>: 1 QSO records were outside the selected date range", "Attempting to upload one QSO", kQueued, help9},
-         true, false, "1 QSO records were outside the selected date range"},
-        {"9",
-         {"<file>: 1 QSO records were outside the selected date range", "Attempting to upload one QSO", kQueued, help9},
-         true, false, someNotSent},
-        {"9", {tqsl9}, true, false, someNotSent},
-        {"9",
-         {"There is no valid callsign certificate for XX1AA in entity UNITED STATES OF AMERICA available. This QSO "
-          "cannot be signed",
-          "<file>: 1 QSO records were already uploaded", "Attempting to upload one QSO", kQueued, help9},
-         true, false, someNotSent},
+        {"9", {AlreadyUploaded("1"), kUploadOne, kQueued, help9}, true, true, ""},
+        {"9", {AlreadyUploaded("1"), wroteOne, tqsl9}, true, true, ""},
+        {"9", {OutOfRange("1"), kUploadOne, kQueued, help9}, true, false,
+         "1 QSO records were outside the selected date range"},
+        {"9", {OutOfRange("1"), kUploadOne, kQueued, help9}, true, false, someNotSent},
+        {"9", {tqsl9}, true, false, unread + "\r\n" + someNotSent},
+        {"9", {noValidCertificate, AlreadyUploaded("1"), kUploadOne, kQueued, help9}, true, false, someNotSent},
         {"2", {"Final Status: Upload Rejected (2)"}, false, false,
          "Error signing or uploading the log file: Upload Rejected (2)"},
         {"11",
-         {"<file>: Unable to upload - either your Internet connection is down or LoTW is unreachable.",
+         {TQSLLine(QStringLiteral("<file>: Unable to upload - either your Internet connection is down or LoTW is "
+                                  "unreachable."),
+                   QString::fromUtf8("<file>: Hochladen leider nicht möglich - entweder ist die Internetverbindung "
+                                     "ausgefallen oder LoTW ist nicht erreichbar.")),
           "Final Status: LoTW Connection Failed (11)"},
          false, false, "Error signing or uploading the log file: LoTW Connection Failed (11)"},
         {"crash", {}, false, false, "Error signing or uploading the log file: TQSL crashed"},
         {"hang", {}, false, false, "Error signing or uploading the log file: TQSL did not finish within 10 minutes"},
     };
-    for (const Case& c : cases) {
-        const std::string name = c.how.toStdString() + " " + c.say.join(" | ").toStdString();
-        OpenWith({QSO("XX2BB", "20190312", "143205", "20m", "SSB"), QSO("XX3CC", "20190313", "100000", "40m", "CW")});
-        lotwTexts.clear();
-        Tell(c.how, QStringList{kSigning} + c.say);
-        log.LoTWInterface().StationLocation = kLocation;
-        const QString adi = QDir(folder).filePath("upload.adi");
-        ASSERT_TRUE(log.ADIFExport(adi, true, "19450101"));
-        EXPECT_EQ(lotwTexts.value(0), "2 QSOs exported to: " + adi);
-        EXPECT_FALSE(Read().contains(";Y;")) << "nothing is marked before TQSL is done";
-        if (c.how == "hang") {
-            ASSERT_TRUE(WaitUntil([&] {
-                QFile f(QDir(folder).filePath("tqsl2_results.txt"));
-                return f.open(QIODevice::ReadOnly) && f.readAll().contains("Signing using");
-            }));
-            timers.Advance(TLoTWInterface::kTQSLTimeoutMs);
+    // The user's locale, and a language chosen in TQSL's own preferences.
+    struct Setting {
+        const char* name;
+        QByteArray lang, language, preferred;
+    };
+    const Setting settings[] = {
+        {"English desktop", "en_GB.UTF-8", "", ""},
+        {"German desktop", "de_DE.UTF-8", "", ""},
+        {"German desktop with LANGUAGE", "de_DE.UTF-8", "de:en", ""},
+        {"German in TQSL's preferences", "en_GB.UTF-8", "", "de"},
+    };
+    for (const Setting& setting : settings) {
+        Locale(setting.lang, setting.language);
+        PreferredLanguage(setting.preferred);
+        // Only a language TQSL was told to keep leaves its lines unread.
+        const bool german = !setting.preferred.isEmpty();
+        for (const Case& c : cases) {
+            const std::string name =
+                std::string(setting.name) + ": " + c.how.toStdString() + " " +
+                std::accumulate(c.say.begin(), c.say.end(), std::string(),
+                                [](std::string all, const TQSLLine& l) { return all + l.English.toStdString() + " | "; });
+            OpenWith(
+                {QSO("XX2BB", "20190312", "143205", "20m", "SSB"), QSO("XX3CC", "20190313", "100000", "40m", "CW")});
+            lotwTexts.clear();
+            std::vector<TQSLLine> say = c.say;
+            say.insert(say.begin(), kSigning);
+            Tell(c.how, say);
+            log.LoTWInterface().StationLocation = kLocation;
+            const QString adi = QDir(folder).filePath("upload.adi");
+            ASSERT_TRUE(log.ADIFExport(adi, true, "19450101"));
+            EXPECT_EQ(lotwTexts.value(0), "2 QSOs exported to: " + adi);
+            EXPECT_FALSE(Read().contains(";Y;")) << "nothing is marked before TQSL is done";
+            if (c.how == "hang") {
+                ASSERT_TRUE(WaitUntil([&] {
+                    QFile f(QDir(folder).filePath("tqsl2_results.txt"));
+                    return f.open(QIODevice::ReadOnly) && f.readAll().contains("Sign");
+                }));
+                timers.Advance(TLoTWInterface::kTQSLTimeoutMs);
+            }
+            ASSERT_TRUE(WaitUntil([&] { return Finished(); }, 20000)) << name;
+            const QString text = lotwTexts.last();
+            EXPECT_FALSE(text.contains("BDB")) << text.toStdString();
+            EXPECT_FALSE(text.contains("\r\n\r\n"));
+            for (const TQSLLine& l : say) // TQSL's words are shown as it wrote them
+                EXPECT_TRUE(
+                    text.contains("06:05:56 PM: " + QString(german ? l.German : l.English).replace("<file>", adi) + "\r\n"))
+                    << name << "\n" << text.toStdString();
+            const bool countsNeeded = c.how == "8" || c.how == "9";
+            EXPECT_TRUE(text.contains(german && countsNeeded ? unread : c.shown)) << name << "\n" << text.toStdString();
+            EXPECT_EQ(text.contains(unread), (german && countsNeeded) || c.shown.contains(unread))
+                << name << "\n" << text.toStdString();
+            EXPECT_TRUE(text.endsWith(c.success ? "\r\nTQSL processing finished\r\n"
+                                                : "\r\nTQSL processing finished with errors\r\n"))
+                << text.toStdString();
+            const bool marked = c.marked && !(german && countsNeeded);
+            EXPECT_EQ(Read().count(";Y;N;;;;N;N"), marked ? 2 : 0) << name;
+            EXPECT_EQ(log.LastLoTWExport, marked ? QString("20190313") : QString()) << name;
+            log.LastLoTWExport.clear();
+            QFile::remove(bin + "/argv.txt");
         }
-        ASSERT_TRUE(WaitUntil([&] { return Finished(); }, 20000)) << name;
-        const QString text = lotwTexts.last();
-        EXPECT_FALSE(text.contains("BDB")) << text.toStdString();
-        EXPECT_FALSE(text.contains("\r\n\r\n"));
-        EXPECT_TRUE(text.startsWith("06:05:56 PM: " + kSigning + "\r\n")) << text.toStdString();
-        for (const QString& l : c.say) // TQSL's words are shown as it wrote them
-            EXPECT_TRUE(text.contains("06:05:56 PM: " + QString(l).replace("<file>", adi) + "\r\n")) << name;
-        EXPECT_TRUE(text.contains(c.shown)) << name << "\n" << text.toStdString();
-        EXPECT_TRUE(text.endsWith(c.success ? "\r\nTQSL processing finished\r\n"
-                                            : "\r\nTQSL processing finished with errors\r\n"))
-            << text.toStdString();
-        const int marked = Read().count(";Y;N;;;;N;N");
-        EXPECT_EQ(marked, c.marked ? 2 : 0) << name;
-        EXPECT_EQ(log.LastLoTWExport, c.marked ? QString("20190313") : QString()) << name;
-        log.LastLoTWExport.clear();
-        QFile::remove(bin + "/argv.txt");
     }
 }
 
-TEST_F(LoTWTest, TQSLGetsItsArgumentsWithoutAShell)
+TEST_F(LoTWTest, AQSOTQSLCannotCountIsNeverMarkedSent)
 {
+    // XYABC has no digit: the upload file holds it, TQSL leaves it out of
+    // its counts.
+    struct Case {
+        QByteArray how;
+        std::vector<TQSLLine> say;
+    };
+    const Case cases[] = {
+        {"8", {AlreadyUploaded("2"), kNoRecords, "Final Status: No QSOs written (8)"}},
+        {"9", {AlreadyUploaded("1"), kUploadOne, kQueued, "Final Status: Some QSOs suppressed (9)"}},
+        {"0", {kUploadTwo, kQueued, "Final Status: Success (0)"}},
+    };
+    for (const Case& c : cases) {
+        OpenWith({QSO("XY1QR", "20190312", "143205", "20m", "SSB"), QSO("XY2ST", "20190313", "100000", "40m", "CW"),
+                  QSO("XYABC", "20190314", "090000", "15m", "CW")});
+        lotwTexts.clear();
+        std::vector<TQSLLine> say = c.say;
+        say.insert(say.begin(), kSigning);
+        Tell(c.how, say);
+        log.LoTWInterface().StationLocation = kLocation;
+        const QString adi = QDir(folder).filePath("upload.adi");
+        ASSERT_TRUE(log.ADIFExport(adi, true, "19450101"));
+        EXPECT_EQ(lotwTexts.value(0), "3 QSOs exported to: " + adi);
+        QFile file(adi);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().contains("<CALL:5>XYABC ")) << "TQSL gets all three";
+        ASSERT_TRUE(WaitUntil([&] { return Finished(); }, 20000)) << c.how.toStdString();
+        const QString text = lotwTexts.last();
+        EXPECT_TRUE(text.contains("TQSL's counts do not add up to the 3 QSOs of the file\r\n")) << text.toStdString();
+        EXPECT_FALSE(text.contains("marked as sent")) << text.toStdString();
+        EXPECT_FALSE(Read().contains(";Y;")) << c.how.toStdString();
+        EXPECT_TRUE(log.LastLoTWExport.isEmpty());
+    }
+}
+
+TEST_F(LoTWTest, TQSLGetsItsArgumentsWithoutAShellInAUtf8Locale)
+{
+    // A desktop locale this machine may not even have: TQSL must still read
+    // the file name's letters as UTF-8.
+    Locale("de_DE.UTF-8", "de");
     OpenWith({QSO("XX2BB", "20190312", "143205", "20m", "SSB")});
     Tell("0");
     log.LoTWInterface().StationLocation = kLocation;
-    const QString adi = QDir(folder).filePath("with blank;and\"quote.adi");
+    const QString adi = QDir(folder).filePath(QString::fromUtf8("with blank;and\"quote Jürgen.adi"));
     ASSERT_TRUE(log.ADIFExport(adi, true, "19450101"));
     ASSERT_TRUE(WaitUntil([&] { return Finished(); }, 20000));
     QFile argv(bin + "/argv.txt");
     ASSERT_TRUE(argv.open(QIODevice::ReadOnly));
     const QStringList args = QString::fromUtf8(argv.readAll()).split('\n', Qt::SkipEmptyParts);
     EXPECT_EQ(args, QStringList({"-d", "-u", "-a", "compliant", "-x", "-l", kLocation, adi}));
+    QFile charmap(bin + "/charmap.txt");
+    ASSERT_TRUE(charmap.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLatin1(charmap.readAll().trimmed()), "UTF-8");
     EXPECT_TRUE(QFile::exists(QDir(folder).filePath("tqsl2_results.txt")));
 
     // A second export finds nothing left to upload.

@@ -185,7 +185,8 @@ TEST_F(ADIFExportDlgTest, ALateTextAfterCloseReachesNothing)
 // LoTW export and upload
 
 // Records its arguments, prints TQSL's own lines and ends with the code in
-// the file "how".
+// the file "how". For 8 it speaks German, as TQSL does when that language is
+// chosen in its preferences.
 const char* kFakeTQSL = R"SH(#!/bin/sh
 dir=$(dirname "$0")
 printf '%s\n' "$@" > "$dir/argv.txt"
@@ -196,6 +197,9 @@ case "$how" in
      echo "06:05:56 PM: $8: Log uploaded successfully with result \"File queued for processing\"!"
      echo "06:05:56 PM: Final Status: Success (0)" ;;
   2) echo "06:05:56 PM: Final Status: Upload Rejected (2)" ;;
+  8) echo "06:05:56 PM: $8: 2 QSOs wurden bereits hochgeladen"
+     echo "06:05:56 PM: Keine Daten ausgegeben"
+     echo "06:05:56 PM: Final Status: No QSOs written (8)" ;;
 esac
 exit "$how"
 )SH";
@@ -291,11 +295,16 @@ TEST_F(LoTWExportDlgTest, TheExitStatusDecidesMarksAndTheFile)
         bool tick;
         bool marked, kept;
         const char* ending;
+        QString says;
     };
     const Case cases[] = {
-        {"0", true, true, false, "TQSL processing finished"},
-        {"0", false, true, true, "TQSL processing finished"},
-        {"2", true, false, true, "TQSL processing finished with errors"},
+        {"0", true, true, false, "TQSL processing finished", "Attempting to upload 2 QSOs"},
+        {"0", false, true, true, "TQSL processing finished", "Attempting to upload 2 QSOs"},
+        {"2", true, false, true, "TQSL processing finished with errors", "Upload Rejected (2)"},
+        // Lines that cannot be read are not passed over in silence.
+        {"8", false, false, true, "TQSL processing finished",
+         "No count of the QSOs could be read in TQSL's messages; is a language other than English chosen in "
+         "TQSL's preferences?\nNothing was uploaded; the QSOs stay marked as not sent"},
     };
     for (const Case& c : cases) {
         OpenWith(kThreeQSOs);
@@ -313,6 +322,7 @@ TEST_F(LoTWExportDlgTest, TheExitStatusDecidesMarksAndTheFile)
         ASSERT_TRUE(WaitUntil([&] { return !d->Waiting(); }, 20000)) << c.how.toStdString();
         const QString memo = d->Memo1->toPlainText().trimmed();
         EXPECT_TRUE(memo.endsWith(c.ending)) << memo.toStdString();
+        EXPECT_TRUE(memo.contains(c.says)) << memo.toStdString();
         EXPECT_TRUE(memo.contains("Signing using Callsign XX1AA"));
         QFile argv(bin + "/argv.txt");
         ASSERT_TRUE(argv.open(QIODevice::ReadOnly));
