@@ -25,7 +25,7 @@ function(expect_exit name zero)
   endif()
 endfunction()
 
-# The text may come in two pieces, to keep lines short.
+# The text may be split over two arguments, to keep lines short.
 function(expect_text name text)
   if(ARGC GREATER 2)
     string(APPEND text "${ARGV2}")
