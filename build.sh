@@ -29,12 +29,10 @@ case "$what" in
     rm -rf test-results
     status=0
     QT_QPA_PLATFORM=offscreen ctest -j"$jobs" --output-on-failure --timeout 300 || status=$?
-    # ctest counts a test program's suites; each suite's cases are counted here.
-    cat test-results/*.xml 2>/dev/null | awk '
-      BEGIN { n["tests"] = n["failures"] = n["errors"] = 0 }
-      /<testsuites / { for (k in n) if (match($0, k "=\"[0-9]+\"")) n[k] += substr($0, RSTART + length(k) + 2, RLENGTH - length(k) - 3) }
-      /<testcase .*result="skipped"/ { skipped++ }
-      END { printf "GoogleTest cases: %d run, %d failed, %d skipped\n", n["tests"], n["failures"] + n["errors"], skipped }'
+    # ctest counts suites, and a suite whose process left early with status 0
+    # passes there: each program's results are held against the cases it
+    # listed, which also gives the count line.
+    awk -f ../tests/harness/check-cases.awk test-cases.txt || status=1
     exit "$status"
     ;;
   *) echo "usage: $0 run|test" >&2; exit 2 ;;

@@ -61,11 +61,14 @@ function(mavrotel_test name dir)
     set(ARG_OWN_PROCESS "^$")
   endif()
   set(tests_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  set(cases_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_cases.txt)
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D TEST_EXECUTABLE=$<TARGET_FILE:${name}> -D CTEST_FILE=${tests_file}
+            -D CASES_FILE=${cases_file}
             -D RESULTS_DIR=${PROJECT_BINARY_DIR}/test-results "-D OWN_PROCESS=${ARG_OWN_PROCESS}"
             -P ${PROJECT_SOURCE_DIR}/cmake/MavrotelListSuites.cmake
-    BYPRODUCTS ${tests_file} VERBATIM)
+    BYPRODUCTS ${tests_file} ${cases_file} VERBATIM)
+  set_property(GLOBAL APPEND PROPERTY MAVROTEL_TEST_CASE_FILES ${cases_file})
   # A new lister relinks, and so lists again.
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/MavrotelListSuites.cmake)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)

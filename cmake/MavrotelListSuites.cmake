@@ -3,26 +3,80 @@
 # Suites matching OWN_PROCESS get one test (and one process) per case: they
 # need what a process keeps once, such as its own sound server.
 #
-# -D TEST_EXECUTABLE= -D CTEST_FILE= -D RESULTS_DIR= -D OWN_PROCESS=regex
+# -D TEST_EXECUTABLE= -D CTEST_FILE= -D CASES_FILE= -D RESULTS_DIR= -D OWN_PROCESS=regex
 # Tests are named program/suite: two programs may hold suites of one name.
+# CASES_FILE gets each test's result file and the cases it must report, for
+# tests/harness/check-cases.awk to hold the results against after the run.
 cmake_minimum_required(VERSION 3.24)
 
+# A failed listing must not leave the last one's tests behind.
+file(REMOVE "${CTEST_FILE}" "${CASES_FILE}")
+
 execute_process(COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
-                OUTPUT_VARIABLE listing RESULT_VARIABLE rc TIMEOUT 60)
+                OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE rc TIMEOUT 60)
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "${TEST_EXECUTABLE} --gtest_list_tests failed (${rc}):\n${listing}")
+  message(FATAL_ERROR "${TEST_EXECUTABLE} --gtest_list_tests failed (${rc}):\n${listing}${errors}")
 endif()
 
 get_filename_component(program "${TEST_EXECUTABLE}" NAME)
 string(REGEX REPLACE "^test_" "" prefix "${program}")
+
+# A CMake list splits at ";" but not inside "[...]" nor after "\", so a
+# parameter text such as "[" would swallow every line after it. While the
+# listing is split these characters wait as control characters, which no
+# listing of names holds.
+string(ASCII 1 open)
+string(ASCII 2 close)
+string(ASCII 3 semicolon)
+string(ASCII 4 backslash)
+foreach(stand_in "${open}" "${close}" "${semicolon}" "${backslash}")
+  string(FIND "${listing}" "${stand_in}" at)
+  if(at GREATER -1)
+    message(FATAL_ERROR "${program}: the listing holds a control character, its cases cannot be told apart:\n${listing}")
+  endif()
+endforeach()
+string(REPLACE "\\" "${backslash}" listing "${listing}")
+string(REPLACE "[" "${open}" listing "${listing}")
+string(REPLACE "]" "${close}" listing "${listing}")
+string(REPLACE ";" "${semicolon}" listing "${listing}")
+string(REGEX REPLACE "\n$" "" listing "${listing}")
+string(REPLACE "\n" ";" lines "${listing}")
+
+# A bracket argument whose closing bracket the text cannot hold.
+function(bracket out text)
+  set(level "=")
+  string(FIND "${text}" "]${level}" at)
+  while(at GREATER -1)
+    string(APPEND level "=")
+    string(FIND "${text}" "]${level}" at)
+  endwhile()
+  set(${out} "[${level}[${text}]${level}]" PARENT_SCOPE)
+endfunction()
+
 set(script "")
+set(cases "program ${program}\n")
 function(add_suite_test name filter skip_regex)
-  string(REPLACE "/" "_" xml "${program}.${name}")
-  set(name "${prefix}/${name}")
+  string(REGEX REPLACE "[^A-Za-z0-9_.-]" "_" xml "${program}.${name}")
+  # Two names may come to one file name once cleaned.
+  set(unique "${xml}")
+  set(n 1)
+  while(DEFINED "file ${unique}")
+    math(EXPR n "${n} + 1")
+    set(unique "${xml}-${n}")
+  endwhile()
+  set("file ${unique}" TRUE PARENT_SCOPE)
+  set(xml "${RESULTS_DIR}/${unique}.xml")
+  bracket(test "${prefix}/${name}")
+  bracket(executable "${TEST_EXECUTABLE}")
+  bracket(filter_arg "--gtest_filter=${filter}")
+  bracket(output_arg "--gtest_output=xml:${xml}")
+  bracket(skip "${skip_regex}")
   string(APPEND script
-    "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==] [==[--gtest_output=xml:${RESULTS_DIR}/${xml}.xml]==])\n"
-    "set_tests_properties([==[${name}]==] PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 300 SKIP_REGULAR_EXPRESSION [==[${skip_regex}]==])\n")
+    "add_test(${test} ${executable} ${filter_arg} ${output_arg})\n"
+    "set_tests_properties(${test} PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 300 SKIP_REGULAR_EXPRESSION ${skip})\n")
   set(script "${script}" PARENT_SCOPE)
+  string(APPEND cases "results ${xml}\n")
+  set(cases "${cases}" PARENT_SCOPE)
 endfunction()
 
 # A whole suite counts as skipped only when nothing in it passed or failed:
@@ -30,17 +84,28 @@ endfunction()
 set(suite_skipped "\\[  PASSED  \\] 0 tests\\.\n(\\[  SKIPPED \\][^\n]*\n)+$")
 set(case_skipped "\\[  SKIPPED \\]")
 
-string(REPLACE ";" "\\;" listing "${listing}")
-string(REPLACE "\n" ";" lines "${listing}")
+# GoogleTest writes "Suite." and "  Case" lines, either one followed by
+# "  # " and the type or parameter on one line; anything else (say, a line
+# the program printed itself) is a listing this cannot read, and guessing
+# would hide cases.
 set(suite "")
-set(each_case FALSE)
+set(suite_cases 1)
 foreach(line IN LISTS lines)
-  string(REGEX REPLACE " *#.*" "" line "${line}")
-  if(line STREQUAL "")
-    continue()
+  string(REPLACE "${backslash}" "\\" line "${line}")
+  string(REPLACE "${open}" "[" line "${line}")
+  string(REPLACE "${close}" "]" line "${line}")
+  string(REPLACE "${semicolon}" ";" line "${line}")
+  set(whole "${line}")
+  string(FIND "${line}" "  # " comment)
+  if(comment GREATER 0)
+    string(SUBSTRING "${line}" 0 ${comment} line)
   endif()
-  if(NOT line MATCHES "^ ")
-    string(REGEX REPLACE "\\.$" "" suite "${line}")
+  if(line MATCHES "^([^ ]+)\\.$")
+    if(suite_cases EQUAL 0)
+      message(FATAL_ERROR "${program}: suite ${suite} lists no cases")
+    endif()
+    set(suite "${CMAKE_MATCH_1}")
+    set(suite_cases 0)
     if(suite MATCHES "(^|/)DISABLED_")
       set(each_case "disabled")
     elseif(suite MATCHES "${OWN_PROCESS}")
@@ -49,11 +114,22 @@ foreach(line IN LISTS lines)
       set(each_case FALSE)
       add_suite_test("${suite}" "${suite}.*" "${suite_skipped}")
     endif()
-  elseif(each_case STREQUAL "TRUE")
-    string(STRIP "${line}" case)
-    if(NOT case MATCHES "^DISABLED_")
+  elseif(line MATCHES "^  ([^ ]+)$" AND NOT suite STREQUAL "")
+    set(case "${CMAKE_MATCH_1}")
+    math(EXPR suite_cases "${suite_cases} + 1")
+    if(each_case STREQUAL "disabled" OR case MATCHES "^DISABLED_")
+      continue()
+    endif()
+    if(each_case)
       add_suite_test("${suite}.${case}" "${suite}.${case}" "${case_skipped}")
     endif()
+    string(APPEND cases "case ${suite}.${case}\n")
+  else()
+    message(FATAL_ERROR "${program}: cannot read this line of its --gtest_list_tests:\n${whole}")
   endif()
 endforeach()
+if(suite_cases EQUAL 0)
+  message(FATAL_ERROR "${program}: suite ${suite} lists no cases")
+endif()
+file(WRITE "${CASES_FILE}" "${cases}")
 file(WRITE "${CTEST_FILE}" "${script}")
