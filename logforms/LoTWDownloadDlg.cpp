@@ -71,6 +71,8 @@ TLoTWDownloadDlg::TLoTWDownloadDlg(QWidget* Parent) : QDialog(Parent)
     RCPanel1->SetBevelOuter(widgets::TBevelCut::bvLowered);
     RCLabel1 = new widgets::TRCLabel(RCPanel1);
     RCLabel1->setObjectName(QStringLiteral("RCLabel1"));
+    // A failure's reason may be longer than the dialog is wide.
+    RCLabel1->setWordWrap(true);
     auto* status = new QHBoxLayout(RCPanel1);
     status->setContentsMargins(4, 1, 4, 1);
     status->addWidget(RCLabel1);
@@ -183,7 +185,7 @@ void TLoTWDownloadDlg::DoLoTWDownload(bool Success, int QSOs)
     } else {
         const QString why = log->LoTWInterface().LastDownloadError();
         RCLabel1->setText(why.isEmpty() ? QStringLiteral("Download failed!")
-                                        : QStringLiteral("Download failed! %1").arg(why));
+                                        : QStringLiteral("Download failed: %1").arg(why));
         // Mended settings or a network back: the operator may try again.
         DownloadButton->setEnabled(true);
         OKButton->setFocus();

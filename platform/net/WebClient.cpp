@@ -23,11 +23,64 @@ QList<QSslCertificate>& ExtraCAs()
     return list;
 }
 
-QString ErrorName(QNetworkReply::NetworkError error)
+// What went wrong, in words, naming the host (never the path or query,
+// which may hold the password).
+QString ErrorText(QNetworkReply::NetworkError error, const QUrl& url, int status, const QString& sslWhy)
 {
-    const QMetaEnum e = QMetaEnum::fromType<QNetworkReply::NetworkError>();
-    const char* key = e.valueToKey(error);
-    return QStringLiteral("%1 (%2)").arg(key ? QString::fromLatin1(key) : QStringLiteral("network error")).arg(int(error));
+    const QString host = QStringLiteral("host %1").arg(url.host());
+    switch (error) {
+    case QNetworkReply::HostNotFoundError:
+        return QStringLiteral("%1 could not be found").arg(host);
+    case QNetworkReply::ConnectionRefusedError:
+        return QStringLiteral("%1 refused the connection on port %2")
+            .arg(host)
+            .arg(url.port(url.scheme() == u"https" ? 443 : 80));
+    case QNetworkReply::RemoteHostClosedError:
+        return status == 0 ? QStringLiteral("%1 closed the connection without an answer").arg(host)
+                           : QStringLiteral("%1 closed the connection before the answer was complete").arg(host);
+    case QNetworkReply::TimeoutError:
+        return QStringLiteral("%1 gave no answer in time").arg(host);
+    case QNetworkReply::OperationCanceledError:
+        return QStringLiteral("the request to %1 was cancelled").arg(host);
+    case QNetworkReply::SslHandshakeFailedError:
+        return sslWhy.isEmpty() ? QStringLiteral("no secure connection to %1 could be made").arg(host)
+                                : QStringLiteral("no secure connection to %1: %2").arg(host, sslWhy);
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+        return QStringLiteral("the network is down, %1 cannot be reached").arg(host);
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+        return QStringLiteral("the proxy did not pass the request on to %1").arg(host);
+    case QNetworkReply::ProtocolUnknownError:
+        return QStringLiteral("%1 addresses are not supported").arg(url.scheme());
+    case QNetworkReply::NoError:
+        if (status != 0)
+            return QStringLiteral("%1 broke off the answer").arg(host);
+        return QStringLiteral("%1 sent no answer").arg(host);
+    default:
+        break;
+    }
+    const char* key = QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(error);
+    return QStringLiteral("the request to %1 failed (%2)")
+        .arg(host, key ? QString::fromLatin1(key) : QString::number(int(error)));
+}
+
+// "HTTP 404 (not found)"; the reason phrase comes from the server, so only
+// the well-known ones are put in words.
+QString StatusText(int status)
+{
+    static const std::pair<int, const char*> words[] = {
+        {400, "bad request"},      {401, "not authorised"}, {403, "forbidden"},          {404, "not found"},
+        {408, "request time-out"}, {429, "too many requests"}, {500, "server error"},   {502, "bad gateway"},
+        {503, "service unavailable"}, {504, "gateway time-out"},
+    };
+    for (const auto& [code, text] : words)
+        if (code == status)
+            return QStringLiteral("HTTP %1 (%2)").arg(status).arg(QLatin1String(text));
+    return QStringLiteral("HTTP %1").arg(status);
 }
 
 // "1 MiB", "32 MiB", else bytes.
@@ -93,6 +146,7 @@ void TWebClient::Send(const TWebRequest& Request, TWebReplyHandler Done)
         std::unique_ptr<QFile> file;
         qint64 received = 0;
         QString error;
+        QString sslWhy; // the first certificate or handshake complaint
         bool finished = false;
         std::unique_ptr<TTimer> timer;
 
@@ -115,12 +169,12 @@ void TWebClient::Send(const TWebRequest& Request, TWebReplyHandler Done)
     const qint64 cap = Request.MaxBodyBytes;
     QPointer<QNetworkReply> guard(reply);
     std::weak_ptr<TState> weak = state;
-    state->timer->OnTimer = [weak, guard] {
+    state->timer->OnTimer = [weak, guard, host = Request.Url.host()] {
         const auto s = weak.lock();
         if (!s)
             return;
         s->timer->SetEnabled(false);
-        s->error = QStringLiteral("no answer in time");
+        s->error = QStringLiteral("host %1 gave no answer in time").arg(host);
         if (guard)
             guard->abort();
     };
@@ -137,7 +191,12 @@ void TWebClient::Send(const TWebRequest& Request, TWebReplyHandler Done)
         if (!state->error.isEmpty())
             reply->abort();
     });
-    QObject::connect(reply, &QNetworkReply::finished, &d->context, [this, reply, state, Done] {
+    QObject::connect(reply, &QNetworkReply::sslErrors, &d->context, [state](const QList<QSslError>& errors) {
+        if (state->sslWhy.isEmpty() && !errors.isEmpty())
+            state->sslWhy = errors.first().errorString();
+    });
+    const QUrl url = Request.Url;
+    QObject::connect(reply, &QNetworkReply::finished, &d->context, [this, reply, state, Done, url] {
         if (state->finished)
             return;
         state->finished = true;
@@ -150,12 +209,12 @@ void TWebClient::Send(const TWebRequest& Request, TWebReplyHandler Done)
         if (!state->error.isEmpty())
             out.Error = state->error;
         else if (out.Status >= 300 && out.Status < 400)
-            out.Error = QStringLiteral("redirected (HTTP %1), not followed").arg(out.Status);
+            out.Error = QStringLiteral("host %1 redirected (HTTP %2), not followed").arg(url.host()).arg(out.Status);
         else if (out.Status != 0 && (out.Status < 200 || out.Status >= 300))
-            out.Error = QStringLiteral("HTTP %1").arg(out.Status);
+            out.Error = QStringLiteral("host %1 answered %2").arg(url.host(), StatusText(out.Status));
         else if (reply->error() != QNetworkReply::NoError || out.Status == 0)
             // Also a 200 whose body broke off.
-            out.Error = ErrorName(reply->error());
+            out.Error = ErrorText(reply->error(), url, out.Status, state->sslWhy);
         if (state->file && state->file->isOpen()) {
             if (out.Error.isEmpty() && (!state->file->flush() || !SyncFileDescriptor(state->file->handle())))
                 out.Error = QStringLiteral("the answer could not be stored (%1)").arg(state->file->errorString());

@@ -3,6 +3,7 @@
 #include "core/modules/DataModuleIni.h"
 #include "countrydata/DXDataFiles.h"
 #include "dxcluster/DataModuleDXCluster.h"
+#include "platform/ModalDialog.h"
 #include "shell/settings/SettingsLogServices.h"
 
 #include <QCheckBox>
@@ -22,6 +23,7 @@
 #include <QStringDecoder>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace dxclusters {
 
@@ -83,8 +85,9 @@ namespace {
 constexpr int kClientWidth = 375;
 }
 
-TSettingsDXClusterSelectForm::TSettingsDXClusterSelectForm(QWidget* parent, const QString& FilePath)
-    : QDialog(parent), FFilePath(FilePath.isEmpty() ? dxclusters::ClusterFilePath() : FilePath)
+TSettingsDXClusterSelectForm::TSettingsDXClusterSelectForm(QWidget* parent, const QString& FilePath,
+                                                           const dxclusters::TClusterLine& Current)
+    : QDialog(parent), FFilePath(FilePath.isEmpty() ? dxclusters::ClusterFilePath() : FilePath), FCurrent(Current)
 {
     setWindowTitle(QStringLiteral("Select DX Cluster"));
     resize(kClientWidth, 430);
@@ -111,10 +114,12 @@ TSettingsDXClusterSelectForm::TSettingsDXClusterSelectForm(QWidget* parent, cons
     layout->addLayout(bottom);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(DXCGrid, &QTableWidget::cellClicked, this, [this] { OKButton->setEnabled(true); });
+    // OK is there for a row that names a cluster, however it became current.
+    connect(DXCGrid, &QTableWidget::currentCellChanged, this,
+            [this] { OKButton->setEnabled(Selected().has_value()); });
     connect(DXCGrid, &QTableWidget::cellDoubleClicked, this, [this] {
-        OKButton->setEnabled(true);
-        accept();
+        if (Selected())
+            accept();
     });
     FormShow();
 }
@@ -142,7 +147,6 @@ void TSettingsDXClusterSelectForm::FormShow()
     } else {
         Label1->setText(QStringLiteral("File %1 not found!").arg(QDir::toNativeSeparators(FFilePath)));
     }
-    DXCGrid->insertRow(DXCGrid->rowCount());
     for (int col = 0; col < 4; ++col)
         AutoSizeColumn(col);
     // Wide enough for every column whole, within the screen.
@@ -153,6 +157,34 @@ void TSettingsDXClusterSelectForm::FormShow()
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         width = std::min(width, screen->availableGeometry().width());
     resize(width, height());
+    SelectCurrent();
+}
+
+void TSettingsDXClusterSelectForm::SelectCurrent()
+{
+    auto cell = [this](int row, int col) { return DXCGrid->item(row, col) ? DXCGrid->item(row, col)->text() : QString(); };
+    auto find = [&](const std::function<bool(int)>& matches) {
+        for (int r = 0; r < DXCGrid->rowCount(); ++r)
+            if (!cell(r, 0).isEmpty() && matches(r))
+                return r;
+        return -1;
+    };
+    const QString host = FCurrent.Host.trimmed();
+    int row = host.isEmpty() ? -1 : find([&](int r) {
+        return cell(r, 1).trimmed().compare(host, Qt::CaseInsensitive) == 0
+               && (FCurrent.Port.isEmpty() || cell(r, 2).trimmed() == FCurrent.Port.trimmed());
+    });
+    if (row < 0 && !FCurrent.Name.isEmpty())
+        row = find([&](int r) { return cell(r, 0) == FCurrent.Name; });
+    if (row < 0)
+        row = find([](int) { return true; });
+    if (row >= 0) {
+        DXCGrid->setCurrentCell(row, 0);
+        DXCGrid->scrollToItem(DXCGrid->item(row, 0));
+    } else {
+        DXCGrid->setCurrentCell(-1, -1);
+    }
+    OKButton->setEnabled(Selected().has_value());
 }
 
 void TSettingsDXClusterSelectForm::AutoSizeColumn(int Column)
@@ -168,7 +200,7 @@ void TSettingsDXClusterSelectForm::AutoSizeColumn(int Column)
 std::optional<dxclusters::TClusterLine> TSettingsDXClusterSelectForm::Selected() const
 {
     const int row = DXCGrid->currentRow();
-    if (row < 0 || !DXCGrid->item(row, 0))
+    if (row < 0 || !DXCGrid->item(row, 0) || DXCGrid->item(row, 0)->text().isEmpty())
         return std::nullopt;
     dxclusters::TClusterLine c;
     c.Name = DXCGrid->item(row, 0)->text();
@@ -236,8 +268,10 @@ TSettingsDXClusterFrame::TSettingsDXClusterFrame(QWidget* parent)
     UpdateUserNameNote();
 
     connect(DXClustersButton, &QPushButton::clicked, this, [this] {
-        TSettingsDXClusterSelectForm picker(this);
-        if (picker.exec() == QDialog::Accepted)
+        TSettingsDXClusterSelectForm picker(this, {},
+                                            {DXClusterNameEdit->text(), DXClusterHostEdit->text(),
+                                             DXClusterPortEdit->text(), {}});
+        if (platform::RunModal(picker) == QDialog::Accepted)
             if (auto c = picker.Selected())
                 TakeCluster(*c);
     });

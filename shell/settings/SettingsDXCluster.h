@@ -35,11 +35,15 @@ void SetInstalledClusterFile(const QString& Path);
 class TSettingsDXClusterSelectForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TSettingsDXClusterSelectForm(QWidget* parent = nullptr, const QString& FilePath = {});
-    // Fills the grid from the file; the label tells how many or what was missing.
+    // Current: the cluster the settings name now; its row is chosen at
+    // the start, else the first one.
+    explicit TSettingsDXClusterSelectForm(QWidget* parent = nullptr, const QString& FilePath = {},
+                                          const dxclusters::TClusterLine& Current = {});
+    // Fills the grid from the file and chooses a row; the label tells how
+    // many or what was missing.
     void FormShow();
     void AutoSizeColumn(int Column);
-    // The chosen row, or nothing.
+    // The chosen row, or nothing (also for a row without a name).
     std::optional<dxclusters::TClusterLine> Selected() const;
 
     QTableWidget* DXCGrid = nullptr;
@@ -48,7 +52,10 @@ public:
     QPushButton* CancelButton = nullptr;
 
 private:
+    void SelectCurrent();
+
     QString FFilePath;
+    dxclusters::TClusterLine FCurrent;
 };
 
 class TSettingsDXClusterFrame : public TSettingsPage {

@@ -25,7 +25,10 @@ TSettingsMMTTYFrame::TSettingsMMTTYFrame(QWidget* parent)
     MMTTYHiddenCheckBox = new QCheckBox(QStringLiteral("Start fldigi hidden"));
     MMTTYMenuCheckBox = new QCheckBox(QStringLiteral("Show fldigi control menu"));
     MMTTYButtonsCheckBox = new QCheckBox(QStringLiteral("Show fldigi control buttons"));
-    MMTTYStayOnTopCheckBox = new QCheckBox(QStringLiteral("Stay-on-top"));
+    // fldigi takes no start option for it, so the stored value is only kept.
+    MMTTYStayOnTopCheckBox = new QCheckBox(QStringLiteral("Stay-on-top (fldigi has no such option)"));
+    MMTTYStayOnTopCheckBox->setToolTip(QStringLiteral("fldigi has no stay-on-top option: this setting is not used."));
+    MMTTYStayOnTopCheckBox->setEnabled(false);
     IntervalEdit = new QSpinBox;
     IntervalEdit->setRange(0, 2000);
     IntervalEdit->setSingleStep(250);
@@ -54,13 +57,13 @@ TSettingsMMTTYFrame::TSettingsMMTTYFrame(QWidget* parent)
                      IntervalEdit);
     Body()->addLayout(interval);
 
-    // Hidden and the three visible options exclude each other.
+    // Hidden and the visible options exclude each other.
     connect(MMTTYHiddenCheckBox, &QCheckBox::clicked, this, [this](bool on) {
         if (on)
-            for (QCheckBox* b : {MMTTYMenuCheckBox, MMTTYButtonsCheckBox, MMTTYStayOnTopCheckBox})
+            for (QCheckBox* b : {MMTTYMenuCheckBox, MMTTYButtonsCheckBox})
                 b->setChecked(false);
     });
-    for (QCheckBox* b : {MMTTYMenuCheckBox, MMTTYButtonsCheckBox, MMTTYStayOnTopCheckBox})
+    for (QCheckBox* b : {MMTTYMenuCheckBox, MMTTYButtonsCheckBox})
         connect(b, &QCheckBox::clicked, this, [this](bool on) {
             if (on)
                 MMTTYHiddenCheckBox->setChecked(false);
@@ -85,7 +88,6 @@ void TSettingsMMTTYFrame::Fill(const TSettingsModules& M)
     MMTTYHiddenCheckBox->setChecked(options.Hidden);
     MMTTYMenuCheckBox->setChecked(options.ControlMenues);
     MMTTYButtonsCheckBox->setChecked(options.ControlButtons);
-    MMTTYStayOnTopCheckBox->setChecked(options.StayOnTop);
     IntervalEdit->setValue(rtty.MMTTYInterface.LevelTimerInterval());
     XmlRpcPortEdit->setText(QString::number(rtty.XmlRpcPort()));
 }
@@ -111,7 +113,6 @@ void TSettingsMMTTYFrame::Apply(const TSettingsModules& M)
     options.Hidden = MMTTYHiddenCheckBox->isChecked();
     options.ControlMenues = MMTTYMenuCheckBox->isChecked();
     options.ControlButtons = MMTTYButtonsCheckBox->isChecked();
-    options.StayOnTop = MMTTYStayOnTopCheckBox->isChecked();
     rtty.MMTTYInterface.SetLevelTimerInterval(uint16_t(IntervalEdit->value()));
     rtty.SetXmlRpcPort(uint16_t(XmlRpcPortEdit->text().toInt()));
 }

@@ -6,6 +6,8 @@
 #include "tests/support/Pty.h"
 #include "tests/support/TempFolders.h"
 
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QUrlQuery>
 
 #include <numeric>
@@ -566,7 +568,9 @@ TEST_F(LoTWDownloadTest, PagesRedirectsCutsAndStrangersFail)
     stranger.DownloadADIFReport();
     ASSERT_TRUE(WaitUntil([&] { return ok.has_value(); }, 20000));
     EXPECT_FALSE(*ok);
-    EXPECT_TRUE(stranger.LastDownloadError().contains("Ssl")) << stranger.LastDownloadError().toStdString();
+    EXPECT_TRUE(stranger.LastDownloadError().startsWith("no secure connection to host 127.0.0.1: "))
+        << stranger.LastDownloadError().toStdString();
+    EXPECT_TRUE(stranger.LastDownloadError().contains("certificate")) << "the reason follows";
     EXPECT_EQ(Report(), good);
 
     // The password never shows, plain or encoded.
@@ -693,6 +697,65 @@ TEST(WebClient, BodyCapAndTimeOut)
     EXPECT_FALSE(reply.has_value());
     timers.Advance(30000);
     ASSERT_TRUE(WaitUntil([&] { return reply.has_value(); }, 20000));
-    EXPECT_EQ(reply->Error, "no answer in time");
+    EXPECT_EQ(reply->Error, "host 127.0.0.1 gave no answer in time");
     EXPECT_EQ(client.Pending(), 0);
+}
+
+// A failure names the host and says what happened in words, as the
+// operator reads it, and never the path or query that holds the password.
+TEST(WebClient, FailuresNameTheHostAndSayWhy)
+{
+    FakeWebServer server(FakeWebServer::Scheme::Http);
+    ASSERT_TRUE(server.Start());
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const quint16 refusedPort = closed.serverPort();
+    closed.close();
+    // Takes the connection and hangs up before any answer.
+    QTcpServer rude;
+    ASSERT_TRUE(rude.listen(QHostAddress::LocalHost, 0));
+    QObject::connect(&rude, &QTcpServer::newConnection, [&rude] {
+        while (QTcpSocket* s = rude.nextPendingConnection()) {
+            QObject::connect(s, &QTcpSocket::readyRead, s, [s] {
+                s->readAll();
+                s->close();
+                s->deleteLater();
+            });
+        }
+    });
+
+    const QString query = "/lotwreport.adi?login=xx1aa&password=secret";
+    struct Case {
+        const char* name;
+        QString url;
+        FakeWebResponse answer;
+        QString error;
+    };
+    const Case cases[] = {
+        {"no such host", "https://lotw.invalid" + query, {}, "host lotw.invalid could not be found"},
+        {"refused", QString("http://127.0.0.1:%1").arg(refusedPort) + query, {},
+         QString("host 127.0.0.1 refused the connection on port %1").arg(refusedPort)},
+        {"hung up", QString("http://127.0.0.1:%1").arg(rude.serverPort()) + query, {},
+         "host 127.0.0.1 closed the connection without an answer"},
+        {"broken off", server.BaseUrl() + query, {200, "OK", {}, QByteArray(500, 'x'), 100},
+         "host 127.0.0.1 closed the connection before the answer was complete"},
+        {"server error", server.BaseUrl() + query, {500, "Internal Server Error", {}, "oops", -1},
+         "host 127.0.0.1 answered HTTP 500 (server error)"},
+        {"not found", server.BaseUrl() + query, {404, "Not Found", {}, "gone", -1},
+         "host 127.0.0.1 answered HTTP 404 (not found)"},
+        {"odd status", server.BaseUrl() + query, {418, "Teapot", {}, "", -1}, "host 127.0.0.1 answered HTTP 418"},
+    };
+    platform::TWebClient client;
+    for (const Case& c : cases) {
+        server.Handler = [&c](const FakeWebRequest&) { return c.answer; };
+        platform::TWebRequest request;
+        request.Url = QUrl(c.url);
+        request.CarriesCredentials = true;
+        std::optional<platform::TWebReply> reply;
+        client.Send(request, [&](const platform::TWebReply& r) { reply = r; });
+        ASSERT_TRUE(WaitUntil([&] { return reply.has_value(); }, 30000)) << c.name;
+        EXPECT_FALSE(reply->Ok) << c.name;
+        EXPECT_EQ(reply->Error, c.error) << c.name;
+        EXPECT_FALSE(reply->Error.contains("secret")) << c.name;
+    }
 }

@@ -260,7 +260,7 @@ TEST_F(QRZLookupTest, BadAnswersGiveAClearMessage)
         // No real answer comes near 1 MiB; a bigger one is not read, let alone decoded.
         {"too large", FakeWebResponse{200, "OK", {}, QByteArray(1024 * 1024 + 1, '&'), -1}, false, false,
          "the answer is larger than 1 MiB"},
-        {"refused", std::nullopt, false, true, "ConnectionRefused"},
+        {"refused", std::nullopt, false, true, "host 127.0.0.1 refused the connection on port "},
         {"time-out", std::nullopt, true, false, "no answer in time"},
     };
     for (const Case& c : cases) {
@@ -306,7 +306,9 @@ TEST_F(QRZLookupTest, BadAnswersGiveAClearMessage)
                 EXPECT_FALSE(qrz.QRZRecord().Success);
             }
             EXPECT_TRUE(events[0].contains(c.reason)) << c.name << ": " << events[0].toStdString();
-            EXPECT_FALSE(events[0].contains("127.0.0.1")) << "no address in the text";
+            // The host may be named; the path and query (which hold the login) never.
+            EXPECT_FALSE(events[0].contains("/xml") || events[0].contains(u'?') || events[0].contains(u'='))
+                << events[0].toStdString();
         }
     }
 }

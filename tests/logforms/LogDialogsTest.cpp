@@ -24,6 +24,7 @@
 #include <QRadioButton>
 #include <QHeaderView>
 #include <QTableWidget>
+#include <QTcpServer>
 
 using logtest::LogbookTest;
 using logtest::QSO;
@@ -495,8 +496,8 @@ TEST_F(LoTWDownloadDlgTest, NoQSLsLeaveUpdateOffAndFailuresSaySo)
     Answer("<html><body><I>USERNAME/PASSWORD INCORRECT</I></body></html>");
     auto failed = Dialog();
     ASSERT_TRUE(Download(*failed));
-    EXPECT_TRUE(failed->Status().startsWith("Download failed! ")) << failed->Status().toStdString();
-    EXPECT_GT(failed->Status().size(), QString("Download failed! ").size()) << "the reason follows";
+    EXPECT_TRUE(failed->Status().startsWith("Download failed: ")) << failed->Status().toStdString();
+    EXPECT_GT(failed->Status().size(), QString("Download failed: ").size()) << "the reason follows";
     EXPECT_FALSE(failed->Status().contains(kPassword));
     EXPECT_FALSE(failed->Status().contains("p%26ss"));
     EXPECT_FALSE(failed->UpdateButton->isEnabled());
@@ -508,6 +509,50 @@ TEST_F(LoTWDownloadDlgTest, NoQSLsLeaveUpdateOffAndFailuresSaySo)
     ASSERT_TRUE(Download(*failed));
     EXPECT_EQ(failed->Status(), "3 QSLs downloaded from LoTW");
     EXPECT_FALSE(failed->DownloadButton->isEnabled()) << "done once it worked";
+}
+
+// A report host that cannot be reached is named, with the reason in words,
+// and the status line shows the whole text at the dialog's size.
+TEST_F(LoTWDownloadDlgTest, AFailedLinkNamesTheHostAndWhy)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    const struct {
+        QString host;
+        QString status;
+    } cases[] = {
+        {"https://lotw.invalid", "Download failed: host lotw.invalid could not be found"},
+        {QString("https://127.0.0.1:%1").arg(port),
+         QString("Download failed: host 127.0.0.1 refused the connection on port %1").arg(port)},
+    };
+    for (const auto& c : cases) {
+        log.LoTWInterface().LoTWReportHost = c.host;
+        auto d = Dialog();
+        d->show();
+        ASSERT_TRUE(Download(*d)) << c.host.toStdString();
+        EXPECT_EQ(d->Status(), c.status);
+        EXPECT_TRUE(d->DownloadButton->isEnabled()) << "another try";
+        QCoreApplication::processEvents();
+        const auto unreadable = testsupport::UnreadableTexts(*d);
+        EXPECT_TRUE(unreadable.empty()) << testsupport::Describe(unreadable).toStdString();
+    }
+
+    // The longest kind: a certificate no trusted authority signed.
+    platform::SetExtraCACertificates({});
+    Answer(Report(kThreeQSLs));
+    log.LoTWInterface().LoTWReportHost = server.BaseUrl();
+    auto d = Dialog();
+    d->show();
+    ASSERT_TRUE(Download(*d));
+    EXPECT_TRUE(d->Status().startsWith("Download failed: no secure connection to host 127.0.0.1: "))
+        << d->Status().toStdString();
+    // A wrapped status line asks its panel, and the panel the dialog, for room.
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    const auto unreadable = testsupport::UnreadableTexts(*d);
+    EXPECT_TRUE(unreadable.empty()) << testsupport::Describe(unreadable).toStdString();
 }
 
 // No report folder was ever chosen and the log folder is not there yet:

@@ -66,7 +66,11 @@ int main(int argc, char** argv)
         line += QStringLiteral(", prefix %1, CQ %2, ITU %3, %4, DXCC %5")
                     .arg(spot.Prefix, spot.CQZone, spot.ITUZone, QLatin1String(ContinentName(spot.Cont)))
                     .arg(spot.DXCCNo);
-        if (!from.isEmpty())
+        // A prefix whose entity the country data do not place has no path:
+        // its bearing would be a made-up 0.
+        if (!from.isEmpty() && !spot.HasPath)
+            line += QStringLiteral(", no bearing: no position is known for it");
+        else if (!from.isEmpty())
             line += QStringLiteral(", %1\u00b0 %2 (long path %3\u00b0 %4)")
                         .arg(spot.Bearing(0))
                         .arg(spot.GetDistanceSP(TRangeUnit::ruKM))

@@ -16,6 +16,22 @@
 
 namespace {
 
+const char* const kUsage =
+    "usage: mavrotel-fakecluster [--port N] [--rate LINES_PER_SECOND] [--around KHZ] [SPOTFILE]\n"
+    "A DX cluster on 127.0.0.1 that logs anyone in, answers SH/DX and SH/WWV and\n"
+    "replays the spot file (or a few built-in spots) round and round. Prints the\n"
+    "port it listens on.\n"
+    "  --port N      listen on this port (default: a free one)\n"
+    "  --rate N      lines a second (default 2)\n"
+    "  --around KHZ  twenty spots around this frequency instead of the built-in ones\n"
+    "  -h, --help    show this text\n";
+
+int Usage(const QString& why)
+{
+    std::fprintf(stderr, "mavrotel-fakecluster: %s\n%s", why.toLocal8Bit().constData(), kUsage);
+    return 2;
+}
+
 // A few lines in the cluster's shapes, stamped with the time now.
 QStringList BuiltInLines()
 {
@@ -66,16 +82,36 @@ int main(int argc, char** argv)
     int rate = 2;
     QString file;
     double around = 0;
+    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     while (!args.isEmpty()) {
         const QString a = args.takeFirst();
-        if (a == QLatin1String("--port") && !args.isEmpty())
-            port = quint16(args.takeFirst().toUInt());
-        else if (a == QLatin1String("--rate") && !args.isEmpty())
-            rate = args.takeFirst().toInt();
-        else if (a == QLatin1String("--around") && !args.isEmpty())
-            around = args.takeFirst().toDouble();
-        else
+        const bool valued = a == QLatin1String("--port") || a == QLatin1String("--rate") || a == QLatin1String("--around");
+        if (valued && args.isEmpty())
+            return Usage(QStringLiteral("%1 needs a value").arg(a));
+        bool ok = true;
+        if (a == QLatin1String("--port")) {
+            const uint value = args.takeFirst().toUInt(&ok);
+            if (!ok || value > 65535)
+                return Usage(QStringLiteral("--port needs a port number (0 for a free one)"));
+            port = quint16(value);
+        } else if (a == QLatin1String("--rate")) {
+            rate = args.takeFirst().toInt(&ok);
+            if (!ok || rate <= 0)
+                return Usage(QStringLiteral("--rate needs a number of lines above 0"));
+        } else if (a == QLatin1String("--around")) {
+            around = args.takeFirst().toDouble(&ok);
+            if (!ok || around <= 0)
+                return Usage(QStringLiteral("--around needs a frequency in kHz"));
+        } else if (a.startsWith(u'-')) {
+            return Usage(QStringLiteral("unknown option %1").arg(a));
+        } else if (!file.isEmpty()) {
+            return Usage(QStringLiteral("one spot file only"));
+        } else {
             file = a;
+        }
     }
     QStringList lines;
     if (!file.isEmpty()) {

@@ -14,12 +14,36 @@
 #include <cstdio>
 #include <unistd.h>
 
+namespace {
+
+const char* const kUsage =
+    "usage: mavrotel-simkeyer [--ignore-unknown]\n"
+    "A simulated CW keyer on a pseudo-terminal: prints the device to use as the\n"
+    "keyer's port, then each character as it is keyed; host mode and speed\n"
+    "commands go to standard error. Each line typed on standard input moves the\n"
+    "speed pot to that many WPM.\n"
+    "  --ignore-unknown  drop characters without a code, echoing nothing for them\n"
+    "  -h, --help        show this text\n";
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    const bool ignoreUnknown = args.removeAll(QStringLiteral("--ignore-unknown")) > 0;
+    if (!args.isEmpty()) {
+        std::fprintf(stderr, "mavrotel-simkeyer: unknown argument %s\n%s", args.first().toLocal8Bit().constData(),
+                     kUsage);
+        return 2;
+    }
     QTextStream out(stdout), err(stderr);
     testsupport::SimulatedKeyer keyer;
-    keyer.SetIgnoresUnknown(app.arguments().contains(QStringLiteral("--ignore-unknown")));
+    keyer.SetIgnoresUnknown(ignoreUnknown);
     QString error;
     if (!keyer.OpenPty(&error)) {
         err << "cannot open a pseudo-terminal: " << error << "\n";

@@ -8,12 +8,37 @@
 #include <QCoreApplication>
 #include <QTextStream>
 #include <csignal>
+#include <cstdio>
+
+namespace {
+
+const char* const kUsage =
+    "usage: mavrotel-simradio [--log] [FT2000|FT2000D|FT950|FTDX5000]\n"
+    "A simulated radio (FT2000 when no model is named) on a pseudo-terminal:\n"
+    "prints the device to type as the radio's port, then answers until stopped.\n"
+    "  --log       print every command the radio receives on its own line\n"
+    "  -h, --help  show this text\n";
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
+    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     const bool log = args.removeAll(QStringLiteral("--log")) > 0;
+    for (const QString& a : args)
+        if (a.startsWith(u'-')) {
+            std::fprintf(stderr, "mavrotel-simradio: unknown option %s\n%s", a.toLocal8Bit().constData(), kUsage);
+            return 2;
+        }
+    if (args.size() > 1) {
+        std::fprintf(stderr, "mavrotel-simradio: one model only\n%s", kUsage);
+        return 2;
+    }
     const QString name = args.isEmpty() ? QStringLiteral("FT2000") : args.first().toUpper();
     const struct {
         const char* name;

@@ -186,20 +186,45 @@ TEST_F(AccessoryPagesTest, AbsentKeyerPortsSurviveOk)
     EXPECT_EQ(fresh.CW.CWSidetone.DeviceID(), 7u);
 }
 
-TEST_F(AccessoryPagesTest, HiddenExcludesTheOtherThreeEngineOptions)
+TEST_F(AccessoryPagesTest, HiddenExcludesTheOtherEngineOptions)
 {
     TSettingsMMTTYFrame page;
     page.show();
     auto click = [](QCheckBox* b) { b->click(); };
     click(page.MMTTYMenuCheckBox);
-    click(page.MMTTYStayOnTopCheckBox);
+    click(page.MMTTYButtonsCheckBox);
     click(page.MMTTYHiddenCheckBox);
     EXPECT_TRUE(page.MMTTYHiddenCheckBox->isChecked());
-    for (QCheckBox* b : {page.MMTTYMenuCheckBox, page.MMTTYButtonsCheckBox, page.MMTTYStayOnTopCheckBox})
+    for (QCheckBox* b : {page.MMTTYMenuCheckBox, page.MMTTYButtonsCheckBox})
         EXPECT_FALSE(b->isChecked());
     click(page.MMTTYButtonsCheckBox);
     EXPECT_FALSE(page.MMTTYHiddenCheckBox->isChecked());
     EXPECT_TRUE(page.MMTTYButtonsCheckBox->isChecked());
+}
+
+// fldigi cannot be told to stay on top: the box says so and cannot be
+// ticked, and OK leaves whatever the settings file holds.
+TEST_F(AccessoryPagesTest, StayOnTopIsOffWithItsReason)
+{
+    {
+        AccessorySet set(path);
+        set.RTTY.MMTTYInterface.MMTTYStartOptions().StayOnTop = true;
+        set.WriteAll();
+    }
+    AccessorySet set(path);
+    ASSERT_FALSE(Ok(set, [](const auto& pages) {
+        auto* page = Find<TSettingsMMTTYFrame>(pages);
+        page->show();
+        QCheckBox* box = page->MMTTYStayOnTopCheckBox;
+        EXPECT_FALSE(box->isEnabled());
+        EXPECT_FALSE(box->isChecked()) << "a ticked box would claim it works";
+        EXPECT_TRUE(box->text().contains("fldigi has no such option")) << box->text().toStdString();
+        EXPECT_TRUE(box->toolTip().contains("fldigi has no stay-on-top option")) << box->toolTip().toStdString();
+        box->click();
+        EXPECT_FALSE(box->isChecked());
+    }));
+    AccessorySet fresh(path);
+    EXPECT_TRUE(fresh.RTTY.MMTTYInterface.MMTTYStartOptions().StayOnTop);
 }
 
 TEST_F(AccessoryPagesTest, EngineProgramAndXmlRpcPortAreChecked)

@@ -1,6 +1,7 @@
 // telnetclusters.dat lines into the picker's cells, the file's encodings,
 // and the picker with and without the file.
 #include "shell/settings/SettingsDXCluster.h"
+#include "platform/ModalDialog.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/TempFolders.h"
 #include "tests/support/TextFit.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QItemSelectionModel>
 #include <QTableWidget>
 #include <QApplication>
 #include <QKeyEvent>
@@ -61,7 +63,7 @@ TEST(ClusterFile, Utf8OrWindows1252)
     EXPECT_EQ(dxclusters::DecodeClusterFile("K\xf6ln;h;23;\x80"), QString::fromUtf8("K\xc3\xb6ln;h;23;\xe2\x82\xac"));
 }
 
-TEST(ClusterPicker, RowsFromTheFileAClickEnablesOkADoubleClickIsOk)
+TEST(ClusterPicker, RowsFromTheFileAClickChoosesADoubleClickIsOk)
 {
     testsupport::TempFolders folders;
     const QString path = folders.Root() + "/telnetclusters.dat";
@@ -71,15 +73,20 @@ TEST(ClusterPicker, RowsFromTheFileAClickEnablesOkADoubleClickIsOk)
     f.close();
     TSettingsDXClusterSelectForm picker(nullptr, path);
     EXPECT_EQ(picker.Label1->text(), "3 entries");
-    ASSERT_EQ(picker.DXCGrid->rowCount(), 4); // an empty line stays, one empty row after
+    ASSERT_EQ(picker.DXCGrid->rowCount(), 3); // an empty line stays, no empty row after
     EXPECT_EQ(picker.DXCGrid->item(1, 2)->text(), "");
     EXPECT_EQ(picker.DXCGrid->item(2, 2)->text(), "23");
-    EXPECT_FALSE(picker.OKButton->isEnabled());
+    EXPECT_EQ(picker.DXCGrid->currentRow(), 0) << "nothing set yet: the first";
+    EXPECT_TRUE(picker.OKButton->isEnabled());
     // Every column is at least as wide as its widest text.
     const QFontMetrics fm(picker.DXCGrid->font());
     EXPECT_GE(picker.DXCGrid->columnWidth(0), fm.horizontalAdvance("DX Cluster") + 5);
 
     picker.show();
+    // The empty line names no cluster: nothing to take.
+    Click(picker.DXCGrid->viewport(), picker.DXCGrid->visualItemRect(picker.DXCGrid->item(1, 0)).center());
+    EXPECT_FALSE(picker.OKButton->isEnabled());
+    EXPECT_FALSE(picker.Selected());
     const QRect cell = picker.DXCGrid->visualItemRect(picker.DXCGrid->item(2, 0));
     Click(picker.DXCGrid->viewport(), cell.center());
     EXPECT_TRUE(picker.OKButton->isEnabled());
@@ -128,7 +135,62 @@ TEST(ClusterPicker, AMissingFileIsNamed)
     TSettingsDXClusterSelectForm picker(nullptr, path);
     EXPECT_TRUE(picker.Label1->text().contains(path));
     EXPECT_TRUE(picker.Label1->text().endsWith("not found!"));
-    EXPECT_EQ(picker.DXCGrid->rowCount(), 1);
+    EXPECT_EQ(picker.DXCGrid->rowCount(), 0);
+    EXPECT_FALSE(picker.OKButton->isEnabled());
+}
+
+// The picker opens on the cluster the page holds (by address and port,
+// else by name), else on the first, with OK ready.
+TEST(ClusterPicker, OpensOnTheCurrentClusterWithOkReady)
+{
+    testsupport::TempFolders folders;
+    const QString path = folders.Root() + "/telnetclusters.dat";
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Home;home.example;7300;DX Spider\n"
+            "Club;club.example;7300;AR-Cluster\n"
+            "Club late;club.example;8000;AR-Cluster\n");
+    f.close();
+    const struct {
+        const char* name;
+        TClusterLine current;
+        int row;
+    } cases[] = {
+        {"nothing set", {}, 0},
+        {"address and port", {"my own name", "CLUB.example", "8000", ""}, 2},
+        {"address, no port", {"", "club.example", "", ""}, 1},
+        {"name only", {"Club", "moved.example", "23", ""}, 1},
+        {"unknown", {"Far", "far.example", "23", ""}, 0},
+    };
+    for (const auto& c : cases) {
+        TSettingsDXClusterSelectForm picker(nullptr, path, c.current);
+        EXPECT_EQ(picker.DXCGrid->rowCount(), 3) << c.name;
+        EXPECT_EQ(picker.DXCGrid->currentRow(), c.row) << c.name;
+        EXPECT_TRUE(picker.OKButton->isEnabled()) << c.name;
+        EXPECT_EQ(picker.DXCGrid->selectionModel()->selectedRows().size(), 1) << c.name;
+    }
+
+    // From the page: "..." and OK at once take the cluster it opened on.
+    platform::SetModalRunner([](QDialog& d) {
+        auto* picker = dynamic_cast<TSettingsDXClusterSelectForm*>(&d);
+        if (picker && picker->OKButton->isEnabled())
+            picker->OKButton->click();
+        return d.result();
+    });
+    dxclusters::SetInstalledClusterFile(path); // the common data folder holds none
+    TSettingsDXClusterFrame page;
+    page.DXClustersButton->click();
+    EXPECT_EQ(page.DXClusterNameEdit->text(), "Home");
+    EXPECT_EQ(page.DXClusterHostEdit->text(), "home.example");
+    EXPECT_EQ(page.DXClusterPortEdit->text(), "7300");
+    page.DXClusterNameEdit->setText("Club late");
+    page.DXClusterHostEdit->setText("club.example");
+    page.DXClusterPortEdit->setText("8000");
+    page.DXClustersButton->click();
+    EXPECT_EQ(page.DXClusterNameEdit->text(), "Club late");
+    EXPECT_EQ(page.DXClusterPortEdit->text(), "8000");
+    platform::SetModalRunner({});
+    dxclusters::SetInstalledClusterFile({});
 }
 
 TEST(ClusterPage, PortMustBeOneTo65535PasswordIsHidden)
