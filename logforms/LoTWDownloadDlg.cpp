@@ -185,7 +185,7 @@ void TLoTWDownloadDlg::DoLoTWDownload(bool Success, int QSOs)
     } else {
         const QString why = log->LoTWInterface().LastDownloadError();
         RCLabel1->setText(why.isEmpty() ? QStringLiteral("Download failed!")
-                                        : QStringLiteral("Download failed: %1").arg(why));
+                                        : QStringLiteral("Download failed! %1").arg(why));
         // Mended settings or a network back: the operator may try again.
         DownloadButton->setEnabled(true);
         OKButton->setFocus();

@@ -496,8 +496,8 @@ TEST_F(LoTWDownloadDlgTest, NoQSLsLeaveUpdateOffAndFailuresSaySo)
     Answer("<html><body><I>USERNAME/PASSWORD INCORRECT</I></body></html>");
     auto failed = Dialog();
     ASSERT_TRUE(Download(*failed));
-    EXPECT_TRUE(failed->Status().startsWith("Download failed: ")) << failed->Status().toStdString();
-    EXPECT_GT(failed->Status().size(), QString("Download failed: ").size()) << "the reason follows";
+    EXPECT_TRUE(failed->Status().startsWith("Download failed! ")) << failed->Status().toStdString();
+    EXPECT_GT(failed->Status().size(), QString("Download failed! ").size()) << "the reason follows";
     EXPECT_FALSE(failed->Status().contains(kPassword));
     EXPECT_FALSE(failed->Status().contains("p%26ss"));
     EXPECT_FALSE(failed->UpdateButton->isEnabled());
@@ -523,9 +523,9 @@ TEST_F(LoTWDownloadDlgTest, AFailedLinkNamesTheHostAndWhy)
         QString host;
         QString status;
     } cases[] = {
-        {"https://lotw.invalid", "Download failed: host lotw.invalid could not be found"},
+        {"https://lotw.invalid", "Download failed! host lotw.invalid could not be found"},
         {QString("https://127.0.0.1:%1").arg(port),
-         QString("Download failed: host 127.0.0.1 refused the connection on port %1").arg(port)},
+         QString("Download failed! host 127.0.0.1 refused the connection on port %1").arg(port)},
     };
     for (const auto& c : cases) {
         log.LoTWInterface().LoTWReportHost = c.host;
@@ -546,7 +546,7 @@ TEST_F(LoTWDownloadDlgTest, AFailedLinkNamesTheHostAndWhy)
     auto d = Dialog();
     d->show();
     ASSERT_TRUE(Download(*d));
-    EXPECT_TRUE(d->Status().startsWith("Download failed: no secure connection to host 127.0.0.1: "))
+    EXPECT_TRUE(d->Status().startsWith("Download failed! no secure connection to host 127.0.0.1: "))
         << d->Status().toStdString();
     // A wrapped status line asks its panel, and the panel the dialog, for room.
     for (int i = 0; i < 3; ++i)
