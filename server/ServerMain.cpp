@@ -707,6 +707,8 @@ void TServerMainForm::ApplySettings(const QString& LastSetting)
 {
     const platform::TBusyCursor busy;
     DM().SetLastSetting(LastSetting);
+    LogEvent(QStringLiteral("Settings OK"), QString(), SettingsRestartNote());
+    FRestartingServers = true;
     TDMFT2K& ft2k = *FModules.FT2K;
     Guard("closing the radio", [&] { Engine().Close(); });
     Guard("writing the radio's settings", [&] { ft2k.IniWrite(); });
@@ -745,7 +747,37 @@ void TServerMainForm::ApplySettings(const QString& LastSetting)
     Guard("reading the radio's settings", [&] { ft2k.IniRead(); });
     if (FModules.AudioServer)
         Guard("reading the audio server settings", [&] { FModules.AudioServer->IniRead(); });
+    FRestartingServers = false;
     OpenDevices();
+}
+
+QString TServerMainForm::SettingsRestartNote()
+{
+    QStringList users;
+    if (const TDMServer* server = FModules.Server)
+        for (const auto& c : server->Clients())
+            if (c->LoginOK && !c->Closing && !users.contains(c->Callsign))
+                users << c->Callsign;
+    auto* audio = dynamic_cast<TDMAudioServer*>(FModules.AudioServer);
+    // A link logged in on the audio server alone is dropped as well.
+    if (audio)
+        for (const auto& c : audio->RAServer().ServerSocket().Clients())
+            if (c->IsAuthenticated && !c->Closing && !users.contains(c->User))
+                users << c->User;
+    QString note = QStringLiteral("restarting the servers: ");
+    if (users.isEmpty())
+        note += QStringLiteral("no client is logged in");
+    else if (users.size() == 1)
+        note += QStringLiteral("1 logged-in client is dropped and must connect again");
+    else
+        note += QStringLiteral("%1 logged-in clients are dropped and must connect again").arg(users.size());
+    if (audio && audio->PTT()) {
+        const TClientInfo* owner = audio->RAServer().ServerSocket().PTTOwner();
+        note += owner && !owner->User.isEmpty()
+                    ? QStringLiteral("; the PTT keyed by %1 is released").arg(owner->User)
+                    : QStringLiteral("; the keyed PTT is released");
+    }
+    return note;
 }
 
 void TServerMainForm::AboutActionExecute()
@@ -914,7 +946,10 @@ void TServerMainForm::DoClientList(bool, const QString&, bool, const QString& Ms
 
 void TServerMainForm::DoRemoteConnect(const QString& Event, const QString& Call, const QString& Message)
 {
-    FLog.Write(Event, Call, Message);
+    if (FRestartingServers && Event == QLatin1String("Disconnect") && !Call.isEmpty())
+        FLog.Write(Event, Call, QStringLiteral("dropped by Settings OK, must connect again"));
+    else
+        FLog.Write(Event, Call, Message);
 }
 
 void TServerMainForm::LogEvent(const QString& Event, const QString& User, const QString& Message)

@@ -85,7 +85,8 @@ public:
     bool SwitchRadioOffForSessionEnd();
 
     // After the settings dialog closed with OK, with the page it showed last:
-    // close, write, read and open again (connected clients are dropped).
+    // close, write, read and open again. Logged-in clients are dropped and
+    // must connect again; the event log says so, and who.
     void ApplySettings(const QString& LastSetting);
     void SettingsActionExecute();
     void AboutActionExecute();
@@ -201,6 +202,8 @@ private:
     void LoadStyle();
     void FormClose();
     void LogError(const QString& What, int Port, const QString& Why);
+    // What restarting the servers does to whoever is logged in, for the log.
+    QString SettingsRestartNote();
     TFTCATInterface& Engine() const;
 
     TServerModules FModules;
@@ -212,6 +215,8 @@ private:
     bool FUsersConnected = false;
     bool FShutdownRadioAtStart = false;
     bool FClosed = false;
+    // While OK restarts the servers: their disconnects are drops.
+    bool FRestartingServers = false;
     int FTrayIndex = 0;
     std::array<QIcon, 3> FTrayPictures;
     bool FLogStarted = false;

@@ -280,7 +280,11 @@ void TServerSidePages::ApplyControlServer(const TSettingsModules& M, ISettingsDe
         M.AudioServer->RAServer().Authentication().Users = M.Server->Users();
         M.AudioServer->RAServer().Authentication().Password = M.Server->Password();
     }
-    if (Reopen && (M.Server->Hostname() != host || M.Server->Port() != port)) {
+    // Only what listening depends on reopens: the port, or a name set or
+    // cleared. The name itself is read for each greeting, and the page shows
+    // it in capitals, so a stored "Shack" would otherwise drop every client
+    // at the first OK after start.
+    if (Reopen && (M.Server->Port() != port || M.Server->Hostname().isEmpty() != host.isEmpty())) {
         const QString why = D.ReopenControlServer();
         if (!why.isEmpty())
             Failures << TSettingsDialogBase::DeviceFailure(QStringLiteral("The remote-control server"),

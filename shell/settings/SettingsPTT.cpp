@@ -71,14 +71,21 @@ std::optional<TPageError> TSettingsPTTFrame::Validate() const
 void TSettingsPTTFrame::Apply(const TSettingsModules& M)
 {
     TDMAudioServer& server = *M.AudioServer;
+    server.SetPTTTimeout(TimeoutEdit->value());
+    const QString port = ComPortComboBox->COMPort();
+    const auto rts = TPinType(RTSComboBox->currentIndex());
+    const auto dtr = TPinType(DTRComboBox->currentIndex());
+    // Reopening sets the lines afresh and so unkeys whoever transmits: only
+    // for a new port or new pins.
+    if (port == server.PTTComPort().Port && rts == server.PinTypeRTS && dtr == server.PinTypeDTR)
+        return;
     // A running PTT port comes back with the new settings, so PTT keeps working.
     const bool wasOpen = server.PTTComPort().Connected() || server.PTTStatus() == TPTTStatus::pttWaiting;
     if (wasOpen)
         server.ClosePTTPort();
-    server.PTTComPort().Port = ComPortComboBox->COMPort();
-    server.PinTypeRTS = TPinType(RTSComboBox->currentIndex());
-    server.PinTypeDTR = TPinType(DTRComboBox->currentIndex());
-    server.SetPTTTimeout(TimeoutEdit->value());
+    server.PTTComPort().Port = port;
+    server.PinTypeRTS = rts;
+    server.PinTypeDTR = dtr;
     if (wasOpen)
         server.OpenPTTPort();
 }

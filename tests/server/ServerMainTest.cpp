@@ -7,6 +7,8 @@
 #include "server/ServerSettings.h"
 #include "shell/settings/SettingsServer.h"
 #include "platform/serial/SerialComPort.h"
+#include "tests/remote/AudioTestClient.h"
+#include "tests/support/FakeWaveDevices.h"
 #include "tests/support/SimulatedRadio.h"
 #include "tests/support/TextFit.h"
 #include "widgets/Shape.h"
@@ -21,6 +23,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QAbstractButton>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using namespace servertest;
@@ -571,6 +574,85 @@ TEST(ServerMainTest, ConnectionsAndLoginsReachTheLog)
     EXPECT_TRUE(log.contains(" Connect Request             \r\n"));
     EXPECT_TRUE(log.contains(" Connected        DL1ABC     Login OK\r\n"));
     EXPECT_TRUE(log.contains(" Disconnect       DL1ABC     Disconnect\r\n"));
+}
+
+// OK restarts both servers: the log says so, and that whoever was logged in
+// is dropped and must connect again; a keyed PTT is released first.
+TEST(ServerMainTest, SettingsOkTellsTheLogThatLoggedInClientsMustConnectAgain)
+{
+    testsupport::FakeWaveDevices sound;
+    ServerMainFixture f(kListening + "[RemAudServer]\nActivateServer=1\nAudioPort=4000\n"
+                                     "[RemAudServerPTT]\nPort=/dev/fakeptt\nRTSPin=2\n",
+                        false);
+    auto pttPort = std::make_unique<testsupport::FakeComPort>();
+    testsupport::FakeComPort& ptt = *pttPort;
+    ptt.ModemLinesWork = true;
+    TDMAudioServer audioServer(std::move(pttPort));
+    audioServer.SetControlServer(f.server.get());
+    audioServer.RAServer().ServerSocket().ListenAddress = QHostAddress::LocalHost;
+    audioServer.RAServer().ServerSocket().ListenOnFreePort = true;
+    TServerModules m;
+    m.FT2K = f.ft2k.get();
+    m.Server = f.server.get();
+    m.AudioServer = &audioServer;
+    f.form = std::make_unique<TServerMainForm>(m);
+    // The window goes before the audio server it is bound to.
+    const auto closeForm = qScopeGuard([&] { f.form.reset(); });
+    f.form->FormCreate();
+    ASSERT_TRUE(audioServer.RAServer().Active());
+    const auto logTail = [&, from = f.ReadFile(f.LogFile()).size()] { return f.ReadFile(f.LogFile()).mid(from); };
+
+    // A connection that has not logged in is nobody to tell.
+    QTcpSocket waiting;
+    waiting.connectToHost(QHostAddress::LocalHost, f.server->ListeningPort());
+    ASSERT_TRUE(waiting.waitForConnected(5000));
+    ASSERT_TRUE(WaitFor([&] { return f.server->Clients().size() == 1; }));
+    f.form->ApplySettings(QStringLiteral("Remote"));
+    EXPECT_TRUE(logTail().contains(" Settings OK                 restarting the servers: no client is logged in\r\n"))
+        << logTail().toStdString();
+
+    QTcpSocket control;
+    control.connectToHost(QHostAddress::LocalHost, f.server->ListeningPort());
+    ASSERT_TRUE(control.waitForConnected(5000));
+    ASSERT_TRUE(WaitFor([&] { return control.readAll().contains("Your Callsign"); }));
+    control.write("MG:Callsign DL1ABC\r\n");
+    ASSERT_TRUE(WaitFor([&] { return control.readAll().contains("Your Password"); }));
+    control.write("MG:Password secret\r\n");
+    ASSERT_TRUE(WaitFor([&] { return f.form->UsersConnected(); }));
+    remotetest::AudioClient speaker(audioServer.RAServer().ServerSocket().ListeningPort());
+    speaker.Login("DL1ABC", "secret");
+    ASSERT_TRUE(speaker.WaitBlocks(1));
+    speaker.Control("P:1");
+    ASSERT_TRUE(WaitFor([&] { return audioServer.PTT(); }));
+    ASSERT_EQ(ptt.RTS, 1);
+    const QByteArray before = f.ReadFile(f.LogFile());
+
+    f.form->ApplySettings(QStringLiteral("Remote"));
+
+    const QByteArray cycle = f.ReadFile(f.LogFile()).mid(before.size());
+    EXPECT_TRUE(cycle.contains(" Settings OK                 restarting the servers: 1 logged-in client is dropped "
+                               "and must connect again; the PTT keyed by DL1ABC is released\r\n"))
+        << cycle.toStdString();
+    EXPECT_TRUE(cycle.contains(" Disconnect       DL1ABC     dropped by Settings OK, must connect again\r\n"))
+        << cycle.toStdString();
+    EXPECT_FALSE(cycle.contains(" Disconnect       DL1ABC     Disconnect\r\n"));
+    EXPECT_TRUE(WaitFor([&] { return control.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_TRUE(speaker.WaitClosed());
+    EXPECT_FALSE(audioServer.PTT());
+    EXPECT_EQ(ptt.RTS, 0);
+
+    // Leaving later is an ordinary disconnect again.
+    QTcpSocket again;
+    again.connectToHost(QHostAddress::LocalHost, f.server->ListeningPort());
+    ASSERT_TRUE(again.waitForConnected(5000));
+    ASSERT_TRUE(WaitFor([&] { return again.readAll().contains("Your Callsign"); }));
+    again.write("MG:Callsign DL1ABC\r\n");
+    ASSERT_TRUE(WaitFor([&] { return again.readAll().contains("Your Password"); }));
+    again.write("MG:Password secret\r\n");
+    ASSERT_TRUE(WaitFor([&] { return f.form->UsersConnected(); }));
+    again.disconnectFromHost();
+    ASSERT_TRUE(WaitFor([&] { return !f.form->UsersConnected(); }));
+    EXPECT_TRUE(f.ReadFile(f.LogFile()).endsWith(" Disconnect       DL1ABC     Disconnect\r\n"));
 }
 
 } // namespace

@@ -443,6 +443,12 @@ const std::vector<Scenario>& Scenarios()
         {"control server port",
          [](TSettingsDlg& d, SettingsDialogTest&) { d.ServerSide.Server->PortEdit->setText("7301"); },
          {"ReopenControlServer", "WriteAll"}},
+        {"host name renamed: nobody dropped",
+         [](TSettingsDlg& d, SettingsDialogTest&) { d.ServerSide.Server->HostNameEdit->setText("Shack2"); },
+         {"WriteAll"}},
+        {"host name cleared: the server stops",
+         [](TSettingsDlg& d, SettingsDialogTest&) { d.ServerSide.Server->HostNameEdit->clear(); },
+         {"ReopenControlServer", "WriteAll"}},
         {"users only: no reopen",
          [](TSettingsDlg& d, SettingsDialogTest&) { d.ServerSide.Users->UsersMemo->setPlainText("DL1ABC\nDL2XYZ"); },
          {"WriteAll"}},
@@ -498,7 +504,7 @@ TEST_P(ApplyScenarioTest, ReopensOnlyWhatChanged)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenarios, ApplyScenarioTest, ::testing::Range(0, 11),
+INSTANTIATE_TEST_SUITE_P(Scenarios, ApplyScenarioTest, ::testing::Range(0, 13),
                          [](const auto& info) {
                              QString n = Scenarios()[size_t(info.param)].name;
                              n.replace(QRegularExpression("[^A-Za-z0-9]"), "_");

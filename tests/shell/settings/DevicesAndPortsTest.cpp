@@ -147,6 +147,28 @@ TEST_F(DevicesAndPortsTest, AnOpenPTTPortIsReopenedWithTheNewPins)
     EXPECT_EQ(port.OpenCalls, opens);
 }
 
+// OK on a PTT page left as it was, or with a new time-out only, must not
+// unkey a client that is transmitting.
+TEST_F(DevicesAndPortsTest, AKeyedPTTSurvivesAnUnchangedPage)
+{
+    auto& port = static_cast<testsupport::FakeComPort&>(set.AudioServer.PTTComPort());
+    port.ModemLinesWork = true;
+    port.Port = "/dev/ttyUSB1";
+    set.AudioServer.PinTypeRTS = TPinType::pinPTT;
+    set.AudioServer.OpenPTTPort();
+    set.AudioServer.DoPTT(true);
+    ASSERT_EQ(port.RTS, 1);
+    TSettingsPTTFrame page;
+    page.Fill(set.M);
+    page.Apply(set.M);
+    page.TimeoutEdit->setValue(60);
+    page.Apply(set.M);
+    EXPECT_EQ(port.CloseCalls, 0);
+    EXPECT_EQ(port.RTS, 1);
+    EXPECT_TRUE(set.AudioServer.PTT());
+    EXPECT_EQ(set.AudioServer.PTTTimeout(), 60);
+}
+
 } // namespace
 
 namespace {
