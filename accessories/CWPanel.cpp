@@ -189,8 +189,9 @@ TCWPanel::TCWPanel(QWidget* Parent) : widgets::TRCPanel(Parent)
     NoKeyerNote->setPalette(black);
     NoKeyerNote->hide();
 
+    // No buddy: the CW Keyboard menu's Keyboard item owns Alt+K, and a
+    // second holder would make the key ambiguous. The label still shows it.
     KeyboardModeLabel = label("KeyboardModeLabel", QStringLiteral("&Keyboard Mode"), 65, 180);
-    KeyboardModeLabel->setBuddy(CWSendEdit);
 
     auto shape = [this](const char* name, int x, const char* hint) {
         auto* s = new widgets::TShape(this);
@@ -453,7 +454,7 @@ void TCWPanel::DoWKBreakIn(bool Value)
 bool TCWPanel::SendEditKey(QKeyEvent* Key)
 {
     if (Key->key() == Qt::Key_Escape) {
-        Clear();
+        EscapeKey();
         return true;
     }
     if (Key->key() == Qt::Key_Return || Key->key() == Qt::Key_Enter)
@@ -474,7 +475,7 @@ bool TCWPanel::SendEditKey(QKeyEvent* Key)
 bool TCWPanel::MemoKey(QPlainTextEdit* Memo, QKeyEvent* Key)
 {
     if (Key->key() == Qt::Key_Escape) {
-        Clear();
+        EscapeKey();
         return true;
     }
     if (Key->key() == Qt::Key_Return || Key->key() == Qt::Key_Enter) {
@@ -498,10 +499,26 @@ bool TCWPanel::MemoKey(QPlainTextEdit* Memo, QKeyEvent* Key)
     return false;
 }
 
+void TCWPanel::EscapeKey()
+{
+    Clear();
+    // Escape anywhere else aborts the transmission; here too.
+    if (FWinKeyer)
+        FWinKeyer->WKEscape();
+}
+
 bool TCWPanel::eventFilter(QObject* Watched, QEvent* Event)
 {
     const QEvent::Type type = Event->type();
-    if (type == QEvent::KeyPress) {
+    if (type == QEvent::ShortcutOverride) {
+        // The window's Escape would take the key before the edits see it.
+        auto* key = static_cast<QKeyEvent*>(Event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier
+            && (Watched == CWSendEdit || Watched == CWMemo1 || Watched == CWMemo2 || Watched == CWSpeedBar)) {
+            Event->accept();
+            return true;
+        }
+    } else if (type == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(Event);
         if (Watched == CWSendEdit)
             return SendEditKey(key);

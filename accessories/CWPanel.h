@@ -90,6 +90,8 @@ protected:
 private:
     bool MemoKey(QPlainTextEdit* Memo, QKeyEvent* Key);
     bool SendEditKey(QKeyEvent* Key);
+    // Escape in the edits: clears the window and stops the keyer.
+    void EscapeKey();
     // Shows NoKeyerNote while no keyer is open.
     void NoteIfNoKeyer();
     void SpeedBarChange();

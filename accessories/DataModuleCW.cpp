@@ -211,9 +211,18 @@ void TDMCW::SendCleaned(const QString& Text)
         CWSidetone.SetSpeed(WinKey.Speed());
         CWSidetone.Send(Text);
     }
-    if (!CATConnected || !CATConnected())
+    // A keyer that keys the text reports each character itself; shown
+    // here as well, every character would show twice.
+    if (!KeyerEchoes() && (!CATConnected || !CATConnected()))
         for (QChar ch : Text)
             WinKey.RemoteEcho(ch);
+}
+
+bool TDMCW::KeyerEchoes() const
+{
+    if (IsClient())
+        return WinKey.RemoteStatus() == TWKStatus::wksOpen;
+    return WinKey.Active();
 }
 
 void TDMCW::CWSendChar(QChar Ch)
@@ -235,6 +244,7 @@ void TDMCW::CWSendChar(QChar Ch)
 
 void TDMCW::DoWinKeyCharacterLocal(QChar Ch)
 {
+    WinKey.RemoteEcho(Ch);
     if (FSidetoneEcho == 1) {
         CWSidetone.SetSpeed(WinKey.Speed());
         CWSidetone.Send(QString(Ch));

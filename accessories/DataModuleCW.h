@@ -55,8 +55,9 @@ public:
 
     // Where the keyer lines go: broadcast by the server, sent by the client.
     void SetRemote(IDMServer* Server, IDMClient* Client);
-    // Whether the CAT engine is connected to the radio; while it is not,
-    // sent characters are shown as keyed. Unset: not connected.
+    // Whether the CAT engine is connected to the radio; while it is not and
+    // no keyer reports what it keys, sent characters are shown as keyed.
+    // Unset: not connected.
     std::function<bool()> CATConnected;
 
     ILogInterface* LogInterface() const { return FLogInterface; }
@@ -103,6 +104,9 @@ private:
     // A keyer line to the clients (server roles) or the server (client role).
     void Route(const QString& Line);
     void SendCleaned(const QString& Text);
+    // Keyed characters will come back from a keyer: the local one, or on a
+    // client the server's as "WK:" lines.
+    bool KeyerEchoes() const;
     void DoWinKeyChanged();
     void DoWinKeyCharacterLocal(QChar Ch);
     void DoWinKeyClear();

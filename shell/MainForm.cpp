@@ -259,7 +259,8 @@ void TMainForm::BindMessageActions()
             a->setShortcuts(keys);
     }
 
-    QMenu* menu = new QMenu(QStringLiteral("&Messages"), this);
+    // Not M: the logging window's Name field has it.
+    QMenu* menu = new QMenu(QStringLiteral("Me&ssages"), this);
     menu->setObjectName(QStringLiteral("MessagesMenu"));
     menuBar()->insertMenu(DXClusterMenu->menuAction(), menu);
     if (FMessages) {

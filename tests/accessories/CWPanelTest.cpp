@@ -261,10 +261,20 @@ TEST_F(CWPanelTest, EchoLineShowsItsLettersWhole)
     EXPECT_EQ(found[0].text, QStringLiteral("TU + DE Q, J;"));
 }
 
+// Both ways a keyed character comes: the local keyer's own echo on its
+// port, and the server's keyer as a client is told of it.
 TEST_F(CWPanelTest, KeyedCharactersReachTheEchoLineThroughTheKeyer)
 {
+    cw->CATConnected = [] { return true; };
+    OpenKeyer();
+    cw->CWSendText(QStringLiteral("tu"));
+    EXPECT_EQ(panel.CWEchoTicker->Caption(), QString()) << "not keyed yet";
+    port->Receive("T");
+    port->Receive("U");
+    EXPECT_EQ(panel.CWEchoTicker->Caption(), QStringLiteral("TU"));
+
     cw->WinKey.RemoteEcho(QLatin1Char('K'));
-    EXPECT_EQ(panel.CWEchoTicker->Caption(), QStringLiteral("K"));
+    EXPECT_EQ(panel.CWEchoTicker->Caption(), QStringLiteral("TUK"));
 }
 
 TEST_F(CWPanelTest, LampsFollowTheKeyerAndTheModuleStillHearsItsStatus)

@@ -140,6 +140,70 @@ TEST_F(DataModuleCWTest, SentTextIsShownAsKeyedOnlyWithoutRadio)
     EXPECT_EQ(shownAsKeyed, QStringLiteral("CQK"));
 }
 
+// The echo line shows what was keyed, each character once: reported by
+// the keyer where one keys the text, else (and only without a radio) as
+// it is sent.
+TEST_F(DataModuleCWTest, KeyedCharactersAreShownOnceInEveryRole)
+{
+    const QString keyed = QStringLiteral("TU + DE X =");
+    struct Row {
+        TApplicationType role;
+        bool keyer; // the local keyer open, or on a client the server's
+        bool radio;
+        QString atSend; // shown as soon as the text is sent
+        QString atEcho; // shown once the keyer has keyed it
+    } rows[] = {
+        {TApplicationType::isLocal, true, true, "", keyed},
+        {TApplicationType::isLocal, true, false, "", keyed},
+        {TApplicationType::isLocalAndRemoteServer, true, true, "", keyed},
+        {TApplicationType::isRemoteServer, true, false, "", keyed},
+        {TApplicationType::isRemoteClient, true, true, "", keyed},
+        {TApplicationType::isRemoteClient, true, false, "", keyed},
+        {TApplicationType::isLocal, false, false, keyed, keyed},
+        {TApplicationType::isLocal, false, true, "", ""},
+        {TApplicationType::isRemoteClient, false, false, keyed, keyed},
+    };
+    for (const Row& row : rows) {
+        const std::string at = std::to_string(int(row.role)) + (row.keyer ? " keyer" : " no keyer")
+                             + (row.radio ? " radio" : " no radio");
+        auto p = std::make_unique<testsupport::FakeComPort>();
+        testsupport::FakeComPort* fake = p.get();
+        TDMCW module(std::move(p));
+        module.SetRemote(&server, &client);
+        QString shown;
+        module.WinKey.OnCharacterRemote = [&](QChar c) { shown += c; };
+        module.CATConnected = [&] { return row.radio; };
+        const bool isClient = row.role == TApplicationType::isRemoteClient;
+        if (row.keyer && !isClient) {
+            fake->Port = QStringLiteral("/dev/ttyUSB1");
+            module.Open(row.role);
+            timers.Advance(TWinKeyer::kSettleMs + TWinKeyer::kCalibrateMs);
+            fake->Receive(Bytes({0x55, 0x17}));
+            ASSERT_TRUE(module.WinKey.Active()) << at;
+        } else {
+            module.Open(row.role);
+        }
+        if (isClient)
+            static_cast<IRemoteKeyer&>(module).SetRemoteStatus(row.keyer ? 1 : 0);
+        fake->ClearWritten();
+
+        module.CWSendText(QStringLiteral("tu + de x ="));
+        EXPECT_EQ(shown, row.atSend) << at;
+        if (row.keyer && isClient) {
+            // The server's keyer reports each character in its own line.
+            for (QChar c : keyed)
+                static_cast<IRemoteKeyer&>(module).RemoteEcho(c);
+        } else if (row.keyer) {
+            // The keyer takes one character at a time and echoes it once keyed.
+            for (int i = 0; i < fake->Writes.size(); ++i)
+                fake->Receive(fake->Writes[i]);
+            EXPECT_EQ(QString::fromLatin1(fake->Written), keyed) << at;
+        }
+        EXPECT_EQ(shown, row.atEcho) << at;
+        module.Close();
+    }
+}
+
 // Which side hears of the keyer's events in each role.
 TEST_F(DataModuleCWTest, KeyerLinesFollowTheRole)
 {

@@ -221,14 +221,18 @@ INSTANTIATE_TEST_SUITE_P(SpaceToZ, EveryCWCharacterTest,
 
 // Typed in the CW window's keyboard mode at a station with its own keyer:
 // the prosign goes on the air as the operator hears it, whichever way the
-// sidetone follows the keying.
+// sidetone follows the keying, and the echo line shows it once, with the
+// radio connected or not.
 TEST(EveryCWCharacterKeyboardTest, ProsignTypedInTheWindowIsKeyedAsHeard)
 {
-    for (int echo : {0, 1}) {
+    for (const auto& [echo, radio] : {std::pair{0, true}, {1, true}, {0, false}, {1, false}}) {
+        SCOPED_TRACE(testing::Message() << "echo " << echo << (radio ? " radio" : " no radio"));
         testsupport::ManualTimers timers;
         testsupport::ManualClock clock;
         testsupport::FakeWaveDevices devices;
         KeyedStation station(TApplicationType::isLocal, echo);
+        const bool connected = radio;
+        station.cw->CATConnected = [connected] { return connected; };
         for (int i = 0; i < 1000; ++i) {
             timers.Advance(1);
             station.Tick();
@@ -238,21 +242,24 @@ TEST(EveryCWCharacterKeyboardTest, ProsignTypedInTheWindowIsKeyedAsHeard)
         panel.SetWinKeyer(&station.cw->WinKey);
         panel.OnSendChar = [&](QObject*, QChar c) { station.cw->CWSendChar(c); };
         panel.show();
-        for (QChar c : QStringLiteral("tu + de x")) {
-            const int key = c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : c == u'+' ? Qt::Key_Plus : Qt::Key_Space;
+        for (QChar c : QStringLiteral("tu + de x =")) {
+            const int key = c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A')
+                          : c == u'+'    ? Qt::Key_Plus
+                          : c == u'='    ? Qt::Key_Equal
+                                         : Qt::Key_Space;
             QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
             QApplication::sendEvent(panel.CWSendEdit, &press);
         }
-        for (int i = 0; i < 8000; ++i) {
+        for (int i = 0; i < 10000; ++i) {
             timers.Advance(1);
             station.Tick();
             devices.Outs[0]->Drain(16);
         }
         devices.Outs[0]->Drain();
 
-        EXPECT_EQ(station.sim.Keyed(), QByteArray("TU + DE X")) << echo;
-        EXPECT_EQ(panel.CWEchoTicker->Caption(), QStringLiteral("TU + DE X")) << echo;
-        EXPECT_EQ(Heard(devices.Outs[0]->Played), QStringLiteral("- ..- .-.-. -.. . -..-")) << echo;
+        EXPECT_EQ(station.sim.Keyed(), QByteArray("TU + DE X ="));
+        EXPECT_EQ(panel.CWEchoTicker->Caption(), QStringLiteral("TU + DE X ="));
+        EXPECT_EQ(Heard(devices.Outs[0]->Played), QStringLiteral("- ..- .-.-. -.. . -..- -...-"));
     }
 }
 

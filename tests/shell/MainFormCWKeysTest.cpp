@@ -13,12 +13,18 @@
 #include "widgets/RCLabel.h"
 #include "widgets/RCTrackBar.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QShortcut>
+#include <QTest>
+
+#include <map>
 
 // What a key press meets before it reaches a widget: the shortcut map.
 Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
@@ -27,6 +33,17 @@ Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int 
 using testsupport::WaitUntil;
 
 namespace {
+
+// Qt's own words when two holders in one window answer the same key.
+QStringList gAmbiguous;
+void TakeWarning(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    if (text.contains(QStringLiteral("Ambiguous shortcut")))
+        gAmbiguous << text;
+}
+
+// Alt and a letter or digit, as a caption marks it with "&".
+QKeySequence Mnemonic(const QString& text) { return QKeySequence::mnemonic(text); }
 
 class MainFormCWKeysTest : public MainFormTest {
 protected:
@@ -50,8 +67,14 @@ protected:
         panel = form->CWPanel;
         ASSERT_TRUE(panel->isVisible());
         ASSERT_TRUE(panel->Ready());
+        gAmbiguous.clear();
+        previousHandler = qInstallMessageHandler(TakeWarning);
     }
-    void TearDown() override { form.reset(); }
+    void TearDown() override
+    {
+        qInstallMessageHandler(previousHandler);
+        form.reset();
+    }
 
     // The local keyer, open and answering.
     void OpenKeyer()
@@ -86,6 +109,7 @@ protected:
         Engine().SetModeA(Mode);
     }
 
+    QtMessageHandler previousHandler = nullptr;
     testsupport::FakeWaveDevices devices;
     testsupport::FakeComPort* port = nullptr;
     std::unique_ptr<TDMCW> cw;
@@ -140,7 +164,86 @@ TEST_F(MainFormCWKeysTest, FocusKeysPutTheCaretInTheirField)
         EXPECT_TRUE(Press(row.key, Qt::AltModifier)) << row.field->objectName().toStdString();
         EXPECT_EQ(QApplication::focusWidget(), row.field) << row.field->objectName().toStdString();
     }
+    EXPECT_TRUE(gAmbiguous.isEmpty()) << gAmbiguous.join(u'\n').toStdString();
     EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
+}
+
+// Whatever in the window answers a key: an action, a key of its own, a
+// field's label or a button by its marked letter, a menu title. Each key
+// has one holder among those that can take it now, or Qt takes none of them
+// and says "Ambiguous shortcut".
+TEST_F(MainFormCWKeysTest, EveryKeyOfTheWindowHasOneHolder)
+{
+    std::map<QString, QStringList> holders;
+    auto hold = [&](const QKeySequence& key, const QString& who) {
+        if (!key.isEmpty())
+            holders[key.toString()] << who;
+    };
+    for (QAction* a : form->actions())
+        if (a->isEnabled() && a->isVisible())
+            for (const QKeySequence& k : a->shortcuts())
+                hold(k, "action " + a->objectName());
+    for (QShortcut* s : form->findChildren<QShortcut*>())
+        if (s->isEnabled())
+            hold(s->key(), "key " + s->objectName());
+    for (QAction* title : form->menuBar()->actions())
+        hold(Mnemonic(title->text()), "menu " + title->text());
+    for (QLabel* l : form->findChildren<QLabel*>())
+        if (l->buddy() && l->isVisible() && l->window() == form.get())
+            hold(Mnemonic(l->text()), "label " + l->text());
+    for (QAbstractButton* b : form->findChildren<QAbstractButton*>())
+        if (b->isVisible() && b->window() == form.get())
+            hold(Mnemonic(b->text()), "button " + b->objectName());
+
+    ASSERT_FALSE(holders["Alt+K"].isEmpty()) << "the CW window's keyboard key";
+    ASSERT_FALSE(holders["Esc"].isEmpty()) << "the abort key";
+    for (const auto& [key, who] : holders)
+        EXPECT_EQ(who.size(), 1) << key.toStdString() << ": " << who.join(", ").toStdString();
+}
+
+// Escape in the window's fields clears it and stops what the keyer still
+// holds; the window's own abort key stays out of it, so it acts once.
+// Escape on the speed bar only goes back to the keyboard field.
+TEST_F(MainFormCWKeysTest, EscapeInTheCWWindowClearsItAndStopsTheKeyer)
+{
+    OpenKeyer();
+    int aborts = 0;
+    QObject::connect(msgs->EscapeAction, &QAction::triggered, form.get(), [&aborts] { ++aborts; });
+    panel->CWMemo1->setPlainText("CQ TEST");
+    for (QWidget* field : {static_cast<QWidget*>(panel->CWSendEdit), static_cast<QWidget*>(panel->CWMemo1),
+                           static_cast<QWidget*>(panel->CWMemo2)}) {
+        const std::string at = field->objectName().toStdString();
+        EXPECT_TRUE(Press(Qt::Key_K, Qt::AltModifier)) << at;
+        QTest::keyClicks(panel->CWSendEdit, "cqd");
+        ASSERT_EQ(panel->CWSendEdit->text(), "CQD") << at;
+        ASSERT_EQ(port->Writes, (QList<QByteArray>{"C", "Q", "D"})) << at;
+        port->Receive("C"); // keyed; Q and D wait in the keyer
+        ASSERT_EQ(panel->CWEchoTicker->Caption(), "C") << at;
+        field->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), field) << at;
+        port->ClearWritten();
+
+        QTest::keyClick(field, Qt::Key_Escape);
+        EXPECT_EQ(panel->CWSendEdit->text(), "") << at;
+        EXPECT_EQ(panel->CWEchoTicker->Caption(), "") << at;
+        EXPECT_EQ(port->Writes, QList<QByteArray>{QByteArray(1, 0x0A)}) << at << ": the keyer's buffer cleared";
+        EXPECT_EQ(aborts, 0) << at;
+        port->ClearWritten();
+    }
+    // The buffer's prepared text is kept for the next time.
+    EXPECT_EQ(panel->CWMemo1->toPlainText(), "CQ TEST");
+
+    EXPECT_TRUE(Press(Qt::Key_V, Qt::AltModifier));
+    ASSERT_EQ(QApplication::focusWidget(), panel->CWSpeedBar);
+    QTest::keyClick(panel->CWSpeedBar, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), panel->CWSendEdit);
+    EXPECT_EQ(aborts, 0);
+
+    // Elsewhere the key is the abort's.
+    panel->CWSendEdit->clearFocus();
+    EXPECT_TRUE(Press(Qt::Key_Escape, Qt::NoModifier));
+    EXPECT_EQ(aborts, 1);
+    EXPECT_TRUE(gAmbiguous.isEmpty()) << gAmbiguous.join(u'\n').toStdString();
 }
 
 TEST_F(MainFormCWKeysTest, WithNoKeyerOpenSpeedAndMessageKeysSaySo)
