@@ -290,7 +290,7 @@ void TDMClient::RemoteBaseConnectActionExecute(QAction* Sender)
 QMenu* TDMClient::AddMenuTo(QMenuBar* Bar)
 {
     if (!FMenu) {
-        FMenu = new QMenu(QStringLiteral("&Remote"));
+        FMenu = new QMenu(QStringLiteral("Rem&ote"));
         FMenu->addAction(FClientConnectAction);
         QMenu* choose = FMenu->addMenu(FClientChooseAction->text());
         choose->menuAction()->setToolTip(FClientChooseAction->toolTip());

@@ -368,7 +368,7 @@ TEST_F(DMClientSettingsTest, TheRemoteMenuSitsBeforeHelpWithTheChoiceAsSubmenu)
     client.AddMenuTo(&bar);
     const QList<QAction*> menus = bar.actions();
     ASSERT_EQ(menus.size(), 3);
-    EXPECT_EQ(menus[1]->text(), "&Remote");
+    EXPECT_EQ(menus[1]->text(), "Rem&ote");
     EXPECT_EQ(menus[2]->text(), "&Help");
     QMenu* remoteMenu = menus[1]->menu();
     ASSERT_EQ(remoteMenu->actions().size(), 2);

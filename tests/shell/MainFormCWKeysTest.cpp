@@ -6,6 +6,7 @@
 #include "accessories/CWPanel.h"
 #include "accessories/DataModuleCW.h"
 #include "accessories/DataModuleMessages.h"
+#include "remote/DMClient.h"
 #include "shell/MainStatusBar.h"
 #include "tests/support/FakeComPort.h"
 #include "tests/support/FakeWaveDevices.h"
@@ -174,6 +175,9 @@ TEST_F(MainFormCWKeysTest, FocusKeysPutTheCaretInTheirField)
 // and says "Ambiguous shortcut".
 TEST_F(MainFormCWKeysTest, EveryKeyOfTheWindowHasOneHolder)
 {
+    // A remote client's menu joins the bar as the program adds it.
+    TDMClient client;
+    client.AddMenuTo(form->menuBar());
     std::map<QString, QStringList> holders;
     auto hold = [&](const QKeySequence& key, const QString& who) {
         if (!key.isEmpty())
