@@ -105,7 +105,8 @@ void TMainForm::SizeToolWindows()
 // A row wider than its room scrolls, and on a screen too short for the row
 // its scroll bar covers the windows' bottom lines (the logging window's
 // status line). So where a window is placed or switched on, the windows
-// wider than their least width give that width back first. An operator's
+// wider than their least width give that width back first, the CW window
+// before the RTTY window, whose top bar needs more than its least width. An operator's
 // own widening later still scrolls: a dragged window keeps its width as
 // its least.
 void TMainForm::NarrowToolRow()
@@ -118,7 +119,7 @@ void TMainForm::NarrowToolRow()
     const TDMIni& ini = DMIni();
     const bool client = DM().ApplicationType() == TApplicationType::isRemoteClient;
     const std::pair<bool, QWidget*> resizable[] = {
-        {ini.PositionRTTY.Visible, RTTYPanel}, {ini.PositionCW.Visible, CWPanel}, {client && ini.PositionRCM.Visible, RCMPanel}};
+        {ini.PositionCW.Visible, CWPanel}, {ini.PositionRTTY.Visible, RTTYPanel}, {client && ini.PositionRCM.Visible, RCMPanel}};
     for (const auto& [shown, window] : resizable) {
         if (excess <= 0)
             break;

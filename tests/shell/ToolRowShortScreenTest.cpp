@@ -69,9 +69,10 @@ TEST_F(ToolRowOnShortScreen, TheRTTYWindowLeavesTheLogStatusLineInSight)
     Start("CompactView=1\nDVKWindowVisible=1\nCWWindowVisible=1\nLogWindowVisible=1\nRTTYWindowVisible=1\n");
     ASSERT_TRUE(form->RTTYPanel->isVisible());
     ExpectStatusLineWhole("opened with the RTTY window");
-    // The RTTY window gives its width back first, down to its least.
-    EXPECT_EQ(form->RTTYPanel->width(), 262);
-    EXPECT_GE(form->CWPanel->width(), 262);
+    // The CW window gives its width back first, down to its least.
+    EXPECT_EQ(form->CWPanel->width(), 262);
+    EXPECT_GE(form->RTTYPanel->width(), 262);
+    EXPECT_LT(form->RTTYPanel->width(), 286);
 
     form->RTTYPanelActionExecute();
     ASSERT_FALSE(form->RTTYPanel->isVisible());
