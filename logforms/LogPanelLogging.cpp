@@ -263,6 +263,11 @@ void TLogPanel::UpdateActions()
         LogQSOButton->setEnabled(false);
         return;
     }
+    // A logbook that opened after start (the first call set in Settings)
+    // must get back what the closed state took away.
+    for (QAction* a : {FLogExportAction, FLogImportAction})
+        if (a)
+            a->setEnabled(true);
     const bool usable = IsValidCallsign() || IsTextCommand(false);
     const bool logEnabled = blocker.isEmpty();
     FLogQSOAction->setEnabled(logEnabled);

@@ -228,11 +228,23 @@ void TTXAudioSettingsForm::FTCATInterfaceMenuSettings(int32_t MenuNo, const QStr
     FRestore[size_t(item)] = value;
 }
 
+// The radio's value moves the plot's band too: a pressed "100 - 2900" over
+// a curve saying 2400 Hz would show two bandwidths at once.
 void TTXAudioSettingsForm::ShowTXBandwidth()
 {
+    if (FTXBW >= Bandwidths.size())
+        return;
     for (widgets::TRCSpeedButton* b : FBWButtons)
         if (b->Tag() == FTXBW)
             b->SetDown(true);
+    ShowBandwidthEdges();
+}
+
+void TTXAudioSettingsForm::ShowBandwidthEdges()
+{
+    FPlotPanel->SetBandwidthLow(Bandwidths[FTXBW].Low);
+    FPlotPanel->SetBandwidthHigh(Bandwidths[FTXBW].High);
+    FEqualizerPanel->UpdatePlot();
 }
 
 void TTXAudioSettingsForm::BWButtonClick(widgets::TRCSpeedButton* Sender)
@@ -241,11 +253,9 @@ void TTXAudioSettingsForm::BWButtonClick(widgets::TRCSpeedButton* Sender)
     if (tag < 0 || tag >= int32_t(Bandwidths.size()))
         return;
     FTXBW = static_cast<uint8_t>(tag);
-    FPlotPanel->SetBandwidthLow(Bandwidths[size_t(tag)].Low);
-    FPlotPanel->SetBandwidthHigh(Bandwidths[size_t(tag)].High);
     if (FFTCATInterface)
         FFTCATInterface->MicrophoneEqualizer().SaveBandwidthToMenu(FTXBW);
-    FEqualizerPanel->UpdatePlot();
+    ShowBandwidthEdges();
 }
 
 void TTXAudioSettingsForm::MicOrProcClick()

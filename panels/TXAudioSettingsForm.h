@@ -78,6 +78,7 @@ protected:
 private:
     void FormShow();
     void ShowTXBandwidth();
+    void ShowBandwidthEdges();
 
     TFTCATInterface* FFTCATInterface;
     QFrame* sBevel1 = nullptr;

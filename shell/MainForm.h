@@ -343,6 +343,7 @@ private:
     int ToolRowWidth() const;
     // After a toggle: the current view's height rules for the new row.
     void FitToolRow();
+    void NarrowToolRow();
     // The screen's available area less the window's frame: the most the
     // window's own area may take (empty: no screen known).
     QRect ScreenRoom() const;

@@ -98,7 +98,39 @@ void TMainForm::SizeToolWindows()
                                        panels::TYaesuRotatorPanel::MinHeight, panels::TYaesuRotatorPanel::MaxHeight));
     YaesuRotatorPanel->SetPushAndHold(ini.RotorPushAndHold);
     YaesuRotatorPanel->SetRotatorPresets(ini.RotatorPresetItems);
+    NarrowToolRow();
     ToolRow->layout()->invalidate();
+}
+
+// A row wider than its room scrolls, and on a screen too short for the row
+// its scroll bar covers the windows' bottom lines (the logging window's
+// status line). So where a window is placed or switched on, the windows
+// wider than their least width give that width back first, the CW window
+// before the RTTY window, whose top bar needs more than its least width. An operator's
+// own widening later still scrolls: a dragged window keeps its width as
+// its least.
+void TMainForm::NarrowToolRow()
+{
+    const TViewSizes z = SizesOf(Engine().Transceiver());
+    int room = z.panelLeft;
+    if (FitHeight(z.height + kToolRowHeight, z.height) < z.height + kToolRowHeight)
+        room -= ToolRowScroller->verticalScrollBar()->sizeHint().width();
+    int excess = ToolRowWidth() - room;
+    const TDMIni& ini = DMIni();
+    const bool client = DM().ApplicationType() == TApplicationType::isRemoteClient;
+    const std::pair<bool, QWidget*> resizable[] = {
+        {ini.PositionCW.Visible, CWPanel}, {ini.PositionRTTY.Visible, RTTYPanel}, {client && ini.PositionRCM.Visible, RCMPanel}};
+    for (const auto& [shown, window] : resizable) {
+        if (excess <= 0)
+            break;
+        if (!shown)
+            continue;
+        const int give = std::min(excess, window->width() - window->minimumWidth());
+        if (give <= 0)
+            continue;
+        window->resize(window->width() - give, window->height());
+        excess -= give;
+    }
 }
 
 // Where a window could not be shown (the basic view hides the row, the
@@ -200,6 +232,7 @@ void TMainForm::MoveToolTabs(QTabWidget* Target)
 void TMainForm::ViewActionExecute()
 {
     FApplyingView = true;
+    NarrowToolRow();
     const TViewSizes z = SizesOf(Engine().Transceiver());
     setWindowTitle(QStringLiteral("Mavrotel - YAESU %1 CAT & Remote Control").arg(Engine().GetTransceiverCaption()));
     PanelLeft->setFixedWidth(z.panelLeft);
@@ -428,6 +461,7 @@ void TMainForm::CWPanelActionExecute()
     CWPanelAction->setChecked(visible);
     DMIni().PositionCW.Visible = visible;
     UpdateToolWindows();
+    NarrowToolRow();
     FitToolRow();
 }
 
@@ -438,6 +472,7 @@ void TMainForm::LogWindowActionExecute()
     LogWindowAction->setChecked(visible);
     DMIni().PositionLog.Visible = visible;
     UpdateToolWindows();
+    NarrowToolRow();
     FitToolRow();
 }
 
@@ -447,6 +482,7 @@ void TMainForm::MessagePanelActionExecute()
     MessagePanel->setVisible(visible);
     MessagePanelAction->setChecked(visible);
     DMIni().PositionMessages.Visible = visible;
+    NarrowToolRow();
     FitToolRow();
 }
 
@@ -456,6 +492,7 @@ void TMainForm::RCMPanelActionExecute()
     RCMPanel->setVisible(visible);
     RCMPanelAction->setChecked(visible);
     DMIni().PositionRCM.Visible = visible;
+    NarrowToolRow();
     FitToolRow();
 }
 
@@ -466,6 +503,7 @@ void TMainForm::RTTYPanelActionExecute()
     RTTYPanelAction->setChecked(visible);
     DMIni().PositionRTTY.Visible = visible;
     RTTYMenuAction->setVisible(visible);
+    NarrowToolRow();
     FitToolRow();
 }
 
@@ -479,6 +517,7 @@ void TMainForm::YaesuRotatorActionExecute()
     TDMIni& ini = DMIni();
     ini.PositionRotator.Visible = visible;
     ini.RotorPushAndHold = YaesuRotatorPanel->PushAndHold();
+    NarrowToolRow();
     FitToolRow();
 }
 

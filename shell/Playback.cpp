@@ -37,8 +37,14 @@ TPlaybackForm::TPlaybackForm(QAction* PlaybackWindowAction, TPanelPosition& Posi
 
 void TPlaybackForm::SetActions(const QList<QAction*>& Actions)
 {
-    for (int i = 0; i < FButtons.size() && i < Actions.size(); ++i)
-        FButtons[i]->setDefaultAction(Actions[i]);
+    // An action left beside the new one gives the button a menu and an
+    // arrow over its caption.
+    for (int i = 0; i < FButtons.size() && i < Actions.size(); ++i) {
+        QToolButton* button = FButtons[i];
+        for (QAction* old : button->actions())
+            button->removeAction(old);
+        button->setDefaultAction(Actions[i]);
+    }
 }
 
 bool TPlaybackForm::FormCloseQuery()

@@ -425,6 +425,29 @@ TEST_F(LogPanelTest, ActionsNeedAFileNameAndAUsableCallAndSayWhy)
     EXPECT_TRUE(logQSO.isEnabled());
 }
 
+// A logbook that opens while the program runs (the first call set in
+// Settings) brings import and export back, whatever the call field holds.
+TEST_F(LogPanelTest, ImportAndExportComeBackWhenALogbookOpens)
+{
+    QAction exportAction("export"), importAction("import");
+    panel->SetLogExportAction(&exportAction);
+    panel->SetLogImportAction(&importAction);
+    log.LogFileName.clear();
+    panel->UpdateActions();
+    ASSERT_FALSE(exportAction.isEnabled());
+    ASSERT_FALSE(importAction.isEnabled());
+
+    log.LogFileName = "station.log";
+    panel->Open();
+    EXPECT_TRUE(exportAction.isEnabled());
+    EXPECT_TRUE(importAction.isEnabled());
+    for (const char* call : {"", "QA", "QA1XYZ"}) {
+        panel->CallEdit->setText(call);
+        EXPECT_TRUE(exportAction.isEnabled()) << call;
+        EXPECT_TRUE(importAction.isEnabled()) << call;
+    }
+}
+
 // Every file dialog of the panel opens in a folder that is there, the log
 // folder unless another was used since, and New Log proposes a free name.
 TEST_F(LogPanelTest, FileDialogsOpenInTheLogFolderWithANameInIt)

@@ -8,6 +8,7 @@
 #include "panels/EqualizerPanel.h"
 #include "panels/PlotPanel.h"
 #include "tests/support/ManualTimers.h"
+#include "tests/support/QStringPrinter.h"
 #include "tests/support/SimulatedRadio.h"
 #include "widgets/Colors.h"
 #include "widgets/RCSpeedButton.h"
@@ -119,10 +120,12 @@ TEST(TXAudio, FirstShowReadsTheModelsItemsAndTakesThemOver)
     EXPECT_EQ(form.EqualizerPanel()->GainBar(1)->Position(), 3);
     EXPECT_EQ(form.EqualizerPanel()->QBar(2)->Position(), 2);
 
-    // The radio's TX bandwidth (1) presses its button; the plot keeps its band.
+    // The radio's TX bandwidth (1) presses its button, and the plot shows
+    // that band, not the one it opened with.
     EXPECT_EQ(form.TXBW(), 1);
     EXPECT_EQ(DownButton(form), form.BWButton(2));
-    EXPECT_EQ(form.PlotPanel()->BandwidthLow(), 300);
+    EXPECT_EQ(form.PlotPanel()->BandwidthLow(), 100);
+    EXPECT_EQ(form.PlotPanel()->BandwidthHigh(), 2900);
 
     // A second show reads nothing again.
     s.sent.clear();
@@ -162,7 +165,7 @@ TEST(TXAudio, OperatorChangesAndRestoreRoundTripThroughTheRadio)
         EXPECT_FALSE(c.startsWith(QStringLiteral("EX064")));
 }
 
-TEST(TXAudio, BandwidthClicksWriteAndMoveThePlotReportsOnlyPress)
+TEST(TXAudio, BandwidthClicksWriteAndMoveThePlotReportsMoveItWithoutAWrite)
 {
     Station s(TTransceiver::FT950);
     TTXAudioSettingsForm form(&s.engine);
@@ -185,13 +188,60 @@ TEST(TXAudio, BandwidthClicksWriteAndMoveThePlotReportsOnlyPress)
     EXPECT_EQ(form.PlotPanel()->BandwidthX2(),
               int(std::lrint(std::log(3000.0 / 40) / std::log(125.0) * r.Width() + r.Left)));
 
-    // The radio reports "3000 Wide": the button goes down, the band stays.
+    // The radio reports "3000 Wide": the button goes down and the band
+    // follows, without a write back to the radio.
+    s.sent.clear();
     s.engine.HandleCATCommand(QStringLiteral("EX0645;"));
     EXPECT_EQ(DownButton(form), form.BWButton(6));
-    EXPECT_EQ(form.PlotPanel()->BandwidthLow(), 50);
-    // A value beyond the six buttons presses none of them.
+    EXPECT_EQ(form.PlotPanel()->BandwidthLow(), 40);
+    EXPECT_EQ(form.PlotPanel()->BandwidthHigh(), 3040);
+    EXPECT_TRUE(s.Menu().isEmpty()) << s.Menu().join(' ').toStdString();
+    // A value beyond the six buttons presses none of them and keeps the band.
     s.engine.HandleCATCommand(QStringLiteral("EX0649;"));
     EXPECT_EQ(DownButton(form), form.BWButton(6));
+    EXPECT_EQ(form.PlotPanel()->BandwidthLow(), 40);
+}
+
+// Whatever the radio reports, the pressed button and the band on the plot
+// name the same bandwidth, on every model's own menu item.
+TEST(TXAudio, TheRadiosBandwidthIsTheOneButtonAndPlotShow)
+{
+    struct Row {
+        TTransceiver model;
+        const char* item;
+        const char* value;
+        int button;
+        int low;
+        int high;
+        const char* label;
+    };
+    const Row rows[] = {
+        {TTransceiver::FT950, "EX064", "0", 1, 50, 3000, "  Bandwidth 2950 Hz  "},
+        {TTransceiver::FT950, "EX064", "1", 2, 100, 2900, "  Bandwidth 2800 Hz  "},
+        {TTransceiver::FT2000, "EX085", "2", 3, 200, 2800, "  Bandwidth 2600 Hz  "},
+        {TTransceiver::FT2000D, "EX085", "4", 5, 400, 2600, "  Bandwidth 2200 Hz  "},
+        {TTransceiver::FTDX5000, "EX104", "5", 6, 40, 3040, "  Bandwidth 3000 Hz  "},
+        {TTransceiver::FTDX5000, "EX104", "3", 4, 300, 2700, "  Bandwidth 2400 Hz  "},
+    };
+    for (const Row& r : rows) {
+        Station s(r.model);
+        ASSERT_TRUE(s.radio.SetValue(r.item, r.value)) << r.item;
+        TTXAudioSettingsForm form(&s.engine);
+        form.show();
+        const std::string at = std::string(r.item) + " " + r.value;
+        EXPECT_EQ(DownButton(form), form.BWButton(r.button)) << at;
+        EXPECT_EQ(form.PlotPanel()->BandwidthLow(), r.low) << at;
+        EXPECT_EQ(form.PlotPanel()->BandwidthHigh(), r.high) << at;
+        EXPECT_EQ(BandwidthText(form.PlotPanel()->BandwidthLow(), form.PlotPanel()->BandwidthHigh()),
+                  QString::fromLatin1(r.label))
+            << at;
+        // The caption of the pressed button names the band the plot shows.
+        const QString caption = DownButton(form)->Caption();
+        if (r.button != 6)
+            EXPECT_EQ(caption, QStringLiteral("%1 - %2").arg(r.low).arg(r.high)) << at;
+        else
+            EXPECT_EQ(caption, QStringLiteral("3000 Wide")) << at;
+    }
 }
 
 TEST(TXAudio, OnlyTheModelsEqualiserItemsAreTakenOver)

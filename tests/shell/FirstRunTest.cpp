@@ -4,7 +4,9 @@
 #include "core/modules/DataModule.h"
 #include "core/modules/DataModuleFT2K.h"
 #include "core/FTCATInterface.h"
+#include "logforms/LogADIFExportDlg.h"
 #include "logforms/LogPanel.h"
+#include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/ModalDialog.h"
 #include "shell/MainForm.h"
@@ -22,6 +24,7 @@
 #include "widgets/RCLabel.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDir>
@@ -114,6 +117,60 @@ TEST_F(FirstRunTest, AfterTheCallIsSetTheFirstQSOIsLoggedWithReturn)
     ASSERT_EQ(lines.size(), 2) << lines.join('\n').toStdString();
     EXPECT_TRUE(lines[1].startsWith("F5ABC;")) << lines[1].toStdString();
     EXPECT_TRUE(lines[1].contains(";QA1XYZ;")) << lines[1].toStdString();
+}
+
+// Import and export, greyed before there is a logbook, work in the same
+// session once the call is set: no restart.
+TEST_F(FirstRunTest, AfterTheCallIsSetAnADIFFileIsImportedAndTheLogExported)
+{
+    Start();
+    TLogPanel* panel = Form().LogPanel;
+    QAction* import = panel->LogImportAction();
+    QAction* exportADIF = panel->LogExportAction();
+    ASSERT_NE(import, nullptr);
+    ASSERT_NE(exportADIF, nullptr);
+    EXPECT_FALSE(import->isEnabled()) << "no logbook yet";
+    EXPECT_FALSE(exportADIF->isEnabled()) << "no logbook yet";
+
+    Settings([](TSettingsDlg& d) { d.FrameGeneral->MyCallEdit->setText("F5ABC"); });
+    EXPECT_TRUE(import->isEnabled());
+    EXPECT_TRUE(exportADIF->isEnabled());
+
+    const QString adif = folders.Root() + "/old.adi";
+    {
+        QFile f(adif);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Old log\r\n<EOH>\r\n"
+                "<CALL:6>QA2XYZ <QSO_DATE:8>20240105 <TIME_ON:6>101500 <BAND:3>20m <MODE:2>CW "
+                "<FREQ:6>14.025 <RST_SENT:3>599 <RST_RCVD:3>579 <EOR>\r\n");
+    }
+    platform::SetOpenFileAnswerer([&](const platform::TSaveFileRequest&) { return adif; });
+    import->trigger();
+    platform::SetOpenFileAnswerer({});
+    QFile logbook(folders.Documents() + "/logbook.log");
+    ASSERT_TRUE(logbook.open(QIODevice::ReadOnly));
+    const QString lines = QString::fromUtf8(logbook.readAll());
+    logbook.close();
+    EXPECT_TRUE(lines.contains(";QA2XYZ;")) << lines.toStdString();
+
+    const QString exported = folders.Root() + "/f5abc.adi";
+    platform::SetSaveFileAnswerer([&](const platform::TSaveFileRequest&) { return exported; });
+    bool dialogShown = false;
+    platform::SetModalRunner([&](QDialog& d) {
+        auto& dialog = dynamic_cast<TLogADIFExportDlg&>(d);
+        dialogShown = true;
+        dialog.ExportButton->click();
+        dialog.accept();
+        return dialog.result();
+    });
+    exportADIF->trigger();
+    platform::SetModalRunner({});
+    platform::SetSaveFileAnswerer({});
+    EXPECT_TRUE(dialogShown);
+    QFile out(exported);
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly)) << "nothing exported";
+    const QString text = QString::fromUtf8(out.readAll());
+    EXPECT_TRUE(text.contains("<CALL:6>QA2XYZ")) << text.toStdString();
 }
 
 // The role chosen in Settings shows in the status bar at once: a client

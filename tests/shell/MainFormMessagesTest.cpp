@@ -8,6 +8,7 @@
 #include "accessories/MessagePanel.h"
 #include "shell/Playback.h"
 #include "tests/support/FakeComPort.h"
+#include "tests/support/TextFit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -93,6 +94,30 @@ TEST_F(MainFormMessagesTest, WindowsAndMenuFollowTheModulesAndTheModeType)
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->actions().contains(messages->MessageAction(11)));
     EXPECT_TRUE(menu->actions().contains(playback->PlaybackAction(5)));
+}
+
+// The playback window as the main window binds it: each button holds only
+// the module's action (the placeholder left beside it gave the button a
+// menu, whose arrow sat over the channel's digit), and every caption reads
+// whole.
+TEST_F(MainFormMessagesTest, ThePlaybackWindowsButtonsShowTheirChannelsWhole)
+{
+    Create();
+    form->PlaybackWindowAction->trigger();
+    QCoreApplication::processEvents();
+    TPlaybackForm* window = form->PlaybackForm;
+    ASSERT_TRUE(window->isVisible());
+    for (int n = 1; n <= TDMPlayback::kChannels; ++n) {
+        QToolButton* b = window->Button(n - 1);
+        EXPECT_EQ(b->text(), QStringLiteral("Playback Channel %1").arg(n));
+        EXPECT_EQ(b->actions(), QList<QAction*>{playback->PlaybackAction(n)}) << n;
+    }
+    const auto found = testsupport::UnreadableTexts(*window);
+    EXPECT_TRUE(found.empty()) << testsupport::Describe(found).toStdString();
+
+    // Bound back to the placeholders: still one action per button.
+    window->SetActions(window->Placeholders());
+    EXPECT_EQ(window->Button(0)->actions(), QList<QAction*>{window->Placeholders()[0]});
 }
 
 } // namespace

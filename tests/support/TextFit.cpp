@@ -1,6 +1,7 @@
 #include "tests/support/TextFit.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -98,6 +99,14 @@ std::optional<TDrawnText> LabelText(const QLabel& label)
     return t;
 }
 
+// As the button itself decides it: its own menu, its action's menu, or
+// more actions than the one it shows.
+bool ToolButtonHasMenu(const QToolButton& tool)
+{
+    const QAction* shown = tool.defaultAction();
+    return tool.menu() || (shown && shown->menu()) || tool.actions().size() > (shown ? 1 : 0);
+}
+
 std::optional<TDrawnText> ButtonText(const QAbstractButton& button)
 {
     const QString text = WithoutMnemonic(button.text());
@@ -135,6 +144,19 @@ std::optional<TDrawnText> ButtonText(const QAbstractButton& button)
         t.room = qobject_cast<const QPushButton*>(&button)
                      ? style->subElementRect(QStyle::SE_PushButtonContents, &opt, &button)
                      : button.rect().adjusted(frame + 1, frame, -frame - 1, -frame);
+        // A tool button with a menu keeps room for its arrow: a part of its
+        // own at the right, beside the centred text, or a small arrow in the
+        // lower right corner that the centred text must stay clear of on
+        // both sides (the styles draw it from mbi - 5 px inside the edge).
+        if (const auto* tool = qobject_cast<const QToolButton*>(&button); tool && ToolButtonHasMenu(*tool)) {
+            const int mbi = style->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, &button);
+            if (tool->popupMode() == QToolButton::MenuButtonPopup) {
+                t.room.setRight(t.room.right() - mbi);
+            } else {
+                const int inset = std::max(frame + 1, mbi - 4);
+                t.room = button.rect().adjusted(inset, frame, -inset, -frame);
+            }
+        }
         t.ink = button.rect();
         t.colour = QPalette::ButtonText;
         t.ground = t.room;

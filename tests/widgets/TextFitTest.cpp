@@ -2,12 +2,14 @@
 // it is meant to find is found, and a window where everything fits is clean.
 #include "tests/support/TextFit.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -146,6 +148,22 @@ INSTANTIATE_TEST_SUITE_P(
                     label->setPalette(p);
                 },
                 "contrast"},
+        FitCase{"tool button with one action",
+                [](QWidget& w) {
+                    auto* b = new QToolButton(&w);
+                    b->setDefaultAction(new QAction(kCaption, b));
+                    b->setGeometry(10, 10, b->fontMetrics().horizontalAdvance(kCaption) + 10, 22);
+                },
+                ""},
+        FitCase{"tool button text under its menu arrow",
+                [](QWidget& w) {
+                    // A second action gives the button a menu, and its arrow.
+                    auto* b = new QToolButton(&w);
+                    b->setDefaultAction(new QAction(QStringLiteral("Placeholder"), b));
+                    b->setDefaultAction(new QAction(kCaption, b));
+                    b->setGeometry(10, 10, b->fontMetrics().horizontalAdvance(kCaption) + 10, 22);
+                },
+                "px wide in"},
         FitCase{"table that fits",
                 [](QWidget& w) { Table(w, {"Call", "Port", "Type"}, {"QA1XYZ", "7373", "DX"}); },
                 ""},
