@@ -26,7 +26,7 @@
 // The run lasts 60 s; MAVROTEL_CONTINUITY_SECONDS sets another length.
 // Goal: rx_played and tx_played at least 0.99 idle, and loaded as near
 // that as the machine allows; no hole and no drop for a stall up to what
-// the setting rides out (a block less than the delay it gives: 70 ms with
+// the setting rides out (three blocks short of what may wait: 60 ms with
 // 8, 120 ms with 0).
 #include "remote/RAAudio.h"
 #include "remote/RAClient.h"
@@ -205,8 +205,8 @@ BENCHMARK(BM_Continuity)
     ->Args({0, 0, 150})
     ->Args({8, 0, 0})
     ->Args({8, 1, 0})
+    ->Args({8, 0, 50})
     ->Args({8, 0, 60})
-    ->Args({8, 0, 70})
     ->Args({8, 0, 90})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);

@@ -181,11 +181,13 @@ int DeviceMilliseconds(uint16_t LimitOverrun, int MaxDelay)
 }
 
 // The device plays once this much waits in it, and again after it ran dry:
-// the delay the stream gets, and the stall it rides out. A block short of
-// full, so a block arriving a little early still finds room.
-int StartMilliseconds(int DeviceMilliseconds)
+// the delay the stream gets, and the stall it rides out. Two blocks short of
+// what may wait (the sender's capture often hands over two at once), so
+// blocks arriving together or a little early still find room.
+int StartMilliseconds(uint16_t LimitOverrun, int MaxDelay)
 {
-    return std::max(ShortestBlockMilliseconds, DeviceMilliseconds - ShortestBlockMilliseconds);
+    const int limit = LimitOverrun == 0 ? MaxDelay : (int(LimitOverrun) + 1) * ShortestBlockMilliseconds;
+    return std::max(ShortestBlockMilliseconds, std::min(limit, 2000) - 2 * ShortestBlockMilliseconds);
 }
 
 } // namespace
@@ -238,7 +240,7 @@ void TRAWaveOut::Open(const TACMWaveFormat& Format)
             return std::max(int(int64_t(device->BytesPerSecond()) * milliseconds / 1000), device->BytesPerFrame());
         };
         bufferBytes = bytes(ms);
-        code = FHandle->Open(DeviceID, *device, bufferBytes, bytes(StartMilliseconds(ms)));
+        code = FHandle->Open(DeviceID, *device, bufferBytes, bytes(StartMilliseconds(LimitOverrun, MaxDelayMilliseconds)));
     }
     if (code != platform::WaveResult::Ok) {
         FRetryGate->SetEnabled(true);

@@ -147,7 +147,7 @@ void PrintTo(const StallCase& c, std::ostream* os) { *os << "limit " << c.limit 
 class PulsePlaybackStall : public ::testing::TestWithParam<StallCase> {};
 
 // Stalls within what the setting rides out (with 0 about 120 ms, with 8
-// about 70 ms).
+// about 60 ms).
 TEST_P(PulsePlaybackStall, LeavesNoHoleAndDropsNothing)
 {
     PrivatePulse pulse({"out"}, {});
@@ -161,7 +161,7 @@ TEST_P(PulsePlaybackStall, LeavesNoHoleAndDropsNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(LimitOverrun, PulsePlaybackStall,
-                         ::testing::Values(StallCase{0, 100}, StallCase{8, 60}),
+                         ::testing::Values(StallCase{0, 100}, StallCase{8, 50}),
                          [](const auto& info) {
                              return "LimitOverrun" + std::to_string(info.param.limit) + "_" +
                                     std::to_string(info.param.stallMs) + "ms";

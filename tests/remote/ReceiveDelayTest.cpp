@@ -134,7 +134,7 @@ StallFigures SimulateStalls(uint16_t LimitOverrun, int StallEvery, int Stall)
 
 struct StallCase {
     uint16_t limit;
-    int stallMs; // what the setting rides out: a block less than its delay
+    int stallMs; // what the setting rides out: three blocks short of what may wait
 };
 
 void PrintTo(const StallCase& c, std::ostream* os) { *os << "limit " << c.limit << ", stall " << c.stallMs << " ms"; }
@@ -154,8 +154,8 @@ TEST_P(ProgramStall, PlaybackRidesOutWhatTheBufferSettingsPromise)
 }
 
 INSTANTIATE_TEST_SUITE_P(LimitOverrun, ProgramStall,
-                         ::testing::Values(StallCase{0, 120}, StallCase{8, 70}, StallCase{12, 110},
-                                           StallCase{20, 190}),
+                         ::testing::Values(StallCase{0, 120}, StallCase{8, 60}, StallCase{12, 100},
+                                           StallCase{20, 180}),
                          [](const auto& info) { return "LimitOverrun" + std::to_string(info.param.limit); });
 
 } // namespace
