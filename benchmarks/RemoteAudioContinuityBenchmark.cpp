@@ -6,20 +6,28 @@
 // (receive), the client's microphone by the station (transmit). PCM 8 kHz
 // 8 bit mono in 10 ms blocks, as the settings start out.
 //
-// Rows, one per LimitOverrun (both ends) and load:
-//   Continuity/<limit>/idle     nothing else to do
-//   Continuity/<limit>/loaded   busy threads, twice the cores, for the run
+// Rows, one per LimitOverrun (both ends), load and stall:
+//   limit:N/loaded:0/stall_ms:0   nothing else to do
+//   limit:N/loaded:1/stall_ms:0   busy threads, twice the cores, for the run
+//   limit:N/loaded:0/stall_ms:S   every 2 s the program stalls for S ms (its
+//                                 event loop blocked, as on a busy machine):
+//                                 neither end takes audio off the link or
+//                                 feeds its device meanwhile
 // Counters (the sent stream is the reference: the blocks the receiving end
 // got off the link, which loses nothing on loopback):
 //   rx_played, tx_played     share of the blocks received that were
 //                            played to the end
 //   rx_dropped, tx_dropped   share dropped on arrival (too much waiting)
+//   rx_holes, tx_holes       times the sound device ran dry while playing
+//   rx_hole_ms, tx_hole_ms   the milliseconds it stood dry in all
 //   rx_sent, tx_sent         blocks sent over the run's length at 100 a
 //                            second (below 1: the sending capture lost some)
-//   busy_threads             the load
+//   busy_threads, stalls     the load
 // The run lasts 60 s; MAVROTEL_CONTINUITY_SECONDS sets another length.
 // Goal: rx_played and tx_played at least 0.99 idle, and loaded as near
-// that as the machine allows.
+// that as the machine allows; no hole and no drop for a stall up to what
+// the setting rides out (three blocks short of what may wait: 60 ms with
+// 8, 120 ms with 0).
 #include "remote/RAAudio.h"
 #include "remote/RAClient.h"
 #include "remote/RAServer.h"
@@ -28,6 +36,7 @@
 
 #include <QApplication>
 #include <QProcess>
+#include <QTimer>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -124,6 +133,7 @@ void BM_Continuity(benchmark::State& state)
 {
     const auto limit = uint16_t(state.range(0));
     const bool loaded = state.range(1) != 0;
+    const auto stallMs = int(state.range(2));
     const int busy = loaded ? 2 * int(std::max(1u, std::thread::hardware_concurrency())) : 0;
     const int seconds = Seconds();
     for (auto _ : state) {
@@ -142,11 +152,25 @@ void BM_Continuity(benchmark::State& state)
         const TRAWaveOut::TTally rx0 = s.clientOut.WaveOut()->Tally();
         const TRAWaveOut::TTally tx0 = s.serverOut.WaveOut()->Tally();
         const int64_t received0 = s.received;
+        const platform::TDryRuns rxDry0 = s.clientOut.WaveOut()->Handle()->DryRuns();
+        const platform::TDryRuns txDry0 = s.serverOut.WaveOut()->Handle()->DryRuns();
         int64_t rxArrived = 0, txArrived = 0;
+        int stalls = 0;
+        QTimer staller;
+        staller.setInterval(2000);
+        QObject::connect(&staller, &QTimer::timeout, [&] {
+            ++stalls;
+            std::this_thread::sleep_for(std::chrono::milliseconds(stallMs));
+        });
+        if (stallMs > 0)
+            staller.start();
         {
             std::unique_ptr<Load> load = busy ? std::make_unique<Load>(busy) : nullptr;
             WaitUntil([] { return false; }, seconds * 1000);
         }
+        staller.stop();
+        const platform::TDryRuns rxDry1 = s.clientOut.WaveOut()->Handle()->DryRuns();
+        const platform::TDryRuns txDry1 = s.serverOut.WaveOut()->Handle()->DryRuns();
         rxArrived = s.received - received0;
         const TRAWaveOut::TTally rx1 = s.clientOut.WaveOut()->Tally();
         const TRAWaveOut::TTally tx1 = s.serverOut.WaveOut()->Tally();
@@ -162,17 +186,29 @@ void BM_Continuity(benchmark::State& state)
         state.counters["tx_dropped"] = share(tx1.Dropped - tx0.Dropped, txArrived);
         state.counters["rx_sent"] = share(rxArrived, int64_t(seconds) * 100);
         state.counters["tx_sent"] = share(txArrived, int64_t(seconds) * 100);
+        state.counters["rx_holes"] = double(rxDry1.Count - rxDry0.Count);
+        state.counters["rx_hole_ms"] = double(rxDry1.Milliseconds - rxDry0.Milliseconds);
+        state.counters["tx_holes"] = double(txDry1.Count - txDry0.Count);
+        state.counters["tx_hole_ms"] = double(txDry1.Milliseconds - txDry0.Milliseconds);
         state.counters["busy_threads"] = busy;
+        state.counters["stalls"] = stalls;
         s.client.SetTransmit(false);
     }
 }
 
 BENCHMARK(BM_Continuity)
-    ->ArgNames({"limit", "loaded"})
-    ->Args({0, 0})
-    ->Args({0, 1})
-    ->Args({8, 0})
-    ->Args({8, 1})
+    ->ArgNames({"limit", "loaded", "stall_ms"})
+    ->Args({0, 0, 0})
+    ->Args({0, 1, 0})
+    ->Args({0, 0, 100})
+    ->Args({0, 0, 120})
+    ->Args({0, 0, 150})
+    ->Args({8, 0, 0})
+    ->Args({8, 1, 0})
+    ->Args({8, 0, 40})
+    ->Args({8, 0, 50})
+    ->Args({8, 0, 60})
+    ->Args({8, 0, 90})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 

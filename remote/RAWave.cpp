@@ -172,17 +172,27 @@ constexpr int ShortestBlockMilliseconds = 10;
 
 // The device buffer to ask for: what LimitOverrun lets wait, in the
 // shortest blocks (the sender's may be longer), at most 2 s; with 0 the
-// delay bound less two blocks.
+// delay bound less a block.
 int DeviceMilliseconds(uint16_t LimitOverrun, int MaxDelay)
 {
     if (LimitOverrun == 0)
-        return MaxDelay - 2 * ShortestBlockMilliseconds;
+        return MaxDelay - ShortestBlockMilliseconds;
     return std::min((int(LimitOverrun) + 1) * ShortestBlockMilliseconds, 2000);
+}
+
+// The device plays once this much waits in it, and again after it ran dry:
+// the delay the stream gets, and the stall it rides out. Two blocks short of
+// what may wait (the sender's capture often hands over two at once), so
+// blocks arriving together or a little early still find room.
+int StartMilliseconds(uint16_t LimitOverrun, int MaxDelay)
+{
+    const int limit = LimitOverrun == 0 ? MaxDelay : (int(LimitOverrun) + 1) * ShortestBlockMilliseconds;
+    return std::max(ShortestBlockMilliseconds, std::min(limit, 2000) - 2 * ShortestBlockMilliseconds);
 }
 
 } // namespace
 
-TRAWaveOut::TRAWaveOut() : FHandle(platform::CreateWaveOut()), FRetryGate(platform::CreateTimer(RetryMilliseconds))
+TRAWaveOut::TRAWaveOut() : FHandle(platform::CreateStreamOut()), FRetryGate(platform::CreateTimer(RetryMilliseconds))
 {
     FHandle->OnBytesFree = [this] { Pump(); };
     FHandle->OnError = [this](int code) {
@@ -226,8 +236,11 @@ void TRAWaveOut::Open(const TACMWaveFormat& Format)
         // on through a stall of this program (a busy machine) instead of
         // running dry while blocks wait here.
         const int ms = DeviceMilliseconds(LimitOverrun, MaxDelayMilliseconds);
-        bufferBytes = std::max(int(int64_t(device->BytesPerSecond()) * ms / 1000), device->BytesPerFrame());
-        code = FHandle->Open(DeviceID, *device, bufferBytes);
+        const auto bytes = [&](int milliseconds) {
+            return std::max(int(int64_t(device->BytesPerSecond()) * milliseconds / 1000), device->BytesPerFrame());
+        };
+        bufferBytes = bytes(ms);
+        code = FHandle->Open(DeviceID, *device, bufferBytes, bytes(StartMilliseconds(LimitOverrun, MaxDelayMilliseconds)));
     }
     if (code != platform::WaveResult::Ok) {
         FRetryGate->SetEnabled(true);
@@ -294,7 +307,7 @@ void TRAWaveOut::Play(const uint8_t* Buffer, int Size)
     // otherwise add its delay for good.
     if (LimitOverrun == 0) {
         const int64_t most = std::max(int64_t(FDeviceFormat.BytesPerSecond()) * MaxDelayMilliseconds / 1000,
-                                      int64_t(FDeviceBytes) + 2 * int64_t(data.size()));
+                                      int64_t(FDeviceBytes) + int64_t(data.size()));
         if (WaitingBytes() + data.size() > most) {
             ++FTally.Dropped;
             return;

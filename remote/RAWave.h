@@ -79,7 +79,7 @@ public:
     uint32_t DeviceID = 0;
     // Blocks allowed to wait beyond the one playing, here and in the device.
     // 0: the audio waiting is held to MaxDelayMilliseconds instead (or the
-    // device buffer and two blocks, when more), so a late stream that
+    // device buffer and a block, when more), so a late stream that
     // caught up does not stay late.
     uint16_t LimitOverrun = 0;
     static constexpr int MaxDelayMilliseconds = 150;

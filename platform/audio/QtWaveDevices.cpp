@@ -1,5 +1,7 @@
-// The real devices: capture on libpulse, playback on QAudioSink in push mode.
+// The real devices: capture on libpulse; playback of live streams on
+// libpulse, of anything else on QAudioSink in push mode.
 #include "platform/audio/PulseCapture.h"
+#include "platform/audio/PulsePlayback.h"
 #include "platform/audio/WaveDeviceFactory.h"
 
 #include <QAudioDevice>
@@ -7,7 +9,9 @@
 #include <QAudioSink>
 #include <QMediaDevices>
 #include <QLoggingCategory>
+#include <QElapsedTimer>
 #include <QTimer>
+#include <optional>
 #include <algorithm>
 
 Q_LOGGING_CATEGORY(lcAudioDevices, "mavrotel.audio.devices", QtInfoMsg)
@@ -115,10 +119,13 @@ class QtWaveOut final : public IWaveOut {
 public:
     ~QtWaveOut() override { Close(); }
 
-    int Open(uint32_t DeviceId, const TWaveFormat& Format, int BufferBytes) override
+    // Qt's sink chooses its own start level.
+    int Open(uint32_t DeviceId, const TWaveFormat& Format, int BufferBytes, int) override
     {
         if (Active())
             return WaveResult::Ok;
+        dry_ = {};
+        playing_ = false;
         if (!Plausible(Format))
             return WaveResult::BadFormat;
         const QList<QAudioDevice> outputs = QMediaDevices::audioOutputs();
@@ -143,6 +150,18 @@ public:
         }
         context_ = std::make_unique<QObject>();
         QObject::connect(sink_.get(), &QAudioSink::stateChanged, context_.get(), [this](QAudio::State state) {
+            // The sink turns idle when it runs dry.
+            if (state == QAudio::ActiveState && !playing_) {
+                playing_ = true;
+                if (drySince_)
+                    dry_.Milliseconds += drySince_->elapsed();
+                drySince_.reset();
+            } else if (state == QAudio::IdleState && playing_) {
+                playing_ = false;
+                ++dry_.Count;
+                drySince_.emplace();
+                drySince_->start();
+            }
             if (state != QAudio::StoppedState || sink_->error() == QAudio::NoError)
                 return;
             int code = FromQt(sink_->error());
@@ -202,7 +221,18 @@ public:
         return int(std::max<qint64>(0, io_->write(Data, n)));
     }
 
+    TDryRuns DryRuns() const override
+    {
+        TDryRuns runs = dry_;
+        if (drySince_)
+            runs.Milliseconds += drySince_->elapsed();
+        return runs;
+    }
+
 private:
+    TDryRuns dry_;
+    std::optional<QElapsedTimer> drySince_;
+    bool playing_ = false;
     std::unique_ptr<QAudioSink> sink_;
     QIODevice* io_ = nullptr;
     std::unique_ptr<QObject> context_;
@@ -228,6 +258,11 @@ WaveOutFactory& OutFactory()
 std::unique_ptr<IWaveIn> CreateWaveIn() { return InFactory() ? InFactory()() : std::make_unique<WaveIn>(); }
 
 std::unique_ptr<IWaveOut> CreateWaveOut() { return OutFactory() ? OutFactory()() : std::make_unique<QtWaveOut>(); }
+
+std::unique_ptr<IWaveOut> CreateStreamOut()
+{
+    return OutFactory() ? OutFactory()() : std::make_unique<PulsePlayback>();
+}
 
 void SetWaveDeviceFactories(WaveInFactory In, WaveOutFactory Out)
 {

@@ -16,6 +16,10 @@ using WaveOutFactory = std::function<std::unique_ptr<IWaveOut>()>;
 // Multimedia playback, unless a test installed its own).
 std::unique_ptr<IWaveIn> CreateWaveIn();
 std::unique_ptr<IWaveOut> CreateWaveOut();
+// Playback of a live stream: the device buffer and start level asked for
+// are granted as asked (libpulse), and running dry is reported. A test's
+// factory hands out its own here too.
+std::unique_ptr<IWaveOut> CreateStreamOut();
 
 // Installs factories for every later Create; empty ones restore the real devices.
 void SetWaveDeviceFactories(WaveInFactory In, WaveOutFactory Out);

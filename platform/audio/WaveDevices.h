@@ -2,7 +2,7 @@
 // recorded, and playback that takes what fits into a small device buffer.
 // Both run on the main thread's event loop; every event arrives there. The
 // real devices (WaveDeviceFactory.h) record through libpulse and play
-// through Qt Multimedia; tests pass their own (tests/support/FakeWave*).
+// through libpulse or Qt Multimedia; tests pass their own (tests/support/FakeWave*).
 #pragma once
 
 #include <QByteArray>
@@ -53,14 +53,23 @@ public:
     std::function<void(int Code)> OnError;
 };
 
+// Times a playing device ran out of audio, and how long it stood dry in
+// all (until now, when it still is).
+struct TDryRuns {
+    int64_t Count = 0;
+    int64_t Milliseconds = 0;
+};
+
 class IWaveOut {
 public:
     virtual ~IWaveOut() = default;
 
     // Opens output DeviceId (past the listed sinks, the default sink) with a device
-    // buffer of about BufferBytes (0: the device's choice). Returns
+    // buffer of about BufferBytes (0: the device's choice). Like a sound server,
+    // the device starts playing once StartBytes wait in it (0: the device's
+    // choice), and after it ran dry it waits for that much again. Returns
     // WaveResult::Ok or a device result code.
-    virtual int Open(uint32_t DeviceId, const TWaveFormat& Format, int BufferBytes = 0) = 0;
+    virtual int Open(uint32_t DeviceId, const TWaveFormat& Format, int BufferBytes = 0, int StartBytes = 0) = 0;
     // Stops at once and drops what was not played yet.
     virtual void Close() = 0;
     virtual bool Active() const = 0;
@@ -71,6 +80,8 @@ public:
     virtual int BytesQueued() const = 0;
     // Takes up to BytesFree() bytes of Data (whole frames); returns how many.
     virtual int Write(const char* Data, int Size) = 0;
+    // Since the last Open.
+    virtual TDryRuns DryRuns() const = 0;
 
     // Room came free in the device buffer; fired on the main thread while open.
     std::function<void()> OnBytesFree;

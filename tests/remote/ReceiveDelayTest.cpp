@@ -1,7 +1,8 @@
 // The delay the receiving end adds, over a simulated minute: a sender whose
 // clock runs a little fast, a network that stalls now and then and
 // delivers the held blocks in a burst, and a device that, like the sound
-// server, stops when it runs dry and starts again only with a full buffer.
+// server, starts once its start level waits, stops when it runs dry and
+// starts again at that level.
 // Whatever LimitOverrun says, the audio waiting to be played stays short
 // and the stream keeps playing.
 #include "remote/RAAudio.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -41,18 +43,8 @@ public:
     }
     // One block off the link.
     void Receive() { audio.Play(reinterpret_cast<const uint8_t*>(block.constData()), kBlockBytes); }
-    // One millisecond of the device; false while it waits to fill up.
-    bool Tick()
-    {
-        if (!running && device->BytesFree() == 0)
-            running = true;
-        if (running) {
-            if (device->BytesQueued() < kBytesPerMs)
-                running = false;
-            device->Drain(kBytesPerMs);
-        }
-        return running;
-    }
+    // One millisecond of the device; false while it stands silent.
+    bool Tick() { return device->Run(kBytesPerMs); }
 
     testsupport::FakeWaveDevices devices;
     TRAAudio audio;
@@ -60,7 +52,6 @@ public:
 
 private:
     const QByteArray block = QByteArray(kBlockBytes, '\x80');
-    bool running = false;
 };
 
 Figures SimulateAMinute(uint16_t LimitOverrun)
@@ -141,19 +132,30 @@ StallFigures SimulateStalls(uint16_t LimitOverrun, int StallEvery, int Stall)
     return f;
 }
 
-class ProgramStall : public ::testing::TestWithParam<int> {};
+struct StallCase {
+    uint16_t limit;
+    int stallMs; // what the setting rides out: three blocks short of what may wait
+};
 
-// 100 ms stalls every second: within what 0 allows (about 150 ms) and what
-// 12 blocks of 10 ms allow, the device plays through them on what it holds.
-TEST_P(ProgramStall, PlaybackRidesOutWhatTheBufferSettingsAllow)
+void PrintTo(const StallCase& c, std::ostream* os) { *os << "limit " << c.limit << ", stall " << c.stallMs << " ms"; }
+
+class ProgramStall : public ::testing::TestWithParam<StallCase> {};
+
+// A stall every second as long as the setting promises to ride out: the
+// device plays through it on what it holds, and what piled up meanwhile
+// all fits once the program runs again.
+TEST_P(ProgramStall, PlaybackRidesOutWhatTheBufferSettingsPromise)
 {
-    const StallFigures f = SimulateStalls(uint16_t(GetParam()), 1000, 100);
+    const StallCase c = GetParam();
+    const StallFigures f = SimulateStalls(c.limit, 1000, c.stallMs);
     EXPECT_GT(f.taken, 2900);
     EXPECT_EQ(f.dropped, 0);
     EXPECT_EQ(f.dryMs, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(LimitOverrun, ProgramStall, ::testing::Values(0, 12),
-                         [](const auto& info) { return "LimitOverrun" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(LimitOverrun, ProgramStall,
+                         ::testing::Values(StallCase{0, 120}, StallCase{8, 60}, StallCase{12, 100},
+                                           StallCase{20, 180}),
+                         [](const auto& info) { return "LimitOverrun" + std::to_string(info.param.limit); });
 
 } // namespace

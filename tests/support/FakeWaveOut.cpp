@@ -10,7 +10,7 @@ FakeWaveOut::~FakeWaveOut()
         *Destroyed = true;
 }
 
-int FakeWaveOut::Open(uint32_t Id, const platform::TWaveFormat& F, int BufferBytes)
+int FakeWaveOut::Open(uint32_t Id, const platform::TWaveFormat& F, int BufferBytes, int StartBytes)
 {
     if (active_)
         return platform::WaveResult::Ok;
@@ -22,8 +22,11 @@ int FakeWaveOut::Open(uint32_t Id, const platform::TWaveFormat& F, int BufferByt
     }
     if (BufferBytes > 0)
         Capacity = BufferBytes;
+    start_ = StartBytes;
     active_ = true;
     buffer_.clear();
+    playing_ = started_ = false;
+    dryCount_ = dryBytes_ = 0;
     ++Opens;
     return platform::WaveResult::Ok;
 }
@@ -65,6 +68,46 @@ void FakeWaveOut::Drain(int Bytes)
     buffer_.remove(0, n);
     if (BytesFree() > 0 && OnBytesFree)
         OnBytesFree();
+}
+
+int FakeWaveOut::StartLevel() const
+{
+    const int frame = Format.BytesPerFrame();
+    if (start_ > 0)
+        return std::min(start_, Capacity);
+    int request = std::min(Format.BytesPerSecond() / 50, Capacity / 4);
+    request -= request % frame;
+    return Capacity - request + frame;
+}
+
+bool FakeWaveOut::Run(int Bytes)
+{
+    if (!active_)
+        return false;
+    if (!playing_ && int(buffer_.size()) >= StartLevel())
+        playing_ = started_ = true;
+    if (playing_) {
+        const int n = std::min(Bytes, int(buffer_.size()));
+        Played.append(buffer_.left(n));
+        buffer_.remove(0, n);
+        if (n < Bytes) {
+            playing_ = false;
+            ++dryCount_;
+            dryBytes_ += Bytes - n;
+        }
+    } else if (started_) {
+        dryBytes_ += Bytes;
+    }
+    const bool played = playing_;
+    if (BytesFree() > 0 && OnBytesFree)
+        OnBytesFree();
+    return played;
+}
+
+platform::TDryRuns FakeWaveOut::DryRuns() const
+{
+    const int rate = std::max(1, Format.BytesPerSecond());
+    return {dryCount_, dryBytes_ * 1000 / rate};
 }
 
 void FakeWaveOut::Fail(int Code)

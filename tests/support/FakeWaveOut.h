@@ -1,6 +1,8 @@
 // A playback device for tests: a device buffer of Capacity bytes that the
-// test drains by hand (Drain plays bytes and announces the free room), so a
-// test decides exactly when the device "plays".
+// test drains by hand, so a test decides exactly when the device "plays".
+// Drain plays whatever is there; Run is the device's clock as a sound
+// server keeps it: it starts playing once the start level waits, plays on
+// until it runs dry, then stands silent until the start level waits again.
 #pragma once
 
 #include "platform/audio/WaveDevices.h"
@@ -11,16 +13,24 @@ class FakeWaveOut final : public platform::IWaveOut {
 public:
     ~FakeWaveOut() override;
 
-    int Open(uint32_t DeviceId, const platform::TWaveFormat& Format, int BufferBytes = 0) override;
+    int Open(uint32_t DeviceId, const platform::TWaveFormat& Format, int BufferBytes = 0, int StartBytes = 0) override;
     void Close() override;
     bool Active() const override { return active_; }
     int BytesFree() const override;
     int BytesQueued() const override { return int(buffer_.size()); }
     int Write(const char* Data, int Size) override;
+    platform::TDryRuns DryRuns() const override;
 
     // Plays up to Bytes from the device buffer (all with -1) into Played,
     // then fires OnBytesFree when room is free.
     void Drain(int Bytes = -1);
+    // Bytes worth of the device's time pass (see above), then OnBytesFree
+    // fires when room is free. False while it stands silent.
+    bool Run(int Bytes);
+    bool Playing() const { return playing_; }
+    // The level it starts at: what Open asked for, else as PulseAudio's
+    // own choice, the buffer less a request of at most 20 ms.
+    int StartLevel() const;
     // The device stops on its own with Code.
     void Fail(int Code);
 
@@ -41,6 +51,11 @@ public:
 private:
     bool active_ = false;
     QByteArray buffer_;
+    int start_ = 0;
+    bool playing_ = false;
+    bool started_ = false; // played since Open
+    int64_t dryCount_ = 0;
+    int64_t dryBytes_ = 0;
 };
 
 } // namespace testsupport

@@ -1,0 +1,256 @@
+#include "platform/audio/PulsePlayback.h"
+
+#include "platform/audio/PulseLoop.h"
+
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QObject>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <pulse/pulseaudio.h>
+
+namespace platform {
+
+using Clock = std::chrono::steady_clock;
+
+struct PulsePlayback::State {
+    PulsePlayback* owner = nullptr;
+    std::unique_ptr<PulseLoop> loop;
+    pa_stream* stream = nullptr;
+    // Lives on the main thread as long as the owner; queued hand-overs die
+    // with it, and those of an earlier opening are told apart by their
+    // generation.
+    std::unique_ptr<QObject> receiver = std::make_unique<QObject>();
+    int generation = 0;
+    int frame = 1;
+    int bytesPerSecond = 1;
+    int capacity = 0; // what the server granted
+    bool active = false;
+    bool closing = false;
+    std::atomic<bool> roomAnnounced{false};
+    // Written on the loop's thread, read with the lock held.
+    TDryRuns dry;
+    Clock::time_point drySince;
+    bool isDry = false;
+};
+
+namespace {
+
+void HandOverError(PulsePlayback::State* s)
+{
+    int generation = s->generation;
+    QMetaObject::invokeMethod(
+        s->receiver.get(),
+        [s, generation] {
+            if (!s->active || s->closing || s->generation != generation)
+                return;
+            PulsePlayback* owner = s->owner;
+            owner->Close();
+            if (owner->OnError)
+                owner->OnError(WaveResult::NoDevice);
+        },
+        Qt::QueuedConnection);
+}
+
+void StreamState(pa_stream* stream, void* userdata)
+{
+    auto* s = static_cast<PulsePlayback::State*>(userdata);
+    if (pa_stream_get_state(stream) == PA_STREAM_FAILED && s->active)
+        HandOverError(s);
+    s->loop->Signal();
+}
+
+void StreamWrite(pa_stream*, size_t, void* userdata)
+{
+    auto* s = static_cast<PulsePlayback::State*>(userdata);
+    // One hand-over at a time: the main thread asks for the room itself.
+    if (s->roomAnnounced.exchange(true))
+        return;
+    int generation = s->generation;
+    QMetaObject::invokeMethod(
+        s->receiver.get(),
+        [s, generation] {
+            s->roomAnnounced = false;
+            if (s->active && !s->closing && s->generation == generation && s->owner->OnBytesFree)
+                s->owner->OnBytesFree();
+        },
+        Qt::QueuedConnection);
+}
+
+void StreamUnderflow(pa_stream*, void* userdata)
+{
+    auto* s = static_cast<PulsePlayback::State*>(userdata);
+    if (s->isDry)
+        return;
+    s->isDry = true;
+    s->drySince = Clock::now();
+    ++s->dry.Count;
+}
+
+// The server plays again once the start level is there.
+void StreamStarted(pa_stream*, void* userdata)
+{
+    auto* s = static_cast<PulsePlayback::State*>(userdata);
+    if (!s->isDry)
+        return;
+    s->isDry = false;
+    s->dry.Milliseconds +=
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - s->drySince).count();
+}
+
+} // namespace
+
+PulsePlayback::PulsePlayback() : s_(std::make_unique<State>()) { s_->owner = this; }
+
+PulsePlayback::~PulsePlayback() { Close(); }
+
+bool PulsePlayback::Active() const { return s_->active; }
+
+int PulsePlayback::Open(uint32_t DeviceId, const TWaveFormat& Format, int BufferBytes, int StartBytes)
+{
+    if (s_->active)
+        return WaveResult::Ok;
+    // The number is the sink's place in Qt's list, as on the settings pages.
+    const QList<QAudioDevice> outputs = QMediaDevices::audioOutputs();
+    const QByteArray sink = DeviceId < uint32_t(outputs.size()) ? outputs[qsizetype(DeviceId)].id() : QByteArray();
+    pa_sample_spec sampleFormat;
+    sampleFormat.format = Format.SampleType == TSampleType::Int16 ? PA_SAMPLE_S16LE : PA_SAMPLE_U8;
+    sampleFormat.rate = uint32_t(Format.SampleRate);
+    sampleFormat.channels = uint8_t(Format.Channels);
+    if (!pa_sample_spec_valid(&sampleFormat))
+        return WaveResult::BadFormat;
+    s_->frame = Format.BytesPerFrame();
+    s_->bytesPerSecond = Format.BytesPerSecond();
+    ++s_->generation;
+    s_->closing = false;
+    s_->roomAnnounced = false;
+    s_->dry = {};
+    s_->isDry = false;
+
+    s_->loop = std::make_unique<PulseLoop>("Mavrotel");
+    if (!s_->loop->Start()) {
+        Close();
+        return WaveResult::NoDevice;
+    }
+    s_->loop->Lock();
+    int result = s_->loop->WaitReady() ? WaveResult::Ok : WaveResult::NoDevice;
+    if (result == WaveResult::Ok) {
+        s_->stream = pa_stream_new(s_->loop->Context(), "Mavrotel playback", &sampleFormat, nullptr);
+        if (!s_->stream) {
+            result = WaveResult::BadFormat;
+        } else {
+            pa_stream_set_state_callback(s_->stream, StreamState, s_.get());
+            pa_stream_set_write_callback(s_->stream, StreamWrite, s_.get());
+            pa_stream_set_underflow_callback(s_->stream, StreamUnderflow, s_.get());
+            pa_stream_set_started_callback(s_->stream, StreamStarted, s_.get());
+            const auto frames = [this](int64_t bytes) {
+                return uint32_t(std::max<int64_t>(s_->frame, bytes - bytes % s_->frame));
+            };
+            pa_buffer_attr attr;
+            attr.maxlength = uint32_t(-1);
+            attr.fragsize = uint32_t(-1);
+            attr.tlength = BufferBytes > 0 ? frames(BufferBytes) : uint32_t(-1);
+            attr.prebuf = StartBytes > 0 ? frames(BufferBytes > 0 ? std::min(StartBytes, BufferBytes) : StartBytes)
+                                         : uint32_t(-1);
+            // Small requests, so the room the server reports is never far
+            // behind what it played.
+            attr.minreq = frames(s_->bytesPerSecond / 200);
+            if (pa_stream_connect_playback(s_->stream, sink.isEmpty() ? nullptr : sink.constData(), &attr,
+                                           pa_stream_flags_t(0), nullptr, nullptr) < 0) {
+                result = WaveResult::NoDevice;
+            } else {
+                for (;;) {
+                    pa_stream_state_t state = pa_stream_get_state(s_->stream);
+                    if (state == PA_STREAM_READY)
+                        break;
+                    if (!PA_STREAM_IS_GOOD(state)) {
+                        result = WaveResult::NoDevice;
+                        break;
+                    }
+                    s_->loop->Wait();
+                }
+                if (result == WaveResult::Ok) {
+                    const pa_buffer_attr* granted = pa_stream_get_buffer_attr(s_->stream);
+                    s_->capacity = granted ? int(granted->tlength) : int(attr.tlength);
+                }
+            }
+        }
+    }
+    s_->active = result == WaveResult::Ok;
+    s_->loop->Unlock();
+    if (result != WaveResult::Ok)
+        Close();
+    return result;
+}
+
+void PulsePlayback::Close()
+{
+    s_->closing = true;
+    if (s_->loop)
+        s_->loop->StopThread();
+    if (s_->stream) {
+        pa_stream_set_write_callback(s_->stream, nullptr, nullptr);
+        pa_stream_set_underflow_callback(s_->stream, nullptr, nullptr);
+        pa_stream_set_started_callback(s_->stream, nullptr, nullptr);
+        pa_stream_set_state_callback(s_->stream, nullptr, nullptr);
+        pa_stream_disconnect(s_->stream);
+        pa_stream_unref(s_->stream);
+        s_->stream = nullptr;
+    }
+    s_->loop.reset();
+    s_->active = false;
+    s_->closing = false;
+}
+
+int PulsePlayback::BytesFree() const
+{
+    if (!s_->active || !s_->stream)
+        return 0;
+    PulseLoop::Locker lock(*s_->loop);
+    size_t free = pa_stream_writable_size(s_->stream);
+    if (free == size_t(-1))
+        return 0;
+    int n = int(std::min<size_t>(free, size_t(s_->capacity)));
+    return n - n % s_->frame;
+}
+
+int PulsePlayback::BytesQueued() const
+{
+    if (!s_->active || !s_->stream)
+        return 0;
+    PulseLoop::Locker lock(*s_->loop);
+    size_t free = pa_stream_writable_size(s_->stream);
+    if (free == size_t(-1))
+        return 0;
+    return std::max(0, s_->capacity - int(std::min<size_t>(free, size_t(s_->capacity))));
+}
+
+int PulsePlayback::Write(const char* Data, int Size)
+{
+    if (!s_->active || !s_->stream || Size <= 0)
+        return 0;
+    PulseLoop::Locker lock(*s_->loop);
+    size_t free = pa_stream_writable_size(s_->stream);
+    if (free == size_t(-1))
+        return 0;
+    int n = int(std::min<size_t>(free, size_t(Size)));
+    n -= n % s_->frame;
+    if (n <= 0 || pa_stream_write(s_->stream, Data, size_t(n), nullptr, 0, PA_SEEK_RELATIVE) < 0)
+        return 0;
+    return n;
+}
+
+TDryRuns PulsePlayback::DryRuns() const
+{
+    if (!s_->loop)
+        return s_->dry;
+    PulseLoop::Locker lock(*s_->loop);
+    TDryRuns runs = s_->dry;
+    if (s_->isDry)
+        runs.Milliseconds +=
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - s_->drySince).count();
+    return runs;
+}
+
+} // namespace platform

@@ -1,0 +1,33 @@
+// Playback into a PulseAudio sink through libpulse, with the buffer sizes
+// asked for: the sink holds what the caller lets wait (Qt's sink gets about
+// half of it granted), starts at the start level given, and tells when it
+// ran dry. The library runs its own thread; what it reports is handed to
+// the main thread.
+#pragma once
+
+#include "platform/audio/WaveDevices.h"
+
+#include <memory>
+
+namespace platform {
+
+class PulsePlayback final : public IWaveOut {
+public:
+    PulsePlayback();
+    ~PulsePlayback() override;
+
+    int Open(uint32_t DeviceId, const TWaveFormat& Format, int BufferBytes = 0, int StartBytes = 0) override;
+    void Close() override;
+    bool Active() const override;
+    int BytesFree() const override;
+    int BytesQueued() const override;
+    int Write(const char* Data, int Size) override;
+    TDryRuns DryRuns() const override;
+
+    struct State;
+
+private:
+    std::unique_ptr<State> s_;
+};
+
+} // namespace platform
