@@ -432,6 +432,32 @@ std::vector<TUnreadableText> UnreadableTexts(QWidget& window)
     return found;
 }
 
+std::vector<TUnreadableText> TextUnderChildren(QWidget& owner, const QString& text, Qt::Alignment alignment)
+{
+    std::vector<TUnreadableText> found;
+    const QString where = PathOf(owner, *owner.window());
+    const QSize needed = TextSize(QFontMetrics(owner.font()), text);
+    const QRect room = owner.contentsRect();
+    if (needed.width() > room.width())
+        found.push_back({where, text, QStringLiteral("%1 px wide in %2 px").arg(needed.width()).arg(room.width())});
+    const QRect ink = QStyle::alignedRect(owner.layoutDirection(), alignment, needed, room);
+    for (QWidget* child : owner.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isVisibleTo(&owner) || child->isWindow())
+            continue;
+        const QRect near = child->geometry().adjusted(-kLeastGap, 0, kLeastGap, 0);
+        if (near.intersects(ink))
+            found.push_back({where, text,
+                             QStringLiteral("%1 px at %2..%3 covered by %4 at %5..%6")
+                                 .arg(ink.width())
+                                 .arg(ink.left())
+                                 .arg(ink.right())
+                                 .arg(PathOf(*child, *owner.window()))
+                                 .arg(child->geometry().left())
+                                 .arg(child->geometry().right())});
+    }
+    return found;
+}
+
 QString Describe(const std::vector<TUnreadableText>& found)
 {
     QStringList lines;

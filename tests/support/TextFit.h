@@ -22,6 +22,11 @@ struct TUnreadableText {
 
 std::vector<TUnreadableText> UnreadableTexts(QWidget& window);
 
+// A text the widget draws itself, aligned in its own rect (a bar's
+// caption under its buttons): unreadable where it is wider than the widget
+// or a shown child covers it or comes nearer than a small gap.
+std::vector<TUnreadableText> TextUnderChildren(QWidget& owner, const QString& text, Qt::Alignment alignment);
+
 // One line per finding, for a failure message.
 QString Describe(const std::vector<TUnreadableText>& found);
 
