@@ -6,6 +6,7 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -17,6 +18,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QTextDocument>
 #include <QToolButton>
@@ -429,6 +431,52 @@ std::vector<TUnreadableText> UnreadableTexts(QWidget& window)
             else if (runTogether(inks[i], inks[j]))
                 found.push_back({PathOf(*inks[i].widget, window), inks[i].text, QStringLiteral("runs into ") + other});
         }
+    return found;
+}
+
+namespace {
+
+// The options the box paints with, its own override included: a box may
+// show another text than its current item's.
+struct TComboPeek : QComboBox {
+    using QComboBox::initStyleOption;
+};
+
+QStyleOptionComboBox PaintedOptions(const QComboBox& box)
+{
+    QStyleOptionComboBox opt;
+    void (QComboBox::*init)(QStyleOptionComboBox*) const = &TComboPeek::initStyleOption;
+    (box.*init)(&opt);
+    return opt;
+}
+
+} // namespace
+
+QString ShownComboText(const QComboBox& box) { return PaintedOptions(box).currentText; }
+
+std::vector<TUnreadableText> UnreadableComboTexts(QWidget& window)
+{
+    std::vector<TUnreadableText> found;
+    for (QComboBox* box : window.findChildren<QComboBox*>()) {
+        if (!box->isVisibleTo(&window) || box->isWindow() || box->isEditable())
+            continue;
+        const QStyleOptionComboBox opt = PaintedOptions(*box);
+        if (opt.currentText.isEmpty())
+            continue;
+        // Where the style writes it: the edit field less a pixel each side.
+        QRect room = box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box);
+        room.adjust(1, 0, -1, 0);
+        if (!opt.currentIcon.isNull())
+            room.setLeft(room.left() + opt.iconSize.width() + 4);
+        const QSize needed = TextSize(QFontMetrics(box->font()), opt.currentText);
+        const QString where = PathOf(*box, window);
+        if (needed.width() > room.width())
+            found.push_back({where, opt.currentText, QStringLiteral("%1 px wide in %2 px").arg(needed.width()).arg(room.width())});
+        const QWidget* clipper = nullptr;
+        SeenPart(*box, window, room, &clipper);
+        if (clipper)
+            found.push_back({where, opt.currentText, QStringLiteral("cut off by %1").arg(PathOf(*clipper, window))});
+    }
     return found;
 }
 
