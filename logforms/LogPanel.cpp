@@ -288,13 +288,13 @@ void TLogPanel::CreateControls()
     StateEdit = combo("StateEdit", QStringLiteral("US State"), 286, 113, 282, 127, 61);
     // QSL Info gives the entity beside it room for the longer names: a
     // manager's call still fits, and the LoTW lamp keeps to its right end.
-    QSLInfoEdit = edit("QSLInfoEdit", QStringLiteral("&QSL Info"), 11, 149, 8, 163, 72, 20);
+    QSLInfoEdit = edit("QSLInfoEdit", QStringLiteral("&QSL Info"), 11, 149, 8, 163, 71, 20);
     QRZLoTWShape = new QFrame(this);
-    place(QRZLoTWShape, "QRZLoTWShape", 60, 155, 18, 4);
+    place(QRZLoTWShape, "QRZLoTWShape", 59, 155, 18, 4);
     QRZLoTWShape->setToolTip(QStringLiteral("LoTW User"));
     QRZLoTWShape->setAutoFillBackground(true);
     SetShapeColor(QRZLoTWShape, kGrey);
-    DXCCEdit = combo("DXCCEdit", QStringLiteral("DXCC"), 88, 149, 85, 163, 192, new TEntityComboBox(this));
+    DXCCEdit = combo("DXCCEdit", QStringLiteral("DXCC"), 87, 149, 84, 163, 193, new TEntityComboBox(this));
     CQZEdit = combo("CQZEdit", QStringLiteral("CQ Zone"), 286, 149, 282, 163, 61);
     PropModeEdit = combo("PropModeEdit", QStringLiteral("Prop Mode"), 11, 185, 8, 199, 91);
     LabelRegionInfo = label(QString(), 107, 185);
@@ -438,8 +438,10 @@ void TLogPanel::ApplyLoggingMode()
     show(LocatorEdit, FLogOptions.ShowGridLocator());
     LabelOf(RSTrEdit)->move(contest ? 123 : 67, 41);
     RSTrEdit->move(contest ? 120 : 64, 55);
-    LabelOf(DXCCEdit)->move(contest ? 11 : 88, contest ? 78 : 149);
-    DXCCEdit->setGeometry(contest ? 8 : 85, contest ? 94 : 163, contest ? 268 : 192, 21);
+    // In contest logging the entity takes the comments' place and ends
+    // where the mode begins: the mode stays shown there.
+    LabelOf(DXCCEdit)->move(contest ? 11 : 87, contest ? 78 : 149);
+    DXCCEdit->setGeometry(contest ? 8 : 84, contest ? 94 : 163, contest ? 214 : 193, 21);
 }
 
 // --- properties -----------------------------------------------------------------------

@@ -815,6 +815,8 @@ TEST_F(LogPanelTest, EveryTextReadsWholeInEachLayout)
         ASSERT_EQ(panel->STXEdit->isVisibleTo(panel.get()), l.mode == TLoggingMode::lmContest);
         const auto found = testsupport::UnreadableTexts(*panel);
         EXPECT_TRUE(found.empty()) << l.realTime << int(l.mode) << "\n" << testsupport::Describe(found).toStdString();
+        const auto choices = testsupport::UnreadableComboTexts(*panel);
+        EXPECT_TRUE(choices.empty()) << l.realTime << int(l.mode) << "\n" << testsupport::Describe(choices).toStdString();
     }
 
     // A logged QSO loaded for editing shows its date and time beside the
@@ -833,6 +835,8 @@ TEST_F(LogPanelTest, EveryTextReadsWholeInEachLayout)
         ASSERT_TRUE(panel->DateEdit->isVisibleTo(panel.get()));
         const auto found = testsupport::UnreadableTexts(*panel);
         EXPECT_TRUE(found.empty()) << "editing, real time " << realTime << "\n" << testsupport::Describe(found).toStdString();
+        const auto choices = testsupport::UnreadableComboTexts(*panel);
+        EXPECT_TRUE(choices.empty()) << "editing, real time " << realTime << "\n" << testsupport::Describe(choices).toStdString();
         panel->ClearControls(false, false);
     }
 }

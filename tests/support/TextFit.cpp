@@ -442,6 +442,19 @@ struct TComboPeek : QComboBox {
     using QComboBox::initStyleOption;
 };
 
+// Whether a is painted over b (neither holding the other): of their
+// ancestors under the nearest common one, the later child is on top.
+bool Above(const QWidget& a, const QWidget& b)
+{
+    for (const QWidget* pa = &a; pa->parentWidget(); pa = pa->parentWidget())
+        for (const QWidget* pb = &b; pb->parentWidget(); pb = pb->parentWidget())
+            if (pa->parentWidget() == pb->parentWidget()) {
+                const QObjectList& order = pa->parentWidget()->children();
+                return order.indexOf(pa) > order.indexOf(pb);
+            }
+    return false;
+}
+
 QStyleOptionComboBox PaintedOptions(const QComboBox& box)
 {
     QStyleOptionComboBox opt;
@@ -476,6 +489,15 @@ std::vector<TUnreadableText> UnreadableComboTexts(QWidget& window)
         SeenPart(*box, window, room, &clipper);
         if (clipper)
             found.push_back({where, opt.currentText, QStringLiteral("cut off by %1").arg(PathOf(*clipper, window))});
+        const QRect text = room.translated(box->mapTo(&window, QPoint(0, 0)));
+        for (const QWidget* other : window.findChildren<QWidget*>()) {
+            if (other == box || !other->isVisibleTo(&window) || other->isWindow() || Related(box, other)
+                || !Above(*other, *box))
+                continue;
+            const QRect area(other->mapTo(&window, QPoint(0, 0)), other->size());
+            if (area.intersects(text))
+                found.push_back({where, opt.currentText, QStringLiteral("covered by %1").arg(PathOf(*other, window))});
+        }
     }
     return found;
 }

@@ -29,7 +29,8 @@ std::vector<TUnreadableText> UnreadableTexts(QWidget& window);
 std::vector<TUnreadableText> TextUnderChildren(QWidget& owner, const QString& text, Qt::Alignment alignment);
 
 // The closed drop-down lists (not the editable ones) whose shown text is
-// wider than the room beside the arrow, or cut off by a parent. Kept apart
+// wider than the room beside the arrow, cut off by a parent, or covered by
+// a widget painted over it. Kept apart
 // from UnreadableTexts: the windows that have not been checked for it yet
 // would start failing there.
 std::vector<TUnreadableText> UnreadableComboTexts(QWidget& window);
