@@ -1,6 +1,7 @@
 #include "accessories/RTTYPanel.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -11,6 +12,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QColor kGrey(97, 97, 97);
@@ -18,6 +21,7 @@ const QColor kGreen(0, 255, 0);
 const QColor kRed(255, 0, 0);
 constexpr int kEdge = 4;
 constexpr int kBarHeight = 18;
+constexpr int kCaptionGap = 4; // between the bar's last button and its caption
 
 QToolButton* MakeButton(QWidget* Parent, const char* Name, const QString& Caption, int Width, const QString& Hint,
                         bool Toggle)
@@ -135,6 +139,13 @@ TRTTYPanel::TRTTYPanel(QWidget* Parent) : widgets::TRCPanel(Parent)
     outer->addWidget(TopPanel);
     outer->addWidget(CenterPanel, 1);
     outer->addWidget(BottomPanel);
+
+    // The caption is drawn under the bar's buttons, right of the last one:
+    // narrower, and the buttons cover its first letters. The main window
+    // narrows the window to this least width, never below.
+    const int bar = top->minimumSize().width() + kCaptionGap
+        + QFontMetrics(TopPanel->font()).horizontalAdvance(TopPanel->Caption());
+    setMinimumWidth(std::max(minimumWidth(), bar + outer->contentsMargins().left() + outer->contentsMargins().right()));
 
     Paint(StatusShape, kGrey, QStringLiteral("fldigi is closed"));
     Paint(PTTShape, kGrey, QStringLiteral("fldigi PTT"));

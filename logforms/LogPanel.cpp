@@ -24,6 +24,7 @@
 #include <QContextMenuEvent>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QStyleOptionComboBox>
 #include <QTimeEdit>
 #include <QToolButton>
 
@@ -52,6 +53,25 @@ const QStringList kQSLItems = {"N", "Y", "R", "I", "V"};
 bool IsUpper(QChar c) { return c >= u'A' && c <= u'Z'; }
 bool IsLower(QChar c) { return c >= u'a' && c <= u'z'; }
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// The closed box leaves out the entity number: with it the longer names do
+// not fit beside the arrow. The items keep it, as the entity is found by
+// it; the hint shows the whole item.
+class TEntityComboBox : public QComboBox {
+public:
+    explicit TEntityComboBox(QWidget* Parent) : QComboBox(Parent)
+    {
+        connect(this, &QComboBox::currentTextChanged, this, [this](const QString& Text) { setToolTip(Text); });
+    }
+
+protected:
+    void initStyleOption(QStyleOptionComboBox* Option) const override
+    {
+        QComboBox::initStyleOption(Option);
+        static const QRegularExpression number(QStringLiteral(" \\(\\d+\\)$"));
+        Option->currentText.remove(number);
+    }
+};
 
 } // namespace
 
@@ -190,8 +210,10 @@ void TLogPanel::CreateControls()
         attach(e, caption.isNull() ? nullptr : label(caption, lx, ly));
         return e;
     };
-    auto combo = [&](const char* name, const QString& caption, int lx, int ly, int left, int top, int width) {
-        auto* c = new QComboBox(this);
+    auto combo = [&](const char* name, const QString& caption, int lx, int ly, int left, int top, int width,
+                     QComboBox* c = nullptr) {
+        if (!c)
+            c = new QComboBox(this);
         place(c, name, left, top, width);
         c->setFocusPolicy(Qt::ClickFocus);
         attach(c, label(caption, lx, ly));
@@ -264,13 +286,15 @@ void TLogPanel::CreateControls()
     QTHEdit = edit("QTHEdit", QStringLiteral("QTH"), 108, 113, 104, 127, 116, 60);
     IOTAEdit = edit("IOTAEdit", QStringLiteral("IOTA"), 229, 113, 227, 127, 50, 6);
     StateEdit = combo("StateEdit", QStringLiteral("US State"), 286, 113, 282, 127, 61);
-    QSLInfoEdit = edit("QSLInfoEdit", QStringLiteral("&QSL Info"), 11, 149, 8, 163, 91, 20);
+    // QSL Info gives the entity beside it room for the longer names: a
+    // manager's call still fits, and the LoTW lamp keeps to its right end.
+    QSLInfoEdit = edit("QSLInfoEdit", QStringLiteral("&QSL Info"), 11, 149, 8, 163, 71, 20);
     QRZLoTWShape = new QFrame(this);
-    place(QRZLoTWShape, "QRZLoTWShape", 79, 155, 18, 4);
+    place(QRZLoTWShape, "QRZLoTWShape", 59, 155, 18, 4);
     QRZLoTWShape->setToolTip(QStringLiteral("LoTW User"));
     QRZLoTWShape->setAutoFillBackground(true);
     SetShapeColor(QRZLoTWShape, kGrey);
-    DXCCEdit = combo("DXCCEdit", QStringLiteral("DXCC"), 107, 149, 104, 163, 172);
+    DXCCEdit = combo("DXCCEdit", QStringLiteral("DXCC"), 87, 149, 84, 163, 193, new TEntityComboBox(this));
     CQZEdit = combo("CQZEdit", QStringLiteral("CQ Zone"), 286, 149, 282, 163, 61);
     PropModeEdit = combo("PropModeEdit", QStringLiteral("Prop Mode"), 11, 185, 8, 199, 91);
     LabelRegionInfo = label(QString(), 107, 185);
@@ -414,8 +438,10 @@ void TLogPanel::ApplyLoggingMode()
     show(LocatorEdit, FLogOptions.ShowGridLocator());
     LabelOf(RSTrEdit)->move(contest ? 123 : 67, 41);
     RSTrEdit->move(contest ? 120 : 64, 55);
-    LabelOf(DXCCEdit)->move(contest ? 11 : 107, contest ? 78 : 149);
-    DXCCEdit->setGeometry(contest ? 8 : 104, contest ? 94 : 163, contest ? 268 : 172, 21);
+    // In contest logging the entity takes the comments' place and ends
+    // where the mode begins: the mode stays shown there.
+    LabelOf(DXCCEdit)->move(contest ? 11 : 87, contest ? 78 : 149);
+    DXCCEdit->setGeometry(contest ? 8 : 84, contest ? 94 : 163, contest ? 214 : 193, 21);
 }
 
 // --- properties -----------------------------------------------------------------------

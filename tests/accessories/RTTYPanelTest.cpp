@@ -4,6 +4,7 @@
 #include "accessories/RTTYPanel.h"
 #include "tests/support/ManualTimers.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/TextFit.h"
 #include "tests/support/WidgetProbe.h"
 
 #include <QCheckBox>
@@ -233,3 +234,19 @@ TEST_F(RTTYPanelTest, TheTransmitKeyTogglesAndSendsACarriageReturnWhenStarting)
 }
 
 } // namespace
+
+// The top bar's caption stays clear of its buttons and meter at every width
+// the window can take, down to the least the main window narrows it to.
+TEST_F(RTTYPanelTest, TheCaptionReadsWholeFromTheLeastWidthUp)
+{
+    const QString caption = panel.TopPanel->Caption();
+    ASSERT_TRUE(caption.contains(QStringLiteral("RTTY")));
+    for (const int asked : {1, 262, 280, 400}) {
+        panel.resize(asked, panel.height());
+        QCoreApplication::processEvents();
+        ASSERT_GE(panel.width(), panel.minimumWidth());
+        const auto found = testsupport::TextUnderChildren(*panel.TopPanel, caption, Qt::AlignRight | Qt::AlignVCenter);
+        EXPECT_TRUE(found.empty()) << "asked " << asked << ", " << panel.width() << " px wide\n"
+                                   << testsupport::Describe(found).toStdString();
+    }
+}

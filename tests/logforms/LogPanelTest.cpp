@@ -815,6 +815,8 @@ TEST_F(LogPanelTest, EveryTextReadsWholeInEachLayout)
         ASSERT_EQ(panel->STXEdit->isVisibleTo(panel.get()), l.mode == TLoggingMode::lmContest);
         const auto found = testsupport::UnreadableTexts(*panel);
         EXPECT_TRUE(found.empty()) << l.realTime << int(l.mode) << "\n" << testsupport::Describe(found).toStdString();
+        const auto choices = testsupport::UnreadableComboTexts(*panel);
+        EXPECT_TRUE(choices.empty()) << l.realTime << int(l.mode) << "\n" << testsupport::Describe(choices).toStdString();
     }
 
     // A logged QSO loaded for editing shows its date and time beside the
@@ -833,6 +835,50 @@ TEST_F(LogPanelTest, EveryTextReadsWholeInEachLayout)
         ASSERT_TRUE(panel->DateEdit->isVisibleTo(panel.get()));
         const auto found = testsupport::UnreadableTexts(*panel);
         EXPECT_TRUE(found.empty()) << "editing, real time " << realTime << "\n" << testsupport::Describe(found).toStdString();
+        const auto choices = testsupport::UnreadableComboTexts(*panel);
+        EXPECT_TRUE(choices.empty()) << "editing, real time " << realTime << "\n" << testsupport::Describe(choices).toStdString();
         panel->ClearControls(false, false);
     }
+}
+
+// The chosen entity reads whole in the closed box in both layouts, for the
+// longer names met often; the item keeps its number, which the logging
+// finds the entity by.
+TEST_F(LogPanelTest, TheChosenEntityReadsWholeInTheClosedBox)
+{
+    log.LoadDXCCEntityLines({"DL=Fed. Rep. of Germany;230", "TL=Central African Republic;408",
+                             "1A=Sov Mil Order of Malta;246", "VP5=Turks & Caicos Islands;89",
+                             "FW=Wallis & Futuna Islands;298"});
+    panel->DXCCEdit->clear();
+    panel->DXCCEdit->addItems(log.DXCCList);
+    const struct {
+        int number;
+        const char* item;
+        const char* shown;
+    } entities[] = {{230, "DL Fed. Rep. of Germany (230)", "DL Fed. Rep. of Germany"},
+                    {408, "TL Central African Republic (408)", "TL Central African Republic"},
+                    {246, "1A Sov Mil Order of Malta (246)", "1A Sov Mil Order of Malta"},
+                    {89, "VP5 Turks & Caicos Islands (89)", "VP5 Turks & Caicos Islands"},
+                    {298, "FW Wallis & Futuna Islands (298)", "FW Wallis & Futuna Islands"}};
+    for (const TLoggingMode mode : {TLoggingMode::lmRegular, TLoggingMode::lmContest}) {
+        panel->LogOptions().SetLoggingMode(mode);
+        for (const auto& e : entities) {
+            panel->SelectDXCCEntity(e.number);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(panel->DXCCEdit->currentText(), QString::fromUtf8(e.item));
+            EXPECT_EQ(testsupport::ShownComboText(*panel->DXCCEdit), QString::fromUtf8(e.shown));
+            const auto found = testsupport::UnreadableComboTexts(*panel);
+            EXPECT_TRUE(found.empty()) << int(mode) << "\n" << testsupport::Describe(found).toStdString();
+        }
+    }
+    // The hint gives the whole item, number too.
+    panel->SelectDXCCEntity(230);
+    EXPECT_EQ(panel->DXCCEdit->toolTip(), "DL Fed. Rep. of Germany (230)");
+
+    // The rest of the row still reads, and the caption of each field stays
+    // clear of the next.
+    panel->LogOptions().SetLoggingMode(TLoggingMode::lmRegular);
+    QCoreApplication::processEvents();
+    const auto found = testsupport::UnreadableTexts(*panel);
+    EXPECT_TRUE(found.empty()) << testsupport::Describe(found).toStdString();
 }

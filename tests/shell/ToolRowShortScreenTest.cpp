@@ -10,6 +10,7 @@
 #include "core/modules/DataModuleIni.h"
 #include "logforms/LogPanel.h"
 #include "tests/shell/MainFormFixture.h"
+#include "tests/support/TextFit.h"
 #include "widgets/RCPanel.h"
 
 #include <QCoreApplication>
@@ -73,6 +74,10 @@ TEST_F(ToolRowOnShortScreen, TheRTTYWindowLeavesTheLogStatusLineInSight)
     EXPECT_EQ(form->CWPanel->width(), 262);
     EXPECT_GE(form->RTTYPanel->width(), 262);
     EXPECT_LT(form->RTTYPanel->width(), 286);
+    // Narrowed, the RTTY window still has room for its top bar's caption.
+    widgets::TRCPanel* bar = form->RTTYPanel->TopPanel;
+    const auto cut = testsupport::TextUnderChildren(*bar, bar->Caption(), Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_TRUE(cut.empty()) << form->RTTYPanel->width() << " px\n" << testsupport::Describe(cut).toStdString();
 
     form->RTTYPanelActionExecute();
     ASSERT_FALSE(form->RTTYPanel->isVisible());

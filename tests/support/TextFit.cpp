@@ -6,6 +6,7 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -17,6 +18,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QTextDocument>
 #include <QToolButton>
@@ -429,6 +431,100 @@ std::vector<TUnreadableText> UnreadableTexts(QWidget& window)
             else if (runTogether(inks[i], inks[j]))
                 found.push_back({PathOf(*inks[i].widget, window), inks[i].text, QStringLiteral("runs into ") + other});
         }
+    return found;
+}
+
+namespace {
+
+// The options the box paints with, its own override included: a box may
+// show another text than its current item's.
+struct TComboPeek : QComboBox {
+    using QComboBox::initStyleOption;
+};
+
+// Whether a is painted over b (neither holding the other): of their
+// ancestors under the nearest common one, the later child is on top.
+bool Above(const QWidget& a, const QWidget& b)
+{
+    for (const QWidget* pa = &a; pa->parentWidget(); pa = pa->parentWidget())
+        for (const QWidget* pb = &b; pb->parentWidget(); pb = pb->parentWidget())
+            if (pa->parentWidget() == pb->parentWidget()) {
+                const QObjectList& order = pa->parentWidget()->children();
+                return order.indexOf(pa) > order.indexOf(pb);
+            }
+    return false;
+}
+
+QStyleOptionComboBox PaintedOptions(const QComboBox& box)
+{
+    QStyleOptionComboBox opt;
+    void (QComboBox::*init)(QStyleOptionComboBox*) const = &TComboPeek::initStyleOption;
+    (box.*init)(&opt);
+    return opt;
+}
+
+} // namespace
+
+QString ShownComboText(const QComboBox& box) { return PaintedOptions(box).currentText; }
+
+std::vector<TUnreadableText> UnreadableComboTexts(QWidget& window)
+{
+    std::vector<TUnreadableText> found;
+    for (QComboBox* box : window.findChildren<QComboBox*>()) {
+        if (!box->isVisibleTo(&window) || box->isWindow() || box->isEditable())
+            continue;
+        const QStyleOptionComboBox opt = PaintedOptions(*box);
+        if (opt.currentText.isEmpty())
+            continue;
+        // Where the style writes it: the edit field less a pixel each side.
+        QRect room = box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box);
+        room.adjust(1, 0, -1, 0);
+        if (!opt.currentIcon.isNull())
+            room.setLeft(room.left() + opt.iconSize.width() + 4);
+        const QSize needed = TextSize(QFontMetrics(box->font()), opt.currentText);
+        const QString where = PathOf(*box, window);
+        if (needed.width() > room.width())
+            found.push_back({where, opt.currentText, QStringLiteral("%1 px wide in %2 px").arg(needed.width()).arg(room.width())});
+        const QWidget* clipper = nullptr;
+        SeenPart(*box, window, room, &clipper);
+        if (clipper)
+            found.push_back({where, opt.currentText, QStringLiteral("cut off by %1").arg(PathOf(*clipper, window))});
+        const QRect text = room.translated(box->mapTo(&window, QPoint(0, 0)));
+        for (const QWidget* other : window.findChildren<QWidget*>()) {
+            if (other == box || !other->isVisibleTo(&window) || other->isWindow() || Related(box, other)
+                || !Above(*other, *box))
+                continue;
+            const QRect area(other->mapTo(&window, QPoint(0, 0)), other->size());
+            if (area.intersects(text))
+                found.push_back({where, opt.currentText, QStringLiteral("covered by %1").arg(PathOf(*other, window))});
+        }
+    }
+    return found;
+}
+
+std::vector<TUnreadableText> TextUnderChildren(QWidget& owner, const QString& text, Qt::Alignment alignment)
+{
+    std::vector<TUnreadableText> found;
+    const QString where = PathOf(owner, *owner.window());
+    const QSize needed = TextSize(QFontMetrics(owner.font()), text);
+    const QRect room = owner.contentsRect();
+    if (needed.width() > room.width())
+        found.push_back({where, text, QStringLiteral("%1 px wide in %2 px").arg(needed.width()).arg(room.width())});
+    const QRect ink = QStyle::alignedRect(owner.layoutDirection(), alignment, needed, room);
+    for (QWidget* child : owner.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isVisibleTo(&owner) || child->isWindow())
+            continue;
+        const QRect near = child->geometry().adjusted(-kLeastGap, 0, kLeastGap, 0);
+        if (near.intersects(ink))
+            found.push_back({where, text,
+                             QStringLiteral("%1 px at %2..%3 covered by %4 at %5..%6")
+                                 .arg(ink.width())
+                                 .arg(ink.left())
+                                 .arg(ink.right())
+                                 .arg(PathOf(*child, *owner.window()))
+                                 .arg(child->geometry().left())
+                                 .arg(child->geometry().right())});
+    }
     return found;
 }
 

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+class QComboBox;
 class QWidget;
 
 namespace testsupport {
@@ -21,6 +22,20 @@ struct TUnreadableText {
 };
 
 std::vector<TUnreadableText> UnreadableTexts(QWidget& window);
+
+// A text the widget draws itself, aligned in its own rect (a bar's
+// caption under its buttons): unreadable where it is wider than the widget
+// or a shown child covers it or comes nearer than a small gap.
+std::vector<TUnreadableText> TextUnderChildren(QWidget& owner, const QString& text, Qt::Alignment alignment);
+
+// The closed drop-down lists (not the editable ones) whose shown text is
+// wider than the room beside the arrow, cut off by a parent, or covered by
+// a widget painted over it. Kept apart
+// from UnreadableTexts: the windows that have not been checked for it yet
+// would start failing there.
+std::vector<TUnreadableText> UnreadableComboTexts(QWidget& window);
+// The text a closed drop-down list paints.
+QString ShownComboText(const QComboBox& box);
 
 // One line per finding, for a failure message.
 QString Describe(const std::vector<TUnreadableText>& found);
