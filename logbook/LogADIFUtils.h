@@ -37,7 +37,7 @@ struct TMergeResult {
 
 // Merges the records of an ADIF text into Book (sorted with LogLineLess).
 // Book stays sorted; exact duplicates are dropped.
-TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool ByteCounted, const QString& MyCall);
+TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool Utf8, const QString& MyCall);
 
 class TLogADIFUtils {
 public:

@@ -52,10 +52,10 @@ void TLogInterface::MergeIntoOpenLog(const QString& ADIFFilename)
     clock.start();
     TMergeResult result;
     QString text;
-    bool byteCounted = false;
-    if (ReadADIFFile(ADIFFilename, text, byteCounted)) {
+    bool utf8 = false;
+    if (ReadADIFFile(ADIFFilename, text, utf8)) {
         std::vector<QString> before = FLogBook;
-        result = MergeADIF(FLogBook, text, byteCounted, FMyCall);
+        result = MergeADIF(FLogBook, text, utf8, FMyCall);
         LogBookChanged();
         for (const QString& s : result.Problems)
             Report(s);
