@@ -159,7 +159,7 @@ QString TMergeResult::SkippedText() const
 {
     if (Skipped == 0)
         return {};
-    QStringList why = SkipReasons;
+    QStringList why = SkipReasons.mid(0, 3);
     if (Skipped > why.size())
         why << QStringLiteral("%1 more").arg(Skipped - why.size());
     return QStringLiteral(", %1 ADIF record(s) skipped (%2)").arg(Skipped).arg(why.join(QStringLiteral("; ")));
@@ -178,8 +178,7 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool Utf8, 
         if (!r.Ok) {
             result.Problems << QStringLiteral("ADIF record %1 skipped: %2").arg(r.Number).arg(r.Why);
             ++result.Skipped;
-            if (result.SkipReasons.size() < 3)
-                result.SkipReasons << QStringLiteral("record %1: %2").arg(r.Number).arg(r.Why);
+            result.SkipReasons << QStringLiteral("record %1: %2").arg(r.Number).arg(r.Why);
             return;
         }
         if (!r.Note.isEmpty())

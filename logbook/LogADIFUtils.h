@@ -27,7 +27,7 @@ struct TMergeResult {
     // "ADIF record <n> skipped: <why>", or "ADIF record <n>: <note>" for one
     // taken with a remark.
     QStringList Problems;
-    // Records that are no QSO, and why: "record <n>: <why>".
+    // Every record skipped, and why: "record <n>: <why>".
     int Skipped = 0;
     QStringList SkipReasons;
     // ", n ADIF record(s) skipped (record 2: no CALL; ...)" naming the first

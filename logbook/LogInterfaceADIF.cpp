@@ -27,6 +27,7 @@ bool SameFile(const QString& a, const QString& b)
 
 void TLogInterface::ADIFImport(const QString& ADIFFilename)
 {
+    FLastImport = {};
     const QString path = FullLogFileName();
     if (!QFileInfo::exists(ADIFFilename)) {
         Report(QStringLiteral("%1 not found, nothing imported").arg(ADIFFilename));
@@ -65,6 +66,7 @@ void TLogInterface::MergeIntoOpenLog(const QString& ADIFFilename)
     } else {
         Report(QStringLiteral("%1 not read").arg(QFileInfo(ADIFFilename).fileName()));
     }
+    FLastImport = result;
     ADIFImportDone(QString(), result.Inserted + result.Updated > 0, result.QSOs, result.Inserted, result.Updated,
                    clock.elapsed());
 }

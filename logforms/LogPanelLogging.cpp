@@ -529,4 +529,5 @@ void TLogPanel::LogImportActionExecute()
     if (LogMenuItem)
         LogMenuItem->setEnabled(true);
     setEnabled(true);
+    ShowImportReport();
 }
