@@ -297,6 +297,22 @@ void DecideUtf8Count100k(benchmark::State& state)
 }
 BENCHMARK(DecideUtf8Count100k)->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// The decision where it costs most: a file of ASCII but for its last
+// value is scanned to its end.
+void DecideUtf8CountOneNameAtTheEnd(benchmark::State& state)
+{
+    QFile f(ADIF().path);
+    f.open(QIODevice::ReadOnly);
+    QString text = QString::fromUtf8(f.readAll());
+    for (QChar& c : text)
+        if (c.unicode() >= 0x80)
+            c = u'u';
+    text += QStringLiteral("<CALL:5>XX2BB <QSO_DATE:8>20240101 <NAME:7>Jürgen <EOR>\r\n");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DecideUtf8Count(text));
+}
+BENCHMARK(DecideUtf8CountOneNameAtTheEnd)->Iterations(5)->Unit(benchmark::kMillisecond);
+
 void ReadADIFLines100kReferenceWarm(benchmark::State& state)
 {
     const QString adi = ADIF().path;

@@ -189,6 +189,8 @@ bool TADIFReader::Next(TADIFTag& Tag)
         const bool bytesCut =
             (bytes < Tag.Length && byteEnd < n) || (byteEnd > start && FText[byteEnd - 1].isHighSurrogate());
         const bool bytesTaken = FCount == TADIFCount::Utf8Bytes;
+        // Readings apart only by blanks give one value once trimmed.
+        Tag.Differs = !std::all_of(FText.begin() + byteEnd, FText.begin() + charEnd, Blank);
         if (!FChecks) {
             const qsizetype end = bytesTaken ? byteEnd : charEnd;
             Tag.Value = FText.mid(start, end - start);
@@ -196,8 +198,6 @@ bool TADIFReader::Next(TADIFTag& Tag)
             return true;
         }
         auto fit = [&](qsizetype end, bool broken) { return broken ? TADIFFit::Broken : FitAt(start, end); };
-        // Readings apart only by blanks give one value once trimmed.
-        Tag.Differs = !std::all_of(FText.begin() + byteEnd, FText.begin() + charEnd, Blank);
         if (!Tag.Differs) {
             const qsizetype end = bytesTaken ? byteEnd : charEnd;
             Tag.Fit = Tag.OtherFit = bytesTaken ? fit(byteEnd, bytesShort || bytesCut) : fit(charEnd, charsShort);
@@ -285,24 +285,65 @@ bool TADIFReader::ReadWhole(const TADIFTag& Tag)
     return !Tag.Differs || (Tag.Fit <= TADIFFit::Loose && Tag.Fit <= Tag.OtherFit);
 }
 
-TADIFCount DecideUtf8Count(QStringView Text)
+namespace {
+
+// The first character beyond ASCII at or after From; the text's size for
+// none.
+qsizetype BeyondAscii(QStringView Text, qsizetype From)
 {
     const char16_t* p = Text.utf16();
-    if (std::all_of(p, p + Text.size(), [](char16_t c) { return c < 0x80; }))
-        return TADIFCount::Utf8Bytes; // both readings are one
+    return std::find_if(p + From, p + Text.size(), [](char16_t c) { return c >= 0x80; }) - p;
+}
+
+} // namespace
+
+TADIFCount DecideUtf8Count(QStringView Text)
+{
     // Both readings side by side through the text, every value's end
     // weighed, until one fits so much worse that the rest cannot matter.
+    // Where they go tag for tag alike, one plain walk stands for both.
     constexpr qint64 kDecisive = 256;
+    TADIFReader alike(Text, TADIFCount::Utf8Bytes);
+    alike.FChecks = false;
     std::array<TADIFReader, 2> readers = {TADIFReader(Text, TADIFCount::Utf8Bytes),
                                           TADIFReader(Text, TADIFCount::Utf8Characters)};
     std::array<qint64, 2> misfits{};
     std::array<bool, 2> more = {true, true};
+    bool together = true;
+    qsizetype other = -1; // the next character beyond ASCII
     TADIFTag tag;
     while ((more[0] || more[1]) && std::abs(misfits[0] - misfits[1]) < kDecisive) {
+        if (together) {
+            // Values of ASCII alone read alike either way (a text of ASCII
+            // alone is read in bytes): from the last record end before the
+            // next other character on.
+            qsizetype from = alike.Position();
+            if (from > other) {
+                other = BeyondAscii(Text, from);
+                if (other == Text.size())
+                    break;
+                const qsizetype recordEnd =
+                    Text.mid(from, other - from).lastIndexOf(u"<EOR>", -1, Qt::CaseInsensitive);
+                if (recordEnd >= 0)
+                    alike.Seek(from += recordEnd + 5);
+            }
+            if (!alike.Next(tag))
+                break;
+            if (!tag.Differs)
+                continue;
+            // The tag where they part, read again by each.
+            for (TADIFReader& r : readers)
+                r.Seek(from);
+            together = false;
+        }
         const size_t k = !more[0] || (more[1] && readers[1].Position() < readers[0].Position()) ? 1 : 0;
         more[k] = readers[k].Next(tag);
         if (more[k] && tag.HasLength)
             misfits[k] += int(tag.Fit);
+        if (more[0] && more[1] && readers[0].Position() == readers[1].Position()) {
+            alike.Seek(readers[0].Position());
+            together = true;
+        }
     }
     return misfits[1] < misfits[0] ? TADIFCount::Utf8Characters : TADIFCount::Utf8Bytes;
 }

@@ -80,6 +80,8 @@ private:
     qsizetype FPos = 0;
     TADIFCount FCount;
     bool FChecks = true; // off: values end by FCount alone, nothing weighed
+
+    friend TADIFCount DecideUtf8Count(QStringView Text);
 };
 
 // How the writer of a text from UTF-8 counted its lengths: the reading
