@@ -1,6 +1,7 @@
 // Logbook speed: opening a 100,000-QSO logbook (read, line checks, sort,
 // index) against reading the same file line by line into a list, and the
 // worked-before look-up per spot against one hash-set probe of a prebuilt key.
+#include "logbook/ADIF.h"
 #include "logbook/LogInterface.h"
 #include "tests/support/LogbookSample.h"
 
@@ -178,6 +179,34 @@ SampleADIF& ADIF()
     return adif;
 }
 
+// The same QSOs with names beyond Windows-1252 in every other one, as the
+// program exports them (UTF-8, lengths in bytes): before reading, the
+// import decides from the file how its lengths count, a pass that a file
+// of ASCII only skips.
+struct SampleUtf8ADIF {
+    QString path = Sample().dir.filePath("bench-utf8.adi");
+    QString text = ADIFExportHeader(TADIFLengths::Utf8Bytes);
+    SampleUtf8ADIF()
+    {
+        TLogRecord r;
+        int i = 0;
+        for (const QString& l : Sample().lines) {
+            r.ExplodeQSOLine(l);
+            r.SetName(i++ % 2 ? QStringLiteral("Дмитрий") : QStringLiteral("Jürgen"));
+            text += TLogRecord::GetADIFRecord(r.QSOLine(), TADIFLengths::Utf8Bytes) + QStringLiteral("\r\n");
+        }
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(text.toUtf8());
+    }
+};
+
+SampleUtf8ADIF& Utf8ADIF()
+{
+    static SampleUtf8ADIF adif;
+    return adif;
+}
+
 // CPU milliseconds of the whole process (every thread) so far.
 double ProcessCpuMilliseconds()
 {
@@ -193,9 +222,8 @@ double ProcessCpuMilliseconds()
 // (so a busy machine slows both alike): `open_ms_mean` and `x_open_mean`,
 // the mean import over the mean open. cpu_ms_mean: the import's CPU, all
 // threads.
-void ImportInto(benchmark::State& state, bool empty)
+void ImportInto(benchmark::State& state, bool empty, const QString& adi)
 {
-    const QString adi = ADIF().path;
     QTemporaryDir dir;
     const QString log = dir.filePath("bench.log");
     TLogInterface engine;
@@ -251,11 +279,39 @@ void ImportInto(benchmark::State& state, bool empty)
     state.counters["x_open_mean"] = importMs / openMs;
 }
 
-void ADIFImport100kIntoEmptyLogWarm(benchmark::State& state) { ImportInto(state, true); }
+void ADIFImport100kIntoEmptyLogWarm(benchmark::State& state) { ImportInto(state, true, ADIF().path); }
 BENCHMARK(ADIFImport100kIntoEmptyLogWarm)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-void ADIFImport100kSelfMergeWarm(benchmark::State& state) { ImportInto(state, false); }
+void ADIFImport100kSelfMergeWarm(benchmark::State& state) { ImportInto(state, false, ADIF().path); }
 BENCHMARK(ADIFImport100kSelfMergeWarm)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void ADIFImport100kUtf8IntoEmptyLogWarm(benchmark::State& state) { ImportInto(state, true, Utf8ADIF().path); }
+BENCHMARK(ADIFImport100kUtf8IntoEmptyLogWarm)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The decision alone, on the text of the file above.
+void DecideUtf8Count100k(benchmark::State& state)
+{
+    const QString& text = Utf8ADIF().text;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DecideUtf8Count(text));
+}
+BENCHMARK(DecideUtf8Count100k)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// The decision where it costs most: a file of ASCII but for its last
+// value is scanned to its end.
+void DecideUtf8CountOneNameAtTheEnd(benchmark::State& state)
+{
+    QFile f(ADIF().path);
+    f.open(QIODevice::ReadOnly);
+    QString text = QString::fromUtf8(f.readAll());
+    for (QChar& c : text)
+        if (c.unicode() >= 0x80)
+            c = u'u';
+    text += QStringLiteral("<CALL:5>XX2BB <QSO_DATE:8>20240101 <NAME:7>Jürgen <EOR>\r\n");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DecideUtf8Count(text));
+}
+BENCHMARK(DecideUtf8CountOneNameAtTheEnd)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void ReadADIFLines100kReferenceWarm(benchmark::State& state)
 {

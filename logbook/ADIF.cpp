@@ -7,8 +7,10 @@
 #include <QFile>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <optional>
 #include <vector>
 
 using namespace logtables;
@@ -71,105 +73,279 @@ int FieldOf(QStringView name)
 
 } // namespace
 
-TADIFReader::TADIFReader(QStringView Text, bool ByteCounted) : FText(Text), FByteCounted(ByteCounted) {}
+TADIFReader::TADIFReader(QStringView Text, TADIFCount Count) : FText(Text), FCount(Count) {}
+
+namespace {
+
+bool Blank(QChar c) { return c.unicode() <= 0x20; }
+
+// Tags a look ahead reads at most: a record holds far fewer, and a text
+// without record ends must not be read once per value.
+constexpr int kLookAhead = 200;
+
+bool AsciiLetter(char16_t c) { return (c | 0x20) >= u'a' && (c | 0x20) <= u'z'; }
+
+// What a field name may hold after its first letter: printable ASCII but
+// the signs that delimit tags.
+bool NameChar(char16_t c)
+{
+    return c > 0x20 && c < 0x7F && c != u',' && c != u':' && c != u'<' && c != u'>' && c != u'{' && c != u'}';
+}
+
+} // namespace
+
+bool TADIFReader::TagAt(qsizetype Pos, TADIFTag& Tag, qsizetype& ValueStart) const
+{
+    const char16_t* p = FText.utf16();
+    const qsizetype n = FText.size();
+    qsizetype i = Pos + 1;
+    if (i >= n || p[Pos] != u'<' || !AsciiLetter(p[i]))
+        return false;
+    const qsizetype nameStart = i;
+    while (i < n && NameChar(p[i]))
+        ++i;
+    if (i >= n)
+        return false;
+    const QStringView name = FText.mid(nameStart, i - nameStart);
+    if (p[i] == u'>') {
+        if (!IsTag(name, u"EOR") && !IsTag(name, u"EOH"))
+            return false;
+        Tag = TADIFTag();
+        Tag.Name = name;
+        ValueStart = i + 1;
+        return true;
+    }
+    if (p[i] != u':')
+        return false;
+    const qsizetype digits = ++i;
+    qsizetype length = 0;
+    for (; i < n && p[i] >= u'0' && p[i] <= u'9'; ++i)
+        length = std::min<qsizetype>(length * 10 + (p[i] - u'0'), n);
+    if (i == digits)
+        return false;
+    if (i < n && p[i] == u':')
+        for (++i; i < n && AsciiLetter(p[i]);)
+            ++i;
+    if (i >= n || p[i] != u'>')
+        return false;
+    Tag = TADIFTag();
+    Tag.Name = name;
+    Tag.HasLength = true;
+    Tag.Length = length;
+    ValueStart = i + 1;
+    return true;
+}
+
+TADIFFit TADIFReader::FitAt(qsizetype Start, qsizetype End) const
+{
+    qsizetype p = End;
+    while (p < FText.size() && Blank(FText[p]))
+        ++p;
+    // A value ends before a field or a record end; a header end stands
+    // after no value but the header's own.
+    TADIFTag next;
+    qsizetype unused = 0;
+    if (p == FText.size() || (TagAt(p, next, unused) && !IsTag(next.Name, u"EOH")))
+        return TADIFFit::Exact;
+    if (p > End || (End > Start && Blank(FText[End - 1])))
+        return TADIFFit::Loose;
+    return TADIFFit::Ragged;
+}
 
 bool TADIFReader::Next(TADIFTag& Tag)
 {
+    const qsizetype n = FText.size();
     for (;;) {
         const qsizetype lt = FText.indexOf(u'<', FPos);
         if (lt < 0) {
-            FPos = FText.size();
+            FPos = n;
             return false;
         }
-        // One pass to the ">": a "<" before it means the first one was
-        // text, not a tag.
-        const char16_t* p = FText.utf16();
-        qsizetype gt = lt + 1, colon = -1;
-        while (gt < FText.size() && p[gt] != u'>' && p[gt] != u'<') {
-            if (p[gt] == u':' && colon < 0)
-                colon = gt - lt - 1;
-            ++gt;
-        }
-        if (gt == FText.size()) {
-            FPos = FText.size();
-            return false;
-        }
-        if (p[gt] == u'<') {
-            FPos = gt;
+        qsizetype start = 0;
+        if (!TagAt(lt, Tag, start)) {
+            FPos = lt + 1;
             continue;
         }
-        const QStringView inside = FText.mid(lt + 1, gt - lt - 1);
-        Tag = TADIFTag();
-        Tag.Name = colon < 0 ? inside : inside.left(colon);
-        FPos = gt + 1;
-        if (colon < 0)
+        FPos = start;
+        if (!Tag.HasLength)
             return true;
-        QStringView lengthText = inside.mid(colon + 1);
-        const qsizetype typeColon = lengthText.indexOf(u':');
-        if (typeColon >= 0)
-            lengthText = lengthText.left(typeColon);
-        qsizetype length = 0;
-        bool digits = !lengthText.isEmpty();
-        for (const QChar c : lengthText) {
-            if (c < u'0' || c > u'9') {
-                digits = false;
-                break;
-            }
-            length = std::min<qsizetype>(length * 10 + (c.unicode() - u'0'), FText.size());
+        if (FCount == TADIFCount::Single) {
+            const qsizetype length = std::min(Tag.Length, n - start);
+            Tag.Value = FText.mid(start, length);
+            FPos += length;
+            return true;
         }
-        if (!digits)
-            return true; // a name with a broken length: no value
-        if (FByteCounted)
-            length = Utf8ValueLength(FPos, length);
-        length = std::min(length, FText.size() - FPos);
-        Tag.Value = FText.mid(FPos, length);
-        Tag.HasLength = true;
-        FPos += length;
+        // Where the length ends counted in characters (a surrogate pair is
+        // one) and counted in UTF-8 bytes, and whether either runs out of
+        // text or the bytes cut a character in two.
+        qsizetype charEnd = start, chars = 0;
+        for (; chars < Tag.Length && charEnd < n; ++chars)
+            charEnd += FText[charEnd].isHighSurrogate() && charEnd + 1 < n ? 2 : 1;
+        qsizetype byteEnd = start, bytes = 0;
+        while (byteEnd < n && bytes + Utf8Size(FText[byteEnd]) <= Tag.Length)
+            bytes += Utf8Size(FText[byteEnd++]);
+        const bool charsShort = chars < Tag.Length;
+        const bool bytesShort = bytes < Tag.Length && byteEnd == n;
+        const bool bytesCut =
+            (bytes < Tag.Length && byteEnd < n) || (byteEnd > start && FText[byteEnd - 1].isHighSurrogate());
+        const bool bytesTaken = FCount == TADIFCount::Utf8Bytes;
+        // Readings apart only by blanks give one value once trimmed.
+        Tag.Differs = !std::all_of(FText.begin() + byteEnd, FText.begin() + charEnd, Blank);
+        if (!FChecks) {
+            const qsizetype end = bytesTaken ? byteEnd : charEnd;
+            Tag.Value = FText.mid(start, end - start);
+            FPos = end;
+            return true;
+        }
+        auto fit = [&](qsizetype end, bool broken) { return broken ? TADIFFit::Broken : FitAt(start, end); };
+        if (!Tag.Differs) {
+            const qsizetype end = bytesTaken ? byteEnd : charEnd;
+            Tag.Fit = Tag.OtherFit = bytesTaken ? fit(byteEnd, bytesShort || bytesCut) : fit(charEnd, charsShort);
+            Tag.Value = FText.mid(start, end - start);
+            FPos = end;
+            return true;
+        }
+        TADIFFit charFit = fit(charEnd, charsShort);
+        TADIFFit byteFit = fit(byteEnd, bytesShort || bytesCut);
+        // The characters reach further. A record end between the two ends
+        // belongs to the value when more fields and another record end
+        // follow it (the bytes would cut the record in two), and ends the
+        // record when another QSO or nothing at all follows (the characters
+        // would swallow it). In a file counted in characters, taking in
+        // whole fields that the bytes reading reads on cleanly to the record
+        // end leaves both readings whole: the value is the file's no more
+        // than the other.
+        const qsizetype recordEnd = RecordEndIn(byteEnd, charEnd);
+        if (recordEnd >= 0) {
+            TADIFFit& wrong = QSOFollows(recordEnd) ? charFit : byteFit;
+            wrong = std::max(wrong, TADIFFit::Loose);
+        }
+        if (!bytesTaken && recordEnd < 0 && charFit == TADIFFit::Exact && byteFit == TADIFFit::Exact &&
+            ReadsOnCleanly(byteEnd))
+            charFit = TADIFFit::Loose;
+        const qsizetype end = bytesTaken ? byteEnd : charEnd;
+        Tag.Fit = bytesTaken ? byteFit : charFit;
+        Tag.OtherFit = bytesTaken ? charFit : byteFit;
+        Tag.Value = FText.mid(start, end - start);
+        FPos = end;
+        // A value not read whole: the record goes on from where the other
+        // reading ends when that one fits better, else from the earlier end,
+        // so a record end that either reading leaves is found.
+        if (!ReadWhole(Tag))
+            FPos = Tag.OtherFit < Tag.Fit ? (bytesTaken ? charEnd : byteEnd) : byteEnd;
         return true;
     }
 }
 
-bool TADIFReader::AtTag(qsizetype Pos) const
+qsizetype TADIFReader::RecordEndIn(qsizetype From, qsizetype To) const
 {
-    while (Pos < FText.size() && FText[Pos].isSpace())
-        ++Pos;
-    if (Pos == FText.size())
-        return true;
-    if (FText[Pos] != u'<')
-        return false;
-    for (qsizetype i = Pos + 1; i < FText.size(); ++i) {
-        if (FText[i] == u'>')
+    TADIFReader bytes(FText, TADIFCount::Utf8Bytes);
+    bytes.FChecks = false;
+    bytes.Seek(From);
+    TADIFTag tag;
+    while (bytes.Next(tag) && tag.Name.data() - FText.data() <= To)
+        if (IsTag(tag.Name, u"EOR"))
+            return bytes.Position();
+    return -1;
+}
+
+bool TADIFReader::QSOFollows(qsizetype Pos) const
+{
+    // Tag by tag to the next record end: a CALL, or the end of the text
+    // (a record that never ends).
+    TADIFReader rest(FText, FCount);
+    rest.FChecks = false;
+    rest.Seek(Pos);
+    TADIFTag tag;
+    for (int n = 0; rest.Next(tag); ++n) {
+        if (IsTag(tag.Name, u"EOR") || n == kLookAhead)
+            return false;
+        if (tag.HasLength && IsTag(tag.Name, u"CALL"))
             return true;
-        if (FText[i] == u'<')
+    }
+    return true;
+}
+
+bool TADIFReader::ReadsOnCleanly(qsizetype Pos) const
+{
+    TADIFReader rest(FText, TADIFCount::Utf8Bytes);
+    rest.FChecks = false;
+    rest.Seek(Pos);
+    TADIFTag tag;
+    for (int n = 0; rest.Next(tag) && !IsTag(tag.Name, u"EOR"); ++n) {
+        const qsizetype start = tag.Value.data() - FText.data();
+        if (n == kLookAhead || (tag.HasLength && FitAt(start, start + tag.Value.size()) != TADIFFit::Exact))
             return false;
     }
-    return false;
+    return true;
 }
 
-qsizetype TADIFReader::Utf8ValueLength(qsizetype Start, qsizetype Count) const
+bool TADIFReader::ReadWhole(const TADIFTag& Tag)
 {
-    // Where Count bytes end, and whether they cut a character in two.
-    qsizetype byteEnd = Start, bytes = 0;
-    while (byteEnd < FText.size() && bytes + Utf8Size(FText[byteEnd]) <= Count)
-        bytes += Utf8Size(FText[byteEnd++]);
-    const bool cut = (bytes < Count && byteEnd < FText.size()) ||
-                     (byteEnd > Start && FText[byteEnd - 1].isHighSurrogate());
-    // Where Count characters end; a pair of surrogates is one character.
-    qsizetype charEnd = Start;
-    for (qsizetype n = 0; n < Count && charEnd < FText.size(); ++n)
-        charEnd += FText[charEnd].isHighSurrogate() && charEnd + 1 < FText.size() ? 2 : 1;
-    if (byteEnd == charEnd)
-        return byteEnd - Start;
-    // A writer counting bytes never cuts a character and ends where the
-    // next tag (or the text) begins; one counting characters ends there by
-    // its own count.
-    if (cut)
-        return charEnd - Start;
-    const bool bytesFit = AtTag(byteEnd), charsFit = AtTag(charEnd);
-    if (charsFit != bytesFit)
-        return (charsFit ? charEnd : byteEnd) - Start;
-    // Both or neither: characters, unless they would run into a "<".
-    return (FText.mid(byteEnd, charEnd - byteEnd).contains(u'<') ? byteEnd : charEnd) - Start;
+    return !Tag.Differs || (Tag.Fit <= TADIFFit::Loose && Tag.Fit <= Tag.OtherFit);
+}
+
+namespace {
+
+// The first character beyond ASCII at or after From; the text's size for
+// none.
+qsizetype BeyondAscii(QStringView Text, qsizetype From)
+{
+    const char16_t* p = Text.utf16();
+    return std::find_if(p + From, p + Text.size(), [](char16_t c) { return c >= 0x80; }) - p;
+}
+
+} // namespace
+
+TADIFCount DecideUtf8Count(QStringView Text)
+{
+    // Both readings side by side through the text, every value's end
+    // weighed, until one fits so much worse that the rest cannot matter.
+    // Where they go tag for tag alike, one plain walk stands for both.
+    constexpr qint64 kDecisive = 256;
+    TADIFReader alike(Text, TADIFCount::Utf8Bytes);
+    alike.FChecks = false;
+    std::array<TADIFReader, 2> readers = {TADIFReader(Text, TADIFCount::Utf8Bytes),
+                                          TADIFReader(Text, TADIFCount::Utf8Characters)};
+    std::array<qint64, 2> misfits{};
+    std::array<bool, 2> more = {true, true};
+    bool together = true;
+    qsizetype other = -1; // the next character beyond ASCII
+    TADIFTag tag;
+    while ((more[0] || more[1]) && std::abs(misfits[0] - misfits[1]) < kDecisive) {
+        if (together) {
+            // Values of ASCII alone read alike either way (a text of ASCII
+            // alone is read in bytes): from the last record end before the
+            // next other character on.
+            qsizetype from = alike.Position();
+            if (from > other) {
+                other = BeyondAscii(Text, from);
+                if (other == Text.size())
+                    break;
+                const qsizetype recordEnd =
+                    Text.mid(from, other - from).lastIndexOf(u"<EOR>", -1, Qt::CaseInsensitive);
+                if (recordEnd >= 0)
+                    alike.Seek(from += recordEnd + 5);
+            }
+            if (!alike.Next(tag))
+                break;
+            if (!tag.Differs)
+                continue;
+            // The tag where they part, read again by each.
+            for (TADIFReader& r : readers)
+                r.Seek(from);
+            together = false;
+        }
+        const size_t k = !more[0] || (more[1] && readers[1].Position() < readers[0].Position()) ? 1 : 0;
+        more[k] = readers[k].Next(tag);
+        if (more[k] && tag.HasLength)
+            misfits[k] += int(tag.Fit);
+        if (more[0] && more[1] && readers[0].Position() == readers[1].Position()) {
+            alike.Seek(readers[0].Position());
+            together = true;
+        }
+    }
+    return misfits[1] < misfits[0] ? TADIFCount::Utf8Characters : TADIFCount::Utf8Bytes;
 }
 
 bool TADIFReader::ReadHeader()
@@ -201,9 +377,9 @@ struct TADIFLayout {
 };
 
 // The exact boundaries from From on, tag by tag.
-void ScanFrom(QStringView Text, bool ByteCounted, qsizetype From, TADIFLayout& layout)
+void ScanFrom(QStringView Text, TADIFCount Count, qsizetype From, TADIFLayout& layout)
 {
-    TADIFReader reader(Text, ByteCounted);
+    TADIFReader reader(Text, Count);
     reader.Seek(From);
     layout.Bounds.push_back(From);
     bool fields = false; // since the last EOR
@@ -251,17 +427,25 @@ bool ParsedOnly(int field)
     }
 }
 
-// Call signs are letters, digits and "/".
 // The record starting at Start, through the record's setters in field order.
-TADIFRecordResult ParseRecordAt(QStringView Text, bool ByteCounted, qsizetype Start, TLogRecord& record,
+TADIFRecordResult ParseRecordAt(QStringView Text, TADIFCount Count, qsizetype Start, TLogRecord& record,
                                 const QString& defaultStation, qsizetype& end)
 {
-    TADIFReader reader(Text, ByteCounted);
+    TADIFReader reader(Text, Count);
     reader.Seek(Start);
     std::array<QStringView, kFieldCount> values;
     std::array<bool, kFieldCount> present{};
+    // The first value not read whole; and, for a record where the two
+    // readings part somewhere, the first that ends Ragged or Broken.
+    bool differs = false;
+    std::optional<TADIFTag> doubtful, ragged;
     TADIFTag tag;
     while (reader.Next(tag) && !IsTag(tag.Name, u"EOR")) {
+        differs = differs || tag.Differs;
+        if (!doubtful && !TADIFReader::ReadWhole(tag))
+            doubtful = tag;
+        if (!ragged && tag.HasLength && tag.Fit > TADIFFit::Loose)
+            ragged = tag;
         const int field = tag.HasLength ? FieldOf(tag.Name) : -1;
         if (field >= 0 && !present[field]) {
             present[field] = true;
@@ -271,6 +455,15 @@ TADIFRecordResult ParseRecordAt(QStringView Text, bool ByteCounted, qsizetype St
     end = reader.Position();
     TADIFRecordResult result;
     record.Clear();
+    if (!doubtful && differs)
+        doubtful = ragged;
+    if (doubtful) {
+        result.Ok = false;
+        result.Why = QStringLiteral("%1 not read whole (length %2)")
+                         .arg(doubtful->Name.toString().toUpper())
+                         .arg(doubtful->Length);
+        return result;
+    }
     // An empty TIME_ON is no time: the QSO keeps 000000 (with a note below).
     if (present[fdTimeOn] && LogTrim(values[fdTimeOn]).isEmpty())
         present[fdTimeOn] = false;
@@ -309,11 +502,12 @@ TADIFRecordResult ParseRecordAt(QStringView Text, bool ByteCounted, qsizetype St
 
 } // namespace
 
-bool ReadADIFRecords(QStringView Text, bool ByteCounted,
+bool ReadADIFRecords(QStringView Text, bool Utf8,
                      const std::function<void(const TADIFRecordResult&, TLogRecord&)>& Record, bool Parallel,
                      const QString& DefaultStation)
 {
-    TADIFReader header(Text, ByteCounted);
+    const TADIFCount count = Utf8 ? DecideUtf8Count(Text) : TADIFCount::Single;
+    TADIFReader header(Text, count);
     const bool lotw = header.ReadHeader();
     // The quick split is checked as the records are read: record k read from
     // a right start ends where the split says record k + 1 starts, or the
@@ -323,7 +517,7 @@ bool ReadADIFRecords(QStringView Text, bool ByteCounted,
     auto rescan = [&](qsizetype k, qsizetype from) {
         layout.Bounds.resize(size_t(k));
         TADIFLayout rest;
-        ScanFrom(Text, ByteCounted, from, rest);
+        ScanFrom(Text, count, from, rest);
         layout.Bounds.insert(layout.Bounds.end(), rest.Bounds.begin(), rest.Bounds.end());
         layout.LastUnterminated = rest.LastUnterminated;
     };
@@ -349,11 +543,11 @@ bool ReadADIFRecords(QStringView Text, bool ByteCounted,
         std::vector<QFuture<void>> Helpers;
     };
     // Reads the chunks of b nobody has taken yet; on any thread.
-    auto work = [Text, ByteCounted, &DefaultStation](TBatch& b) {
+    auto work = [Text, count, &DefaultStation](TBatch& b) {
         for (qsizetype c = b.NextChunk.fetch_add(1); c * kChunk < b.Count; c = b.NextChunk.fetch_add(1)) {
             for (qsizetype k = c * kChunk; k < std::min(b.Count, (c + 1) * kChunk); ++k) {
                 TParsed& p = b.Items[size_t(k)];
-                p.Result = ParseRecordAt(Text, ByteCounted, b.Starts[size_t(k)], p.Record, DefaultStation, p.End);
+                p.Result = ParseRecordAt(Text, count, b.Starts[size_t(k)], p.Record, DefaultStation, p.End);
             }
         }
     };
@@ -415,7 +609,7 @@ bool ReadADIFRecords(QStringView Text, bool ByteCounted,
     return lotw;
 }
 
-bool ReadADIFFile(const QString& Path, QString& Text, bool& ByteCounted)
+bool ReadADIFFile(const QString& Path, QString& Text, bool& Utf8)
 {
     QFile file(Path);
     if (!file.open(QIODevice::ReadOnly))
@@ -428,7 +622,7 @@ bool ReadADIFFile(const QString& Path, QString& Text, bool& ByteCounted)
     Text = platform::DecodeText(mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), size)
                                        : file.readAll(),
                                 &encoding);
-    ByteCounted = encoding == platform::TTextEncoding::Utf8;
+    Utf8 = encoding == platform::TTextEncoding::Utf8;
     return true;
 }
 

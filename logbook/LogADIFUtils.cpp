@@ -159,13 +159,13 @@ QString TMergeResult::SkippedText() const
 {
     if (Skipped == 0)
         return {};
-    QStringList why = SkipReasons;
+    QStringList why = SkipReasons.mid(0, 3);
     if (Skipped > why.size())
         why << QStringLiteral("%1 more").arg(Skipped - why.size());
     return QStringLiteral(", %1 ADIF record(s) skipped (%2)").arg(Skipped).arg(why.join(QStringLiteral("; ")));
 }
 
-TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool ByteCounted, const QString& MyCall)
+TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool Utf8, const QString& MyCall)
 {
     TMergeResult result;
     result.Read = true;
@@ -173,13 +173,12 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool ByteCo
     TMergeBook book(Book);
     TLogRecord existing;
     const qsizetype callAt = MyCall.size() + 17;
-    ReadADIFRecords(Text, ByteCounted, [&](const TADIFRecordResult& r, TLogRecord& imported) {
+    ReadADIFRecords(Text, Utf8, [&](const TADIFRecordResult& r, TLogRecord& imported) {
         const bool lotw = r.LoTW;
         if (!r.Ok) {
             result.Problems << QStringLiteral("ADIF record %1 skipped: %2").arg(r.Number).arg(r.Why);
             ++result.Skipped;
-            if (result.SkipReasons.size() < 3)
-                result.SkipReasons << QStringLiteral("record %1: %2").arg(r.Number).arg(r.Why);
+            result.SkipReasons << QStringLiteral("record %1: %2").arg(r.Number).arg(r.Why);
             return;
         }
         if (!r.Note.isEmpty())
@@ -254,9 +253,9 @@ void TLogADIFUtils::ADIFImport(const QString& ALogBookFilename, const QString& A
     clock.start();
     TMergeResult result;
     QString text;
-    bool byteCounted = false;
+    bool utf8 = false;
     QFile logFile(ALogBookFilename);
-    if (ReadADIFFile(AADIFFilename, text, byteCounted) && logFile.open(QIODevice::ReadOnly)) {
+    if (ReadADIFFile(AADIFFilename, text, utf8) && logFile.open(QIODevice::ReadOnly)) {
         platform::TTextEncoding encoding;
         const QString logText = platform::DecodeText(logFile.readAll(), &encoding);
         logFile.close();
@@ -269,7 +268,7 @@ void TLogADIFUtils::ADIFImport(const QString& ALogBookFilename, const QString& A
         }
         if (!std::is_sorted(book.begin(), book.end(), LogLineLess))
             std::sort(book.begin(), book.end(), LogLineLess);
-        result = MergeADIF(book, text, byteCounted, AMyCall);
+        result = MergeADIF(book, text, utf8, AMyCall);
         if (result.Inserted + result.Updated > 0) {
             QString out = TLogRecord::FileHeader() + QStringLiteral("\r\n");
             for (const QString& l : book)
@@ -296,12 +295,12 @@ void TLogADIFUtils::ADIFImport(const QString& ALogBookFilename, const QString& A
 void TLogADIFUtils::WriteLoTWLog(const QString& AADIFFilename)
 {
     QString text;
-    bool byteCounted = false;
+    bool utf8 = false;
     int qsos = 0;
     bool written = false;
-    if (ReadADIFFile(AADIFFilename, text, byteCounted)) {
+    if (ReadADIFFile(AADIFFilename, text, utf8)) {
         QString out;
-        const bool lotw = ReadADIFRecords(text, byteCounted, [&](const TADIFRecordResult& r, TLogRecord& record) {
+        const bool lotw = ReadADIFRecords(text, utf8, [&](const TADIFRecordResult& r, TLogRecord& record) {
             if (!r.Ok) {
                 if (OnProblem)
                     OnProblem(QStringLiteral("ADIF record %1 skipped: %2").arg(r.Number).arg(r.Why));

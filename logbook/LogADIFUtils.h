@@ -27,7 +27,7 @@ struct TMergeResult {
     // "ADIF record <n> skipped: <why>", or "ADIF record <n>: <note>" for one
     // taken with a remark.
     QStringList Problems;
-    // Records that are no QSO, and why: "record <n>: <why>".
+    // Every record skipped, and why: "record <n>: <why>".
     int Skipped = 0;
     QStringList SkipReasons;
     // ", n ADIF record(s) skipped (record 2: no CALL; ...)" naming the first
@@ -37,7 +37,7 @@ struct TMergeResult {
 
 // Merges the records of an ADIF text into Book (sorted with LogLineLess).
 // Book stays sorted; exact duplicates are dropped.
-TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool ByteCounted, const QString& MyCall);
+TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool Utf8, const QString& MyCall);
 
 class TLogADIFUtils {
 public:

@@ -116,6 +116,9 @@ public:
     // merges the downloaded report into each of Logs in turn (the open one
     // in memory, the others as files). Each merge ends in OnLogImport.
     void ADIFImport(const QString& ADIFFilename);
+    // What the last merge into the open logbook did (ADIFImport, or a LoTW
+    // report); empty when ADIFImport read nothing.
+    const TMergeResult& LastImport() const { return FLastImport; }
     void ADIFImportLoTW(const QString& ADIFFilename, const QStringList& Logs);
     void WriteLoTWLog(const QString& AADIFFilename);
     void LoTWDownloadADIFReport(const QString& DownloadSince);
@@ -262,6 +265,7 @@ private:
     QString FImportSaveError;
     // The last merge's skipped records, for its status text.
     QString FImportSkipped;
+    TMergeResult FLastImport;
     // A file Open found no QSO in: never written to.
     QString FRefusedFile;
 };

@@ -27,6 +27,7 @@ bool SameFile(const QString& a, const QString& b)
 
 void TLogInterface::ADIFImport(const QString& ADIFFilename)
 {
+    FLastImport = {};
     const QString path = FullLogFileName();
     if (!QFileInfo::exists(ADIFFilename)) {
         Report(QStringLiteral("%1 not found, nothing imported").arg(ADIFFilename));
@@ -52,10 +53,10 @@ void TLogInterface::MergeIntoOpenLog(const QString& ADIFFilename)
     clock.start();
     TMergeResult result;
     QString text;
-    bool byteCounted = false;
-    if (ReadADIFFile(ADIFFilename, text, byteCounted)) {
+    bool utf8 = false;
+    if (ReadADIFFile(ADIFFilename, text, utf8)) {
         std::vector<QString> before = FLogBook;
-        result = MergeADIF(FLogBook, text, byteCounted, FMyCall);
+        result = MergeADIF(FLogBook, text, utf8, FMyCall);
         LogBookChanged();
         for (const QString& s : result.Problems)
             Report(s);
@@ -65,6 +66,7 @@ void TLogInterface::MergeIntoOpenLog(const QString& ADIFFilename)
     } else {
         Report(QStringLiteral("%1 not read").arg(QFileInfo(ADIFFilename).fileName()));
     }
+    FLastImport = result;
     ADIFImportDone(QString(), result.Inserted + result.Updated > 0, result.QSOs, result.Inserted, result.Updated,
                    clock.elapsed());
 }

@@ -6,6 +6,7 @@
 #include "dxcluster/DXSpots.h"
 #include "logbook/QRZInterface.h"
 #include "logforms/QRZInfoDlg.h"
+#include "platform/MessageBox.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Timer.h"
 #include "widgets/RCLabel.h"
@@ -27,6 +28,7 @@
 #include <QStyleOptionComboBox>
 #include <QTimeEdit>
 #include <QToolButton>
+#include <algorithm>
 
 using widgets::TBevelCut;
 using widgets::TRCLabel;
@@ -603,6 +605,44 @@ void TLogPanel::ShowLogEvent(const QString& Text)
 {
     LogEventLabel->setText(Text);
     LogEventLabel->setToolTip(Text);
+}
+
+void TLogPanel::ShowImportReport()
+{
+    if (!FLogInterface)
+        return;
+    const TMergeResult& result = FLogInterface->LastImport();
+    if (result.Skipped == 0)
+        return;
+    // The status names a few records inline; the box lists them all. A
+    // status without that part (a failed save) keeps its own words.
+    const QString status = FLogInterface->Status();
+    const QString named = result.SkippedText();
+    const bool counted = status.endsWith(named);
+    const QString head = counted ? status.chopped(named.size()) : status;
+    if (counted) {
+        const QStringList forms = {status, head + QStringLiteral(", %1 skipped").arg(result.Skipped),
+                                   QStringLiteral("%1 inserted, %2 updated, %3 skipped")
+                                       .arg(result.Inserted)
+                                       .arg(result.Updated)
+                                       .arg(result.Skipped)};
+        const int room = LogEventLabel->contentsRect().width();
+        const QFontMetrics metrics = LogEventLabel->fontMetrics();
+        const auto fitting = std::find_if(forms.begin(), forms.end(),
+                                          [&](const QString& t) { return metrics.horizontalAdvance(t) <= room; });
+        LogEventLabel->setText(fitting != forms.end() ? *fitting : forms.last());
+    }
+    // Twenty lines keep the box on a small screen.
+    constexpr int kListed = 20;
+    QStringList lines = {head, QString(), QStringLiteral("%1 ADIF record(s) skipped:").arg(result.Skipped)};
+    lines += result.SkipReasons.mid(0, kListed);
+    if (result.Skipped > kListed)
+        lines << QStringLiteral("and %1 more").arg(result.Skipped - kListed);
+    platform::MessageRequest request;
+    request.type = platform::MsgType::Warning;
+    request.title = QStringLiteral("ADIF Import");
+    request.text = lines.join(u'\n');
+    platform::ShowMessage(request, this);
 }
 
 void TLogPanel::Open()

@@ -253,6 +253,9 @@ private:
     void IOTAComplete();
     void PasteInto(QLineEdit* Edit, const QString& Text);
     void ShowLogEvent(const QString& Text);
+    // After an import that skipped records: the status line in words that
+    // fit it, and a box naming the records.
+    void ShowImportReport();
     void SetShapeColor(QFrame* Shape, const QColor& Color);
     bool InEditMode() const;
     bool Contest() const { return FLogOptions.LoggingMode() == TLoggingMode::lmContest; }

@@ -534,4 +534,5 @@ void TLogPanel::LogImportActionExecute()
     if (LogMenuItem)
         LogMenuItem->setEnabled(true);
     setEnabled(true);
+    ShowImportReport();
 }

@@ -285,6 +285,180 @@ TEST_F(ADIFTest, LengthsInCharactersOrInBytesKeepTheWholeValue)
     }
 }
 
+namespace {
+
+// A QSO of the writer-style files: 12:00 on 20m SSB.
+QString TailQSO(const QString& call, const QString& date, const QString& comment, const QString& name = {})
+{
+    TLogRecord r;
+    r.ExplodeQSOLine(QSO(call, date, "120000", "20m", "SSB", comment));
+    r.SetName(name);
+    return r.QSOLine();
+}
+
+// Every QSO of tails-characters.adi and tails-bytes.adi, whole.
+QStringList TailQSOs()
+{
+    return {TailQSO("XX2AA", "20240101", "Юра <3>"),
+            TailQSO("XX2BB", "20240102", "Москва <QTH>"),
+            TailQSO("XX2CC", "20240103", "日本 <JA>"),
+            TailQSO("XX2DD", "20240104", "語—😀👍🎉<NAME:3>b52x!"),
+            TailQSO("XX2EE", "20240105", "еłвβе<:5>:"),
+            TailQSO("XX2FF", "20240106", "", "Jürgen Müller"),
+            TailQSO("XX2GG", "20240107", "", "Bob")};
+}
+
+} // namespace
+
+TEST_F(ADIFTest, AValueEndingInTagLikeTextIsReadAsItsWriterCounted)
+{
+    // Alone in a file, this one field shows how the writer counted; the
+    // plain QSO after it is never swallowed.
+    struct Case {
+        const char* field;
+        const char* comment;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"<COMMENT:7>Юра <3>", "Юра <3>", ""},
+        {"<COMMENT:10>Юра <3>", "Юра <3>", ""},
+        {"<COMMENT:12>Москва <QTH>", "Москва <QTH>", ""},
+        {"<COMMENT:18>Москва <QTH>", "Москва <QTH>", ""},
+        {"<COMMENT:7>日本 <JA>", "日本 <JA>", ""},
+        {"<COMMENT:11>日本 <JA>", "日本 <JA>", ""},
+        {"<COMMENT:18>語—😀👍🎉<NAME:3>b52x!", "語—😀👍🎉<NAME:3>b52x!", ""},
+        {"<COMMENT:31>語—😀👍🎉<NAME:3>b52x!", "語—😀👍🎉<NAME:3>b52x!", ""},
+        {"<COMMENT:10>еłвβе<:5>:", "еłвβе<:5>:", ""},
+        {"<COMMENT:15>еłвβе<:5>:", "еłвβе<:5>:", ""},
+        {"<NAME:13>Jürgen Müller // op name", "", "Jürgen Müller"},
+        {"<NAME:15>Jürgen Müller // op name", "", "Jürgen Müller"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        OpenWith({});
+        events.clear();
+        log.ADIFImport(WriteADIF(QByteArray("<EOH>\r\n<CALL:5>XX2AA <QSO_DATE:8>20240101 <TIME_ON:4>1200 <BAND:3>20m "
+                                            "<MODE:3>SSB ") +
+                                 c.field +
+                                 " <EOR>\r\n<CALL:5>XX2GG <QSO_DATE:8>20240107 <TIME_ON:4>1200 <BAND:3>20m "
+                                 "<MODE:3>SSB <NAME:3>Bob <EOR>\r\n"));
+        EXPECT_EQ(Book(), QStringList({TailQSO("XX2AA", "20240101", c.comment, c.name),
+                                       TailQSO("XX2GG", "20240107", "", "Bob")}));
+        EXPECT_EQ(events.value(events.size() - 1), "2 QSOs inserted, 0 QSOs updated");
+    }
+}
+
+TEST_F(ADIFTest, AFileOfEachWriterStyleGivesEveryValueWhole)
+{
+    for (const QString name : {"tails-characters.adi", "tails-bytes.adi"}) {
+        SCOPED_TRACE(name.toStdString());
+        OpenWith({});
+        events.clear();
+        log.ADIFImport(testsupport::FixtureFile("adif/" + name));
+        EXPECT_EQ(Book(), TailQSOs());
+        EXPECT_EQ(events, QStringList({"7 QSOs inserted, 0 QSOs updated"}));
+    }
+}
+
+TEST_F(ADIFTest, ARecordCountedTheOtherWayIsSkippedAndNamedNeverLost)
+{
+    // A file of one writer style with a record of the other style in it,
+    // then one more plain QSO: every QSO of the file, the plain one too; the
+    // odd record is read whole or named.
+    auto fixture = [](const QString& name) {
+        QFile f(testsupport::FixtureFile("adif/" + name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    struct Case {
+        const char* file;
+        const char* field; // of the odd record, counted the other way
+        QString status;
+    };
+    const QString tail = ", 1 ADIF record(s) skipped (record 8: %1 not read whole (length %2))";
+    const Case cases[] = {
+        {"tails-bytes.adi", "<COMMENT:7>Юра <3>", tail.arg("COMMENT").arg(7)},
+        {"tails-bytes.adi", "<COMMENT:12>Москва <QTH>", tail.arg("COMMENT").arg(12)},
+        {"tails-bytes.adi", "<COMMENT:18>語—😀👍🎉<NAME:3>b52x!", tail.arg("NAME").arg(3)},
+        {"tails-bytes.adi", "<COMMENT:10>еłвβе<:5>:", tail.arg("COMMENT").arg(10)},
+        {"tails-characters.adi", "<NAME:15>Jürgen Müller // op name", tail.arg("NAME").arg(15)},
+        {"tails-characters.adi", "<COMMENT:18>Москва <QTH>", tail.arg("COMMENT").arg(18)},
+        {"tails-characters.adi", "<COMMENT:31>語—😀👍🎉<NAME:3>b52x!", tail.arg("COMMENT").arg(31)},
+        {"tails-characters.adi", "<COMMENT:15>еłвβе<:5>:", tail.arg("COMMENT").arg(15)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.field);
+        const QByteArray bytes = fixture(c.file);
+        ASSERT_FALSE(bytes.isEmpty());
+        OpenWith({});
+        events.clear();
+        log.ADIFImport(WriteADIF(bytes + "<CALL:5>XX2ZZ <QSO_DATE:8>20240108 <TIME_ON:4>1200 " + c.field +
+                                 " <EOR>\r\n<CALL:5>XX2HH <QSO_DATE:8>20240109 <TIME_ON:4>1200 <BAND:3>20m "
+                                 "<MODE:3>SSB <EOR>\r\n"));
+        EXPECT_EQ(Book(), TailQSOs() << TailQSO("XX2HH", "20240109", ""));
+        EXPECT_EQ(events.value(events.size() - 1), "8 QSOs inserted, 0 QSOs updated" + c.status);
+    }
+}
+
+TEST(ADIFReader, EveryRecordOfAWriterComesBackWholeOrNamed)
+{
+    // Values made of pieces that look like tags, in files written as a
+    // writer counting characters or one counting bytes would, and the same
+    // with one record in twenty counted the other way: each record is read
+    // with its values as written, or skipped as not read whole; none is
+    // lost, split or merged.
+    const QStringList pieces = {"Юра", " ", "<3>", "<QTH>", "日本", "<JA>", "😀", "<NAME:3>b52", "x!", "<:5>:",
+                                "еłвβе", "Jürgen", " // ", "<EOR>", "a", "73", "<eoh>", "<CALL:5>XX9ZZ"};
+    struct Case {
+        bool bytes;
+        int otherWayOneIn; // 0: none
+        int leastRead;     // of kRecords
+    };
+    constexpr int kRecords = 1000;
+    const Case cases[] = {{false, 0, 995}, {true, 0, 995}, {false, 20, 940}, {true, 20, 940}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.bytes ? "bytes" : "characters") + (c.otherWayOneIn ? ", mixed" : ""));
+        quint32 seed = 66;
+        auto next = [&seed](quint32 below) {
+            seed = seed * 1664525u + 1013904223u;
+            return (seed >> 8) % below;
+        };
+        QString text = "generated\r\n<EOH>\r\n";
+        QStringList expected;
+        for (int i = 0; i < kRecords; ++i) {
+            QString comment, name;
+            for (quint32 n = 1 + next(5); n > 0; --n)
+                comment += pieces[int(next(quint32(pieces.size())))];
+            for (quint32 n = next(3); n > 0; --n)
+                name += pieces[int(next(quint32(pieces.size())))];
+            const bool bytes = c.bytes != (c.otherWayOneIn > 0 && next(quint32(c.otherWayOneIn)) == 0);
+            auto length = [bytes](const QString& v) { return bytes ? v.toUtf8().size() : v.toUcs4().size(); };
+            const QString call = QString("XX%1A").arg(i);
+            text += QString("<CALL:%1>%2 <QSO_DATE:8>20240101 <TIME_ON:4>1200 <COMMENT:%3>%4 <NAME:%5>%6 <EOR>\r\n")
+                        .arg(call.size())
+                        .arg(call)
+                        .arg(length(comment))
+                        .arg(comment)
+                        .arg(length(name))
+                        .arg(name);
+            TLogRecord r;
+            r.ExplodeQSOLine(QSO(call, "20240101", "120000", "40m", "CW", comment.trimmed()));
+            r.SetName(name.trimmed());
+            expected << r.QSOLine();
+        }
+        int read = 0, skipped = 0;
+        ReadADIFRecords(text, true, [&](const TADIFRecordResult& r, TLogRecord& rec) {
+            ++(r.Ok ? read : skipped);
+            if (r.Ok) {
+                EXPECT_EQ(rec.QSOLine(), expected.value(r.Number - 1));
+            } else {
+                EXPECT_TRUE(r.Why.contains("not read whole")) << r.Number << ": " << r.Why.toStdString();
+            }
+        }, false, "XX1AA");
+        EXPECT_EQ(read + skipped, kRecords);
+        EXPECT_GE(read, c.leastRead);
+    }
+}
+
 TEST_F(ADIFTest, TheImportSaysHowManyRecordsWereSkippedAndWhy)
 {
     const QByteArray when = "<QSO_DATE:8>20190312 <TIME_ON:4>1432 <BAND:3>20m <MODE:2>CW ";
@@ -566,3 +740,4 @@ TEST(ADIFReader, ParallelReadingGivesTheRecordsInFileOrder)
     EXPECT_EQ(sequential.last(), QString::number(lines.size() + 2) + ":" + lines.last());
     EXPECT_EQ(read(true), sequential);
 }
+

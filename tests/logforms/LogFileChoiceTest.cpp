@@ -1,9 +1,11 @@
 // The logging window and its logbook file: "Open Log" asks for an existing
 // file and never speaks of replacing it, "New Log" for a name to save under
-// (with the dialog's overwrite prompt); an edit the file refuses stays open.
+// (with the dialog's overwrite prompt); an edit the file refuses stays open;
+// an import tells what it skipped.
 #include "tests/logforms/LogPanelFixture.h"
 
 #include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
 
 using logpaneltest::LogPanelTest;
 
@@ -68,4 +70,76 @@ TEST_F(LogPanelTest, AnEditThatCannotBeSavedStaysOpenWithWhatWasTyped)
     EXPECT_FALSE(log.EditMode());
     ASSERT_EQ(FileLines().size(), 1);
     EXPECT_TRUE(FileLines()[0].contains(";changed;"));
+}
+
+// An import that skips records says so whole: the status line in words that
+// fit it, and a box naming every record skipped.
+TEST_F(LogPanelTest, AnImportThatSkipsRecordsShowsItsWholeReport)
+{
+    // Lengths in characters; the last odd record counts bytes.
+    const QByteArray when = "<QSO_DATE:8>20240101 <TIME_ON:4>1200 ";
+    auto good = [&](int i) {
+        return "<CALL:5>XX2A" + QByteArray::number(i) + " " + when + "<NAME:6>Jürgen <EOR>\r\n";
+    };
+    const QByteArray noCall = when + "<EOR>\r\n";
+    struct Case {
+        QByteArray records;
+        int qsos;
+        QStringList labels; // what the status line may say, longest first
+        QString box;        // empty: no box
+    };
+    const Case cases[] = {
+        {good(1) + noCall + good(2) + "<CALL:3>??? " + when + "<EOR>\r\n" + "<CALL:5>XX3CC <TIME_ON:4>1200 <EOR>\r\n" +
+             good(3) + "<CALL:5>XX2ZZ " + when + "<COMMENT:15>еłвβе<:5>: <EOR>\r\n",
+         3,
+         {"3 QSOs inserted, 0 QSOs updated, 4 skipped", "3 inserted, 0 updated, 4 skipped"},
+         "3 QSOs inserted, 0 QSOs updated\n\n4 ADIF record(s) skipped:\nrecord 2: no CALL\nrecord 4: bad CALL \"???\"\n"
+         "record 5: no QSO_DATE\nrecord 7: COMMENT not read whole (length 15)"},
+        {good(1) + noCall.repeated(25), 1,
+         {"1 QSOs inserted, 0 QSOs updated, 25 skipped", "1 inserted, 0 updated, 25 skipped"},
+         "1 QSOs inserted, 0 QSOs updated\n\n25 ADIF record(s) skipped:\nrecord 2: no CALL\nrecord 3: no CALL\n"
+         "record 4: no CALL\nrecord 5: no CALL\nrecord 6: no CALL\nrecord 7: no CALL\nrecord 8: no CALL\n"
+         "record 9: no CALL\nrecord 10: no CALL\nrecord 11: no CALL\nrecord 12: no CALL\nrecord 13: no CALL\n"
+         "record 14: no CALL\nrecord 15: no CALL\nrecord 16: no CALL\nrecord 17: no CALL\nrecord 18: no CALL\n"
+         "record 19: no CALL\nrecord 20: no CALL\nrecord 21: no CALL\nand 5 more"},
+        {noCall, 0, {"No QSOs imported or updated, 1 ADIF record(s) skipped (record 1: no CALL)",
+                     "No QSOs imported or updated, 1 skipped", "0 inserted, 0 updated, 1 skipped"},
+         "No QSOs imported or updated\n\n1 ADIF record(s) skipped:\nrecord 1: no CALL"},
+        {good(1) + good(2), 2, {"2 QSOs inserted, 0 QSOs updated"}, {}},
+    };
+    const QString adi = QDir(folder).filePath("in.adi");
+    platform::SetOpenFileAnswerer([&](const platform::TSaveFileRequest&) { return adi; });
+    QList<platform::MessageRequest> boxes;
+    platform::SetMessageAnswerer([&](const platform::MessageRequest& r) {
+        boxes << r;
+        return platform::mbOK;
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.labels.first().toStdString());
+        QFile::remove(Path());
+        ASSERT_TRUE(log.Open());
+        {
+            QFile f(adi);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("<EOH>\r\n" + c.records);
+        }
+        boxes.clear();
+        panel->LogImportActionExecute();
+        EXPECT_EQ(int(log.LogBook().size()), c.qsos);
+        const QString said = panel->LogEventLabel->text();
+        EXPECT_TRUE(c.labels.contains(said)) << said.toStdString();
+        EXPECT_LE(panel->LogEventLabel->fontMetrics().horizontalAdvance(said),
+                  panel->LogEventLabel->contentsRect().width())
+            << said.toStdString();
+        if (c.box.isEmpty()) {
+            EXPECT_TRUE(boxes.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_EQ(boxes[0].title, "ADIF Import");
+        EXPECT_EQ(boxes[0].type, platform::MsgType::Warning);
+        EXPECT_EQ(boxes[0].text, c.box);
+    }
+    platform::SetOpenFileAnswerer({});
+    platform::SetMessageAnswerer({});
 }
