@@ -140,10 +140,7 @@ int PulseCapture::Open(uint32_t, const TWaveFormat& Format)
     if (s_->active)
         return WaveResult::Ok;
     pa_sample_spec sampleFormat;
-    sampleFormat.format = Format.SampleType == TSampleType::Int16 ? PA_SAMPLE_S16LE : PA_SAMPLE_U8;
-    sampleFormat.rate = uint32_t(Format.SampleRate);
-    sampleFormat.channels = uint8_t(Format.Channels);
-    if (!pa_sample_spec_valid(&sampleFormat))
+    if (!PulseSampleSpec(Format, sampleFormat))
         return WaveResult::BadFormat;
     s_->silence = Format.SampleType == TSampleType::UInt8 ? char(0x80) : 0;
     ++s_->generation;
@@ -172,19 +169,10 @@ int PulseCapture::Open(uint32_t, const TWaveFormat& Format)
             attr.fragsize = uint32_t(std::max(Format.BytesPerSecond() / 50, Format.BytesPerFrame()));
             if (pa_stream_connect_record(s_->stream, Source.isEmpty() ? nullptr : Source.constData(), &attr, PA_STREAM_ADJUST_LATENCY) < 0) {
                 result = WaveResult::NoDevice;
+            } else if (!s_->loop->WaitStreamReady(s_->stream)) {
+                result = WaveResult::NoDevice;
             } else {
-                for (;;) {
-                    pa_stream_state_t state = pa_stream_get_state(s_->stream);
-                    if (state == PA_STREAM_READY)
-                        break;
-                    if (!PA_STREAM_IS_GOOD(state)) {
-                        result = WaveResult::NoDevice;
-                        break;
-                    }
-                    s_->loop->Wait();
-                }
-                if (result == WaveResult::Ok)
-                    RestartMonitoredNullSink(*s_->loop, s_->stream);
+                RestartMonitoredNullSink(*s_->loop, s_->stream);
             }
         }
     }
@@ -200,13 +188,7 @@ void PulseCapture::Close()
     s_->closing = true;
     if (s_->loop)
         s_->loop->StopThread();
-    if (s_->stream) {
-        pa_stream_set_read_callback(s_->stream, nullptr, nullptr);
-        pa_stream_set_state_callback(s_->stream, nullptr, nullptr);
-        pa_stream_disconnect(s_->stream);
-        pa_stream_unref(s_->stream);
-        s_->stream = nullptr;
-    }
+    PulseLoop::DropStream(s_->stream);
     s_->loop.reset();
     s_->active = false;
     s_->closing = false;

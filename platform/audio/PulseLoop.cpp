@@ -2,6 +2,40 @@
 
 namespace platform {
 
+bool PulseSampleSpec(const TWaveFormat& Format, pa_sample_spec& Spec)
+{
+    Spec.format = Format.SampleType == TSampleType::Int16 ? PA_SAMPLE_S16LE : PA_SAMPLE_U8;
+    Spec.rate = uint32_t(Format.SampleRate);
+    Spec.channels = uint8_t(Format.Channels);
+    return pa_sample_spec_valid(&Spec);
+}
+
+bool PulseLoop::WaitStreamReady(pa_stream* Stream)
+{
+    for (;;) {
+        const pa_stream_state_t state = pa_stream_get_state(Stream);
+        if (state == PA_STREAM_READY)
+            return true;
+        if (!PA_STREAM_IS_GOOD(state))
+            return false;
+        Wait();
+    }
+}
+
+void PulseLoop::DropStream(pa_stream*& Stream)
+{
+    if (!Stream)
+        return;
+    pa_stream_set_read_callback(Stream, nullptr, nullptr);
+    pa_stream_set_write_callback(Stream, nullptr, nullptr);
+    pa_stream_set_underflow_callback(Stream, nullptr, nullptr);
+    pa_stream_set_started_callback(Stream, nullptr, nullptr);
+    pa_stream_set_state_callback(Stream, nullptr, nullptr);
+    pa_stream_disconnect(Stream);
+    pa_stream_unref(Stream);
+    Stream = nullptr;
+}
+
 PulseLoop::PulseLoop(const char* ClientName)
 {
     loop_ = pa_threaded_mainloop_new();

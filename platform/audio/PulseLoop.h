@@ -3,10 +3,15 @@
 // is handed to the main thread by the users. Never starts a server.
 #pragma once
 
+#include "platform/audio/WaveDevices.h"
+
 #include <functional>
 #include <pulse/pulseaudio.h>
 
 namespace platform {
+
+// Our wave format as PulseAudio names it; false for one it cannot take.
+bool PulseSampleSpec(const TWaveFormat& Format, pa_sample_spec& Spec);
 
 class PulseLoop {
 public:
@@ -24,6 +29,11 @@ public:
     bool WaitReady();
     // Stops the thread; afterwards streams may be torn down without the lock.
     void StopThread();
+    // With the lock held, after connecting Stream: waits until it is ready
+    // (true) or has failed (false).
+    bool WaitStreamReady(pa_stream* Stream);
+    // After StopThread: lets go of Stream and every callback on it.
+    static void DropStream(pa_stream*& Stream);
 
     pa_context* Context() const { return context_; }
     pa_threaded_mainloop* Loop() const { return loop_; }

@@ -115,10 +115,7 @@ int PulsePlayback::Open(uint32_t DeviceId, const TWaveFormat& Format, int Buffer
     const QList<QAudioDevice> outputs = QMediaDevices::audioOutputs();
     const QByteArray sink = DeviceId < uint32_t(outputs.size()) ? outputs[qsizetype(DeviceId)].id() : QByteArray();
     pa_sample_spec sampleFormat;
-    sampleFormat.format = Format.SampleType == TSampleType::Int16 ? PA_SAMPLE_S16LE : PA_SAMPLE_U8;
-    sampleFormat.rate = uint32_t(Format.SampleRate);
-    sampleFormat.channels = uint8_t(Format.Channels);
-    if (!pa_sample_spec_valid(&sampleFormat))
+    if (!PulseSampleSpec(Format, sampleFormat))
         return WaveResult::BadFormat;
     s_->frame = Format.BytesPerFrame();
     s_->bytesPerSecond = Format.BytesPerSecond();
@@ -159,21 +156,11 @@ int PulsePlayback::Open(uint32_t DeviceId, const TWaveFormat& Format, int Buffer
             if (pa_stream_connect_playback(s_->stream, sink.isEmpty() ? nullptr : sink.constData(), &attr,
                                            pa_stream_flags_t(0), nullptr, nullptr) < 0) {
                 result = WaveResult::NoDevice;
+            } else if (!s_->loop->WaitStreamReady(s_->stream)) {
+                result = WaveResult::NoDevice;
             } else {
-                for (;;) {
-                    pa_stream_state_t state = pa_stream_get_state(s_->stream);
-                    if (state == PA_STREAM_READY)
-                        break;
-                    if (!PA_STREAM_IS_GOOD(state)) {
-                        result = WaveResult::NoDevice;
-                        break;
-                    }
-                    s_->loop->Wait();
-                }
-                if (result == WaveResult::Ok) {
-                    const pa_buffer_attr* granted = pa_stream_get_buffer_attr(s_->stream);
-                    s_->capacity = granted ? int(granted->tlength) : int(attr.tlength);
-                }
+                const pa_buffer_attr* granted = pa_stream_get_buffer_attr(s_->stream);
+                s_->capacity = granted ? int(granted->tlength) : int(attr.tlength);
             }
         }
     }
@@ -189,15 +176,7 @@ void PulsePlayback::Close()
     s_->closing = true;
     if (s_->loop)
         s_->loop->StopThread();
-    if (s_->stream) {
-        pa_stream_set_write_callback(s_->stream, nullptr, nullptr);
-        pa_stream_set_underflow_callback(s_->stream, nullptr, nullptr);
-        pa_stream_set_started_callback(s_->stream, nullptr, nullptr);
-        pa_stream_set_state_callback(s_->stream, nullptr, nullptr);
-        pa_stream_disconnect(s_->stream);
-        pa_stream_unref(s_->stream);
-        s_->stream = nullptr;
-    }
+    PulseLoop::DropStream(s_->stream);
     s_->loop.reset();
     s_->active = false;
     s_->closing = false;
