@@ -79,28 +79,12 @@ void RestartMonitoredNullSink(PulseLoop& Loop, pa_stream* Capture)
     Await(Loop, pa_context_suspend_sink_by_name(context, look.sink.constData(), 0, Done, &Loop));
 }
 
-void HandOverError(PulseCapture::State* s)
-{
-    int generation = s->generation;
-    QMetaObject::invokeMethod(
-        s->receiver.get(),
-        [s, generation] {
-            if (!s->active || s->closing || s->generation != generation)
-                return;
-            PulseCapture* owner = s->owner;
-            owner->Close();
-            if (owner->OnError)
-                owner->OnError(WaveResult::NoDevice);
-        },
-        Qt::QueuedConnection);
-}
-
 void StreamState(pa_stream* stream, void* userdata)
 {
     auto* s = static_cast<PulseCapture::State*>(userdata);
     pa_stream_state_t state = pa_stream_get_state(stream);
     if (state == PA_STREAM_FAILED && s->active)
-        HandOverError(s);
+        HandOverStreamError(s);
     s->loop->Signal();
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/audio/WaveDevices.h"
 
+#include <QObject>
 #include <functional>
 #include <pulse/pulseaudio.h>
 
@@ -12,6 +13,27 @@ namespace platform {
 
 // Our wave format as PulseAudio names it; false for one it cannot take.
 bool PulseSampleSpec(const TWaveFormat& Format, pa_sample_spec& Spec);
+
+// On the loop's thread, for a stream that failed: its owner closes and
+// reports NoDevice on the main thread, unless it was closed or opened anew
+// meanwhile. State has the owner, its receiver on the main thread, and the
+// opening's generation.
+template <class State>
+void HandOverStreamError(State* s)
+{
+    const int generation = s->generation;
+    QMetaObject::invokeMethod(
+        s->receiver.get(),
+        [s, generation] {
+            if (!s->active || s->closing || s->generation != generation)
+                return;
+            auto* owner = s->owner;
+            owner->Close();
+            if (owner->OnError)
+                owner->OnError(WaveResult::NoDevice);
+        },
+        Qt::QueuedConnection);
+}
 
 class PulseLoop {
 public:

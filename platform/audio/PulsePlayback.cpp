@@ -37,27 +37,11 @@ struct PulsePlayback::State {
 
 namespace {
 
-void HandOverError(PulsePlayback::State* s)
-{
-    int generation = s->generation;
-    QMetaObject::invokeMethod(
-        s->receiver.get(),
-        [s, generation] {
-            if (!s->active || s->closing || s->generation != generation)
-                return;
-            PulsePlayback* owner = s->owner;
-            owner->Close();
-            if (owner->OnError)
-                owner->OnError(WaveResult::NoDevice);
-        },
-        Qt::QueuedConnection);
-}
-
 void StreamState(pa_stream* stream, void* userdata)
 {
     auto* s = static_cast<PulsePlayback::State*>(userdata);
     if (pa_stream_get_state(stream) == PA_STREAM_FAILED && s->active)
-        HandOverError(s);
+        HandOverStreamError(s);
     s->loop->Signal();
 }
 
