@@ -37,6 +37,14 @@ struct PulsePlayback::State {
 
 namespace {
 
+// The room the sink reports, at most Limit bytes; -1 while it cannot tell.
+// With the loop's lock held.
+int Room(pa_stream* Stream, int Limit)
+{
+    const size_t free = pa_stream_writable_size(Stream);
+    return free == size_t(-1) ? -1 : int(std::min<size_t>(free, size_t(std::max(Limit, 0))));
+}
+
 void StreamState(pa_stream* stream, void* userdata)
 {
     auto* s = static_cast<PulsePlayback::State*>(userdata);
@@ -171,11 +179,8 @@ int PulsePlayback::BytesFree() const
     if (!s_->active || !s_->stream)
         return 0;
     PulseLoop::Locker lock(*s_->loop);
-    size_t free = pa_stream_writable_size(s_->stream);
-    if (free == size_t(-1))
-        return 0;
-    int n = int(std::min<size_t>(free, size_t(s_->capacity)));
-    return n - n % s_->frame;
+    const int n = Room(s_->stream, s_->capacity);
+    return n < 0 ? 0 : n - n % s_->frame;
 }
 
 int PulsePlayback::BytesQueued() const
@@ -183,10 +188,8 @@ int PulsePlayback::BytesQueued() const
     if (!s_->active || !s_->stream)
         return 0;
     PulseLoop::Locker lock(*s_->loop);
-    size_t free = pa_stream_writable_size(s_->stream);
-    if (free == size_t(-1))
-        return 0;
-    return std::max(0, s_->capacity - int(std::min<size_t>(free, size_t(s_->capacity))));
+    const int n = Room(s_->stream, s_->capacity);
+    return n < 0 ? 0 : std::max(0, s_->capacity - n);
 }
 
 int PulsePlayback::Write(const char* Data, int Size)
@@ -194,10 +197,9 @@ int PulsePlayback::Write(const char* Data, int Size)
     if (!s_->active || !s_->stream || Size <= 0)
         return 0;
     PulseLoop::Locker lock(*s_->loop);
-    size_t free = pa_stream_writable_size(s_->stream);
-    if (free == size_t(-1))
+    int n = Room(s_->stream, Size);
+    if (n < 0)
         return 0;
-    int n = int(std::min<size_t>(free, size_t(Size)));
     n -= n % s_->frame;
     if (n <= 0 || pa_stream_write(s_->stream, Data, size_t(n), nullptr, 0, PA_SEEK_RELATIVE) < 0)
         return 0;
