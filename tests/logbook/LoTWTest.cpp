@@ -143,6 +143,17 @@ protected:
             lines.write("06:05:56 PM: " + l.English.toUtf8() + "\t06:05:56 PM: " + l.German.toUtf8() + "\n");
     }
 
+    // Exports the open log for upload to "upload.adi" (into Adi), with TQSL
+    // signing, then printing Say and ending with How.
+    void ExportForUpload(const QByteArray& how, std::vector<TQSLLine> say, QString& adi)
+    {
+        say.insert(say.begin(), kSigning);
+        Tell(how, say);
+        log.LoTWInterface().StationLocation = kLocation;
+        adi = QDir(folder).filePath("upload.adi");
+        ASSERT_TRUE(log.ADIFExport(adi, true, "19450101"));
+    }
+
     // The locale the program runs in, as a desktop session sets it.
     static void Locale(const QByteArray& lang, const QByteArray& language = {})
     {
@@ -296,12 +307,8 @@ TEST_F(LoTWTest, ExitStatusAndTQSLsCountsDecideTheTextAndTheMarksInAnyLanguage)
             OpenWith(
                 {QSO("XX2BB", "20190312", "143205", "20m", "SSB"), QSO("XX3CC", "20190313", "100000", "40m", "CW")});
             lotwTexts.clear();
-            std::vector<TQSLLine> say = c.say;
-            say.insert(say.begin(), kSigning);
-            Tell(c.how, say);
-            log.LoTWInterface().StationLocation = kLocation;
-            const QString adi = QDir(folder).filePath("upload.adi");
-            ASSERT_TRUE(log.ADIFExport(adi, true, "19450101"));
+            QString adi;
+            ASSERT_NO_FATAL_FAILURE(ExportForUpload(c.how, c.say, adi));
             EXPECT_EQ(lotwTexts.value(0), "2 QSOs exported to: " + adi);
             EXPECT_FALSE(Read().contains(";Y;")) << "nothing is marked before TQSL is done";
             if (c.how == "hang") {
@@ -315,7 +322,9 @@ TEST_F(LoTWTest, ExitStatusAndTQSLsCountsDecideTheTextAndTheMarksInAnyLanguage)
             const QString text = lotwTexts.last();
             EXPECT_FALSE(text.contains("BDB")) << text.toStdString();
             EXPECT_FALSE(text.contains("\r\n\r\n"));
-            for (const TQSLLine& l : say) // TQSL's words are shown as it wrote them
+            std::vector<TQSLLine> said = c.say;
+            said.insert(said.begin(), kSigning);
+            for (const TQSLLine& l : said) // TQSL's words are shown as it wrote them
                 EXPECT_TRUE(
                     text.contains("06:05:56 PM: " + QString(german ? l.German : l.English).replace("<file>", adi) + "\r\n"))
                     << name << "\n" << text.toStdString();
@@ -352,12 +361,8 @@ TEST_F(LoTWTest, AQSOTQSLCannotCountIsNeverMarkedSent)
         OpenWith({QSO("XY1QR", "20190312", "143205", "20m", "SSB"), QSO("XY2ST", "20190313", "100000", "40m", "CW"),
                   QSO("XYABC", "20190314", "090000", "15m", "CW")});
         lotwTexts.clear();
-        std::vector<TQSLLine> say = c.say;
-        say.insert(say.begin(), kSigning);
-        Tell(c.how, say);
-        log.LoTWInterface().StationLocation = kLocation;
-        const QString adi = QDir(folder).filePath("upload.adi");
-        ASSERT_TRUE(log.ADIFExport(adi, true, "19450101"));
+        QString adi;
+        ASSERT_NO_FATAL_FAILURE(ExportForUpload(c.how, c.say, adi));
         EXPECT_EQ(lotwTexts.value(0), "3 QSOs exported to: " + adi);
         QFile file(adi);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
