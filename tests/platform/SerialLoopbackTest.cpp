@@ -4,7 +4,11 @@
 #include "tests/support/Pty.h"
 #include "tests/support/SimulatedRadio.h"
 
+#include <QFileInfo>
+#include <QLockFile>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using platform::TSerialComPort;
 using testsupport::SimulatedRadio;
@@ -108,6 +112,44 @@ TEST_F(SerialLoopbackTest, RadioHangingUpClosesThePortOnce)
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(errors, 1);
     EXPECT_FALSE(port.Connected());
+}
+
+} // namespace
+
+namespace {
+
+// Test programs run side by side, and a pty number one of them has just let
+// go may still carry its serial port's lock for a moment: the port closes
+// the device before it removes the lock. A pty handed out under such a lock
+// could not be opened.
+TEST(PtyNumbers, ANumberStillLockedByAnotherPortIsNotHandedOut)
+{
+    auto first = std::make_unique<testsupport::Pty>();
+    ASSERT_TRUE(first->IsOpen()) << first->Error().toStdString();
+    const QString device = first->SlavePath();
+    QString lockPath;
+    {
+        platform::TSerialComPort port;
+        port.Port = device;
+        QString error;
+        ASSERT_TRUE(port.Open(&error)) << error.toStdString();
+        for (const QString& candidate : testsupport::SerialLockFiles(device))
+            if (QFileInfo::exists(candidate))
+                lockPath = candidate;
+    }
+    ASSERT_FALSE(lockPath.isEmpty()) << "no lock file seen for " << device.toStdString();
+
+    // The other port's close, caught between its two steps.
+    QLockFile lingering(lockPath);
+    ASSERT_TRUE(lingering.tryLock(0));
+    first.reset();
+
+    testsupport::Pty second;
+    ASSERT_TRUE(second.IsOpen()) << second.Error().toStdString();
+    platform::TSerialComPort port;
+    port.Port = second.SlavePath();
+    QString error;
+    EXPECT_TRUE(port.Open(&error)) << second.SlavePath().toStdString() << ": " << error.toStdString();
 }
 
 } // namespace

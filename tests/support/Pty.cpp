@@ -2,8 +2,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -11,17 +14,43 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <utility>
+#include <vector>
+
 namespace testsupport {
+
+namespace {
+bool LockedAsSerialPort(const QString& devicePath)
+{
+    const QStringList files = SerialLockFiles(devicePath);
+    return std::any_of(files.begin(), files.end(), [](const QString& f) { return QFileInfo::exists(f); });
+}
+} // namespace
 
 Pty::Pty()
 {
-    char name[256] = {};
-    if (::openpty(&master_, &slave_, name, nullptr, nullptr) != 0) {
-        error_ = QStringLiteral("openpty failed: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
-        master_ = slave_ = -1;
-        return;
+    // Test programs share the pty numbers, and a port elsewhere removes its
+    // lock a moment after it lets its number go: such a number is kept aside
+    // until another one is found, so the kernel cannot hand it out again.
+    std::vector<std::pair<int, int>> setAside;
+    for (;;) {
+        char name[256] = {};
+        if (::openpty(&master_, &slave_, name, nullptr, nullptr) != 0) {
+            error_ = QStringLiteral("openpty failed: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+            master_ = slave_ = -1;
+            break;
+        }
+        slavePath_ = QString::fromLocal8Bit(name);
+        if (setAside.size() >= 64 || !LockedAsSerialPort(slavePath_))
+            break;
+        setAside.emplace_back(master_, slave_);
     }
-    slavePath_ = QString::fromLocal8Bit(name);
+    for (const auto& [master, slave] : setAside) {
+        ::close(master);
+        ::close(slave);
+    }
+    if (master_ < 0)
+        return;
     termios raw{};
     if (::tcgetattr(slave_, &raw) == 0) {
         ::cfmakeraw(&raw);
@@ -108,6 +137,20 @@ void Pty::HangUp()
     if (slave_ >= 0)
         ::close(slave_);
     master_ = slave_ = -1;
+}
+
+QStringList SerialLockFiles(const QString& devicePath)
+{
+    QString name = devicePath.startsWith(QLatin1String("/dev/")) ? devicePath.mid(5) : devicePath;
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    QStringList files;
+    for (const QString& folder : {QStringLiteral("/var/lock"), QStringLiteral("/etc/locks"),
+                                  QStringLiteral("/var/spool/locks"), QStringLiteral("/var/spool/uucp"),
+                                  QStringLiteral("/tmp"), QStringLiteral("/var/tmp"),
+                                  QStringLiteral("/var/lock/lockdev"), QStringLiteral("/run/lock"),
+                                  QStandardPaths::writableLocation(QStandardPaths::TempLocation)})
+        files << folder + QStringLiteral("/LCK..") + name;
+    return files;
 }
 
 bool WaitUntil(const std::function<bool()>& done, int timeoutMs)

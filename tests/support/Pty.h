@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <termios.h>
 
@@ -45,6 +46,10 @@ private:
     QString slavePath_;
     QString error_;
 };
+
+// Where a serial port may keep its lock for devicePath, in the order the
+// serial library looks.
+QStringList SerialLockFiles(const QString& devicePath);
 
 // Runs the event loop until done() holds; false when timeoutMs passed first.
 // The deadline only guards against a hang; it is never what a test measures.
