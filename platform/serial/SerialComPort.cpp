@@ -1,7 +1,7 @@
 #include "platform/serial/SerialComPort.h"
 
 #include <QElapsedTimer>
-
+#include <QPointer>
 #include <QSerialPortInfo>
 
 namespace platform {
@@ -136,7 +136,9 @@ QByteArray TSerialComPort::Read(int maxCount)
 {
     if (!port_->isOpen() || maxCount <= 0)
         return {};
-    return port_->read(maxCount);
+    QByteArray data = port_->read(maxCount);
+    bytesRead_ += data.size();
+    return data;
 }
 
 int TSerialComPort::InputCount() const
@@ -229,9 +231,27 @@ void TSerialComPort::ApplyModemLines()
 
 void TSerialComPort::HandleReadyRead()
 {
+    if (inRxChar_) {
+        rxAgain_ = true;
+        return;
+    }
     const int count = InputCount();
-    if (count > 0 && OnRxChar)
-        OnRxChar(count);
+    if (count <= 0 || !OnRxChar)
+        return;
+    const qint64 readBefore = bytesRead_;
+    QPointer<TSerialComPort> alive(this);
+    inRxChar_ = true;
+    rxAgain_ = false;
+    OnRxChar(count);
+    if (!alive)
+        return;
+    inRxChar_ = false;
+    // The serial library raises no signal for bytes that come in while the
+    // handler runs an event loop of its own; they are handed over now, or
+    // they would wait for the radio's next byte.
+    const qint64 left = count - (bytesRead_ - readBefore);
+    if (rxAgain_ || (port_->isOpen() && InputCount() > left))
+        QMetaObject::invokeMethod(this, &TSerialComPort::HandleReadyRead, Qt::QueuedConnection);
 }
 
 void TSerialComPort::HandleError(QSerialPort::SerialPortError code)

@@ -58,6 +58,10 @@ private:
     QString lastError_;
     QString lineError_;
     bool faultPending_ = false;
+    // What was read in all, to tell new bytes from ones a handler left.
+    qint64 bytesRead_ = 0;
+    bool inRxChar_ = false;
+    bool rxAgain_ = false;
 };
 
 } // namespace platform

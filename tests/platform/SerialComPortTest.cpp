@@ -347,6 +347,46 @@ TEST_F(SerialComPortTest, ClosingFromTheReceiveHandlerIsSafe)
     ASSERT_TRUE(WaitUntil([&] { return log.received.endsWith("PS1;"); }));
 }
 
+// A receive handler may run an event loop of its own (a window laying itself
+// out when the radio names its model): what arrives meanwhile must still be
+// handed over once it returns, not wait for the radio's next byte.
+TEST_F(SerialComPortTest, WhatArrivesWhileTheReceiveHandlerRunsAnEventLoopIsHandedOverAfter)
+{
+    int calls = 0;
+    port.OnRxChar = [&](int count) {
+        ++calls;
+        log.received += port.Read(count);
+        if (calls == 1) {
+            pty.Write("FA;");
+            ASSERT_TRUE(WaitUntil([&] { return port.InputCount() == 3; }));
+        }
+    };
+    OpenPort();
+    pty.Write("ID0251;");
+    ASSERT_TRUE(WaitUntil([&] { return log.received == "ID0251;FA;"; })) << log.received.toStdString();
+    EXPECT_EQ(calls, 2);
+
+    // Without anything new, the handler is not called again.
+    RunEventLoopFor(30);
+    EXPECT_EQ(calls, 2);
+}
+
+// A handler that leaves bytes unread is not pressed with them again: only
+// new bytes call it.
+TEST_F(SerialComPortTest, BytesTheHandlerLeavesAreNotReportedAgainUntilMoreArrive)
+{
+    std::vector<int> counts;
+    port.OnRxChar = [&](int count) { counts.push_back(count); };
+    OpenPort();
+    pty.Write("PS1;");
+    ASSERT_TRUE(WaitUntil([&] { return !counts.empty(); }));
+    RunEventLoopFor(30);
+    EXPECT_EQ(counts, std::vector<int>{4});
+    pty.Write("AI0;");
+    ASSERT_TRUE(WaitUntil([&] { return counts.size() == 2; }));
+    EXPECT_EQ(counts.back(), 8);
+}
+
 TEST(SerialComPortList, NamesDevicePathsSortedOnce)
 {
     const QStringList ports = TSerialComPort::AvailablePorts();
