@@ -261,16 +261,19 @@ void TRemoteClientInterface::ReadSocket()
     QTcpSocket* s = FSocket;
     if (!s)
         return;
-    FFramer.Append(s->readAll());
     QString line;
     // A line may end the link (a refusal) or replace it: read on only while
-    // this socket is still the one.
-    while (FSocket == s) {
-        const remote::TLineFramer::TResult r = FFramer.Next(line);
-        if (r == remote::TLineFramer::TResult::None)
-            break;
-        if (r == remote::TLineFramer::TResult::Line)
-            HandleLine(line);
+    // this socket is still the one. What came in while a line's handler ran
+    // an event loop raised no signal of its own, so it is read here too.
+    while (FSocket == s && s->bytesAvailable() > 0) {
+        FFramer.Append(s->readAll());
+        while (FSocket == s) {
+            const remote::TLineFramer::TResult r = FFramer.Next(line);
+            if (r == remote::TLineFramer::TResult::None)
+                break;
+            if (r == remote::TLineFramer::TResult::Line)
+                HandleLine(line);
+        }
     }
 }
 

@@ -25,6 +25,8 @@
 #include <QTcpSocket>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using testsupport::WaitUntil;
 
 // What a key press meets before it reaches a widget: the shortcut map.
@@ -571,6 +573,32 @@ TEST_F(ClientServerTest, AnOverLongServerLineIsSkippedAndTheLinkStays)
                                        "SetSquelch 0", "PrepareRX", "SetSquelchLevel 0", "PrepareRX",
                                        "SetSignalLevel 8"}));
     EXPECT_TRUE(client.RemoteClient.Connected());
+}
+
+// The window lays itself out, with an event loop of its own, when the radio
+// names its model: lines arriving meanwhile are handled after, without
+// waiting for the server's next line.
+TEST_F(ClientServerTest, LinesArrivingWhileALineIsHandledInAnEventLoopAreHandledAfter)
+{
+    client.Open();
+    ASSERT_TRUE(LoggedIn());
+    int32_t frequency = 0;
+    engine().OnFrequency = [&](uint8_t vfo, int32_t hz) {
+        if (vfo == 0)
+            frequency = hz;
+    };
+    bool named = false;
+    engine().OnTransceiver = [&](TTransceiver) {
+        if (std::exchange(named, true))
+            return;
+        server.ServerBroadcastMessage("A0:FA14100000;");
+        WaitUntil([] { return false; }, 200);
+    };
+    server.ServerBroadcastMessage("A0:ID0310;");
+    ASSERT_TRUE(WaitUntil([&] { return named; }));
+    EXPECT_TRUE(WaitUntil([&] { return frequency == 14100000; }, 2000)) << frequency;
+    engine().OnFrequency = nullptr;
+    engine().OnTransceiver = nullptr;
 }
 
 TEST_F(ClientServerTest, ConnectWithoutAPasswordDoesNothing)
