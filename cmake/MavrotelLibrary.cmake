@@ -43,7 +43,7 @@ endfunction()
 # folder of tests/, one ctest test per suite; suites matching OWN_PROCESS run
 # each case in a process of its own.
 function(mavrotel_test name dir)
-  cmake_parse_arguments(ARG "" "OWN_PROCESS" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "OWN_PROCESS;RUN_ALONE" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT srcs)
     return()
@@ -60,12 +60,15 @@ function(mavrotel_test name dir)
   if(NOT ARG_OWN_PROCESS)
     set(ARG_OWN_PROCESS "^$")
   endif()
+  if(NOT ARG_RUN_ALONE)
+    set(ARG_RUN_ALONE "^$")
+  endif()
   set(tests_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
   set(cases_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_cases.txt)
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D TEST_EXECUTABLE=$<TARGET_FILE:${name}> -D CTEST_FILE=${tests_file}
             -D CASES_FILE=${cases_file}
-            -D RESULTS_DIR=${PROJECT_BINARY_DIR}/test-results "-D OWN_PROCESS=${ARG_OWN_PROCESS}"
+            -D RESULTS_DIR=${PROJECT_BINARY_DIR}/test-results "-D OWN_PROCESS=${ARG_OWN_PROCESS}" "-D RUN_ALONE=${ARG_RUN_ALONE}"
             -P ${PROJECT_SOURCE_DIR}/cmake/MavrotelListSuites.cmake
     BYPRODUCTS ${tests_file} ${cases_file} VERBATIM)
   set_property(GLOBAL APPEND PROPERTY MAVROTEL_TEST_CASE_FILES ${cases_file})

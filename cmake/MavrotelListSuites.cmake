@@ -3,7 +3,10 @@
 # Suites matching OWN_PROCESS get one test (and one process) per case: they
 # need what a process keeps once, such as its own sound server.
 #
-# -D TEST_EXECUTABLE= -D CTEST_FILE= -D CASES_FILE= -D RESULTS_DIR= -D OWN_PROCESS=regex
+# Tests matching RUN_ALONE run while no other test runs: the tests a loaded
+# machine would stall beyond what their case is about.
+#
+# -D TEST_EXECUTABLE= -D CTEST_FILE= -D CASES_FILE= -D RESULTS_DIR= -D OWN_PROCESS=regex -D RUN_ALONE=regex
 # Tests are named program/suite: two programs may hold suites of one name.
 # CASES_FILE gets each test's result file and the cases it must report, for
 # tests/harness/check-cases.awk to hold the results against after the run.
@@ -71,9 +74,13 @@ function(add_suite_test name filter skip_regex)
   bracket(filter_arg "--gtest_filter=${filter}")
   bracket(output_arg "--gtest_output=xml:${xml}")
   bracket(skip "${skip_regex}")
+  set(alone "")
+  if(name MATCHES "${RUN_ALONE}")
+    set(alone " RUN_SERIAL TRUE")
+  endif()
   string(APPEND script
     "add_test(${test} ${executable} ${filter_arg} ${output_arg})\n"
-    "set_tests_properties(${test} PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 300 SKIP_REGULAR_EXPRESSION ${skip})\n")
+    "set_tests_properties(${test} PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 300 SKIP_REGULAR_EXPRESSION ${skip}${alone})\n")
   set(script "${script}" PARENT_SCOPE)
   string(APPEND cases "results ${xml}\n")
   set(cases "${cases}" PARENT_SCOPE)
