@@ -212,9 +212,7 @@ TEST(AudioVolumePulse, OwnAndForeignChangesOnARealServer)
     EXPECT_EQ(own.front(), (Event{true, 0.5f, false}));
     EXPECT_NE(start, 0.5f);
 
-    QProcess* list = pulse.Start("pactl", {"list", "short", "sink-inputs"});
-    ASSERT_TRUE(list->waitForFinished(5000));
-    const QString line = QString::fromUtf8(list->readAllStandardOutput()).trimmed();
+    const QString line = pulse.Pactl({"list", "short", "sink-inputs"}).trimmed();
     ASSERT_FALSE(line.isEmpty());
     const QString index = line.section('\t', 0, 0);
     QProcess* set = pulse.Start("pactl", {"set-sink-input-volume", index, "30%"});

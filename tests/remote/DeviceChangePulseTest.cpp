@@ -5,50 +5,27 @@
 #include "tests/support/PrivatePulse.h"
 #include "tests/support/Pty.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using testsupport::PrivatePulse;
 
 namespace {
 
-QString Run(PrivatePulse& Pulse, const QStringList& Arguments)
-{
-    QProcess* p = Pulse.Start("pactl", Arguments);
-    p->waitForFinished(5000);
-    return QString::fromUtf8(p->readAllStandardOutput());
-}
-
-// The sink (by name) each playing stream of the server is on.
-QStringList SinksPlayedOn(PrivatePulse& Pulse)
-{
-    QMap<QString, QString> names; // sink index → name
-    for (const QString& line : Run(Pulse, {"list", "short", "sinks"}).split('\n', Qt::SkipEmptyParts)) {
-        const QStringList f = line.split('\t');
-        if (f.size() > 1)
-            names[f[0]] = f[1];
-    }
-    QStringList on;
-    for (const QString& line : Run(Pulse, {"list", "short", "sink-inputs"}).split('\n', Qt::SkipEmptyParts)) {
-        const QStringList f = line.split('\t');
-        if (f.size() > 1)
-            on << names.value(f[1], f[1]);
-    }
-    return on;
-}
-
+// The output of the null sink, failing the test when the list lacks it.
 uint32_t OutputNumber(const QString& Sink)
 {
-    const QStringList names = platform::WaveOutDeviceNames();
-    for (int i = 0; i < names.size(); ++i)
-        if (names[i].endsWith("(" + Sink + ")"))
-            return uint32_t(i);
-    ADD_FAILURE() << "no output " << Sink.toStdString() << " in " << names.join(", ").toStdString();
-    return 0;
+    const int n = PrivatePulse::OutputNumber(Sink);
+    if (n < 0)
+        ADD_FAILURE() << "no output " << Sink.toStdString() << " in "
+                      << platform::WaveOutDeviceNames().join(", ").toStdString();
+    return uint32_t(std::max(n, 0));
 }
 
-TEST(DeviceChangeOnPulse, APlayingStreamIsOnTheNewSinkWithinASecond)
+// How long the move takes is the continuity benchmark's to tell.
+TEST(DeviceChangeOnPulse, APlayingStreamMovesToTheNewSinkAndPlaysOn)
 {
     PrivatePulse pulse({"first", "second"}, {});
     ASSERT_TRUE(pulse.Ready()) << pulse.Error().toStdString();
@@ -65,18 +42,15 @@ TEST(DeviceChangeOnPulse, APlayingStreamIsOnTheNewSinkWithinASecond)
         audio.Play(reinterpret_cast<const uint8_t*>(block.constData()), uint32_t(block.size()));
     });
     sender.start(10);
-    ASSERT_TRUE(testsupport::WaitUntil([&] { return SinksPlayedOn(pulse) == QStringList{"first"}; }, 5000))
-        << SinksPlayedOn(pulse).join(", ").toStdString();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return pulse.SinksPlayedOn() == QStringList{"first"}; }))
+        << pulse.SinksPlayedOn().join(", ").toStdString();
 
-    QElapsedTimer moved;
-    moved.start();
     audio.SetDeviceID(OutputNumber("second"));
-    EXPECT_TRUE(testsupport::WaitUntil([&] { return SinksPlayedOn(pulse) == QStringList{"second"}; }, 1000))
-        << SinksPlayedOn(pulse).join(", ").toStdString();
-    EXPECT_LT(moved.elapsed(), 1000);
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return pulse.SinksPlayedOn() == QStringList{"second"}; }))
+        << pulse.SinksPlayedOn().join(", ").toStdString();
     // And it keeps playing there.
     const int64_t played = audio.WaveOut()->Tally().Played;
-    EXPECT_TRUE(testsupport::WaitUntil([&] { return audio.WaveOut()->Tally().Played > played + 20; }, 2000));
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return audio.WaveOut()->Tally().Played > played + 20; }));
     sender.stop();
     audio.Close();
 }

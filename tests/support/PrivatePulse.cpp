@@ -1,9 +1,12 @@
 #include "tests/support/PrivatePulse.h"
 
+#include "platform/audio/WaveDeviceFactory.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
+#include <QMap>
 #include <QMediaDevices>
 #include <QAudioDevice>
 #include <QTimer>
@@ -186,6 +189,39 @@ QProcess* PrivatePulse::Start(const QString& Program, const QStringList& Argumen
     p->start(Program, Arguments);
     p->waitForStarted(10000);
     return p;
+}
+
+QString PrivatePulse::Pactl(const QStringList& Arguments)
+{
+    QProcess* p = Start("pactl", Arguments);
+    p->waitForFinished(5000);
+    return QString::fromUtf8(p->readAllStandardOutput());
+}
+
+QStringList PrivatePulse::SinksPlayedOn()
+{
+    QMap<QString, QString> names; // sink index -> name
+    for (const QString& line : Pactl({"list", "short", "sinks"}).split('\n', Qt::SkipEmptyParts)) {
+        const QStringList f = line.split('\t');
+        if (f.size() > 1)
+            names[f[0]] = f[1];
+    }
+    QStringList on;
+    for (const QString& line : Pactl({"list", "short", "sink-inputs"}).split('\n', Qt::SkipEmptyParts)) {
+        const QStringList f = line.split('\t');
+        if (f.size() > 1)
+            on << names.value(f[1], f[1]);
+    }
+    return on;
+}
+
+int PrivatePulse::OutputNumber(const QString& Sink)
+{
+    const QStringList names = platform::WaveOutDeviceNames();
+    for (int i = 0; i < names.size(); ++i)
+        if (names[i].endsWith("(" + Sink + ")"))
+            return i;
+    return -1;
 }
 
 } // namespace testsupport

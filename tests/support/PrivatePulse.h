@@ -34,6 +34,13 @@ public:
 
     // Runs a PulseAudio client tool (pactl, parecord ...) against this server.
     QProcess* Start(const QString& Program, const QStringList& Arguments);
+    // What pactl prints for these arguments, once it has finished.
+    QString Pactl(const QStringList& Arguments);
+    // The sink (by name) each playing stream of the server is on.
+    QStringList SinksPlayedOn();
+    // The number of a null sink in the program's list of sound outputs; -1
+    // when the list does not hold it.
+    static int OutputNumber(const QString& Sink);
 
 private:
     QTemporaryDir dir_;
