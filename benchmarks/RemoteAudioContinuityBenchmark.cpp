@@ -31,16 +31,14 @@
 #include "remote/RAAudio.h"
 #include "remote/RAClient.h"
 #include "remote/RAServer.h"
-#include "tests/support/PrivatePulse.h"
+#include "benchmarks/PulseBenchmarkMain.h"
 #include "tests/support/Pty.h"
 
-#include <QApplication>
 #include <QProcess>
 #include <QTimer>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <cstdio>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -214,20 +212,4 @@ BENCHMARK(BM_Continuity)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testsupport::PrivatePulse pulse({"speakers"}, {});
-    if (!pulse.Ready()) {
-        std::fprintf(stderr, "no sound server: %s\n", qPrintable(pulse.Error()));
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QStringList BenchmarkSinks() { return {"speakers"}; }

@@ -7,23 +7,19 @@
 // (PCM 8 kHz) fed every 10 ms throughout. The move closes the stream and
 // opens one on the new sink.
 #include "remote/RAAudio.h"
-#include "tests/support/PrivatePulse.h"
+#include "benchmarks/PulseBenchmarkMain.h"
 #include "tests/support/Pty.h"
 
-#include <QApplication>
 #include <QProcess>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <cstdio>
 
 namespace {
 
 using testsupport::PrivatePulse;
 using testsupport::WaitUntil;
 using Clock = std::chrono::steady_clock;
-
-PrivatePulse* g_pulse = nullptr;
 
 void BM_DeviceChange(benchmark::State& state)
 {
@@ -48,11 +44,11 @@ void BM_DeviceChange(benchmark::State& state)
         audio.Play(reinterpret_cast<const uint8_t*>(block.constData()), uint32_t(block.size()));
     });
     sender.start(10);
-    if (!audio.WaveOut()->Active() || !WaitUntil([&] { return g_pulse->SinksPlayedOn() == QStringList{sinks[0]}; })) {
+    if (!audio.WaveOut()->Active() || !WaitUntil([&] { return BenchmarkPulse().SinksPlayedOn() == QStringList{sinks[0]}; })) {
         state.SkipWithError("the stream did not start");
         return;
     }
-    QProcess* events = g_pulse->Start("pactl", {"subscribe"});
+    QProcess* events = BenchmarkPulse().Start("pactl", {"subscribe"});
     QByteArray heard;
     Clock::time_point announced;
     bool newStream = false;
@@ -72,7 +68,7 @@ void BM_DeviceChange(benchmark::State& state)
         const auto start = Clock::now();
         audio.SetDeviceID(uint32_t(at ? second : first));
         if (!WaitUntil([&] { return newStream; })
-            || !WaitUntil([&] { return g_pulse->SinksPlayedOn() == QStringList{sinks[at]}; })) {
+            || !WaitUntil([&] { return BenchmarkPulse().SinksPlayedOn() == QStringList{sinks[at]}; })) {
             state.SkipWithError("the stream did not move");
             break;
         }
@@ -91,21 +87,4 @@ BENCHMARK(BM_DeviceChange)->UseManualTime()->Iterations(20)->Unit(benchmark::kMi
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    PrivatePulse pulse({"first", "second"}, {});
-    if (!pulse.Ready()) {
-        std::fprintf(stderr, "no sound server: %s\n", qPrintable(pulse.Error()));
-        return 1;
-    }
-    g_pulse = &pulse;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QStringList BenchmarkSinks() { return {"first", "second"}; }
