@@ -8,18 +8,9 @@
 
 namespace platform {
 
-struct PulseCapture::State {
+struct PulseCapture::State : PulseStreamState {
     PulseCapture* owner = nullptr;
-    std::unique_ptr<PulseLoop> loop;
-    pa_stream* stream = nullptr;
-    // Lives on the main thread as long as the owner; queued hand-overs
-    // die with it, and those of an earlier opening are told apart by
-    // their generation.
-    std::unique_ptr<QObject> receiver = std::make_unique<QObject>();
-    int generation = 0;
     char silence = 0;
-    bool active = false;
-    bool closing = false;
 };
 
 namespace {
@@ -127,55 +118,25 @@ int PulseCapture::Open(uint32_t, const TWaveFormat& Format)
     if (!PulseSampleSpec(Format, sampleFormat))
         return WaveResult::BadFormat;
     s_->silence = Format.SampleType == TSampleType::UInt8 ? char(0x80) : 0;
-    ++s_->generation;
-    s_->closing = false;
-
-    s_->loop = std::make_unique<PulseLoop>("Mavrotel");
-    if (!s_->loop->Start()) {
-        Close();
-        return WaveResult::NoDevice;
-    }
-    s_->loop->Lock();
-    int result = s_->loop->WaitReady() ? WaveResult::Ok : WaveResult::NoDevice;
-    if (result == WaveResult::Ok) {
-        s_->stream = pa_stream_new(s_->loop->Context(), "Mavrotel capture", &sampleFormat, nullptr);
-        if (!s_->stream) {
-            result = WaveResult::BadFormat;
-        } else {
-            pa_stream_set_state_callback(s_->stream, StreamState, s_.get());
-            pa_stream_set_read_callback(s_->stream, StreamRead, s_.get());
-            pa_buffer_attr attr;
-            attr.maxlength = uint32_t(-1);
-            attr.tlength = uint32_t(-1);
-            attr.prebuf = uint32_t(-1);
-            attr.minreq = uint32_t(-1);
-            // About 20 ms per delivery keeps the block assembly steady.
-            attr.fragsize = uint32_t(std::max(Format.BytesPerSecond() / 50, Format.BytesPerFrame()));
-            if (pa_stream_connect_record(s_->stream, Source.isEmpty() ? nullptr : Source.constData(), &attr, PA_STREAM_ADJUST_LATENCY) < 0) {
-                result = WaveResult::NoDevice;
-            } else if (!s_->loop->WaitStreamReady(s_->stream)) {
-                result = WaveResult::NoDevice;
-            } else {
-                RestartMonitoredNullSink(*s_->loop, s_->stream);
-            }
-        }
-    }
-    s_->active = result == WaveResult::Ok;
-    s_->loop->Unlock();
-    if (result != WaveResult::Ok)
-        Close();
-    return result;
+    pa_buffer_attr attr;
+    attr.maxlength = uint32_t(-1);
+    attr.tlength = uint32_t(-1);
+    attr.prebuf = uint32_t(-1);
+    attr.minreq = uint32_t(-1);
+    // About 20 ms per delivery keeps the block assembly steady.
+    attr.fragsize = uint32_t(std::max(Format.BytesPerSecond() / 50, Format.BytesPerFrame()));
+    State* s = s_.get();
+    return s_->OpenStream(
+        "Mavrotel capture", sampleFormat,
+        [&](pa_stream* stream) {
+            pa_stream_set_state_callback(stream, StreamState, s);
+            pa_stream_set_read_callback(stream, StreamRead, s);
+            return pa_stream_connect_record(stream, Source.isEmpty() ? nullptr : Source.constData(), &attr,
+                                            PA_STREAM_ADJUST_LATENCY) >= 0;
+        },
+        [&](pa_stream* stream) { RestartMonitoredNullSink(*s->loop, stream); });
 }
 
-void PulseCapture::Close()
-{
-    s_->closing = true;
-    if (s_->loop)
-        s_->loop->StopThread();
-    PulseLoop::DropStream(s_->stream);
-    s_->loop.reset();
-    s_->active = false;
-    s_->closing = false;
-}
+void PulseCapture::Close() { s_->CloseStream(); }
 
 } // namespace platform

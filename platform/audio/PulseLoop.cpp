@@ -36,6 +36,46 @@ void PulseLoop::DropStream(pa_stream*& Stream)
     Stream = nullptr;
 }
 
+int PulseStreamState::OpenStream(const char* Name, const pa_sample_spec& Spec,
+                                 const std::function<bool(pa_stream*)>& Connect,
+                                 const std::function<void(pa_stream*)>& Ready)
+{
+    ++generation;
+    closing = false;
+    loop = std::make_unique<PulseLoop>("Mavrotel");
+    if (!loop->Start()) {
+        CloseStream();
+        return WaveResult::NoDevice;
+    }
+    loop->Lock();
+    int result = loop->WaitReady() ? WaveResult::Ok : WaveResult::NoDevice;
+    if (result == WaveResult::Ok) {
+        stream = pa_stream_new(loop->Context(), Name, &Spec, nullptr);
+        if (!stream)
+            result = WaveResult::BadFormat;
+        else if (!Connect(stream) || !loop->WaitStreamReady(stream))
+            result = WaveResult::NoDevice;
+        else if (Ready)
+            Ready(stream);
+    }
+    active = result == WaveResult::Ok;
+    loop->Unlock();
+    if (result != WaveResult::Ok)
+        CloseStream();
+    return result;
+}
+
+void PulseStreamState::CloseStream()
+{
+    closing = true;
+    if (loop)
+        loop->StopThread();
+    PulseLoop::DropStream(stream);
+    loop.reset();
+    active = false;
+    closing = false;
+}
+
 PulseLoop::PulseLoop(const char* ClientName)
 {
     loop_ = pa_threaded_mainloop_new();

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <functional>
+#include <memory>
 #include <pulse/pulseaudio.h>
 
 namespace platform {
@@ -84,6 +85,30 @@ private:
     pa_threaded_mainloop* loop_ = nullptr;
     pa_context* context_ = nullptr;
     bool running_ = false;
+};
+
+// What a stream of ours keeps whichever way it plays: its loop, the stream,
+// and what tells the current opening from an earlier one. The capture's and
+// the playback's states build on it.
+struct PulseStreamState {
+    std::unique_ptr<PulseLoop> loop;
+    pa_stream* stream = nullptr;
+    // Lives on the main thread as long as the owner; queued hand-overs die
+    // with it, and those of an earlier opening are told apart by their
+    // generation.
+    std::unique_ptr<QObject> receiver = std::make_unique<QObject>();
+    int generation = 0;
+    bool active = false;
+    bool closing = false;
+
+    // Starts a loop and, once the server is there, a stream named Name:
+    // Connect sets its callbacks and connects it (false: no such device),
+    // Ready runs once it is ready; both with the loop's lock held. Returns a
+    // WaveResult; after a failure everything is closed again.
+    int OpenStream(const char* Name, const pa_sample_spec& Spec, const std::function<bool(pa_stream*)>& Connect,
+                   const std::function<void(pa_stream*)>& Ready = {});
+    // Stops the loop's thread, then lets go of the stream and the loop.
+    void CloseStream();
 };
 
 } // namespace platform

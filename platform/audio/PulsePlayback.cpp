@@ -14,20 +14,11 @@ namespace platform {
 
 using Clock = std::chrono::steady_clock;
 
-struct PulsePlayback::State {
+struct PulsePlayback::State : PulseStreamState {
     PulsePlayback* owner = nullptr;
-    std::unique_ptr<PulseLoop> loop;
-    pa_stream* stream = nullptr;
-    // Lives on the main thread as long as the owner; queued hand-overs die
-    // with it, and those of an earlier opening are told apart by their
-    // generation.
-    std::unique_ptr<QObject> receiver = std::make_unique<QObject>();
-    int generation = 0;
     int frame = 1;
     int bytesPerSecond = 1;
     int capacity = 0; // what the server granted
-    bool active = false;
-    bool closing = false;
     std::atomic<bool> roomAnnounced{false};
     // Written on the loop's thread, read with the lock held.
     TDryRuns dry;
@@ -111,68 +102,39 @@ int PulsePlayback::Open(uint32_t DeviceId, const TWaveFormat& Format, int Buffer
         return WaveResult::BadFormat;
     s_->frame = Format.BytesPerFrame();
     s_->bytesPerSecond = Format.BytesPerSecond();
-    ++s_->generation;
-    s_->closing = false;
     s_->roomAnnounced = false;
     s_->dry = {};
     s_->isDry = false;
-
-    s_->loop = std::make_unique<PulseLoop>("Mavrotel");
-    if (!s_->loop->Start()) {
-        Close();
-        return WaveResult::NoDevice;
-    }
-    s_->loop->Lock();
-    int result = s_->loop->WaitReady() ? WaveResult::Ok : WaveResult::NoDevice;
-    if (result == WaveResult::Ok) {
-        s_->stream = pa_stream_new(s_->loop->Context(), "Mavrotel playback", &sampleFormat, nullptr);
-        if (!s_->stream) {
-            result = WaveResult::BadFormat;
-        } else {
-            pa_stream_set_state_callback(s_->stream, StreamState, s_.get());
-            pa_stream_set_write_callback(s_->stream, StreamWrite, s_.get());
-            pa_stream_set_underflow_callback(s_->stream, StreamUnderflow, s_.get());
-            pa_stream_set_started_callback(s_->stream, StreamStarted, s_.get());
-            const auto frames = [this](int64_t bytes) {
-                return uint32_t(std::max<int64_t>(s_->frame, bytes - bytes % s_->frame));
-            };
-            pa_buffer_attr attr;
-            attr.maxlength = uint32_t(-1);
-            attr.fragsize = uint32_t(-1);
-            attr.tlength = BufferBytes > 0 ? frames(BufferBytes) : uint32_t(-1);
-            attr.prebuf = StartBytes > 0 ? frames(BufferBytes > 0 ? std::min(StartBytes, BufferBytes) : StartBytes)
-                                         : uint32_t(-1);
-            // Small requests, so the room the server reports is never far
-            // behind what it played.
-            attr.minreq = frames(s_->bytesPerSecond / 200);
-            if (pa_stream_connect_playback(s_->stream, sink.isEmpty() ? nullptr : sink.constData(), &attr,
-                                           pa_stream_flags_t(0), nullptr, nullptr) < 0) {
-                result = WaveResult::NoDevice;
-            } else if (!s_->loop->WaitStreamReady(s_->stream)) {
-                result = WaveResult::NoDevice;
-            } else {
-                const pa_buffer_attr* granted = pa_stream_get_buffer_attr(s_->stream);
-                s_->capacity = granted ? int(granted->tlength) : int(attr.tlength);
-            }
-        }
-    }
-    s_->active = result == WaveResult::Ok;
-    s_->loop->Unlock();
-    if (result != WaveResult::Ok)
-        Close();
-    return result;
+    const auto frames = [this](int64_t bytes) {
+        return uint32_t(std::max<int64_t>(s_->frame, bytes - bytes % s_->frame));
+    };
+    pa_buffer_attr attr;
+    attr.maxlength = uint32_t(-1);
+    attr.fragsize = uint32_t(-1);
+    attr.tlength = BufferBytes > 0 ? frames(BufferBytes) : uint32_t(-1);
+    attr.prebuf = StartBytes > 0 ? frames(BufferBytes > 0 ? std::min(StartBytes, BufferBytes) : StartBytes)
+                                 : uint32_t(-1);
+    // Small requests, so the room the server reports is never far behind
+    // what it played.
+    attr.minreq = frames(s_->bytesPerSecond / 200);
+    State* s = s_.get();
+    return s_->OpenStream(
+        "Mavrotel playback", sampleFormat,
+        [&](pa_stream* stream) {
+            pa_stream_set_state_callback(stream, StreamState, s);
+            pa_stream_set_write_callback(stream, StreamWrite, s);
+            pa_stream_set_underflow_callback(stream, StreamUnderflow, s);
+            pa_stream_set_started_callback(stream, StreamStarted, s);
+            return pa_stream_connect_playback(stream, sink.isEmpty() ? nullptr : sink.constData(), &attr,
+                                              pa_stream_flags_t(0), nullptr, nullptr) >= 0;
+        },
+        [&](pa_stream* stream) {
+            const pa_buffer_attr* granted = pa_stream_get_buffer_attr(stream);
+            s->capacity = granted ? int(granted->tlength) : int(attr.tlength);
+        });
 }
 
-void PulsePlayback::Close()
-{
-    s_->closing = true;
-    if (s_->loop)
-        s_->loop->StopThread();
-    PulseLoop::DropStream(s_->stream);
-    s_->loop.reset();
-    s_->active = false;
-    s_->closing = false;
-}
+void PulsePlayback::Close() { s_->CloseStream(); }
 
 int PulsePlayback::BytesFree() const
 {
