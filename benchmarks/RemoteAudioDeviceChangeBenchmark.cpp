@@ -7,6 +7,7 @@
 // (PCM 8 kHz) fed every 10 ms throughout. The move closes the stream and
 // opens one on the new sink.
 #include "remote/RAAudio.h"
+#include "tests/support/Pcm8Playback.h"
 #include "benchmarks/PulseBenchmarkMain.h"
 #include "tests/support/Pty.h"
 
@@ -31,11 +32,7 @@ void BM_DeviceChange(benchmark::State& state)
         return;
     }
     TRAAudio audio;
-    audio.AudioComponent = TAudioComponentType::actWaveOut;
-    audio.Prepare();
-    audio.Codec().SetCodec(TCodec::PCM8);
-    audio.Codec().SetBitsPerSample(8);
-    audio.Codec().SetChannels(1);
+    testsupport::PreparePcm8Playback(audio, 0);
     audio.Codec().SetDeviceID(uint32_t(first));
     audio.Open();
     const QByteArray block(80, '\x80');

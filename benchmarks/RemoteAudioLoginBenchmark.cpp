@@ -16,6 +16,7 @@
 //                         with LimitOverrun N
 // Goals: LoginToFirstAudio at most 300 ms; ReceiveDelay under 200 ms.
 #include "remote/RAAudio.h"
+#include "tests/support/Pcm8Playback.h"
 #include "remote/RAServer.h"
 #include "remote/RAWire.h"
 #include "tests/support/PrivatePulse.h"
@@ -191,12 +192,7 @@ void BM_ReceiveDelay(benchmark::State& state)
 {
     Station& s = TheStation();
     TRAAudio out;
-    out.AudioComponent = TAudioComponentType::actWaveOut;
-    out.Prepare();
-    out.Codec().SetCodec(TCodec::PCM8);
-    out.Codec().SetBitsPerSample(8);
-    out.Codec().SetChannels(1);
-    out.SetLimitOverrun(uint16_t(state.range(0)));
+    testsupport::PreparePcm8Playback(out, uint16_t(state.range(0)));
     out.Open();
     if (!WaitUntil([&] { return out.WaveOut()->Active(); })) {
         state.SkipWithError("no playback device");

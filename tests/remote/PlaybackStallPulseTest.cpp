@@ -3,6 +3,7 @@
 // What the sink played is recorded from its monitor: the stream is one
 // loud level, so a hole is a stretch of silence inside it.
 #include "remote/RAAudio.h"
+#include "tests/support/Pcm8Playback.h"
 #include "tests/support/PrivatePulse.h"
 #include "tests/support/Pty.h"
 
@@ -88,12 +89,7 @@ Outcome PlayWithStalls(PrivatePulse& Pulse, uint16_t LimitOverrun, int StallMs, 
 {
     Outcome r;
     TRAAudio audio;
-    audio.AudioComponent = TAudioComponentType::actWaveOut;
-    audio.Prepare();
-    audio.Codec().SetCodec(TCodec::PCM8);
-    audio.Codec().SetBitsPerSample(8);
-    audio.Codec().SetChannels(1);
-    audio.SetLimitOverrun(LimitOverrun);
+    testsupport::PreparePcm8Playback(audio, LimitOverrun);
     QProcess* recorder = Pulse.Start("parecord", {"--raw", "--format=s16le", "--rate=8000", "--channels=1",
                                                   "--device=out.monitor", "--latency-msec=10"});
     if (recorder->state() != QProcess::Running)

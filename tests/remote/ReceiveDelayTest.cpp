@@ -6,6 +6,7 @@
 // Whatever LimitOverrun says, the audio waiting to be played stays short
 // and the stream keeps playing.
 #include "remote/RAAudio.h"
+#include "tests/support/Pcm8Playback.h"
 #include "tests/support/FakeWaveDevices.h"
 
 #include <QCoreApplication>
@@ -31,12 +32,7 @@ public:
 
     explicit ReceivingEnd(uint16_t LimitOverrun)
     {
-        audio.AudioComponent = TAudioComponentType::actWaveOut;
-        audio.Prepare();
-        audio.Codec().SetCodec(TCodec::PCM8);
-        audio.Codec().SetBitsPerSample(8);
-        audio.Codec().SetChannels(1);
-        audio.SetLimitOverrun(LimitOverrun);
+        testsupport::PreparePcm8Playback(audio, LimitOverrun);
         audio.Open();
         QCoreApplication::processEvents();
         device = devices.Outs.at(0);

@@ -26,6 +26,15 @@ void Click(QWidget* W, QPoint P = QPoint(5, 5))
     probe::SendMouse(*W, QEvent::MouseButtonRelease, P, Qt::LeftButton, Qt::NoButton);
 }
 
+// A cluster list with these bytes in the test's folder; its path.
+QString ClusterList(const testsupport::TempFolders& Folders, const QByteArray& Bytes)
+{
+    const QString path = Folders.Root() + "/telnetclusters.dat";
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    EXPECT_EQ(f.write(Bytes), Bytes.size());
+    return path;
+}
 
 struct LineCase {
     const char* name;
@@ -66,11 +75,8 @@ TEST(ClusterFile, Utf8OrWindows1252)
 TEST(ClusterPicker, RowsFromTheFileAClickChoosesADoubleClickIsOk)
 {
     testsupport::TempFolders folders;
-    const QString path = folders.Root() + "/telnetclusters.dat";
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("First;first.example;7300;DX Spider\r\n\r\nSecond;second.example;;CC Cluster\n");
-    f.close();
+    const QString path =
+        ClusterList(folders, "First;first.example;7300;DX Spider\r\n\r\nSecond;second.example;;CC Cluster\n");
     TSettingsDXClusterSelectForm picker(nullptr, path);
     EXPECT_EQ(picker.Label1->text(), "3 entries");
     ASSERT_EQ(picker.DXCGrid->rowCount(), 3); // an empty line stays, no empty row after
@@ -114,11 +120,8 @@ TEST(ClusterPicker, RowsFromTheFileAClickChoosesADoubleClickIsOk)
 TEST(ClusterPicker, OneEntryAndEveryColumnWhole)
 {
     testsupport::TempFolders folders;
-    const QString path = folders.Root() + "/telnetclusters.dat";
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("Local test cluster;127.0.0.1;7373;DX Spider (mavrotel-fakecluster --port 7373)\n");
-    f.close();
+    const QString path =
+        ClusterList(folders, "Local test cluster;127.0.0.1;7373;DX Spider (mavrotel-fakecluster --port 7373)\n");
     TSettingsDXClusterSelectForm picker(nullptr, path);
     EXPECT_EQ(picker.Label1->text(), "1 entry");
     picker.show();
@@ -144,13 +147,9 @@ TEST(ClusterPicker, AMissingFileIsNamed)
 TEST(ClusterPicker, OpensOnTheCurrentClusterWithOkReady)
 {
     testsupport::TempFolders folders;
-    const QString path = folders.Root() + "/telnetclusters.dat";
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("Home;home.example;7300;DX Spider\n"
-            "Club;club.example;7300;AR-Cluster\n"
-            "Club late;club.example;8000;AR-Cluster\n");
-    f.close();
+    const QString path = ClusterList(folders, "Home;home.example;7300;DX Spider\n"
+                                              "Club;club.example;7300;AR-Cluster\n"
+                                              "Club late;club.example;8000;AR-Cluster\n");
     const struct {
         const char* name;
         TClusterLine current;
