@@ -8,6 +8,7 @@
 
 #include "countrydata/DXDataFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
