@@ -404,8 +404,9 @@ TEST_F(LoTWTest, ExitStatusAndTQSLsCountsDecideTheTextAndTheMarksInAnyLanguage)
             EXPECT_TRUE(text.endsWith(c.success ? "\r\nTQSL processing finished\r\n"
                                                 : "\r\nTQSL processing finished with errors\r\n"))
                 << text.toStdString();
-            if (c.how == "hang")
+            if (c.how == "hang") {
                 EXPECT_EQ(log.Status(), "LoTW: TQSL stopped after 10 minutes");
+            }
             const bool marked = c.marked && !(german && countsNeeded);
             EXPECT_EQ(Read().count(";Y;N;;;;N;N"), marked ? 2 : 0) << name;
             EXPECT_EQ(log.LastLoTWExport, marked ? QString("20190313") : QString()) << name;

@@ -413,6 +413,41 @@ TEST_F(LoTWExportDlgTest, AfterCloseTheOutcomeReachesTheStatusLine)
     }
 }
 
+// A second upload asked for in a new dialog while the first TQSL still
+// works is refused in words the user sees there, and costs the first
+// nothing.
+TEST_F(LoTWExportDlgTest, ASecondDialogWhileTQSLWorksIsToldSo)
+{
+    QFile wait(bin + "/wait");
+    ASSERT_TRUE(wait.open(QIODevice::WriteOnly));
+    wait.write("2");
+    wait.close();
+    OpenWith(kThreeQSOs);
+    Tell("0");
+    auto first = Dialog();
+    first->ExportSinceRB->setChecked(true);
+    first->DateEdit->setText("2019-05-01");
+    first->ExportButton->click();
+    ASSERT_TRUE(first->Waiting());
+    first->OKButton->click();
+
+    auto second = Dialog();
+    second->FFileName = QDir(folder).filePath("second.adi");
+    second->ADIFDeleteCheckBox->setChecked(true);
+    second->ExportButton->click();
+    EXPECT_FALSE(second->Waiting());
+    EXPECT_EQ(platform::BusyCursorDepth(), 0);
+    EXPECT_EQ(second->Memo1->toPlainText(), "TQSL is still uploading " + adi +
+                                                " (2 QSOs): nothing was exported; export again once its result is "
+                                                "shown");
+    EXPECT_FALSE(QFile::exists(second->FFileName));
+    second->OKButton->click();
+    ASSERT_TRUE(WaitUntil([&] { return !log.LoTWInterface().Running(); }, 20000));
+    EXPECT_EQ(log.Status(), "LoTW: 2 QSOs marked as sent");
+    EXPECT_EQ(Read().count(";Y;N;;;;N;N"), 2);
+    EXPECT_TRUE(QFile::exists(adi)) << "the second dialog's tick is not the first upload's";
+}
+
 // ---------------------------------------------------------------------------
 // LoTW report
 
