@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcLoTW, "mavrotel.lotw")
 
@@ -52,6 +53,9 @@ struct TTQSLCounts {
     qint64 OutOfRange = 0;
     qint64 Signed = -1; // no line about it
     bool NoCertificate = false;
+    // "<file>: Unable to upload ...", "... upload was rejected ...": the
+    // file did not reach LoTW, whatever the exit status says.
+    bool UploadFailed = false;
     bool Read = false; // some count line was understood
     // A count seen twice or too large to be one: the lines cannot be
     // trusted to add up.
@@ -64,6 +68,8 @@ TTQSLCounts ReadCounts(const QStringList& lines)
     static const QRegularExpression range(QStringLiteral(": (\\d+) QSO records were outside the selected date range\\s*$"));
     static const QRegularExpression attempting(QStringLiteral("Attempting to upload (\\d+|one) QSOs?\\s*$"));
     static const QRegularExpression wrote(QStringLiteral(": wrote (\\d+) records to "));
+    static const QRegularExpression failed(
+        QStringLiteral(": (Unable to upload|Unable to connect to the upload site|Upload cancelled)| upload was rejected"));
     TTQSLCounts counts;
     // Each count comes once per file, none so large that a sum of them
     // overflows; anything else cannot be trusted to add up.
@@ -85,6 +91,8 @@ TTQSLCounts ReadCounts(const QStringList& lines)
             (l.contains(QStringLiteral("no ")) || l.contains(QStringLiteral("expired")) ||
              l.contains(QStringLiteral("newer")) || l.contains(QStringLiteral("cannot"))))
             counts.NoCertificate = true;
+        if (failed.match(line).hasMatch())
+            counts.UploadFailed = true;
         if (const auto m = uploaded.match(line); m.hasMatch())
             take(m, alreadyUploaded);
         else if (const auto r = range.match(line); r.hasMatch())
@@ -183,23 +191,35 @@ bool TLoTWInterface::Running() const { return FProcess != nullptr; }
 
 bool TLoTWInterface::Start(int QSOs)
 {
-    auto refuse = [this](const QString& why) {
+    const QString file = ADIFFile;
+    auto refuse = [this, file](const QString& why, const QString& summary) {
         if (OnLoTWExport)
             OnLoTWExport(why + QStringLiteral("\r\n") + kFinishedWithErrors);
         if (OnUploadDone)
-            OnUploadDone(false);
+            OnUploadDone({false, file, summary});
         return false;
     };
-    if (FProcess)
+    // The running upload's result is still to come, and only it may speak
+    // of its end.
+    if (FProcess) {
+        if (OnLoTWExport)
+            OnLoTWExport(QStringLiteral("TQSL is still uploading %1; %2 was not handed to it").arg(FRunFile, file));
         return false;
-    if (!FActive)
-        return refuse(QStringLiteral("TQSL not found. Upload failed."));
+    }
+    if (!FActive) {
+        const QString problem = FTQSLInterface->Problem();
+        return refuse(problem + QStringLiteral(". Upload failed."), problem);
+    }
     if (ADIFFile.isEmpty() || !QFileInfo::exists(ADIFFile))
-        return refuse(QStringLiteral("No ADIF file to upload. Upload failed."));
+        return refuse(QStringLiteral("No ADIF file to upload. Upload failed."),
+                      QStringLiteral("LoTW: no ADIF file to upload"));
     if (StationLocation.isEmpty())
-        return refuse(QStringLiteral("No TQSL station location chosen. Upload failed."));
+        return refuse(QStringLiteral("No TQSL station location chosen. Upload failed."),
+                      QStringLiteral("LoTW: no TQSL station location chosen"));
 
     const QString folder = QFileInfo(ADIFFile).absolutePath();
+    FRunFile = file;
+    FRunDelete = ADIFDelete;
     FFileQSOs = QSOs;
     FResultsFile = QDir(folder).filePath(QStringLiteral("tqsl2_results.txt"));
     QFile::remove(FResultsFile);
@@ -222,7 +242,9 @@ bool TLoTWInterface::Start(int QSOs)
         FTimeout.reset();
         FProcess->deleteLater();
         FProcess = nullptr;
-        refuse(QStringLiteral("Could not start TQSL. Upload failed."));
+        FRunFile.clear();
+        refuse(QStringLiteral("Could not start TQSL. Upload failed."),
+               QStringLiteral("LoTW: TQSL could not be started"));
     });
     FTimeout = platform::CreateTimer(kTQSLTimeoutMs, false);
     FTimeout->OnTimer = [this] {
@@ -244,13 +266,14 @@ void TLoTWInterface::TQSLFinished(int exitCode, bool crashed, bool timedOut)
         FProcess->deleteLater();
         FProcess = nullptr;
     }
+    const QString runFile = std::exchange(FRunFile, {});
     QStringList kept;
     QFile file(FResultsFile);
     if (file.open(QIODevice::ReadOnly)) {
+        // A progress line may end in a carriage return alone.
+        static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
         const QString text = platform::DecodeText(file.readAll());
-        for (QString line : text.split(u'\n')) {
-            if (line.endsWith(u'\r'))
-                line.chop(1);
+        for (const QString& line : text.split(lineEnd)) {
             if (!line.trimmed().isEmpty() && !line.startsWith(QStringLiteral("BDB")))
                 kept << line;
         }
@@ -260,6 +283,8 @@ void TLoTWInterface::TQSLFinished(int exitCode, bool crashed, bool timedOut)
     // holds: for 8 all uploaded before, for 9 those and the signed ones.
     const bool finished = !crashed && !timedOut && (exitCode == 0 || exitCode == 8 || exitCode == 9);
     bool uploaded = false;
+    // The summaries are for a status line: short.
+    QString summary = QStringLiteral("LoTW: upload done");
     if (finished) {
         const TTQSLCounts counts = ReadCounts(kept);
         const QString notSent = exitCode == 8 ? QStringLiteral("Nothing was uploaded; the QSOs stay marked as not sent")
@@ -267,15 +292,20 @@ void TLoTWInterface::TQSLFinished(int exitCode, bool crashed, bool timedOut)
         // A warning about certificates does not undo an upload that succeeded.
         TTQSLCounts signedCounts = counts;
         signedCounts.NoCertificate = false;
-        if (exitCode == 0 && !counts.Doubtful && (counts.Signed < 0 || AllAccountedFor(signedCounts, FFileQSOs))) {
+        if (counts.UploadFailed) {
+            kept << QStringLiteral("TQSL could not upload the file; the QSOs stay marked as not sent");
+            summary = QStringLiteral("LoTW: TQSL could not upload the file");
+        } else if (exitCode == 0 && !counts.Doubtful && (!counts.Read || AllAccountedFor(signedCounts, FFileQSOs))) {
             uploaded = true;
         } else if (exitCode == 8 && counts.NoCertificate) {
             kept << QStringLiteral("No callsign certificate to sign with: nothing was uploaded; "
                                    "the QSOs stay marked as not sent");
+            summary = QStringLiteral("LoTW: no callsign certificate, none sent");
         } else if (exitCode != 0 && !counts.Read) {
             kept << QStringLiteral("No count of the QSOs could be read in TQSL's messages; is a language other "
                                    "than English chosen in TQSL's preferences?")
                  << notSent;
+            summary = QStringLiteral("LoTW: counts unreadable, none marked");
         } else if (exitCode == 8 && counts.Signed <= 0 && AllAccountedFor(counts, FFileQSOs)) {
             uploaded = true;
             kept << QStringLiteral("All QSOs were already on LoTW; they are marked as sent");
@@ -285,29 +315,39 @@ void TLoTWInterface::TQSLFinished(int exitCode, bool crashed, bool timedOut)
             if (!counts.NoCertificate && counts.OutOfRange == 0)
                 kept << QStringLiteral("TQSL's counts do not add up to the %1 QSOs of the file").arg(FFileQSOs);
             kept << notSent;
+            summary = exitCode == 8 ? QStringLiteral("LoTW: nothing uploaded")
+                                    : QStringLiteral("LoTW: not all uploaded, none marked");
         }
     }
     if (finished) {
         kept << kFinished;
     } else {
-        QString why = FinalStatus(kept);
-        if (timedOut)
-            why = QStringLiteral("TQSL did not finish within %1 minutes").arg(kTQSLTimeoutMs / 60000);
-        else if (crashed)
-            why = QStringLiteral("TQSL crashed");
-        else if (why.isEmpty())
-            why = QStringLiteral("TQSL reported an error");
-        kept << QStringLiteral("Error signing or uploading the log file: %1 (%2)").arg(why).arg(exitCode)
-             << kFinishedWithErrors;
+        // A time-out's kill and a crash end in a signal, whose number is no
+        // status of TQSL's.
+        QString why;
+        const int minutes = kTQSLTimeoutMs / 60000;
+        if (timedOut) {
+            why = QStringLiteral("TQSL was stopped after %1 minutes").arg(minutes);
+            summary = QStringLiteral("LoTW: TQSL stopped after %1 minutes").arg(minutes);
+        } else {
+            if (crashed)
+                why = QStringLiteral("TQSL crashed");
+            else
+                why = QStringLiteral("%1 (%2)")
+                          .arg(FinalStatus(kept).isEmpty() ? QStringLiteral("TQSL reported an error") : FinalStatus(kept))
+                          .arg(exitCode);
+            summary = QStringLiteral("LoTW: ") + why;
+        }
+        kept << QStringLiteral("Error signing or uploading the log file: %1").arg(why) << kFinishedWithErrors;
     }
-    // The operator asked to lose the file once TQSL has it for good.
-    if (finished && ADIFDelete && !ADIFFile.isEmpty() && QFile::remove(ADIFFile))
-        kept.insert(kept.size() - 1, QStringLiteral("ADIF file deleted: %1").arg(ADIFFile));
+    // The operator asked to lose the file once LoTW has it.
+    if (uploaded && FRunDelete && !runFile.isEmpty() && QFile::remove(runFile))
+        kept.insert(kept.size() - 1, QStringLiteral("ADIF file deleted: %1").arg(runFile));
     qCInfo(lcLoTW) << "TQSL ended with" << exitCode << (crashed ? "(crash)" : "") << (timedOut ? "(time-out)" : "");
     if (OnLoTWExport)
         OnLoTWExport(kept.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     if (OnUploadDone)
-        OnUploadDone(uploaded);
+        OnUploadDone({uploaded, runFile, summary});
 }
 
 QString TLoTWInterface::ReportQuery() const

@@ -5,10 +5,13 @@
 // an upload; 8 (nothing signed) and 9 (some QSOs ignored) count as sent only
 // when TQSL's count lines account for every QSO the writer put into the file
 // as signed or uploaded before (none outside the date range, no certificate
-// missing); everything else, a crash and a time-out are failures. TQSL runs
-// in English whatever the user's locale, since only English lines can be
-// read. A report replaces the old one only when it is complete; the password
-// never appears in a message.
+// missing); everything else, a crash and a time-out are failures. Counts
+// that were read must add up also after 0, and a line saying the upload
+// failed undoes any status. One TQSL runs at a time: a second upload is
+// refused while it works, and each result belongs to the file its run got.
+// TQSL runs in English whatever the user's locale, since only English lines
+// can be read. A report replaces the old one only when it is complete; the
+// password never appears in a message.
 #pragma once
 
 #include "core/RCTypes.h"
@@ -19,6 +22,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QProcess;
@@ -27,6 +31,17 @@ class TTimer;
 class TWebClient;
 struct TWebReply;
 }
+
+// How one upload ended.
+struct TUploadOutcome {
+    // Every QSO of the file is on LoTW now (exit 0, or 8 or 9 with every
+    // one accounted for).
+    bool Uploaded = false;
+    // The file that run was given.
+    QString File;
+    // One line for a status line.
+    QString Summary;
+};
 
 class TLoTWInterface {
 public:
@@ -59,11 +74,17 @@ public:
     bool SetLoTWLastQSLAsString(const QString& Value);
 
     // Signs and uploads ADIFFile, into which its writer put QSOs records,
-    // for StationLocation; false when nothing was started because something
-    // is missing (the reason goes out as OnLoTWExport). The result always
-    // arrives as OnLoTWExport and OnUploadDone.
+    // for StationLocation, deleting it afterwards when ADIFDelete says so;
+    // the three are taken as they are now. False when nothing was started:
+    // while another upload runs (said through OnLoTWExport, the running
+    // one's result still to come), or because something is missing (the
+    // reason goes out as OnLoTWExport and OnUploadDone). A started upload's
+    // result always arrives as OnLoTWExport and OnUploadDone.
     bool Start(int QSOs);
     bool Running() const;
+    // The file the running upload got and the QSOs in it.
+    QString UploadingFile() const { return FRunFile; }
+    int UploadingQSOs() const { return FFileQSOs; }
     void DownloadADIFReport();
     // The query without host, for the log and tests; the password appears
     // percent-encoded, never in a message.
@@ -71,9 +92,7 @@ public:
 
     TDownloadEvent OnLoTWDownload;
     TStringEvent OnLoTWExport;
-    // After each upload: whether every QSO of the file is on LoTW now (exit 0,
-    // or 8 or 9 with every one accounted for).
-    TSwitchEvent OnUploadDone;
+    std::function<void(const TUploadOutcome&)> OnUploadDone;
     // Why the last download failed (no password in it).
     QString LastDownloadError() const { return FLastDownloadError; }
 
@@ -96,7 +115,11 @@ private:
     QProcess* FProcess = nullptr;
     std::unique_ptr<platform::TTimer> FTimeout;
     bool FTimedOut = false;
+    // The running upload's file, its QSOs as its writer said, and whether
+    // to delete it.
+    QString FRunFile;
+    int FFileQSOs = 0;
+    bool FRunDelete = false;
     QString FResultsFile;
-    int FFileQSOs = 0; // written to ADIFFile, as its writer said
     std::unique_ptr<platform::TWebClient> FWeb;
 };

@@ -189,7 +189,7 @@ TLogInterface::TLogInterface() : Contest(*this)
         if (OnLoTWDownload)
             OnLoTWDownload(ok, qsos);
     };
-    FLoTWInterface.OnUploadDone = [this](bool ok) { LoTWUploadDone(ok); };
+    FLoTWInterface.OnUploadDone = [this](const TUploadOutcome& outcome) { LoTWUploadDone(outcome); };
     FLoTWInterface.OnLoTWExport = [this](const QString& text) {
         if (OnLoTWExport)
             OnLoTWExport(text);

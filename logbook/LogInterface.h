@@ -124,7 +124,9 @@ public:
     void LoTWDownloadADIFReport(const QString& DownloadSince);
     // Writes the QSOs of the own call dated DateFrom ("yyyymmdd") or later;
     // with LoTW only those not uploaded yet, then hands the file to TQSL and
-    // marks them "Y" once TQSL reports success.
+    // marks them "Y" once TQSL reports success; TQSL's outcome also goes out
+    // as a status. While TQSL still works on an earlier file, a LoTW export
+    // is refused (false) with a status that says so, and nothing is written.
     bool ADIFExport(const QString& ADIFFilename, bool LoTW, const QString& DateFrom);
     TLoTWInterface& LoTWInterface() { return FLoTWInterface; }
     TLogADIFUtils& LogADIFUtils() { return FLogADIFUtils; }
@@ -198,7 +200,7 @@ private:
     void ADIFImportDone(const QString& LogFilename, bool Success, int QSOs, int Inserted, int Updated, qint64 Elapsed);
     void MergeNextLoTWReport();
     void MergeIntoOpenLog(const QString& ADIFFilename);
-    void LoTWUploadDone(bool Success);
+    void LoTWUploadDone(const TUploadOutcome& Outcome);
     // Inserts at the sorted place; an exact duplicate is not added.
     void InsertLine(const QString& Line);
     // Every change to LogBook other than InsertLine, and of the own call,
@@ -258,9 +260,10 @@ private:
     TLoTWInterface FLoTWInterface;
     TLogADIFUtils FLogADIFUtils;
     QStringList FImportLogs;
-    // Lines handed to TQSL, marked "Y" only after it reports success.
+    // Lines handed to TQSL in FLoTWPendingFile, marked "Y" only after it
+    // reports success for that file.
     QStringList FLoTWPending;
-    QString FLoTWPendingDate, FLoTWPendingFolder;
+    QString FLoTWPendingFile, FLoTWPendingDate, FLoTWPendingFolder;
     // Why the last merge into the open logbook was not saved; empty when it was.
     QString FImportSaveError;
     // The last merge's skipped records, for its status text.

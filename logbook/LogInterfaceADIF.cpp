@@ -136,6 +136,17 @@ bool TLogInterface::ADIFExport(const QString& ADIFFilename, bool LoTW, const QSt
         if (OnLoTWExport)
             OnLoTWExport(text);
     };
+    // One TQSL at a time: the running one's QSOs are not marked yet and
+    // would go into this file too. Refused before anything is written.
+    if (LoTW && FLoTWInterface.Running()) {
+        const QString refusal = QStringLiteral("TQSL is still uploading %1 (%2 QSOs): nothing was exported; export "
+                                               "again once its result is shown")
+                                    .arg(FLoTWInterface.UploadingFile())
+                                    .arg(FLoTWInterface.UploadingQSOs());
+        lotwText(refusal);
+        Report(QStringLiteral("LoTW: TQSL still busy, export refused"));
+        return false;
+    }
     if (FLogBook.empty()) {
         const QString status = QStringLiteral("No QSOs exported, logbook is empty");
         lotwText(status);
@@ -208,6 +219,7 @@ bool TLogInterface::ADIFExport(const QString& ADIFFilename, bool LoTW, const QSt
                                .arg(fits1252 ? QString() : QStringLiteral(" as UTF-8"), unreadStatus);
     if (LoTW) {
         FLoTWPending = pending;
+        FLoTWPendingFile = ADIFFilename;
         FLoTWPendingDate = newest;
         FLoTWPendingFolder = folder;
         Report(status);
@@ -223,18 +235,25 @@ bool TLogInterface::ADIFExport(const QString& ADIFFilename, bool LoTW, const QSt
     return finish(status, true);
 }
 
-void TLogInterface::LoTWUploadDone(bool Success)
+void TLogInterface::LoTWUploadDone(const TUploadOutcome& Outcome)
 {
+    // Only the lines of the file that run got are its to mark.
     const QStringList pending = std::exchange(FLoTWPending, {});
-    if (!Success || pending.isEmpty())
+    const bool ours = SameFile(std::exchange(FLoTWPendingFile, {}), Outcome.File);
+    if (!Outcome.Uploaded || !ours || pending.isEmpty()) {
+        Report(Outcome.Summary);
+        LogShowMostRecent();
         return;
+    }
     // The lines are found by their text: the log may have changed while
     // TQSL ran.
     std::vector<QString> before = FLogBook;
+    int marked = 0;
     for (const QString& line : pending) {
         const int at = FindLine(line);
         if (at < 0)
             continue;
+        ++marked;
         LogRecord.ExplodeQSOLine(line);
         LogRecord.SetLoTWQSLSent(QStringLiteral("Y"));
         FLogBook.erase(FLogBook.begin() + at);
@@ -245,6 +264,7 @@ void TLogInterface::LoTWUploadDone(bool Success)
     if (CommitLog(before, false, &reason)) {
         LastLoTWExport = FLoTWPendingDate;
         LastLoTWExportFolder = FLoTWPendingFolder;
+        Report(QStringLiteral("LoTW: %1 QSOs marked as sent").arg(marked));
     } else {
         const QString problem =
             QStringLiteral("Logbook not saved: %1; the uploaded QSOs stay marked as not sent").arg(reason);

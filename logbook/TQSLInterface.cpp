@@ -8,11 +8,20 @@
 
 TTQSLInterface::TTQSLInterface(const QString& ConfiguredPath)
 {
+    const QString setting = QStringLiteral("TQSLPath= under [LoTW] in the settings file");
     const QFileInfo configured(ConfiguredPath);
-    if (!ConfiguredPath.isEmpty() && configured.isFile() && configured.isExecutable())
-        FTQSLPath = configured.absoluteFilePath();
-    else
+    if (ConfiguredPath.isEmpty()) {
         FTQSLPath = QStandardPaths::findExecutable(QStringLiteral("tqsl"));
+        if (FTQSLPath.isEmpty())
+            FProblem = QStringLiteral("TQSL not found: install the trustedqsl package, or name the program with %1")
+                           .arg(setting);
+    } else if (!configured.exists()) {
+        FProblem = QStringLiteral("TQSL not found at %1 (%2)").arg(ConfiguredPath, setting);
+    } else if (!configured.isFile() || !configured.isExecutable()) {
+        FProblem = QStringLiteral("TQSL at %1 is no program that can be run (%2)").arg(ConfiguredPath, setting);
+    } else {
+        FTQSLPath = configured.absoluteFilePath();
+    }
     FTQSLInstalled = !FTQSLPath.isEmpty();
     if (FTQSLInstalled)
         FAllStationLocations = ReadStationLocations(StationDataFile());

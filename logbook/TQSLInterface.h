@@ -1,6 +1,7 @@
 // TTQSLInterface: finds the installed TQSL program and reads its station
-// locations. The program is the [LoTW] TQSLPath setting when that names an
-// executable file, else "tqsl" on the PATH. Locations come from
+// locations. The program is the [LoTW] TQSLPath setting when that is set
+// (one that cannot be run leaves TQSL not found: another program is never
+// taken in its place), else "tqsl" on the PATH. Locations come from
 // $TQSLDIR/station_data, else ~/.tqsl/station_data (XML: StationDataFile
 // holding StationData elements with a "name" attribute and a CALL child).
 #pragma once
@@ -16,6 +17,8 @@ public:
     QStringList AllStationLocations() const { return FAllStationLocations; }
     bool TQSLInstalled() const { return FTQSLInstalled; }
     QString TQSLPath() const { return FTQSLPath; }
+    // Why TQSL is not found and how to get it, for the user; empty when found.
+    QString Problem() const { return FProblem; }
 
     static QString StationDataFile();
     static QStringList ReadStationLocations(const QString& File);
@@ -24,4 +27,5 @@ private:
     QStringList FAllStationLocations;
     bool FTQSLInstalled = false;
     QString FTQSLPath;
+    QString FProblem;
 };

@@ -1,8 +1,10 @@
 // The LoTW export and upload dialog: exports the own QSOs not sent yet into
 // the file the opener chose and has TQSL sign and upload it, showing TQSL's
 // messages. The wait (hourglass, Export disabled) ends with TQSL's final
-// text, which always comes: also without TQSL and on every failure. The
-// binding to the logbook ends when the dialog closes.
+// text, which always comes: also without TQSL and on every failure, and at
+// once when the logbook refuses a second upload while TQSL still works. The
+// binding to the logbook ends when the dialog closes; TQSL's outcome then
+// still reaches the logging window's status line through the logbook.
 #pragma once
 
 #include <QDialog>

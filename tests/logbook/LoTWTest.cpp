@@ -6,6 +6,8 @@
 #include "tests/support/Pty.h"
 #include "tests/support/TempFolders.h"
 
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrlQuery>
@@ -25,11 +27,15 @@ namespace {
 // A stand-in for tqsl on PATH: records its arguments and the character set
 // of the locale it runs in, prints the lines of the file "say" (TQSL's own,
 // written by each test, each line in English and, after a tab, in German;
-// "<file>" becomes the log file's path as TQSL prints it) and ends as the
-// file "how" says: an exit code, "crash" or "hang". Like TQSL it speaks the
-// language chosen in its own preferences (the file "language"), else the
-// one named by the first of LC_ALL, LC_MESSAGES and LANG that names one;
-// empty, C, POSIX and C.UTF-8 name none, LANGUAGE counts for nothing.
+// "<file>" becomes the log file's path as TQSL prints it, "<n>" the number
+// of records in it), waits as many seconds as the file "wait" says (an
+// upload takes a while) and ends as the file "how" says: an exit code,
+// "crash" or "hang". It speaks as TQSL 2.6.5 does with only its German
+// catalogue beside English (measured): the language chosen in its own
+// preferences (the file "language"), else the one named by the first of
+// LC_ALL, LC_MESSAGES and LANG that names one (empty, C, POSIX and C.UTF-8
+// name none), else the first entry of LANGUAGE that is English or has a
+// catalogue; else English.
 const char* kFakeTQSL = R"SH(#!/bin/sh
 dir=$(dirname "$0")
 printf '%s\n' "$@" > "$dir/argv.txt"
@@ -44,23 +50,36 @@ if [ -z "$lang" ]; then
     esac
   done
 fi
+if [ -z "$lang" ]; then
+  IFS=:
+  for value in $LANGUAGE; do
+    case "${value%%[_.@]*}" in
+      en|de) lang=${value%%[_.@]*}; break ;;
+    esac
+  done
+  unset IFS
+fi
+# Line $1 with every $2 in it replaced by $3.
+put() {
+  rest=$1; out=""
+  while case "$rest" in *"$2"*) true ;; *) false ;; esac; do
+    out="$out${rest%%"$2"*}$3"
+    rest=${rest#*"$2"}
+  done
+  printf '%s%s' "$out" "$rest"
+}
+n=$(grep -o -i '<eor>' "$8" 2>/dev/null | wc -l | tr -d ' ')
 echo "BDB0060 PANIC: fatal region error detected"
 echo ""
 if [ -f "$dir/say" ]; then
   while IFS='	' read -r english german; do
     line=$english
     [ "$lang" = de ] && [ -n "$german" ] && line=$german
-    case "$line" in
-      *"<file>"*) out=""
-        while case "$line" in *"<file>"*) true ;; *) false ;; esac; do
-          out="$out${line%%<file>*}$8"
-          line=${line#*<file>}
-        done
-        printf '%s%s\n' "$out" "$line" ;;
-      *) printf '%s\n' "$line" ;;
-    esac
+    line=$(put "$line" "<file>" "$8")
+    printf '%s\n' "$(put "$line" "<n>" "$n")"
   done < "$dir/say"
 fi
+[ -f "$dir/wait" ] && sleep "$(cat "$dir/wait")"
 how=$(cat "$dir/how")
 case "$how" in
   crash) kill -SEGV $$ ;;
@@ -155,10 +174,13 @@ protected:
     }
 
     // The locale the program runs in, as a desktop session sets it.
-    static void Locale(const QByteArray& lang, const QByteArray& language = {})
+    static void Locale(const QByteArray& lang, const QByteArray& language = {}, const QByteArray& lcAll = {})
     {
-        qunsetenv("LC_ALL");
-        qunsetenv("LC_MESSAGES");
+        for (const char* name : {"LC_ALL", "LC_MESSAGES"})
+            if (lcAll.isEmpty())
+                qunsetenv(name);
+            else
+                qputenv(name, lcAll);
         qputenv("LANG", lang);
         if (language.isEmpty())
             qunsetenv("LANGUAGE");
@@ -196,11 +218,50 @@ TEST_F(LoTWTest, FindsTQSLOnThePathAndTheOwnStationLocations)
     EXPECT_EQ(log.LoTWInterface().TQSLInterface().TQSLPath(), bin + "/tqsl");
     EXPECT_EQ(log.LoTWInterface().MyStationLocations(), QStringList({kLocation, "Portable"}));
     EXPECT_EQ(TTQSLInterface::ReadStationLocations(temp.Root() + "/tqsl/station_data").size(), 3);
-    TLoTWInterface configured(bin + "/missing");
-    EXPECT_EQ(configured.TQSLInterface().TQSLPath(), bin + "/tqsl") << "falls back to the PATH";
-    qputenv("PATH", "/nonexistent");
-    TLoTWInterface none;
-    EXPECT_FALSE(none.Active());
+    TLoTWInterface configured(bin + "/tqsl");
+    EXPECT_EQ(configured.TQSLInterface().TQSLPath(), bin + "/tqsl");
+}
+
+// A TQSL that cannot be used is named, with the way to one that can; a
+// configured one is never swapped for another on the PATH.
+TEST_F(LoTWTest, TQSLNotFoundSaysWhichAndHowToGetIt)
+{
+    ASSERT_TRUE(QFile::copy(bin + "/tqsl", temp.Root() + "/not-executable"));
+    ASSERT_TRUE(QFile::setPermissions(temp.Root() + "/not-executable", QFile::ReadOwner | QFile::WriteOwner));
+    const QString howToGet = "install the trustedqsl package, or name the program with TQSLPath= under [LoTW] in the "
+                             "settings file";
+    struct Case {
+        QString configured;
+        QByteArray path;
+        QString says;
+    };
+    const Case cases[] = {
+        {temp.Root() + "/opt/tqsl", {}, "TQSL not found at " + temp.Root() + "/opt/tqsl (TQSLPath= under [LoTW] "
+                                        "in the settings file)"},
+        {temp.Root() + "/not-executable", {}, "TQSL at " + temp.Root() + "/not-executable is no program that can "
+                                              "be run (TQSLPath= under [LoTW] in the settings file)"},
+        {temp.Root() + "/opt/tqsl", "/nonexistent", "TQSL not found at " + temp.Root() + "/opt/tqsl"},
+        {"", "/nonexistent", "TQSL not found: " + howToGet},
+    };
+    OpenWith({QSO("XX2BB", "20190312", "143205", "20m", "SSB")});
+    const QByteArray path = qgetenv("PATH");
+    for (const Case& c : cases) {
+        if (!c.path.isEmpty())
+            qputenv("PATH", c.path);
+        log.LoTWInterface().SetTQSLPath(c.configured);
+        qputenv("PATH", path);
+        EXPECT_FALSE(log.LoTWInterface().Active()) << c.configured.toStdString();
+        EXPECT_EQ(log.LoTWInterface().TQSLInterface().TQSLPath(), "") << "no fall-back to " << bin.toStdString();
+        lotwTexts.clear();
+        log.LoTWInterface().StationLocation = kLocation;
+        EXPECT_TRUE(log.ADIFExport(QDir(folder).filePath("upload.adi"), true, "19450101"));
+        ASSERT_EQ(lotwTexts.size(), 2);
+        EXPECT_TRUE(lotwTexts[1].startsWith(c.says)) << lotwTexts[1].toStdString();
+        EXPECT_TRUE(lotwTexts[1].endsWith(". Upload failed.\r\nTQSL processing finished with errors"))
+            << lotwTexts[1].toStdString();
+        EXPECT_FALSE(QFile::exists(bin + "/argv.txt")) << "the tqsl on the PATH never runs";
+    }
+    EXPECT_FALSE(Read().contains(";Y;"));
 }
 
 TEST_F(LoTWTest, ExitStatusAndTQSLsCountsDecideTheTextAndTheMarksInAnyLanguage)
@@ -230,6 +291,10 @@ TEST_F(LoTWTest, ExitStatusAndTQSLsCountsDecideTheTextAndTheMarksInAnyLanguage)
                           "verfügbar. Dieses QSO kann nicht signiert werden.")};
     const TQSLLine wroteOne = {QStringLiteral("<file>: wrote 1 records to <file>.tq8"),
                                QString::fromUtf8("<file>: schrieb 1 Datensätze in <file>.tq8")};
+    const TQSLLine unableToUpload = {
+        QStringLiteral("<file>: Unable to upload - either your Internet connection is down or LoTW is unreachable."),
+        QString::fromUtf8("<file>: Hochladen leider nicht möglich - entweder ist die Internetverbindung ausgefallen "
+                          "oder LoTW ist nicht erreichbar.")};
     struct Case {
         QByteArray how;
         std::vector<TQSLLine> say; // after the signing line; the file holds 2 QSOs
@@ -271,31 +336,35 @@ TEST_F(LoTWTest, ExitStatusAndTQSLsCountsDecideTheTextAndTheMarksInAnyLanguage)
         {"9", {OutOfRange("1"), kUploadOne, kQueued, help9}, true, false, someNotSent},
         {"9", {tqsl9}, true, false, unread + "\r\n" + someNotSent},
         {"9", {noValidCertificate, AlreadyUploaded("1"), kUploadOne, kQueued, help9}, true, false, someNotSent},
+        // Counted whole, but the one signed QSO never reached LoTW.
+        {"9", {AlreadyUploaded("1"), kUploadOne, unableToUpload, tqsl9}, true, false,
+         "TQSL could not upload the file; the QSOs stay marked as not sent"},
         {"2", {"Final Status: Upload Rejected (2)"}, false, false,
          "Error signing or uploading the log file: Upload Rejected (2)"},
-        {"11",
-         {TQSLLine(QStringLiteral("<file>: Unable to upload - either your Internet connection is down or LoTW is "
-                                  "unreachable."),
-                   QString::fromUtf8("<file>: Hochladen leider nicht möglich - entweder ist die Internetverbindung "
-                                     "ausgefallen oder LoTW ist nicht erreichbar.")),
-          "Final Status: LoTW Connection Failed (11)"},
-         false, false, "Error signing or uploading the log file: LoTW Connection Failed (11)"},
-        {"crash", {}, false, false, "Error signing or uploading the log file: TQSL crashed"},
-        {"hang", {}, false, false, "Error signing or uploading the log file: TQSL did not finish within 10 minutes"},
+        {"11", {unableToUpload, "Final Status: LoTW Connection Failed (11)"}, false, false,
+         "Error signing or uploading the log file: LoTW Connection Failed (11)"},
+        // A signal's number is no exit status of TQSL's.
+        {"crash", {}, false, false,
+         "Error signing or uploading the log file: TQSL crashed\r\nTQSL processing finished with errors"},
+        {"hang", {}, false, false,
+         "Error signing or uploading the log file: TQSL was stopped after 10 minutes\r\nTQSL processing finished "
+         "with errors"},
     };
     // The user's locale, and a language chosen in TQSL's own preferences.
     struct Setting {
         const char* name;
-        QByteArray lang, language, preferred;
+        QByteArray lang, language, preferred, lcAll;
     };
     const Setting settings[] = {
-        {"English desktop", "en_GB.UTF-8", "", ""},
-        {"German desktop", "de_DE.UTF-8", "", ""},
-        {"German desktop with LANGUAGE", "de_DE.UTF-8", "de:en", ""},
-        {"German in TQSL's preferences", "en_GB.UTF-8", "", "de"},
+        {"English desktop", "en_GB.UTF-8", "", "", ""},
+        {"German desktop", "de_DE.UTF-8", "", "", ""},
+        {"German desktop with LANGUAGE", "de_DE.UTF-8", "de:en", "", ""},
+        // What TQSL's environment would be if LANGUAGE were passed on.
+        {"C.UTF-8 everywhere, LANGUAGE German", "C.UTF-8", "de", "", "C.UTF-8"},
+        {"German in TQSL's preferences", "en_GB.UTF-8", "", "de", ""},
     };
     for (const Setting& setting : settings) {
-        Locale(setting.lang, setting.language);
+        Locale(setting.lang, setting.language, setting.lcAll);
         PreferredLanguage(setting.preferred);
         // Only a language TQSL was told to keep leaves its lines unread.
         const bool german = !setting.preferred.isEmpty();
@@ -335,6 +404,9 @@ TEST_F(LoTWTest, ExitStatusAndTQSLsCountsDecideTheTextAndTheMarksInAnyLanguage)
             EXPECT_TRUE(text.endsWith(c.success ? "\r\nTQSL processing finished\r\n"
                                                 : "\r\nTQSL processing finished with errors\r\n"))
                 << text.toStdString();
+            if (c.how == "hang") {
+                EXPECT_EQ(log.Status(), "LoTW: TQSL stopped after 10 minutes");
+            }
             const bool marked = c.marked && !(german && countsNeeded);
             EXPECT_EQ(Read().count(";Y;N;;;;N;N"), marked ? 2 : 0) << name;
             EXPECT_EQ(log.LastLoTWExport, marked ? QString("20190313") : QString()) << name;
@@ -373,6 +445,231 @@ TEST_F(LoTWTest, AQSOTQSLCannotCountIsNeverMarkedSent)
         EXPECT_FALSE(text.contains("marked as sent")) << text.toStdString();
         EXPECT_FALSE(Read().contains(";Y;")) << c.how.toStdString();
         EXPECT_TRUE(log.LastLoTWExport.isEmpty());
+    }
+}
+
+// What TQSL says decides beyond its exit status: counts that were read must
+// cover the file also after 0, a failed upload is no upload whatever the
+// status, and a line is a line whichever end it has.
+TEST_F(LoTWTest, CountsAndUploadLinesOverruleAHopefulExitStatus)
+{
+    const TQSLLine unable = QStringLiteral("<file>: Unable to upload - either your Internet connection is down or "
+                                           "LoTW is unreachable.");
+    const TQSLLine connect = QStringLiteral("<file>: Unable to connect to the upload site.");
+    const TQSLLine rejected =
+        QStringLiteral("<file>: <file> upload was rejected with result \"Signature verification failed\"");
+    const QString success = "Final Status: Success (0)";
+    const QString suppressed = "Final Status: Some QSOs suppressed (9)";
+    const QString cannot = "TQSL could not upload the file; the QSOs stay marked as not sent";
+    const QString someNotSent = "Not every QSO was uploaded; the QSOs stay marked as not sent";
+    struct Case {
+        QByteArray how;
+        std::vector<TQSLLine> say; // after the signing line; the file holds 2 QSOs
+        bool marked;
+        QString shown;
+    };
+    const Case cases[] = {
+        // 0 after counts that leave a QSO out.
+        {"0", {AlreadyUploaded("1"), success}, false,
+         "TQSL's counts do not add up to the 2 QSOs of the file\r\n" + someNotSent},
+        {"0", {kUploadOne, kQueued, success}, false, "TQSL's counts do not add up to the 2 QSOs of the file"},
+        {"0", {AlreadyUploaded("1"), kUploadOne, kQueued, success}, true, "TQSL processing finished"},
+        // The counts add up, the upload did not happen.
+        {"9", {AlreadyUploaded("1"), kUploadOne, unable, suppressed}, false, cannot},
+        {"9", {AlreadyUploaded("1"), kUploadOne, connect, suppressed}, false, cannot},
+        {"0", {kUploadTwo, rejected, success}, false, cannot},
+        // Lines that end in a carriage return alone, as a progress line does.
+        {"9", {AlreadyUploaded("1") .English + "\r06:05:56 PM: Attempting to upload one QSO\r", kQueued, suppressed},
+         true, ": 1 QSO records were already uploaded\r\n06:05:56 PM: Attempting to upload one QSO\r\n"},
+        {"0", {"Attempting to upload 2 QSOs\r06:05:56 PM: " + unable.English, success}, false, cannot},
+    };
+    for (const Case& c : cases) {
+        const std::string name = c.how.toStdString() + " " + c.say.front().English.toStdString();
+        OpenWith({QSO("XX2BB", "20190312", "143205", "20m", "SSB"), QSO("XX3CC", "20190313", "100000", "40m", "CW")});
+        lotwTexts.clear();
+        QString adi;
+        ASSERT_NO_FATAL_FAILURE(ExportForUpload(c.how, c.say, adi));
+        ASSERT_TRUE(WaitUntil([&] { return Finished(); }, 20000)) << name;
+        const QString text = lotwTexts.last();
+        EXPECT_TRUE(text.contains(c.shown)) << name << "\n" << text.toStdString();
+        EXPECT_EQ(text.contains("stay marked as not sent"), !c.marked) << name << "\n" << text.toStdString();
+        EXPECT_EQ(Read().count(";Y;N;;;;N;N"), c.marked ? 2 : 0) << name;
+    }
+}
+
+// The file goes only once LoTW has every QSO of it; the status line tells
+// the outcome in short.
+TEST_F(LoTWTest, TheFileIsDeletedOnlyAfterASuccessfulUpload)
+{
+    const TQSLLine noCertificate = QStringLiteral(
+        "There are no current callsign certificates for callsign XX1AA. This station location cannot be used to "
+        "sign a log file.");
+    struct Case {
+        QByteArray how;
+        std::vector<TQSLLine> say;
+        bool deleted;
+        QString status;
+    };
+    const Case cases[] = {
+        {"0", {kUploadTwo, kQueued, "Final Status: Success (0)"}, true, "LoTW: 2 QSOs marked as sent"},
+        {"8", {AlreadyUploaded("2"), kNoRecords, "Final Status: No QSOs written (8)"}, true,
+         "LoTW: 2 QSOs marked as sent"},
+        {"8", {noCertificate, kNoRecords, "Final Status: No QSOs written (8)"}, false,
+         "LoTW: no callsign certificate, none sent"},
+        {"8", {OutOfRange("2"), kNoRecords, "Final Status: No QSOs written (8)"}, false, "LoTW: nothing uploaded"},
+        {"9", {OutOfRange("1"), kUploadOne, kQueued, "Final Status: Some QSOs suppressed (9)"}, false,
+         "LoTW: not all uploaded, none marked"},
+        {"11", {"Final Status: LoTW Connection Failed (11)"}, false, "LoTW: LoTW Connection Failed (11)"},
+    };
+    for (const Case& c : cases) {
+        OpenWith({QSO("XX2BB", "20190312", "143205", "20m", "SSB"), QSO("XX3CC", "20190313", "100000", "40m", "CW")});
+        lotwTexts.clear();
+        log.LoTWInterface().ADIFDelete = true;
+        QString adi;
+        ASSERT_NO_FATAL_FAILURE(ExportForUpload(c.how, c.say, adi));
+        ASSERT_TRUE(WaitUntil([&] { return Finished(); }, 20000)) << c.how.toStdString();
+        EXPECT_EQ(QFile::exists(adi), !c.deleted) << c.how.toStdString() << " " << c.say.front().English.toStdString();
+        EXPECT_EQ(lotwTexts.last().contains("ADIF file deleted: " + adi), c.deleted) << lotwTexts.last().toStdString();
+        EXPECT_EQ(log.Status(), c.status);
+        EXPECT_EQ(events.last(), c.status);
+        QFile::remove(adi);
+    }
+}
+
+// While TQSL uploads one export a second is refused before a file is
+// written, however it is asked for; the run's result marks the QSOs of the
+// file it got, and the outcome reaches the status line with no dialog open.
+TEST_F(LoTWTest, ASecondUploadWaitsForNoneAndMarksFollowTheFileEachRunGot)
+{
+    // Three QSOs before 2024-03-03 and three from then on.
+    const QStringList six = {
+        QSO("XX2BB", "20240301", "100000", "20m", "SSB"), QSO("XX3CC", "20240302", "100000", "40m", "CW"),
+        QSO("XX4DD", "20240302", "110000", "15m", "SSB"), QSO("XX5EE", "20240303", "100000", "20m", "CW"),
+        QSO("XX6FF", "20240304", "100000", "40m", "SSB"), QSO("XX7GG", "20240305", "100000", "10m", "CW")};
+    const QStringList all = {"XX2BB", "XX3CC", "XX4DD", "XX5EE", "XX6FF", "XX7GG"};
+    const QStringList late = {"XX5EE", "XX6FF", "XX7GG"};
+    auto markedSent = [this] {
+        QStringList calls;
+        TLogRecord r;
+        for (const QString& line : QString::fromUtf8(Read()).split("\r\n", Qt::SkipEmptyParts))
+            if (r.ExplodeQSOLine(line).Ok && r.LoTWQSLSent() == u"Y")
+                calls << r.Call();
+        calls.sort();
+        return calls;
+    };
+    auto tqslGot = [this] {
+        QFile argv(bin + "/argv.txt");
+        return argv.open(QIODevice::ReadOnly) ? QString::fromUtf8(argv.readAll()).split('\n').value(7) : QString();
+    };
+    struct Order {
+        const char* name;
+        QString firstFrom, secondFrom;
+        QStringList firstMarks;
+        int firstQSOs;
+    };
+    const Order orders[] = {
+        {"3 then 6", "20240303", "19450101", late, 3},
+        {"6 then 3", "19450101", "20240303", all, 6},
+    };
+    for (const Order& o : orders) {
+        OpenWith(six);
+        Tell("0", {kSigning, "Attempting to upload <n> QSOs", kQueued, "Final Status: Success (0)"});
+        QFile wait(bin + "/wait");
+        ASSERT_TRUE(wait.open(QIODevice::WriteOnly));
+        wait.write("2");
+        wait.close();
+        lotwTexts.clear();
+        events.clear();
+        TLoTWInterface& lotw = log.LoTWInterface();
+        lotw.StationLocation = kLocation;
+        lotw.ADIFDelete = false;
+        const QString first = QDir(folder).filePath("first.adi"), second = QDir(folder).filePath("second.adi");
+        ASSERT_TRUE(log.ADIFExport(first, true, o.firstFrom)) << o.name;
+        ASSERT_TRUE(lotw.Running());
+
+        const QString refusal = QString("TQSL is still uploading %1 (%2 QSOs): nothing was exported; export again "
+                                        "once its result is shown")
+                                    .arg(first)
+                                    .arg(o.firstQSOs);
+        EXPECT_FALSE(log.ADIFExport(second, true, o.secondFrom)) << o.name;
+        EXPECT_FALSE(QFile::exists(second)) << "no file for an upload that does not start";
+        EXPECT_EQ(lotwTexts.last(), refusal);
+        EXPECT_EQ(log.Status(), "LoTW: TQSL still busy, export refused");
+        EXPECT_EQ(events.last(), log.Status());
+        // Straight to the link, as another window might, with another
+        // file and choice of deleting it.
+        QFile other(second);
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write("<CALL:5>XX9ZZ <QSO_DATE:8>20240306 <TIME_ON:6>100000 <BAND:3>20M <MODE:2>CW <EOR>\r\n");
+        other.close();
+        lotw.ADIFFile = second;
+        lotw.ADIFDelete = true;
+        EXPECT_FALSE(lotw.Start(1));
+        EXPECT_EQ(lotwTexts.last(), "TQSL is still uploading " + first + "; " + second + " was not handed to it");
+        EXPECT_TRUE(lotw.Running());
+
+        ASSERT_TRUE(WaitUntil([&] { return Finished(); }, 20000)) << o.name;
+        EXPECT_EQ(tqslGot(), first);
+        EXPECT_TRUE(lotwTexts.last().contains(QString("Attempting to upload %1 QSOs").arg(o.firstQSOs)));
+        EXPECT_EQ(markedSent(), o.firstMarks) << o.name;
+        const QString done = QString("LoTW: %1 QSOs marked as sent").arg(o.firstQSOs);
+        EXPECT_EQ(log.Status(), done) << o.name;
+        EXPECT_EQ(events.last(), done);
+        EXPECT_TRUE(QFile::exists(first)) << "its run was not asked to delete it";
+        EXPECT_TRUE(QFile::exists(second));
+
+        // Asked for again once the first is done, the second takes what is left.
+        lotwTexts.clear();
+        const bool left = o.firstQSOs == 3;
+        EXPECT_EQ(log.ADIFExport(second, true, o.secondFrom), left) << o.name;
+        if (left) {
+            ASSERT_TRUE(WaitUntil([&] { return Finished(); }, 20000)) << o.name;
+            EXPECT_TRUE(lotwTexts.last().contains("Attempting to upload 3 QSOs"));
+            EXPECT_EQ(log.Status(), "LoTW: 3 QSOs marked as sent");
+        } else {
+            EXPECT_EQ(lotwTexts, QStringList({"No QSOs exported"}));
+        }
+        EXPECT_EQ(markedSent(), all) << o.name;
+        QFile::remove(first);
+        QFile::remove(second);
+        QFile::remove(bin + "/wait");
+    }
+}
+
+// The stand-in speaks as TQSL was measured to: LANGUAGE counts once the
+// locale variables name no language.
+TEST_F(LoTWTest, TheStandInChoosesItsLanguageAsTQSLDoes)
+{
+    Tell("10", {{"The selected station location could not be found",
+                 QString::fromUtf8("Der ausgewählte Standort konnte nicht gefunden werden")}});
+    struct Case {
+        std::vector<std::pair<QString, QString>> env;
+        bool german;
+    };
+    const Case cases[] = {
+        {{{"LC_ALL", "C.UTF-8"}, {"LC_MESSAGES", "C.UTF-8"}, {"LANG", "C.UTF-8"}, {"LANGUAGE", "de"}}, true},
+        {{{"LC_ALL", "C.UTF-8"}, {"LC_MESSAGES", "C.UTF-8"}, {"LANG", "C.UTF-8"}, {"LANGUAGE", "xx:de"}}, true},
+        {{{"LC_ALL", "C.UTF-8"}, {"LC_MESSAGES", "C.UTF-8"}, {"LANG", "C.UTF-8"}, {"LANGUAGE", "en:de"}}, false},
+        {{{"LC_ALL", "C.UTF-8"}, {"LC_MESSAGES", "C.UTF-8"}, {"LANG", "C.UTF-8"}, {"LANGUAGE", ""}}, false},
+        {{{"LC_ALL", "C.UTF-8"}, {"LC_MESSAGES", "C.UTF-8"}, {"LANG", "C.UTF-8"}}, false},
+        {{{"LC_ALL", "C.UTF-8"}, {"LANG", "de_DE.UTF-8"}}, true},
+        {{{"LANG", "C.UTF-8"}, {"LANGUAGE", "de"}}, true},
+    };
+    for (const Case& c : cases) {
+        QProcessEnvironment env;
+        env.insert("PATH", "/usr/bin:/bin");
+        QString name;
+        for (const auto& [key, value] : c.env) {
+            env.insert(key, value);
+            name += key + "=" + value + " ";
+        }
+        QProcess tqsl;
+        tqsl.setProcessEnvironment(env);
+        tqsl.start(bin + "/tqsl", {"-x", "-l", "nowhere", QDir(folder).filePath("none.adi")});
+        ASSERT_TRUE(tqsl.waitForFinished(10000));
+        const QString said = QString::fromUtf8(tqsl.readAllStandardOutput());
+        EXPECT_EQ(said.contains(QString::fromUtf8("Der ausgewählte Standort")), c.german) << name.toStdString();
+        EXPECT_EQ(said.contains("The selected station location"), !c.german) << name.toStdString();
     }
 }
 

@@ -6,12 +6,14 @@
 #include "logforms/LoTWDownloadDlg.h"
 #include "logforms/LogADIFExportDlg.h"
 #include "logforms/LogLoTWExportDlg.h"
+#include "logforms/LogPanel.h"
 #include "platform/core/BusyCursor.h"
 #include "platform/net/WebClient.h"
 #include "tests/support/FakeWebServer.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/Pty.h"
 #include "tests/support/TextFit.h"
+#include "widgets/RCLabel.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -185,13 +187,15 @@ TEST_F(ADIFExportDlgTest, ALateTextAfterCloseReachesNothing)
 // ---------------------------------------------------------------------------
 // LoTW export and upload
 
-// Records its arguments, prints TQSL's own lines and ends with the code in
+// Records its arguments, prints TQSL's own lines, takes as many seconds as
+// the file "wait" says (an upload takes a while) and ends with the code in
 // the file "how". For 8 it speaks German, as TQSL does when that language is
 // chosen in its preferences.
 const char* kFakeTQSL = R"SH(#!/bin/sh
 dir=$(dirname "$0")
 printf '%s\n' "$@" > "$dir/argv.txt"
 echo "06:05:56 PM: Signing using Callsign XX1AA, DXCC Entity UNITED STATES OF AMERICA"
+[ -f "$dir/wait" ] && sleep "$(cat "$dir/wait")"
 how=$(cat "$dir/how")
 case "$how" in
   0) echo "06:05:56 PM: Attempting to upload 2 QSOs"
@@ -201,6 +205,9 @@ case "$how" in
   8) echo "06:05:56 PM: $8: 2 QSOs wurden bereits hochgeladen"
      echo "06:05:56 PM: Keine Daten ausgegeben"
      echo "06:05:56 PM: Final Status: No QSOs written (8)" ;;
+  11) echo "06:05:56 PM: Attempting to upload 2 QSOs"
+      echo "06:05:56 PM: $8: Unable to upload - either your Internet connection is down or LoTW is unreachable."
+      echo "06:05:56 PM: Final Status: LoTW Connection Failed (11)" ;;
 esac
 exit "$how"
 )SH";
@@ -306,6 +313,8 @@ TEST_F(LoTWExportDlgTest, TheExitStatusDecidesMarksAndTheFile)
         {"8", false, false, true, "TQSL processing finished",
          "No count of the QSOs could be read in TQSL's messages; is a language other than English chosen in "
          "TQSL's preferences?\nNothing was uploaded; the QSOs stay marked as not sent"},
+        // Nothing uploaded: the file stays, whatever was ticked.
+        {"8", true, false, true, "TQSL processing finished", "Nothing was uploaded; the QSOs stay marked as not sent"},
     };
     for (const Case& c : cases) {
         OpenWith(kThreeQSOs);
@@ -356,6 +365,87 @@ TEST_F(LoTWExportDlgTest, OnlyTheFinalTextEndsTheWaitAndNothingArrivesAfterClose
     EXPECT_EQ(d->Memo1->toPlainText(), before);
     d.reset();
     EXPECT_TRUE(log.ADIFExport(adi, false, "19450101"));
+}
+
+// Closed while TQSL is at work, as an upload takes minutes: its outcome
+// still reaches the logging window's status line, whole.
+TEST_F(LoTWExportDlgTest, AfterCloseTheOutcomeReachesTheStatusLine)
+{
+    TLogPanel panel;
+    panel.SetLogInterface(&log);
+    panel.show();
+    QFile wait(bin + "/wait");
+    ASSERT_TRUE(wait.open(QIODevice::WriteOnly));
+    wait.write("2");
+    wait.close();
+    struct Case {
+        QByteArray how;
+        QString status;
+        int marked;
+    };
+    const Case cases[] = {
+        {"11", "LoTW: LoTW Connection Failed (11)", 0},
+        {"0", "LoTW: 2 QSOs marked as sent", 2},
+    };
+    for (const Case& c : cases) {
+        Write(logtest::Crlf(QStringList{TLogRecord::FileHeader()} + kThreeQSOs));
+        OpenWith(kThreeQSOs);
+        Tell(c.how);
+        auto d = Dialog();
+        d->show();
+        d->ExportSinceRB->setChecked(true);
+        d->DateEdit->setText("2019-05-01");
+        d->ExportButton->click();
+        ASSERT_TRUE(d->Waiting());
+        EXPECT_EQ(panel.LogEventLabel->text(), "2 QSOs exported");
+        d->OKButton->click();
+        d.reset();
+        EXPECT_EQ(platform::BusyCursorDepth(), 0);
+        ASSERT_TRUE(WaitUntil([&] { return panel.LogEventLabel->text() != "2 QSOs exported"; }, 20000));
+        const QString said = panel.LogEventLabel->text();
+        EXPECT_EQ(said, c.status);
+        EXPECT_LE(panel.LogEventLabel->fontMetrics().horizontalAdvance(said),
+                  panel.LogEventLabel->contentsRect().width())
+            << said.toStdString();
+        EXPECT_EQ(Read().count(";Y;N;;;;N;N"), c.marked) << c.how.toStdString();
+        EXPECT_TRUE(QFile::exists(adi));
+        QFile::remove(adi);
+    }
+}
+
+// A second upload asked for in a new dialog while the first TQSL still
+// works is refused in words the user sees there, and costs the first
+// nothing.
+TEST_F(LoTWExportDlgTest, ASecondDialogWhileTQSLWorksIsToldSo)
+{
+    QFile wait(bin + "/wait");
+    ASSERT_TRUE(wait.open(QIODevice::WriteOnly));
+    wait.write("2");
+    wait.close();
+    OpenWith(kThreeQSOs);
+    Tell("0");
+    auto first = Dialog();
+    first->ExportSinceRB->setChecked(true);
+    first->DateEdit->setText("2019-05-01");
+    first->ExportButton->click();
+    ASSERT_TRUE(first->Waiting());
+    first->OKButton->click();
+
+    auto second = Dialog();
+    second->FFileName = QDir(folder).filePath("second.adi");
+    second->ADIFDeleteCheckBox->setChecked(true);
+    second->ExportButton->click();
+    EXPECT_FALSE(second->Waiting());
+    EXPECT_EQ(platform::BusyCursorDepth(), 0);
+    EXPECT_EQ(second->Memo1->toPlainText(), "TQSL is still uploading " + adi +
+                                                " (2 QSOs): nothing was exported; export again once its result is "
+                                                "shown");
+    EXPECT_FALSE(QFile::exists(second->FFileName));
+    second->OKButton->click();
+    ASSERT_TRUE(WaitUntil([&] { return !log.LoTWInterface().Running(); }, 20000));
+    EXPECT_EQ(log.Status(), "LoTW: 2 QSOs marked as sent");
+    EXPECT_EQ(Read().count(";Y;N;;;;N;N"), 2);
+    EXPECT_TRUE(QFile::exists(adi)) << "the second dialog's tick is not the first upload's";
 }
 
 // ---------------------------------------------------------------------------
