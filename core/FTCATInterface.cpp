@@ -129,6 +129,7 @@ bool TFTCATInterface::Open()
                     PortOpenFailed(error);
                 } else {
                     FCOMPortError.clear();
+                    FCOMPortLost = false;
                     if (const int stale = FCOMPort->InputCount(); !wasOpen && stale > 0)
                         // Left from before: answers to nothing asked since the port opened.
                         FCOMPort->Read(stale);
@@ -142,6 +143,25 @@ bool TFTCATInterface::Open()
         Reset();
     StartPowerSwitchQuery();
     return result;
+}
+
+void TFTCATInterface::PortLost(const QString& reason)
+{
+    if (!FUsingCOMPort || !FCOMPort || FCOMPort->Connected())
+        return;
+    FCOMPortLost = true;
+    FCOMPortError = reason.isEmpty() ? QStringLiteral("unknown error") : reason;
+    // Whatever answers behind the port next may be another radio: it is
+    // asked for, identified and polled as at start.
+    FRXCommand.clear();
+    FRequestStep = 0;
+    FRequestTimer->SetEnabled(false);
+    FPollRequestTimer->SetEnabled(false);
+    Reset();
+    FIdentification.clear();
+    SetComState(TComState::csOffline);
+    Raise(OnComPortState, TCOMPortState::ComError);
+    FCOMPortTimer->SetEnabled(true);
 }
 
 void TFTCATInterface::PortOpenFailed(const QString& reason)
@@ -211,6 +231,14 @@ void TFTCATInterface::SendCATCommand(const QString& command)
     if (!text.endsWith(u';'))
         text += u';';
     Raise(OnCATCommandTX, text);
+    // A poll step waits its interval after the last command, whoever sent
+    // it, counted from the write and not from the step before: a step late
+    // behind a busy moment must not pull the next one forward, nor go out
+    // on the heels of the reactions to an answer.
+    if (FRequestTimer && FRequestTimer->Enabled()) {
+        FRequestTimer->SetEnabled(false);
+        FRequestTimer->SetEnabled(true);
+    }
 }
 
 void TFTCATInterface::DoRxChar(int32_t Count)
@@ -304,6 +332,7 @@ void TFTCATInterface::COMPortTimerTimer()
     if (opened) {
         FRXCommand.clear();
         FCOMPortError.clear();
+        FCOMPortLost = false;
         FCOMPortTimer->SetEnabled(false);
         StartPowerSwitchQuery();
     } else {

@@ -60,8 +60,18 @@ public:
     // raising OnComPortState with comWaiting and the reason in COMPortError.
     // A port already open stays open and keeps the power switch.
     bool Open();
-    // Why the radio's port last failed to open; empty once it opened.
+    // Why the radio's port last failed to open or was lost; empty once it
+    // opened.
     const QString& COMPortError() const { return FCOMPortError; }
+    // The open port went away under the line (an adapter pulled, a radio
+    // switched off with its USB port): the radio is offline, and the port is
+    // tried again as after a failed Open, OnComPortState raising ComError
+    // with the reason in COMPortError, then comWaiting for each retry that
+    // fails. Whatever answers next is asked for as at start, its
+    // identification counting as new. Nothing happens while the port is open.
+    void PortLost(const QString& reason);
+    // From a loss until the port is open again.
+    bool COMPortLost() const { return FCOMPortLost; }
     // Stops all four timers and closes the port when one is used. Never throws.
     void Close();
     // Clears PowerSwitch without an event, so the next "PS1" starts a poll.
@@ -500,6 +510,7 @@ private:
 
     QString FRXCommand;
     QString FCOMPortError;
+    bool FCOMPortLost = false;
     bool FCmdRcvd = false;
     bool FUserCommand = true;
     // Set while the engine decodes text of its own (the meter zeroing), which

@@ -216,22 +216,34 @@ void TMainForm::DoSubReceiver(bool Value)
         audio->SetChannelRight(Value);
 }
 
-// A radio port that cannot be opened would otherwise leave a panel that
-// looks alive; the notice stays until the radio answers.
+// A radio port that cannot be opened, or that went away, would otherwise
+// leave a panel that looks alive; the notice stays until the radio answers.
 void TMainForm::DoComPortState(TCOMPortState Value)
 {
     const TFTCATInterface& e = Engine();
     const QString port = e.COMPort() ? e.COMPort()->Port : QString();
     QString notice;
-    switch (Value) {
-    case TCOMPortState::comWaiting: {
+    const int retry = TFTCATInterface::kCOMPortRetryInterval / 1000;
+    // The port's texts name the port already; the notice names it once.
+    const auto reasonAfter = [&](const QString& echo, const QString& tail = QString()) {
         QString reason = e.COMPortError();
-        const QString echo = QStringLiteral("Cannot open %1: ").arg(port);
-        if (reason.startsWith(echo))
-            reason.remove(0, echo.size());
-        notice = QStringLiteral(" Radio port %1 could not be opened: %2. Trying again every %3 s.")
+        if (reason.startsWith(echo) && reason.endsWith(tail))
+            reason = reason.mid(echo.size(), reason.size() - echo.size() - tail.size());
+        return reason;
+    };
+    switch (Value) {
+    case TCOMPortState::ComError:
+        notice = QStringLiteral(" Lost the connection to radio port %1 (%2). Trying again every %3 s.")
+                     .arg(port, reasonAfter(QStringLiteral("Lost the connection to %1 (").arg(port), QStringLiteral(")")))
+                     .arg(retry);
+        break;
+    case TCOMPortState::comWaiting: {
+        const QString reason = reasonAfter(QStringLiteral("Cannot open %1: ").arg(port));
+        notice = (e.COMPortLost()
+                      ? QStringLiteral(" Lost radio port %1: %2. Trying again every %3 s.")
+                      : QStringLiteral(" Radio port %1 could not be opened: %2. Trying again every %3 s."))
                      .arg(port, reason)
-                     .arg(TFTCATInterface::kCOMPortRetryInterval / 1000);
+                     .arg(retry);
         break;
     }
     case TCOMPortState::comInvalid:

@@ -307,11 +307,14 @@ void TDMFT2K::RadioComPortRxChar(int32_t Count)
     FFTCATInterface->DoRxChar(Count);
 }
 
-// Line errors of the radio's port are ignored; a lost device has already
-// been closed by the port and reported as closed.
+// Line errors on a working line are ignored. A device that went away has
+// been closed by the port and reported as closed; the engine tells the user
+// and looks for the radio again.
 void TDMFT2K::RadioComPortError(const QString& Message)
 {
     qCDebug(lcRadioModule) << "radio port:" << Message;
+    if (!FRadioComPort->Connected())
+        FFTCATInterface->PortLost(Message);
 }
 
 // --- Actions ----------------------------------------------------------------------

@@ -4,6 +4,9 @@
 #include <QPointer>
 #include <QSerialPortInfo>
 
+#include <cerrno>
+#include <unistd.h>
+
 namespace platform {
 
 namespace {
@@ -52,6 +55,23 @@ QSerialPort::FlowControl ToQt(const TFlowControl& flow)
     if (flow.XonXoffOut || flow.XonXoffIn)
         return QSerialPort::SoftwareControl;
     return QSerialPort::NoFlowControl;
+}
+
+// Bytes the device took at once, without waiting; errors are left to the
+// serial library's own write, which reports them.
+qint64 WriteWhatTheDeviceTakes(int fd, const QByteArray& data)
+{
+    qint64 done = 0;
+    while (fd >= 0 && done < data.size()) {
+        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
+        if (n > 0)
+            done += n;
+        else if (n < 0 && errno == EINTR)
+            continue;
+        else
+            break;
+    }
+    return done;
 }
 
 bool Fail(QString* error, const QString& message)
@@ -152,7 +172,15 @@ bool TSerialComPort::Write(const QByteArray& data)
         return false;
     if (port_->bytesToWrite() + data.size() > kMaxWriteBacklog)
         return false;
-    return port_->write(data) == data.size();
+    // Handed to the device now, not when the event loop next comes round:
+    // commands given a pause apart must not leave back to back after a busy
+    // moment. What the device cannot take yet, or what would pass bytes still
+    // waiting, waits for the loop as before (which also reports failures).
+    const qint64 now = port_->bytesToWrite() == 0 ? WriteWhatTheDeviceTakes(port_->handle(), data) : 0;
+    if (now == data.size())
+        return true;
+    const QByteArray rest = data.mid(now);
+    return port_->write(rest) == rest.size();
 }
 
 bool TSerialComPort::SetLine(bool (QSerialPort::*Setter)(bool), bool on)

@@ -6,7 +6,10 @@
 #include "core/FTCATCommands.h"
 #include "platform/core/Timer.h"
 
+#include <algorithm>
 #include <array>
+#include <memory>
+#include <vector>
 #include <stdexcept>
 
 using namespace cattest;
@@ -287,6 +290,127 @@ TEST_P(PollTest, PowerOnReportSendsTheModelsTenStepsFiftyMillisecondsApart)
 INSTANTIATE_TEST_SUITE_P(AllModels, PollTest,
                          ::testing::Values(TTransceiver::FT2000, TTransceiver::FT2000D, TTransceiver::FT950,
                                            TTransceiver::FTDX5000));
+
+// The event loop's timers as the real ones behave when the loop is held up
+// (a panel being built for a new model, a loaded machine): a timer that falls
+// due meanwhile fires once when the loop is free, and a repeating one keeps
+// its schedule, its next time one interval after the time it was due unless
+// that has passed as well.
+class BusyLoopTimers {
+public:
+    BusyLoopTimers()
+    {
+        platform::SetTimerFactory([this] { return std::make_unique<Timer>(*this); });
+    }
+    ~BusyLoopTimers() { platform::SetTimerFactory({}); }
+
+    // The loop is free: due timers fire at their time.
+    void Advance(int64_t ms)
+    {
+        const int64_t end = now_ + ms;
+        while (Timer* t = Next(end)) {
+            now_ = std::max(now_, t->due);
+            t->Tick(now_);
+        }
+        now_ = end;
+    }
+    // The loop is held for ms; then what fell due meanwhile fires.
+    void Busy(int64_t ms)
+    {
+        now_ += ms;
+        Advance(0);
+    }
+    int64_t Now() const { return now_; }
+
+private:
+    struct Timer final : platform::TTimer {
+        explicit Timer(BusyLoopTimers& loop) : loop(loop) { loop.timers.push_back(this); }
+        ~Timer() override { std::erase(loop.timers, this); }
+        void SetEnabled(bool on) override
+        {
+            if (on && !enabled)
+                due = loop.now_ + interval;
+            enabled = on;
+        }
+        bool Enabled() const override { return enabled; }
+        void SetInterval(int ms) override { interval = ms; }
+        int Interval() const override { return interval; }
+        void Tick(int64_t now)
+        {
+            due += interval;
+            if (due < now)
+                due = now + interval;
+            Fire();
+        }
+        BusyLoopTimers& loop;
+        bool enabled = false;
+        int interval = 1000;
+        int64_t due = 0;
+    };
+    Timer* Next(int64_t end) const
+    {
+        Timer* next = nullptr;
+        for (Timer* t : timers)
+            if (t->enabled && t->due <= end && (!next || t->due < next->due))
+                next = t;
+        return next;
+    }
+    int64_t now_ = 0;
+    std::vector<Timer*> timers;
+};
+
+// When each poll step went out, in milliseconds.
+template <typename Clock>
+void RecordPollSteps(TFTCATInterface& e, const Clock& clock, std::vector<int64_t>& times)
+{
+    e.OnCATCommandTX = [&](const QString& text) {
+        for (const char* step : kPollFT2000)
+            if (text == QLatin1String(step))
+                times.push_back(clock.Now());
+    };
+}
+
+struct LateStepCase {
+    int64_t busyMs;                   // the loop held from 60 ms on, after step 1 went out at 50
+    std::vector<int64_t> stepTimes;   // steps 1 to 4
+};
+
+TEST(PollPacing, ALateStepDoesNotBringTheNextOneForward)
+{
+    const LateStepCase cases[] = {
+        {73, {50, 133, 183, 233}},
+        {302, {50, 362, 412, 462}},
+    };
+    for (const LateStepCase& c : cases) {
+        BusyLoopTimers loop;
+        TFTCATInterface engine;
+        std::vector<int64_t> times;
+        RecordPollSteps(engine, loop, times);
+        engine.ParameterRequest();
+        loop.Advance(60);
+        loop.Busy(c.busyMs);
+        loop.Advance(200);
+        times.resize(std::min<size_t>(times.size(), 4));
+        EXPECT_EQ(times, c.stepTimes) << "loop held " << c.busyMs << " ms";
+    }
+}
+
+// Whatever is written while a poll runs (the reactions to an answer, an
+// operator's command) pushes the next step back: the radio gets its interval
+// after the last command, whoever sent it.
+TEST_F(FTCATInterfaceTest, APollStepWaitsItsIntervalAfterTheLastCommandWritten)
+{
+    Connect();
+    std::vector<int64_t> times;
+    RecordPollSteps(Engine, Timers, times);
+    Engine.ParameterRequest();
+    Timers.Advance(80);
+    Engine.PowerSwitchRequest();
+    Timers.Advance(40);
+    User([&] { Engine.SetFrequencyA(14250000); });
+    Timers.Advance(300);
+    EXPECT_EQ(times, (std::vector<int64_t>{50, 170, 220, 270, 320, 370, 420}));
+}
 
 TEST_F(FTCATInterfaceTest, NoPollWriteHoldsMoreThanSixteenQueries)
 {

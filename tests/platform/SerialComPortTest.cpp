@@ -1,11 +1,13 @@
 #include "platform/serial/SerialComPort.h"
 #include "tests/support/Pty.h"
 
+#include <QFileInfo>
 #include <QSerialPort>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -107,8 +109,11 @@ TEST_F(SerialComPortTest, WritesBeyondTheBacklogAreRefusedUntilTheLineCatchesUp)
         else
             ++refused;
     }
-    EXPECT_LE(accepted, TSerialComPort::kMaxWriteBacklog);
-    EXPECT_GE(accepted, TSerialComPort::kMaxWriteBacklog - chunk.size());
+    // The device takes what it can at once; what waits behind it is bounded.
+    auto* device = port.findChild<QSerialPort*>();
+    ASSERT_NE(device, nullptr);
+    EXPECT_LE(device->bytesToWrite(), TSerialComPort::kMaxWriteBacklog);
+    EXPECT_GE(device->bytesToWrite(), TSerialComPort::kMaxWriteBacklog - chunk.size());
     EXPECT_GT(refused, 0);
     EXPECT_EQ(ReadMaster(pty, int(accepted)).size(), accepted);
     EXPECT_TRUE(port.Write("FA;"));
@@ -237,6 +242,60 @@ TEST_F(SerialComPortTest, HangUpClosesThePortOnceAndReportsItOnce)
     EXPECT_FALSE(port.Write("PS;"));
     port.Close(); // already closed: no second event
     EXPECT_EQ(log.Count("close"), 1);
+}
+
+// A USB adapter pulled and put back: its name (a udev link) stays, the
+// device behind it goes and a new one comes. The same port object opens the
+// new device under the old name and talks to it.
+TEST(SerialComPortLink, ADeviceThatVanishesAndComesBackUnderItsNameIsOpenedAgain)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString link = dir.filePath(QStringLiteral("radio"));
+    auto first = std::make_unique<Pty>();
+    QString why;
+    ASSERT_TRUE(first->LinkAs(link, &why)) << why.toStdString();
+    TSerialComPort port;
+    port.Port = link;
+    EventLog log;
+    log.Attach(port);
+    ASSERT_TRUE(port.Open(&why)) << why.toStdString();
+    ASSERT_TRUE(port.Write("ID;"));
+    EXPECT_EQ(ReadMaster(*first, 3), "ID;");
+
+    first->HangUp();
+    EXPECT_FALSE(QFileInfo::exists(link));
+    ASSERT_TRUE(WaitUntil([&] { return log.Count("error") > 0; }));
+    EXPECT_EQ(log.events, (std::vector<std::string>{"open", "close", "error"}));
+    EXPECT_TRUE(log.lastError.startsWith(QStringLiteral("Lost the connection to %1 (").arg(link)))
+        << log.lastError.toStdString();
+
+    // While nothing is behind the name, opening says why and raises nothing.
+    EXPECT_FALSE(port.Open(&why));
+    EXPECT_TRUE(why.startsWith(QStringLiteral("Cannot open %1: ").arg(link))) << why.toStdString();
+    EXPECT_EQ(log.events.size(), 3u);
+
+    Pty second;
+    ASSERT_TRUE(second.LinkAs(link, &why)) << why.toStdString();
+    first.reset();
+    ASSERT_TRUE(port.Open(&why)) << why.toStdString();
+    EXPECT_EQ(log.events, (std::vector<std::string>{"open", "close", "error", "open"}));
+    second.Write("ID0310;");
+    ASSERT_TRUE(WaitUntil([&] { return log.received.size() >= 7; }));
+    EXPECT_EQ(log.received, "ID0310;");
+    ASSERT_TRUE(port.Write("FA;"));
+    EXPECT_EQ(ReadMaster(second, 3), "FA;");
+}
+
+// The line gets a command when it is handed over, not when the event loop
+// next comes round: a loop kept busy must not send two commands handed over
+// a pause apart back to back.
+TEST_F(SerialComPortTest, AWriteReachesTheDeviceBeforeTheEventLoopRuns)
+{
+    OpenPort();
+    ASSERT_TRUE(port.Write("PS;"));
+    EXPECT_EQ(pty.ReadAvailable(), "PS;");
+    EXPECT_TRUE(port.WaitForWritten(0));
 }
 
 TEST_F(SerialComPortTest, ReopensAfterCloseWithoutStaleInput)

@@ -72,10 +72,12 @@ protected:
     // Hands the window its other modules before it starts.
     std::function<void(TMainForm&)> BeforeFormCreate;
 
-    bool OpenRadio(testsupport::SimulatedRadio& radio)
+    // With a link path the radio is reached through it, as through a udev
+    // name.
+    bool OpenRadio(testsupport::SimulatedRadio& radio, const QString& linkPath = QString())
     {
         QString why;
-        if (!radio.OpenPty(&why)) {
+        if (!radio.OpenPty(&why, linkPath)) {
             ADD_FAILURE() << why.toStdString();
             return false;
         }

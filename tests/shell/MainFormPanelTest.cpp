@@ -8,6 +8,7 @@
 #include "core/FTCATInterface.h"
 #include "panels/FTTransceiverPanel.h"
 #include "panels/FTTransceiverPanelBase.h"
+#include "shell/MainStatusBar.h"
 #include "shell/MenuSettings.h"
 #include "platform/ModalDialog.h"
 #include "tests/shell/MainFormFixture.h"
@@ -136,6 +137,52 @@ INSTANTIATE_TEST_SUITE_P(Models, MainFormModelPanelTest,
                          [](const ::testing::TestParamInfo<TTransceiver>& info) {
                              return std::string(ModelName(info.param));
                          });
+
+// The radio's USB adapter pulled, and another radio plugged in under the same
+// port name: the loss is said in the status bar as a port that cannot be
+// opened is, the port is tried again every 3 s, and the front panel follows
+// the radio behind it, with no restart and no visit to the settings.
+TEST_F(MainFormPanelTest, ARadioPortThatGoesAwayIsSaidAndTheRadioThatComesBackIsFollowed)
+{
+    const QString link = folders.Root() + "/ttyUSB-radio";
+    auto first = std::make_unique<SimulatedRadio>(TTransceiver::FT2000);
+    ASSERT_TRUE(OpenRadio(*first, link));
+    WriteSettings("[General]\nAutoDetect=1\nTransceiver=FT2000\n[COMPort]\nPort=" + link.toUtf8()
+                  + "\nBaudRate=38400\n");
+    Create();
+    ASSERT_TRUE(ft2k->RadioComPort().Connected());
+    timers.Advance(TMainForm::kStartTimer1Interval);
+    ConnectAndPoll(*first);
+    QLabel* notice = form->StatusBarPanel->StatusBarPanel5;
+    ASSERT_TRUE(notice->text().isEmpty()) << notice->text().toStdString();
+
+    first->HangUp();
+    ASSERT_TRUE(WaitUntil([&] { return !ft2k->RadioComPort().Connected(); }));
+    const QString lost = notice->text();
+    EXPECT_TRUE(lost.startsWith(" Lost the connection to radio port " + link + " (")) << lost.toStdString();
+    EXPECT_TRUE(lost.endsWith("). Trying again every 3 s.")) << lost.toStdString();
+
+    // Still gone at the first retry: still said, with what the retry met.
+    timers.Advance(TFTCATInterface::kCOMPortRetryInterval);
+    const QString retried = notice->text();
+    EXPECT_TRUE(retried.startsWith(" Lost radio port " + link + ": "))
+        << retried.toStdString();
+    EXPECT_TRUE(retried.endsWith("No such file or directory. Trying again every 3 s.")) << retried.toStdString();
+
+    SimulatedRadio second(TTransceiver::FT950);
+    ASSERT_TRUE(second.SetValue("FA", "07074000"));
+    ASSERT_TRUE(OpenRadio(second, link));
+    timers.Advance(TFTCATInterface::kCOMPortRetryInterval);
+    ASSERT_TRUE(ft2k->RadioComPort().Connected());
+    ConnectAndPoll(second);
+    EXPECT_EQ(Engine().Transceiver(), TTransceiver::FT950);
+    ASSERT_NE(form->FTTransceiverPanel, nullptr);
+    EXPECT_EQ(form->FTTransceiverPanel->Transceiver(), TTransceiver::FT950);
+    ASSERT_NE(Panel(), nullptr);
+    EXPECT_EQ(Panel()->FTCATInterface(), &Engine());
+    EXPECT_EQ(Engine().FrequencyA(), 7074000);
+    EXPECT_TRUE(notice->text().isEmpty()) << notice->text().toStdString();
+}
 
 // --- Operator actions -------------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTimer>
@@ -130,8 +131,34 @@ int Pty::SlaveBaudRate() const
     return int(t.c_ospeed);
 }
 
+bool Pty::LinkAs(const QString& linkPath, QString* error)
+{
+    const QByteArray link = QFile::encodeName(linkPath);
+    const QByteArray target = QFile::encodeName(slavePath_);
+    // Made beside the link and renamed over it, so the name never points nowhere
+    // while it is replaced.
+    const QByteArray fresh = link + ".new";
+    ::unlink(fresh.constData());
+    if (master_ < 0 || ::symlink(target.constData(), fresh.constData()) != 0
+        || ::rename(fresh.constData(), link.constData()) != 0) {
+        if (error)
+            *error = master_ < 0 ? QStringLiteral("no pseudo-terminal")
+                                 : QString::fromLocal8Bit(std::strerror(errno));
+        ::unlink(fresh.constData());
+        return false;
+    }
+    linkPath_ = linkPath;
+    return true;
+}
+
 void Pty::HangUp()
 {
+    if (!linkPath_.isEmpty()) {
+        // Only a link still leading here: a newer device may own the name now.
+        if (QFileInfo(linkPath_).symLinkTarget() == QFileInfo(slavePath_).absoluteFilePath())
+            QFile::remove(linkPath_);
+        linkPath_.clear();
+    }
     if (master_ >= 0)
         ::close(master_);
     if (slave_ >= 0)

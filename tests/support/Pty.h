@@ -37,13 +37,23 @@ public:
     // 0 when unknown.
     int SlaveBaudRate() const;
 
+    // Makes linkPath a symbolic link to the slave, replacing a link left
+    // there: one port name for the program while devices behind it come and
+    // go, as a udev name stays while adapters are swapped. False with a
+    // reason when the link cannot be made.
+    bool LinkAs(const QString& linkPath, QString* error = nullptr);
+    // The link's path, or the slave's when there is no link.
+    QString PortPath() const { return linkPath_.isEmpty() ? slavePath_ : linkPath_; }
+
     // Closes the master and the kept slave: the slave side sees a hang-up.
+    // The link goes with them, as a device node goes with its device.
     void HangUp();
 
 private:
     int master_ = -1;
     int slave_ = -1;
     QString slavePath_;
+    QString linkPath_;
     QString error_;
 };
 

@@ -859,13 +859,17 @@ void SimulatedRadio::WritePending()
     writeNotifier_->setEnabled(!pending_.isEmpty());
 }
 
-bool SimulatedRadio::OpenPty(QString* error)
+bool SimulatedRadio::OpenPty(QString* error, const QString& linkPath)
 {
     HangUp();
     pty_ = std::make_unique<Pty>();
     if (!pty_->IsOpen()) {
         if (error)
             *error = pty_->Error();
+        pty_.reset();
+        return false;
+    }
+    if (!linkPath.isEmpty() && !pty_->LinkAs(linkPath, error)) {
         pty_.reset();
         return false;
     }
@@ -896,7 +900,7 @@ bool SimulatedRadio::PtyOpen() const
 
 QString SimulatedRadio::PortName() const
 {
-    return pty_ ? pty_->SlavePath() : QString();
+    return pty_ ? pty_->PortPath() : QString();
 }
 
 void SimulatedRadio::HangUp()

@@ -65,10 +65,13 @@ public:
     // Every command as it arrives, ";" included.
     std::function<void(const QByteArray& command)> OnReceived;
 
-    bool OpenPty(QString* error = nullptr);
+    // A new pseudo-terminal each time; with a link path, the link leads to
+    // it (replacing an older one) and PortName() is the link.
+    bool OpenPty(QString* error = nullptr, const QString& linkPath = QString());
     bool PtyOpen() const;
     QString PortName() const;
-    // Closes the master: the other side sees the line hang up.
+    // Closes the master: the other side sees the line hang up; the link
+    // goes too.
     void HangUp();
 
     // --- state

@@ -1,8 +1,10 @@
 // A simulated radio on a pseudo-terminal, for trying the station program
 // without a radio: it prints the device to enter as the radio's port and
 // answers until it is stopped.
-//   mavrotel-simradio [--log] [FT2000|FT2000D|FT950|FTDX5000]
-// With --log every command the radio receives is printed on its own line.
+//   mavrotel-simradio [--log] [--link PATH] [FT2000|FT2000D|FT950|FTDX5000]
+// With --log every command the radio receives is printed on its own line;
+// with --link the device is reached through PATH, which stays the same when
+// the radio is stopped and started again (as an adapter pulled and put back).
 #include "tests/support/SimulatedRadio.h"
 
 #include <QCoreApplication>
@@ -13,11 +15,14 @@
 namespace {
 
 const char* const kUsage =
-    "usage: mavrotel-simradio [--log] [FT2000|FT2000D|FT950|FTDX5000]\n"
+    "usage: mavrotel-simradio [--log] [--link PATH] [FT2000|FT2000D|FT950|FTDX5000]\n"
     "A simulated radio (FT2000 when no model is named) on a pseudo-terminal:\n"
     "prints the device to type as the radio's port, then answers until stopped.\n"
-    "  --log       print every command the radio receives on its own line\n"
-    "  -h, --help  show this text\n";
+    "  --log        print every command the radio receives on its own line\n"
+    "  --link PATH  make PATH a link to the device and print PATH instead; the\n"
+    "               link is replaced when the radio starts again, removed when\n"
+    "               it stops\n"
+    "  -h, --help   show this text\n";
 
 } // namespace
 
@@ -30,6 +35,15 @@ int main(int argc, char* argv[])
         return 0;
     }
     const bool log = args.removeAll(QStringLiteral("--log")) > 0;
+    QString link;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--link")); at >= 0) {
+        if (at + 1 >= args.size() || args.at(at + 1).isEmpty()) {
+            std::fprintf(stderr, "mavrotel-simradio: --link needs a path\n%s", kUsage);
+            return 2;
+        }
+        link = args.at(at + 1);
+        args.remove(at, 2);
+    }
     for (const QString& a : args)
         if (a.startsWith(u'-')) {
             std::fprintf(stderr, "mavrotel-simradio: unknown option %s\n%s", a.toLocal8Bit().constData(), kUsage);
@@ -55,8 +69,9 @@ int main(int argc, char* argv[])
     testsupport::SimulatedRadio radio(found->model);
     radio.SetPowerOn(true);
     QString error;
-    if (!radio.OpenPty(&error)) {
-        err << "cannot open a pseudo-terminal: " << error << "\n";
+    if (!radio.OpenPty(&error, link)) {
+        err << (link.isEmpty() ? "cannot open a pseudo-terminal: " : "cannot link the pseudo-terminal: ") << error
+            << "\n";
         return 1;
     }
     out << radio.PortName() << "\n";

@@ -1,4 +1,5 @@
 #include "core/modules/DataModuleFT2K.h"
+#include "core/modules/DataModuleCommandSink.h"
 #include "core/modules/DataModuleIni.h"
 #include "platform/serial/SerialComPort.h"
 #include "tests/support/ManualTimers.h"
@@ -10,6 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -656,6 +659,87 @@ TEST_F(DataModuleFT2KTest, ALostDeviceIsReportedClosedOnce)
     testsupport::WaitUntil([] { return false; }, 200);
     EXPECT_EQ(states, (std::vector<TCOMPortState>{TCOMPortState::comOpen, TCOMPortState::comClosed}));
     EXPECT_FALSE(real.FTCATInterface().CAT());
+}
+
+
+// The radio's adapter pulled while the radio was polled, and another radio
+// plugged in under the same port name (a link, as udev names adapters): the
+// loss is told as a port fault, the port is tried every 3 s, and the radio
+// behind it is asked for, identified and polled as at start.
+TEST_F(DataModuleFT2KTest, ALostPortIsToldRetriedAndTheRadioBehindItWhenBackIsPolledAsAtStart)
+{
+    QTemporaryDir links;
+    const QString link = links.filePath(QStringLiteral("ttyUSB-radio"));
+    auto first = std::make_unique<testsupport::SimulatedRadio>(TTransceiver::FT2000);
+    QString why;
+    ASSERT_TRUE(first->OpenPty(&why, link)) << why.toStdString();
+    TDMFT2K real;
+    TFTCATInterface& e = real.FTCATInterface();
+    TRadioCommandSink sink(real.RadioComPort(), [] { return TApplicationType::isLocal; });
+    real.FT2KCATCommandTXEvent = [&](const QString& c) { sink.Write(c); };
+    std::vector<TCOMPortState> states;
+    e.OnComPortState = [&](TCOMPortState s) { states.push_back(s); };
+    real.RadioComPort().Port = link;
+    e.SetUsingCOMPort(true);
+    ASSERT_TRUE(e.Open());
+
+    // Fake time runs in poll steps while the line answers in real time.
+    const auto runUntil = [&](const std::function<bool()>& done) {
+        for (int64_t ms = 0; ms <= 12000; ms += TFTCATInterface::kRequestInterval) {
+            if (testsupport::WaitUntil(done, 5))
+                return true;
+            timers.Advance(TFTCATInterface::kRequestInterval);
+        }
+        return done();
+    };
+    const auto polled = [&](const testsupport::SimulatedRadio& radio, TTransceiver model) {
+        return [&e, &radio, model] {
+            return e.CAT() && e.Transceiver() == model && e.FrequencyA() == radio.Value("FA").toInt()
+                && e.PollRequestTimer().Enabled();
+        };
+    };
+    ASSERT_TRUE(runUntil(polled(*first, TTransceiver::FT2000)));
+    ASSERT_EQ(e.Identification(), "0251");
+
+    // A poll is under way when the adapter goes.
+    e.ParameterRequest();
+    timers.Advance(TFTCATInterface::kRequestInterval);
+    first->HangUp();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !real.RadioComPort().Connected(); }));
+    testsupport::WaitUntil([] { return false; }, 50); // no second report
+    EXPECT_EQ(states, std::vector<TCOMPortState>{TCOMPortState::ComError});
+    EXPECT_TRUE(e.COMPortLost());
+    EXPECT_TRUE(e.COMPortError().startsWith("Lost the connection to " + link + " (")) << e.COMPortError().toStdString();
+    EXPECT_EQ(e.ComState(), TComState::csOffline);
+    EXPECT_FALSE(e.CAT());
+    EXPECT_FALSE(e.PowerSwitch());
+    EXPECT_FALSE(e.RequestTimer().Enabled());
+    EXPECT_TRUE(e.Identification().isEmpty()) << "the next radio's answer counts as new";
+
+    // Nothing behind the name yet: each retry says why, and keeps trying.
+    timers.Advance(TFTCATInterface::kCOMPortRetryInterval - 1);
+    EXPECT_EQ(states.size(), 1u);
+    timers.Advance(1);
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(states.back(), TCOMPortState::comWaiting);
+    EXPECT_TRUE(e.COMPortError().contains("No such file or directory")) << e.COMPortError().toStdString();
+    EXPECT_TRUE(e.COMPortLost());
+    timers.Advance(TFTCATInterface::kCOMPortRetryInterval);
+    EXPECT_EQ(states.size(), 3u);
+
+    testsupport::SimulatedRadio second(TTransceiver::FT950);
+    ASSERT_TRUE(second.SetValue("FA", "07074000"));
+    ASSERT_TRUE(second.OpenPty(&why, link)) << why.toStdString();
+    timers.Advance(TFTCATInterface::kCOMPortRetryInterval);
+    ASSERT_TRUE(real.RadioComPort().Connected());
+    EXPECT_FALSE(e.COMPortLost());
+    EXPECT_TRUE(e.COMPortError().isEmpty());
+    EXPECT_FALSE(e.COMPortTimer().Enabled());
+    ASSERT_TRUE(runUntil(polled(second, TTransceiver::FT950)));
+    EXPECT_EQ(e.Identification(), "0310");
+    EXPECT_EQ(e.FrequencyA(), 7074000);
+    EXPECT_TRUE(second.ReceivedText().startsWith("PS;")) << second.ReceivedText().left(40).toStdString();
+    EXPECT_EQ(states.size(), 3u);
 }
 
 } // namespace
