@@ -181,8 +181,10 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool Utf8, 
             result.SkipReasons << QStringLiteral("record %1: %2").arg(r.Number).arg(r.Why);
             return;
         }
-        if (!r.Note.isEmpty())
+        if (!r.Note.isEmpty()) {
             result.Problems << QStringLiteral("ADIF record %1: %2").arg(r.Number).arg(r.Note);
+            result.Remarks << QStringLiteral("record %1: %2").arg(r.Number).arg(r.Note);
+        }
         // The keys are the start of the record's own line: station, date,
         // time; call, band, mode.
         const QStringView line = r.Line;

@@ -30,6 +30,8 @@ struct TMergeResult {
     // Every record skipped, and why: "record <n>: <why>".
     int Skipped = 0;
     QStringList SkipReasons;
+    // Every record taken with a remark: "record <n>: <note>".
+    QStringList Remarks;
     // ", n ADIF record(s) skipped (record 2: no CALL; ...)" naming the first
     // three; empty when none was.
     QString SkippedText() const;
