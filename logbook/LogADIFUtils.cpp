@@ -165,6 +165,26 @@ QString TMergeResult::SkippedText() const
     return QStringLiteral(", %1 ADIF record(s) skipped (%2)").arg(Skipped).arg(why.join(QStringLiteral("; ")));
 }
 
+QStringList TMergeResult::ReportLines(int Listed) const
+{
+    QStringList lines;
+    int left = Listed;
+    auto part = [&](const QStringList& records, const QString& head) {
+        if (records.isEmpty())
+            return;
+        lines << head.arg(records.size());
+        const int shown = std::min<int>(left, int(records.size()));
+        lines += records.mid(0, shown);
+        left -= shown;
+    };
+    part(SkipReasons, QStringLiteral("%1 ADIF record(s) skipped:"));
+    part(Remarks, QStringLiteral("%1 ADIF record(s) taken with a remark:"));
+    if (const int more = int(SkipReasons.size() + Remarks.size()) - Listed; more > 0)
+        lines << (ListFile.isEmpty() ? QStringLiteral("and %1 more").arg(more)
+                                     : QStringLiteral("and %1 more, every one listed in %2").arg(more).arg(ListFile));
+    return lines;
+}
+
 TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool Utf8, const QString& MyCall)
 {
     TMergeResult result;
