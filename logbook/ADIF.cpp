@@ -709,31 +709,15 @@ bool DecodeWithStrays(const QByteArray& bytes, QString& decoded)
             ++p;
             continue;
         }
-        // The same rules as platform::IsValidUtf8.
-        int n = 0;
-        unsigned char lo = 0x80, hi = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF)
-            n = 1;
-        else if (c >= 0xE0 && c <= 0xEF) {
-            n = 2;
-            lo = c == 0xE0 ? 0xA0 : 0x80;
-            hi = c == 0xED ? 0x9F : 0xBF;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            n = 3;
-            lo = c == 0xF0 ? 0x90 : 0x80;
-            hi = c == 0xF4 ? 0x8F : 0xBF;
-        }
-        bool valid = n > 0 && end - p > n && p[1] >= lo && p[1] <= hi;
-        for (int i = 2; valid && i <= n; ++i)
-            valid = (p[i] & 0xC0) == 0x80;
-        if (!valid) {
+        const int n = platform::Utf8SequenceAt(p, end);
+        if (n == 0) {
             *out++ = char16_t(0xDC00 + c);
             ++strays;
             ++p;
             continue;
         }
-        char32_t u = c & (0x3F >> n);
-        for (int i = 1; i <= n; ++i)
+        char32_t u = c & (0x7F >> n);
+        for (int i = 1; i < n; ++i)
             u = (u << 6) | (p[i] & 0x3F);
         if (u >= 0x10000) {
             *out++ = QChar::highSurrogate(u);
@@ -742,7 +726,7 @@ bool DecodeWithStrays(const QByteArray& bytes, QString& decoded)
             *out++ = char16_t(u);
         }
         ++characters;
-        p += n + 1;
+        p += n;
     }
     if (characters < strays)
         return false;

@@ -761,12 +761,14 @@ TEST_F(ADIFTest, AStrayByteInAUtf8FileSpoilsNoOtherValueAndIsNamed)
     };
     const Case cases[] = {
         {"bytes, the stray in a name",
-         qso("XX2AA", "<NAME:7>J\xC3\xBCrgen") + qso("XX2BB", "<NAME:6>M\xFCller") + qso("XX2CC", "<NAME:7>J\xC3\xBCrgen"),
-         {line("XX2AA", "Jürgen"), line("XX2BB", "Müller"), line("XX2CC", "Jürgen")},
+         qso("XX2AA", "<NAME:7>J\xC3\xBCrgen") + qso("XX2BB", "<NAME:6>M\xFCller") +
+             qso("XX2CC", "<NAME:7>J\xC3\xBCrgen", "<COMMENT:11>73 \xF0\x9F\x98\x80 \xE2\x9C\x93"),
+         {line("XX2AA", "Jürgen"), line("XX2BB", "Müller"), line("XX2CC", "Jürgen", "73 😀 ✓")},
          {"record 2: NAME not UTF-8, read as Windows-1252: \"Müller\""}},
         {"characters, the stray in a name",
-         qso("XX2AA", "<NAME:6>J\xC3\xBCrgen") + qso("XX2BB", "<NAME:6>M\xFCller") + qso("XX2CC", "<NAME:6>J\xC3\xBCrgen"),
-         {line("XX2AA", "Jürgen"), line("XX2BB", "Müller"), line("XX2CC", "Jürgen")},
+         qso("XX2AA", "<NAME:6>J\xC3\xBCrgen") + qso("XX2BB", "<NAME:6>M\xFCller") +
+             qso("XX2CC", "<NAME:6>J\xC3\xBCrgen", "<COMMENT:6>73 \xF0\x9F\x98\x80 \xE2\x9C\x93"),
+         {line("XX2AA", "Jürgen"), line("XX2BB", "Müller"), line("XX2CC", "Jürgen", "73 😀 ✓")},
          {"record 2: NAME not UTF-8, read as Windows-1252: \"Müller\""}},
         // The stray counts one, whichever way the writer counted.
         {"bytes, a stray dash before other text beyond ASCII",
