@@ -126,8 +126,10 @@ bool ReadADIFRecords(QStringView Text, bool Utf8,
                      const std::function<void(const TADIFRecordResult&, TLogRecord&)>& Record,
                      bool Parallel = false, const QString& DefaultStation = {});
 
-// The whole file, decoded (UTF-8 when valid, else Windows-1252); false when
-// it cannot be read.
+// The whole file, decoded: UTF-8 when valid; UTF-8 with stray bytes when
+// those are fewer than its characters beyond ASCII (each stray is read as
+// Windows-1252 in its value, and the record says so); else Windows-1252.
+// False when it cannot be read.
 bool ReadADIFFile(const QString& Path, QString& Text, bool& Utf8);
 
 // ADIF export header: three lines, CR LF; the first says when the file is
