@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -27,6 +28,25 @@ int Utf8Size(QChar c)
     if (c.isSurrogate())
         return 2; // half of a four-byte sequence
     return 3;
+}
+
+// A byte of a UTF-8 file that is no part of a UTF-8 character stays in the
+// text as a lone low surrogate, U+DC00 plus the byte, until its value is
+// read (as Windows-1252): it counts one byte and one character.
+constexpr char16_t kStrayFirst = 0xDC80, kStrayLast = 0xDCFF;
+
+bool IsStray(const QChar* p, qsizetype i)
+{
+    return p[i].unicode() >= kStrayFirst && p[i].unicode() <= kStrayLast && (i == 0 || !p[i - 1].isHighSurrogate());
+}
+
+// The UTF-8 size of the character at i, a stray counted as the one byte.
+int Utf8SizeAt(QStringView text, qsizetype i)
+{
+    const QChar c = text[i];
+    if (c.isSurrogate() && IsStray(text.data(), i))
+        return 1;
+    return Utf8Size(c);
 }
 
 bool IsTag(QStringView name, QStringView tag)
@@ -85,8 +105,8 @@ constexpr int kLookAhead = 200;
 
 bool AsciiLetter(char16_t c) { return (c | 0x20) >= u'a' && (c | 0x20) <= u'z'; }
 
-// What a field name may hold after its first letter: printable ASCII but
-// the signs that delimit tags.
+// What a field name may hold: printable ASCII but the signs that delimit
+// tags (and so no blank at either end). "<3>" and "<:5>" stay text.
 bool NameChar(char16_t c)
 {
     return c > 0x20 && c < 0x7F && c != u',' && c != u':' && c != u'<' && c != u'>' && c != u'{' && c != u'}';
@@ -99,7 +119,7 @@ bool TADIFReader::TagAt(qsizetype Pos, TADIFTag& Tag, qsizetype& ValueStart) con
     const char16_t* p = FText.utf16();
     const qsizetype n = FText.size();
     qsizetype i = Pos + 1;
-    if (i >= n || p[Pos] != u'<' || !AsciiLetter(p[i]))
+    if (i >= n || p[Pos] != u'<' || !NameChar(p[i]))
         return false;
     const qsizetype nameStart = i;
     while (i < n && NameChar(p[i]))
@@ -167,8 +187,10 @@ bool TADIFReader::Next(TADIFTag& Tag)
             continue;
         }
         FPos = start;
-        if (!Tag.HasLength)
+        if (!Tag.HasLength) {
+            FRecordStart = start;
             return true;
+        }
         if (FCount == TADIFCount::Single) {
             const qsizetype length = std::min(Tag.Length, n - start);
             Tag.Value = FText.mid(start, length);
@@ -182,8 +204,8 @@ bool TADIFReader::Next(TADIFTag& Tag)
         for (; chars < Tag.Length && charEnd < n; ++chars)
             charEnd += FText[charEnd].isHighSurrogate() && charEnd + 1 < n ? 2 : 1;
         qsizetype byteEnd = start, bytes = 0;
-        while (byteEnd < n && bytes + Utf8Size(FText[byteEnd]) <= Tag.Length)
-            bytes += Utf8Size(FText[byteEnd++]);
+        while (byteEnd < n && bytes + Utf8SizeAt(FText, byteEnd) <= Tag.Length)
+            bytes += Utf8SizeAt(FText, byteEnd++);
         const bool charsShort = chars < Tag.Length;
         const bool bytesShort = bytes < Tag.Length && byteEnd == n;
         const bool bytesCut =
@@ -207,6 +229,7 @@ bool TADIFReader::Next(TADIFTag& Tag)
         }
         TADIFFit charFit = fit(charEnd, charsShort);
         TADIFFit byteFit = fit(byteEnd, bytesShort || bytesCut);
+        const bool bothClean = std::max(charFit, byteFit) <= TADIFFit::Loose;
         // The characters reach further. A record end between the two ends
         // belongs to the value when more fields and another record end
         // follow it (the bytes would cut the record in two), and ends the
@@ -230,9 +253,14 @@ bool TADIFReader::Next(TADIFTag& Tag)
         FPos = end;
         // A value not read whole: the record goes on from where the other
         // reading ends when that one fits better, else from the earlier end,
-        // so a record end that either reading leaves is found.
-        if (!ReadWhole(Tag))
-            FPos = Tag.OtherFit < Tag.Fit ? (bytesTaken ? charEnd : byteEnd) : byteEnd;
+        // so a record end that either reading leaves is found. When both end
+        // cleanly with a record end between them, that one may be the
+        // value's text: the record runs on from the later end, so no part
+        // of it is read as a QSO of its own.
+        if (!ReadWhole(Tag)) {
+            Tag.EndUnclear = recordEnd >= 0 && bothClean && !TailRepeatsHead(lt, recordEnd);
+            FPos = Tag.EndUnclear ? charEnd : Tag.OtherFit < Tag.Fit ? (bytesTaken ? charEnd : byteEnd) : byteEnd;
+        }
         return true;
     }
 }
@@ -264,6 +292,25 @@ bool TADIFReader::QSOFollows(qsizetype Pos) const
             return true;
     }
     return true;
+}
+
+bool TADIFReader::TailRepeatsHead(qsizetype ValueTag, qsizetype Tail) const
+{
+    // The fields from the record's start up to the value, then those from
+    // Tail to the next record end.
+    std::uint64_t head = 0;
+    TADIFReader rest(FText, FCount);
+    rest.FChecks = false;
+    rest.Seek(FRecordStart);
+    TADIFTag tag;
+    for (int n = 0; n < kLookAhead && rest.Next(tag) && tag.Name.data() - FText.data() < ValueTag; ++n)
+        if (const int field = tag.HasLength ? FieldOf(tag.Name) : -1; field >= 0)
+            head |= std::uint64_t(1) << field;
+    rest.Seek(Tail);
+    for (int n = 0; n < kLookAhead && rest.Next(tag) && !IsTag(tag.Name, u"EOR"); ++n)
+        if (const int field = tag.HasLength ? FieldOf(tag.Name) : -1; field >= 0 && (head >> field & 1))
+            return true;
+    return false;
 }
 
 bool TADIFReader::ReadsOnCleanly(qsizetype Pos) const
@@ -427,9 +474,26 @@ bool ParsedOnly(int field)
     }
 }
 
+// Value with its strays read as Windows-1252; empty when it has none.
+QString WithoutStrays(QStringView Text, QStringView value)
+{
+    const QChar* p = Text.data();
+    const qsizetype from = value.data() - p;
+    QString out;
+    for (qsizetype i = from; i < from + value.size(); ++i) {
+        if (!IsStray(p, i))
+            continue;
+        if (out.isEmpty())
+            out = value.toString();
+        out[i - from] = platform::DecodeWindows1252(QByteArray(1, char(p[i].unicode() - 0xDC00)))[0];
+    }
+    return out;
+}
+
 // The record starting at Start, through the record's setters in field order.
+// Strays: the text holds bytes that are not UTF-8.
 TADIFRecordResult ParseRecordAt(QStringView Text, TADIFCount Count, qsizetype Start, TLogRecord& record,
-                                const QString& defaultStation, qsizetype& end)
+                                const QString& defaultStation, bool strays, qsizetype& end)
 {
     TADIFReader reader(Text, Count);
     reader.Seek(Start);
@@ -459,10 +523,20 @@ TADIFRecordResult ParseRecordAt(QStringView Text, TADIFCount Count, qsizetype St
         doubtful = ragged;
     if (doubtful) {
         result.Ok = false;
-        result.Why = QStringLiteral("%1 not read whole (length %2)")
+        result.Why = QStringLiteral("%1 not read whole (length %2)%3")
                          .arg(doubtful->Name.toString().toUpper())
-                         .arg(doubtful->Length);
+                         .arg(doubtful->Length)
+                         .arg(doubtful->EndUnclear ? QStringLiteral(", nor where its record ends") : QString());
         return result;
+    }
+    // Values with strays are read from a copy, and named.
+    std::array<QString, kFieldCount> fixed;
+    QStringList notes;
+    for (int i = 0; strays && i < kFieldCount; ++i) {
+        if (!present[i] || (fixed[i] = WithoutStrays(Text, values[i])).isEmpty())
+            continue;
+        values[i] = fixed[i];
+        notes << QStringLiteral("%1 not UTF-8, read as Windows-1252: \"%2\"").arg(kFieldNames[i], LogTrim(values[i]));
     }
     // An empty TIME_ON is no time: the QSO keeps 000000 (with a note below).
     if (present[fdTimeOn] && LogTrim(values[fdTimeOn]).isEmpty())
@@ -494,7 +568,8 @@ TADIFRecordResult ParseRecordAt(QStringView Text, TADIFCount Count, qsizetype St
         if (record.StationCallsign().isEmpty() && !defaultStation.isEmpty())
             record.SetStationCallsign(defaultStation);
         if (!present[fdTimeOn])
-            result.Note = QStringLiteral("no TIME_ON, taken as 000000");
+            notes.prepend(QStringLiteral("no TIME_ON, taken as 000000"));
+        result.Note = notes.join(QStringLiteral("; "));
         result.Line = record.QSOLine();
     }
     return result;
@@ -507,6 +582,9 @@ bool ReadADIFRecords(QStringView Text, bool Utf8,
                      const QString& DefaultStation)
 {
     const TADIFCount count = Utf8 ? DecideUtf8Count(Text) : TADIFCount::Single;
+    const bool strays = Utf8 && std::any_of(Text.begin(), Text.end(), [](QChar c) {
+                            return c.unicode() >= kStrayFirst && c.unicode() <= kStrayLast;
+                        });
     TADIFReader header(Text, count);
     const bool lotw = header.ReadHeader();
     // The quick split is checked as the records are read: record k read from
@@ -543,11 +621,11 @@ bool ReadADIFRecords(QStringView Text, bool Utf8,
         std::vector<QFuture<void>> Helpers;
     };
     // Reads the chunks of b nobody has taken yet; on any thread.
-    auto work = [Text, count, &DefaultStation](TBatch& b) {
+    auto work = [Text, count, strays, &DefaultStation](TBatch& b) {
         for (qsizetype c = b.NextChunk.fetch_add(1); c * kChunk < b.Count; c = b.NextChunk.fetch_add(1)) {
             for (qsizetype k = c * kChunk; k < std::min(b.Count, (c + 1) * kChunk); ++k) {
                 TParsed& p = b.Items[size_t(k)];
-                p.Result = ParseRecordAt(Text, count, b.Starts[size_t(k)], p.Record, DefaultStation, p.End);
+                p.Result = ParseRecordAt(Text, count, b.Starts[size_t(k)], p.Record, DefaultStation, strays, p.End);
             }
         }
     };
@@ -609,6 +687,56 @@ bool ReadADIFRecords(QStringView Text, bool Utf8,
     return lotw;
 }
 
+namespace {
+
+// Bytes not wholly UTF-8, decoded as UTF-8 with every byte that is no part
+// of a character kept as a stray; false (and nothing decoded) when strays
+// outnumber the characters beyond ASCII, as in a file of Windows-1252.
+bool DecodeWithStrays(const QByteArray& bytes, QString& decoded)
+{
+    QString text;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const auto* end = p + bytes.size();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        p += 3;
+    text.resize(end - p);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    qsizetype characters = 0, strays = 0;
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            *out++ = c;
+            ++p;
+            continue;
+        }
+        const int n = platform::Utf8SequenceAt(p, end);
+        if (n == 0) {
+            *out++ = char16_t(0xDC00 + c);
+            ++strays;
+            ++p;
+            continue;
+        }
+        char32_t u = c & (0x7F >> n);
+        for (int i = 1; i < n; ++i)
+            u = (u << 6) | (p[i] & 0x3F);
+        if (u >= 0x10000) {
+            *out++ = QChar::highSurrogate(u);
+            *out++ = QChar::lowSurrogate(u);
+        } else {
+            *out++ = char16_t(u);
+        }
+        ++characters;
+        p += n;
+    }
+    if (characters < strays)
+        return false;
+    text.truncate(out - reinterpret_cast<char16_t*>(text.data()));
+    decoded = std::move(text);
+    return true;
+}
+
+} // namespace
+
 bool ReadADIFFile(const QString& Path, QString& Text, bool& Utf8)
 {
     QFile file(Path);
@@ -619,10 +747,12 @@ bool ReadADIFFile(const QString& Path, QString& Text, bool& Utf8)
     // of the bytes first.
     const qint64 size = file.size();
     const uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
-    Text = platform::DecodeText(mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), size)
-                                       : file.readAll(),
-                                &encoding);
-    Utf8 = encoding == platform::TTextEncoding::Utf8;
+    const QByteArray bytes =
+        mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), size) : file.readAll();
+    Text = platform::DecodeText(bytes, &encoding);
+    // A UTF-8 file with a few bytes that are not (a record edited by a
+    // program of Windows-1252): read as UTF-8, those bytes as Windows-1252.
+    Utf8 = encoding == platform::TTextEncoding::Utf8 || DecodeWithStrays(bytes, Text);
     return true;
 }
 

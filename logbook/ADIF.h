@@ -2,8 +2,9 @@
 // tag: "<", a name, ":" and a length, an optional type, ">", then exactly
 // that many characters (never past the end), so a value that looks like a
 // tag never takes over. Only what ADIF writes counts as a tag: a name of
-// ASCII letters, digits and signs (no blank) starting with a letter, with a
-// length, or EOR and EOH without one (any case); any other "<...>" is text
+// ASCII letters, digits and signs (no blank, comma, colon, angle or curly
+// bracket) with a length, or EOR and EOH without one (any case); any other
+// "<...>" is text
 // between fields and ignored, as are unknown tags. The header runs to an EOH
 // that comes before any EOR; a text without one is read as records from its
 // start. Garbage ends a record or the text, never the program.
@@ -44,6 +45,10 @@ struct TADIFTag {
     TADIFFit Fit = TADIFFit::Exact;
     bool Differs = false;
     TADIFFit OtherFit = TADIFFit::Exact;
+    // Not read whole, and both readings end cleanly with a record end
+    // between them after which no field of the record comes again: the
+    // record is taken to run on past it.
+    bool EndUnclear = false;
 };
 
 class TADIFReader {
@@ -55,7 +60,8 @@ public:
     // The next tag; false at the end of the text.
     bool Next(TADIFTag& Tag);
     qsizetype Position() const { return FPos; }
-    void Seek(qsizetype Position) { FPos = Position; }
+    // A record is taken to start at Position.
+    void Seek(qsizetype Position) { FPos = FRecordStart = Position; }
     // Whether a value may be taken as its writer meant it: the readings
     // agree, or the one taken ends cleanly and no worse than the other.
     // When not, Next goes on from where the other reading ends if that one
@@ -75,9 +81,13 @@ private:
     // Whether, counted in bytes, every value from Pos to the record end ends
     // right before a tag.
     bool ReadsOnCleanly(qsizetype Pos) const;
+    // Whether a field of the record before the tag at ValueTag comes again
+    // from Tail to the next record end: then Tail starts a record.
+    bool TailRepeatsHead(qsizetype ValueTag, qsizetype Tail) const;
 
     QStringView FText;
     qsizetype FPos = 0;
+    qsizetype FRecordStart = 0; // after the last record or header end
     TADIFCount FCount;
     bool FChecks = true; // off: values end by FCount alone, nothing weighed
 
@@ -116,8 +126,10 @@ bool ReadADIFRecords(QStringView Text, bool Utf8,
                      const std::function<void(const TADIFRecordResult&, TLogRecord&)>& Record,
                      bool Parallel = false, const QString& DefaultStation = {});
 
-// The whole file, decoded (UTF-8 when valid, else Windows-1252); false when
-// it cannot be read.
+// The whole file, decoded: UTF-8 when valid; UTF-8 with stray bytes when
+// those are fewer than its characters beyond ASCII (each stray is read as
+// Windows-1252 in its value, and the record says so); else Windows-1252.
+// False when it cannot be read.
 bool ReadADIFFile(const QString& Path, QString& Text, bool& Utf8);
 
 // ADIF export header: three lines, CR LF; the first says when the file is

@@ -165,6 +165,26 @@ QString TMergeResult::SkippedText() const
     return QStringLiteral(", %1 ADIF record(s) skipped (%2)").arg(Skipped).arg(why.join(QStringLiteral("; ")));
 }
 
+QStringList TMergeResult::ReportLines(int Listed) const
+{
+    QStringList lines;
+    int left = Listed;
+    auto part = [&](const QStringList& records, const QString& head) {
+        if (records.isEmpty())
+            return;
+        lines << head.arg(records.size());
+        const int shown = std::min<int>(left, int(records.size()));
+        lines += records.mid(0, shown);
+        left -= shown;
+    };
+    part(SkipReasons, QStringLiteral("%1 ADIF record(s) skipped:"));
+    part(Remarks, QStringLiteral("%1 ADIF record(s) taken with a remark:"));
+    if (const int more = int(SkipReasons.size() + Remarks.size()) - Listed; more > 0)
+        lines << (ListFile.isEmpty() ? QStringLiteral("and %1 more").arg(more)
+                                     : QStringLiteral("and %1 more, every one listed in %2").arg(more).arg(ListFile));
+    return lines;
+}
+
 TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool Utf8, const QString& MyCall)
 {
     TMergeResult result;
@@ -181,8 +201,10 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool Utf8, 
             result.SkipReasons << QStringLiteral("record %1: %2").arg(r.Number).arg(r.Why);
             return;
         }
-        if (!r.Note.isEmpty())
+        if (!r.Note.isEmpty()) {
             result.Problems << QStringLiteral("ADIF record %1: %2").arg(r.Number).arg(r.Note);
+            result.Remarks << QStringLiteral("record %1: %2").arg(r.Number).arg(r.Note);
+        }
         // The keys are the start of the record's own line: station, date,
         // time; call, band, mode.
         const QStringView line = r.Line;

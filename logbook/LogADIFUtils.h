@@ -30,6 +30,16 @@ struct TMergeResult {
     // Every record skipped, and why: "record <n>: <why>".
     int Skipped = 0;
     QStringList SkipReasons;
+    // Every record taken with a remark: "record <n>: <note>".
+    QStringList Remarks;
+    // A file holding the whole report when it names more records than a
+    // report box holds (kListed); empty otherwise.
+    QString ListFile;
+    static constexpr int kListed = 20;
+    // The records skipped, then those taken with a remark, each part under
+    // its count; at most Listed records, then how many more and where all
+    // of them are (ListFile).
+    QStringList ReportLines(int Listed = kListed) const;
     // ", n ADIF record(s) skipped (record 2: no CALL; ...)" naming the first
     // three; empty when none was.
     QString SkippedText() const;

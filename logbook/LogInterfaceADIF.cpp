@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <climits>
 
 namespace {
 
@@ -63,6 +64,14 @@ void TLogInterface::MergeIntoOpenLog(const QString& ADIFFilename)
         if (result.Inserted + result.Updated > 0 && !CommitLog(before, true, &FImportSaveError))
             result.Inserted = result.Updated = 0;
         FImportSkipped = result.SkippedText();
+        // A report longer than its box is written whole beside the log.
+        if (result.SkipReasons.size() + result.Remarks.size() > TMergeResult::kListed) {
+            const QString list = FullLogFileName() + QStringLiteral(".import.txt");
+            const QStringList lines =
+                QStringList{QStringLiteral("ADIF import of %1").arg(ADIFFilename)} + result.ReportLines(INT_MAX);
+            if (platform::WriteFileAtomically(list, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()))
+                result.ListFile = list;
+        }
     } else {
         Report(QStringLiteral("%1 not read").arg(QFileInfo(ADIFFilename).fileName()));
     }

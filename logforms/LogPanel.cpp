@@ -612,13 +612,13 @@ void TLogPanel::ShowImportReport()
     if (!FLogInterface)
         return;
     const TMergeResult& result = FLogInterface->LastImport();
-    if (result.Skipped == 0)
+    if (result.Skipped == 0 && result.Remarks.isEmpty())
         return;
     // The status names a few records inline; the box lists them all. A
     // status without that part (a failed save) keeps its own words.
     const QString status = FLogInterface->Status();
     const QString named = result.SkippedText();
-    const bool counted = status.endsWith(named);
+    const bool counted = result.Skipped > 0 && status.endsWith(named);
     const QString head = counted ? status.chopped(named.size()) : status;
     if (counted) {
         const QStringList forms = {status, head + QStringLiteral(", %1 skipped").arg(result.Skipped),
@@ -632,14 +632,11 @@ void TLogPanel::ShowImportReport()
                                           [&](const QString& t) { return metrics.horizontalAdvance(t) <= room; });
         LogEventLabel->setText(fitting != forms.end() ? *fitting : forms.last());
     }
-    // Twenty lines keep the box on a small screen.
-    constexpr int kListed = 20;
-    QStringList lines = {head, QString(), QStringLiteral("%1 ADIF record(s) skipped:").arg(result.Skipped)};
-    lines += result.SkipReasons.mid(0, kListed);
-    if (result.Skipped > kListed)
-        lines << QStringLiteral("and %1 more").arg(result.Skipped - kListed);
+    // Twenty records keep the box on a small screen; a longer list is in a
+    // file the box names.
+    const QStringList lines = QStringList{head, QString()} + result.ReportLines();
     platform::MessageRequest request;
-    request.type = platform::MsgType::Warning;
+    request.type = result.Skipped > 0 ? platform::MsgType::Warning : platform::MsgType::Information;
     request.title = QStringLiteral("ADIF Import");
     request.text = lines.join(u'\n');
     platform::ShowMessage(request, this);

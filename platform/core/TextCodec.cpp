@@ -43,39 +43,45 @@ bool IsValidUtf8(const QByteArray& bytes)
         }
         if (p == end)
             break;
-        const unsigned char c = *p;
-        if (c < 0x80) {
+        if (*p < 0x80) {
             ++p;
             continue;
         }
-        int n = 0;
-        unsigned char lo = 0x80, hi = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF)
-            n = 1;
-        else if (c >= 0xE0 && c <= 0xEF) {
-            n = 2;
-            if (c == 0xE0)
-                lo = 0xA0;
-            else if (c == 0xED)
-                hi = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            n = 3;
-            if (c == 0xF0)
-                lo = 0x90;
-            else if (c == 0xF4)
-                hi = 0x8F;
-        } else
+        const int n = Utf8SequenceAt(p, end);
+        if (n == 0)
             return false;
-        if (end - p <= n)
-            return false;
-        if (p[1] < lo || p[1] > hi)
-            return false;
-        for (int i = 2; i <= n; ++i)
-            if ((p[i] & 0xC0) != 0x80)
-                return false;
-        p += n + 1;
+        p += n;
     }
     return true;
+}
+
+int Utf8SequenceAt(const unsigned char* p, const unsigned char* end)
+{
+    const unsigned char c = *p;
+    int n = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF)
+        n = 1;
+    else if (c >= 0xE0 && c <= 0xEF) {
+        n = 2;
+        if (c == 0xE0)
+            lo = 0xA0;
+        else if (c == 0xED)
+            hi = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 3;
+        if (c == 0xF0)
+            lo = 0x90;
+        else if (c == 0xF4)
+            hi = 0x8F;
+    } else
+        return 0;
+    if (end - p <= n || p[1] < lo || p[1] > hi)
+        return 0;
+    for (int i = 2; i <= n; ++i)
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+    return n + 1;
 }
 
 QString DecodeWindows1252(const QByteArray& bytes)

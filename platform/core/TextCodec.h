@@ -14,6 +14,9 @@ namespace platform {
 enum class TTextEncoding { Utf8, Windows1252 };
 
 bool IsValidUtf8(const QByteArray& bytes);
+// The length (2 to 4) of the UTF-8 character beyond ASCII at p, by the
+// rules of IsValidUtf8; 0 when the bytes there are none.
+int Utf8SequenceAt(const unsigned char* p, const unsigned char* end);
 
 QString DecodeWindows1252(const QByteArray& bytes);
 // Characters Windows-1252 cannot hold become "?"; ask CanEncode first where

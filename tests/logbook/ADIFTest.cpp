@@ -741,3 +741,108 @@ TEST(ADIFReader, ParallelReadingGivesTheRecordsInFileOrder)
     EXPECT_EQ(read(true), sequential);
 }
 
+
+TEST_F(ADIFTest, AStrayByteInAUtf8FileSpoilsNoOtherValueAndIsNamed)
+{
+    // Records of a UTF-8 file counted in bytes or in characters, and one
+    // record with a byte of Windows-1252 in it, as a hand edit leaves.
+    auto qso = [](const QByteArray& call, const QByteArray& name, const QByteArray& comment = {}) {
+        return "<CALL:5>" + call + " <QSO_DATE:8>20240101 <TIME_ON:4>1200 <BAND:3>20m <MODE:3>SSB " + name + " " +
+               comment + " <EOR>\r\n";
+    };
+    auto line = [](const QString& call, const QString& name, const QString& comment = {}) {
+        return TailQSO(call, "20240101", comment, name);
+    };
+    struct Case {
+        const char* what;
+        QByteArray records;
+        QStringList book;
+        QStringList remarks; // "record <n>: ..."
+    };
+    const Case cases[] = {
+        {"bytes, the stray in a name",
+         qso("XX2AA", "<NAME:7>J\xC3\xBCrgen") + qso("XX2BB", "<NAME:6>M\xFCller") +
+             qso("XX2CC", "<NAME:7>J\xC3\xBCrgen", "<COMMENT:11>73 \xF0\x9F\x98\x80 \xE2\x9C\x93"),
+         {line("XX2AA", "Jürgen"), line("XX2BB", "Müller"), line("XX2CC", "Jürgen", "73 😀 ✓")},
+         {"record 2: NAME not UTF-8, read as Windows-1252: \"Müller\""}},
+        {"characters, the stray in a name",
+         qso("XX2AA", "<NAME:6>J\xC3\xBCrgen") + qso("XX2BB", "<NAME:6>M\xFCller") +
+             qso("XX2CC", "<NAME:6>J\xC3\xBCrgen", "<COMMENT:6>73 \xF0\x9F\x98\x80 \xE2\x9C\x93"),
+         {line("XX2AA", "Jürgen"), line("XX2BB", "Müller"), line("XX2CC", "Jürgen", "73 😀 ✓")},
+         {"record 2: NAME not UTF-8, read as Windows-1252: \"Müller\""}},
+        // The stray counts one, whichever way the writer counted.
+        {"bytes, a stray dash before other text beyond ASCII",
+         qso("XX2AA", "<NAME:7>J\xC3\xBCrgen") + qso("XX2BB", "<NAME:5>J\xC3\xB6rg", "<COMMENT:10>73 \x96 J\xC3\xB6rg"),
+         {line("XX2AA", "Jürgen"), line("XX2BB", "Jörg", "73 – Jörg")},
+         {"record 2: COMMENT not UTF-8, read as Windows-1252: \"73 – Jörg\""}},
+        {"characters, a stray dash before other text beyond ASCII",
+         qso("XX2AA", "<NAME:6>J\xC3\xBCrgen") + qso("XX2BB", "<NAME:4>J\xC3\xB6rg", "<COMMENT:9>73 \x96 J\xC3\xB6rg"),
+         {line("XX2AA", "Jürgen"), line("XX2BB", "Jörg", "73 – Jörg")},
+         {"record 2: COMMENT not UTF-8, read as Windows-1252: \"73 – Jörg\""}},
+        // Two strays and a name cut short in one record.
+        {"two fields",
+         qso("XX2AA", "<NAME:7>J\xC3\xBCrgen", "<COMMENT:17>Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln") +
+             qso("XX2BB", "<NAME:3>J\xC3r", "<COMMENT:3>\xB0\xB1x"),
+         {line("XX2AA", "Jürgen", "Grüße aus Köln"), line("XX2BB", "JÃr", "°±x")},
+         {"record 2: COMMENT not UTF-8, read as Windows-1252: \"°±x\"; NAME not UTF-8, read as Windows-1252: \"JÃr\""}},
+        // A file of Windows-1252 is read as such, without a remark, also
+        // with a pair of its characters that reads as UTF-8 ("É”").
+        {"Windows-1252 only", qso("XX2AA", "<NAME:6>J\xFCrgen") + qso("XX2BB", "<NAME:6>M\xFCller"),
+         {line("XX2AA", "Jürgen"), line("XX2BB", "Müller")}, {}},
+        {"Windows-1252 with a pair like UTF-8",
+         qso("XX2AA", "<NAME:6>J\xFCrgen", "<COMMENT:6>\x93" "CAF\xC9\x94") + qso("XX2BB", "<NAME:6>M\xFCller"),
+         {line("XX2AA", "Jürgen", "“CAFÉ”"), line("XX2BB", "Müller")}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenWith({});
+        events.clear();
+        log.ADIFImport(WriteADIF("<EOH>\r\n" + c.records));
+        EXPECT_EQ(Book(), c.book);
+        EXPECT_EQ(log.LastImport().Skipped, 0);
+        EXPECT_EQ(log.LastImport().Remarks, c.remarks);
+        QStringList said;
+        for (const QString& r : c.remarks)
+            said << "ADIF " + r;
+        EXPECT_EQ(events.filter("ADIF record"), said);
+        EXPECT_EQ(events.last(), QString("%1 QSOs inserted, 0 QSOs updated").arg(c.book.size()));
+    }
+}
+
+TEST_F(ADIFTest, AFieldNameNeedNotStartWithALetter)
+{
+    // Names that ADIF allows: anything but commas, colons, angle and curly
+    // brackets. Each is a tag whose value is skipped by its length, even a
+    // value that looks like a record end.
+    const QByteArray head = "<CALL:5>XX2BB <QSO_DATE:8>20240101 <TIME_ON:4>1200 <BAND:3>20m <MODE:3>SSB ";
+    const QByteArray fields[] = {"<_PRIVATE:7>x<EOR>y", "<1ST_OP:5><EOR>", "<#APP:11:S><NAME:3>Joe", "<-x-:5><EOR>",
+                                 "<_PRIVATE:7:S>x<EOR>y", "<APP_X.Y!:5><EOR>"};
+    for (const QByteArray& field : fields) {
+        SCOPED_TRACE(field.toStdString());
+        OpenWith({});
+        events.clear();
+        log.ADIFImport(WriteADIF("<EOH>\r\n" + head + field + " <NAME:3>Bob <EOR>\r\n"));
+        EXPECT_EQ(Book(), QStringList({TailQSO("XX2BB", "20240101", "", "Bob")}));
+        EXPECT_EQ(events, QStringList({"1 QSOs inserted, 0 QSOs updated"}));
+    }
+}
+
+TEST_F(ADIFTest, ARecordWhoseValueHoldsARecordEndIsNeverHalfImported)
+{
+    // A file counted in characters; the second record's comment holds
+    // "<EOR>" and reads cleanly both ways, one of them ending at that text.
+    // The QSO is read whole or skipped whole: never its tail as a QSO of its
+    // own (DL1GLX at 00:00 on 40m instead of 09:13 on 20m).
+    OpenWith({});
+    events.clear();
+    log.ADIFImport(testsupport::FixtureFile("adif/eor-in-value-characters.adi"));
+    TLogRecord a, c;
+    a.ExplodeQSOLine(QSO("DL2ABC", "20240310", "090000", "20m", "SSB"));
+    a.SetName("Jürgen");
+    a.SetQTH("Zürich");
+    c.ExplodeQSOLine(QSO("DL3XYZ", "20240310", "092000", "20m", "SSB", "Grüße"));
+    c.SetName("Jörg");
+    EXPECT_EQ(Book(), QStringList({a.QSOLine(), c.QSOLine()}));
+    EXPECT_EQ(events.last(), "2 QSOs inserted, 0 QSOs updated, 1 ADIF record(s) skipped (record 2: COMMENT not "
+                             "read whole (length 53), nor where its record ends)");
+}

@@ -73,7 +73,8 @@ TEST_F(LogPanelTest, AnEditThatCannotBeSavedStaysOpenWithWhatWasTyped)
 }
 
 // An import that skips records says so whole: the status line in words that
-// fit it, and a box naming every record skipped.
+// fit it, and a box naming every record skipped or taken with a remark (a
+// long list in a file beside the log, which the box names).
 TEST_F(LogPanelTest, AnImportThatSkipsRecordsShowsItsWholeReport)
 {
     // Lengths in characters; the last odd record counts bytes.
@@ -82,12 +83,17 @@ TEST_F(LogPanelTest, AnImportThatSkipsRecordsShowsItsWholeReport)
         return "<CALL:5>XX2A" + QByteArray::number(i) + " " + when + "<NAME:6>Jürgen <EOR>\r\n";
     };
     const QByteArray noCall = when + "<EOR>\r\n";
+    const QString list = Path() + ".import.txt";
     struct Case {
         QByteArray records;
         int qsos;
         QStringList labels; // what the status line may say, longest first
         QString box;        // empty: no box
+        QStringList listed; // the list file's lines; empty: no file
     };
+    QStringList noCalls;
+    for (int i = 2; i <= 26; ++i)
+        noCalls << QString("record %1: no CALL").arg(i);
     const Case cases[] = {
         {good(1) + noCall + good(2) + "<CALL:3>??? " + when + "<EOR>\r\n" + "<CALL:5>XX3CC <TIME_ON:4>1200 <EOR>\r\n" +
              good(3) + "<CALL:5>XX2ZZ " + when + "<COMMENT:15>еłвβе<:5>: <EOR>\r\n",
@@ -101,7 +107,16 @@ TEST_F(LogPanelTest, AnImportThatSkipsRecordsShowsItsWholeReport)
          "record 4: no CALL\nrecord 5: no CALL\nrecord 6: no CALL\nrecord 7: no CALL\nrecord 8: no CALL\n"
          "record 9: no CALL\nrecord 10: no CALL\nrecord 11: no CALL\nrecord 12: no CALL\nrecord 13: no CALL\n"
          "record 14: no CALL\nrecord 15: no CALL\nrecord 16: no CALL\nrecord 17: no CALL\nrecord 18: no CALL\n"
-         "record 19: no CALL\nrecord 20: no CALL\nrecord 21: no CALL\nand 5 more"},
+         "record 19: no CALL\nrecord 20: no CALL\nrecord 21: no CALL\nand 5 more, every one listed in " + list,
+         QStringList({"ADIF import of " + QDir(folder).filePath("in.adi"), "25 ADIF record(s) skipped:"}) + noCalls},
+        // A stray byte of Windows-1252 in a UTF-8 file, and a record cut short.
+        {good(1) + "<CALL:5>XX2BB " + when + "<NAME:6>M\xFCller <EOR>\r\n" + noCall + good(2) + "<CALL:5>XX2CC " + when,
+         4,
+         {"4 QSOs inserted, 0 QSOs updated, 1 ADIF record(s) skipped (record 3: no CALL)",
+          "4 QSOs inserted, 0 QSOs updated, 1 skipped", "4 inserted, 0 updated, 1 skipped"},
+         "4 QSOs inserted, 0 QSOs updated\n\n1 ADIF record(s) skipped:\nrecord 3: no CALL\n"
+         "2 ADIF record(s) taken with a remark:\nrecord 2: NAME not UTF-8, read as Windows-1252: \"Müller\"\n"
+         "record 5: no EOR at the end of the file"},
         {noCall, 0, {"No QSOs imported or updated, 1 ADIF record(s) skipped (record 1: no CALL)",
                      "No QSOs imported or updated, 1 skipped", "0 inserted, 0 updated, 1 skipped"},
          "No QSOs imported or updated\n\n1 ADIF record(s) skipped:\nrecord 1: no CALL"},
@@ -124,6 +139,7 @@ TEST_F(LogPanelTest, AnImportThatSkipsRecordsShowsItsWholeReport)
             f.write("<EOH>\r\n" + c.records);
         }
         boxes.clear();
+        QFile::remove(list);
         panel->LogImportActionExecute();
         EXPECT_EQ(int(log.LogBook().size()), c.qsos);
         const QString said = panel->LogEventLabel->text();
@@ -139,6 +155,10 @@ TEST_F(LogPanelTest, AnImportThatSkipsRecordsShowsItsWholeReport)
         EXPECT_EQ(boxes[0].title, "ADIF Import");
         EXPECT_EQ(boxes[0].type, platform::MsgType::Warning);
         EXPECT_EQ(boxes[0].text, c.box);
+        QFile written(list);
+        EXPECT_EQ(written.open(QIODevice::ReadOnly) ? QString::fromUtf8(written.readAll()).split("\r\n", Qt::SkipEmptyParts)
+                                                    : QStringList(),
+                  c.listed);
     }
     platform::SetOpenFileAnswerer({});
     platform::SetMessageAnswerer({});
