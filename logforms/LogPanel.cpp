@@ -607,6 +607,17 @@ void TLogPanel::ShowLogEvent(const QString& Text)
     LogEventLabel->setToolTip(Text);
 }
 
+void TLogPanel::ShowLongestFitting(const QStringList& Forms)
+{
+    if (Forms.isEmpty())
+        return;
+    const int room = LogEventLabel->contentsRect().width();
+    const QFontMetrics metrics = LogEventLabel->fontMetrics();
+    const auto fitting =
+        std::find_if(Forms.begin(), Forms.end(), [&](const QString& t) { return metrics.horizontalAdvance(t) <= room; });
+    LogEventLabel->setText(fitting != Forms.end() ? *fitting : Forms.last());
+}
+
 void TLogPanel::ShowImportReport()
 {
     if (!FLogInterface)
@@ -621,16 +632,11 @@ void TLogPanel::ShowImportReport()
     const bool counted = status.endsWith(named);
     const QString head = counted ? status.chopped(named.size()) : status;
     if (counted) {
-        const QStringList forms = {status, head + QStringLiteral(", %1 skipped").arg(result.Skipped),
-                                   QStringLiteral("%1 inserted, %2 updated, %3 skipped")
-                                       .arg(result.Inserted)
-                                       .arg(result.Updated)
-                                       .arg(result.Skipped)};
-        const int room = LogEventLabel->contentsRect().width();
-        const QFontMetrics metrics = LogEventLabel->fontMetrics();
-        const auto fitting = std::find_if(forms.begin(), forms.end(),
-                                          [&](const QString& t) { return metrics.horizontalAdvance(t) <= room; });
-        LogEventLabel->setText(fitting != forms.end() ? *fitting : forms.last());
+        ShowLongestFitting({status, head + QStringLiteral(", %1 skipped").arg(result.Skipped),
+                            QStringLiteral("%1 inserted, %2 updated, %3 skipped")
+                                .arg(result.Inserted)
+                                .arg(result.Updated)
+                                .arg(result.Skipped)});
     }
     // Twenty lines keep the box on a small screen.
     constexpr int kListed = 20;

@@ -253,6 +253,9 @@ private:
     void IOTAComplete();
     void PasteInto(QLineEdit* Edit, const QString& Text);
     void ShowLogEvent(const QString& Text);
+    // The first of Forms (longest first) that the status line shows whole,
+    // else the last; its hint keeps what ShowLogEvent gave it.
+    void ShowLongestFitting(const QStringList& Forms);
     // After an import that skipped records: the status line in words that
     // fit it, and a box naming the records.
     void ShowImportReport();

@@ -158,6 +158,7 @@ void TLogPanel::UpdateLogSearch()
     FLogInterface->LogFilter.BandToFind = BandEdit->currentText();
     FLogInterface->LogFilter.ModeToFind = ModeEdit->currentText();
     FLogInterface->FindQSOs();
+    ShowLongestFitting(FLogInterface->SearchReportForms());
 }
 
 void TLogPanel::IncrementSerialNumber()

@@ -448,6 +448,54 @@ TEST_F(LogPanelTest, ImportAndExportComeBackWhenALogbookOpens)
     }
 }
 
+// The worked-before report reads whole on the status line at its width:
+// the longest form that fits, never without band and mode; the hint keeps
+// the whole report.
+TEST_F(LogPanelTest, TheWorkedBeforeReportFitsTheStatusLineWithBandAndMode)
+{
+    const auto logged = [&](const char* call, const char* band, const char* mode, const char* date) {
+        TLogRecord r;
+        r.SetStationCallsign("XX1AA");
+        r.SetCall(call);
+        r.SetQSODateAsString(date);
+        r.SetTimeOnAsString("1234");
+        r.SetBandAsString(band);
+        r.SetModeAsString(mode);
+        log.LogRecord = r;
+        ASSERT_TRUE(log.AddQSO());
+    };
+    logged("DL1ABC", "20m", "CW", "20190512");
+    logged("DL1ABC/QRP", "160m", "RTTY", "20190101");
+    logged("DL1ABC/QRP", "160m", "RTTY", "20190102");
+    logged("QA1X", "20m", "CW", "20190103");
+    const struct {
+        const char* call;
+        const char* band;
+        const char* mode;
+        const char* shown;
+        const char* hint;
+    } cases[] = {
+        {"DL1ABC", "20m", "CW", "1 QSO with DL1ABC -- worked on 20m CW", "1 QSO with DL1ABC -- worked before on 20m CW"},
+        {"DL1ABC", "20m", "SSB", "1 QSO with DL1ABC -- worked on 20m", "1 QSO with DL1ABC -- worked before on 20m "},
+        {"DL1ABC/QRP", "160m", "RTTY", "2 QSOs -- worked before on 160m RTTY",
+         "2 QSOs with DL1ABC/QRP -- worked before on 160m RTTY"},
+        {"QA1X", "40m", "CW", "1 QSO with QA1X -- new on 40m ", "1 QSO with QA1X -- new on 40m "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hint);
+        SelectBand(c.band);
+        SelectMode(c.mode);
+        panel->CallEdit->clear();
+        QTest::keyClicks(panel->CallEdit, c.call);
+        const QString shown = panel->LogEventLabel->text();
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_LE(panel->LogEventLabel->fontMetrics().horizontalAdvance(shown),
+                  panel->LogEventLabel->contentsRect().width());
+        EXPECT_EQ(panel->LogEventLabel->toolTip(), c.hint);
+    }
+    EXPECT_EQ(panel->LogEventLabel->contentsRect().width(), 262);
+}
+
 // Every file dialog of the panel opens in a folder that is there, the log
 // folder unless another was used since, and New Log proposes a free name.
 TEST_F(LogPanelTest, FileDialogsOpenInTheLogFolderWithANameInIt)
@@ -510,7 +558,8 @@ TEST_F(LogPanelTest, LogsTheQSOIntoTheFileAtOnce)
 
     // Typing it again finds it.
     panel->CallEdit->setText("QA1XYZ");
-    EXPECT_TRUE(panel->LogEventLabel->text().contains("worked before on 20m CW")) << panel->LogEventLabel->text().toStdString();
+    EXPECT_TRUE(panel->LogEventLabel->toolTip().contains("worked before on 20m CW"))
+        << panel->LogEventLabel->toolTip().toStdString();
     panel->CallEdit->setText("QA2ABC");
     EXPECT_TRUE(panel->LogEventLabel->text().contains("QA2ABC -- new on 20m")) << panel->LogEventLabel->text().toStdString();
 }
@@ -769,8 +818,8 @@ TEST_F(LogPanelTest, LoggedLineSurvivesAKill)
     panel->Open();
     panel->SetBandA(TBand::bd40);
     panel->CallEdit->setText("QA1XYZ");
-    EXPECT_TRUE(panel->LogEventLabel->text().contains("worked before on 40m CW"))
-        << panel->LogEventLabel->text().toStdString();
+    EXPECT_TRUE(panel->LogEventLabel->toolTip().contains("worked before on 40m CW"))
+        << panel->LogEventLabel->toolTip().toStdString();
 }
 
 // The logbook grid and the logging panel on one engine, as in the main window.
