@@ -97,6 +97,8 @@ void TLogOptions::SetLoggingMode(TLoggingMode Value)
         return;
     FLoggingMode = Value;
     FLogPanel.ApplyLoggingMode();
+    // Whether Log QSO needs the serial numbers changes with the mode.
+    FLogPanel.UpdateActions();
     FLogPanel.update();
 }
 
@@ -140,6 +142,9 @@ void TLogOptions::SetShowUSState(bool Value)
     if (Value == FShowUSState)
         return;
     FShowUSState = Value;
+    // An option of contest logging, where its menu item is.
+    if (FLoggingMode != TLoggingMode::lmContest)
+        return;
     FLogPanel.StateEdit->setVisible(Value);
     FLogPanel.LabelOf(FLogPanel.StateEdit)->setVisible(Value);
     FLogPanel.update();
@@ -432,7 +437,7 @@ void TLogPanel::ApplyLoggingMode()
                        static_cast<QWidget*>(IOTAEdit)})
         show(w, !contest);
     const bool setUSState = FLogInterface && FLogInterface->Contest.SetUSState;
-    show(StateEdit, contest ? setUSState : FLogOptions.ShowUSState());
+    show(StateEdit, contest && setUSState);
     QRZButton->setVisible(!contest && useQRZ);
     QRZInfoButton->setVisible(!contest && useQRZ);
     QRZInfoShape->setVisible(!contest && useQRZ);

@@ -448,6 +448,41 @@ TEST_F(LogPanelTest, ImportAndExportComeBackWhenALogbookOpens)
     }
 }
 
+// Leaving contest logging gives back the regular layout as it was: Log QSO
+// for the call already typed, and no state box the contest showed.
+TEST_F(LogPanelTest, LeavingContestLoggingRestoresTheRegularLayout)
+{
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(panel->StateEdit->isVisibleTo(panel.get()));
+    panel->CallEdit->setText("QA1XYZ");
+    ASSERT_TRUE(logQSO.isEnabled());
+
+    // As the Log menu switches: the mode, then its state options.
+    log.SetLoggingMode(TLoggingMode::lmContest);
+    log.Contest.SetUSState = true;
+    log.SetShowUSState(true);
+    EXPECT_FALSE(logQSO.isEnabled());
+    EXPECT_EQ(logQSO.toolTip(), "Not logged: both serial numbers needed");
+    EXPECT_TRUE(panel->StateEdit->isVisibleTo(panel.get()));
+
+    log.SetLoggingMode(TLoggingMode::lmRegular);
+    EXPECT_TRUE(logQSO.isEnabled());
+    EXPECT_TRUE(panel->LogQSOButton->isEnabled());
+    EXPECT_EQ(logQSO.toolTip(), "Log the QSO (Return)");
+    EXPECT_FALSE(panel->StateEdit->isVisibleTo(panel.get()));
+    EXPECT_FALSE(panel->LabelOf(panel->StateEdit)->isVisibleTo(panel.get()));
+    EXPECT_FALSE(panel->STXEdit->isVisibleTo(panel.get()));
+    EXPECT_TRUE(panel->NameEdit->isVisibleTo(panel.get()));
+    // The state option set in the contest keeps to contests.
+    log.SetShowUSState(false);
+    log.SetShowUSState(true);
+    EXPECT_FALSE(panel->StateEdit->isVisibleTo(panel.get()));
+
+    panel->LogQSOActionExecute();
+    ASSERT_EQ(FileLines().size(), 1);
+    EXPECT_TRUE(FileLines()[0].contains(";QA1XYZ;")) << FileLines()[0].toStdString();
+}
+
 // The worked-before report reads whole on the status line at its width:
 // the longest form that fits, never without band and mode; the hint keeps
 // the whole report.
