@@ -287,6 +287,9 @@ private:
     QPointer<TQRZInfoForm> FQRZInfoForm;
     std::unique_ptr<platform::TTimer> FUTCTimer;
     bool FInModeChange = false;
+    // The reason a refused Return showed, and the status line it covered:
+    // given back once the reason no longer holds.
+    QString FShownBlocker, FCoveredText, FCoveredHint;
     // Selects all of an RST field on entering it (the digital reports).
     bool FRSTSelectAll = false;
 };

@@ -456,6 +456,7 @@ TEST_F(LogPanelTest, LeavingContestLoggingRestoresTheRegularLayout)
     ASSERT_FALSE(panel->StateEdit->isVisibleTo(panel.get()));
     panel->CallEdit->setText("QA1XYZ");
     ASSERT_TRUE(logQSO.isEnabled());
+    ASSERT_EQ(panel->LogEventLabel->text(), "0 QSOs with QA1XYZ -- new on 40m ");
 
     // As the Log menu switches: the mode, then its state options.
     log.SetLoggingMode(TLoggingMode::lmContest);
@@ -464,11 +465,16 @@ TEST_F(LogPanelTest, LeavingContestLoggingRestoresTheRegularLayout)
     EXPECT_FALSE(logQSO.isEnabled());
     EXPECT_EQ(logQSO.toolTip(), "Not logged: both serial numbers needed");
     EXPECT_TRUE(panel->StateEdit->isVisibleTo(panel.get()));
+    panel->SayWhyNotLogged(); // Return
+    EXPECT_EQ(panel->LogEventLabel->text(), "Not logged: both serial numbers needed");
 
     log.SetLoggingMode(TLoggingMode::lmRegular);
     EXPECT_TRUE(logQSO.isEnabled());
     EXPECT_TRUE(panel->LogQSOButton->isEnabled());
     EXPECT_EQ(logQSO.toolTip(), "Log the QSO (Return)");
+    // The reason no longer holds: the status line is given back.
+    EXPECT_EQ(panel->LogEventLabel->text(), "0 QSOs with QA1XYZ -- new on 40m ");
+    EXPECT_EQ(panel->LogEventLabel->toolTip(), "0 QSOs with QA1XYZ -- new on 40m ");
     EXPECT_FALSE(panel->StateEdit->isVisibleTo(panel.get()));
     EXPECT_FALSE(panel->LabelOf(panel->StateEdit)->isVisibleTo(panel.get()));
     EXPECT_FALSE(panel->STXEdit->isVisibleTo(panel.get()));

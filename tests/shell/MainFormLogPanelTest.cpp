@@ -142,6 +142,7 @@ TEST_F(MainFormLogPanel, ReturnLogsAgainAfterContestLogging)
     EXPECT_FALSE(panel->STXEdit->isVisibleTo(panel));
     EXPECT_FALSE(panel->StateEdit->isVisibleTo(panel));
     EXPECT_TRUE(panel->LogQSOButton->isEnabled());
+    EXPECT_EQ(panel->LogEventLabel->text(), "0 QSOs with QA1XYZ -- new on 40m ");
     Key(panel->CallEdit, Qt::Key_Return, Qt::NoModifier, "\r");
     ASSERT_EQ(Lines().size(), 1);
     EXPECT_TRUE(Lines()[0].contains(";QA1XYZ;")) << Lines()[0].toStdString();
