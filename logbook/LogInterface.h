@@ -97,6 +97,9 @@ public:
     // Search, filter and worked-before index.
     void FilterQSOs(bool AEditMode);
     void FindQSOs();
+    // The report of the last FindQSOs that gave one, then shorter forms of
+    // it that keep the count, band and mode, for a narrow status line.
+    const QStringList& SearchReportForms() const { return FSearchReportForms; }
     bool SearchLog(const TDXSpot& ADXSpot) const;
     bool SearchLog(const QString& ACall, TBand ABand, TModeType AModeType) const;
     void LogShowMostRecent();
@@ -253,6 +256,7 @@ private:
     QString FEditOriginal;
     QString FFullLogFileName;
     QString FStatus;
+    QStringList FSearchReportForms;
     QStringList FLoadProblems;
     platform::TTextEncoding FEncoding = platform::TTextEncoding::Utf8;
     // The file FEncoding was read from; another file is sniffed before an append.

@@ -331,6 +331,7 @@ void TLogInterface::FilterQSOs(bool AEditMode)
 void TLogInterface::FindQSOs()
 {
     const TLogFilter& f = LogFilter;
+    FSearchReportForms.clear();
     if (f.CallToFind.isEmpty()) {
         LogShowMostRecent();
         return;
@@ -371,12 +372,23 @@ void TLogInterface::FindQSOs()
             r.CopyToLogInfo(info);
         }
     }
+    // The whole report, then shorter forms for a narrow status line: without
+    // "before", without the call (it stands in the call field), without both.
+    const QString qsos = QStringLiteral("%1 %2").arg(count).arg(count == 1 ? QStringLiteral("QSO") : QStringLiteral("QSOs"));
+    const QString withCall = QStringLiteral("%1 with %2").arg(qsos, f.CallToFind);
+    const QString worked = bandWorked ? QStringLiteral("worked before") : QStringLiteral("new");
+    const QString shortWorked = bandWorked ? QStringLiteral("worked") : worked;
+    const QString mode = modeWorked ? f.ModeToFind : QString();
+    const auto form = [&](const QString& head, const QString& what) {
+        return QStringLiteral("%1 -- %2 on %3 %4").arg(head, what, f.BandToFind, mode);
+    };
+    FSearchReportForms = {form(withCall, worked)};
+    for (const QString& shorter : {form(withCall, shortWorked), form(qsos, worked), form(qsos, shortWorked)}) {
+        if (shorter.trimmed() != FSearchReportForms.first().trimmed() && !FSearchReportForms.contains(shorter.trimmed()))
+            FSearchReportForms << shorter.trimmed();
+    }
     if (OnLogEvent)
-        Report(QStringLiteral("%1 %2 with %3 -- %4 on %5 %6")
-                   .arg(count)
-                   .arg(count == 1 ? QStringLiteral("QSO") : QStringLiteral("QSOs"), f.CallToFind,
-                        bandWorked ? QStringLiteral("worked before") : QStringLiteral("new"), f.BandToFind,
-                        modeWorked ? f.ModeToFind : QString()));
+        Report(FSearchReportForms.first());
     if (count > 0 && OnLogInfo)
         OnLogInfo(info);
     if (OnLogbookAutoSize)

@@ -97,6 +97,8 @@ void TLogOptions::SetLoggingMode(TLoggingMode Value)
         return;
     FLoggingMode = Value;
     FLogPanel.ApplyLoggingMode();
+    // Whether Log QSO needs the serial numbers changes with the mode.
+    FLogPanel.UpdateActions();
     FLogPanel.update();
 }
 
@@ -140,6 +142,9 @@ void TLogOptions::SetShowUSState(bool Value)
     if (Value == FShowUSState)
         return;
     FShowUSState = Value;
+    // An option of contest logging, where its menu item is.
+    if (FLoggingMode != TLoggingMode::lmContest)
+        return;
     FLogPanel.StateEdit->setVisible(Value);
     FLogPanel.LabelOf(FLogPanel.StateEdit)->setVisible(Value);
     FLogPanel.update();
@@ -432,7 +437,7 @@ void TLogPanel::ApplyLoggingMode()
                        static_cast<QWidget*>(IOTAEdit)})
         show(w, !contest);
     const bool setUSState = FLogInterface && FLogInterface->Contest.SetUSState;
-    show(StateEdit, contest ? setUSState : FLogOptions.ShowUSState());
+    show(StateEdit, contest && setUSState);
     QRZButton->setVisible(!contest && useQRZ);
     QRZInfoButton->setVisible(!contest && useQRZ);
     QRZInfoShape->setVisible(!contest && useQRZ);
@@ -607,6 +612,17 @@ void TLogPanel::ShowLogEvent(const QString& Text)
     LogEventLabel->setToolTip(Text);
 }
 
+void TLogPanel::ShowLongestFitting(const QStringList& Forms)
+{
+    if (Forms.isEmpty())
+        return;
+    const int room = LogEventLabel->contentsRect().width();
+    const QFontMetrics metrics = LogEventLabel->fontMetrics();
+    const auto fitting =
+        std::find_if(Forms.begin(), Forms.end(), [&](const QString& t) { return metrics.horizontalAdvance(t) <= room; });
+    LogEventLabel->setText(fitting != Forms.end() ? *fitting : Forms.last());
+}
+
 void TLogPanel::ShowImportReport()
 {
     if (!FLogInterface)
@@ -621,16 +637,11 @@ void TLogPanel::ShowImportReport()
     const bool counted = result.Skipped > 0 && status.endsWith(named);
     const QString head = counted ? status.chopped(named.size()) : status;
     if (counted) {
-        const QStringList forms = {status, head + QStringLiteral(", %1 skipped").arg(result.Skipped),
-                                   QStringLiteral("%1 inserted, %2 updated, %3 skipped")
-                                       .arg(result.Inserted)
-                                       .arg(result.Updated)
-                                       .arg(result.Skipped)};
-        const int room = LogEventLabel->contentsRect().width();
-        const QFontMetrics metrics = LogEventLabel->fontMetrics();
-        const auto fitting = std::find_if(forms.begin(), forms.end(),
-                                          [&](const QString& t) { return metrics.horizontalAdvance(t) <= room; });
-        LogEventLabel->setText(fitting != forms.end() ? *fitting : forms.last());
+        ShowLongestFitting({status, head + QStringLiteral(", %1 skipped").arg(result.Skipped),
+                            QStringLiteral("%1 inserted, %2 updated, %3 skipped")
+                                .arg(result.Inserted)
+                                .arg(result.Updated)
+                                .arg(result.Skipped)});
     }
     // Twenty records keep the box on a small screen; a longer list is in a
     // file the box names.

@@ -253,6 +253,9 @@ private:
     void IOTAComplete();
     void PasteInto(QLineEdit* Edit, const QString& Text);
     void ShowLogEvent(const QString& Text);
+    // The first of Forms (longest first) that the status line shows whole,
+    // else the last; its hint keeps what ShowLogEvent gave it.
+    void ShowLongestFitting(const QStringList& Forms);
     // After an import that skipped records: the status line in words that
     // fit it, and a box naming the records.
     void ShowImportReport();
@@ -284,6 +287,9 @@ private:
     QPointer<TQRZInfoForm> FQRZInfoForm;
     std::unique_ptr<platform::TTimer> FUTCTimer;
     bool FInModeChange = false;
+    // The reason a refused Return showed, and the status line it covered:
+    // given back once the reason no longer holds.
+    QString FShownBlocker, FCoveredText, FCoveredHint;
     // Selects all of an RST field on entering it (the digital reports).
     bool FRSTSelectAll = false;
 };

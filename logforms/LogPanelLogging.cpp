@@ -6,6 +6,7 @@
 #include "dxcluster/DXSpots.h"
 #include "platform/FileDialog.h"
 #include "platform/core/Clock.h"
+#include "widgets/RCLabel.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -158,6 +159,7 @@ void TLogPanel::UpdateLogSearch()
     FLogInterface->LogFilter.BandToFind = BandEdit->currentText();
     FLogInterface->LogFilter.ModeToFind = ModeEdit->currentText();
     FLogInterface->FindQSOs();
+    ShowLongestFitting(FLogInterface->SearchReportForms());
 }
 
 void TLogPanel::IncrementSerialNumber()
@@ -242,8 +244,14 @@ QString TLogPanel::LogQSOBlocker()
 void TLogPanel::SayWhyNotLogged()
 {
     const QString why = LogQSOBlocker();
-    if (!why.isEmpty())
-        ShowLogEvent(why);
+    if (why.isEmpty())
+        return;
+    if (LogEventLabel->text() != why) {
+        FCoveredText = LogEventLabel->text();
+        FCoveredHint = LogEventLabel->toolTip();
+    }
+    FShownBlocker = why;
+    ShowLogEvent(why);
 }
 
 void TLogPanel::UpdateActions()
@@ -252,6 +260,13 @@ void TLogPanel::UpdateActions()
         return;
     // A disabled Log QSO says why on its button and item.
     const QString blocker = LogQSOBlocker();
+    if (!FShownBlocker.isEmpty() && FShownBlocker != blocker) {
+        if (LogEventLabel->text() == FShownBlocker) {
+            LogEventLabel->setText(FCoveredText);
+            LogEventLabel->setToolTip(FCoveredHint);
+        }
+        FShownBlocker.clear();
+    }
     const QString tip = blocker.isEmpty() ? QStringLiteral("Log the QSO (Return)") : blocker;
     LogQSOButton->setToolTip(tip);
     FLogQSOAction->setToolTip(tip);

@@ -129,9 +129,12 @@ void TLogPanel::LogInfoArrived(const TLogInfo& ALogInfo)
     if (LocatorEdit->text().isEmpty())
         LocatorEdit->setText(ALogInfo.FGridSquare);
     QSLInfoEdit->setText(ALogInfo.FQSLVia);
-    SelectDXCCEntity(ALogInfo.FDXCCNo);
+    // Earlier QSOs without an entity (an old log imported without one) keep
+    // what the call's prefix gave.
+    if (ALogInfo.FDXCCNo > 0)
+        SelectDXCCEntity(ALogInfo.FDXCCNo);
     const bool setUSState = Contest() && FLogInterface && FLogInterface->Contest.SetUSState;
-    if (ALogInfo.FDXCCNo == 291 && !ALogInfo.FState.isEmpty()) {
+    if (EntityNumber(DXCCEdit->currentText()) == 291 && !ALogInfo.FState.isEmpty()) {
         const int i = StateEdit->findText(ALogInfo.FState);
         if (i >= 1)
             StateEdit->setCurrentIndex(i);

@@ -215,6 +215,10 @@ TEST_F(LogSearchTest, FindQSOsListsTheCallAndReportsWhatTheLogKnows)
     log.FindQSOs();
     EXPECT_EQ(Calls(), QStringList({"XX2BB", "XX2BB", "XX2BBA"}));
     EXPECT_EQ(events.last(), "2 QSOs with XX2BB -- worked before on 20m CW");
+    // Shorter forms for a narrow status line keep count, band and mode.
+    EXPECT_EQ(log.SearchReportForms(),
+              QStringList({"2 QSOs with XX2BB -- worked before on 20m CW", "2 QSOs with XX2BB -- worked on 20m CW",
+                           "2 QSOs -- worked before on 20m CW", "2 QSOs -- worked on 20m CW"}));
     ASSERT_TRUE(info.has_value());
     EXPECT_EQ(info->FName, "Bob") << "the newest value wins";
     EXPECT_EQ(info->FIOTA, "EU-005");
@@ -224,6 +228,7 @@ TEST_F(LogSearchTest, FindQSOsListsTheCallAndReportsWhatTheLogKnows)
     log.LogFilter.ModeToFind = "SSB";
     log.FindQSOs();
     EXPECT_EQ(events.last(), "1 QSO with XX2BBA -- new on 20m ");
+    EXPECT_EQ(log.SearchReportForms(), QStringList({"1 QSO with XX2BBA -- new on 20m ", "1 QSO -- new on 20m"}));
     EXPECT_TRUE(info.has_value());
 
     info.reset();
@@ -236,6 +241,7 @@ TEST_F(LogSearchTest, FindQSOsListsTheCallAndReportsWhatTheLogKnows)
     log.LogFilter.CallToFind = "X";
     log.FindQSOs();
     EXPECT_TRUE(rows.empty());
+    EXPECT_TRUE(log.SearchReportForms().isEmpty()) << "no report, no forms of one";
     log.LogFilter.CallToFind.clear();
     log.FindQSOs();
     EXPECT_EQ(rows.size(), 4u) << "an empty search shows the most recent";

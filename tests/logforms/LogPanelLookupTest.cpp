@@ -14,9 +14,13 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QTest>
 #include <QFrame>
 #include <QLineEdit>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -203,4 +207,53 @@ TEST_F(LogPanelSpotsTest, LoggingMarksTheCallsSpotsLogged)
     panel.CallEdit->setText("DL1ABC");
     panel.LogQSOActionExecute();
     EXPECT_TRUE(spots.SpotList.Item(0).IsLogged);
+}
+
+// An old log imported without entity fields, as minimal and hand-made
+// exports leave it: typing a call of it again fills what the earlier QSO
+// knows, keeps the entity the prefix gave, and the new QSO carries it.
+TEST_F(LogPanelSpotsTest, AStationWorkedBeforeKeepsTheEntityOfItsPrefix)
+{
+    const struct {
+        const char* call;
+        const char* adif; // the old QSO's fields after the call
+        const char* name;
+        const char* zone;
+        const char* entity;
+        const char* state;
+        const char* dxcc; // of the new QSO
+    } cases[] = {
+        {"DL1ABC", "<NAME:4>Hans <CQZ:2>14", "Hans", "14", "DL Fed. Rep. of Germany (230)", "", "230"},
+        {"K1ABC", "<NAME:3>Bob <STATE:2>MA", "Bob", "05", "K United States (291)", "MA", "291"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        const QString adi = QDir(temp.Root()).filePath("old.adi");
+        {
+            QFile f(adi);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QStringLiteral("<EOH>\n<CALL:%1>%2 <QSO_DATE:8>20190512 <TIME_ON:4>1200 <BAND:3>20m "
+                                   "<MODE:2>CW %3 <EOR>\n")
+                        .arg(qstrlen(c.call))
+                        .arg(c.call, c.adif)
+                        .toUtf8());
+        }
+        log.ADIFImport(adi);
+        panel.ClearControls(false, true);
+        QTest::keyClicks(panel.CallEdit, c.call);
+        EXPECT_EQ(panel.NameEdit->text(), c.name);
+        EXPECT_EQ(panel.CQZEdit->currentText(), c.zone);
+        EXPECT_EQ(panel.DXCCEdit->currentText(), c.entity);
+        EXPECT_EQ(panel.StateEdit->currentText(), c.state);
+
+        panel.LogQSOActionExecute();
+        TLogRecord logged;
+        const auto line = std::find_if(log.LogBook().begin(), log.LogBook().end(), [&](const QString& l) {
+            logged.ExplodeQSOLine(l);
+            return logged.Call() == c.call && logged.QSODate() == QDate(2026, 12, 12);
+        });
+        ASSERT_NE(line, log.LogBook().end());
+        EXPECT_EQ(logged.DXCC(), c.dxcc);
+        EXPECT_EQ(logged.Name(), c.name);
+    }
 }

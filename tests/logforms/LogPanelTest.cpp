@@ -448,6 +448,95 @@ TEST_F(LogPanelTest, ImportAndExportComeBackWhenALogbookOpens)
     }
 }
 
+// Leaving contest logging gives back the regular layout as it was: Log QSO
+// for the call already typed, and no state box the contest showed.
+TEST_F(LogPanelTest, LeavingContestLoggingRestoresTheRegularLayout)
+{
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(panel->StateEdit->isVisibleTo(panel.get()));
+    panel->CallEdit->setText("QA1XYZ");
+    ASSERT_TRUE(logQSO.isEnabled());
+    ASSERT_EQ(panel->LogEventLabel->text(), "0 QSOs with QA1XYZ -- new on 40m ");
+
+    // As the Log menu switches: the mode, then its state options.
+    log.SetLoggingMode(TLoggingMode::lmContest);
+    log.Contest.SetUSState = true;
+    log.SetShowUSState(true);
+    EXPECT_FALSE(logQSO.isEnabled());
+    EXPECT_EQ(logQSO.toolTip(), "Not logged: both serial numbers needed");
+    EXPECT_TRUE(panel->StateEdit->isVisibleTo(panel.get()));
+    panel->SayWhyNotLogged(); // Return
+    EXPECT_EQ(panel->LogEventLabel->text(), "Not logged: both serial numbers needed");
+
+    log.SetLoggingMode(TLoggingMode::lmRegular);
+    EXPECT_TRUE(logQSO.isEnabled());
+    EXPECT_TRUE(panel->LogQSOButton->isEnabled());
+    EXPECT_EQ(logQSO.toolTip(), "Log the QSO (Return)");
+    // The reason no longer holds: the status line is given back.
+    EXPECT_EQ(panel->LogEventLabel->text(), "0 QSOs with QA1XYZ -- new on 40m ");
+    EXPECT_EQ(panel->LogEventLabel->toolTip(), "0 QSOs with QA1XYZ -- new on 40m ");
+    EXPECT_FALSE(panel->StateEdit->isVisibleTo(panel.get()));
+    EXPECT_FALSE(panel->LabelOf(panel->StateEdit)->isVisibleTo(panel.get()));
+    EXPECT_FALSE(panel->STXEdit->isVisibleTo(panel.get()));
+    EXPECT_TRUE(panel->NameEdit->isVisibleTo(panel.get()));
+    // The state option set in the contest keeps to contests.
+    log.SetShowUSState(false);
+    log.SetShowUSState(true);
+    EXPECT_FALSE(panel->StateEdit->isVisibleTo(panel.get()));
+
+    panel->LogQSOActionExecute();
+    ASSERT_EQ(FileLines().size(), 1);
+    EXPECT_TRUE(FileLines()[0].contains(";QA1XYZ;")) << FileLines()[0].toStdString();
+}
+
+// The worked-before report reads whole on the status line at its width:
+// the longest form that fits, never without band and mode; the hint keeps
+// the whole report.
+TEST_F(LogPanelTest, TheWorkedBeforeReportFitsTheStatusLineWithBandAndMode)
+{
+    const auto logged = [&](const char* call, const char* band, const char* mode, const char* date) {
+        TLogRecord r;
+        r.SetStationCallsign("XX1AA");
+        r.SetCall(call);
+        r.SetQSODateAsString(date);
+        r.SetTimeOnAsString("1234");
+        r.SetBandAsString(band);
+        r.SetModeAsString(mode);
+        log.LogRecord = r;
+        ASSERT_TRUE(log.AddQSO());
+    };
+    logged("DL1ABC", "20m", "CW", "20190512");
+    logged("DL1ABC/QRP", "160m", "RTTY", "20190101");
+    logged("DL1ABC/QRP", "160m", "RTTY", "20190102");
+    logged("QA1X", "20m", "CW", "20190103");
+    const struct {
+        const char* call;
+        const char* band;
+        const char* mode;
+        const char* shown;
+        const char* hint;
+    } cases[] = {
+        {"DL1ABC", "20m", "CW", "1 QSO with DL1ABC -- worked on 20m CW", "1 QSO with DL1ABC -- worked before on 20m CW"},
+        {"DL1ABC", "20m", "SSB", "1 QSO with DL1ABC -- worked on 20m", "1 QSO with DL1ABC -- worked before on 20m "},
+        {"DL1ABC/QRP", "160m", "RTTY", "2 QSOs -- worked before on 160m RTTY",
+         "2 QSOs with DL1ABC/QRP -- worked before on 160m RTTY"},
+        {"QA1X", "40m", "CW", "1 QSO with QA1X -- new on 40m ", "1 QSO with QA1X -- new on 40m "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hint);
+        SelectBand(c.band);
+        SelectMode(c.mode);
+        panel->CallEdit->clear();
+        QTest::keyClicks(panel->CallEdit, c.call);
+        const QString shown = panel->LogEventLabel->text();
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_LE(panel->LogEventLabel->fontMetrics().horizontalAdvance(shown),
+                  panel->LogEventLabel->contentsRect().width());
+        EXPECT_EQ(panel->LogEventLabel->toolTip(), c.hint);
+    }
+    EXPECT_EQ(panel->LogEventLabel->contentsRect().width(), 262);
+}
+
 // Every file dialog of the panel opens in a folder that is there, the log
 // folder unless another was used since, and New Log proposes a free name.
 TEST_F(LogPanelTest, FileDialogsOpenInTheLogFolderWithANameInIt)
@@ -510,7 +599,8 @@ TEST_F(LogPanelTest, LogsTheQSOIntoTheFileAtOnce)
 
     // Typing it again finds it.
     panel->CallEdit->setText("QA1XYZ");
-    EXPECT_TRUE(panel->LogEventLabel->text().contains("worked before on 20m CW")) << panel->LogEventLabel->text().toStdString();
+    EXPECT_TRUE(panel->LogEventLabel->toolTip().contains("worked before on 20m CW"))
+        << panel->LogEventLabel->toolTip().toStdString();
     panel->CallEdit->setText("QA2ABC");
     EXPECT_TRUE(panel->LogEventLabel->text().contains("QA2ABC -- new on 20m")) << panel->LogEventLabel->text().toStdString();
 }
@@ -769,8 +859,8 @@ TEST_F(LogPanelTest, LoggedLineSurvivesAKill)
     panel->Open();
     panel->SetBandA(TBand::bd40);
     panel->CallEdit->setText("QA1XYZ");
-    EXPECT_TRUE(panel->LogEventLabel->text().contains("worked before on 40m CW"))
-        << panel->LogEventLabel->text().toStdString();
+    EXPECT_TRUE(panel->LogEventLabel->toolTip().contains("worked before on 40m CW"))
+        << panel->LogEventLabel->toolTip().toStdString();
 }
 
 // The logbook grid and the logging panel on one engine, as in the main window.

@@ -28,6 +28,7 @@
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -123,6 +124,28 @@ TEST_F(MainFormLogPanel, ReturnLogsFromAnyFieldButNotWithAModifier)
     panel->NameEdit->setFocus();
     Key(panel->NameEdit, Qt::Key_Enter, Qt::KeypadModifier, "\r");
     EXPECT_EQ(Lines().size(), 2);
+}
+
+// Contest logging and back from the Log menu: the regular layout is as it
+// was and Return logs the call typed in the contest.
+TEST_F(MainFormLogPanel, ReturnLogsAgainAfterContestLogging)
+{
+    ASSERT_FALSE(panel->StateEdit->isVisibleTo(panel));
+    log->ContestLoggingAction->trigger();
+    ASSERT_TRUE(panel->STXEdit->isVisibleTo(panel));
+    QTest::keyClicks(panel->CallEdit, "QA1XYZ");
+    Key(panel->CallEdit, Qt::Key_Return, Qt::NoModifier, "\r");
+    EXPECT_TRUE(Lines().isEmpty());
+    EXPECT_EQ(panel->LogEventLabel->text(), "Not logged: both serial numbers needed");
+
+    log->RegularLoggingAction->trigger();
+    EXPECT_FALSE(panel->STXEdit->isVisibleTo(panel));
+    EXPECT_FALSE(panel->StateEdit->isVisibleTo(panel));
+    EXPECT_TRUE(panel->LogQSOButton->isEnabled());
+    EXPECT_EQ(panel->LogEventLabel->text(), "0 QSOs with QA1XYZ -- new on 40m ");
+    Key(panel->CallEdit, Qt::Key_Return, Qt::NoModifier, "\r");
+    ASSERT_EQ(Lines().size(), 1);
+    EXPECT_TRUE(Lines()[0].contains(";QA1XYZ;")) << Lines()[0].toStdString();
 }
 
 TEST_F(MainFormLogPanel, KeypadPlusLogsAndTypesNothing)
