@@ -1,7 +1,13 @@
-// Hearing a tone on a private PulseAudio: a sink's monitor recorded at
+// Remote audio on a private PulseAudio: the station's audio server and a
+// client set up on devices named by the test, a sink's monitor recorded at
 // 8 kHz, and how much of it is one frequency.
 #pragma once
 
+#include "platform/audio/WaveDeviceFactory.h"
+#include "remote/CallbackForm.h"
+#include "remote/DMAudioClient.h"
+#include "remote/DMAudioServer.h"
+#include "remote/DMServer.h"
 #include "tests/support/PrivatePulse.h"
 #include "tests/support/Pty.h"
 
@@ -57,6 +63,52 @@ inline std::vector<double> Record(testsupport::PrivatePulse& pulse, const QStrin
     for (qsizetype i = 0; i + 1 < raw.size(); i += 2)
         out.push_back(qFromLittleEndian<qint16>(raw.constData() + i));
     return out;
+}
+
+// The number of the device listed as "... (Name)"; uint32_t(-1) when none is.
+inline uint32_t DeviceNumber(const QStringList& Names, const QString& Name)
+{
+    for (int i = 0; i < Names.size(); ++i)
+        if (Names[i].endsWith("(" + Name + ")"))
+            return uint32_t(i);
+    return uint32_t(-1);
+}
+
+// The station's audio server on 127.0.0.1 at a free port, capturing Source
+// and playing into Sink, its logins those of Control (DL1ABC, "secret");
+// not opened yet. False when a device is not listed.
+inline bool SetUpStation(TDMAudioServer& Server, TDMServer& Control, TCallbackForm& Router, const QString& Source,
+                         const QString& Sink)
+{
+    Control.Users() = QStringList{"DL1ABC"};
+    Control.SetPassword("secret");
+    Server.SetControlServer(&Control);
+    Server.ActivateServer = true;
+    Server.RAServer().ServerSocket().ListenAddress = QHostAddress::LocalHost;
+    Server.RAServer().ServerSocket().ListenOnFreePort = true;
+    Server.RAAudioIn().Codec().SetDeviceID(DeviceNumber(platform::WaveInDeviceNames(), Source));
+    Server.RAAudioOut().Codec().SetDeviceID(DeviceNumber(platform::WaveOutDeviceNames(), Sink));
+    Router.SetServerAudio(&Server.RAAudioIn(), &Server.RAAudioOut());
+    Router.SetApplicationType(TApplicationType::isLocalAndRemoteServer);
+    return Server.RAAudioIn().Codec().DeviceID() != uint32_t(-1) && Server.RAAudioOut().Codec().DeviceID() != uint32_t(-1);
+}
+
+// A client playing into Sink, with Microphone when one is named; it logs in
+// to Server (opened already) as DL1ABC once Connect runs. False when a
+// device is not listed.
+inline bool SetUpClient(TDMAudioClient& Client, TCallbackForm& Router, TDMAudioServer& Server, const QString& Sink,
+                        const QString& Microphone = QString())
+{
+    Router.SetClientAudio(&Client.RAAudioIn(), &Client.RAAudioOut());
+    Router.SetApplicationType(TApplicationType::isRemoteClient);
+    Client.RAAudioOut().Codec().SetDeviceID(DeviceNumber(platform::WaveOutDeviceNames(), Sink));
+    if (!Microphone.isEmpty())
+        Client.RAAudioIn().Codec().SetDeviceID(DeviceNumber(platform::WaveInDeviceNames(), Microphone));
+    Client.SetHost("127.0.0.1");
+    Client.SetAudioPort(Server.RAServer().ServerSocket().ListeningPort());
+    Client.SetUsername("DL1ABC");
+    Client.SetPassword("secret");
+    return Client.RAAudioOut().Codec().DeviceID() != uint32_t(-1) && Client.RAAudioIn().Codec().DeviceID() != uint32_t(-1);
 }
 
 } // namespace pulsetone

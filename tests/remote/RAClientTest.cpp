@@ -87,6 +87,16 @@ protected:
         client->Connect();
         ASSERT_TRUE(WaitUntil([&] { return Users() == 1 && client->RAAudioOut().Active(); }));
     }
+    // Opens the server, connects with UsePTT and transmits; false unless the
+    // server keys.
+    bool TransmitWithPTT()
+    {
+        OpenServer();
+        client->SetUsePTT(true);
+        Connect();
+        RA().SetTransmit(true);
+        return WaitUntil([&] { return server->PTT(); });
+    }
     testsupport::FakeWaveIn& ServerCapture() { return *devices.Ins.at(0); }
     testsupport::FakeWaveOut& ServerPlayback() { return *devices.Outs.at(0); }
     testsupport::FakeWaveIn& ClientCapture() { return *devices.Ins.at(1); }
@@ -209,11 +219,7 @@ TEST_F(RAClientTest, MicrophoneAudioArrivesWholeAndPTTOnlyWithUsePTT)
 
 TEST_F(RAClientTest, WhatIsPlayedFollowsMuteAndPlaybackOnTX)
 {
-    OpenServer();
-    client->SetUsePTT(true);
-    Connect();
-    RA().SetTransmit(true);
-    ASSERT_TRUE(WaitUntil([&] { return server->PTT(); }));
+    ASSERT_TRUE(TransmitWithPTT());
     // While keyed the server sends nothing of its own; this one broadcasts.
     server->RAServer().BroadcastAudioOnTX = true;
     struct {
@@ -337,11 +343,7 @@ TEST_F(RAClientTest, HostAndPortRules)
 
 TEST_F(RAClientTest, ServerShutdownEndsTheLinkAndStopsTransmitting)
 {
-    OpenServer();
-    client->SetUsePTT(true);
-    Connect();
-    RA().SetTransmit(true);
-    ASSERT_TRUE(WaitUntil([&] { return server->PTT(); }));
+    ASSERT_TRUE(TransmitWithPTT());
     transmitting.clear();
     statuses.clear();
     server->Close();
@@ -357,11 +359,7 @@ TEST_F(RAClientTest, ServerShutdownEndsTheLinkAndStopsTransmitting)
 
 TEST_F(RAClientTest, DroppingTheLinkWhileTransmittingReleasesThePTT)
 {
-    OpenServer();
-    client->SetUsePTT(true);
-    Connect();
-    RA().SetTransmit(true);
-    ASSERT_TRUE(WaitUntil([&] { return server->PTT(); }));
+    ASSERT_TRUE(TransmitWithPTT());
     // Gone without a word, as a killed program.
     client.reset();
     ASSERT_TRUE(WaitUntil([&] { return !server->PTT(); }));
@@ -649,11 +647,7 @@ TEST_F(RAClientTest, AMicrophoneLostWhileTransmittingEndsTheTransmission)
 {
     QStringList notices;
     client->OnSoundNotice = [&](const QString& t) { notices << t; };
-    OpenServer();
-    client->SetUsePTT(true);
-    Connect();
-    RA().SetTransmit(true);
-    ASSERT_TRUE(WaitUntil([&] { return server->PTT(); }));
+    ASSERT_TRUE(TransmitWithPTT());
     transmitting.clear();
     ClientCapture().Fail(platform::WaveResult::ServerGone);
     EXPECT_FALSE(RA().Transmit());

@@ -2,11 +2,6 @@
 // station's audio server and a remote client stream through it: both ends
 // say what happened and reopen by themselves, so the station's tone plays
 // at the client again without anyone touching the link.
-#include "platform/audio/WaveDeviceFactory.h"
-#include "remote/CallbackForm.h"
-#include "remote/DMAudioClient.h"
-#include "remote/DMAudioServer.h"
-#include "remote/DMServer.h"
 #include "tests/remote/PulseTone.h"
 #include "tests/remote/RemoteTestSupport.h"
 #include "tests/support/PrivatePulse.h"
@@ -23,14 +18,6 @@ namespace {
 struct LogLine {
     QString event, user, message;
 };
-
-uint32_t IndexOf(const QStringList& list, const QString& suffix)
-{
-    for (int i = 0; i < list.size(); ++i)
-        if (list[i].endsWith(suffix))
-            return uint32_t(i);
-    return uint32_t(-1);
-}
 
 bool Logged(const std::vector<LogLine>& log, const QString& event, const QString& message)
 {
@@ -52,43 +39,25 @@ TEST(SoundServerRestartPulse, BothEndsSayItAndTheToneComesBackUntouched)
 {
     PrivatePulse pulse({"out", "clientout"}, {{"tone", 440}});
     ASSERT_TRUE(pulse.Ready()) << pulse.Error().toStdString();
-    const QStringList inputs = platform::WaveInDeviceNames();
-    const QStringList outputs = platform::WaveOutDeviceNames();
-
     remotetest::StationInMemory station;
     TDMServer control;
-    control.Users() = QStringList{"DL1ABC"};
-    control.SetPassword("secret");
     TDMAudioServer server;
-    server.SetControlServer(&control);
-    server.ActivateServer = true;
-    server.RAServer().ServerSocket().ListenAddress = QHostAddress::LocalHost;
-    server.RAServer().ServerSocket().ListenOnFreePort = true;
-    server.RAAudioIn().Codec().SetDeviceID(IndexOf(inputs, "(tone)"));
-    server.RAAudioOut().Codec().SetDeviceID(IndexOf(outputs, "(out)"));
-    ASSERT_NE(server.RAAudioIn().Codec().DeviceID(), uint32_t(-1)) << inputs.join(", ").toStdString();
+    TCallbackForm stationRouter;
+    ASSERT_TRUE(pulsetone::SetUpStation(server, control, stationRouter, "tone", "out"))
+        << platform::WaveInDeviceNames().join(", ").toStdString();
     std::vector<LogLine> log;
     server.RAServer().OnLog = [&](const QString& e, const QString& u, const QString& m) { log.push_back({e, u, m}); };
-    TCallbackForm stationRouter;
-    stationRouter.SetServerAudio(&server.RAAudioIn(), &server.RAAudioOut());
-    stationRouter.SetApplicationType(TApplicationType::isLocalAndRemoteServer);
     server.Open();
     ASSERT_TRUE(server.RAServer().Active());
 
     TDMAudioClient client;
     TCallbackForm clientRouter;
-    clientRouter.SetClientAudio(&client.RAAudioIn(), &client.RAAudioOut());
-    clientRouter.SetApplicationType(TApplicationType::isRemoteClient);
-    client.RAAudioOut().Codec().SetDeviceID(IndexOf(outputs, "(clientout)"));
-    ASSERT_NE(client.RAAudioOut().Codec().DeviceID(), uint32_t(-1)) << outputs.join(", ").toStdString();
+    ASSERT_TRUE(pulsetone::SetUpClient(client, clientRouter, server, "clientout"))
+        << platform::WaveOutDeviceNames().join(", ").toStdString();
     QStringList notices;
     client.OnSoundNotice = [&](const QString& t) { notices << t; };
     QStringList received;
     client.OnNetworkTraffic = [&](const QString& rx, const QString&) { received << rx; };
-    client.SetHost("127.0.0.1");
-    client.SetAudioPort(server.RAServer().ServerSocket().ListeningPort());
-    client.SetUsername("DL1ABC");
-    client.SetPassword("secret");
     client.Connect();
     ASSERT_TRUE(WaitUntil([&] { return client.RAAudioOut().Active(); }, 10000)) << pulse.Log().toStdString();
     ASSERT_GT(pulsetone::BestToneShare(pulsetone::Record(pulse, "clientout", 2), 8000, 440), 0.5)
