@@ -50,6 +50,10 @@ TDMAudioClient::TDMAudioClient()
         if (OnTransmitting)
             OnTransmitting(v);
     };
+    FRAClient.OnSoundNotice = [this](const QString& t) {
+        if (OnSoundNotice)
+            OnSoundNotice(t);
+    };
     QObject::connect(FConnectAction.get(), &QAction::triggered, [this] { Connect(); });
     QObject::connect(FDisconnectAction.get(), &QAction::triggered, [this] { Disconnect(); });
     QObject::connect(FReconnectAction.get(), &QAction::triggered, [this] { Reconnect(); });
@@ -61,6 +65,7 @@ TDMAudioClient::~TDMAudioClient()
     FRAClient.OnConnectionStatus = nullptr;
     FRAClient.OnNetworkTraffic = nullptr;
     FRAClient.OnTransmitting = nullptr;
+    FRAClient.OnSoundNotice = nullptr;
     FRAClient.RAClientNetwork().Disconnect();
 }
 

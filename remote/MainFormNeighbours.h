@@ -64,6 +64,9 @@ public:
     TConnectionStatusEvent OnConnectionStatus;
     TNetworkTrafficEvent OnNetworkTraffic;
     TSwitchEvent OnTransmitting;
+    // What happened to the sound devices: a sentence for the status bar,
+    // empty once there is nothing to say any more.
+    TMessageEvent OnSoundNotice;
 };
 
 // The remote-operation modules of this program; absent ones stay null.

@@ -27,6 +27,8 @@ void TRAAudio::SetActive(bool Value)
         OnActive(FActive);
 }
 
+bool TRAAudio::Lost() const { return (FWaveIn && FWaveIn->Lost()) || (FWaveOut && FWaveOut->Lost()); }
+
 void TRAAudio::SetLimitOverrun(uint16_t Value)
 {
     FLimitOverrun = Value;
@@ -51,6 +53,10 @@ void TRAAudio::Open()
 {
     if (!Enabled)
         return;
+    const TDeviceLostEvent lost = [this](bool Lost, const QString& Reason) {
+        if (OnDeviceLost)
+            OnDeviceLost(Lost, Reason);
+    };
     TACMWaveFormat format = FCodec.ACMWaveFormat();
     FActive = false;
     if (AudioComponent == TAudioComponentType::actWaveIn && FWaveIn) {
@@ -68,12 +74,14 @@ void TRAAudio::Open()
             if (OnException)
                 OnException(text);
         };
+        FWaveIn->OnDeviceLost = lost;
         FWaveIn->Open(format);
     } else if (AudioComponent == TAudioComponentType::actWaveOut && FWaveOut) {
         FWaveOut->WindowHandle = WindowHandle;
         FWaveOut->DeviceID = FCodec.DeviceID();
         FWaveOut->LimitOverrun = FLimitOverrun;
         FWaveOut->OnActive = [this](bool active) { FActive = active; };
+        FWaveOut->OnDeviceLost = lost;
         FWaveOut->Open(format);
         // Playback reports running with its open notification.
         FActive = false;

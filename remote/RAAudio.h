@@ -24,6 +24,8 @@ public:
     const TRACodec& Codec() const { return FCodec; }
 
     bool Active() const { return FActive; }
+    // Its device stopped while running and is being opened again.
+    bool Lost() const;
     // Opens or closes, then reports the resulting state through OnActive.
     void SetActive(bool Value);
     bool Enabled = true;
@@ -57,6 +59,7 @@ public:
     TActiveEvent OnActive;
     TAudioDataEvent OnAudioData;
     TExceptionEvent OnException;
+    TDeviceLostEvent OnDeviceLost;
 
 private:
     TRACodec FCodec;

@@ -226,8 +226,8 @@ TRAClient::~TRAClient()
     FNetwork.OnConnectionStatus = nullptr;
     FNetwork.OnAudioStream = nullptr;
     FNetwork.OnLoginRequest = nullptr;
-    if (FAudioInput)
-        FAudioInput->OnAudioData = nullptr;
+    SetAudioInput(nullptr);
+    SetAudioOutput(nullptr);
 }
 
 TAudioVolume& TRAClient::AudioVolume()
@@ -241,11 +241,66 @@ void TRAClient::SetAudioVolume(std::unique_ptr<TAudioVolume> Value) { FAudioVolu
 
 void TRAClient::SetAudioInput(TRAAudio* Value)
 {
-    if (FAudioInput)
+    if (FAudioInput) {
         FAudioInput->OnAudioData = nullptr;
+        FAudioInput->OnDeviceLost = nullptr;
+    }
     FAudioInput = Value;
-    if (FAudioInput)
+    if (FAudioInput) {
         FAudioInput->OnAudioData = [this](const uint8_t* d, uint32_t s) { AudioData(d, s); };
+        FAudioInput->OnDeviceLost = [this](bool Lost, const QString& Reason) { InputLost(Lost, Reason); };
+    }
+}
+
+void TRAClient::SetAudioOutput(TRAAudio* Value)
+{
+    if (FAudioOutput)
+        FAudioOutput->OnDeviceLost = nullptr;
+    FAudioOutput = Value;
+    if (FAudioOutput)
+        FAudioOutput->OnDeviceLost = [this](bool Lost, const QString& Reason) { OutputLost(Lost, Reason); };
+}
+
+QString TRAClient::SoundNotice() const
+{
+    if (FOutputTrouble.isEmpty() || FInputTrouble.isEmpty())
+        return FOutputTrouble + FInputTrouble;
+    return FOutputTrouble + QLatin1Char(' ') + FInputTrouble;
+}
+
+void TRAClient::SetTrouble(QString& Part, const QString& Text)
+{
+    if (Part == Text)
+        return;
+    Part = Text;
+    if (OnSoundNotice)
+        OnSoundNotice(SoundNotice());
+}
+
+void TRAClient::OutputLost(bool Lost, const QString& Reason)
+{
+    SetTrouble(FOutputTrouble, Lost ? QStringLiteral("Sound output lost: %1. Trying again every %2 s.")
+                                          .arg(Reason)
+                                          .arg(ReopenMilliseconds / 1000)
+                                    : QString());
+}
+
+// A transmitter keyed without a microphone would send a dead carrier:
+// the transmission ends, and the operator starts it again.
+void TRAClient::InputLost(bool Lost, const QString& Reason)
+{
+    if (!Lost)
+        return;
+    SetTransmit(false);
+    SetTrouble(FInputTrouble, QStringLiteral("Sound input lost: %1. Transmitting stopped.").arg(Reason));
+}
+
+void TRAClient::CloseOutput()
+{
+    if (!FAudioOutput)
+        return;
+    FAudioOutput->Close();
+    SetTrouble(FOutputTrouble, QString());
 }
 
 void TRAClient::SetAudioPort(uint32_t Value)
@@ -292,6 +347,8 @@ void TRAClient::SetTransmit(bool Value)
         FAudioInput->SetActive(Value);
         // A capture that would not open leaves us receiving.
         FTransmit = Value && FAudioInput->Active();
+        if (FTransmit)
+            SetTrouble(FInputTrouble, QString());
     } else {
         FTransmit = false;
     }
@@ -351,8 +408,7 @@ void TRAClient::LinkEnded()
     }
     if (FAudioInput)
         FAudioInput->Close();
-    if (FAudioOutput)
-        FAudioOutput->Close();
+    CloseOutput();
     FBytesReceived = FBytesTransmitted = 0;
     FTrafficTimer->SetEnabled(false);
     TrafficTimerTimer();
@@ -408,7 +464,7 @@ void TRAClient::LoginRequest(const QString& Command)
     if (!FAudioOutput)
         return;
     FAudioOutput->Codec().CodecRequest(Command);
-    FAudioOutput->Close();
+    CloseOutput();
     FAudioOutput->Open();
     if (OnCodecChange)
         OnCodecChange();

@@ -98,7 +98,7 @@ public:
     TRAAudio* AudioInput() const { return FAudioInput; }
     void SetAudioInput(TRAAudio* Value);
     TRAAudio* AudioOutput() const { return FAudioOutput; }
-    void SetAudioOutput(TRAAudio* Value) { FAudioOutput = Value; }
+    void SetAudioOutput(TRAAudio* Value);
     uint16_t AudioPort() const { return FAudioPort; }
     void SetAudioPort(uint32_t Value);
     bool ChannelLeft() const { return FChannelLeft; }
@@ -141,6 +141,12 @@ public:
     TExceptionEvent OnNetworkException;
     TTrafficEvent OnNetworkTraffic;
     TActiveEvent OnTransmitting;
+    // The playback's device stopped and is being opened again, or the
+    // microphone's stopped and ended the transmission: one sentence each;
+    // empty once playback runs again (or is closed) and after the next
+    // transmission starts.
+    QString SoundNotice() const;
+    TMessageEvent OnSoundNotice;
 
 private:
     void ConnectCommand(QString& Command);
@@ -150,6 +156,12 @@ private:
     void AudioData(const uint8_t* Data, uint32_t Size);
     void TrafficTimerTimer();
     void LinkEnded();
+    void OutputLost(bool Lost, const QString& Reason);
+    void InputLost(bool Lost, const QString& Reason);
+    // Closes the playback; one that was being opened again stops trying.
+    void CloseOutput();
+    // Sets one part of the notice and reports the whole when it changed.
+    void SetTrouble(QString& Part, const QString& Text);
 
     TRAClientNetwork FNetwork;
     std::unique_ptr<TAudioVolume> FAudioVolume;
@@ -165,4 +177,5 @@ private:
     uint64_t FBytesReceived = 0;
     uint64_t FBytesTransmitted = 0;
     QByteArray FSendBuffer;
+    QString FOutputTrouble, FInputTrouble;
 };

@@ -472,6 +472,7 @@ TRAServer::TRAServer() : FTrafficTimer(platform::CreateTimer(1000))
         if (count == 0 && FAudioInput) {
             FAudioInput->Close();
             SetAudioActive(false);
+            UpdateSoundDeviceTrouble();
         }
         if (OnConnectedUsers)
             OnConnectedUsers(count, users);
@@ -517,9 +518,49 @@ void TRAServer::SetAudioInput(TRAAudio* Value)
         if (OnException)
             OnException(text);
     };
+    Value->OnDeviceLost = [this](bool Lost, const QString& Reason) {
+        DeviceLost(QStringLiteral("capture"), Lost, Reason);
+    };
 }
 
-void TRAServer::SetAudioOutput(TRAAudio* Value) { FAudioOutput = Value; }
+void TRAServer::SetAudioOutput(TRAAudio* Value)
+{
+    FAudioOutput = Value;
+    if (Value)
+        Value->OnDeviceLost = [this](bool Lost, const QString& Reason) {
+            DeviceLost(QStringLiteral("playback"), Lost, Reason);
+        };
+}
+
+void TRAServer::DeviceLost(const QString& What, bool Lost, const QString& Reason)
+{
+    QString& sentence = What == QLatin1String("capture") ? FCaptureLost : FPlaybackLost;
+    if (Lost) {
+        sentence = QStringLiteral("Audio %1 lost: %2. Trying again every %3 s.")
+                       .arg(What, Reason)
+                       .arg(ReopenMilliseconds / 1000);
+        if (OnLog)
+            OnLog(QStringLiteral("Error"), QString(), sentence);
+    } else if (OnLog) {
+        OnLog(QStringLiteral("Audio"), QString(), QStringLiteral("Audio %1 running again.").arg(What));
+    }
+    UpdateSoundDeviceTrouble();
+}
+
+void TRAServer::UpdateSoundDeviceTrouble()
+{
+    QStringList trouble;
+    if (FAudioInput && FAudioInput->Lost())
+        trouble << FCaptureLost;
+    if (FAudioOutput && FAudioOutput->Lost())
+        trouble << FPlaybackLost;
+    const QString text = trouble.join(QLatin1Char('\n'));
+    if (text == FSoundTrouble)
+        return;
+    FSoundTrouble = text;
+    if (OnSoundDeviceTrouble)
+        OnSoundDeviceTrouble(text);
+}
 
 void TRAServer::SetAudioActive(bool Value)
 {
@@ -561,6 +602,7 @@ void TRAServer::CodecRequest(const QString& Command, bool&, QString& User, QStri
     FAudioInput->Close();
     if (FAudioOutput)
         FAudioOutput->Close();
+    UpdateSoundDeviceTrouble();
     FAudioInput->Codec().CodecRequest(Command, true);
     OpenCapture();
     qCInfo(lcAudioServer, "codec change asked by %s: capture in %s", qPrintable(User),
@@ -591,6 +633,7 @@ void TRAServer::AudioStream(TClientInfo& Client, const uint8_t* Data, uint32_t S
     TRACodec& codec = FAudioOutput->Codec();
     if (codec.Codec() != Client.TxCodec || codec.BitsPerSample() != Client.TxBits || codec.Channels() != 1) {
         FAudioOutput->Close();
+        UpdateSoundDeviceTrouble();
         codec.SetCodec(Client.TxCodec);
         codec.SetBitsPerSample(Client.TxBits);
         codec.SetChannels(1);
@@ -616,6 +659,7 @@ void TRAServer::SetActive(bool Value)
         if (FAudioOutput)
             FAudioOutput->Close();
         SetAudioActive(false);
+        UpdateSoundDeviceTrouble();
         FBytesReceived = FBytesTransmitted = 0;
         TrafficTimerTimer();
     }

@@ -196,8 +196,14 @@ public:
     void SetOnNetworkTraffic(TTrafficEvent Value);
     TActiveEvent OnPTT;
     TActiveEvent OnServerActive;
-    // The network side's lines for the event log.
+    // The network side's lines for the event log, and those of the
+    // capture and playback devices: lost ("Error") and running again ("Audio").
     TServerLogEvent OnLog;
+    // The capture or playback devices that stopped and are being opened
+    // again, one sentence each (empty: none, all run or are closed).
+    QString SoundDeviceTrouble() const { return FSoundTrouble; }
+    // Fired when that text changes.
+    TMessageEvent OnSoundDeviceTrouble;
 
 private:
     void LoginRequest(const QString& Command, bool& ValidLogin, QString& User, QString& CodecMessage);
@@ -207,6 +213,9 @@ private:
     void AudioStream(TClientInfo& Client, const uint8_t* Data, uint32_t Size);
     void TrafficTimerTimer();
     void UpdateTrafficTimer();
+    void DeviceLost(const QString& What, bool Lost, const QString& Reason);
+    // After a device stopped, ran again or was closed.
+    void UpdateSoundDeviceTrouble();
 
     TRAServerNetwork FServerSocket;
     std::unique_ptr<platform::TTimer> FTrafficTimer;
@@ -219,4 +228,6 @@ private:
     uint64_t FBytesReceived = 0;
     uint64_t FBytesTransmitted = 0;
     bool FTransmitting = false;
+    QString FCaptureLost, FPlaybackLost; // the sentence of each when it stopped
+    QString FSoundTrouble;
 };

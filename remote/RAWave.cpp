@@ -28,6 +28,16 @@ QString WaveErrorText(int Code)
     }
 }
 
+QString DeviceLostText(int Code)
+{
+    if (Code == platform::WaveResult::ServerGone)
+        return QStringLiteral("the sound server went away");
+    QString text = WaveErrorText(Code);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text;
+}
+
 std::optional<platform::TWaveFormat> DeviceFormatOf(const TACMWaveFormat& Format)
 {
     platform::TWaveFormat f;
@@ -53,10 +63,11 @@ std::optional<platform::TWaveFormat> DeviceFormatOf(const TACMWaveFormat& Format
 
 // ---- capture ----
 
-TRAWaveIn::TRAWaveIn() : FHandle(platform::CreateWaveIn())
+TRAWaveIn::TRAWaveIn() : FHandle(platform::CreateWaveIn()), FReopenTimer(platform::CreateTimer(ReopenMilliseconds))
 {
     FHandle->OnData = [this](const QByteArray& d) { DeviceData(d); };
     FHandle->OnError = [this](int code) { DeviceError(code); };
+    FReopenTimer->OnTimer = [this] { Reopen(); };
 }
 
 TRAWaveIn::~TRAWaveIn()
@@ -105,6 +116,7 @@ void TRAWaveIn::Open(const TACMWaveFormat& Format)
         FEncoder.reset();
     }
     FPending.clear();
+    FDeviceFormat = *device;
     FActive = true;
     qCInfo(lcAudio, "capture open: device %u, %d Hz, %d channel(s), %s, blocks of %u bytes", DeviceID,
            device->SampleRate, device->Channels, FGSM ? "GSM 6.10" : (device->SampleType == platform::TSampleType::Int16 ? "16 bit" : "8 bit"),
@@ -117,6 +129,8 @@ void TRAWaveIn::Close()
 {
     if (!FActive || FClosing)
         return;
+    FReopenTimer->SetEnabled(false);
+    FLost = false;
     FClosing = true;
     FHandle->Close();
     FPending.clear();
@@ -155,12 +169,34 @@ void TRAWaveIn::DoWaveInBufferFull(const QByteArray& Block)
 
 void TRAWaveIn::DeviceError(int Code)
 {
-    if (!FActive)
+    if (!FActive || FClosing || FLost)
         return;
-    qCWarning(lcAudio, "capture device stopped: %s", qPrintable(WaveErrorText(Code)));
-    Close();
-    if (OnException)
-        OnException(QStringLiteral("Audio Input Device stopped!\n\r") + WaveErrorText(Code));
+    qCWarning(lcAudio, "capture device %u stopped: %s; opening it again every %d s", DeviceID,
+              qPrintable(DeviceLostText(Code)), ReopenMilliseconds / 1000);
+    FHandle->Close();
+    FPending.clear();
+    FLost = true;
+    FReopenTimer->SetEnabled(true);
+    if (OnDeviceLost)
+        OnDeviceLost(true, DeviceLostText(Code));
+}
+
+void TRAWaveIn::Reopen()
+{
+    if (!FActive || !FLost) {
+        FReopenTimer->SetEnabled(false);
+        return;
+    }
+    if (FHandle->Open(DeviceID, FDeviceFormat) != platform::WaveResult::Ok)
+        return;
+    FReopenTimer->SetEnabled(false);
+    FLost = false;
+    FPending.clear();
+    if (FGSM)
+        FEncoder = std::make_unique<ra::TGSMEncoder>();
+    qCInfo(lcAudio, "capture device %u runs again", DeviceID);
+    if (OnDeviceLost)
+        OnDeviceLost(false, QString());
 }
 
 // ---- playback ----
@@ -192,14 +228,14 @@ int StartMilliseconds(uint16_t LimitOverrun, int MaxDelay)
 
 } // namespace
 
-TRAWaveOut::TRAWaveOut() : FHandle(platform::CreateStreamOut()), FRetryGate(platform::CreateTimer(RetryMilliseconds))
+TRAWaveOut::TRAWaveOut()
+    : FHandle(platform::CreateStreamOut()), FRetryGate(platform::CreateTimer(RetryMilliseconds)),
+      FReopenTimer(platform::CreateTimer(ReopenMilliseconds))
 {
     FHandle->OnBytesFree = [this] { Pump(); };
-    FHandle->OnError = [this](int code) {
-        qCWarning(lcAudio, "playback device stopped: %s", qPrintable(WaveErrorText(code)));
-        Close();
-    };
+    FHandle->OnError = [this](int code) { DeviceError(code); };
     FRetryGate->OnTimer = [this] { FRetryGate->SetEnabled(false); };
+    FReopenTimer->OnTimer = [this] { Reopen(); };
 }
 
 TRAWaveOut::~TRAWaveOut()
@@ -229,19 +265,7 @@ void TRAWaveOut::Open(const TACMWaveFormat& Format)
     if (FRetryGate->Enabled())
         return;
     std::optional<platform::TWaveFormat> device = DeviceFormatOf(Format);
-    int code = platform::WaveResult::BadFormat;
-    int bufferBytes = 0;
-    if (device) {
-        // The device holds all the audio the settings let wait, so it plays
-        // on through a stall of this program (a busy machine) instead of
-        // running dry while blocks wait here.
-        const int ms = DeviceMilliseconds(LimitOverrun, MaxDelayMilliseconds);
-        const auto bytes = [&](int milliseconds) {
-            return std::max(int(int64_t(device->BytesPerSecond()) * milliseconds / 1000), device->BytesPerFrame());
-        };
-        bufferBytes = bytes(ms);
-        code = FHandle->Open(DeviceID, *device, bufferBytes, bytes(StartMilliseconds(LimitOverrun, MaxDelayMilliseconds)));
-    }
+    const int code = device ? OpenDevice(*device) : platform::WaveResult::BadFormat;
     if (code != platform::WaveResult::Ok) {
         FRetryGate->SetEnabled(true);
         qCWarning(lcAudio, "playback device %u refused: %s", DeviceID, qPrintable(WaveErrorText(code)));
@@ -255,9 +279,6 @@ void TRAWaveOut::Open(const TACMWaveFormat& Format)
         return;
     }
     FFailing = false;
-    FDeviceFormat = *device;
-    // The sound server may have given more than asked for.
-    FDeviceBytes = std::max(bufferBytes, FHandle->BytesFree());
     FGSM = Format.wFormatTag == WAVE_FORMAT_GSM610;
     FDecoder = FGSM ? std::make_unique<ra::TGSMDecoder>() : nullptr;
     FActive = true;
@@ -272,10 +293,62 @@ void TRAWaveOut::Open(const TACMWaveFormat& Format)
         Qt::QueuedConnection);
 }
 
+int TRAWaveOut::OpenDevice(const platform::TWaveFormat& Format)
+{
+    // The device holds all the audio the settings let wait, so it plays
+    // on through a stall of this program (a busy machine) instead of
+    // running dry while blocks wait here.
+    const auto bytes = [&](int milliseconds) {
+        return std::max(int(int64_t(Format.BytesPerSecond()) * milliseconds / 1000), Format.BytesPerFrame());
+    };
+    const int bufferBytes = bytes(DeviceMilliseconds(LimitOverrun, MaxDelayMilliseconds));
+    const int code = FHandle->Open(DeviceID, Format, bufferBytes, bytes(StartMilliseconds(LimitOverrun, MaxDelayMilliseconds)));
+    if (code == platform::WaveResult::Ok) {
+        FDeviceFormat = Format;
+        // The sound server may have given more than asked for.
+        FDeviceBytes = std::max(bufferBytes, FHandle->BytesFree());
+    }
+    return code;
+}
+
+void TRAWaveOut::DeviceError(int Code)
+{
+    if (!FActive || FClosing || FLost)
+        return;
+    qCWarning(lcAudio, "playback device %u stopped: %s; opening it again every %d s", DeviceID,
+              qPrintable(DeviceLostText(Code)), ReopenMilliseconds / 1000);
+    FHandle->Close();
+    FQueue.clear();
+    FQueued = FWritten = 0;
+    FLost = true;
+    FReopenTimer->SetEnabled(true);
+    if (OnDeviceLost)
+        OnDeviceLost(true, DeviceLostText(Code));
+}
+
+void TRAWaveOut::Reopen()
+{
+    if (!FActive || FClosing || !FLost) {
+        FReopenTimer->SetEnabled(false);
+        return;
+    }
+    if (OpenDevice(FDeviceFormat) != platform::WaveResult::Ok)
+        return;
+    FReopenTimer->SetEnabled(false);
+    FLost = false;
+    if (FGSM)
+        FDecoder = std::make_unique<ra::TGSMDecoder>();
+    qCInfo(lcAudio, "playback device %u runs again", DeviceID);
+    if (OnDeviceLost)
+        OnDeviceLost(false, QString());
+}
+
 void TRAWaveOut::Close()
 {
     if (!FActive || FClosing)
         return;
+    FReopenTimer->SetEnabled(false);
+    FLost = false;
     FClosing = true;
     FQueue.clear();
     FHandle->Close();
@@ -284,7 +357,7 @@ void TRAWaveOut::Close()
 
 void TRAWaveOut::Play(const uint8_t* Buffer, int Size)
 {
-    if (Size <= 0 || !FActive || FClosing)
+    if (Size <= 0 || !FActive || FClosing || FLost)
         return;
     // Blocks the device played while this program was held up count as
     // played before this one is counted in.
@@ -330,7 +403,7 @@ int TRAWaveOut::QueuedMilliseconds() const
 
 void TRAWaveOut::Pump()
 {
-    if (!FActive || FClosing)
+    if (!FActive || FClosing || FLost)
         return;
     int64_t played = FWritten - FHandle->BytesQueued();
     int done = 0;

@@ -23,6 +23,17 @@ class TCallbackForm;
 
 // Text of a device result code (the same table for capture and playback).
 QString WaveErrorText(int Code);
+// Why a running device stopped, for inside a sentence: "the sound server
+// went away", or the device's error text without its full stop.
+QString DeviceLostText(int Code);
+
+// A device that stops while running is closed and opened again every
+// ReopenMilliseconds, on the device and in the format it had, until it
+// runs or the owner closes it; meanwhile the component stays active.
+constexpr int ReopenMilliseconds = 3000;
+// Lost true with the reason when the device stopped, false (reason empty)
+// once it runs again.
+using TDeviceLostEvent = std::function<void(bool Lost, const QString& Reason)>;
 
 // The device format a wave format asks for; nothing when no device takes it
 // (bits other than 8 and 16, unknown tags, more than two channels).
@@ -40,6 +51,8 @@ public:
     void SetNumBuffers(uint32_t Value); // ignored while active
     TCallbackForm* WindowHandle = nullptr;
     bool Active() const { return FActive; }
+    // Active, and its device stopped and is being opened again.
+    bool Lost() const { return FLost; }
     platform::IWaveIn* Handle() const { return FHandle.get(); }
 
     void Open(const TACMWaveFormat& Format);
@@ -55,12 +68,17 @@ public:
     TActiveEvent OnActive;
     std::function<void(const uint8_t* Data, int Size)> OnBufferFull;
     TExceptionEvent OnException;
+    TDeviceLostEvent OnDeviceLost;
 
 private:
     void DeviceData(const QByteArray& Data);
     void DeviceError(int Code);
+    void Reopen();
 
     std::unique_ptr<platform::IWaveIn> FHandle;
+    std::unique_ptr<platform::TTimer> FReopenTimer;
+    platform::TWaveFormat FDeviceFormat;
+    bool FLost = false;
     uint32_t FBufferSize = 320;
     uint32_t FNumBuffers = 4;
     bool FActive = false;
@@ -85,6 +103,9 @@ public:
     static constexpr int MaxDelayMilliseconds = 150;
     TCallbackForm* WindowHandle = nullptr;
     bool Active() const { return FActive; }
+    // Active, and its device stopped and is being opened again; blocks
+    // played meanwhile are let go.
+    bool Lost() const { return FLost; }
     platform::IWaveOut* Handle() const { return FHandle.get(); }
 
     void Open(const TACMWaveFormat& Format);
@@ -106,6 +127,7 @@ public:
     void DoWaveOutClose();
 
     TActiveEvent OnActive;
+    TDeviceLostEvent OnDeviceLost;
 
     static constexpr int RetryMilliseconds = 5000;
 
@@ -115,6 +137,10 @@ private:
         qsizetype written = 0;
         int64_t end = 0; // device byte count when this block has played
     };
+    // Opens the device in Format with the buffer the settings ask for.
+    int OpenDevice(const platform::TWaveFormat& Format);
+    void DeviceError(int Code);
+    void Reopen();
     void Pump();
     // Device bytes taken by Play and not played yet.
     int64_t WaitingBytes() const;
@@ -134,6 +160,8 @@ private:
     // user once per run of failures.
     std::unique_ptr<platform::TTimer> FRetryGate;
     bool FFailing = false;
+    std::unique_ptr<platform::TTimer> FReopenTimer;
+    bool FLost = false;
     TTally FTally;
     QObject FGuard;
 };

@@ -388,8 +388,10 @@ void TServerMainForm::BindEvents()
         FModules.DVK->OnRouterPortState = [this](TCOMPortState v) { DoDVKComPortState(v); };
     if (FModules.AudioServer)
         FModules.AudioServer->OnServerActive = [this](bool a) { DoAudioServerActive(a); };
-    if (auto* audio = dynamic_cast<TDMAudioServer*>(FModules.AudioServer))
+    if (auto* audio = dynamic_cast<TDMAudioServer*>(FModules.AudioServer)) {
         audio->OnPTTError = [this](const QString& text) { DoPTTError(text); };
+        audio->RAServer().OnSoundDeviceTrouble = [this](const QString& text) { DoSoundDeviceTrouble(text); };
+    }
     if (FModules.CW)
         FModules.CW->OnWKStatus = [this](uint8_t s) { DoWKStatus(s); };
     if (FModules.RTTY) {
@@ -427,8 +429,10 @@ void TServerMainForm::UnbindEvents()
         FModules.DVK->OnRouterPortState = nullptr;
     if (FModules.AudioServer)
         FModules.AudioServer->OnServerActive = nullptr;
-    if (auto* audio = dynamic_cast<TDMAudioServer*>(FModules.AudioServer))
+    if (auto* audio = dynamic_cast<TDMAudioServer*>(FModules.AudioServer)) {
         audio->OnPTTError = nullptr;
+        audio->RAServer().OnSoundDeviceTrouble = nullptr;
+    }
     if (FModules.CW)
         FModules.CW->OnWKStatus = nullptr;
     if (FModules.RTTY) {
@@ -827,8 +831,20 @@ void TServerMainForm::DoPTTError(const QString& Text)
     LogEvent(QStringLiteral("Error"), QString(), Text);
 }
 
+// The lamp shows the trouble while it lasts; the event log has its lines.
+void TServerMainForm::DoSoundDeviceTrouble(const QString& Text)
+{
+    if (Text.isEmpty()) {
+        DoAudioServerActive(FAudioServerActive);
+        return;
+    }
+    AudioShape->SetBrushColor(kOrange);
+    PanelAudio->setToolTip(Text);
+}
+
 void TServerMainForm::DoAudioServerActive(bool Active)
 {
+    FAudioServerActive = Active;
     AudioShape->SetBrushColor(Active ? kLime : kRed);
     PanelAudio->setToolTip(QString());
     AudioPortLabel->setText(

@@ -97,6 +97,9 @@ public:
     void DoAudioServerActive(bool Active);
     // A PTT line did not switch: the event log and the audio panel say why.
     void DoPTTError(const QString& Text);
+    // The audio server's capture or playback devices that stopped and are
+    // being opened again (empty: none).
+    void DoSoundDeviceTrouble(const QString& Text);
     void DoFrequency(uint8_t VFO, int32_t Hz);
     void DoModeA(TMode Mode);
     void DoModeB(TMode Mode);
@@ -210,6 +213,7 @@ private:
     TServerLog FLog;
     bool FShutDownFinished = false;
     bool FRadioOpened = false;
+    bool FAudioServerActive = false; // as last reported
     bool FWinKeyOpened = false;
     bool FPowerOn = false;
     bool FUsersConnected = false;

@@ -152,6 +152,8 @@ public:
     void DoAudioConnectionStatus(TConnectionStatus Value, const QString& Text);
     void DoAudioNetworkTraffic(const QString& Received, const QString& Transmitted);
     void DoAudioTransmitting(bool Active);
+    // The audio client's sound devices: said in the status bar while it holds.
+    void DoAudioSoundNotice(const QString& Text);
     void AudioConnectButtonClick();
     void TransmitButtonClick();
     void ChannelLeftButtonClick();
@@ -400,4 +402,6 @@ private:
     QString FKeyerNotice;
     // Why the audio server's PTT keys nothing, while the status bar shows it.
     QString FPTTNotice;
+    // What happened to the audio client's sound devices, while the status bar shows it.
+    QString FSoundNotice;
 };

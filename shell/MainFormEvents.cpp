@@ -59,6 +59,7 @@ void TMainForm::BindEvents()
         audio->OnConnectionStatus = [this](TConnectionStatus v, const QString& t) { DoAudioConnectionStatus(v, t); };
         audio->OnNetworkTraffic = [this](const QString& r, const QString& t) { DoAudioNetworkTraffic(r, t); };
         audio->OnTransmitting = [this](bool v) { DoAudioTransmitting(v); };
+        audio->OnSoundNotice = [this](const QString& t) { DoAudioSoundNotice(t); };
     }
     if (FDXCluster) {
         FDXCluster->OnDXClusterEvent = [this](bool e, const QString& n, bool c) { DoDXCluster(e, n, c); };
@@ -122,6 +123,7 @@ void TMainForm::UnbindEvents()
         audio->OnConnectionStatus = nullptr;
         audio->OnNetworkTraffic = nullptr;
         audio->OnTransmitting = nullptr;
+        audio->OnSoundNotice = nullptr;
     }
     CATMonitorPanel->SetFTCATInterface(nullptr);
     YaesuRotatorPanel->SetFTCATInterface(nullptr);
@@ -382,6 +384,16 @@ void TMainForm::DoAudioNetworkTraffic(const QString& Received, const QString& Tr
 }
 
 void TMainForm::DoAudioTransmitting(bool Active) { StatusBarPanel->TransmitButton->setChecked(Active); }
+
+void TMainForm::DoAudioSoundNotice(const QString& Text)
+{
+    if (Text.isEmpty()) {
+        ClearNotice(FSoundNotice);
+        return;
+    }
+    FSoundNotice = u' ' + Text;
+    StatusBarPanel->StatusBarPanel5->setText(FSoundNotice);
+}
 
 void TMainForm::AudioConnectButtonClick()
 {

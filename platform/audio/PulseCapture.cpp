@@ -75,7 +75,7 @@ void StreamState(pa_stream* stream, void* userdata)
     auto* s = static_cast<PulseCapture::State*>(userdata);
     pa_stream_state_t state = pa_stream_get_state(stream);
     if (state == PA_STREAM_FAILED && s->active)
-        HandOverStreamError(s);
+        HandOverStreamError(s, stream);
     s->loop->Signal();
 }
 

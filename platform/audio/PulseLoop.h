@@ -16,22 +16,26 @@ namespace platform {
 bool PulseSampleSpec(const TWaveFormat& Format, pa_sample_spec& Spec);
 
 // On the loop's thread, for a stream that failed: its owner closes and
-// reports NoDevice on the main thread, unless it was closed or opened anew
-// meanwhile. State has the owner, its receiver on the main thread, and the
-// opening's generation.
+// reports on the main thread, unless it was closed or opened anew
+// meanwhile: ServerGone when the context went with it (the server ended),
+// NoDevice for the stream alone (its device was removed). State has the
+// owner, its receiver on the main thread, and the opening's generation.
 template <class State>
-void HandOverStreamError(State* s)
+void HandOverStreamError(State* s, pa_stream* Stream)
 {
     const int generation = s->generation;
+    // The context fails first and takes its streams with it.
+    const int code = PA_CONTEXT_IS_GOOD(pa_context_get_state(pa_stream_get_context(Stream))) ? WaveResult::NoDevice
+                                                                                           : WaveResult::ServerGone;
     QMetaObject::invokeMethod(
         s->receiver.get(),
-        [s, generation] {
+        [s, generation, code] {
             if (!s->active || s->closing || s->generation != generation)
                 return;
             auto* owner = s->owner;
             owner->Close();
             if (owner->OnError)
-                owner->OnError(WaveResult::NoDevice);
+                owner->OnError(code);
         },
         Qt::QueuedConnection);
 }

@@ -40,7 +40,7 @@ void StreamState(pa_stream* stream, void* userdata)
 {
     auto* s = static_cast<PulsePlayback::State*>(userdata);
     if (pa_stream_get_state(stream) == PA_STREAM_FAILED && s->active)
-        HandOverStreamError(s);
+        HandOverStreamError(s, stream);
     s->loop->Signal();
 }
 

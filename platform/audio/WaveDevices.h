@@ -32,6 +32,9 @@ constexpr int NoDevice = 2;   // no sound server, or no such device
 constexpr int Allocated = 4;  // device busy
 constexpr int NoMemory = 7;
 constexpr int BadFormat = 32; // the device refuses the format
+// A running device lost its sound server (the server ended or crashed);
+// NoDevice there means the device itself went.
+constexpr int ServerGone = 1100;
 } // namespace WaveResult
 
 class IWaveIn {
@@ -49,7 +52,8 @@ public:
 
     // Recorded bytes, whole frames, in whatever amounts the device delivers.
     std::function<void(const QByteArray& Data)> OnData;
-    // The device stopped on its own (server gone, device removed).
+    // The device stopped on its own: ServerGone, or NoDevice for a device
+    // removed. It is closed then.
     std::function<void(int Code)> OnError;
 };
 

@@ -1,71 +1,20 @@
 // Both ends of remote audio on a private PulseAudio daemon: the station's
 // audio server captures one tone, the remote client's microphone another;
 // each is looked for where the other end plays it.
-#include "platform/audio/WaveDeviceFactory.h"
-#include "remote/CallbackForm.h"
-#include "remote/DMAudioClient.h"
-#include "remote/DMAudioServer.h"
-#include "remote/DMServer.h"
+#include "tests/remote/PulseTone.h"
 #include "tests/remote/RemoteTestSupport.h"
 #include "tests/support/FakeComPort.h"
 #include "tests/support/PrivatePulse.h"
 #include "tests/support/Pty.h"
 
-#include <QProcess>
-#include <QtEndian>
-#include <cmath>
-#include <csignal>
 #include <gtest/gtest.h>
 
 using testsupport::PrivatePulse;
 using testsupport::WaitUntil;
+using pulsetone::BestToneShare;
+using pulsetone::Record;
 
 namespace {
-
-// Share of the signal's energy at one frequency (Goertzel), over the best
-// 2000-sample window.
-double BestToneShare(const std::vector<double>& x, double rate, double frequency)
-{
-    double best = 0;
-    for (size_t at = 0; at + 2000 <= x.size(); at += 1000) {
-        double mean = 0;
-        for (size_t i = at; i < at + 2000; ++i)
-            mean += x[i];
-        mean /= 2000;
-        double w = 2 * M_PI * frequency / rate, c = 2 * std::cos(w), s1 = 0, s2 = 0, energy = 0;
-        for (size_t i = at; i < at + 2000; ++i) {
-            double v = x[i] - mean;
-            double s = v + c * s1 - s2;
-            s2 = s1;
-            s1 = s;
-            energy += v * v;
-        }
-        if (energy > 0)
-            best = std::max(best, 2 * (s1 * s1 + s2 * s2 - c * s1 * s2) / (2000.0 * energy));
-    }
-    return best;
-}
-
-// Records a sink's monitor at 8 kHz until Seconds of sound have come.
-std::vector<double> Record(PrivatePulse& pulse, const QString& sink, double seconds)
-{
-    QProcess* rec = pulse.Start("parecord", {"--raw", "--format=s16le", "--rate=8000", "--channels=1",
-                                             "--device=" + sink + ".monitor", "--latency-msec=20"});
-    QByteArray raw;
-    const qsizetype want = qsizetype(8000 * 2 * seconds);
-    WaitUntil(
-        [&] {
-            raw += rec->readAllStandardOutput();
-            return raw.size() >= want;
-        },
-        20000);
-    ::kill(pid_t(rec->processId()), SIGINT);
-    rec->waitForFinished(5000);
-    std::vector<double> out;
-    for (qsizetype i = 0; i + 1 < raw.size(); i += 2)
-        out.push_back(qFromLittleEndian<qint16>(raw.constData() + i));
-    return out;
-}
 
 struct Case {
     const char* name;
@@ -80,57 +29,32 @@ TEST_P(RemoteAudioOnPulse, ToneOneWayMicrophoneTheOtherWithPTT)
     PrivatePulse pulse({"out", "clientout"}, {{"tone", 440}, {"mic", 1000}});
     ASSERT_TRUE(pulse.Ready()) << pulse.Error().toStdString();
     const Case c = GetParam();
-    const QStringList inputs = platform::WaveInDeviceNames();
-    const QStringList outputs = platform::WaveOutDeviceNames();
-    auto indexOf = [](const QStringList& list, const QString& suffix) {
-        for (int i = 0; i < list.size(); ++i)
-            if (list[i].endsWith(suffix))
-                return uint32_t(i);
-        return uint32_t(-1);
-    };
-
     // The station: audio server with the PTT on a fake port.
     remotetest::StationInMemory station;
     TDMServer control;
-    control.Users() = QStringList{"DL1ABC"};
-    control.SetPassword("secret");
     auto p = std::make_unique<testsupport::FakeComPort>();
     testsupport::FakeComPort* ptt = p.get();
     ptt->Port = "ptt";
     ptt->ModemLinesWork = true;
     TDMAudioServer server(std::move(p));
     server.PinTypeRTS = TPinType::pinPTT;
-    server.SetControlServer(&control);
-    server.ActivateServer = true;
-    server.RAServer().ServerSocket().ListenAddress = QHostAddress::LocalHost;
-    server.RAServer().ServerSocket().ListenOnFreePort = true;
-    server.RAAudioIn().Codec().SetDeviceID(indexOf(inputs, "(tone)"));
-    server.RAAudioOut().Codec().SetDeviceID(indexOf(outputs, "(out)"));
     TCallbackForm stationRouter;
-    stationRouter.SetServerAudio(&server.RAAudioIn(), &server.RAAudioOut());
-    stationRouter.SetApplicationType(TApplicationType::isLocalAndRemoteServer);
+    ASSERT_TRUE(pulsetone::SetUpStation(server, control, stationRouter, "tone", "out"));
     server.Open();
     ASSERT_TRUE(server.RAServer().Active());
 
     // The remote client.
     TDMAudioClient client;
     TCallbackForm clientRouter;
-    clientRouter.SetClientAudio(&client.RAAudioIn(), &client.RAAudioOut());
-    clientRouter.SetApplicationType(TApplicationType::isRemoteClient);
     for (TRACodec* codec : {&client.RAAudioOut().Codec(), &client.RAAudioIn().Codec()}) {
         codec->SetCodec(c.codec);
         codec->SetBitsPerSample(c.bits);
         codec->SetChannels(1);
     }
-    client.RAAudioIn().Codec().SetDeviceID(indexOf(inputs, "(mic)"));
-    client.RAAudioOut().Codec().SetDeviceID(indexOf(outputs, "(clientout)"));
-    ASSERT_NE(client.RAAudioOut().Codec().DeviceID(), uint32_t(-1)) << outputs.join(", ").toStdString();
-    ASSERT_NE(client.RAAudioIn().Codec().DeviceID(), uint32_t(-1)) << inputs.join(", ").toStdString();
+    ASSERT_TRUE(pulsetone::SetUpClient(client, clientRouter, server, "clientout", "mic"))
+        << platform::WaveOutDeviceNames().join(", ").toStdString() << " / "
+        << platform::WaveInDeviceNames().join(", ").toStdString();
     client.SetUsePTT(true);
-    client.SetHost("127.0.0.1");
-    client.SetAudioPort(server.RAServer().ServerSocket().ListeningPort());
-    client.SetUsername("DL1ABC");
-    client.SetPassword("secret");
     client.Connect();
     ASSERT_TRUE(WaitUntil([&] { return client.RAAudioOut().Active(); }, 10000)) << pulse.Log().toStdString();
     EXPECT_EQ(client.RAAudioOut().Codec().Codec(), c.codec);

@@ -13,6 +13,7 @@
 #include "tests/support/FakeWaveDevices.h"
 #include "tests/support/ManualTimers.h"
 #include "tests/support/Pty.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QAction>
 #include <QTcpServer>
@@ -85,6 +86,16 @@ protected:
         client->SetPassword("secret");
         client->Connect();
         ASSERT_TRUE(WaitUntil([&] { return Users() == 1 && client->RAAudioOut().Active(); }));
+    }
+    // Opens the server, connects with UsePTT and transmits; false unless the
+    // server keys.
+    bool TransmitWithPTT()
+    {
+        OpenServer();
+        client->SetUsePTT(true);
+        Connect();
+        RA().SetTransmit(true);
+        return WaitUntil([&] { return server->PTT(); });
     }
     testsupport::FakeWaveIn& ServerCapture() { return *devices.Ins.at(0); }
     testsupport::FakeWaveOut& ServerPlayback() { return *devices.Outs.at(0); }
@@ -208,11 +219,7 @@ TEST_F(RAClientTest, MicrophoneAudioArrivesWholeAndPTTOnlyWithUsePTT)
 
 TEST_F(RAClientTest, WhatIsPlayedFollowsMuteAndPlaybackOnTX)
 {
-    OpenServer();
-    client->SetUsePTT(true);
-    Connect();
-    RA().SetTransmit(true);
-    ASSERT_TRUE(WaitUntil([&] { return server->PTT(); }));
+    ASSERT_TRUE(TransmitWithPTT());
     // While keyed the server sends nothing of its own; this one broadcasts.
     server->RAServer().BroadcastAudioOnTX = true;
     struct {
@@ -336,11 +343,7 @@ TEST_F(RAClientTest, HostAndPortRules)
 
 TEST_F(RAClientTest, ServerShutdownEndsTheLinkAndStopsTransmitting)
 {
-    OpenServer();
-    client->SetUsePTT(true);
-    Connect();
-    RA().SetTransmit(true);
-    ASSERT_TRUE(WaitUntil([&] { return server->PTT(); }));
+    ASSERT_TRUE(TransmitWithPTT());
     transmitting.clear();
     statuses.clear();
     server->Close();
@@ -356,11 +359,7 @@ TEST_F(RAClientTest, ServerShutdownEndsTheLinkAndStopsTransmitting)
 
 TEST_F(RAClientTest, DroppingTheLinkWhileTransmittingReleasesThePTT)
 {
-    OpenServer();
-    client->SetUsePTT(true);
-    Connect();
-    RA().SetTransmit(true);
-    ASSERT_TRUE(WaitUntil([&] { return server->PTT(); }));
+    ASSERT_TRUE(TransmitWithPTT());
     // Gone without a word, as a killed program.
     client.reset();
     ASSERT_TRUE(WaitUntil([&] { return !server->PTT(); }));
@@ -569,6 +568,124 @@ TEST_F(RAClientTest, NothingAfterANoticeCounts)
     // The login block came first, whole.
     ASSERT_GE(login.size(), 154);
     EXPECT_EQ(ra::DecodeControlBlock(login.mid(4, 150)).value_or(""), "U:DL1ABC||P:secret||C:PCM8||M:1||B:8||");
+}
+
+// A sound device that stops while streaming (the sound server went, a
+// device was pulled) is said at once and opened again every 3 s on the same
+// device and format, with nobody touching the link.
+TEST_F(RAClientTest, LostDevicesAreSaidAndOpenedAgainEveryThreeSeconds)
+{
+    std::vector<std::pair<QString, QString>> log;
+    server->RAServer().OnLog = [&](const QString& e, const QString&, const QString& m) { log.emplace_back(e, m); };
+    QStringList lamp;
+    server->RAServer().OnSoundDeviceTrouble = [&](const QString& t) { lamp << t; };
+    QStringList notices;
+    client->OnSoundNotice = [&](const QString& t) { notices << t; };
+    server->RAAudioIn().Codec().SetDeviceID(2);
+    client->RAAudioOut().Codec().SetDeviceID(1);
+    OpenServer();
+    Connect();
+    ASSERT_TRUE(FeedLive(ServerCapture(), ClientPlayback(), Ramp(160), 80));
+    const platform::TWaveFormat captureFormat = ServerCapture().Format;
+    const platform::TWaveFormat playbackFormat = ClientPlayback().Format;
+    const int capacity = ClientPlayback().Capacity;
+
+    ServerCapture().Feed(Ramp(40)); // half a block, lost with the device
+    ServerCapture().Fail(platform::WaveResult::ServerGone);
+    ClientPlayback().Fail(platform::WaveResult::ServerGone);
+    const QString captureLost = "Audio capture lost: the sound server went away. Trying again every 3 s.";
+    EXPECT_EQ(log, (std::vector<std::pair<QString, QString>>{{"Error", captureLost}}));
+    EXPECT_EQ(lamp, QStringList{captureLost});
+    EXPECT_EQ(notices, QStringList{"Sound output lost: the sound server went away. Trying again every 3 s."});
+    EXPECT_TRUE(server->RAServer().AudioActive());
+    EXPECT_TRUE(client->RAAudioOut().Active()) << "still wanted: it is being opened again";
+    EXPECT_EQ(RA().ConnectionStatus(), TConnectionStatus::cConnected);
+
+    // The first try finds no server; the next one does.
+    ServerCapture().OpenResult = platform::WaveResult::NoDevice;
+    ClientPlayback().OpenResult = platform::WaveResult::NoDevice;
+    timers.Advance(2999);
+    EXPECT_EQ(ClientPlayback().FailedOpens, 0);
+    timers.Advance(1);
+    EXPECT_EQ(ClientPlayback().FailedOpens, 1);
+    EXPECT_EQ(ServerCapture().Opens, 1);
+    ServerCapture().OpenResult = platform::WaveResult::Ok;
+    ClientPlayback().OpenResult = platform::WaveResult::Ok;
+    timers.Advance(2999);
+    EXPECT_EQ(ServerCapture().Opens, 1);
+    EXPECT_EQ(ClientPlayback().Opens, 1);
+    timers.Advance(1);
+    EXPECT_EQ(ServerCapture().Opens, 2);
+    EXPECT_EQ(ClientPlayback().Opens, 2);
+    EXPECT_EQ(ServerCapture().DeviceId, 2u);
+    EXPECT_EQ(ClientPlayback().DeviceId, 1u);
+    EXPECT_EQ(ServerCapture().Format, captureFormat);
+    EXPECT_EQ(ClientPlayback().Format, playbackFormat);
+    EXPECT_EQ(ClientPlayback().Capacity, capacity);
+    EXPECT_EQ(log.back(), (std::pair<QString, QString>{"Audio", "Audio capture running again."}));
+    EXPECT_EQ(lamp, (QStringList{captureLost, ""}));
+    EXPECT_EQ(notices.back(), "");
+
+    const qsizetype before = ClientPlayback().Played.size();
+    ASSERT_TRUE(FeedLive(ServerCapture(), ClientPlayback(), Ramp(240, 5), 80));
+    EXPECT_EQ(ClientPlayback().Played.mid(before), Ramp(240, 5)) << "whole blocks from the new start";
+
+    // Lost again, then the link ends: the notice goes and nobody tries any more.
+    ClientPlayback().Fail(platform::WaveResult::NoDevice);
+    EXPECT_EQ(notices.back(), "Sound output lost: The specified resource does not exist. Trying again every 3 s.")
+        << notices.join(" | ").toStdString();
+    client->Disconnect();
+    EXPECT_EQ(notices.back(), "");
+    timers.Advance(9000);
+    EXPECT_EQ(ClientPlayback().Opens, 2);
+    EXPECT_FALSE(client->RAAudioOut().Active());
+}
+
+// A transmitter keyed without a microphone sends a dead carrier: losing the
+// microphone ends the transmission, and it is not opened again on its own.
+TEST_F(RAClientTest, AMicrophoneLostWhileTransmittingEndsTheTransmission)
+{
+    QStringList notices;
+    client->OnSoundNotice = [&](const QString& t) { notices << t; };
+    ASSERT_TRUE(TransmitWithPTT());
+    transmitting.clear();
+    ClientCapture().Fail(platform::WaveResult::ServerGone);
+    EXPECT_FALSE(RA().Transmit());
+    EXPECT_EQ(transmitting, std::vector<bool>{false});
+    EXPECT_EQ(notices, QStringList{"Sound input lost: the sound server went away. Transmitting stopped."});
+    EXPECT_TRUE(WaitUntil([&] { return !server->PTT(); }));
+    timers.Advance(9000);
+    EXPECT_EQ(ClientCapture().Opens, 1);
+    // The operator transmits again: the microphone opens and the notice goes.
+    RA().SetTransmit(true);
+    EXPECT_TRUE(RA().Transmit());
+    EXPECT_EQ(ClientCapture().Opens, 2);
+    EXPECT_EQ(notices.back(), "");
+}
+
+// The station's lamp names every device still lost, and clears once each
+// runs again or is closed with the server.
+TEST_F(RAClientTest, TheStationsLampNamesEachLostDeviceUntilItRunsOrCloses)
+{
+    QStringList lamp;
+    server->RAServer().OnSoundDeviceTrouble = [&](const QString& t) { lamp << t; };
+    OpenServer();
+    Connect();
+    RA().SetTransmit(true);
+    ASSERT_TRUE(FeedLive(ClientCapture(), ServerPlayback(), Ramp(160), 80));
+    ServerPlayback().Fail(platform::WaveResult::NoDevice);
+    ServerCapture().Fail(platform::WaveResult::ServerGone);
+    const QString playbackLost = "Audio playback lost: The specified resource does not exist. Trying again every 3 s.";
+    const QString captureLost = "Audio capture lost: the sound server went away. Trying again every 3 s.";
+    EXPECT_EQ(server->RAServer().SoundDeviceTrouble(), captureLost + "\n" + playbackLost)
+        << server->RAServer().SoundDeviceTrouble().toStdString();
+    ServerPlayback().OpenResult = platform::WaveResult::NoDevice;
+    timers.Advance(3000);
+    EXPECT_EQ(server->RAServer().SoundDeviceTrouble(), playbackLost) << "the capture runs again";
+    server->Close();
+    EXPECT_EQ(lamp, (QStringList{playbackLost, captureLost + "\n" + playbackLost, playbackLost, ""}));
+    timers.Advance(9000);
+    EXPECT_EQ(ServerPlayback().FailedOpens, 1) << "a closed server tries no more";
 }
 
 } // namespace

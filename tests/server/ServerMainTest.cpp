@@ -409,6 +409,15 @@ TEST(ServerMainTest, PortStatesAndStatusesColourTheirShapes)
     }
     f.form->DoAudioServerActive(true);
     EXPECT_EQ(f.form->AudioShape->BrushColor(), lime);
+    // A lost sound device holds the lamp orange, its sentence the hint,
+    // until it runs again.
+    const QString lost = QStringLiteral("Audio capture lost: the sound server went away. Trying again every 3 s.");
+    f.form->DoSoundDeviceTrouble(lost);
+    EXPECT_EQ(f.form->AudioShape->BrushColor(), orange);
+    EXPECT_EQ(f.form->PanelAudio->toolTip(), lost);
+    f.form->DoSoundDeviceTrouble(QString());
+    EXPECT_EQ(f.form->AudioShape->BrushColor(), lime);
+    EXPECT_EQ(f.form->PanelAudio->toolTip(), QString());
     f.form->DoAudioServerActive(false);
     EXPECT_EQ(f.form->AudioShape->BrushColor(), red);
     f.form->DoPowerSwitch(true);

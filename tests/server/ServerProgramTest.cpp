@@ -1,10 +1,13 @@
 // The built server program, started as a user would: one instance, the
 // session's end, the log and the settings file it leaves.
+#include "platform/audio/WaveDeviceFactory.h"
 #include "platform/core/IniFile.h"
 #include "remote/RAWire.h"
 #include "server/SingleInstance.h"
 #include "tests/accessories/RttyTestSupport.h"
+#include "tests/remote/AudioTestClient.h"
 #include "tests/support/BuildPaths.h"
+#include "tests/support/PrivatePulse.h"
 #include "tests/support/Pty.h"
 
 #include <QCoreApplication>
@@ -12,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -264,6 +268,44 @@ TEST_F(ServerProgram, APTTPortWhoseLinesDoNotSwitchIsAnErrorInTheLog)
     const QByteArray expected = " Error                       PTT " + pty.SlavePath().toUtf8() + ": RTS off failed, "
                                 + QString::fromLocal8Bit(std::strerror(ENOTTY)).left(20).toUtf8();
     EXPECT_TRUE(WaitFor([&] { return Log().contains(expected); })) << Log().toStdString();
+    Stop(server, SIGTERM);
+}
+
+// Each case runs on a sound server of its own.
+class ServerProgramPulse : public ServerProgram {};
+
+// The sound server is killed under a listening client and started again on
+// the same socket: the event log says both, and the audio comes again
+// without the client doing anything.
+TEST_F(ServerProgramPulse, ASoundServerRestartIsLoggedAndTheAudioComesBack)
+{
+    testsupport::PrivatePulse pulse({"out"}, {{"tone", 440}});
+    ASSERT_TRUE(pulse.Ready()) << pulse.Error().toStdString();
+    const int tone = int(platform::WaveInDeviceNames().indexOf(QRegularExpression(".*\\(tone\\)$")));
+    ASSERT_GE(tone, 0) << platform::WaveInDeviceNames().join(", ").toStdString();
+    const quint16 audioPort = FreePort();
+    ASSERT_NE(audioPort, 0);
+    WriteSettings("[Server]\nHostname=station\nPort=" + QByteArray::number(FreePort())
+                  + "\nPwd=secret\n[ServerUsers]\nUser0=DL1ABC\n[RemAudServer]\nActivateServer=1\nAudioPort="
+                  + QByteArray::number(audioPort) + "\n[RemAudServerInput]\nDeviceId=" + QByteArray::number(tone) + "\n");
+    QProcess server;
+    Start(server);
+    remotetest::AudioClient client(audioPort);
+    client.Login("DL1ABC", "secret");
+    ASSERT_TRUE(WaitFor([&] { return client.Audio.size() >= 10; })) << Log().toStdString();
+
+    pulse.Kill();
+    const QByteArray lost = " Error                       Audio capture lost: the sound server went away. "
+                            "Trying again every 3 s.\r\n";
+    EXPECT_TRUE(WaitFor([&] { return Log().contains(lost); })) << Log().toStdString();
+    // Down long enough for a try to fail.
+    WaitFor([] { return false; }, 4000);
+    ASSERT_TRUE(pulse.Restart()) << pulse.Error().toStdString();
+    const QByteArray back = " Audio                       Audio capture running again.\r\n";
+    EXPECT_TRUE(WaitFor([&] { return Log().contains(back); })) << Log().toStdString();
+    const size_t before = client.Audio.size();
+    EXPECT_TRUE(WaitFor([&] { return client.Audio.size() >= before + 10; })) << "no audio after the restart";
+    EXPECT_EQ(server.state(), QProcess::Running);
     Stop(server, SIGTERM);
 }
 

@@ -55,7 +55,8 @@ bool QtDevicesFollow(const QString& marker)
 } // namespace
 
 PrivatePulse::PrivatePulse(QStringList NullSinks, QList<Tone> Tones)
-    : oldServer_(qgetenv("PULSE_SERVER")), hadServer_(qEnvironmentVariableIsSet("PULSE_SERVER"))
+    : nullSinks_(std::move(NullSinks)), tones_(std::move(Tones)), oldServer_(qgetenv("PULSE_SERVER")),
+      hadServer_(qEnvironmentVariableIsSet("PULSE_SERVER"))
 {
     const QString root = dir_.path();
     QDir().mkpath(root + "/home/.config");
@@ -63,57 +64,78 @@ PrivatePulse::PrivatePulse(QStringList NullSinks, QList<Tone> Tones)
     const QString socket = root + "/native";
     server_ = "unix:" + socket;
 
-    QStringList args = {"--daemonize=no", "--exit-idle-time=-1", "-n", "--use-pid-file=no",
+    args_ = QStringList{"--daemonize=no", "--exit-idle-time=-1", "-n", "--use-pid-file=no",
                         "--log-target=stderr", "--log-level=info",
                         "-L", "module-native-protocol-unix socket=" + socket + " auth-anonymous=1"};
-    for (const QString& sink : NullSinks)
-        args << "-L" << "module-null-sink sink_name=" + sink;
+    for (const QString& sink : nullSinks_)
+        args_ << "-L" << "module-null-sink sink_name=" + sink;
     // module-sine-source hands out its tone in 2-second lumps, too coarse
     // for timing blocks; a sine played into a hidden null sink and offered
     // again as an ordinary source flows steadily.
-    for (const Tone& tone : Tones) {
+    for (const Tone& tone : tones_) {
         const QString gen = tone.name + "_gen";
-        args << "-L" << "module-null-sink sink_name=" + gen;
-        args << "-L" << QStringLiteral("module-sine sink=%1 frequency=%2").arg(gen).arg(tone.frequency);
-        args << "-L"
-             << QStringLiteral("module-remap-source source_name=%1 master=%2.monitor "
-                               "source_properties=device.description=Sine_source_at_%3_Hz")
-                    .arg(tone.name, gen)
-                    .arg(tone.frequency);
+        args_ << "-L" << "module-null-sink sink_name=" + gen;
+        args_ << "-L" << QStringLiteral("module-sine sink=%1 frequency=%2").arg(gen).arg(tone.frequency);
+        args_ << "-L"
+              << QStringLiteral("module-remap-source source_name=%1 master=%2.monitor "
+                                "source_properties=device.description=Sine_source_at_%3_Hz")
+                     .arg(tone.name, gen)
+                     .arg(tone.frequency);
     }
     // Loaded last, so it never becomes the default sink.
-    const QString marker = MarkerSink();
-    args << "-L" << "module-null-sink sink_name=" + marker;
+    marker_ = MarkerSink();
+    args_ << "-L" << "module-null-sink sink_name=" + marker_;
     daemon_.setProcessEnvironment(PulseEnvironment(root, server_));
     daemon_.setProcessChannelMode(QProcess::SeparateChannels);
     daemon_.setReadChannel(QProcess::StandardError);
-    daemon_.start("pulseaudio", args);
+    if (!Launch())
+        return;
+    qputenv("PULSE_SERVER", server_.toLocal8Bit());
+    if (!QtDevicesFollow(marker_)) {
+        ready_ = false;
+        error_ = "Qt's sound devices did not move to this server";
+        return;
+    }
+    // Keep the pipe drained so the daemon never blocks on its log.
+    QObject::connect(&daemon_, &QProcess::readyReadStandardError, [this] { DrainLog(); });
+}
+
+void PrivatePulse::DrainLog()
+{
+    log_ += daemon_.readAllStandardError();
+    if (log_.size() > 1 << 20)
+        log_ = log_.right(1 << 19);
+}
+
+bool PrivatePulse::Launch()
+{
+    ready_ = false;
+    const qsizetype from = log_.size();
+    daemon_.start("pulseaudio", args_);
     if (!daemon_.waitForStarted(10000)) {
         error_ = "pulseaudio did not start: " + daemon_.errorString();
-        return;
+        return false;
     }
     // The daemon says when it is ready; wait for that line, bounded.
     QDeadlineTimer deadline(20000);
-    while (!deadline.hasExpired()) {
+    bool up = false;
+    while (!deadline.hasExpired() && !up) {
         if (!daemon_.waitForReadyRead(int(deadline.remainingTime())))
             break;
         log_ += daemon_.readAllStandardError();
-        if (log_.contains("Daemon startup complete.")) {
-            ready_ = true;
-            break;
-        }
+        up = log_.indexOf("Daemon startup complete.", from) >= 0;
     }
-    if (!ready_) {
-        error_ = "pulseaudio did not get ready: " + QString::fromLocal8Bit(log_.right(2000));
-        return;
+    if (!up) {
+        error_ = "pulseaudio did not get ready: " + QString::fromLocal8Bit(log_.mid(from).right(2000));
+        return false;
     }
-    qputenv("PULSE_SERVER", server_.toLocal8Bit());
+    const QString root = dir_.path();
     // A null sink renders 2 s ahead until a client asks for less, so a
     // recording or a playback would start with up to 2 s of nothing. A small
     // listener on each sink's monitor asks for a short latency, and a
     // suspend and resume of the sink makes it start over at once with it.
-    QStringList sinks = NullSinks;
-    for (const Tone& tone : Tones)
+    QStringList sinks = nullSinks_;
+    for (const Tone& tone : tones_)
         sinks << tone.name + "_gen";
     QList<QProcess*> keepers;
     for (const QString& sink : sinks) {
@@ -139,22 +161,37 @@ PrivatePulse::PrivatePulse(QStringList NullSinks, QList<Tone> Tones)
         QObject::connect(keeper, &QProcess::readyReadStandardOutput, keeper,
                          [keeper] { keeper->readAllStandardOutput(); });
         if (got < 20) {
-            ready_ = false;
             error_ = "the null sink " + sinks[i] + " does not run";
-            return;
+            return false;
         }
     }
-    if (!QtDevicesFollow(marker)) {
-        ready_ = false;
-        error_ = "Qt's sound devices did not move to this server";
-        return;
+    ready_ = true;
+    return true;
+}
+
+void PrivatePulse::Kill()
+{
+    if (daemon_.state() != QProcess::NotRunning) {
+        ::kill(pid_t(daemon_.processId()), SIGKILL);
+        daemon_.waitForFinished(5000);
     }
-    // Keep the pipe drained so the daemon never blocks on its log.
-    QObject::connect(&daemon_, &QProcess::readyReadStandardError, [this] {
-        log_ += daemon_.readAllStandardError();
-        if (log_.size() > 1 << 20)
-            log_ = log_.right(1 << 19);
-    });
+    // Its tools would end on their own, a little later; none may outlive it.
+    for (QProcess* p : daemon_.findChildren<QProcess*>()) {
+        p->kill();
+        p->waitForFinished(5000);
+    }
+    log_ += daemon_.readAllStandardError() + "\n--- killed ---\n";
+    ready_ = false;
+}
+
+bool PrivatePulse::Restart()
+{
+    if (daemon_.state() != QProcess::NotRunning)
+        Kill();
+    // The tools of the last run are done with; they go with their pipes.
+    for (QProcess* p : daemon_.findChildren<QProcess*>())
+        p->deleteLater();
+    return Launch();
 }
 
 PrivatePulse::~PrivatePulse()

@@ -3,6 +3,8 @@
 // sources as asked (each tone also adds a null sink "<name>_gen" that plays it), and PULSE_SERVER pointing at it for this process. It is
 // stopped by its process id when the fixture goes, so tests run side by
 // side under ctest -j. Set it up before anything touches Qt Multimedia.
+// Kill and Restart end it as a crash does and start it again on the same
+// socket and folders, as a user's session restarts its sound server.
 #pragma once
 
 #include <QProcess>
@@ -22,6 +24,14 @@ public:
     ~PrivatePulse();
     PrivatePulse(const PrivatePulse&) = delete;
     PrivatePulse& operator=(const PrivatePulse&) = delete;
+
+    // Ends the daemon at once (SIGKILL), with every client tool started
+    // against it; its socket file stays behind, as after a crash.
+    void Kill();
+    // Starts the daemon again with the same sinks and tones on the same
+    // socket; false with Error() when it did not come up. Does not wait for
+    // Qt's device lists to notice. Tools started before are let go.
+    bool Restart();
 
     // False with Error() when the daemon did not come up.
     bool Ready() const { return ready_; }
@@ -43,7 +53,15 @@ public:
     static int OutputNumber(const QString& Sink);
 
 private:
+    bool Launch();
+    // Keeps reading the daemon's log so it never blocks on it.
+    void DrainLog();
+
     QTemporaryDir dir_;
+    QStringList nullSinks_;
+    QList<Tone> tones_;
+    QStringList args_;
+    QString marker_;
     QProcess daemon_;
     QString server_;
     QString error_;
