@@ -4,6 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 what=${1:-run}
+case "$what" in
+  run|test) ;;
+  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
 
 missing=()
 while read -r pkg; do
@@ -20,11 +24,16 @@ fi
 
 jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$jobs"
 
 case "$what" in
-  run) exec ./build/Mavrotel ;;
+  run)
+    # The station program and what the README's first run starts beside
+    # it; the tests, benchmarks and header checks are most of the build.
+    cmake --build build -j"$jobs" --target Mavrotel mavrotel-simradio mavrotel-fakecluster
+    exec ./build/Mavrotel
+    ;;
   test)
+    cmake --build build -j"$jobs"
     cd build
     rm -rf test-results
     status=0
@@ -35,5 +44,4 @@ case "$what" in
     awk -f ../tests/harness/check-cases.awk test-cases.txt || status=1
     exit "$status"
     ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
 esac
