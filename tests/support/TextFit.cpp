@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHash>
