@@ -23,7 +23,6 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QAbstractButton>
-#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using namespace servertest;
@@ -576,29 +575,41 @@ TEST(ServerMainTest, ConnectionsAndLoginsReachTheLog)
     EXPECT_TRUE(log.contains(" Disconnect       DL1ABC     Disconnect\r\n"));
 }
 
+// The window beside a real audio server on fake sound devices, both on
+// 127.0.0.1.
+struct WindowWithAudioServer {
+    WindowWithAudioServer(const QByteArray& settings, std::unique_ptr<testsupport::FakeComPort> pttPort)
+        : f(settings, false), audioServer(std::move(pttPort))
+    {
+        audioServer.SetControlServer(f.server.get());
+        audioServer.RAServer().ServerSocket().ListenAddress = QHostAddress::LocalHost;
+        audioServer.RAServer().ServerSocket().ListenOnFreePort = true;
+        TServerModules m;
+        m.FT2K = f.ft2k.get();
+        m.Server = f.server.get();
+        m.AudioServer = &audioServer;
+        f.form = std::make_unique<TServerMainForm>(m);
+        f.form->FormCreate();
+    }
+    // The window goes before the audio server it is bound to.
+    ~WindowWithAudioServer() { f.form.reset(); }
+    testsupport::FakeWaveDevices sound;
+    ServerMainFixture f;
+    TDMAudioServer audioServer;
+};
+
 // OK restarts both servers: the log says so, and that whoever was logged in
 // is dropped and must connect again; a keyed PTT is released first.
 TEST(ServerMainTest, SettingsOkTellsTheLogThatLoggedInClientsMustConnectAgain)
 {
-    testsupport::FakeWaveDevices sound;
-    ServerMainFixture f(kListening + "[RemAudServer]\nActivateServer=1\nAudioPort=4000\n"
-                                     "[RemAudServerPTT]\nPort=/dev/fakeptt\nRTSPin=2\n",
-                        false);
     auto pttPort = std::make_unique<testsupport::FakeComPort>();
     testsupport::FakeComPort& ptt = *pttPort;
     ptt.ModemLinesWork = true;
-    TDMAudioServer audioServer(std::move(pttPort));
-    audioServer.SetControlServer(f.server.get());
-    audioServer.RAServer().ServerSocket().ListenAddress = QHostAddress::LocalHost;
-    audioServer.RAServer().ServerSocket().ListenOnFreePort = true;
-    TServerModules m;
-    m.FT2K = f.ft2k.get();
-    m.Server = f.server.get();
-    m.AudioServer = &audioServer;
-    f.form = std::make_unique<TServerMainForm>(m);
-    // The window goes before the audio server it is bound to.
-    const auto closeForm = qScopeGuard([&] { f.form.reset(); });
-    f.form->FormCreate();
+    WindowWithAudioServer w(kListening + "[RemAudServer]\nActivateServer=1\nAudioPort=4000\n"
+                                         "[RemAudServerPTT]\nPort=/dev/fakeptt\nRTSPin=2\n",
+                            std::move(pttPort));
+    ServerMainFixture& f = w.f;
+    TDMAudioServer& audioServer = w.audioServer;
     ASSERT_TRUE(audioServer.RAServer().Active());
     const auto logTail = [&, from = f.ReadFile(f.LogFile()).size()] { return f.ReadFile(f.LogFile()).mid(from); };
 
@@ -660,22 +671,12 @@ TEST(ServerMainTest, SettingsOkTellsTheLogThatLoggedInClientsMustConnectAgain)
 // released too.
 TEST(ServerMainTest, SettingsOkShowsWhoWasDroppedAndNamesAnAudioPTTWithoutAPort)
 {
-    testsupport::FakeWaveDevices sound;
-    ServerMainFixture f("[Server]\nHostname=station\nPort=7300\nPwd=secret\n"
-                        "[ServerUsers]\nUser0=DL1ABC\nUser1=DL2XYZ\n"
-                        "[RemAudServer]\nActivateServer=1\nAudioPort=4000\n",
-                        false);
-    TDMAudioServer audioServer(std::make_unique<testsupport::FakeComPort>());
-    audioServer.SetControlServer(f.server.get());
-    audioServer.RAServer().ServerSocket().ListenAddress = QHostAddress::LocalHost;
-    audioServer.RAServer().ServerSocket().ListenOnFreePort = true;
-    TServerModules m;
-    m.FT2K = f.ft2k.get();
-    m.Server = f.server.get();
-    m.AudioServer = &audioServer;
-    f.form = std::make_unique<TServerMainForm>(m);
-    const auto closeForm = qScopeGuard([&] { f.form.reset(); });
-    f.form->FormCreate();
+    WindowWithAudioServer w("[Server]\nHostname=station\nPort=7300\nPwd=secret\n"
+                            "[ServerUsers]\nUser0=DL1ABC\nUser1=DL2XYZ\n"
+                            "[RemAudServer]\nActivateServer=1\nAudioPort=4000\n",
+                            std::make_unique<testsupport::FakeComPort>());
+    ServerMainFixture& f = w.f;
+    TDMAudioServer& audioServer = w.audioServer;
     ASSERT_TRUE(audioServer.RAServer().Active());
 
     const auto login = [&](QTcpSocket& control, const QByteArray& call) {
