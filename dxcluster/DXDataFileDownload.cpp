@@ -17,11 +17,11 @@ QByteArray HeaderOf(const platform::TWebReply& Reply, const QByteArray& Name)
     return {};
 }
 
-QString Failure(const platform::TWebReply& Reply)
+// Named by the file: of two files, the user must learn which one failed.
+QString Failure(const QString& File, const platform::TWebReply& Reply)
 {
-    if (!Reply.Error.isEmpty())
-        return Reply.Error;
-    return QStringLiteral("HTTP %1").arg(Reply.Status);
+    return File + QStringLiteral(": ")
+           + (Reply.Error.isEmpty() ? QStringLiteral("HTTP %1").arg(Reply.Status) : Reply.Error);
 }
 
 // "Sun, 06 Nov 1994 08:49:37 GMT"; invalid for anything else.
@@ -65,7 +65,7 @@ void TDownloadThread::Head()
         if (FFinished)
             return;
         if (!reply.Ok)
-            return Finish(false, Failure(reply));
+            return Finish(false, Failure(TDXDataFileDownload::FileName(FFile), reply));
         bool number = false;
         FLength = HeaderOf(reply, "Content-Length").toLongLong(&number);
         if (!number || FLength <= 0)
@@ -101,7 +101,7 @@ void TDownloadThread::NextRange()
         if (FFinished)
             return;
         if (!reply.Ok)
-            return Finish(false, Failure(reply));
+            return Finish(false, Failure(name, reply));
         if (reply.Status == 206) {
             // "bytes a-b/len": must start where this range was asked for.
             static const QRegularExpression range(QStringLiteral("^bytes\\s+(\\d+)-(\\d+)"));
@@ -212,6 +212,8 @@ void TDXDataFileDownload::Abort()
 void TDXDataFileDownload::Run()
 {
     Abort();
+    // What a run wrote, that run's alone.
+    FDownloadedCTY = FDownloadedDXCC = false;
     if (URL.trimmed().isEmpty()) {
         const QString why = QStringLiteral("no download address (File > Settings > DX Cluster)");
         if (FDownloadCTY || FDownloadDXCC) {

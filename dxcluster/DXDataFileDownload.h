@@ -74,6 +74,7 @@ public:
     int TimeoutMs = 30000;
 
     bool FDownloadCTY = false, FDownloadDXCC = false;
+    // Written by the last run.
     bool FDownloadedCTY = false, FDownloadedDXCC = false;
     QDateTime FLastModifiedCTY, FLastModifiedDXCC;
 

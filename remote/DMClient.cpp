@@ -328,8 +328,10 @@ void TDMClient::DoRemoteClientConnection(TConnection State, const QString& Text)
         break;
     case TConnection::conDisconnected:
         // A link the server ended or that dropped: the panel must not look
-        // alive while every command goes nowhere.
+        // alive while every command goes nowhere, and the operator learns why.
         PutEngineOffline();
+        if (!RemoteClient.CloseReason().isEmpty())
+            text = QStringLiteral("%1 dropped the link: %2").arg(FHostname, RemoteClient.CloseReason());
         break;
     default:
         text = QStringLiteral("Connection to ") + FHostname + QStringLiteral(" failed:\r\n") + Text;

@@ -175,6 +175,7 @@ void TRemoteClientInterface::Connect()
     DropSocket();
     FConnected = false;
     FLoggedIn = false;
+    FCloseReason.clear();
     StopHeartBeat();
     if (FHost.isEmpty() || FPort == 0 || FUsername.isEmpty() || FPassword.isEmpty())
         return;
@@ -217,6 +218,16 @@ void TRemoteClientInterface::SocketDisconnected()
 {
     if (!FConnected)
         return;
+    // A notice that came with the close is read before the link goes.
+    if (FSocket && FSocket->bytesAvailable() > 0)
+        ReadSocket();
+    if (!FConnected)
+        return;
+    if (FCloseReason.isEmpty() && FSocket && FSocket->error() != QAbstractSocket::UnknownSocketError)
+        FCloseReason = Blanked(FSocket->errorString());
+    if (FCloseReason.isEmpty())
+        FCloseReason = QStringLiteral("the link closed");
+    qCInfo(lcRemoteClient).noquote() << "The server ended the link:" << FCloseReason;
     DropSocket();
     FConnected = false;
     FLoggedIn = false;
@@ -229,6 +240,7 @@ void TRemoteClientInterface::SocketDisconnected()
 void TRemoteClientInterface::Disconnect()
 {
     FLoggedIn = false;
+    FCloseReason.clear();
     StopHeartBeat();
     FRCM.Init();
     DropSocket();
@@ -309,6 +321,9 @@ void TRemoteClientInterface::HandleLoginLine(const QString& Line)
         }
         FRCM.SetLoginTime(platform::CurrentLocal());
         Raise(OnLogin, true);
+    } else if (text.endsWith(remote::ShutdownLine(QString()).mid(3)) || text == remote::kUserNotRegistered.mid(3)) {
+        // The server closes the link next: this is why.
+        FCloseReason = text;
     } else if (text == QLatin1String("Wrong Login. Disconnect.")) {
         Disconnect();
         // Not from inside the socket's handler: the box runs a loop of its own.

@@ -89,6 +89,10 @@ public:
 
     bool Connected() const { return FConnected; }
     bool LoggedIn() const { return FLoggedIn; }
+    // Why the server ended the last link: the notice it sent before closing
+    // (shutting down, a refused name), else what the socket said. Empty
+    // while connected and after the operator's own disconnect.
+    const QString& CloseReason() const { return FCloseReason; }
     int32_t HeartBeatInterval() const { return FHeartBeatInterval; }
     void SetHeartBeatInterval(int32_t Seconds);
     bool HeartBeats() const { return FHeartBeats; }
@@ -152,6 +156,8 @@ private:
     QString FHost = QStringLiteral("localhost");
     QString FHostName;
     bool FLoggedIn = false;
+    // The server's last notice before a close, then why the link ended.
+    QString FCloseReason;
     QString FPassword;
     QString FUsername;
     uint32_t FPort = 0;

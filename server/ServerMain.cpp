@@ -711,7 +711,8 @@ void TServerMainForm::ApplySettings(const QString& LastSetting)
 {
     const platform::TBusyCursor busy;
     DM().SetLastSetting(LastSetting);
-    LogEvent(QStringLiteral("Settings OK"), QString(), SettingsRestartNote());
+    const QStringList dropped = LoggedInUsers();
+    LogEvent(QStringLiteral("Settings OK"), QString(), SettingsRestartNote(dropped));
     FRestartingServers = true;
     TDMFT2K& ft2k = *FModules.FT2K;
     Guard("closing the radio", [&] { Engine().Close(); });
@@ -753,21 +754,35 @@ void TServerMainForm::ApplySettings(const QString& LastSetting)
         Guard("reading the audio server settings", [&] { FModules.AudioServer->IniRead(); });
     FRestartingServers = false;
     OpenDevices();
+    // The user list emptied: the window says why, until the next list.
+    if (!dropped.isEmpty() && !FUsersConnected) {
+        constexpr int kNamesShown = 5;
+        QStringList lines{QStringLiteral("Dropped by Settings OK,"), QStringLiteral("must connect again:")};
+        lines += dropped.mid(0, dropped.size() > kNamesShown + 1 ? kNamesShown : kNamesShown + 1);
+        if (dropped.size() > kNamesShown + 1)
+            lines << QStringLiteral("and %1 more").arg(dropped.size() - kNamesShown);
+        UsersLabel->setText(lines.join(u'\n'));
+    }
 }
 
-QString TServerMainForm::SettingsRestartNote()
+QStringList TServerMainForm::LoggedInUsers()
 {
     QStringList users;
     if (const TDMServer* server = FModules.Server)
         for (const auto& c : server->Clients())
             if (c->LoginOK && !c->Closing && !users.contains(c->Callsign))
                 users << c->Callsign;
-    auto* audio = dynamic_cast<TDMAudioServer*>(FModules.AudioServer);
     // A link logged in on the audio server alone is dropped as well.
-    if (audio)
+    if (auto* audio = dynamic_cast<TDMAudioServer*>(FModules.AudioServer))
         for (const auto& c : audio->RAServer().ServerSocket().Clients())
             if (c->IsAuthenticated && !c->Closing && !users.contains(c->User))
                 users << c->User;
+    return users;
+}
+
+QString TServerMainForm::SettingsRestartNote(const QStringList& users)
+{
+    auto* audio = dynamic_cast<TDMAudioServer*>(FModules.AudioServer);
     QString note = QStringLiteral("restarting the servers: ");
     if (users.isEmpty())
         note += QStringLiteral("no client is logged in");
@@ -775,8 +790,9 @@ QString TServerMainForm::SettingsRestartNote()
         note += QStringLiteral("1 logged-in client is dropped and must connect again");
     else
         note += QStringLiteral("%1 logged-in clients are dropped and must connect again").arg(users.size());
-    if (audio && audio->PTT()) {
-        const TClientInfo* owner = audio->RAServer().ServerSocket().PTTOwner();
+    // Without a PTT port the keying is the client's alone: released all the same.
+    const TClientInfo* owner = audio ? audio->RAServer().ServerSocket().PTTOwner() : nullptr;
+    if (audio && (audio->PTT() || owner)) {
         note += owner && !owner->User.isEmpty()
                     ? QStringLiteral("; the PTT keyed by %1 is released").arg(owner->User)
                     : QStringLiteral("; the keyed PTT is released");

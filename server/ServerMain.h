@@ -205,8 +205,10 @@ private:
     void LoadStyle();
     void FormClose();
     void LogError(const QString& What, int Port, const QString& Why);
-    // What restarting the servers does to whoever is logged in, for the log.
-    QString SettingsRestartNote();
+    // The users logged in on either server, each once.
+    QStringList LoggedInUsers();
+    // What restarting the servers does to these users, for the log.
+    QString SettingsRestartNote(const QStringList& users);
     TFTCATInterface& Engine() const;
 
     TServerModules FModules;

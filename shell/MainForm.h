@@ -398,6 +398,8 @@ private:
     QString FRadioPortNotice;
     // Why the last cluster connect did not start, while the status bar shows it.
     QString FClusterNotice;
+    // Why the server dropped the remote link, until the next connect.
+    QString FLinkNotice;
     // That no keyer is open, while the status bar shows it.
     QString FKeyerNotice;
     // Why the audio server's PTT keys nothing, while the status bar shows it.

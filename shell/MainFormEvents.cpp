@@ -292,6 +292,7 @@ void TMainForm::DoClientConnection(TConnection Connection, const QString& Msg)
     case TConnection::conNone:
         return;
     case TConnection::conConnecting:
+        ClearNotice(FLinkNotice);
         bar->SetShapeColor(kOrange);
         return;
     case TConnection::conConnected:
@@ -318,6 +319,12 @@ void TMainForm::DoClientConnection(TConnection Connection, const QString& Msg)
         bar->StatusBarPanel1->clear();
         bar->StatusBarPanel3->clear();
         RTTYPanel->SetConnected(false);
+        // Anything but the operator's own disconnect says why it happened.
+        if (!Msg.isEmpty() && Msg != QLatin1String("disconnected")) {
+            FLinkNotice = u' ' + Msg;
+            bar->StatusBarPanel5->setText(FLinkNotice);
+            bar->ConnectShape->setToolTip(Msg);
+        }
         return;
     case TConnection::conInvalid:
     case TConnection::conNoRespone:

@@ -298,6 +298,7 @@ TDXSpotsPanel::TDXSpotsPanel(QWidget* parent) : QWidget(parent)
     DXSpotsGrid->setColumnHidden(TDXSpotsModel::kStateColumn, true);
     DXSpotsGrid->setColumnHidden(TDXSpotsModel::kNumberColumn, true);
     DXSpotsGrid->installEventFilter(this);
+    DXSpotsGrid->viewport()->installEventFilter(this);
     layout->addWidget(DXSpotsGrid, 1);
 
     PopupMenuOptions = new QMenu(this);
@@ -315,8 +316,10 @@ TDXSpotsPanel::TDXSpotsPanel(QWidget* parent) : QWidget(parent)
         QAction* a = PopupMenuOptions->addAction(QString::fromLatin1(c.caption));
         a->setData(int(c.tag));
         connect(a, &QAction::triggered, this, [this, tag = c.tag] {
-            if (FDXSpots)
-                FDXSpots->ClearSpots(tag);
+            if (!FDXSpots)
+                return;
+            FDXSpots->ClearSpots(tag);
+            Refill();
         });
         OptionsClearItems << a;
     }
@@ -335,6 +338,7 @@ TDXSpotsPanel::TDXSpotsPanel(QWidget* parent) : QWidget(parent)
             else
                 s.Include(show);
             FDXSpots->SetShowSpots(s);
+            Refill();
         });
     }
 
@@ -416,6 +420,14 @@ void TDXSpotsPanel::SetDXSpots(TDXSpots* Value)
 
 void TDXSpotsPanel::ScheduleRefill() { FRefill.Request(); }
 
+void TDXSpotsPanel::RefillUnlessHeld()
+{
+    if (FPointerOnRows)
+        FRefillHeld = true;
+    else
+        Refill();
+}
+
 uint16_t TDXSpotsPanel::CurrentSpot() const
 {
     const QModelIndex current = DXSpotsGrid->currentIndex();
@@ -427,6 +439,7 @@ uint16_t TDXSpotsPanel::CurrentSpot() const
 void TDXSpotsPanel::Refill()
 {
     FRefill.Cancel();
+    FRefillHeld = false;
     // A spot below the first row is remembered; the first row stays the
     // first row, so a selection there follows the newest spot.
     const QModelIndex current = DXSpotsGrid->currentIndex();
@@ -624,14 +637,24 @@ void TDXSpotsPanel::AutoSizeColumns()
 
 bool TDXSpotsPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == DXSpotsGrid) {
+    if (watched == DXSpotsGrid->viewport()) {
+        if (event->type() == QEvent::Enter) {
+            FPointerOnRows = true;
+        } else if (event->type() == QEvent::Leave) {
+            FPointerOnRows = false;
+            if (FRefillHeld)
+                Refill();
+        }
+    } else if (watched == DXSpotsGrid) {
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Delete) {
                 if (FDXSpots) {
                     const uint16_t id = CurrentSpot();
-                    if (id != 0)
+                    if (id != 0) {
                         FDXSpots->RemoveSpot(id, key->modifiers() & Qt::ControlModifier);
+                        Refill(); // the operator's own change shows under the pointer too
+                    }
                 }
                 return true;
             }

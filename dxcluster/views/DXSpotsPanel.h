@@ -3,6 +3,8 @@
 // by state. From the grid the operator tunes the radio to a spot, deletes
 // spots and clears classes of spots; every change goes through the engine.
 // A burst of engine notices refills the grid once per event-loop turn.
+// While the pointer rests on the rows they hold still, so a click or double
+// click meets the spot aimed at; what came meanwhile shows when it leaves.
 // Main thread only.
 #pragma once
 
@@ -110,7 +112,10 @@ private:
     void LayoutFilterRows();
     QList<TFilterRow> FFilterRows;
 
+    // The engine's notices: a refill at the next turn, held while the
+    // pointer rests on the rows until it leaves them.
     void ScheduleRefill();
+    void RefillUnlessHeld();
     void BandButtonClick(QToolButton* Button);
     void ModeButtonClick(QToolButton* Button);
     void ContButtonClick(QToolButton* Button);
@@ -124,6 +129,8 @@ private:
     void Unbind();
 
     TDXSpots* FDXSpots = nullptr;
-    TOncePerTurn FRefill{this, [this] { Refill(); }};
+    TOncePerTurn FRefill{this, [this] { RefillUnlessHeld(); }};
+    bool FPointerOnRows = false;
+    bool FRefillHeld = false;
     int FLastSelectedRow = -1;
 };

@@ -33,6 +33,12 @@ QString EntityListFile()
     return QFileInfo::exists(own) ? own : QDir(InstalledCountryDataFolder()).filePath(QStringLiteral("cty.csv"));
 }
 
+// The site offers a file newer than the one installed (or none is).
+bool Newer(const QDateTime& Server, const QDateTime& Installed)
+{
+    return Server.isValid() && (!Installed.isValid() || Server > Installed);
+}
+
 } // namespace
 
 TDownloadDataFilesDlg::TDownloadDataFilesDlg(QWidget* Parent) : QDialog(Parent)
@@ -162,13 +168,10 @@ void TDownloadDataFilesDlg::DoDXDataFileDownloadCheck(bool Success, const QStrin
         CheckButton->setEnabled(true);
         return;
     }
-    const auto newer = [](const QDateTime& server, const QDateTime& installed) {
-        return !installed.isValid() || server > installed;
-    };
     LabelCTYServer->setText(DXDataFileDownload.FLastModifiedCTY.toString(QStringLiteral("yyyy-MM-dd")));
     LabelDXCCServer->setText(DXDataFileDownload.FLastModifiedDXCC.toString(QStringLiteral("yyyy-MM-dd")));
-    DXDataFileDownload.FDownloadCTY = newer(DXDataFileDownload.FLastModifiedCTY, FInstalledCTY);
-    DXDataFileDownload.FDownloadDXCC = newer(DXDataFileDownload.FLastModifiedDXCC, FInstalledDXCC);
+    DXDataFileDownload.FDownloadCTY = Newer(DXDataFileDownload.FLastModifiedCTY, FInstalledCTY);
+    DXDataFileDownload.FDownloadDXCC = Newer(DXDataFileDownload.FLastModifiedDXCC, FInstalledDXCC);
     Paint(ShapeCTY, DXDataFileDownload.FDownloadCTY ? QStringLiteral("red") : QStringLiteral("green"));
     Paint(ShapeDXCC, DXDataFileDownload.FDownloadDXCC ? QStringLiteral("red") : QStringLiteral("green"));
     if (DXDataFileDownload.FDownloadCTY || DXDataFileDownload.FDownloadDXCC) {
@@ -186,11 +189,8 @@ void TDownloadDataFilesDlg::DownloadButtonClick()
     OKButton->setFocus();
     DownloadButton->setEnabled(false);
     Message(QStringLiteral(" ...attempting to download latest version"));
-    const auto newer = [](const QDateTime& server, const QDateTime& installed) {
-        return server.isValid() && (!installed.isValid() || server > installed);
-    };
-    DXDataFileDownload.FDownloadCTY = newer(DXDataFileDownload.FLastModifiedCTY, FInstalledCTY);
-    DXDataFileDownload.FDownloadDXCC = newer(DXDataFileDownload.FLastModifiedDXCC, FInstalledDXCC);
+    DXDataFileDownload.FDownloadCTY = Newer(DXDataFileDownload.FLastModifiedCTY, FInstalledCTY);
+    DXDataFileDownload.FDownloadDXCC = Newer(DXDataFileDownload.FLastModifiedDXCC, FInstalledDXCC);
     DXDataFileDownload.DownloadDataFiles();
 }
 
@@ -199,19 +199,37 @@ void TDownloadDataFilesDlg::DoDXDataFileDownloadDownload(bool Success, const QSt
     OKButton->setFocus();
     CheckButton->setEnabled(false);
     DownloadButton->setEnabled(false);
+    const TDXDataFileDownload& d = DXDataFileDownload;
+    // A file written is installed, also when the other one then failed.
+    const auto installed = [this](const QDateTime& Server, QDateTime& Kept, QLabel* Label, QFrame* Shape) {
+        Kept = Server;
+        Label->setText(Server.toString(QStringLiteral("yyyy-MM-dd")));
+        Paint(Shape, QStringLiteral("green"));
+    };
+    if (d.FDownloadedCTY)
+        installed(d.FLastModifiedCTY, FInstalledCTY, LabelCTYLocal, ShapeCTY);
+    if (d.FDownloadedDXCC)
+        installed(d.FLastModifiedDXCC, FInstalledDXCC, LabelDXCCLocal, ShapeDXCC);
     if (Success) {
-        if (DXDataFileDownload.FDownloadCTY)
+        if (d.FDownloadCTY)
             Paint(ShapeCTY, QStringLiteral("green"));
-        if (DXDataFileDownload.FDownloadedDXCC)
-            Paint(ShapeDXCC, QStringLiteral("green"));
         Message(QStringLiteral(" Download successful"));
-        // The derived files are rebuilt now; the parser reads them at its next Open.
+    } else {
+        Message(QStringLiteral(" Download failed: ") + Response);
+        // Another try in the same dialog, of what is still missing.
+        CheckButton->setEnabled(true);
+        if (Newer(d.FLastModifiedCTY, FInstalledCTY) || Newer(d.FLastModifiedDXCC, FInstalledDXCC)) {
+            DownloadButton->setEnabled(true);
+            DownloadButton->setFocus();
+        }
+    }
+    // The derived files follow what is installed now; the parser reads
+    // them at its next Open.
+    if (d.FDownloadedCTY || d.FDownloadedDXCC) {
         if (FDXSpots)
             FDXSpots->DXCallParser().CreateDataFiles();
         else
             TDXDataFiles().CreateDataFiles();
-    } else {
-        Message(QStringLiteral(" Download failed: ") + Response);
     }
     WaitCursor(false);
 }

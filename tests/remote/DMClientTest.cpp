@@ -9,6 +9,7 @@
 #include "tests/remote/RemoteTestSupport.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/ManualTimers.h"
+#include "tests/support/QStringPrinter.h"
 #include "tests/support/RemotePartnerFakes.h"
 
 #include <QAction>
@@ -535,6 +536,47 @@ TEST_F(ClientServerTest, TheServerClosingPutsTheClientOffline)
     SetBase(0, "Station1", server.ListeningPort());
     client.ClientConnectActionExecute();
     EXPECT_TRUE(LoggedIn());
+}
+
+// A link the server ends says why: the reason it gave before closing, else
+// that it went; the operator's own disconnect needs no reason.
+TEST_F(ClientServerTest, ALinkTheServerEndsTellsTheReasonItGave)
+{
+    SetBase(0, "Home", server.ListeningPort());
+    client.Open();
+    ASSERT_TRUE(LoggedIn());
+    server.Close(); // as the server program's Settings OK does
+    ASSERT_TRUE(WaitUntil([&] { return !client.RemoteClient.Connected(); }));
+    EXPECT_EQ(states.last(), TConnection::conDisconnected);
+    EXPECT_EQ(texts.last(), "Home dropped the link: Station1 is shutting down");
+    EXPECT_TRUE(boxes.isEmpty());
+
+    // A name the server does not know: its refusal is the reason.
+    server.Open();
+    server.Users() = QStringList{"DL2XYZ"};
+    SetBase(0, "Home", server.ListeningPort());
+    client.Open();
+    ASSERT_TRUE(WaitUntil([&] { return states.last() == TConnection::conDisconnected; }));
+    EXPECT_EQ(texts.last(), "Home dropped the link: User not registered. Disconnect.");
+
+    // A server that just goes: that it went.
+    SilentServer silent;
+    SetBase(0, "Home", silent.Port());
+    client.Open();
+    ASSERT_TRUE(WaitUntil([&] { return client.RemoteClient.Connected() && silent.peer; }));
+    silent.Say("MG:Your Callsign:");
+    silent.peer->disconnectFromHost();
+    ASSERT_TRUE(WaitUntil([&] { return states.last() == TConnection::conDisconnected; }));
+    EXPECT_EQ(texts.last(), "Home dropped the link: The remote host closed the connection");
+
+    // The operator's own disconnect.
+    SetBase(0, "Home", server.ListeningPort());
+    server.Users() = QStringList{"DL1ABC"};
+    client.Open();
+    ASSERT_TRUE(LoggedIn());
+    client.ClientConnectButtonActionExecute();
+    EXPECT_EQ(states.last(), TConnection::conDisconnected);
+    EXPECT_EQ(texts.last(), "disconnected");
 }
 
 TEST_F(ClientServerTest, RefusalTimeOutAndOtherFailuresTellTheirText)

@@ -23,7 +23,6 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QAbstractButton>
-#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 using namespace servertest;
@@ -585,29 +584,41 @@ TEST(ServerMainTest, ConnectionsAndLoginsReachTheLog)
     EXPECT_TRUE(log.contains(" Disconnect       DL1ABC     Disconnect\r\n"));
 }
 
+// The window beside a real audio server on fake sound devices, both on
+// 127.0.0.1.
+struct WindowWithAudioServer {
+    WindowWithAudioServer(const QByteArray& settings, std::unique_ptr<testsupport::FakeComPort> pttPort)
+        : f(settings, false), audioServer(std::move(pttPort))
+    {
+        audioServer.SetControlServer(f.server.get());
+        audioServer.RAServer().ServerSocket().ListenAddress = QHostAddress::LocalHost;
+        audioServer.RAServer().ServerSocket().ListenOnFreePort = true;
+        TServerModules m;
+        m.FT2K = f.ft2k.get();
+        m.Server = f.server.get();
+        m.AudioServer = &audioServer;
+        f.form = std::make_unique<TServerMainForm>(m);
+        f.form->FormCreate();
+    }
+    // The window goes before the audio server it is bound to.
+    ~WindowWithAudioServer() { f.form.reset(); }
+    testsupport::FakeWaveDevices sound;
+    ServerMainFixture f;
+    TDMAudioServer audioServer;
+};
+
 // OK restarts both servers: the log says so, and that whoever was logged in
 // is dropped and must connect again; a keyed PTT is released first.
 TEST(ServerMainTest, SettingsOkTellsTheLogThatLoggedInClientsMustConnectAgain)
 {
-    testsupport::FakeWaveDevices sound;
-    ServerMainFixture f(kListening + "[RemAudServer]\nActivateServer=1\nAudioPort=4000\n"
-                                     "[RemAudServerPTT]\nPort=/dev/fakeptt\nRTSPin=2\n",
-                        false);
     auto pttPort = std::make_unique<testsupport::FakeComPort>();
     testsupport::FakeComPort& ptt = *pttPort;
     ptt.ModemLinesWork = true;
-    TDMAudioServer audioServer(std::move(pttPort));
-    audioServer.SetControlServer(f.server.get());
-    audioServer.RAServer().ServerSocket().ListenAddress = QHostAddress::LocalHost;
-    audioServer.RAServer().ServerSocket().ListenOnFreePort = true;
-    TServerModules m;
-    m.FT2K = f.ft2k.get();
-    m.Server = f.server.get();
-    m.AudioServer = &audioServer;
-    f.form = std::make_unique<TServerMainForm>(m);
-    // The window goes before the audio server it is bound to.
-    const auto closeForm = qScopeGuard([&] { f.form.reset(); });
-    f.form->FormCreate();
+    WindowWithAudioServer w(kListening + "[RemAudServer]\nActivateServer=1\nAudioPort=4000\n"
+                                         "[RemAudServerPTT]\nPort=/dev/fakeptt\nRTSPin=2\n",
+                            std::move(pttPort));
+    ServerMainFixture& f = w.f;
+    TDMAudioServer& audioServer = w.audioServer;
     ASSERT_TRUE(audioServer.RAServer().Active());
     const auto logTail = [&, from = f.ReadFile(f.LogFile()).size()] { return f.ReadFile(f.LogFile()).mid(from); };
 
@@ -662,6 +673,61 @@ TEST(ServerMainTest, SettingsOkTellsTheLogThatLoggedInClientsMustConnectAgain)
     again.disconnectFromHost();
     ASSERT_TRUE(WaitFor([&] { return !f.form->UsersConnected(); }));
     EXPECT_TRUE(f.ReadFile(f.LogFile()).endsWith(" Disconnect       DL1ABC     Disconnect\r\n"));
+}
+
+// The window says who OK dropped, and the client is told why before its link
+// closes; a client's audio PTT keyed without a PTT port is named as
+// released too.
+TEST(ServerMainTest, SettingsOkShowsWhoWasDroppedAndNamesAnAudioPTTWithoutAPort)
+{
+    WindowWithAudioServer w("[Server]\nHostname=station\nPort=7300\nPwd=secret\n"
+                            "[ServerUsers]\nUser0=DL1ABC\nUser1=DL2XYZ\n"
+                            "[RemAudServer]\nActivateServer=1\nAudioPort=4000\n",
+                            std::make_unique<testsupport::FakeComPort>());
+    ServerMainFixture& f = w.f;
+    TDMAudioServer& audioServer = w.audioServer;
+    ASSERT_TRUE(audioServer.RAServer().Active());
+
+    const auto login = [&](QTcpSocket& control, const QByteArray& call) {
+        control.connectToHost(QHostAddress::LocalHost, f.server->ListeningPort());
+        ASSERT_TRUE(control.waitForConnected(5000));
+        ASSERT_TRUE(WaitFor([&] { return control.readAll().contains("Your Callsign"); }));
+        control.write("MG:Callsign " + call + "\r\n");
+        ASSERT_TRUE(WaitFor([&] { return control.readAll().contains("Your Password"); }));
+        control.write("MG:Password secret\r\n");
+        ASSERT_TRUE(WaitFor([&] { return f.form->UsersLabel->text().endsWith(u' ' + QString::fromLatin1(call)); }));
+    };
+    QTcpSocket first, second;
+    login(first, "DL1ABC");
+    login(second, "DL2XYZ");
+    remotetest::AudioClient speaker(audioServer.RAServer().ServerSocket().ListeningPort());
+    speaker.Login("DL2XYZ", "secret");
+    ASSERT_TRUE(speaker.WaitBlocks(1));
+    speaker.Control("P:1");
+    ASSERT_TRUE(WaitFor([&] { return audioServer.RAServer().ServerSocket().PTTOwner() != nullptr; }));
+    ASSERT_FALSE(audioServer.PTT()) << "no PTT port: no line is keyed";
+    first.readAll();
+    const QByteArray before = f.ReadFile(f.LogFile());
+
+    f.form->ApplySettings(QStringLiteral("Remote"));
+
+    const QByteArray cycle = f.ReadFile(f.LogFile()).mid(before.size());
+    EXPECT_TRUE(cycle.contains(" Settings OK                 restarting the servers: 2 logged-in clients are dropped "
+                               "and must connect again; the PTT keyed by DL2XYZ is released\r\n"))
+        << cycle.toStdString();
+    EXPECT_EQ(f.form->UsersLabel->text(), "Dropped by Settings OK,\nmust connect again:\nDL1ABC\nDL2XYZ");
+    QByteArray told;
+    EXPECT_TRUE(WaitFor([&] {
+        told += first.readAll();
+        return first.state() == QAbstractSocket::UnconnectedState;
+    }));
+    EXPECT_TRUE(told.endsWith("MG:station is shutting down\r\n")) << told.toStdString();
+    EXPECT_EQ(audioServer.RAServer().ServerSocket().PTTOwner(), nullptr);
+
+    // The next client list replaces the note.
+    QTcpSocket again;
+    login(again, "DL1ABC");
+    EXPECT_FALSE(f.form->UsersLabel->text().contains("Dropped"));
 }
 
 } // namespace

@@ -253,6 +253,35 @@ TEST_F(MainFormEventsTest, TheLinkLampFollowsTheConnection)
     EXPECT_TRUE(messages.empty());
 }
 
+// A link the server dropped says why where the operator looks, until the
+// next connect; the operator's own disconnect is no news.
+TEST_F(MainFormEventsTest, ALinkTheServerDroppedSaysWhyUntilTheNextConnect)
+{
+    CreateWithNeighbours();
+    const QString why = "Home dropped the link: Station1 is shutting down";
+    client.OnConnection(TConnection::conConnected, "connected");
+    client.OnConnection(TConnection::conDisconnected, why);
+    EXPECT_EQ(Bar().StatusBarPanel5->text(), " " + why);
+    EXPECT_EQ(Bar().ConnectShape->toolTip(), why);
+    EXPECT_EQ(Bar().ShapeColor(), widgets::clMaroon);
+    EXPECT_EQ(audio.disconnects, 1);
+    EXPECT_TRUE(messages.empty()) << "said, not a box to click away";
+
+    client.OnConnection(TConnection::conConnecting, "connecting...");
+    EXPECT_TRUE(Bar().StatusBarPanel5->text().isEmpty());
+    EXPECT_EQ(Bar().ConnectShape->toolTip(), "Disconnect from the remote base");
+    client.OnConnection(TConnection::conConnected, "connected");
+    client.OnConnection(TConnection::conDisconnected, "disconnected");
+    EXPECT_TRUE(Bar().StatusBarPanel5->text().isEmpty());
+    EXPECT_EQ(Bar().ConnectShape->toolTip(), "Disconnect from the remote base");
+
+    // Another notice shown since is left alone by the next connect.
+    client.OnConnection(TConnection::conDisconnected, why);
+    Bar().StatusBarPanel5->setText(" DX de QX2BB: VK2ABC 14025.0 CQ");
+    client.OnConnection(TConnection::conConnecting, "connecting...");
+    EXPECT_EQ(Bar().StatusBarPanel5->text(), " DX de QX2BB: VK2ABC 14025.0 CQ");
+}
+
 TEST_F(MainFormEventsTest, AutoConnectedAudioListensToTheSubReceiverUnlessTheRadioHasNone)
 {
     for (TTransceiver model : {TTransceiver::FT2000, TTransceiver::FT950, TTransceiver::FTDX5000}) {

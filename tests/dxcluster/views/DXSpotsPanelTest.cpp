@@ -8,6 +8,13 @@
 #include <QLabel>
 #include <QTableView>
 #include <QToolButton>
+#include <QWindow>
+
+// The window system's road for mouse events, the one QTest takes: Qt makes
+// the double click, the enter and the leave from them as from a real mouse.
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
+                                      Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
+                                      Qt::KeyboardModifiers mods, int timestamp);
 
 using namespace viewstest;
 
@@ -55,6 +62,28 @@ struct SpotsPanelTest : EngineFixture {
 
     std::unique_ptr<TDXSpotsPanel> panel;
     int refills = 0;
+};
+
+// A mouse on a shown top-level widget, in its window's coordinates, with
+// the time of each event in milliseconds.
+struct Mouse {
+    QWidget* window;
+    int time = 100000;
+    void Send(QPoint at, Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type, int after)
+    {
+        time += after;
+        QWindow* w = window->windowHandle();
+        qt_handleMouseEvent(w, at, w->mapToGlobal(at), state, button, type, Qt::NoModifier, time);
+        QCoreApplication::processEvents();
+    }
+    void Move(QPoint at, int after = 20) { Send(at, Qt::NoButton, Qt::NoButton, QEvent::MouseMove, after); }
+    void Press(QPoint at, int after = 20) { Send(at, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, after); }
+    void Release(QPoint at, int after = 20) { Send(at, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, after); }
+    void Click(QPoint at)
+    {
+        Press(at);
+        Release(at);
+    }
 };
 
 } // namespace
@@ -279,4 +308,85 @@ TEST_F(SpotsPanelTest, EnterAndTheMenuTuneTheRadio)
     panel->MI10->trigger();
     EXPECT_TRUE(spots->ShowSpots().Contains(TShowSpot::showCleanComments));
     EXPECT_TRUE(panel->MI10->isChecked());
+}
+
+// Spots arrive at 2 a second while the operator selects one spot and then
+// double-clicks another: the rows under the resting pointer hold still, so
+// the spot tuned is the one aimed at; what arrived shows once it leaves.
+TEST_F(SpotsPanelTest, ADoubleClickTunesTheSpotAimedAtWhileSpotsArrive)
+{
+    Station station;
+    spots->FTCATInterface = &station.engine;
+    TSpot tuned;
+    spots->OnSpotDblClick = [&](const TSpot& s) { tuned = s; };
+    const char* calls[] = {"JA1ABC", "VK2ABC", "W1AW", "ZS6ABC", "LU1ABC", "F5ABC", "PY2ABC", "VE3ABC"};
+    int khz = 14010;
+    for (const char* call : calls)
+        spots->Add(SpotLine(QLatin1String(call), QString::number(khz++) + ".0"));
+    panel->resize(700, 400);
+    panel->show();
+    Settle();
+    ASSERT_EQ(Calls().mid(0, 5), (QStringList{"VE3ABC", "PY2ABC", "F5ABC", "LU1ABC", "ZS6ABC"}));
+    const auto rowAt = [&](int row) {
+        const QRect cell = panel->DXSpotsGrid->visualRect(panel->Model->index(row, 1));
+        return panel->DXSpotsGrid->viewport()->mapTo(panel.get(), cell.center());
+    };
+    const auto arrive = [&](const char* call) {
+        spots->Add(SpotLine(QLatin1String(call), QString::number(khz++) + ".0"));
+        Settle();
+    };
+    Mouse mouse{panel.get()};
+
+    // First a spot is selected; one more arrives while the pointer is off
+    // the list.
+    mouse.Move(rowAt(1));
+    mouse.Click(rowAt(1));
+    ASSERT_EQ(panel->CurrentSpot(), panel->Model->Rows()[1].ID);
+    const QPoint away = panel->CountLabel1->mapTo(panel.get(), panel->CountLabel1->rect().center());
+    mouse.Move(away);
+    arrive("OH2ABC");
+    ASSERT_EQ(Calls().mid(0, 4), (QStringList{"OH2ABC", "VE3ABC", "PY2ABC", "F5ABC"}));
+
+    // The operator aims at F5ABC (14015 kHz) and double-clicks it; two spots
+    // arrive between the press and the double click.
+    const QPoint aim = rowAt(3);
+    mouse.Move(aim, 300);
+    mouse.Press(aim, 200);
+    mouse.Release(aim);
+    arrive("UA3ABC");
+    arrive("EA5ABC");
+    mouse.Press(aim, 100);
+    mouse.Release(aim);
+    EXPECT_EQ(tuned.Call(), "F5ABC");
+    EXPECT_EQ(station.sent, QStringList{"FA14015000;"});
+    EXPECT_EQ(Calls().first(), "OH2ABC") << "rows held while the pointer rests on them";
+
+    // Off the list, the new spots show, the tuned one still selected.
+    mouse.Move(away, 100);
+    EXPECT_EQ(Calls().mid(0, 4), (QStringList{"EA5ABC", "UA3ABC", "OH2ABC", "VE3ABC"}));
+    EXPECT_EQ(panel->CurrentSpot(), tuned.ID);
+    panel->hide();
+}
+
+// What the operator does to the list shows at once, resting pointer or not.
+TEST_F(SpotsPanelTest, DeleteUnderTheRestingPointerShowsAtOnce)
+{
+    for (const char* call : {"JA1ABC", "VK2ABC", "W1AW"})
+        spots->Add(SpotLine(QLatin1String(call), "14025.0"));
+    panel->resize(700, 400);
+    panel->show();
+    Settle();
+    const QRect cell = panel->DXSpotsGrid->visualRect(panel->Model->index(1, 1));
+    const QPoint at = panel->DXSpotsGrid->viewport()->mapTo(panel.get(), cell.center());
+    Mouse mouse{panel.get()};
+    mouse.Move(at);
+    mouse.Click(at);
+    ASSERT_EQ(Calls(), (QStringList{"W1AW", "VK2ABC", "JA1ABC"}));
+    spots->Add(SpotLine("ZS6ABC", "14026.0"));
+    Settle();
+    EXPECT_EQ(Calls(), (QStringList{"W1AW", "VK2ABC", "JA1ABC"})) << "held under the pointer";
+    Key(Qt::Key_Delete);
+    Settle();
+    EXPECT_EQ(Calls(), (QStringList{"ZS6ABC", "W1AW", "JA1ABC"}));
+    panel->hide();
 }

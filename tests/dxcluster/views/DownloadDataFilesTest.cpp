@@ -160,6 +160,51 @@ TEST_P(DownloadDialog, AFailedHeadSaysCheckFailedAndStaysGrey)
     EXPECT_TRUE(dlg->DownloadButton->isEnabled());
 }
 
+// A download that fails half-way says which file, keeps the one already
+// written, and leaves both buttons for another try in the same dialog.
+TEST_P(DownloadDialog, AFailedDownloadNamesTheFileAndCanBeRetried)
+{
+    site.Install("cty.dat", DataSite::OldCountryList(), kOld);
+    site.Install("dxccentity.dat", DataSite::OldEntityLines(), kOld);
+    auto dlg = Open();
+    dlg->CheckButton->click();
+    ASSERT_TRUE(WaitFor(*dlg, " Newer")) << dlg->MessagePanel->text().toStdString();
+
+    // The entity list went missing from the site since the check.
+    site.Files.FileMode = FakeFileService::Mode::NotFound;
+    site.Files.ModeFile = "dxccentity.dat";
+    dlg->DownloadButton->click();
+    ASSERT_TRUE(WaitFor(*dlg, " Download")) << dlg->MessagePanel->text().toStdString();
+    EXPECT_EQ(dlg->MessagePanel->text(),
+              " Download failed: dxccentity.dat: host 127.0.0.1 answered HTTP 404 (not found)");
+    EXPECT_TRUE(dlg->CheckButton->isEnabled());
+    EXPECT_TRUE(dlg->DownloadButton->isEnabled());
+    // The country list arrived before the failure and shows as installed.
+    EXPECT_EQ(site.Installed("cty.dat"), DataSite::NewCountryList());
+    EXPECT_EQ(dlg->LabelCTYLocal->text(), "2026-12-01");
+    EXPECT_EQ(TDownloadDataFilesDlg::ShapeColor(dlg->ShapeCTY), "green");
+    EXPECT_EQ(TDownloadDataFilesDlg::ShapeColor(dlg->ShapeDXCC), "red");
+    EXPECT_EQ(site.Installed("dxccentity.dat"), DataSite::OldEntityLines());
+
+    // Back on the site: the retry fetches only what is still missing.
+    site.Files.FileMode = FakeFileService::Mode::Normal;
+    site.Files.Ranges.clear();
+    dlg->DownloadButton->click();
+    ASSERT_TRUE(WaitFor(*dlg, " Download")) << dlg->MessagePanel->text().toStdString();
+    EXPECT_EQ(dlg->MessagePanel->text(), " Download successful");
+    EXPECT_EQ(site.Installed("dxccentity.dat"), DataSite::NewEntityLines());
+    EXPECT_EQ(site.Files.Ranges.size(), 1) << "one range of the short entity list, none of cty.dat";
+    EXPECT_EQ(TDownloadDataFilesDlg::ShapeColor(dlg->ShapeDXCC), "green");
+
+    // A failed check of a file names it too.
+    site.Files.FileMode = FakeFileService::Mode::NotFound;
+    site.Files.ModeFile = "cty.dat";
+    auto again = Open();
+    again->CheckButton->click();
+    ASSERT_TRUE(WaitFor(*again, " Check failed: ")) << again->MessagePanel->text().toStdString();
+    EXPECT_EQ(again->MessagePanel->text(), " Check failed: cty.dat: host 127.0.0.1 answered HTTP 404 (not found)");
+}
+
 TEST_P(DownloadDialog, ClosingMidRunLeavesTheFilesAsTheyWere)
 {
     site.Install("cty.dat", DataSite::OldCountryList(), kOld);
