@@ -132,6 +132,8 @@ public:
     // After OK: a radio port opened but not answered yet says so.
     void ShowRadioPortOpened();
     void ClearNotice(QString& Notice);
+    // Shows Text as Notice; an empty Text clears it.
+    void ShowNotice(QString& Notice, const QString& Text);
 
     void DoModeChange(TModeType Value);
     void DoMOXChange(bool Value);
@@ -148,6 +150,9 @@ public:
     // bar until the audio server starts or stops again.
     void DoPTTError(const QString& Text);
     void DoAudioServerActive(bool Active);
+    // The audio server's sound devices that stopped and are being opened
+    // again: said in the status bar while it holds.
+    void DoSoundDeviceTrouble(const QString& Text);
     void DoAudioChannelChange();
     void DoAudioConnectionStatus(TConnectionStatus Value, const QString& Text);
     void DoAudioNetworkTraffic(const QString& Received, const QString& Transmitted);
@@ -406,4 +411,6 @@ private:
     QString FPTTNotice;
     // What happened to the audio client's sound devices, while the status bar shows it.
     QString FSoundNotice;
+    // Which of the audio server's sound devices are lost, while the status bar shows it.
+    QString FSoundDeviceNotice;
 };

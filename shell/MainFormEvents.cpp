@@ -157,6 +157,16 @@ void TMainForm::ClearNotice(QString& Notice)
     Notice.clear();
 }
 
+void TMainForm::ShowNotice(QString& Notice, const QString& Text)
+{
+    if (Text.isEmpty()) {
+        ClearNotice(Notice);
+        return;
+    }
+    Notice = u' ' + Text;
+    StatusBarPanel->StatusBarPanel5->setText(Notice);
+}
+
 void TMainForm::UpdateStatusBar()
 {
     const TApplicationType role = DM().ApplicationType();
@@ -360,6 +370,13 @@ void TMainForm::DoAudioServerActive(bool)
     ClearNotice(FPTTNotice);
 }
 
+// The server names each lost device on a line of its own; the status bar
+// has one line for them all.
+void TMainForm::DoSoundDeviceTrouble(const QString& Text)
+{
+    ShowNotice(FSoundDeviceNotice, QString(Text).replace(u'\n', u' '));
+}
+
 // --- Remote audio -----------------------------------------------------------------------
 
 void TMainForm::DoAudioChannelChange()
@@ -392,15 +409,7 @@ void TMainForm::DoAudioNetworkTraffic(const QString& Received, const QString& Tr
 
 void TMainForm::DoAudioTransmitting(bool Active) { StatusBarPanel->TransmitButton->setChecked(Active); }
 
-void TMainForm::DoAudioSoundNotice(const QString& Text)
-{
-    if (Text.isEmpty()) {
-        ClearNotice(FSoundNotice);
-        return;
-    }
-    FSoundNotice = u' ' + Text;
-    StatusBarPanel->StatusBarPanel5->setText(FSoundNotice);
-}
+void TMainForm::DoAudioSoundNotice(const QString& Text) { ShowNotice(FSoundNotice, Text); }
 
 void TMainForm::AudioConnectButtonClick()
 {

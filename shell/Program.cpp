@@ -185,10 +185,13 @@ TProgram::TProgram()
                                    FDMAudioClient->RAClient().CodecRequest();
                            });
     FDMRTTY->SetRTTYPanel(FMainForm->RTTYPanel);
-    // In the server roles a PTT line that will not switch shows in the
-    // status bar, as the server program's window shows it.
+    // In the server roles a PTT line that will not switch and a lost sound
+    // device show in the status bar, as the server program's window shows them.
     FDMAudioServer->OnPTTError = [form = FMainForm.get()](const QString& Text) { form->DoPTTError(Text); };
     FDMAudioServer->OnServerActive = [form = FMainForm.get()](bool Active) { form->DoAudioServerActive(Active); };
+    FDMAudioServer->RAServer().OnSoundDeviceTrouble = [form = FMainForm.get()](const QString& Text) {
+        form->DoSoundDeviceTrouble(Text);
+    };
     FMainForm->FormCreate();
     // Clients' "A0:" lines queue behind the station's own power-on pause.
     FDMServer->SetCommandSink(&FMainForm->CommandSink());
@@ -205,6 +208,7 @@ TProgram::~TProgram()
     FDMServer->SetCommandSink(nullptr);
     FDMAudioServer->OnPTTError = nullptr;
     FDMAudioServer->OnServerActive = nullptr;
+    FDMAudioServer->RAServer().OnSoundDeviceTrouble = nullptr;
     FDMRTTY->SetRTTYPanel(nullptr);
     FMainForm.reset();
     FRCMClient.reset();

@@ -1,22 +1,13 @@
 // The station program serving its radio: what OK in its settings does to the
 // clients logged in on both servers.
-#include "core/modules/DataModule.h"
-#include "platform/MessageBox.h"
 #include "platform/ModalDialog.h"
-#include "remote/DMAudioServer.h"
-#include "remote/DMServer.h"
 #include "shell/MainForm.h"
-#include "shell/Program.h"
 #include "shell/Settings.h"
 #include "shell/settings/SettingsServer.h"
 #include "tests/remote/AudioTestClient.h"
-#include "tests/support/FakeWaveDevices.h"
-#include "tests/support/ManualTimers.h"
+#include "tests/shell/StationServerFixture.h"
 #include "tests/support/QStringPrinter.h"
-#include "tests/support/TempFolders.h"
 
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QTcpSocket>
 #include <functional>
@@ -26,44 +17,22 @@ namespace {
 
 using testsupport::WaitUntil;
 
-class StationServerSettingsOk : public ::testing::Test {
+class StationServerSettingsOk : public StationServerFixture {
 protected:
     void SetUp() override
     {
-        platform::SetMessageAnswerer([this](const platform::MessageRequest& r) {
-            messages << r.text;
-            return r.defaultButton;
-        });
-        ASSERT_TRUE(QDir().mkpath(folders.ConfigHome() + "/Mavrotel"));
-        QFile ini(folders.ConfigHome() + "/Mavrotel/Mavrotel.ini");
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        // No ports yet: the servers listen only once the test chose free ones.
-        ini.write("[General]\nApplicationType=1\n"
-                  "[Server]\nHostname=Station1\nPort=0\nPwd=secret\n"
-                  "[ServerUsers]\nUser0=DL1ABC\n"
-                  "[RemAudServer]\nActivateServer=1\nAudioPort=0\n");
-        ini.close();
-        program = std::make_unique<TProgram>();
-        server = dynamic_cast<TDMServer*>(DM().Modules().Server);
-        audio = dynamic_cast<TDMAudioServer*>(DM().Modules().AudioServer);
-        ASSERT_TRUE(server && audio);
+        ASSERT_NO_FATAL_FAILURE(StationServerFixture::SetUp());
         ASSERT_FALSE(server->Active());
         server->ListenAddress = QHostAddress::LocalHost;
         server->ListenOnFreePort = true;
         server->SetPort(7300);
         server->Open();
-        audio->RAServer().ServerSocket().ListenAddress = QHostAddress::LocalHost;
-        audio->RAServer().ServerSocket().ListenOnFreePort = true;
-        audio->RAServer().AudioPort = 4000;
-        audio->Open();
         ASSERT_TRUE(server->Active());
-        ASSERT_TRUE(audio->RAServer().Active());
     }
     void TearDown() override
     {
-        program.reset();
         platform::SetModalRunner({});
-        platform::SetMessageAnswerer({});
+        StationServerFixture::TearDown();
     }
 
     // The settings dialog, changed as the user would, then OK.
@@ -96,19 +65,6 @@ protected:
             return !server->Clients().empty() && server->Clients().back()->LoginOK;
         }));
     }
-
-    testsupport::FakeWaveIn& Capture()
-    {
-        return *dynamic_cast<testsupport::FakeWaveIn*>(audio->RAAudioIn().WaveIn()->Handle());
-    }
-
-    testsupport::FakeWaveDevices devices;
-    testsupport::ManualTimers timers;
-    testsupport::TempFolders folders;
-    QStringList messages;
-    std::unique_ptr<TProgram> program;
-    TDMServer* server = nullptr;
-    TDMAudioServer* audio = nullptr;
 };
 
 // OK without a change, the first time after start and again: both links

@@ -1,0 +1,96 @@
+// The whole station program serving its radio: a sound device of its audio
+// server that stops while a client listens shows in the status bar while it
+// is being opened again.
+#include "shell/MainForm.h"
+#include "shell/MainStatusBar.h"
+#include "tests/remote/AudioTestClient.h"
+#include "tests/shell/StationServerFixture.h"
+#include "tests/support/QStringPrinter.h"
+
+#include <QLabel>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::WaitUntil;
+
+class StationServerSoundDevice : public StationServerFixture {
+protected:
+    void TearDown() override
+    {
+        StationServerFixture::TearDown();
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    }
+
+    QString Notice() const { return program->MainForm().StatusBarPanel->StatusBarPanel5->text(); }
+    // A client logged in and listening: the server's capture runs.
+    std::unique_ptr<remotetest::AudioClient> Listener()
+    {
+        auto listener = std::make_unique<remotetest::AudioClient>(AudioPort());
+        listener->Login("DL1ABC", "secret");
+        EXPECT_TRUE(listener->WaitBlocks(1));
+        EXPECT_TRUE(WaitUntil([&] { return AudioUsers() == 1; }));
+        EXPECT_TRUE(Capture().Active());
+        return listener;
+    }
+};
+
+const QString captureLost = " Audio capture lost: the sound server went away. Trying again every 3 s.";
+const QString playbackLost = " Audio playback lost: The specified resource does not exist. Trying again every 3 s.";
+
+// Each device lost is named, both on the one line, until each runs again.
+TEST_F(StationServerSoundDevice, ALostDeviceIsSaidUntilItRunsAgain)
+{
+    auto listener = Listener();
+    ASSERT_FALSE(HasFailure());
+    Capture().Fail(platform::WaveResult::ServerGone);
+    EXPECT_EQ(Notice(), captureLost);
+
+    // The client talks: the station's playback opens, then it goes too.
+    listener->SendAudio(QByteArray(160, char(0x80)));
+    ASSERT_TRUE(WaitUntil([&] { return Playback().Opens == 1; }));
+    Playback().Fail(platform::WaveResult::NoDevice);
+    EXPECT_EQ(Notice(), captureLost + playbackLost);
+
+    // The capture comes back at the next try; the playback stays away.
+    Playback().OpenResult = platform::WaveResult::NoDevice;
+    timers.Advance(2999);
+    EXPECT_EQ(Capture().Opens, 1);
+    timers.Advance(1);
+    EXPECT_EQ(Capture().Opens, 2);
+    EXPECT_EQ(Notice(), playbackLost);
+    Playback().OpenResult = platform::WaveResult::Ok;
+    timers.Advance(3000);
+    EXPECT_EQ(Playback().Opens, 2);
+    EXPECT_EQ(Notice(), "");
+
+    // Lost again as the program ends: the server, going after the window,
+    // must not say so to it.
+    Capture().Fail(platform::WaveResult::ServerGone);
+    EXPECT_EQ(Notice(), captureLost);
+}
+
+// The last listener leaving closes the lost capture: nothing is being tried,
+// so nothing is said. A notice shown since is not wiped by it.
+TEST_F(StationServerSoundDevice, TheNoticeGoesWithTheLastListener)
+{
+    auto listener = Listener();
+    ASSERT_FALSE(HasFailure());
+    Capture().Fail(platform::WaveResult::ServerGone);
+    EXPECT_EQ(Notice(), captureLost);
+    listener.reset();
+    ASSERT_TRUE(WaitUntil([&] { return AudioUsers() == 0; }));
+    EXPECT_EQ(Notice(), "");
+    timers.Advance(9000);
+    EXPECT_EQ(Capture().Opens, 1) << "a closed capture is not tried again";
+
+    listener = Listener();
+    ASSERT_FALSE(HasFailure());
+    Capture().Fail(platform::WaveResult::ServerGone);
+    program->MainForm().DoPTTError("PTT ptt0: RTS on failed, no such device");
+    listener.reset();
+    ASSERT_TRUE(WaitUntil([&] { return AudioUsers() == 0; }));
+    EXPECT_EQ(Notice(), " PTT ptt0: RTS on failed, no such device");
+}
+
+} // namespace
