@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using testsupport::SimulatedRadio;
@@ -63,7 +64,14 @@ public:
     bool Connect()
     {
         Engine.PowerSwitchRequest();
-        return WaitUntil([this] { return Engine.ComState() == TComState::csConnected && Engine.PowerSwitch(); });
+        // Every power-switch question answered, the start's too: a test that
+        // puts bytes on the line next must not meet an answer still on its way.
+        return WaitUntil([this] {
+            const auto asked = std::count(Sent.begin(), Sent.end(), QStringLiteral("PS;"));
+            const auto answered = std::count_if(Received.begin(), Received.end(),
+                                                [](const QString& a) { return a.startsWith(QLatin1String("PS")); });
+            return Engine.ComState() == TComState::csConnected && Engine.PowerSwitch() && answered >= asked;
+        });
     }
 
     bool RadioHasReceived(const QByteArray& text, int times = 1) const
@@ -215,7 +223,8 @@ TEST(EngineOverSerial, APartialAnswerFromBeforeDoesNotSurviveAReopen)
     ASSERT_TRUE(s.Connect());
     const int32_t frequencyB = s.Engine.FrequencyB();
     s.Radio.Inject("FB007");
-    ASSERT_TRUE(WaitUntil([&] { return s.Engine.RXCommand() == "FB007"; }));
+    ASSERT_TRUE(WaitUntil([&] { return s.Engine.RXCommand() == "FB007"; }))
+        << s.Engine.RXCommand().toStdString() << " after " << s.Radio.ReceivedText().toStdString();
     s.Engine.Close();
     EXPECT_FALSE(s.Port.Connected());
     s.Radio.Inject("0500"); // sent while nobody listens

@@ -44,7 +44,7 @@ TEST(StandInTools, HelpPrintsTheUsageAndEndsWell)
         const char* program;
         const char* usage;
     } tools[] = {
-        {"mavrotel-simradio", "usage: mavrotel-simradio [--log] [FT2000|FT2000D|FT950|FTDX5000]\n"},
+        {"mavrotel-simradio", "usage: mavrotel-simradio [--log] [--link PATH] [FT2000|FT2000D|FT950|FTDX5000]\n"},
         {"mavrotel-simkeyer", "usage: mavrotel-simkeyer [--ignore-unknown]\n"},
         {"mavrotel-fakecluster",
          "usage: mavrotel-fakecluster [--port N] [--rate LINES_PER_SECOND] [--around KHZ] [SPOTFILE]\n"},
