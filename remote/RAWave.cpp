@@ -180,16 +180,6 @@ int DeviceMilliseconds(uint16_t LimitOverrun, int MaxDelay)
     return std::min((int(LimitOverrun) + 1) * ShortestBlockMilliseconds, 2000);
 }
 
-// The device plays once this much waits in it, and again after it ran dry:
-// the delay the stream gets, and the stall it rides out. Two blocks short of
-// what may wait (the sender's capture often hands over two at once), so
-// blocks arriving together or a little early still find room.
-int StartMilliseconds(uint16_t LimitOverrun, int MaxDelay)
-{
-    const int limit = LimitOverrun == 0 ? MaxDelay : (int(LimitOverrun) + 1) * ShortestBlockMilliseconds;
-    return std::max(ShortestBlockMilliseconds, std::min(limit, 2000) - 2 * ShortestBlockMilliseconds);
-}
-
 } // namespace
 
 TRAWaveOut::TRAWaveOut() : FHandle(platform::CreateStreamOut()), FRetryGate(platform::CreateTimer(RetryMilliseconds))
@@ -234,13 +224,14 @@ void TRAWaveOut::Open(const TACMWaveFormat& Format)
     if (device) {
         // The device holds all the audio the settings let wait, so it plays
         // on through a stall of this program (a busy machine) instead of
-        // running dry while blocks wait here.
+        // running dry while blocks wait here. It starts, and starts again
+        // after it ran dry, once all of that is there: the sound server
+        // takes its sink's share out at once and the next block comes a
+        // block's time later, so about two blocks less wait from then on
+        // (room for blocks that come together or early).
         const int ms = DeviceMilliseconds(LimitOverrun, MaxDelayMilliseconds);
-        const auto bytes = [&](int milliseconds) {
-            return std::max(int(int64_t(device->BytesPerSecond()) * milliseconds / 1000), device->BytesPerFrame());
-        };
-        bufferBytes = bytes(ms);
-        code = FHandle->Open(DeviceID, *device, bufferBytes, bytes(StartMilliseconds(LimitOverrun, MaxDelayMilliseconds)));
+        bufferBytes = std::max(int(int64_t(device->BytesPerSecond()) * ms / 1000), device->BytesPerFrame());
+        code = FHandle->Open(DeviceID, *device, bufferBytes, bufferBytes);
     }
     if (code != platform::WaveResult::Ok) {
         FRetryGate->SetEnabled(true);

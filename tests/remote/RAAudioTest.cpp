@@ -185,6 +185,34 @@ struct Playback {
     void Play(const QByteArray& b) { audio.Play(reinterpret_cast<const uint8_t*>(b.constData()), uint32_t(b.size())); }
 };
 
+// The sound server takes its own share of what waits into the sink as soon
+// as it plays, and the next block comes a block's time after the one that
+// reached the start level: a stream started short of full has that much
+// less waiting than it should. It starts once all that may wait is there.
+TEST(RAAudioPlayback, TheDeviceHoldsWhatMayWaitAndStartsWhenItIsThere)
+{
+    struct {
+        uint16_t limit;
+        int bufferBytes; // PCM8 mono: 8 bytes a millisecond
+        int startBytes;
+    } const cases[] = {
+        {8, 720, 720},     // the client's setting: 90 ms
+        {0, 1120, 1120},   // 150 ms less a block
+        {20, 1680, 1680},  // 210 ms
+        {100, 8080, 8080}, // the page's largest
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        Playback p;
+        p.audio.SetLimitOverrun(c.limit);
+        p.audio.Open();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(p.audio.Active());
+        EXPECT_EQ(p.Device().Capacity, c.bufferBytes);
+        EXPECT_EQ(p.Device().StartLevel(), c.startBytes);
+    }
+}
+
 TEST(RAAudioPlayback, LimitOverrunCountsBlocksStillInTheDevice)
 {
     Playback p;
