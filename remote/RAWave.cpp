@@ -225,13 +225,16 @@ void TRAWaveOut::Open(const TACMWaveFormat& Format)
         // The device holds all the audio the settings let wait, so it plays
         // on through a stall of this program (a busy machine) instead of
         // running dry while blocks wait here. It starts, and starts again
-        // after it ran dry, once all of that is there: the sound server
-        // takes its sink's share out at once and the next block comes a
-        // block's time later, so about two blocks less wait from then on
-        // (room for blocks that come together or early).
+        // after it ran dry, a block short of full: the sound server takes
+        // its sink's share out at once and the next block comes a block's
+        // time later, so from then on about two blocks less than that wait,
+        // room for blocks that come together or early.
         const int ms = DeviceMilliseconds(LimitOverrun, MaxDelayMilliseconds);
-        bufferBytes = std::max(int(int64_t(device->BytesPerSecond()) * ms / 1000), device->BytesPerFrame());
-        code = FHandle->Open(DeviceID, *device, bufferBytes, bufferBytes);
+        const auto bytes = [&](int milliseconds) {
+            return std::max(int(int64_t(device->BytesPerSecond()) * milliseconds / 1000), device->BytesPerFrame());
+        };
+        bufferBytes = bytes(ms);
+        code = FHandle->Open(DeviceID, *device, bufferBytes, bytes(ms - ShortestBlockMilliseconds));
     }
     if (code != platform::WaveResult::Ok) {
         FRetryGate->SetEnabled(true);

@@ -187,19 +187,20 @@ struct Playback {
 
 // The sound server takes its own share of what waits into the sink as soon
 // as it plays, and the next block comes a block's time after the one that
-// reached the start level: a stream started short of full has that much
-// less waiting than it should. It starts once all that may wait is there.
-TEST(RAAudioPlayback, TheDeviceHoldsWhatMayWaitAndStartsWhenItIsThere)
+// reached the start level: a stream started two blocks short of what may
+// wait kept about 40 ms of the 90 with 8. It starts a block short.
+TEST(RAAudioPlayback, TheDeviceHoldsWhatMayWaitAndStartsABlockShortOfIt)
 {
     struct {
         uint16_t limit;
         int bufferBytes; // PCM8 mono: 8 bytes a millisecond
         int startBytes;
     } const cases[] = {
-        {8, 720, 720},     // the client's setting: 90 ms
-        {0, 1120, 1120},   // 150 ms less a block
-        {20, 1680, 1680},  // 210 ms
-        {100, 8080, 8080}, // the page's largest
+        {8, 720, 640},     // the client's setting: 90 ms, started at 80
+        {0, 1120, 1040},   // 150 ms less a block, started at 130
+        {20, 1680, 1600},  // 210 ms, started at 200
+        {100, 8080, 8000}, // the page's largest
+        {1, 160, 80},      // the smallest: a block waits behind the one playing
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.limit);
