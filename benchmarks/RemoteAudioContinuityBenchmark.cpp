@@ -7,12 +7,16 @@
 // 8 bit mono in 10 ms blocks, as the settings start out.
 //
 // Rows, one per LimitOverrun (both ends), load and stall:
-//   limit:N/loaded:0/stall_ms:0   nothing else to do
-//   limit:N/loaded:1/stall_ms:0   busy threads, twice the cores, for the run
-//   limit:N/loaded:0/stall_ms:S   every 2 s the program stalls for S ms (its
-//                                 event loop blocked, as on a busy machine):
-//                                 neither end takes audio off the link or
-//                                 feeds its device meanwhile
+//   limit:N/loaded:0/stall_ms:0/procs:0   nothing else to do
+//   limit:N/loaded:1/stall_ms:0/procs:0   busy threads in this process,
+//                                         twice the cores, for the run
+//   limit:N/loaded:0/stall_ms:0/procs:P   P busy processes beside it, as
+//                                         other programs (a build) would be
+//   limit:N/loaded:0/stall_ms:S/procs:0   every 2 s the program stalls for
+//                                         S ms (its event loop blocked, as
+//                                         on a busy machine): neither end
+//                                         takes audio off the link or feeds
+//                                         its device meanwhile
 // Counters (the sent stream is the reference: the blocks the receiving end
 // got off the link, which loses nothing on loopback):
 //   rx_played, tx_played     share of the blocks received that were
@@ -20,9 +24,12 @@
 //   rx_dropped, tx_dropped   share dropped on arrival (too much waiting)
 //   rx_holes, tx_holes       times the sound device ran dry while playing
 //   rx_hole_ms, tx_hole_ms   the milliseconds it stood dry in all
+//   rx_heard, tx_heard       share of the run's time the device did not
+//                            stand dry
 //   rx_sent, tx_sent         blocks sent over the run's length at 100 a
 //                            second (below 1: the sending capture lost some)
-//   busy_threads, stalls     the load
+//   busy_threads, busy_procs, stalls
+//                            the load
 // The run lasts 60 s; MAVROTEL_CONTINUITY_SECONDS sets another length.
 // Goal: rx_played and tx_played at least 0.99 idle, and loaded as near
 // that as the machine allows; no hole and no drop for a stall up to what
@@ -120,6 +127,30 @@ private:
     std::vector<std::thread> threads_;
 };
 
+// Programs of their own that only spin, killed by their process id.
+class BusyProcesses {
+public:
+    explicit BusyProcesses(int Count)
+    {
+        for (int i = 0; i < Count; ++i) {
+            auto p = std::make_unique<QProcess>();
+            p->start("sh", {"-c", "while :; do :; done"});
+            p->waitForStarted(5000);
+            processes_.push_back(std::move(p));
+        }
+    }
+    ~BusyProcesses()
+    {
+        for (auto& p : processes_) {
+            p->kill();
+            p->waitForFinished(5000);
+        }
+    }
+
+private:
+    std::vector<std::unique_ptr<QProcess>> processes_;
+};
+
 int Seconds()
 {
     bool ok = false;
@@ -132,6 +163,7 @@ void BM_Continuity(benchmark::State& state)
     const auto limit = uint16_t(state.range(0));
     const bool loaded = state.range(1) != 0;
     const auto stallMs = int(state.range(2));
+    const auto procs = int(state.range(3));
     const int busy = loaded ? 2 * int(std::max(1u, std::thread::hardware_concurrency())) : 0;
     const int seconds = Seconds();
     for (auto _ : state) {
@@ -164,6 +196,7 @@ void BM_Continuity(benchmark::State& state)
             staller.start();
         {
             std::unique_ptr<Load> load = busy ? std::make_unique<Load>(busy) : nullptr;
+            BusyProcesses others(procs);
             WaitUntil([] { return false; }, seconds * 1000);
         }
         staller.stop();
@@ -184,29 +217,35 @@ void BM_Continuity(benchmark::State& state)
         state.counters["tx_dropped"] = share(tx1.Dropped - tx0.Dropped, txArrived);
         state.counters["rx_sent"] = share(rxArrived, int64_t(seconds) * 100);
         state.counters["tx_sent"] = share(txArrived, int64_t(seconds) * 100);
+        const auto heard = [&](int64_t dryMs) { return 1.0 - double(dryMs) / (seconds * 1000.0); };
+        state.counters["rx_heard"] = heard(rxDry1.Milliseconds - rxDry0.Milliseconds);
+        state.counters["tx_heard"] = heard(txDry1.Milliseconds - txDry0.Milliseconds);
         state.counters["rx_holes"] = double(rxDry1.Count - rxDry0.Count);
         state.counters["rx_hole_ms"] = double(rxDry1.Milliseconds - rxDry0.Milliseconds);
         state.counters["tx_holes"] = double(txDry1.Count - txDry0.Count);
         state.counters["tx_hole_ms"] = double(txDry1.Milliseconds - txDry0.Milliseconds);
         state.counters["busy_threads"] = busy;
+        state.counters["busy_procs"] = procs;
         state.counters["stalls"] = stalls;
         s.client.SetTransmit(false);
     }
 }
 
 BENCHMARK(BM_Continuity)
-    ->ArgNames({"limit", "loaded", "stall_ms"})
-    ->Args({0, 0, 0})
-    ->Args({0, 1, 0})
-    ->Args({0, 0, 100})
-    ->Args({0, 0, 120})
-    ->Args({0, 0, 150})
-    ->Args({8, 0, 0})
-    ->Args({8, 1, 0})
-    ->Args({8, 0, 40})
-    ->Args({8, 0, 50})
-    ->Args({8, 0, 60})
-    ->Args({8, 0, 90})
+    ->ArgNames({"limit", "loaded", "stall_ms", "procs"})
+    ->Args({0, 0, 0, 0})
+    ->Args({0, 1, 0, 0})
+    ->Args({0, 0, 0, 8})
+    ->Args({0, 0, 100, 0})
+    ->Args({0, 0, 120, 0})
+    ->Args({0, 0, 150, 0})
+    ->Args({8, 0, 0, 0})
+    ->Args({8, 1, 0, 0})
+    ->Args({8, 0, 0, 8})
+    ->Args({8, 0, 40, 0})
+    ->Args({8, 0, 50, 0})
+    ->Args({8, 0, 60, 0})
+    ->Args({8, 0, 90, 0})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 

@@ -216,16 +216,6 @@ int DeviceMilliseconds(uint16_t LimitOverrun, int MaxDelay)
     return std::min((int(LimitOverrun) + 1) * ShortestBlockMilliseconds, 2000);
 }
 
-// The device plays once this much waits in it, and again after it ran dry:
-// the delay the stream gets, and the stall it rides out. Two blocks short of
-// what may wait (the sender's capture often hands over two at once), so
-// blocks arriving together or a little early still find room.
-int StartMilliseconds(uint16_t LimitOverrun, int MaxDelay)
-{
-    const int limit = LimitOverrun == 0 ? MaxDelay : (int(LimitOverrun) + 1) * ShortestBlockMilliseconds;
-    return std::max(ShortestBlockMilliseconds, std::min(limit, 2000) - 2 * ShortestBlockMilliseconds);
-}
-
 } // namespace
 
 TRAWaveOut::TRAWaveOut()
@@ -297,12 +287,17 @@ int TRAWaveOut::OpenDevice(const platform::TWaveFormat& Format)
 {
     // The device holds all the audio the settings let wait, so it plays
     // on through a stall of this program (a busy machine) instead of
-    // running dry while blocks wait here.
+    // running dry while blocks wait here. It starts, and starts again
+    // after it ran dry, a block short of full: the sound server takes
+    // its sink's share out at once and the next block comes a block's
+    // time later, so from then on about two blocks less than that wait,
+    // room for blocks that come together or early.
+    const int ms = DeviceMilliseconds(LimitOverrun, MaxDelayMilliseconds);
     const auto bytes = [&](int milliseconds) {
         return std::max(int(int64_t(Format.BytesPerSecond()) * milliseconds / 1000), Format.BytesPerFrame());
     };
-    const int bufferBytes = bytes(DeviceMilliseconds(LimitOverrun, MaxDelayMilliseconds));
-    const int code = FHandle->Open(DeviceID, Format, bufferBytes, bytes(StartMilliseconds(LimitOverrun, MaxDelayMilliseconds)));
+    const int bufferBytes = bytes(ms);
+    const int code = FHandle->Open(DeviceID, Format, bufferBytes, bytes(ms - ShortestBlockMilliseconds));
     if (code == platform::WaveResult::Ok) {
         FDeviceFormat = Format;
         // The sound server may have given more than asked for.

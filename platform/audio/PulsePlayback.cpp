@@ -112,11 +112,13 @@ int PulsePlayback::Open(uint32_t DeviceId, const TWaveFormat& Format, int Buffer
     attr.maxlength = uint32_t(-1);
     attr.fragsize = uint32_t(-1);
     attr.tlength = BufferBytes > 0 ? frames(BufferBytes) : uint32_t(-1);
-    attr.prebuf = StartBytes > 0 ? frames(BufferBytes > 0 ? std::min(StartBytes, BufferBytes) : StartBytes)
-                                 : uint32_t(-1);
     // Small requests, so the room the server reports is never far behind
     // what it played.
     attr.minreq = frames(s_->bytesPerSecond / 200);
+    // The server starts a request short of a full buffer at the latest.
+    attr.prebuf = StartBytes > 0 ? frames(BufferBytes > 0 ? std::min<int64_t>(StartBytes, int64_t(attr.tlength) - attr.minreq)
+                                                          : StartBytes)
+                                 : uint32_t(-1);
     State* s = s_.get();
     return s_->OpenStream(
         "Mavrotel playback", sampleFormat,

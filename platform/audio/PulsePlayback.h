@@ -1,7 +1,7 @@
 // Playback into a PulseAudio sink through libpulse, with the buffer sizes
 // asked for: the sink holds what the caller lets wait (Qt's sink gets about
-// half of it granted), starts at the start level given, and tells when it
-// ran dry. The library runs its own thread; what it reports is handed to
+// half of it granted), starts at the start level given (a request short of
+// full at most), and tells when it ran dry. The library runs its own thread; what it reports is handed to
 // the main thread.
 #pragma once
 

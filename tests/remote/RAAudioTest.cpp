@@ -185,6 +185,35 @@ struct Playback {
     void Play(const QByteArray& b) { audio.Play(reinterpret_cast<const uint8_t*>(b.constData()), uint32_t(b.size())); }
 };
 
+// The sound server takes its own share of what waits into the sink as soon
+// as it plays, and the next block comes a block's time after the one that
+// reached the start level: a stream started two blocks short of what may
+// wait kept about 40 ms of the 90 with 8. It starts a block short.
+TEST(RAAudioPlayback, TheDeviceHoldsWhatMayWaitAndStartsABlockShortOfIt)
+{
+    struct {
+        uint16_t limit;
+        int bufferBytes; // PCM8 mono: 8 bytes a millisecond
+        int startBytes;
+    } const cases[] = {
+        {8, 720, 640},     // the client's setting: 90 ms, started at 80
+        {0, 1120, 1040},   // 150 ms less a block, started at 130
+        {20, 1680, 1600},  // 210 ms, started at 200
+        {100, 8080, 8000}, // the page's largest
+        {1, 160, 80},      // the smallest: a block waits behind the one playing
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        Playback p;
+        p.audio.SetLimitOverrun(c.limit);
+        p.audio.Open();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(p.audio.Active());
+        EXPECT_EQ(p.Device().Capacity, c.bufferBytes);
+        EXPECT_EQ(p.Device().StartLevel(), c.startBytes);
+    }
+}
+
 TEST(RAAudioPlayback, LimitOverrunCountsBlocksStillInTheDevice)
 {
     Playback p;
