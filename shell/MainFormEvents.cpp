@@ -331,8 +331,7 @@ void TMainForm::DoClientConnection(TConnection Connection, const QString& Msg)
         RTTYPanel->SetConnected(false);
         // Anything but the operator's own disconnect says why it happened.
         if (!Msg.isEmpty() && Msg != QLatin1String("disconnected")) {
-            FLinkNotice = u' ' + Msg;
-            bar->StatusBarPanel5->setText(FLinkNotice);
+            ShowNotice(FLinkNotice, Msg);
             bar->ConnectShape->setToolTip(Msg);
         }
         return;
@@ -359,11 +358,7 @@ void TMainForm::DoServerUserList(bool Connected, const QString& Users)
     StatusBarPanel->SetShapeColor(Connected ? widgets::clLime : widgets::clMaroon);
 }
 
-void TMainForm::DoPTTError(const QString& Text)
-{
-    FPTTNotice = u' ' + Text;
-    StatusBarPanel->StatusBarPanel5->setText(FPTTNotice);
-}
+void TMainForm::DoPTTError(const QString& Text) { ShowNotice(FPTTNotice, Text); }
 
 void TMainForm::DoAudioServerActive(bool)
 {
