@@ -298,7 +298,8 @@ TDXSpotsPanel::TDXSpotsPanel(QWidget* parent) : QWidget(parent)
     DXSpotsGrid->setColumnHidden(TDXSpotsModel::kStateColumn, true);
     DXSpotsGrid->setColumnHidden(TDXSpotsModel::kNumberColumn, true);
     DXSpotsGrid->installEventFilter(this);
-    DXSpotsGrid->viewport()->installEventFilter(this);
+    FAim = new TAimHold(DXSpotsGrid, [this] { Refill(); });
+    FAim->OnWaiting = [this] { ShowCount(); };
     layout->addWidget(DXSpotsGrid, 1);
 
     PopupMenuOptions = new QMenu(this);
@@ -422,8 +423,8 @@ void TDXSpotsPanel::ScheduleRefill() { FRefill.Request(); }
 
 void TDXSpotsPanel::RefillUnlessHeld()
 {
-    if (FPointerOnRows)
-        FRefillHeld = true;
+    if (FAim->Held())
+        FAim->Defer();
     else
         Refill();
 }
@@ -439,23 +440,25 @@ uint16_t TDXSpotsPanel::CurrentSpot() const
 void TDXSpotsPanel::Refill()
 {
     FRefill.Cancel();
-    FRefillHeld = false;
-    // A spot below the first row is remembered; the first row stays the
-    // first row, so a selection there follows the newest spot.
-    const QModelIndex current = DXSpotsGrid->currentIndex();
-    const uint16_t remembered = current.isValid() && current.row() > 0 ? CurrentSpot() : 0;
+    FAim->Forget();
     std::vector<TSpot> rows;
-    int total = 0;
     if (FDXSpots) {
         const TSpotList& list = FDXSpots->SpotList;
-        total = int(list.Count());
-        rows.reserve(size_t(total));
+        rows.reserve(size_t(list.Count()));
         for (qsizetype i = list.Count() - 1; i >= 0; --i)
             if (FDXSpots->CheckSpotFilter(list.Item(i)))
                 rows.push_back(list.Item(i));
     }
-    const int shown = int(rows.size());
-    Model->SetRows(std::move(rows),
+    ShowRows(std::move(rows));
+}
+
+void TDXSpotsPanel::ShowRows(std::vector<TSpot> Rows)
+{
+    // A spot below the first row is remembered; the first row stays the
+    // first row, so a selection there follows the newest spot.
+    const QModelIndex current = DXSpotsGrid->currentIndex();
+    const uint16_t remembered = current.isValid() && current.row() > 0 ? CurrentSpot() : 0;
+    Model->SetRows(std::move(Rows),
                    FDXSpots && FDXSpots->ShowSpots().Contains(TShowSpot::showCleanComments),
                    FDXSpots ? FDXSpots->RangeUnit() : TRangeUnit::ruKM);
     // The operator's spot stays selected though newer spots pushed it down;
@@ -470,16 +473,40 @@ void TDXSpotsPanel::Refill()
             }
         DXSpotsGrid->setCurrentIndex(Model->index(row, current.column()));
     }
-    CountLabel1->setText(shown == 1 ? QStringLiteral("1 Spot") : QStringLiteral("%1 Spots").arg(shown));
-    CountLabel2->setText(QStringLiteral("%1 Total").arg(total));
+    ShowCount();
+    SpotTotal();
     for (QAction* a : {MILog, MIVFOA, MIVFOB, MIAutoSize})
-        a->setEnabled(shown > 0);
+        a->setEnabled(!Model->Rows().empty());
+}
+
+void TDXSpotsPanel::ShowCount()
+{
+    const size_t shown = Model->Rows().size();
+    if (FAim->Waiting())
+        CountLabel1->setText(QStringLiteral("Spots waiting"));
+    else
+        CountLabel1->setText(shown == 1 ? QStringLiteral("1 Spot") : QStringLiteral("%1 Spots").arg(shown));
+}
+
+void TDXSpotsPanel::RemoveCurrent(bool FromBandmap)
+{
+    const uint16_t id = CurrentSpot();
+    if (id == 0 || !FDXSpots)
+        return;
+    FDXSpots->RemoveSpot(id, FromBandmap);
+    if (!FAim->Deferred()) {
+        Refill();
+        return;
+    }
+    // Newer spots wait for the hold's end: only this one leaves the rows.
+    std::vector<TSpot> rows = Model->Rows();
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [id](const TSpot& s) { return s.ID == id; }), rows.end());
+    ShowRows(std::move(rows));
 }
 
 void TDXSpotsPanel::SpotTotal()
 {
-    if (FDXSpots)
-        CountLabel2->setText(QStringLiteral("%1 Total").arg(FDXSpots->SpotList.Count()));
+    CountLabel2->setText(QStringLiteral("%1 Total").arg(FDXSpots ? FDXSpots->SpotList.Count() : 0));
 }
 
 void TDXSpotsPanel::UpdateWantedList(const QStringList& List)
@@ -637,25 +664,11 @@ void TDXSpotsPanel::AutoSizeColumns()
 
 bool TDXSpotsPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == DXSpotsGrid->viewport()) {
-        if (event->type() == QEvent::Enter) {
-            FPointerOnRows = true;
-        } else if (event->type() == QEvent::Leave) {
-            FPointerOnRows = false;
-            if (FRefillHeld)
-                Refill();
-        }
-    } else if (watched == DXSpotsGrid) {
+    if (watched == DXSpotsGrid) {
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Delete) {
-                if (FDXSpots) {
-                    const uint16_t id = CurrentSpot();
-                    if (id != 0) {
-                        FDXSpots->RemoveSpot(id, key->modifiers() & Qt::ControlModifier);
-                        Refill(); // the operator's own change shows under the pointer too
-                    }
-                }
+                RemoveCurrent(key->modifiers() & Qt::ControlModifier);
                 return true;
             }
         } else if (event->type() == QEvent::KeyRelease) {

@@ -3,12 +3,13 @@
 // by state. From the grid the operator tunes the radio to a spot, deletes
 // spots and clears classes of spots; every change goes through the engine.
 // A burst of engine notices refills the grid once per event-loop turn.
-// While the pointer rests on the rows they hold still, so a click or double
-// click meets the spot aimed at; what came meanwhile shows when it leaves.
+// While the operator aims at the rows they hold still, so a click or double
+// click meets the spot aimed at; what came meanwhile shows when the hold ends.
 // Main thread only.
 #pragma once
 
 #include "countrydata/DXSpot.h"
+#include "dxcluster/views/AimHold.h"
 #include "dxcluster/views/OncePerTurn.h"
 
 #include <QAbstractTableModel>
@@ -113,9 +114,14 @@ private:
     QList<TFilterRow> FFilterRows;
 
     // The engine's notices: a refill at the next turn, held while the
-    // pointer rests on the rows until it leaves them.
+    // operator aims at the rows.
     void ScheduleRefill();
     void RefillUnlessHeld();
+    // Shows Rows, the selection on the operator's spot, or else on its row.
+    void ShowRows(std::vector<TSpot> Rows);
+    void ShowCount();
+    // Delete and Ctrl+Delete on the current row's spot.
+    void RemoveCurrent(bool FromBandmap);
     void BandButtonClick(QToolButton* Button);
     void ModeButtonClick(QToolButton* Button);
     void ContButtonClick(QToolButton* Button);
@@ -130,7 +136,6 @@ private:
 
     TDXSpots* FDXSpots = nullptr;
     TOncePerTurn FRefill{this, [this] { RefillUnlessHeld(); }};
-    bool FPointerOnRows = false;
-    bool FRefillHeld = false;
+    TAimHold* FAim = nullptr;
     int FLastSelectedRow = -1;
 };

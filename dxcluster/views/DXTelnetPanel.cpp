@@ -191,6 +191,12 @@ TDXTelnetPanel::TDXTelnetPanel(QWidget* parent) : QWidget(parent)
     pal.setColor(QPalette::Highlight, kSelection);
     TelnetStringGrid->setPalette(pal);
     TelnetStringGrid->installEventFilter(this);
+    // A line under the pointer is a whole row, so it can be kept in place.
+    TelnetStringGrid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    FAim = new TAimHold(TelnetStringGrid, [this] {
+        if (!TelnetStringGrid->hasFocus())
+            FollowNewest();
+    });
     layout->addWidget(TelnetStringGrid, 1);
 
     auto* panel3 = new QWidget(this);
@@ -319,36 +325,54 @@ void TDXTelnetPanel::AddLine(const QString& ALine, const TDXSpot& ADXSpot)
     // Drawn as it is: an "&" shows once.
     row.Text = ALine;
     const bool onTop = FDXSpots && FDXSpots->NewestSpotsFirst;
+    const int top = HeldTop();
     Model->Add(std::move(row), onTop);
+    int shift = onTop ? 1 : 0;
 
     // Skimmer traffic must not grow the console without end between cleanups.
     const int cap = std::max(LineLimit(), kHardLineLimit);
     if (Model->Count() > cap) {
-        if (onTop)
+        if (onTop) {
             Model->RemoveBack(Model->Count() - cap);
-        else
+        } else {
+            shift -= Model->Count() - cap;
             Model->RemoveFront(Model->Count() - cap);
+        }
     }
+    KeepStill(top, shift);
 
     if (!TelnetStringGrid->hasFocus()) {
-        // The row follows at once; the view hears of it once per burst,
-        // since a view told per line lays out all its rows each time.
-        const QModelIndex newest = Model->index(onTop ? 0 : Model->Count() - 1);
-        FFollowing = true;
-        {
-            const QSignalBlocker quiet(TelnetStringGrid->selectionModel());
-            TelnetStringGrid->selectionModel()->setCurrentIndex(newest, QItemSelectionModel::ClearAndSelect);
-        }
-        FFollowing = false;
-        FFollow.Request();
+        if (FAim->Held())
+            FAim->Defer();
+        else
+            FollowNewest();
     }
     ShowSpotInfo(ADXSpot);
+}
+
+void TDXTelnetPanel::FollowNewest()
+{
+    // The row follows at once; the view hears of it once per burst,
+    // since a view told per line lays out all its rows each time.
+    const bool onTop = FDXSpots && FDXSpots->NewestSpotsFirst;
+    const QModelIndex newest = Model->index(onTop ? 0 : Model->Count() - 1);
+    FFollowing = true;
+    {
+        const QSignalBlocker quiet(TelnetStringGrid->selectionModel());
+        TelnetStringGrid->selectionModel()->setCurrentIndex(newest, QItemSelectionModel::ClearAndSelect);
+    }
+    FFollowing = false;
+    FFollow.Request();
 }
 
 void TDXTelnetPanel::Follow()
 {
     if (TelnetStringGrid->hasFocus())
         return;
+    if (FAim->Held()) {
+        FAim->Defer(); // the pointer came after the line
+        return;
+    }
     // The view learns the row it missed (its keyboard focus starts there).
     const QModelIndex current = TelnetStringGrid->currentIndex();
     FFollowing = true;
@@ -356,6 +380,19 @@ void TDXTelnetPanel::Follow()
     FFollowing = false;
     TelnetStringGrid->scrollTo(current);
     TelnetStringGrid->viewport()->update();
+}
+
+int TDXTelnetPanel::HeldTop() const
+{
+    return FAim->Held() ? TelnetStringGrid->indexAt(QPoint(0, 0)).row() : -1;
+}
+
+void TDXTelnetPanel::KeepStill(int Top, int Shift)
+{
+    if (Top < 0 || Shift == 0 || Model->Count() == 0)
+        return;
+    const int row = std::clamp(Top + Shift, 0, Model->Count() - 1);
+    TelnetStringGrid->scrollTo(Model->index(row), QAbstractItemView::PositionAtTop);
 }
 
 void TDXTelnetPanel::ShowSpotInfo(const TDXSpot& ADXSpot)
@@ -419,10 +456,13 @@ void TDXTelnetPanel::Trim()
     const int limit = LineLimit();
     const int excess = Model->Count() - limit;
     if (excess > 0) {
-        if (FDXSpots && FDXSpots->NewestSpotsFirst)
+        if (FDXSpots && FDXSpots->NewestSpotsFirst) {
             Model->RemoveBack(excess);
-        else
+        } else {
+            const int top = HeldTop();
             Model->RemoveFront(excess);
+            KeepStill(top, -excess);
+        }
     }
     FSelectedRow = -1;
 }

@@ -3,10 +3,13 @@
 // information bar with the country, zone, distance and bearing of the
 // latest or selected spot. The console keeps at most MaxTelnetSpots lines
 // after each cleanup, and never more than 10,000 (or MaxTelnetSpots when
-// larger) at any time. Main thread only.
+// larger) at any time. Without the keyboard focus it follows the newest
+// line, except while the operator aims at a line with the pointer.
+// Main thread only.
 #pragma once
 
 #include "core/RCTypes.h"
+#include "dxcluster/views/AimHold.h"
 #include "dxcluster/views/OncePerTurn.h"
 
 #include <QAbstractListModel>
@@ -128,11 +131,20 @@ protected:
 private:
     int LineLimit() const;
     void Unbind();
-    // Scrolls to the followed row and repaints; once per event-loop turn.
+    // The newest row becomes the current one at once; the view follows it
+    // once per event-loop turn (Follow).
+    void FollowNewest();
+    // Scrolls to the followed row and repaints.
     void Follow();
+    // While the operator aims, the line at the top of the view stays there
+    // though Shift lines came (or, negative, went) above it; Top is the row
+    // at the top before, -1 when nothing is held.
+    int HeldTop() const;
+    void KeepStill(int Top, int Shift);
 
     TDXSpots* FDXSpots = nullptr;
     int FSelectedRow = -1;
     bool FFollowing = false;
     TOncePerTurn FFollow{this, [this] { Follow(); }};
+    TAimHold* FAim = nullptr;
 };

@@ -27,7 +27,6 @@ TSettingsDialogBase::TSettingsDialogBase(const TSettingsModules& Modules, ISetti
     auto* buttons = new QDialogButtonBox;
     OKButton = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
     CancelButton = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
-    OKButton->setDefault(true);
     // OK closes only through OKButtonClick, which may refuse.
     connect(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(); });
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -37,6 +36,11 @@ TSettingsDialogBase::TSettingsDialogBase(const TSettingsModules& Modules, ISetti
     auto* all = new QVBoxLayout(this);
     all->addLayout(top, 1);
     all->addWidget(buttons);
+    // Made default only once inside the dialog: then a "..." or Test button
+    // is the default only while it has the focus, and Return in a field
+    // presses OK. Made default before, the first of them clicked would stay
+    // the default for good.
+    OKButton->setDefault(true);
     connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this] { TreeView1Change(); });
 }
 

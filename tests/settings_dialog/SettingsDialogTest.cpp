@@ -30,7 +30,9 @@
 #include "shell/settings/SettingsPTT.h"
 #include "shell/settings/SettingsServer.h"
 #include "shell/settings/SettingsUsers.h"
+#include "platform/BrowseForFolder.h"
 #include "platform/MessageBox.h"
+#include "platform/ModalDialog.h"
 #include "tests/shell/settings/SettingsFixture.h"
 #include "platform/net/WebClient.h"
 #include "tests/support/FakeLookupService.h"
@@ -51,7 +53,9 @@
 #include <QTreeWidget>
 #include "tests/support/TextFit.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTest>
 #include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 
@@ -752,6 +756,62 @@ TEST_F(SettingsDialogTest, ServerDialogClosesAChangedKeyerAndLeavesTheOpeningToI
     ModuleSet fresh(path);
     Accessories freshMore(fresh);
     EXPECT_EQ(freshMore.CW.WinKey.MaxWPM(), 33);
+}
+
+// A "..." button clicked with the mouse, then the field it fills in or the
+// one beside it: Return there presses OK, not the button again.
+TEST_F(SettingsDialogTest, ReturnAfterAPickerButtonPressesOK)
+{
+    const QString clusters = folders.Root() + "/telnetclusters.dat";
+    {
+        QFile f(clusters);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Home;home.example;7300;DX Spider\n");
+    }
+    dxclusters::SetInstalledClusterFile(clusters);
+    int pickers = 0;
+    platform::SetModalRunner([&](QDialog& d) {
+        ++pickers;
+        auto* picker = dynamic_cast<TSettingsDXClusterSelectForm*>(&d);
+        if (picker && picker->OKButton->isEnabled())
+            picker->OKButton->click();
+        return d.result();
+    });
+    platform::SetBrowseForFolderAnswerer([&](const QString&) {
+        ++pickers;
+        return folders.Root();
+    });
+    struct Case {
+        const char* node;
+        QPushButton* (*button)(TSettingsDlg&);
+        QLineEdit* (*field)(TSettingsDlg&);
+    } cases[] = {
+        {"DX Cluster", [](TSettingsDlg& d) { return d.FrameDXCluster->DXClustersButton; },
+         [](TSettingsDlg& d) { return d.FrameDXCluster->DXClusterCallEdit; }},
+        {"LoTW", [](TSettingsDlg& d) { return d.FrameLogLoTW->ReportFolderButton; },
+         [](TSettingsDlg& d) { return d.FrameLogLoTW->UsernameEdit; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        TSettingsDlg dlg(set->M, *devices);
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+        dlg.TreeView1->setCurrentItem(NodeNamed(dlg.TreeView1, c.node));
+        QCoreApplication::processEvents();
+        pickers = 0;
+        QTest::mouseClick(c.button(dlg), Qt::LeftButton);
+        ASSERT_EQ(pickers, 1);
+        QTest::mouseClick(c.field(dlg), Qt::LeftButton);
+        ASSERT_TRUE(c.field(dlg)->hasFocus());
+        QTest::keyClicks(c.field(dlg), "DL1ABC");
+        QTest::keyClick(c.field(dlg), Qt::Key_Return);
+        EXPECT_EQ(pickers, 1) << "the picker again";
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        EXPECT_FALSE(dlg.isVisible());
+    }
+    platform::SetBrowseForFolderAnswerer({});
+    platform::SetModalRunner({});
+    dxclusters::SetInstalledClusterFile({});
 }
 
 } // namespace

@@ -10,12 +10,6 @@
 #include <QToolButton>
 #include <QWindow>
 
-// The window system's road for mouse events, the one QTest takes: Qt makes
-// the double click, the enter and the leave from them as from a real mouse.
-Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
-                                      Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
-                                      Qt::KeyboardModifiers mods, int timestamp);
-
 using namespace viewstest;
 
 namespace {
@@ -26,6 +20,7 @@ struct SpotsPanelTest : EngineFixture {
         EngineFixture::SetUp();
         panel = std::make_unique<TDXSpotsPanel>();
         panel->SetDXSpots(spots.get());
+        mouse.window = panel.get();
         QObject::connect(panel->Model, &QAbstractItemModel::modelReset, [this] { ++refills; });
     }
     void TearDown() override
@@ -55,6 +50,27 @@ struct SpotsPanelTest : EngineFixture {
             if (rows[i].Call() == call)
                 panel->DXSpotsGrid->setCurrentIndex(panel->Model->index(int(i), 1));
     }
+    QString CurrentCall() const
+    {
+        const int row = panel->DXSpotsGrid->currentIndex().row();
+        const auto& rows = panel->Model->Rows();
+        return row >= 0 && row < int(rows.size()) ? rows[size_t(row)].Call() : QString();
+    }
+    // The panel shown with these spots (the last one on top) and the pointer
+    // resting on a row, which a click selects.
+    void ShowAndRestOn(std::initializer_list<const char*> calls, int row, bool click)
+    {
+        for (const char* call : calls)
+            spots->Add(SpotLine(QLatin1String(call), "14025.0"));
+        panel->resize(700, 400);
+        panel->show();
+        Settle();
+        at = mouse.On(panel->DXSpotsGrid, panel->Model->index(row, 1));
+        mouse.Move(at);
+        if (click)
+            mouse.Click(at);
+    }
+    QPoint OffTheRows() const { return panel->CountLabel2->mapTo(panel.get(), panel->CountLabel2->rect().center()); }
     QToolButton* Band(const char* name) const
     {
         return panel->findChild<QToolButton*>(QStringLiteral("BandButton") + QLatin1String(name));
@@ -62,28 +78,8 @@ struct SpotsPanelTest : EngineFixture {
 
     std::unique_ptr<TDXSpotsPanel> panel;
     int refills = 0;
-};
-
-// A mouse on a shown top-level widget, in its window's coordinates, with
-// the time of each event in milliseconds.
-struct Mouse {
-    QWidget* window;
-    int time = 100000;
-    void Send(QPoint at, Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type, int after)
-    {
-        time += after;
-        QWindow* w = window->windowHandle();
-        qt_handleMouseEvent(w, at, w->mapToGlobal(at), state, button, type, Qt::NoModifier, time);
-        QCoreApplication::processEvents();
-    }
-    void Move(QPoint at, int after = 20) { Send(at, Qt::NoButton, Qt::NoButton, QEvent::MouseMove, after); }
-    void Press(QPoint at, int after = 20) { Send(at, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, after); }
-    void Release(QPoint at, int after = 20) { Send(at, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, after); }
-    void Click(QPoint at)
-    {
-        Press(at);
-        Release(at);
-    }
+    Mouse mouse{nullptr};
+    QPoint at;
 };
 
 } // namespace
@@ -335,7 +331,6 @@ TEST_F(SpotsPanelTest, ADoubleClickTunesTheSpotAimedAtWhileSpotsArrive)
         spots->Add(SpotLine(QLatin1String(call), QString::number(khz++) + ".0"));
         Settle();
     };
-    Mouse mouse{panel.get()};
 
     // First a spot is selected; one more arrives while the pointer is off
     // the list.
@@ -368,25 +363,76 @@ TEST_F(SpotsPanelTest, ADoubleClickTunesTheSpotAimedAtWhileSpotsArrive)
     panel->hide();
 }
 
-// What the operator does to the list shows at once, resting pointer or not.
-TEST_F(SpotsPanelTest, DeleteUnderTheRestingPointerShowsAtOnce)
+// The rows hold still while the operator aims at them. A pointer left
+// resting on them (the operator types elsewhere) lets new spots in once it
+// rested longer than an aim takes; the next move holds them again.
+TEST_F(SpotsPanelTest, ARestingPointerHoldsTheRowsNoLongerThanAnAim)
 {
-    for (const char* call : {"JA1ABC", "VK2ABC", "W1AW"})
-        spots->Add(SpotLine(QLatin1String(call), "14025.0"));
-    panel->resize(700, 400);
-    panel->show();
-    Settle();
-    const QRect cell = panel->DXSpotsGrid->visualRect(panel->Model->index(1, 1));
-    const QPoint at = panel->DXSpotsGrid->viewport()->mapTo(panel.get(), cell.center());
-    Mouse mouse{panel.get()};
-    mouse.Move(at);
-    mouse.Click(at);
+    ShowAndRestOn({"JA1ABC", "VK2ABC", "W1AW"}, 1, true);
     ASSERT_EQ(Calls(), (QStringList{"W1AW", "VK2ABC", "JA1ABC"}));
+    ASSERT_EQ(CurrentCall(), "VK2ABC");
+
     spots->Add(SpotLine("ZS6ABC", "14026.0"));
     Settle();
-    EXPECT_EQ(Calls(), (QStringList{"W1AW", "VK2ABC", "JA1ABC"})) << "held under the pointer";
+    timers.Advance(1000);
+    EXPECT_EQ(Calls(), (QStringList{"W1AW", "VK2ABC", "JA1ABC"})) << "held for a double click's time";
+    timers.Advance(2000);
+    EXPECT_EQ(Calls(), (QStringList{"ZS6ABC", "W1AW", "VK2ABC", "JA1ABC"})) << "in after a rest longer than an aim";
+    EXPECT_EQ(CurrentCall(), "VK2ABC");
+    EXPECT_EQ(panel->CountLabel1->text(), "4 Spots");
+
+    spots->Add(SpotLine("LU1ABC", "14027.0"));
+    Settle();
+    EXPECT_EQ(Calls().first(), "LU1ABC") << "a pointer still resting holds nothing";
+
+    mouse.Move(at + QPoint(2, 0));
+    spots->Add(SpotLine("F5ABC", "14028.0"));
+    Settle();
+    EXPECT_EQ(Calls().first(), "LU1ABC") << "a move aims again";
+    timers.Advance(3000);
+    EXPECT_EQ(Calls().first(), "F5ABC");
+    panel->hide();
+}
+
+// A pointer that goes on moving over the rows keeps them still, and once a
+// spot has waited longer than an aim the list says that spots wait.
+TEST_F(SpotsPanelTest, AHoldLongerThanAnAimSaysThatSpotsWait)
+{
+    ShowAndRestOn({"JA1ABC", "VK2ABC", "W1AW"}, 2, false);
+    spots->Add(SpotLine("ZS6ABC", "14026.0"));
+    Settle();
+    EXPECT_EQ(panel->CountLabel1->text(), "3 Spots") << "an aim's hold goes unsaid";
+    for (int i = 1; i <= 8; ++i) {
+        timers.Advance(500);
+        mouse.Move(at + QPoint(i % 2, 0), 500);
+    }
+    EXPECT_EQ(Calls(), (QStringList{"W1AW", "VK2ABC", "JA1ABC"}));
+    EXPECT_EQ(panel->CountLabel1->text(), "Spots waiting");
+
+    mouse.Move(OffTheRows());
+    EXPECT_EQ(Calls(), (QStringList{"ZS6ABC", "W1AW", "VK2ABC", "JA1ABC"}));
+    EXPECT_EQ(panel->CountLabel1->text(), "4 Spots");
+    panel->hide();
+}
+
+// Delete under the resting pointer takes the spot out where the operator
+// looks: the held rows stay and the row below moves up under the
+// selection; the spots that waited come in when the pointer leaves.
+TEST_F(SpotsPanelTest, DeleteUnderTheRestingPointerKeepsTheRowsWhereTheEyesAre)
+{
+    ShowAndRestOn({"JA1ABC", "VK2ABC", "W1AW", "F5ABC"}, 1, true);
+    ASSERT_EQ(Calls(), (QStringList{"F5ABC", "W1AW", "VK2ABC", "JA1ABC"}));
+    ASSERT_EQ(CurrentCall(), "W1AW");
+    spots->Add(SpotLine("ZS6ABC", "14026.0"));
+    Settle();
     Key(Qt::Key_Delete);
     Settle();
-    EXPECT_EQ(Calls(), (QStringList{"ZS6ABC", "W1AW", "JA1ABC"}));
+    EXPECT_EQ(Calls(), (QStringList{"F5ABC", "VK2ABC", "JA1ABC"}));
+    EXPECT_EQ(CurrentCall(), "VK2ABC");
+    EXPECT_EQ(panel->CountLabel1->text(), "3 Spots");
+
+    mouse.Move(OffTheRows());
+    EXPECT_EQ(Calls(), (QStringList{"ZS6ABC", "F5ABC", "VK2ABC", "JA1ABC"}));
+    EXPECT_EQ(CurrentCall(), "VK2ABC");
     panel->hide();
 }

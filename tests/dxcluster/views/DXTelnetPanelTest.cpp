@@ -280,3 +280,90 @@ TEST_F(ConsoleTest, ABurstOfLinesEndsWithTheNewestLineInView)
         EXPECT_FALSE(shown.intersects(view->visualRect(panel->Model->index(299 - newest)))) << "on top " << onTop;
     }
 }
+
+// Spots arrive while the operator, typing in the command box, aims at a line
+// of the console and double-clicks it, newest line at the bottom or on top:
+// the line tuned is the one the pointer came to rest on, though lines
+// arrived between the rest, the press and the double click.
+TEST_F(ConsoleTest, ADoubleClickTunesTheLineAimedAtWhileSpotsArrive)
+{
+    Station station;
+    spots->FTCATInterface = &station.engine;
+    QStringList tuned;
+    spots->OnSpotDblClick = [&](const TSpot& s) { tuned << s.Call(); };
+    panel->resize(1020, 200);
+    panel->show();
+    QApplication::setActiveWindow(panel.get());
+    QListView* view = panel->TelnetStringGrid;
+    Mouse mouse{panel.get()};
+    const QPoint away = panel->DXCSendEdit->mapTo(panel.get(), panel->DXCSendEdit->rect().center());
+    int n = 0;
+    const auto arrive = [&] {
+        spots->Add(SpotLine(QStringLiteral("W%1ABC").arg(n), QStringLiteral("%1.0").arg(14000 + n)));
+        ++n;
+        Settle();
+    };
+    for (const bool onTop : {false, true}) {
+        panel->ClearAll();
+        spots->NewestSpotsFirst = onTop;
+        for (int i = 0; i < 20; ++i)
+            arrive();
+        for (const int fromNewest : {2, 5}) {
+            SCOPED_TRACE(QStringLiteral("on top %1, line %2 from the newest").arg(onTop).arg(fromNewest).toStdString());
+            mouse.Move(away, 500);
+            panel->DXCSendEdit->setFocus();
+            for (int i = 0; i < 50 && !panel->DXCSendEdit->hasFocus(); ++i)
+                QCoreApplication::processEvents();
+            ASSERT_FALSE(view->hasFocus());
+            arrive();
+            arrive();
+            const int row = onTop ? fromNewest : panel->Model->Count() - 1 - fromNewest;
+            const QString aimed = panel->Model->At(row).Call;
+            const QPoint at = mouse.On(view, panel->Model->index(row));
+            mouse.Move(at, 300);
+            arrive();
+            mouse.Press(at, 300);
+            mouse.Release(at);
+            arrive();
+            mouse.Press(at, 100);
+            mouse.Release(at);
+            ASSERT_FALSE(tuned.isEmpty());
+            EXPECT_EQ(tuned.last(), aimed);
+            // W7ABC is spotted on 14007 kHz.
+            EXPECT_EQ(station.sent.last(), "FA140" + aimed.mid(1, aimed.size() - 4).rightJustified(2, u'0') + "000;");
+        }
+    }
+    panel->hide();
+}
+
+// A pointer left resting on the console while the operator types elsewhere
+// holds it no longer than an aim takes: then it follows the newest line.
+TEST_F(ConsoleTest, ARestingPointerHoldsTheConsoleNoLongerThanAnAim)
+{
+    panel->resize(1020, 200);
+    panel->show();
+    QApplication::setActiveWindow(panel.get());
+    QListView* view = panel->TelnetStringGrid;
+    panel->DXCSendEdit->setFocus();
+    Lines(1, 50);
+    Settle();
+    Mouse mouse{panel.get()};
+    const QPoint at = mouse.On(view, panel->Model->index(47));
+    mouse.Move(at);
+    Lines(51, 52);
+    Settle();
+    const auto inView = [&](int row) { return view->viewport()->rect().intersects(view->visualRect(panel->Model->index(row))); };
+    EXPECT_EQ(view->indexAt(view->viewport()->mapFrom(panel.get(), at)).row(), 47) << "held under the pointer";
+    EXPECT_FALSE(inView(51));
+    timers.Advance(1000);
+    Settle();
+    EXPECT_FALSE(inView(51)) << "held for a double click's time";
+    timers.Advance(2000);
+    Settle();
+    EXPECT_TRUE(inView(51));
+    EXPECT_EQ(view->currentIndex().row(), 51);
+    Lines(53, 53);
+    Settle();
+    EXPECT_TRUE(inView(52)) << "a pointer still resting holds nothing";
+    panel->hide();
+}

@@ -13,9 +13,17 @@
 #include "tests/support/SimulatedRadio.h"
 #include "tests/support/TempFolders.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <memory>
+
+// The window system's road for mouse events, the one QTest takes: Qt makes
+// the double click, the enter and the leave from them as from a real mouse.
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
+                                      Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
+                                      Qt::KeyboardModifiers mods, int timestamp);
 
 namespace viewstest {
 
@@ -68,6 +76,33 @@ struct EngineFixture : ::testing::Test {
     testsupport::ManualTimers timers;
     testsupport::ManualClock clock{Utc(12, 30)};
     std::unique_ptr<TDXSpots> spots;
+};
+
+// A mouse on a shown top-level widget, in its window's coordinates, with
+// the time of each event in milliseconds.
+struct Mouse {
+    QWidget* window;
+    int time = 100000;
+    void Send(QPoint at, Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type, int after)
+    {
+        time += after;
+        QWindow* w = window->windowHandle();
+        qt_handleMouseEvent(w, at, w->mapToGlobal(at), state, button, type, Qt::NoModifier, time);
+        QCoreApplication::processEvents();
+    }
+    void Move(QPoint at, int after = 20) { Send(at, Qt::NoButton, Qt::NoButton, QEvent::MouseMove, after); }
+    void Press(QPoint at, int after = 20) { Send(at, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, after); }
+    void Release(QPoint at, int after = 20) { Send(at, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, after); }
+    void Click(QPoint at)
+    {
+        Press(at);
+        Release(at);
+    }
+    // The middle of a cell of a view in the window, where it is drawn now.
+    QPoint On(const QAbstractItemView* view, const QModelIndex& index) const
+    {
+        return view->viewport()->mapTo(window, view->visualRect(index).center());
+    }
 };
 
 } // namespace viewstest
