@@ -288,7 +288,7 @@ void TLogInterface::FilterQSOs(bool AEditMode)
     const bool callFilter = f.Call.size() >= 2;
     const qsizetype L = FMyCall.size();
     int row = -1, count = 0;
-    TLogRecord& r = LogRecord;
+    TLogRecord r;
     for (int i = int(FLogBook.size()) - 1; i >= 0; --i) {
         const QString& line = FLogBook[i];
         if (!BeginsWithMyCall(line))
@@ -345,7 +345,7 @@ void TLogInterface::FindQSOs()
     LogPanelCallsign = f.CallToFind;
     int row = -1, count = 0;
     bool bandWorked = false, modeWorked = false;
-    TLogRecord& r = LogRecord;
+    TLogRecord r;
     // A short start of a call lists thousands of QSOs: each is read only as
     // far as the search needs, and whole when its values go to the info.
     TLogRecord::TFieldSet searched;
