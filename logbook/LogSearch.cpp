@@ -276,11 +276,17 @@ void TLogInterface::LogGridHeaderClear()
 
 void TLogInterface::FilterQSOs(bool AEditMode)
 {
-    if (AEditMode || FLogBook.empty())
+    if (AEditMode)
         return;
     LogPanelCallsign.clear();
     if (OnLogbookClear)
         OnLogbookClear();
+    // An empty log (a new one) still empties the grid of the log before.
+    if (FLogBook.empty()) {
+        if (OnLogbookAutoSize)
+            OnLogbookAutoSize();
+        return;
+    }
     TLogFilter& f = LogFilter;
     LogPanelCallsign = f.CallToFind;
     if (f.Call.isEmpty() && !f.CallToFind.isEmpty())
