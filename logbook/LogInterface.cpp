@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QTime>
 #include <algorithm>
 
 Q_LOGGING_CATEGORY(lcLogbook, "mavrotel.logbook")
@@ -35,6 +36,65 @@ QStringList SplitLines(const QString& text)
         if (l.endsWith(u'\r'))
             l.chop(1);
     return lines;
+}
+
+// The fields of a logbook line; the last one runs to the line's end.
+QStringList QSOFields(const QString& line)
+{
+    QStringList fields = line.split(u';');
+    if (fields.size() > kFieldCount)
+        fields = fields.mid(0, kFieldCount - 1) << fields.mid(kFieldCount - 1).join(u';');
+    return fields;
+}
+
+// Own call, date, time, call, band and mode with their ";": what stays of a
+// QSO's line when the logbook marks or updates it.
+QStringView QSOKey(QStringView line)
+{
+    qsizetype at = -1;
+    for (int i = 0; i <= logtables::fdMode; ++i) {
+        at = line.indexOf(u';', at + 1);
+        if (at < 0)
+            return {};
+    }
+    return line.first(at + 1);
+}
+
+// The one line of Lines with Line's key; -1 for none or more than one.
+template <typename TLines>
+int FindByQSOKey(const TLines& Lines, const QString& Line)
+{
+    const QStringView key = QSOKey(Line);
+    if (key.isEmpty())
+        return -1;
+    int found = -1;
+    for (int i = 0; i < int(Lines.size()); ++i) {
+        if (!QStringView(Lines[i]).startsWith(key))
+            continue;
+        if (found >= 0)
+            return -1;
+        found = i;
+    }
+    return found;
+}
+
+// The line with LOTW_QSL_SENT "Y".
+QString MarkedSent(const QString& line)
+{
+    TLogRecord r;
+    r.ExplodeQSOLine(line);
+    r.SetLoTWQSLSent(QStringLiteral("Y"));
+    return r.QSOLine();
+}
+
+// "XX2BB 2024-03-01 10:00 20m SSB": a QSO as the grid shows it.
+QString NameQSO(const QString& line)
+{
+    TLogRecord r;
+    r.ExplodeQSOLine(line);
+    return QStringLiteral("%1 %2 %3 %4 %5")
+        .arg(r.Call(), r.QSODate().toString(QStringLiteral("yyyy-MM-dd")),
+             QTime(0, 0).addSecs(r.TimeOn()).toString(QStringLiteral("HH:mm")), r.BandAsString(), r.ModeAsString());
 }
 
 // "line 3: why; line 5: why; line 9: why; 4 more": unreadable lines named
@@ -232,6 +292,36 @@ int TLogInterface::FindLine(const QString& Line) const
     return at != FLogBook.end() && *at == Line ? int(at - FLogBook.begin()) : -1;
 }
 
+int TLogInterface::FindQSO(const QString& Line) const
+{
+    const int at = FindLine(Line);
+    return at >= 0 ? at : FindByQSOKey(FLogBook, Line);
+}
+
+bool SameLogFile(const QString& A, const QString& B)
+{
+    if (A.isEmpty() || B.isEmpty())
+        return false;
+    const QFileInfo x(A), y(B);
+    return x.absoluteFilePath() == y.absoluteFilePath() ||
+           (!x.canonicalFilePath().isEmpty() && x.canonicalFilePath() == y.canonicalFilePath());
+}
+
+QString MergeEditedLine(const QString& Base, const QString& Mine, const QString& Theirs)
+{
+    // Base as the record renders it: a field the reader normalised is no
+    // change of the operator's.
+    TLogRecord base;
+    base.ExplodeQSOLine(Base);
+    const QStringList b = QSOFields(base.QSOLine()), m = QSOFields(Mine), t = QSOFields(Theirs);
+    if (b.size() != kFieldCount || m.size() != kFieldCount || t.size() != kFieldCount)
+        return Mine;
+    QStringList merged;
+    for (int i = 0; i < kFieldCount; ++i)
+        merged << (m[i] != b[i] ? m[i] : t[i]);
+    return merged.join(u';');
+}
+
 bool TLogInterface::Open()
 {
     platform::TBusyCursor busy;
@@ -285,8 +375,9 @@ bool TLogInterface::Open()
                     // Both eQSL flags "N"; a line the reader cannot take stays as it was.
                     const QString widened = line + QStringLiteral(";;N;N");
                     if (CheckQSOLine(widened, &why)) {
-                        LogRecord.ExplodeQSOLine(widened);
-                        line = LogRecord.QSOLine();
+                        TLogRecord r;
+                        r.ExplodeQSOLine(widened);
+                        line = r.QSOLine();
                         continue;
                     }
                 } else if (CheckQSOLine(line, &why)) {
@@ -487,6 +578,7 @@ void TLogInterface::EditQSO(int Index)
     FEditMode = true;
     FLogBookIndex = Index;
     FEditOriginal = FLogBook[Index];
+    FEditFile = FullLogFileName();
     LogRecord.ExplodeQSOLine(FEditOriginal);
     LogPanelCallsign = LogRecord.Call();
     if (OnEditMode)
@@ -496,42 +588,44 @@ void TLogInterface::EditQSO(int Index)
 bool TLogInterface::SaveQSO()
 {
     LogRecord.SetStationCallsign(FMyCall);
-    const QString line = LogRecord.QSOLine();
+    QString line = LogRecord.QSOLine();
     const QString call = LogRecord.Call();
     const bool deleting = LogRecord.Comment().toUpper() == QStringLiteral("DELETE");
-    QString status = deleting ? QStringLiteral("%1 QSO deleted").arg(call) : QStringLiteral("%1 saved").arg(call);
+    auto refuse = [&](const QString& why) {
+        // Nothing changed, in memory or on disk; the edit stays open so
+        // it can be saved again or cancelled.
+        const QString problem = (deleting ? QStringLiteral("%1 QSO not deleted: %2") : QStringLiteral("%1 not saved: %2"))
+                                    .arg(call, why);
+        qCWarning(lcLogbook).noquote() << problem;
+        Report(problem);
+        return false;
+    };
     if (FLogBookIndex >= 0) {
+        const QString kept = deleting ? QString() : QStringLiteral("; the logging window keeps the changes");
+        if (!SameLogFile(FEditFile, FullLogFileName()))
+            return refuse(QStringLiteral("the QSO is in %1, and %2 is open now")
+                              .arg(QFileInfo(FEditFile).fileName(), LogFileName) +
+                          kept);
+        // The list may have changed since EditQSO.
+        const int at = FindQSO(FEditOriginal);
+        if (at < 0)
+            return refuse(QStringLiteral("the QSO is no longer in %1").arg(LogFileName) + kept);
+        if (FLogBook[size_t(at)] != FEditOriginal)
+            line = MergeEditedLine(FEditOriginal, line, FLogBook[size_t(at)]);
         std::vector<QString> before = FLogBook;
-        // The list may have changed since EditQSO; find the QSO by its text.
-        const int at = FindLine(FEditOriginal);
-        if (at >= 0)
-            FLogBook.erase(FLogBook.begin() + at);
+        FLogBook.erase(FLogBook.begin() + at);
         LogBookChanged();
         if (!deleting)
             InsertLine(line);
-        if (at < 0)
-            status = deleting ? QStringLiteral("%1 QSO not deleted: it is no longer in the logbook").arg(call)
-                              : QStringLiteral("%1 saved as a new QSO: the edited QSO is no longer in the logbook").arg(call);
         QString reason;
-        if (!CommitLog(before, false, &reason)) {
-            // Nothing changed, in memory or on disk; the edit stays open so
-            // it can be saved again or cancelled.
-            const QString problem =
-                (deleting ? QStringLiteral("%1 QSO not deleted: %2; the logbook is as it was")
-                          : QStringLiteral("%1 not saved: %2; the logbook is as it was"))
-                    .arg(call, reason);
-            qCWarning(lcLogbook).noquote() << problem;
-            Report(problem);
-            return false;
-        }
+        if (!CommitLog(before, false, &reason))
+            return refuse(reason + QStringLiteral("; the logbook is as it was"));
         BuildCallBook();
     }
-    Report(status);
+    Report(deleting ? QStringLiteral("%1 QSO deleted").arg(call) : QStringLiteral("%1 saved").arg(call));
     if (OnLogQSO)
         OnLogQSO(call, LogRecord.Band(), LogRecord.ModeType());
-    FEditMode = false;
-    FLogBookIndex = -1;
-    FEditOriginal.clear();
+    CancelEdit();
     LogPanelCallsign.clear();
     if (OnEditMode)
         OnEditMode(false);
@@ -575,6 +669,61 @@ bool TLogInterface::WriteLog(QString* Reason)
     }
     FEncodingOf = path;
     return true;
+}
+
+bool TLogInterface::MarkLoTWSent(const QString& Log, const QStringList& Lines, int& Marked, QStringList& NotFound,
+                                 QString* Reason)
+{
+    Marked = 0;
+    // The lines are found by their QSO: the log may have changed while TQSL ran.
+    if (SameLogFile(Log, FullLogFileName())) {
+        std::vector<QString> before = FLogBook;
+        for (const QString& line : Lines) {
+            const int at = FindQSO(line);
+            if (at < 0) {
+                NotFound << NameQSO(line);
+                continue;
+            }
+            const QString marked = MarkedSent(FLogBook[size_t(at)]);
+            FLogBook.erase(FLogBook.begin() + at);
+            LogBookChanged();
+            InsertLine(marked);
+            ++Marked;
+        }
+        if (CommitLog(before, false, Reason))
+            return true;
+        Marked = 0;
+        return false;
+    }
+    // Another log is open: the marks go into the upload's own file.
+    QFile file(Log);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *Reason = QStringLiteral("%1: %2").arg(QFileInfo(Log).fileName(), file.errorString());
+        return false;
+    }
+    TTextEncoding encoding = TTextEncoding::Utf8;
+    QStringList fileLines = SplitLines(platform::DecodeText(file.readAll(), &encoding));
+    file.close();
+    for (const QString& line : Lines) {
+        int at = int(fileLines.indexOf(line));
+        if (at < 0)
+            at = FindByQSOKey(fileLines, line);
+        if (at < 0) {
+            NotFound << NameQSO(line);
+            continue;
+        }
+        fileLines[at] = MarkedSent(fileLines[at]);
+        ++Marked;
+    }
+    if (Marked == 0)
+        return true;
+    const QString text = fileLines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    if (encoding == TTextEncoding::Windows1252 && !platform::CanEncodeWindows1252(text))
+        encoding = TTextEncoding::Utf8;
+    if (platform::WriteFileAtomically(Log, platform::EncodeText(text, encoding), Reason))
+        return true;
+    Marked = 0;
+    return false;
 }
 
 bool TLogInterface::SaveLog()

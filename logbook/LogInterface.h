@@ -78,15 +78,21 @@ public:
     bool AddQSO();
     void EditQSO(int Index);
     // Stores the edited LogRecord back, or deletes the QSO when its comment
-    // is "delete", and leaves edit mode. When the file cannot be saved the
-    // logbook stays as it was, in memory and on disk, edit mode stays on and
-    // the result is false (reported).
+    // is "delete", and leaves edit mode. A QSO the logbook rewrote while it
+    // was edited (a LoTW mark, an import) is found by its date, time, call,
+    // band and mode and keeps what the logbook gave it in the fields the
+    // operator left alone. When the QSO cannot be found in the log it was
+    // opened from, or the file cannot be saved, the logbook stays as it was,
+    // in memory and on disk, edit mode stays on and the result is false
+    // (reported).
     bool SaveQSO();
     // Leaves edit mode without an event; the edited QSO stays as it was.
     void CancelEdit()
     {
         FEditMode = false;
         FLogBookIndex = -1;
+        FEditOriginal.clear();
+        FEditFile.clear();
     }
     // Rewrites the whole file from LogBook; false (reported) on failure,
     // the old file then stays as it was.
@@ -179,6 +185,9 @@ public:
     int MaxQSOs = 1000;
     QString LogFolder, LogFileName;
     TLogFilter LogFilter;
+    // The operator's record: the logging panel fills it for AddQSO and
+    // SaveQSO, EditQSO reads the edited QSO into it. Nothing else writes
+    // it; the logbook reads lines into records of its own.
     TLogRecord LogRecord;
     QString LogPanelCallsign;
     bool SearchLogBandAndMode = true;
@@ -224,6 +233,14 @@ private:
     void CallIndexInserted(int Index);
     // Position of exactly this line; -1 when absent.
     int FindLine(const QString& Line) const;
+    // Position of the QSO Line was: the line itself, else the one line with
+    // its date, time, call, band and mode (the logbook rewrote it); -1 when
+    // there is none or more than one.
+    int FindQSO(const QString& Line) const;
+    // Marks the QSOs of Lines as sent to LoTW in the log file Log, open or
+    // not; those it no longer holds are named in NotFound. False with the
+    // reason when the file cannot be read or written; nothing is marked then.
+    bool MarkLoTWSent(const QString& Log, const QStringList& Lines, int& Marked, QStringList& NotFound, QString* Reason);
     bool BeginsWithMyCall(const QString& Line) const;
     bool AppendLine(const QString& Path, const QString& Line, QString* Reason);
     QByteArray RenderFile() const;
@@ -253,7 +270,8 @@ private:
     bool FShowUSState = false;
     bool FEditMode = false;
     int FLogBookIndex = -1;
-    QString FEditOriginal;
+    // The edited QSO's line when the edit began, and the log file it is in.
+    QString FEditOriginal, FEditFile;
     QString FFullLogFileName;
     QString FStatus;
     QStringList FSearchReportForms;
@@ -267,6 +285,8 @@ private:
     // Lines handed to TQSL in FLoTWPendingFile, marked "Y" only after it
     // reports success for that file.
     QStringList FLoTWPending;
+    // The log file the pending lines are in, whatever log is open when TQSL ends.
+    QString FLoTWPendingLog;
     QString FLoTWPendingFile, FLoTWPendingDate, FLoTWPendingFolder;
     // Why the last merge into the open logbook was not saved; empty when it was.
     QString FImportSaveError;
@@ -276,6 +296,13 @@ private:
     // A file Open found no QSO in: never written to.
     QString FRefusedFile;
 };
+
+// Both name the same file (also through another path to it).
+bool SameLogFile(const QString& A, const QString& B);
+
+// A logbook line with the fields the operator changed from Base to Mine
+// and the rest from Theirs, the QSO as the logbook holds it now.
+QString MergeEditedLine(const QString& Base, const QString& Mine, const QString& Theirs);
 
 // Case-insensitive by code point, ties broken case-sensitively; no locale.
 bool LogLineLess(const QString& a, const QString& b);

@@ -11,20 +11,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <climits>
 
-namespace {
-
-bool SameFile(const QString& a, const QString& b)
-{
-    if (a.isEmpty() || b.isEmpty())
-        return false;
-    const QFileInfo x(a), y(b);
-    return x.absoluteFilePath() == y.absoluteFilePath() ||
-           (!x.canonicalFilePath().isEmpty() && x.canonicalFilePath() == y.canonicalFilePath());
-}
-
-} // namespace
+Q_DECLARE_LOGGING_CATEGORY(lcLogbook)
 
 void TLogInterface::ADIFImport(const QString& ADIFFilename)
 {
@@ -87,7 +77,7 @@ void TLogInterface::ADIFImportDone(const QString&, bool Success, int QSOs, int I
     const QString skipped = std::exchange(FImportSkipped, {});
     if (const QString error = std::exchange(FImportSaveError, {}); !error.isEmpty()) {
         Report(QStringLiteral("Import not saved: %1; the logbook is as it was").arg(error));
-    } else if (SameFile(file, FullLogFileName())) {
+    } else if (SameLogFile(file, FullLogFileName())) {
         // The merge changed the lines in memory; the index and grid follow.
         if (Inserted + Updated > 0) {
             BuildCallBook();
@@ -118,7 +108,7 @@ void TLogInterface::MergeNextLoTWReport()
     const QString report = QDir(folder).filePath(QStringLiteral("lotwreport.adi"));
     if (!QFileInfo::exists(report))
         return;
-    if (SameFile(FImportLogs.first(), FullLogFileName()))
+    if (SameLogFile(FImportLogs.first(), FullLogFileName()))
         MergeIntoOpenLog(report);
     else
         FLogADIFUtils.ADIFImport(FImportLogs.first(), report, FMyCall);
@@ -166,21 +156,22 @@ bool TLogInterface::ADIFExport(const QString& ADIFFilename, bool LoTW, const QSt
     std::vector<const QString*> chosen;
     std::vector<std::pair<QString, QString>> unread;
     QString newest;
+    TLogRecord record;
     for (const QString& line : FLogBook) {
-        const TExplodeResult read = LogRecord.ExplodeQSOLine(line);
+        const TExplodeResult read = record.ExplodeQSOLine(line);
         // A damaged line is named unless the fields read before the damage
         // already leave it out.
-        const bool otherStation = LogRecord.StationCallsign() != FMyCall;
-        const bool older = read.StopField != logtables::fdQSODate && LogRecord.QSODateAsString() < DateFrom;
+        const bool otherStation = record.StationCallsign() != FMyCall;
+        const bool older = read.StopField != logtables::fdQSODate && record.QSODateAsString() < DateFrom;
         if (!read.Ok) {
             if (!otherStation && !older)
                 unread.emplace_back(line, read.Why);
             continue;
         }
-        if (otherStation || older || (LoTW && LogRecord.LoTWQSLSent() != u"N"))
+        if (otherStation || older || (LoTW && record.LoTWQSLSent() != u"N"))
             continue;
         chosen.push_back(&line);
-        newest = std::max(newest, LogRecord.QSODateAsString());
+        newest = std::max(newest, record.QSODateAsString());
     }
     QString notes;
     if (!unread.empty())
@@ -199,7 +190,7 @@ bool TLogInterface::ADIFExport(const QString& ADIFFilename, bool LoTW, const QSt
     auto render = [&](TADIFLengths lengths) {
         QString out = ADIFExportHeader(lengths);
         for (const QString* line : chosen) {
-            out += LoTW ? LogRecord.GetLoTWRecord(*line, lengths) : TLogRecord::GetADIFRecord(*line, lengths);
+            out += LoTW ? record.GetLoTWRecord(*line, lengths) : TLogRecord::GetADIFRecord(*line, lengths);
             out += QStringLiteral("\r\n");
         }
         return out;
@@ -228,6 +219,7 @@ bool TLogInterface::ADIFExport(const QString& ADIFFilename, bool LoTW, const QSt
                                .arg(fits1252 ? QString() : QStringLiteral(" as UTF-8"), unreadStatus);
     if (LoTW) {
         FLoTWPending = pending;
+        FLoTWPendingLog = FullLogFileName();
         FLoTWPendingFile = ADIFFilename;
         FLoTWPendingDate = newest;
         FLoTWPendingFolder = folder;
@@ -246,37 +238,43 @@ bool TLogInterface::ADIFExport(const QString& ADIFFilename, bool LoTW, const QSt
 
 void TLogInterface::LoTWUploadDone(const TUploadOutcome& Outcome)
 {
-    // Only the lines of the file that run got are its to mark.
+    // Only the lines of the file that run got are its to mark, in the log
+    // they came from, whichever is open now.
     const QStringList pending = std::exchange(FLoTWPending, {});
-    const bool ours = SameFile(std::exchange(FLoTWPendingFile, {}), Outcome.File);
+    const QString log = std::exchange(FLoTWPendingLog, {});
+    const bool ours = SameLogFile(std::exchange(FLoTWPendingFile, {}), Outcome.File);
     if (!Outcome.Uploaded || !ours || pending.isEmpty()) {
         Report(Outcome.Summary);
         LogShowMostRecent();
         return;
     }
-    // The lines are found by their text: the log may have changed while
-    // TQSL ran.
-    std::vector<QString> before = FLogBook;
+    const QString logName = QFileInfo(log).fileName();
+    const bool open = SameLogFile(log, FullLogFileName());
     int marked = 0;
-    for (const QString& line : pending) {
-        const int at = FindLine(line);
-        if (at < 0)
-            continue;
-        ++marked;
-        LogRecord.ExplodeQSOLine(line);
-        LogRecord.SetLoTWQSLSent(QStringLiteral("Y"));
-        FLogBook.erase(FLogBook.begin() + at);
-        LogBookChanged();
-        InsertLine(LogRecord.QSOLine());
-    }
+    QStringList notFound;
     QString reason;
-    if (CommitLog(before, false, &reason)) {
+    if (MarkLoTWSent(log, pending, marked, notFound, &reason)) {
         LastLoTWExport = FLoTWPendingDate;
         LastLoTWExportFolder = FLoTWPendingFolder;
-        Report(QStringLiteral("LoTW: %1 QSOs marked as sent").arg(marked));
+        QString status = QStringLiteral("LoTW: %1 QSOs marked as sent").arg(marked);
+        if (!open)
+            status += QStringLiteral(" in %1").arg(logName);
+        if (!notFound.isEmpty()) {
+            const QString what = QStringLiteral("uploaded QSO(s) not marked as sent, no longer in %1").arg(logName);
+            qCWarning(lcLogbook).noquote() << ExportProblemText(what, notFound);
+            if (OnLoTWExport)
+                OnLoTWExport(ExportProblemText(what, notFound));
+            status += QStringLiteral("; %1 not found in %2: %3")
+                          .arg(notFound.size())
+                          .arg(logName, notFound.mid(0, 3).join(QStringLiteral(", ")) +
+                                            (notFound.size() > 3 ? QStringLiteral(", ...") : QString()));
+        }
+        Report(status);
     } else {
         const QString problem =
-            QStringLiteral("Logbook not saved: %1; the uploaded QSOs stay marked as not sent").arg(reason);
+            (open ? QStringLiteral("Logbook not saved: %1; the uploaded QSOs stay marked as not sent")
+                  : QStringLiteral("Logbook %1 not saved: %2; its uploaded QSOs stay marked as not sent").arg(logName))
+                .arg(reason);
         Report(problem);
         if (OnLoTWExport)
             OnLoTWExport(problem);

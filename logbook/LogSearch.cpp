@@ -276,11 +276,17 @@ void TLogInterface::LogGridHeaderClear()
 
 void TLogInterface::FilterQSOs(bool AEditMode)
 {
-    if (AEditMode || FLogBook.empty())
+    if (AEditMode)
         return;
     LogPanelCallsign.clear();
     if (OnLogbookClear)
         OnLogbookClear();
+    // An empty log (a new one) still empties the grid of the log before.
+    if (FLogBook.empty()) {
+        if (OnLogbookAutoSize)
+            OnLogbookAutoSize();
+        return;
+    }
     TLogFilter& f = LogFilter;
     LogPanelCallsign = f.CallToFind;
     if (f.Call.isEmpty() && !f.CallToFind.isEmpty())
@@ -288,7 +294,7 @@ void TLogInterface::FilterQSOs(bool AEditMode)
     const bool callFilter = f.Call.size() >= 2;
     const qsizetype L = FMyCall.size();
     int row = -1, count = 0;
-    TLogRecord& r = LogRecord;
+    TLogRecord r;
     for (int i = int(FLogBook.size()) - 1; i >= 0; --i) {
         const QString& line = FLogBook[i];
         if (!BeginsWithMyCall(line))
@@ -345,7 +351,7 @@ void TLogInterface::FindQSOs()
     LogPanelCallsign = f.CallToFind;
     int row = -1, count = 0;
     bool bandWorked = false, modeWorked = false;
-    TLogRecord& r = LogRecord;
+    TLogRecord r;
     // A short start of a call lists thousands of QSOs: each is read only as
     // far as the search needs, and whole when its values go to the info.
     TLogRecord::TFieldSet searched;

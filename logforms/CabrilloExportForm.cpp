@@ -162,7 +162,8 @@ int TCabrilloExportForm::PrepareCabrillo()
 {
     int qsos = 0;
     TCabrilloProblems problems;
-    FQSOList = cabrillo::PrepareCabrillo(Values(), FLogBook, FLogInterface.LogRecord, &qsos, &problems);
+    TLogRecord record;
+    FQSOList = cabrillo::PrepareCabrillo(Values(), FLogBook, record, &qsos, &problems);
     const QString unread = QStringLiteral("logbook line(s) not read and left out");
     const QString cut = QStringLiteral("text(s) too long for their columns");
     QStringList parts, counts;

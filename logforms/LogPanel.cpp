@@ -592,9 +592,12 @@ void TLogPanel::SetLogInterface(TLogInterface* Value)
     ModeEdit->clear();
     ModeEdit->addItems(Value->Modes);
     ModeEdit->setCurrentIndex(int(TQSOMode::qmCW));
-    Value->OnEditMode = [this](bool) {
+    Value->OnEditMode = [this](bool on) {
         UpdateQSLVisibility();
-        LoadLogRecord();
+        // After a save the logging action clears the panel; loading the
+        // saved QSO first would search its call and cover the save's status.
+        if (on)
+            LoadLogRecord();
     };
     Value->OnLogEvent = [this](const QString& Text) { ShowLogEvent(Text); };
     Value->OnLoggingMode = [this](TLoggingMode m) { FLogOptions.SetLoggingMode(m); };

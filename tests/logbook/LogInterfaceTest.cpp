@@ -223,16 +223,18 @@ TEST_F(LogbookTest, EditingDeletesByCommentAndFindsTheQSOByItsText)
     EXPECT_FALSE(Read().contains("XX2BB"));
     EXPECT_FALSE(log.SearchLog("XX2BB", TBand::bd20, TModeType::mtPhone)) << "the index follows the edit";
 
-    // The edited QSO vanished meanwhile (the log was opened again): the edit is added.
+    // The edited QSO vanished meanwhile (the log was opened again): nothing
+    // is added, and the edit stays open with its changes.
     log.EditQSO(0);
     const QString gone = log.LogBook()[0];
     Write(Crlf({TLogRecord::FileHeader(), kB}));
     ASSERT_TRUE(log.Open());
     log.LogRecord.SetComment("kept");
-    ASSERT_TRUE(log.SaveQSO());
-    EXPECT_TRUE(events.last().contains("no longer in the logbook")) << events.last().toStdString();
-    EXPECT_EQ(Book().size(), 2);
-    EXPECT_FALSE(Book().contains(gone));
+    EXPECT_FALSE(log.SaveQSO());
+    EXPECT_TRUE(events.last().contains("no longer in test.log")) << events.last().toStdString();
+    EXPECT_EQ(Book(), QStringList({kB}));
+    EXPECT_TRUE(log.EditMode());
+    EXPECT_EQ(log.LogRecord.Comment(), "kept");
 }
 
 TEST_F(LogbookTest, OwnCallIsCleanedAndTheIndexFollowsItsChanges)

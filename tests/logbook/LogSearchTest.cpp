@@ -357,3 +357,16 @@ TEST_F(LogSearchTest, TypedCallsAreAnsweredWhileTheIndexIsBuiltAndAfter)
     log.FindQSOs();
     EXPECT_EQ(Calls(), QStringList({"ZZ9QQB", "ZZ9QQ", "ZZ9QQ", "ZZ9QQA", "ZZ9QQ"}));
 }
+
+// A log without QSOs opened after one with QSOs (Log > New Log) empties the
+// grid: it never goes on showing the other log's rows.
+TEST_F(LogSearchTest, AnEmptyLogOpenedEmptiesTheGrid)
+{
+    OpenWith({QSO("XX2BB", "20190312", "143205", "20m", "SSB"), QSO("XX3CC", "20190313", "100000", "40m", "CW")});
+    ASSERT_EQ(Calls(), QStringList({"XX3CC", "XX2BB"}));
+    log.LogFileName = "new.log";
+    ASSERT_TRUE(log.NewLogFile());
+    ASSERT_TRUE(log.Open());
+    EXPECT_TRUE(rows.empty()) << Calls().join(' ').toStdString();
+    EXPECT_EQ(autoSizes, 2) << "the grid is told the rows are complete";
+}
