@@ -846,3 +846,106 @@ TEST_F(ADIFTest, ARecordWhoseValueHoldsARecordEndIsNeverHalfImported)
     EXPECT_EQ(events.last(), "2 QSOs inserted, 0 QSOs updated, 1 ADIF record(s) skipped (record 2: COMMENT not "
                              "read whole (length 53), nor where its record ends)");
 }
+
+namespace {
+
+QString JapanQSO(const QString& call, const QString& date, const QString& time, const QString& name)
+{
+    TLogRecord r;
+    r.ExplodeQSOLine(QSO(call, date, time, "20m", "CW"));
+    r.SetName(name);
+    return r.QSOLine();
+}
+
+} // namespace
+
+TEST_F(ADIFTest, AValueCountedTheOtherWayNeverTakesTheNextRecord)
+{
+    // Written counting characters, but the fifth record's address (the first
+    // field, 48 CJK characters) counted in bytes: counted in characters it
+    // would run through its record end to just before the next address.
+    OpenWith({});
+    events.clear();
+    log.ADIFImport(testsupport::FixtureFile("adif/address-in-bytes-characters.adi"));
+    EXPECT_EQ(Book(), QStringList({JapanQSO("JA1AAA", "20240101", "120100", QString::fromUtf8("Tarō")),
+                                   JapanQSO("JA1BBB", "20240102", "120200", QString::fromUtf8("Jirō")),
+                                   JapanQSO("JA1CCC", "20240103", "120300", "Hanako"),
+                                   JapanQSO("JA1DDD", "20240104", "120400", QString::fromUtf8("Yūko")),
+                                   JapanQSO("JA2AAA", "20240105", "120500", "Kenji"),
+                                   JapanQSO("JA2BBB", "20240106", "120600", "Akira"),
+                                   JapanQSO("JA2CCC", "20240107", "120700", "Emi")}));
+    EXPECT_EQ(log.LastImport().Skipped, 0);
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 5: read with lengths in bytes; the file counts in characters"}));
+    EXPECT_EQ(events.last(), "7 QSOs inserted, 0 QSOs updated");
+}
+
+TEST_F(ADIFTest, ARecordEndInAValueNeverStartsAQSOOfItsOwn)
+{
+    // Counted in characters, the comment holds "<EOR><NAME:3>Bob"; counted in
+    // bytes it would end at that "<EOR>", leaving a record without a call
+    // and a tail that names the record's own fields again.
+    OpenWith({});
+    events.clear();
+    log.ADIFImport(testsupport::FixtureFile("adif/eor-and-tail-characters.adi"));
+    TLogRecord a, b, c;
+    a.ExplodeQSOLine(QSO("DL1ABC", "20240111", "090000", "20m", "CW", QString::fromUtf8("Grüße, 73!")));
+    a.SetName(QString::fromUtf8("Jörg"));
+    b.ExplodeQSOLine(QSO("DL1GLX", "20240111", "091300", "20m", "CW",
+                         QString::fromUtf8("ЮЮЮЮЮЮЮЮЮЮЮЮЮЮЮЮ<EOR><NAME:3>Bob")));
+    b.SetName("Hans");
+    c.ExplodeQSOLine(QSO("DL3XYZ", "20240111", "092000", "20m", "CW"));
+    c.SetName(QString::fromUtf8("Jürgen"));
+    EXPECT_EQ(Book(), QStringList({a.QSOLine(), b.QSOLine(), c.QSOLine()}));
+    EXPECT_EQ(log.LastImport().Skipped, 0);
+    EXPECT_EQ(log.LastImport().Remarks, QStringList());
+    EXPECT_EQ(events.last(), "3 QSOs inserted, 0 QSOs updated");
+}
+
+TEST_F(ADIFTest, LettersOfAFileMostlyOfOneCodePageAreNeverTurnedIntoOthers)
+{
+    auto qso = [](const QByteArray& call, const QByteArray& field) {
+        return "<CALL:5>" + call + " <QSO_DATE:8>20240101 <TIME_ON:4>1200 <BAND:3>20m <MODE:3>SSB " + field +
+               " <EOR>\r\n";
+    };
+    auto line = [](const QString& call, const QString& name, const QString& comment = {}) {
+        return TailQSO(call, "20240101", comment, name);
+    };
+    struct Case {
+        const char* what;
+        QByteArray records;
+        QStringList book;
+        QStringList remarks;
+    };
+    const Case cases[] = {
+        // Windows-1252 whose letters pair like UTF-8 as often as not: "É”"
+        // (C9 94), "ß“" (DF 93), "É" and a no-break space (C9 A0).
+        {"Windows-1252 with pairs like UTF-8",
+         qso("XX2AA", "<COMMENT:6>\x93" "CAF\xC9\x94") + qso("XX2BB", "<COMMENT:6>\x84Gru\xDF\x93") +
+             qso("XX2CC", "<NAME:11>JOS\xC9\xA0GARC\xCD" "A"),
+         {line("XX2AA", "", QString::fromUtf8("“CAFÉ”")), line("XX2BB", "", QString::fromUtf8("„Gruß“")),
+          line("XX2CC", QString::fromUtf8("JOSÉ\u00A0GARCÍA"))},
+         {}},
+        // Mostly Windows-1252, two names pasted in from UTF-8.
+        {"Windows-1252 with names in UTF-8",
+         qso("XX2AA", "<NAME:6>M\xFCller") + qso("XX2BB", "<NAME:5>Se\xF1or") + qso("XX2CC", "<NAME:3>\xC6r\xF8") +
+             qso("XX2DD", "<NAME:7>J\xC3\xBCrgen") + qso("XX2EE", "<NAME:4>Zo\xC3\xAB"),
+         {line("XX2AA", QString::fromUtf8("Müller")), line("XX2BB", QString::fromUtf8("Señor")),
+          line("XX2CC", QString::fromUtf8("Ærø")), line("XX2DD", QString::fromUtf8("Jürgen")),
+          line("XX2EE", QString::fromUtf8("Zoë"))},
+         {QString::fromUtf8("record 4: NAME read as UTF-8, unlike the rest of the file: \"Jürgen\" (as "
+                            "Windows-1252: \"JÃ¼rgen\")"),
+          QString::fromUtf8(
+              "record 5: NAME read as UTF-8, unlike the rest of the file: \"Zoë\" (as Windows-1252: \"ZoÃ«\")")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenWith({});
+        events.clear();
+        log.ADIFImport(WriteADIF("<EOH>\r\n" + c.records));
+        EXPECT_EQ(Book(), c.book);
+        EXPECT_EQ(log.LastImport().Skipped, 0);
+        EXPECT_EQ(log.LastImport().Remarks, c.remarks);
+        EXPECT_EQ(events.last(), QString("%1 QSOs inserted, 0 QSOs updated").arg(c.book.size()));
+    }
+}
