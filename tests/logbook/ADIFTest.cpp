@@ -751,10 +751,11 @@ TEST(ADIFReader, ParallelReadingGivesTheRecordsInFileOrder)
 }
 
 
-TEST_F(ADIFTest, AStrayByteInAUtf8FileSpoilsNoOtherValueAndIsNamed)
+TEST_F(ADIFTest, BytesOfTheOtherCodePageSpoilNoOtherValueAndAreNamed)
 {
     // Records of a UTF-8 file counted in bytes or in characters, and one
-    // record with a byte of Windows-1252 in it, as a hand edit leaves.
+    // record with a byte of Windows-1252 in it, as a hand edit leaves; and
+    // files of Windows-1252 with values whose bytes read as UTF-8.
     auto qso = [](const QByteArray& call, const QByteArray& name, const QByteArray& comment = {}) {
         return "<CALL:5>" + call + " <QSO_DATE:8>20240101 <TIME_ON:4>1200 <BAND:3>20m <MODE:3>SSB " + name + " " +
                comment + " <EOR>\r\n";
@@ -804,6 +805,20 @@ TEST_F(ADIFTest, AStrayByteInAUtf8FileSpoilsNoOtherValueAndIsNamed)
         {"Windows-1252 with a pair like UTF-8",
          qso("XX2AA", "<NAME:6>J\xFCrgen", "<COMMENT:6>\x93" "CAF\xC9\x94") + qso("XX2BB", "<NAME:6>M\xFCller"),
          {line("XX2AA", "Jürgen", "“CAFÉ”"), line("XX2BB", "Müller")}, {}},
+        // Windows-1252 whose letters pair like UTF-8 as often as not: "É”"
+        // (C9 94), "ß“" (DF 93), "É" and a no-break space (C9 A0).
+        {"Windows-1252 with pairs like UTF-8",
+         qso("XX2AA", "", "<COMMENT:6>\x93" "CAF\xC9\x94") + qso("XX2BB", "", "<COMMENT:6>\x84Gru\xDF\x93") +
+             qso("XX2CC", "<NAME:11>JOS\xC9\xA0GARC\xCD" "A"),
+         {line("XX2AA", "", "“CAFÉ”"), line("XX2BB", "", "„Gruß“"), line("XX2CC", "JOSÉ\u00A0GARCÍA")}, {}},
+        // Mostly Windows-1252, two names pasted in from UTF-8.
+        {"Windows-1252 with names in UTF-8",
+         qso("XX2AA", "<NAME:6>M\xFCller") + qso("XX2BB", "<NAME:5>Se\xF1or") + qso("XX2CC", "<NAME:3>\xC6r\xF8") +
+             qso("XX2DD", "<NAME:7>J\xC3\xBCrgen") + qso("XX2EE", "<NAME:4>Zo\xC3\xAB"),
+         {line("XX2AA", "Müller"), line("XX2BB", "Señor"), line("XX2CC", "Ærø"), line("XX2DD", "Jürgen"),
+          line("XX2EE", "Zoë")},
+         {"record 4: NAME read as UTF-8, unlike the rest of the file: \"Jürgen\" (as Windows-1252: \"JÃ¼rgen\")",
+          "record 5: NAME read as UTF-8, unlike the rest of the file: \"Zoë\" (as Windows-1252: \"ZoÃ«\")"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -915,52 +930,4 @@ TEST_F(ADIFTest, ARecordEndInAValueNeverStartsAQSOOfItsOwn)
     EXPECT_EQ(log.LastImport().Skipped, 0);
     EXPECT_EQ(log.LastImport().Remarks, QStringList());
     EXPECT_EQ(events.last(), "3 QSOs inserted, 0 QSOs updated");
-}
-
-TEST_F(ADIFTest, LettersOfAFileMostlyOfOneCodePageAreNeverTurnedIntoOthers)
-{
-    auto qso = [](const QByteArray& call, const QByteArray& field) {
-        return "<CALL:5>" + call + " <QSO_DATE:8>20240101 <TIME_ON:4>1200 <BAND:3>20m <MODE:3>SSB " + field +
-               " <EOR>\r\n";
-    };
-    auto line = [](const QString& call, const QString& name, const QString& comment = {}) {
-        return TailQSO(call, "20240101", comment, name);
-    };
-    struct Case {
-        const char* what;
-        QByteArray records;
-        QStringList book;
-        QStringList remarks;
-    };
-    const Case cases[] = {
-        // Windows-1252 whose letters pair like UTF-8 as often as not: "É”"
-        // (C9 94), "ß“" (DF 93), "É" and a no-break space (C9 A0).
-        {"Windows-1252 with pairs like UTF-8",
-         qso("XX2AA", "<COMMENT:6>\x93" "CAF\xC9\x94") + qso("XX2BB", "<COMMENT:6>\x84Gru\xDF\x93") +
-             qso("XX2CC", "<NAME:11>JOS\xC9\xA0GARC\xCD" "A"),
-         {line("XX2AA", "", QString::fromUtf8("“CAFÉ”")), line("XX2BB", "", QString::fromUtf8("„Gruß“")),
-          line("XX2CC", QString::fromUtf8("JOSÉ\u00A0GARCÍA"))},
-         {}},
-        // Mostly Windows-1252, two names pasted in from UTF-8.
-        {"Windows-1252 with names in UTF-8",
-         qso("XX2AA", "<NAME:6>M\xFCller") + qso("XX2BB", "<NAME:5>Se\xF1or") + qso("XX2CC", "<NAME:3>\xC6r\xF8") +
-             qso("XX2DD", "<NAME:7>J\xC3\xBCrgen") + qso("XX2EE", "<NAME:4>Zo\xC3\xAB"),
-         {line("XX2AA", QString::fromUtf8("Müller")), line("XX2BB", QString::fromUtf8("Señor")),
-          line("XX2CC", QString::fromUtf8("Ærø")), line("XX2DD", QString::fromUtf8("Jürgen")),
-          line("XX2EE", QString::fromUtf8("Zoë"))},
-         {QString::fromUtf8("record 4: NAME read as UTF-8, unlike the rest of the file: \"Jürgen\" (as "
-                            "Windows-1252: \"JÃ¼rgen\")"),
-          QString::fromUtf8(
-              "record 5: NAME read as UTF-8, unlike the rest of the file: \"Zoë\" (as Windows-1252: \"ZoÃ«\")")}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        OpenWith({});
-        events.clear();
-        log.ADIFImport(WriteADIF("<EOH>\r\n" + c.records));
-        EXPECT_EQ(Book(), c.book);
-        EXPECT_EQ(log.LastImport().Skipped, 0);
-        EXPECT_EQ(log.LastImport().Remarks, c.remarks);
-        EXPECT_EQ(events.last(), QString("%1 QSOs inserted, 0 QSOs updated").arg(c.book.size()));
-    }
 }
