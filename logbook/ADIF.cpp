@@ -527,12 +527,19 @@ bool SplitHolds(QStringView Text, const TRecordReading& Early, qsizetype To)
     return from >= To;
 }
 
-// Whether a reading has the tags of a QSO, read whole or not.
-bool HasCallAndDate(const TRecordReading& r)
+// Whether a record starts at a reading's start: one way of counting reads
+// it cleanly and whole, or meets its call and date, the call before any
+// text of a record end (a reading that runs on through one has left its
+// record).
+bool StartsARecord(QStringView Text, const TRecordReading& r, qsizetype Start)
 {
+    if (r.Worst <= TADIFFit::Loose && HoldsTogether(r))
+        return true;
+    const qsizetype recordEnd = Text.indexOf(u"<EOR>", Start, Qt::CaseInsensitive);
     bool call = false, date = false;
     for (const TADIFTag& t : r.Tags) {
-        call = call || IsTag(t.Name, u"CALL");
+        if (IsTag(t.Name, u"CALL") && (recordEnd < 0 || t.Name.data() - Text.data() < recordEnd))
+            call = true;
         date = date || IsTag(t.Name, u"QSO_DATE");
     }
     return call && date;
@@ -540,15 +547,16 @@ bool HasCallAndDate(const TRecordReading& r)
 
 // Where the next record starts after one whose readings part and whose
 // reading taken ended at From: the first record end from there on after
-// which comes a record with a call and a date, read either way. What lies
-// before it was part of a value that holds a record end.
+// which a record starts (StartsARecord), read either way. What lies before
+// it was part of a value that holds a record end.
 qsizetype NextQSOStart(QStringView Text, TADIFCount Count, qsizetype From)
 {
     constexpr int kMost = 8; // record ends looked at
     const TADIFCount other = Count == TADIFCount::Utf8Bytes ? TADIFCount::Utf8Characters : TADIFCount::Utf8Bytes;
     qsizetype at = From;
     for (int n = 0; n < kMost && at < Text.size(); ++n) {
-        if (HasCallAndDate(ReadRecord(Text, Count, at)) || HasCallAndDate(ReadRecord(Text, other, at)))
+        if (StartsARecord(Text, ReadRecord(Text, Count, at), at) ||
+            StartsARecord(Text, ReadRecord(Text, other, at), at))
             return at;
         const qsizetype eor = Text.indexOf(u"<EOR>", at, Qt::CaseInsensitive);
         if (eor < 0)
@@ -620,6 +628,28 @@ TADIFRecordResult ParseRecordAt(QStringView Text, TADIFCount Count, qsizetype St
                                         "%4: \"%5\"")
                              .arg(name.toString().toUpper(), WithoutStrays(Text, x), CountName(a.Count),
                                   CountName(b.Count), WithoutStrays(Text, y));
+            }
+            // Where the readings part at a value and meet again at a later
+            // tag, the other reading clean between, that value is in doubt
+            // however the rest reads: a record may mix values counted both
+            // ways.
+            const TRecordReading& other = taken == &a ? b : a;
+            if (notes.isEmpty() && taken->Worst <= TADIFFit::Loose && size_t(at) < other.Tags.size() &&
+                size_t(at) < taken->Tags.size()) {
+                bool clean = true, meet = false;
+                for (size_t k = size_t(at); k < other.Tags.size() && clean && !meet; ++k) {
+                    meet = std::any_of(taken->Tags.begin() + at + 1, taken->Tags.end(), [&](const TADIFTag& t) {
+                        return t.Name.data() == other.Tags[k].Name.data();
+                    });
+                    clean = meet || other.Tags[k].Fit == TADIFFit::Exact;
+                }
+                if (meet && clean) {
+                    const TADIFTag& t = taken->Tags[size_t(at)];
+                    notes << QStringLiteral("%1 read as \"%2\" (lengths in %3); with lengths in %4: \"%5\"")
+                                 .arg(t.Name.toString().toUpper(), WithoutStrays(Text, LogTrim(t.Value)),
+                                      CountName(taken->Count), CountName(other.Count),
+                                      WithoutStrays(Text, LogTrim(other.Tags[size_t(at)].Value)));
+                }
             }
             if (taken == &b && notes.isEmpty())
                 notes << QStringLiteral("read with lengths in %1; the file counts in %2")

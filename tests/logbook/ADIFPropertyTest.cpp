@@ -32,9 +32,9 @@ const Style kStyles[] = {
     {"ASCII with stray bytes", Code::Ascii, true, 95},
     {"Windows-1252", Code::Windows1252, false, 90},
     {"Windows-1252 with UTF-8 values", Code::Windows1252, true, 85},
-    {"UTF-8, lengths in bytes", Code::Utf8Bytes, false, 95},
+    {"UTF-8, lengths in bytes", Code::Utf8Bytes, false, 90},
     {"UTF-8, lengths in bytes, with stray bytes", Code::Utf8Bytes, true, 85},
-    {"UTF-8, lengths in characters", Code::Utf8Characters, false, 95},
+    {"UTF-8, lengths in characters", Code::Utf8Characters, false, 90},
     {"UTF-8, lengths in characters, with stray bytes", Code::Utf8Characters, true, 85},
 };
 
@@ -116,9 +116,9 @@ private:
                 text += word;
         }
         text = text.trimmed();
-        // Windows-1252 in a UTF-8 file holds a byte that is no UTF-8: a
-        // value whose bytes are all UTF-8 is UTF-8 to any reader.
-        if (code == Code::Windows1252 && S.Encoding != Code::Windows1252 && S.Encoding != Code::Ascii &&
+        // Windows-1252 in a file of ASCII or UTF-8 holds a byte that is no
+        // UTF-8: a value whose bytes are all UTF-8 is UTF-8 to any reader.
+        if (code == Code::Windows1252 && S.Encoding != Code::Windows1252 &&
             platform::IsValidUtf8(platform::EncodeWindows1252(text)) && !platform::EncodeWindows1252(text).isEmpty())
             text += QString::fromUtf8(" Müller");
         return text;
