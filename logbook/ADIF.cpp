@@ -10,8 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cstdint>
-#include <optional>
 #include <vector>
 
 using namespace logtables;
@@ -99,10 +97,6 @@ namespace {
 
 bool Blank(QChar c) { return c.unicode() <= 0x20; }
 
-// Tags a look ahead reads at most: a record holds far fewer, and a text
-// without record ends must not be read once per value.
-constexpr int kLookAhead = 200;
-
 bool AsciiLetter(char16_t c) { return (c | 0x20) >= u'a' && (c | 0x20) <= u'z'; }
 
 // What a field name may hold: printable ASCII but the signs that delimit
@@ -187,10 +181,8 @@ bool TADIFReader::Next(TADIFTag& Tag)
             continue;
         }
         FPos = start;
-        if (!Tag.HasLength) {
-            FRecordStart = start;
+        if (!Tag.HasLength)
             return true;
-        }
         if (FCount == TADIFCount::Single) {
             const qsizetype length = std::min(Tag.Length, n - start);
             Tag.Value = FText.mid(start, length);
@@ -213,123 +205,13 @@ bool TADIFReader::Next(TADIFTag& Tag)
         const bool bytesTaken = FCount == TADIFCount::Utf8Bytes;
         // Readings apart only by blanks give one value once trimmed.
         Tag.Differs = !std::all_of(FText.begin() + byteEnd, FText.begin() + charEnd, Blank);
-        if (!FChecks) {
-            const qsizetype end = bytesTaken ? byteEnd : charEnd;
-            Tag.Value = FText.mid(start, end - start);
-            FPos = end;
-            return true;
-        }
-        auto fit = [&](qsizetype end, bool broken) { return broken ? TADIFFit::Broken : FitAt(start, end); };
-        if (!Tag.Differs) {
-            const qsizetype end = bytesTaken ? byteEnd : charEnd;
-            Tag.Fit = Tag.OtherFit = bytesTaken ? fit(byteEnd, bytesShort || bytesCut) : fit(charEnd, charsShort);
-            Tag.Value = FText.mid(start, end - start);
-            FPos = end;
-            return true;
-        }
-        TADIFFit charFit = fit(charEnd, charsShort);
-        TADIFFit byteFit = fit(byteEnd, bytesShort || bytesCut);
-        const bool bothClean = std::max(charFit, byteFit) <= TADIFFit::Loose;
-        // The characters reach further. A record end between the two ends
-        // belongs to the value when more fields and another record end
-        // follow it (the bytes would cut the record in two), and ends the
-        // record when another QSO or nothing at all follows (the characters
-        // would swallow it). In a file counted in characters, taking in
-        // whole fields that the bytes reading reads on cleanly to the record
-        // end leaves both readings whole: the value is the file's no more
-        // than the other.
-        const qsizetype recordEnd = RecordEndIn(byteEnd, charEnd);
-        if (recordEnd >= 0) {
-            TADIFFit& wrong = QSOFollows(recordEnd) ? charFit : byteFit;
-            wrong = std::max(wrong, TADIFFit::Loose);
-        }
-        if (!bytesTaken && recordEnd < 0 && charFit == TADIFFit::Exact && byteFit == TADIFFit::Exact &&
-            ReadsOnCleanly(byteEnd))
-            charFit = TADIFFit::Loose;
         const qsizetype end = bytesTaken ? byteEnd : charEnd;
-        Tag.Fit = bytesTaken ? byteFit : charFit;
-        Tag.OtherFit = bytesTaken ? charFit : byteFit;
         Tag.Value = FText.mid(start, end - start);
         FPos = end;
-        // A value not read whole: the record goes on from where the other
-        // reading ends when that one fits better, else from the earlier end,
-        // so a record end that either reading leaves is found. When both end
-        // cleanly with a record end between them, that one may be the
-        // value's text: the record runs on from the later end, so no part
-        // of it is read as a QSO of its own.
-        if (!ReadWhole(Tag)) {
-            Tag.EndUnclear = recordEnd >= 0 && bothClean && !TailRepeatsHead(lt, recordEnd);
-            FPos = Tag.EndUnclear ? charEnd : Tag.OtherFit < Tag.Fit ? (bytesTaken ? charEnd : byteEnd) : byteEnd;
-        }
+        if (FChecks)
+            Tag.Fit = (bytesTaken ? bytesShort || bytesCut : charsShort) ? TADIFFit::Broken : FitAt(start, end);
         return true;
     }
-}
-
-qsizetype TADIFReader::RecordEndIn(qsizetype From, qsizetype To) const
-{
-    TADIFReader bytes(FText, TADIFCount::Utf8Bytes);
-    bytes.FChecks = false;
-    bytes.Seek(From);
-    TADIFTag tag;
-    while (bytes.Next(tag) && tag.Name.data() - FText.data() <= To)
-        if (IsTag(tag.Name, u"EOR"))
-            return bytes.Position();
-    return -1;
-}
-
-bool TADIFReader::QSOFollows(qsizetype Pos) const
-{
-    // Tag by tag to the next record end: a CALL, or the end of the text
-    // (a record that never ends).
-    TADIFReader rest(FText, FCount);
-    rest.FChecks = false;
-    rest.Seek(Pos);
-    TADIFTag tag;
-    for (int n = 0; rest.Next(tag); ++n) {
-        if (IsTag(tag.Name, u"EOR") || n == kLookAhead)
-            return false;
-        if (tag.HasLength && IsTag(tag.Name, u"CALL"))
-            return true;
-    }
-    return true;
-}
-
-bool TADIFReader::TailRepeatsHead(qsizetype ValueTag, qsizetype Tail) const
-{
-    // The fields from the record's start up to the value, then those from
-    // Tail to the next record end.
-    std::uint64_t head = 0;
-    TADIFReader rest(FText, FCount);
-    rest.FChecks = false;
-    rest.Seek(FRecordStart);
-    TADIFTag tag;
-    for (int n = 0; n < kLookAhead && rest.Next(tag) && tag.Name.data() - FText.data() < ValueTag; ++n)
-        if (const int field = tag.HasLength ? FieldOf(tag.Name) : -1; field >= 0)
-            head |= std::uint64_t(1) << field;
-    rest.Seek(Tail);
-    for (int n = 0; n < kLookAhead && rest.Next(tag) && !IsTag(tag.Name, u"EOR"); ++n)
-        if (const int field = tag.HasLength ? FieldOf(tag.Name) : -1; field >= 0 && (head >> field & 1))
-            return true;
-    return false;
-}
-
-bool TADIFReader::ReadsOnCleanly(qsizetype Pos) const
-{
-    TADIFReader rest(FText, TADIFCount::Utf8Bytes);
-    rest.FChecks = false;
-    rest.Seek(Pos);
-    TADIFTag tag;
-    for (int n = 0; rest.Next(tag) && !IsTag(tag.Name, u"EOR"); ++n) {
-        const qsizetype start = tag.Value.data() - FText.data();
-        if (n == kLookAhead || (tag.HasLength && FitAt(start, start + tag.Value.size()) != TADIFFit::Exact))
-            return false;
-    }
-    return true;
-}
-
-bool TADIFReader::ReadWhole(const TADIFTag& Tag)
-{
-    return !Tag.Differs || (Tag.Fit <= TADIFFit::Loose && Tag.Fit <= Tag.OtherFit);
 }
 
 namespace {
@@ -474,69 +356,345 @@ bool ParsedOnly(int field)
     }
 }
 
-// Value with its strays read as Windows-1252; empty when it has none.
-QString WithoutStrays(QStringView Text, QStringView value)
+// What the bytes that are no UTF-8 say about a text's values.
+struct TStrays {
+    bool Any = false;
+    // More values hold such bytes than hold UTF-8 beyond ASCII: a file of
+    // Windows-1252 with a few values from UTF-8.
+    bool Mostly1252 = false;
+};
+
+TStrays StraysOf(QStringView Text)
+{
+    // A value is what lies between two "<": near enough to weigh the two.
+    qsizetype with1252 = 0, withUtf8 = 0;
+    bool stray = false, utf8 = false;
+    const QChar* p = Text.data();
+    for (qsizetype i = 0; i <= Text.size(); ++i) {
+        if (i == Text.size() || p[i] == u'<') {
+            with1252 += stray;
+            withUtf8 += !stray && utf8;
+            stray = utf8 = false;
+        } else if (p[i].unicode() >= 0x80) {
+            (IsStray(p, i) ? stray : utf8) = true;
+        }
+    }
+    return {with1252 > 0, with1252 > withUtf8};
+}
+
+// The bytes a piece of the text had in the file.
+QByteArray FileBytes(QStringView Text, QStringView value)
 {
     const QChar* p = Text.data();
     const qsizetype from = value.data() - p;
-    QString out;
-    for (qsizetype i = from; i < from + value.size(); ++i) {
-        if (!IsStray(p, i))
+    QByteArray out;
+    qsizetype run = from;
+    for (qsizetype i = from; i <= from + value.size(); ++i) {
+        if (i < from + value.size() && !IsStray(p, i))
             continue;
-        if (out.isEmpty())
-            out = value.toString();
-        out[i - from] = platform::DecodeWindows1252(QByteArray(1, char(p[i].unicode() - 0xDC00)))[0];
+        out += Text.mid(run, i - run).toUtf8();
+        if (i < from + value.size())
+            out += char(p[i].unicode() - 0xDC00);
+        run = i + 1;
     }
     return out;
 }
 
-// The record starting at Start, through the record's setters in field order.
-// Strays: the text holds bytes that are not UTF-8.
-TADIFRecordResult ParseRecordAt(QStringView Text, TADIFCount Count, qsizetype Start, TLogRecord& record,
-                                const QString& defaultStation, bool strays, qsizetype& end)
+// Value with its strays read as Windows-1252.
+QString WithoutStrays(QStringView Text, QStringView value)
 {
+    const QChar* p = Text.data();
+    const qsizetype from = value.data() - p;
+    QString out = value.toString();
+    for (qsizetype i = from; i < from + value.size(); ++i)
+        if (IsStray(p, i))
+            out[i - from] = platform::DecodeWindows1252(QByteArray(1, char(p[i].unicode() - 0xDC00)))[0];
+    return out;
+}
+
+// A value of a text with strays as its writer most likely encoded it; a
+// null text when it stays as it is. A value with a stray was not written in
+// UTF-8, unless it also holds UTF-8 and either its length counts that in
+// characters (proof) or most of the file is UTF-8 (then both readings are
+// named). UTF-8 in a file mostly of Windows-1252 is named with its other
+// reading.
+QString DecodeValue(QStringView Text, QStringView value, const TStrays& strays, bool countedInCharacters,
+                    QStringView name, QStringList& notes)
+{
+    bool stray = false, utf8 = false;
+    const QChar* p = Text.data();
+    for (qsizetype i = value.data() - p; i < value.data() - p + value.size(); ++i)
+        if (p[i].unicode() >= 0x80)
+            (IsStray(p, i) ? stray : utf8) = true;
+    const bool mostly1252 = strays.Mostly1252 && !countedInCharacters;
+    if (!stray && !(utf8 && mostly1252))
+        return {};
+    const QString all1252 = platform::DecodeWindows1252(FileBytes(Text, value));
+    if (!stray) {
+        notes << QStringLiteral("%1 read as UTF-8, unlike the rest of the file: \"%2\" (as Windows-1252: \"%3\")")
+                     .arg(name, LogTrim(value), LogTrim(all1252));
+        return {};
+    }
+    if (!utf8 || mostly1252) {
+        if (!strays.Mostly1252)
+            notes << QStringLiteral("%1 not UTF-8, read as Windows-1252: \"%2\"").arg(name, LogTrim(all1252));
+        return all1252;
+    }
+    const QString mixed = WithoutStrays(Text, value);
+    QString note = QStringLiteral("%1 not all UTF-8, its other bytes read as Windows-1252: \"%2\"").arg(name, LogTrim(mixed));
+    if (!countedInCharacters)
+        note += QStringLiteral(" (all as Windows-1252: \"%1\")").arg(LogTrim(all1252));
+    notes << note;
+    return mixed;
+}
+
+// A record read one way: its tags with a length up to its record end, and
+// the worst end of a value.
+struct TRecordReading {
+    TADIFCount Count = TADIFCount::Single;
+    qsizetype End = 0;
+    std::vector<TADIFTag> Tags;
+    TADIFFit Worst = TADIFFit::Exact;
+};
+
+TRecordReading ReadRecord(QStringView Text, TADIFCount Count, qsizetype Start)
+{
+    TRecordReading r;
+    r.Count = Count;
     TADIFReader reader(Text, Count);
     reader.Seek(Start);
-    std::array<QStringView, kFieldCount> values;
-    std::array<bool, kFieldCount> present{};
-    // The first value not read whole; and, for a record where the two
-    // readings part somewhere, the first that ends Ragged or Broken.
-    bool differs = false;
-    std::optional<TADIFTag> doubtful, ragged;
     TADIFTag tag;
     while (reader.Next(tag) && !IsTag(tag.Name, u"EOR")) {
-        differs = differs || tag.Differs;
-        if (!doubtful && !TADIFReader::ReadWhole(tag))
-            doubtful = tag;
-        if (!ragged && tag.HasLength && tag.Fit > TADIFFit::Loose)
-            ragged = tag;
-        const int field = tag.HasLength ? FieldOf(tag.Name) : -1;
+        if (!tag.HasLength)
+            continue;
+        r.Worst = std::max(r.Worst, tag.Fit);
+        r.Tags.push_back(tag);
+    }
+    r.End = reader.Position();
+    return r;
+}
+
+// Whether a reading holds together as a writer writes a QSO: a call and a
+// date, and no tag twice.
+bool HoldsTogether(const TRecordReading& r)
+{
+    constexpr size_t kMost = 100; // tags a record holds at most
+    bool call = false, date = false;
+    for (size_t i = 0; i < r.Tags.size(); ++i) {
+        const TADIFTag& t = r.Tags[i];
+        if (i >= kMost)
+            return false;
+        for (size_t j = 0; j < i; ++j)
+            if (IsTag(r.Tags[j].Name, t.Name))
+                return false;
+        const QStringView v = LogTrim(t.Value);
+        if (IsTag(t.Name, u"CALL"))
+            call = TDXSpot::IsValidCall(v.toString().toUpper());
+        else if (IsTag(t.Name, u"QSO_DATE"))
+            date = v.size() == 8 && std::all_of(v.begin(), v.end(), [](QChar c) { return c.isDigit(); });
+    }
+    return call && date;
+}
+
+// The first tag where two readings part (the size of the shorter when one
+// only has more); -1 when they read alike, values compared once trimmed.
+qsizetype FirstDifference(const TRecordReading& a, const TRecordReading& b)
+{
+    const size_t n = std::min(a.Tags.size(), b.Tags.size());
+    for (size_t i = 0; i < n; ++i) {
+        const QStringView x = LogTrim(a.Tags[i].Value), y = LogTrim(b.Tags[i].Value);
+        if (a.Tags[i].Name.data() != b.Tags[i].Name.data() || x.data() != y.data() || x.size() != y.size())
+            return qsizetype(i);
+    }
+    return a.Tags.size() != b.Tags.size() || a.End != b.End ? qsizetype(n) : -1;
+}
+
+bool ByEnd(const TRecordReading& a, const TRecordReading& b) { return a.End < b.End; }
+
+// Whether the records that Early's way of counting finds from its end on,
+// up to To (where the other reading ends), each hold together: a split
+// that leaves a piece that is no QSO was no record end.
+bool SplitHolds(QStringView Text, const TRecordReading& Early, qsizetype To)
+{
+    constexpr int kMost = 8; // records looked at
+    qsizetype from = Early.End;
+    for (int n = 0; from < To && n < kMost; ++n) {
+        const TRecordReading next = ReadRecord(Text, Early.Count, from);
+        if (next.End <= from || next.Worst > TADIFFit::Loose || !HoldsTogether(next))
+            return false;
+        from = next.End;
+    }
+    return from >= To;
+}
+
+// Whether a record starts at a reading's start: one way of counting reads
+// it cleanly and whole, or meets its call and date, the call before any
+// text of a record end (a reading that runs on through one has left its
+// record).
+bool StartsARecord(QStringView Text, const TRecordReading& r, qsizetype Start)
+{
+    if (r.Worst <= TADIFFit::Loose && HoldsTogether(r))
+        return true;
+    const qsizetype recordEnd = Text.indexOf(u"<EOR>", Start, Qt::CaseInsensitive);
+    bool call = false, date = false;
+    for (const TADIFTag& t : r.Tags) {
+        if (IsTag(t.Name, u"CALL") && (recordEnd < 0 || t.Name.data() - Text.data() < recordEnd))
+            call = true;
+        date = date || IsTag(t.Name, u"QSO_DATE");
+    }
+    return call && date;
+}
+
+// Where the next record starts after one whose readings part and whose
+// reading taken ended at From: the first record end from there on after
+// which a record starts (StartsARecord), read either way. What lies before
+// it was part of a value that holds a record end.
+qsizetype NextQSOStart(QStringView Text, TADIFCount Count, qsizetype From)
+{
+    constexpr int kMost = 8; // record ends looked at
+    const TADIFCount other = Count == TADIFCount::Utf8Bytes ? TADIFCount::Utf8Characters : TADIFCount::Utf8Bytes;
+    qsizetype at = From;
+    for (int n = 0; n < kMost && at < Text.size(); ++n) {
+        if (StartsARecord(Text, ReadRecord(Text, Count, at), at) ||
+            StartsARecord(Text, ReadRecord(Text, other, at), at))
+            return at;
+        const qsizetype eor = Text.indexOf(u"<EOR>", at, Qt::CaseInsensitive);
+        if (eor < 0)
+            break;
+        at = eor + 5;
+    }
+    return at >= Text.size() ? Text.size() : From;
+}
+
+QString CountName(TADIFCount Count)
+{
+    return Count == TADIFCount::Utf8Bytes ? QStringLiteral("bytes") : QStringLiteral("characters");
+}
+
+// The record starting at Start, through the record's setters in field order.
+// In a text from UTF-8 it is read both ways where it holds more than ASCII:
+// a reading that holds together (HoldsTogether) beats one that does not,
+// then the one whose values end better. Where both end alike well and part,
+// the file's way is taken for the values, and the earlier record end for
+// the end unless what it leaves up to the later one is no QSO (a record end
+// is never swallowed on a doubt); the note says so, and DoubtEnd is then
+// where the other reading ends, so the records up to there are named too.
+// A record end taken where the readings part is followed by a record, or
+// the text up to the next one belongs to this record (NextQSOStart).
+TADIFRecordResult ParseRecordAt(QStringView Text, TADIFCount Count, qsizetype Start, TLogRecord& record,
+                                const QString& defaultStation, const TStrays& strays, qsizetype& end,
+                                qsizetype& doubtEnd)
+{
+    doubtEnd = -1;
+    TRecordReading a = ReadRecord(Text, Count, Start), b;
+    const TRecordReading* taken = &a;
+    QStringList notes;
+    bool parted = false;
+    if (Count != TADIFCount::Single && BeyondAscii(Text, Start) < a.End) {
+        b = ReadRecord(Text, Count == TADIFCount::Utf8Bytes ? TADIFCount::Utf8Characters : TADIFCount::Utf8Bytes,
+                       Start);
+        const qsizetype at = FirstDifference(a, b);
+        if (at >= 0) {
+            parted = true;
+            const bool aHolds = HoldsTogether(a), bHolds = HoldsTogether(b);
+            const QStringView name = size_t(at) < a.Tags.size()   ? a.Tags[size_t(at)].Name
+                                     : size_t(at) < b.Tags.size() ? b.Tags[size_t(at)].Name
+                                                                  : u"EOR";
+            if (aHolds != bHolds) {
+                taken = bHolds ? &b : &a;
+            } else if (a.Worst != b.Worst) {
+                taken = b.Worst < a.Worst ? &b : &a;
+                // The other ends its values cleanly too, at a record end
+                // this one reads as text: say so.
+                if (aHolds && taken->End > std::min(a.End, b.End) && std::max(a.Worst, b.Worst) <= TADIFFit::Loose)
+                    notes << QStringLiteral("%1 holds a record end (lengths in %2); with lengths in %3 the record "
+                                            "would end there")
+                                 .arg(name.toString().toUpper(), CountName(taken->Count),
+                                      CountName(taken == &a ? b.Count : a.Count));
+            } else if (a.End != b.End && !SplitHolds(Text, std::min(a, b, ByEnd), std::max(a, b, ByEnd).End)) {
+                taken = &std::max(a, b, ByEnd);
+            } else if (a.End != b.End) {
+                const TRecordReading& early = std::min(a, b, ByEnd);
+                const TRecordReading& late = std::max(a, b, ByEnd);
+                taken = &early;
+                doubtEnd = late.End;
+                notes << QStringLiteral("read to its first record end (lengths in %1); with lengths in %2 its %3 "
+                                        "runs on past it")
+                             .arg(CountName(early.Count), CountName(late.Count), name.toString().toUpper());
+            } else {
+                const QStringView x = size_t(at) < a.Tags.size() ? LogTrim(a.Tags[size_t(at)].Value) : QStringView();
+                const QStringView y = size_t(at) < b.Tags.size() ? LogTrim(b.Tags[size_t(at)].Value) : QStringView();
+                notes << QStringLiteral("%1 read as \"%2\" (lengths in %3, as the file counts); with lengths in "
+                                        "%4: \"%5\"")
+                             .arg(name.toString().toUpper(), WithoutStrays(Text, x), CountName(a.Count),
+                                  CountName(b.Count), WithoutStrays(Text, y));
+            }
+            // Where the readings part at a value and meet again at a later
+            // tag, the other reading clean between, that value is in doubt
+            // however the rest reads: a record may mix values counted both
+            // ways.
+            const TRecordReading& other = taken == &a ? b : a;
+            if (notes.isEmpty() && taken->Worst <= TADIFFit::Loose && size_t(at) < other.Tags.size() &&
+                size_t(at) < taken->Tags.size()) {
+                bool clean = true, meet = false;
+                for (size_t k = size_t(at); k < other.Tags.size() && clean && !meet; ++k) {
+                    meet = std::any_of(taken->Tags.begin() + at + 1, taken->Tags.end(), [&](const TADIFTag& t) {
+                        return t.Name.data() == other.Tags[k].Name.data();
+                    });
+                    clean = meet || other.Tags[k].Fit == TADIFFit::Exact;
+                }
+                if (meet && clean) {
+                    const TADIFTag& t = taken->Tags[size_t(at)];
+                    notes << QStringLiteral("%1 read as \"%2\" (lengths in %3); with lengths in %4: \"%5\"")
+                                 .arg(t.Name.toString().toUpper(), WithoutStrays(Text, LogTrim(t.Value)),
+                                      CountName(taken->Count), CountName(other.Count),
+                                      WithoutStrays(Text, LogTrim(other.Tags[size_t(at)].Value)));
+                }
+            }
+            if (taken == &b && notes.isEmpty())
+                notes << QStringLiteral("read with lengths in %1; the file counts in %2")
+                             .arg(CountName(b.Count), CountName(a.Count));
+        }
+    }
+    end = taken->End;
+    TADIFRecordResult result;
+    record.Clear();
+    // Read apart, the reading taken must leave no value cut.
+    if (parted && taken->Worst > TADIFFit::Loose) {
+        const TADIFTag& cut = *std::find_if(taken->Tags.begin(), taken->Tags.end(),
+                                            [](const TADIFTag& t) { return t.Fit > TADIFFit::Loose; });
+        result.Ok = false;
+        result.Why = QStringLiteral("%1 not read whole (length %2)").arg(cut.Name.toString().toUpper()).arg(cut.Length);
+        end = NextQSOStart(Text, Count, end);
+        if (end != taken->End)
+            result.Why += QStringLiteral(", nor where its record ends: skipped up to the next record");
+        return result;
+    }
+    // Where the readings part, the record end taken must be followed by a
+    // QSO: what lies between it and the next one belongs to this record.
+    if (parted) {
+        end = NextQSOStart(Text, Count, end);
+        if (end != taken->End)
+            notes << QStringLiteral("what follows its record end up to the next record is no QSO: taken as part of it");
+    }
+    std::array<QStringView, kFieldCount> values;
+    std::array<bool, kFieldCount> present{};
+    for (const TADIFTag& tag : taken->Tags) {
+        const int field = FieldOf(tag.Name);
         if (field >= 0 && !present[field]) {
             present[field] = true;
             values[field] = tag.Value;
         }
     }
-    end = reader.Position();
-    TADIFRecordResult result;
-    record.Clear();
-    if (!doubtful && differs)
-        doubtful = ragged;
-    if (doubtful) {
-        result.Ok = false;
-        result.Why = QStringLiteral("%1 not read whole (length %2)%3")
-                         .arg(doubtful->Name.toString().toUpper())
-                         .arg(doubtful->Length)
-                         .arg(doubtful->EndUnclear ? QStringLiteral(", nor where its record ends") : QString());
-        return result;
-    }
     // Values with strays are read from a copy, and named.
     std::array<QString, kFieldCount> fixed;
-    QStringList notes;
-    for (int i = 0; strays && i < kFieldCount; ++i) {
-        if (!present[i] || (fixed[i] = WithoutStrays(Text, values[i])).isEmpty())
+    for (int i = 0; strays.Any && i < kFieldCount; ++i) {
+        if (!present[i])
             continue;
-        values[i] = fixed[i];
-        notes << QStringLiteral("%1 not UTF-8, read as Windows-1252: \"%2\"").arg(kFieldNames[i], LogTrim(values[i]));
+        fixed[i] = DecodeValue(Text, values[i], strays, taken->Count == TADIFCount::Utf8Characters, kFieldNames[i],
+                               notes);
+        if (!fixed[i].isNull())
+            values[i] = fixed[i];
     }
     // An empty TIME_ON is no time: the QSO keeps 000000 (with a note below).
     if (present[fdTimeOn] && LogTrim(values[fdTimeOn]).isEmpty())
@@ -582,9 +740,7 @@ bool ReadADIFRecords(QStringView Text, bool Utf8,
                      const QString& DefaultStation)
 {
     const TADIFCount count = Utf8 ? DecideUtf8Count(Text) : TADIFCount::Single;
-    const bool strays = Utf8 && std::any_of(Text.begin(), Text.end(), [](QChar c) {
-                            return c.unicode() >= kStrayFirst && c.unicode() <= kStrayLast;
-                        });
+    const TStrays strays = Utf8 ? StraysOf(Text) : TStrays();
     TADIFReader header(Text, count);
     const bool lotw = header.ReadHeader();
     // The quick split is checked as the records are read: record k read from
@@ -612,6 +768,7 @@ bool ReadADIFRecords(QStringView Text, bool Utf8,
         TADIFRecordResult Result;
         TLogRecord Record;
         qsizetype End = 0;
+        qsizetype DoubtEnd = -1;
     };
     struct TBatch {
         qsizetype First = 0, Count = 0;
@@ -625,7 +782,8 @@ bool ReadADIFRecords(QStringView Text, bool Utf8,
         for (qsizetype c = b.NextChunk.fetch_add(1); c * kChunk < b.Count; c = b.NextChunk.fetch_add(1)) {
             for (qsizetype k = c * kChunk; k < std::min(b.Count, (c + 1) * kChunk); ++k) {
                 TParsed& p = b.Items[size_t(k)];
-                p.Result = ParseRecordAt(Text, count, b.Starts[size_t(k)], p.Record, DefaultStation, strays, p.End);
+                p.Result = ParseRecordAt(Text, count, b.Starts[size_t(k)], p.Record, DefaultStation, strays, p.End,
+                                         p.DoubtEnd);
             }
         }
     };
@@ -652,6 +810,9 @@ bool ReadADIFRecords(QStringView Text, bool Utf8,
             b.Helpers.push_back(QtConcurrent::run([&work, &b] { work(b); }));
     };
     launch(batches[0]);
+    // Records up to where a doubtful record might end are named for it.
+    qsizetype doubtUntil = -1;
+    int doubtFrom = 0;
     for (int cur = 0; batches[cur].Count > 0; cur = 1 - cur) {
         TBatch& b = batches[cur];
         TBatch& ahead = batches[1 - cur];
@@ -669,6 +830,17 @@ bool ReadADIFRecords(QStringView Text, bool Utf8,
                     r.Note = r.Note.isEmpty() ? cut : cut + QStringLiteral("; ") + r.Note;
                 else
                     r.Why = cut + QStringLiteral("; ") + r.Why;
+            }
+            if (b.Starts[size_t(k)] < doubtUntil) {
+                const QString part = QStringLiteral("may be part of record %1").arg(doubtFrom);
+                if (r.Ok)
+                    r.Note = r.Note.isEmpty() ? part : part + QStringLiteral("; ") + r.Note;
+                else
+                    r.Why += QStringLiteral("; ") + part;
+            }
+            if (p.DoubtEnd > p.End) {
+                doubtUntil = p.DoubtEnd;
+                doubtFrom = r.Number;
             }
             Record(r, p.Record);
             if (p.End != layout.Bounds[index + 1]) {
@@ -690,9 +862,9 @@ bool ReadADIFRecords(QStringView Text, bool Utf8,
 namespace {
 
 // Bytes not wholly UTF-8, decoded as UTF-8 with every byte that is no part
-// of a character kept as a stray; false (and nothing decoded) when strays
-// outnumber the characters beyond ASCII, as in a file of Windows-1252.
-bool DecodeWithStrays(const QByteArray& bytes, QString& decoded)
+// of a character kept as a stray: a file of Windows-1252 is all strays and
+// pairs that look like UTF-8, and its values are decoded one by one.
+QString DecodeWithStrays(const QByteArray& bytes)
 {
     QString text;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
@@ -701,7 +873,6 @@ bool DecodeWithStrays(const QByteArray& bytes, QString& decoded)
         p += 3;
     text.resize(end - p);
     char16_t* out = reinterpret_cast<char16_t*>(text.data());
-    qsizetype characters = 0, strays = 0;
     while (p < end) {
         const unsigned char c = *p;
         if (c < 0x80) {
@@ -712,7 +883,6 @@ bool DecodeWithStrays(const QByteArray& bytes, QString& decoded)
         const int n = platform::Utf8SequenceAt(p, end);
         if (n == 0) {
             *out++ = char16_t(0xDC00 + c);
-            ++strays;
             ++p;
             continue;
         }
@@ -725,14 +895,10 @@ bool DecodeWithStrays(const QByteArray& bytes, QString& decoded)
         } else {
             *out++ = char16_t(u);
         }
-        ++characters;
         p += n;
     }
-    if (characters < strays)
-        return false;
     text.truncate(out - reinterpret_cast<char16_t*>(text.data()));
-    decoded = std::move(text);
-    return true;
+    return text;
 }
 
 } // namespace
@@ -750,9 +916,12 @@ bool ReadADIFFile(const QString& Path, QString& Text, bool& Utf8)
     const QByteArray bytes =
         mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), size) : file.readAll();
     Text = platform::DecodeText(bytes, &encoding);
-    // A UTF-8 file with a few bytes that are not (a record edited by a
-    // program of Windows-1252): read as UTF-8, those bytes as Windows-1252.
-    Utf8 = encoding == platform::TTextEncoding::Utf8 || DecodeWithStrays(bytes, Text);
+    // Not all UTF-8: Windows-1252, or UTF-8 with a few records edited by a
+    // program of Windows-1252, or the other way round; told apart value by
+    // value.
+    if (encoding != platform::TTextEncoding::Utf8)
+        Text = DecodeWithStrays(bytes);
+    Utf8 = true;
     return true;
 }
 

@@ -17,10 +17,9 @@
 #include <functional>
 
 // How lengths are read. A text from Windows-1252 has one reading (a
-// character is a byte). A text from UTF-8 is read the way its writer
-// counted, in bytes or in characters (code points), for the whole file;
-// the other reading is worked out beside it, so a value that only one of
-// them ends cleanly is noticed.
+// character is a byte). A text from UTF-8 may count in bytes or in
+// characters (code points); a file is read the way most of it fits, and
+// each record is read both ways where that matters (ReadADIFRecords).
 enum class TADIFCount { Single, Utf8Bytes, Utf8Characters };
 
 // How well the end of a value fits the text after it, the best first.
@@ -36,19 +35,10 @@ struct TADIFTag {
     QStringView Value; // exactly Length characters, not trimmed
     bool HasLength = false;
     qsizetype Length = 0; // as written
-    // Only for a text from UTF-8: the fit of the reading taken, and whether
-    // the other reading ends the value elsewhere (past blanks), with its
-    // fit. Where the characters reach further, the one that takes in a
-    // record end another QSO follows, or cuts one whose value holds
-    // "<EOR>", fits Loose at best; so do the characters when they take in
-    // whole fields that the bytes read cleanly to the record end.
+    // Only for a text from UTF-8: the fit of the value's end, and whether
+    // the other way of counting ends it elsewhere (past blanks).
     TADIFFit Fit = TADIFFit::Exact;
     bool Differs = false;
-    TADIFFit OtherFit = TADIFFit::Exact;
-    // Not read whole, and both readings end cleanly with a record end
-    // between them after which no field of the record comes again: the
-    // record is taken to run on past it.
-    bool EndUnclear = false;
 };
 
 class TADIFReader {
@@ -60,34 +50,16 @@ public:
     // The next tag; false at the end of the text.
     bool Next(TADIFTag& Tag);
     qsizetype Position() const { return FPos; }
-    // A record is taken to start at Position.
-    void Seek(qsizetype Position) { FPos = FRecordStart = Position; }
-    // Whether a value may be taken as its writer meant it: the readings
-    // agree, or the one taken ends cleanly and no worse than the other.
-    // When not, Next goes on from where the other reading ends if that one
-    // fits better, else from the earlier end.
-    static bool ReadWhole(const TADIFTag& Tag);
+    void Seek(qsizetype Position) { FPos = Position; }
 
 private:
     // Whether a tag starts at Pos; its value (if any) then starts at
     // ValueStart.
     bool TagAt(qsizetype Pos, TADIFTag& Tag, qsizetype& ValueStart) const;
     TADIFFit FitAt(qsizetype Start, qsizetype End) const;
-    // Just after the first record end that a reading in bytes from From
-    // meets before To; -1 for none.
-    qsizetype RecordEndIn(qsizetype From, qsizetype To) const;
-    // Whether a CALL comes, tag by tag from Pos, before the next record end.
-    bool QSOFollows(qsizetype Pos) const;
-    // Whether, counted in bytes, every value from Pos to the record end ends
-    // right before a tag.
-    bool ReadsOnCleanly(qsizetype Pos) const;
-    // Whether a field of the record before the tag at ValueTag comes again
-    // from Tail to the next record end: then Tail starts a record.
-    bool TailRepeatsHead(qsizetype ValueTag, qsizetype Tail) const;
 
     QStringView FText;
     qsizetype FPos = 0;
-    qsizetype FRecordStart = 0; // after the last record or header end
     TADIFCount FCount;
     bool FChecks = true; // off: values end by FCount alone, nothing weighed
 
@@ -103,10 +75,11 @@ TADIFCount DecideUtf8Count(QStringView Text);
 // One record's tags applied to a record through its setters, in field
 // order, with the changed flags set. Not Ok (with the reason) when a date or
 // time does not convert, the record is no QSO (no call or one with
-// characters no call has, or no valid QSO_DATE), or it cannot be read whole
-// (a value not ReadWhole; or, in a record where the readings part, any
-// value Ragged or Broken). A QSO without TIME_ON is Ok at 000000, with a
-// note; so is a last record that has no EOR.
+// characters no call has, or no valid QSO_DATE), or where the two ways of
+// counting read it apart, the one taken leaves a value cut. A QSO without
+// TIME_ON is Ok at 000000, with a note; so is a last record that has no EOR,
+// and one read with a doubt (how it counts, where it ends, how a value is
+// encoded): the note says what was taken and what else it could be.
 struct TADIFRecordResult {
     int Number = 0; // counted from 1
     bool LoTW = false; // the file is a LoTW report
@@ -126,10 +99,9 @@ bool ReadADIFRecords(QStringView Text, bool Utf8,
                      const std::function<void(const TADIFRecordResult&, TLogRecord&)>& Record,
                      bool Parallel = false, const QString& DefaultStation = {});
 
-// The whole file, decoded: UTF-8 when valid; UTF-8 with stray bytes when
-// those are fewer than its characters beyond ASCII (each stray is read as
-// Windows-1252 in its value, and the record says so); else Windows-1252.
-// False when it cannot be read.
+// The whole file, decoded as UTF-8, each byte that is no part of a UTF-8
+// character kept as a stray (a lone low surrogate, U+DC00 plus the byte)
+// for the reader to decode with its value. False when it cannot be read.
 bool ReadADIFFile(const QString& Path, QString& Text, bool& Utf8);
 
 // ADIF export header: three lines, CR LF; the first says when the file is

@@ -360,11 +360,11 @@ TEST_F(ADIFTest, AFileOfEachWriterStyleGivesEveryValueWhole)
     }
 }
 
-TEST_F(ADIFTest, ARecordCountedTheOtherWayIsSkippedAndNamedNeverLost)
+TEST_F(ADIFTest, ARecordCountedTheOtherWayIsReadThatWayAndNamedNeverLost)
 {
     // A file of one writer style with a record of the other style in it,
     // then one more plain QSO: every QSO of the file, the plain one too; the
-    // odd record is read whole or named.
+    // odd record read whole the only way it holds together, and named.
     auto fixture = [](const QString& name) {
         QFile f(testsupport::FixtureFile("adif/" + name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -372,18 +372,18 @@ TEST_F(ADIFTest, ARecordCountedTheOtherWayIsSkippedAndNamedNeverLost)
     struct Case {
         const char* file;
         const char* field; // of the odd record, counted the other way
-        QString status;
+        const char* comment;
+        const char* name;
     };
-    const QString tail = ", 1 ADIF record(s) skipped (record 8: %1 not read whole (length %2))";
     const Case cases[] = {
-        {"tails-bytes.adi", "<COMMENT:7>Юра <3>", tail.arg("COMMENT").arg(7)},
-        {"tails-bytes.adi", "<COMMENT:12>Москва <QTH>", tail.arg("COMMENT").arg(12)},
-        {"tails-bytes.adi", "<COMMENT:18>語—😀👍🎉<NAME:3>b52x!", tail.arg("NAME").arg(3)},
-        {"tails-bytes.adi", "<COMMENT:10>еłвβе<:5>:", tail.arg("COMMENT").arg(10)},
-        {"tails-characters.adi", "<NAME:15>Jürgen Müller // op name", tail.arg("NAME").arg(15)},
-        {"tails-characters.adi", "<COMMENT:18>Москва <QTH>", tail.arg("COMMENT").arg(18)},
-        {"tails-characters.adi", "<COMMENT:31>語—😀👍🎉<NAME:3>b52x!", tail.arg("COMMENT").arg(31)},
-        {"tails-characters.adi", "<COMMENT:15>еłвβе<:5>:", tail.arg("COMMENT").arg(15)},
+        {"tails-bytes.adi", "<COMMENT:7>Юра <3>", "Юра <3>", ""},
+        {"tails-bytes.adi", "<COMMENT:12>Москва <QTH>", "Москва <QTH>", ""},
+        {"tails-bytes.adi", "<COMMENT:18>語—😀👍🎉<NAME:3>b52x!", "語—😀👍🎉<NAME:3>b52x!", ""},
+        {"tails-bytes.adi", "<COMMENT:10>еłвβе<:5>:", "еłвβе<:5>:", ""},
+        {"tails-characters.adi", "<NAME:15>Jürgen Müller // op name", "", "Jürgen Müller"},
+        {"tails-characters.adi", "<COMMENT:18>Москва <QTH>", "Москва <QTH>", ""},
+        {"tails-characters.adi", "<COMMENT:31>語—😀👍🎉<NAME:3>b52x!", "語—😀👍🎉<NAME:3>b52x!", ""},
+        {"tails-characters.adi", "<COMMENT:15>еłвβе<:5>:", "еłвβе<:5>:", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + c.field);
@@ -394,8 +394,15 @@ TEST_F(ADIFTest, ARecordCountedTheOtherWayIsSkippedAndNamedNeverLost)
         log.ADIFImport(WriteADIF(bytes + "<CALL:5>XX2ZZ <QSO_DATE:8>20240108 <TIME_ON:4>1200 " + c.field +
                                  " <EOR>\r\n<CALL:5>XX2HH <QSO_DATE:8>20240109 <TIME_ON:4>1200 <BAND:3>20m "
                                  "<MODE:3>SSB <EOR>\r\n"));
-        EXPECT_EQ(Book(), TailQSOs() << TailQSO("XX2HH", "20240109", ""));
-        EXPECT_EQ(events.value(events.size() - 1), "8 QSOs inserted, 0 QSOs updated" + c.status);
+        TLogRecord odd;
+        odd.ExplodeQSOLine(QSO("XX2ZZ", "20240108", "120000", "40m", "CW", QString::fromUtf8(c.comment)));
+        odd.SetName(QString::fromUtf8(c.name));
+        EXPECT_EQ(Book(), TailQSOs() << odd.QSOLine() << TailQSO("XX2HH", "20240109", ""));
+        EXPECT_EQ(log.LastImport().Remarks,
+                  QStringList({QString(c.file) == "tails-bytes.adi"
+                                   ? "record 8: read with lengths in characters; the file counts in bytes"
+                                   : "record 8: read with lengths in bytes; the file counts in characters"}));
+        EXPECT_EQ(events.value(events.size() - 1), "9 QSOs inserted, 0 QSOs updated");
     }
 }
 
@@ -404,8 +411,8 @@ TEST(ADIFReader, EveryRecordOfAWriterComesBackWholeOrNamed)
     // Values made of pieces that look like tags, in files written as a
     // writer counting characters or one counting bytes would, and the same
     // with one record in twenty counted the other way: each record is read
-    // with its values as written, or skipped as not read whole; none is
-    // lost, split or merged.
+    // with its values as written, or named (skipped as not read whole, or
+    // taken with a remark); none is lost, split or merged.
     const QStringList pieces = {"Юра", " ", "<3>", "<QTH>", "日本", "<JA>", "😀", "<NAME:3>b52", "x!", "<:5>:",
                                 "еłвβе", "Jürgen", " // ", "<EOR>", "a", "73", "<eoh>", "<CALL:5>XX9ZZ"};
     struct Case {
@@ -448,8 +455,10 @@ TEST(ADIFReader, EveryRecordOfAWriterComesBackWholeOrNamed)
         int read = 0, skipped = 0;
         ReadADIFRecords(text, true, [&](const TADIFRecordResult& r, TLogRecord& rec) {
             ++(r.Ok ? read : skipped);
-            if (r.Ok) {
+            if (r.Ok && r.Note.isEmpty()) {
                 EXPECT_EQ(rec.QSOLine(), expected.value(r.Number - 1));
+            } else if (r.Ok) {
+                EXPECT_EQ(rec.Call(), QString("XX%1A").arg(r.Number - 1)) << r.Note.toStdString();
             } else {
                 EXPECT_TRUE(r.Why.contains("not read whole")) << r.Number << ": " << r.Why.toStdString();
             }
@@ -742,10 +751,11 @@ TEST(ADIFReader, ParallelReadingGivesTheRecordsInFileOrder)
 }
 
 
-TEST_F(ADIFTest, AStrayByteInAUtf8FileSpoilsNoOtherValueAndIsNamed)
+TEST_F(ADIFTest, BytesOfTheOtherCodePageSpoilNoOtherValueAndAreNamed)
 {
     // Records of a UTF-8 file counted in bytes or in characters, and one
-    // record with a byte of Windows-1252 in it, as a hand edit leaves.
+    // record with a byte of Windows-1252 in it, as a hand edit leaves; and
+    // files of Windows-1252 with values whose bytes read as UTF-8.
     auto qso = [](const QByteArray& call, const QByteArray& name, const QByteArray& comment = {}) {
         return "<CALL:5>" + call + " <QSO_DATE:8>20240101 <TIME_ON:4>1200 <BAND:3>20m <MODE:3>SSB " + name + " " +
                comment + " <EOR>\r\n";
@@ -770,15 +780,18 @@ TEST_F(ADIFTest, AStrayByteInAUtf8FileSpoilsNoOtherValueAndIsNamed)
              qso("XX2CC", "<NAME:6>J\xC3\xBCrgen", "<COMMENT:6>73 \xF0\x9F\x98\x80 \xE2\x9C\x93"),
          {line("XX2AA", "Jürgen"), line("XX2BB", "Müller"), line("XX2CC", "Jürgen", "73 😀 ✓")},
          {"record 2: NAME not UTF-8, read as Windows-1252: \"Müller\""}},
-        // The stray counts one, whichever way the writer counted.
+        // The stray counts one, whichever way the writer counted. Counted in
+        // characters, the "ö" is proven UTF-8; counted in bytes, the whole
+        // value could be Windows-1252 too, and the remark says both.
         {"bytes, a stray dash before other text beyond ASCII",
          qso("XX2AA", "<NAME:7>J\xC3\xBCrgen") + qso("XX2BB", "<NAME:5>J\xC3\xB6rg", "<COMMENT:10>73 \x96 J\xC3\xB6rg"),
          {line("XX2AA", "Jürgen"), line("XX2BB", "Jörg", "73 – Jörg")},
-         {"record 2: COMMENT not UTF-8, read as Windows-1252: \"73 – Jörg\""}},
+         {"record 2: COMMENT not all UTF-8, its other bytes read as Windows-1252: \"73 – Jörg\" (all as "
+          "Windows-1252: \"73 – JÃ¶rg\")"}},
         {"characters, a stray dash before other text beyond ASCII",
          qso("XX2AA", "<NAME:6>J\xC3\xBCrgen") + qso("XX2BB", "<NAME:4>J\xC3\xB6rg", "<COMMENT:9>73 \x96 J\xC3\xB6rg"),
          {line("XX2AA", "Jürgen"), line("XX2BB", "Jörg", "73 – Jörg")},
-         {"record 2: COMMENT not UTF-8, read as Windows-1252: \"73 – Jörg\""}},
+         {"record 2: COMMENT not all UTF-8, its other bytes read as Windows-1252: \"73 – Jörg\""}},
         // Two strays and a name cut short in one record.
         {"two fields",
          qso("XX2AA", "<NAME:7>J\xC3\xBCrgen", "<COMMENT:17>Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln") +
@@ -792,6 +805,20 @@ TEST_F(ADIFTest, AStrayByteInAUtf8FileSpoilsNoOtherValueAndIsNamed)
         {"Windows-1252 with a pair like UTF-8",
          qso("XX2AA", "<NAME:6>J\xFCrgen", "<COMMENT:6>\x93" "CAF\xC9\x94") + qso("XX2BB", "<NAME:6>M\xFCller"),
          {line("XX2AA", "Jürgen", "“CAFÉ”"), line("XX2BB", "Müller")}, {}},
+        // Windows-1252 whose letters pair like UTF-8 as often as not: "É”"
+        // (C9 94), "ß“" (DF 93), "É" and a no-break space (C9 A0).
+        {"Windows-1252 with pairs like UTF-8",
+         qso("XX2AA", "", "<COMMENT:6>\x93" "CAF\xC9\x94") + qso("XX2BB", "", "<COMMENT:6>\x84Gru\xDF\x93") +
+             qso("XX2CC", "<NAME:11>JOS\xC9\xA0GARC\xCD" "A"),
+         {line("XX2AA", "", "“CAFÉ”"), line("XX2BB", "", "„Gruß“"), line("XX2CC", "JOSÉ\u00A0GARCÍA")}, {}},
+        // Mostly Windows-1252, two names pasted in from UTF-8.
+        {"Windows-1252 with names in UTF-8",
+         qso("XX2AA", "<NAME:6>M\xFCller") + qso("XX2BB", "<NAME:5>Se\xF1or") + qso("XX2CC", "<NAME:3>\xC6r\xF8") +
+             qso("XX2DD", "<NAME:7>J\xC3\xBCrgen") + qso("XX2EE", "<NAME:4>Zo\xC3\xAB"),
+         {line("XX2AA", "Müller"), line("XX2BB", "Señor"), line("XX2CC", "Ærø"), line("XX2DD", "Jürgen"),
+          line("XX2EE", "Zoë")},
+         {"record 4: NAME read as UTF-8, unlike the rest of the file: \"Jürgen\" (as Windows-1252: \"JÃ¼rgen\")",
+          "record 5: NAME read as UTF-8, unlike the rest of the file: \"Zoë\" (as Windows-1252: \"ZoÃ«\")"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -831,18 +858,76 @@ TEST_F(ADIFTest, ARecordWhoseValueHoldsARecordEndIsNeverHalfImported)
 {
     // A file counted in characters; the second record's comment holds
     // "<EOR>" and reads cleanly both ways, one of them ending at that text.
-    // The QSO is read whole or skipped whole: never its tail as a QSO of its
-    // own (DL1GLX at 00:00 on 40m instead of 09:13 on 20m).
+    // Ended there, the record would have no call and its tail would be a QSO
+    // of its own (DL1GLX at 00:00 on 40m instead of 09:13 on 20m): the
+    // reading that holds together is taken, whole.
     OpenWith({});
     events.clear();
     log.ADIFImport(testsupport::FixtureFile("adif/eor-in-value-characters.adi"));
-    TLogRecord a, c;
+    TLogRecord a, b, c;
     a.ExplodeQSOLine(QSO("DL2ABC", "20240310", "090000", "20m", "SSB"));
     a.SetName("Jürgen");
     a.SetQTH("Zürich");
+    b.ExplodeQSOLine(QSO("DL1GLX", "20240310", "091300", "20m", "SSB",
+                         "Grüße nach Köln, Jörg: schön, tschüß, Jürgen <EOR> 73"));
     c.ExplodeQSOLine(QSO("DL3XYZ", "20240310", "092000", "20m", "SSB", "Grüße"));
     c.SetName("Jörg");
-    EXPECT_EQ(Book(), QStringList({a.QSOLine(), c.QSOLine()}));
-    EXPECT_EQ(events.last(), "2 QSOs inserted, 0 QSOs updated, 1 ADIF record(s) skipped (record 2: COMMENT not "
-                             "read whole (length 53), nor where its record ends)");
+    EXPECT_EQ(Book(), QStringList({a.QSOLine(), b.QSOLine(), c.QSOLine()}));
+    EXPECT_EQ(log.LastImport().Remarks, QStringList());
+    EXPECT_EQ(events.last(), "3 QSOs inserted, 0 QSOs updated");
+}
+
+namespace {
+
+QString JapanQSO(const QString& call, const QString& date, const QString& time, const QString& name)
+{
+    TLogRecord r;
+    r.ExplodeQSOLine(QSO(call, date, time, "20m", "CW"));
+    r.SetName(name);
+    return r.QSOLine();
+}
+
+} // namespace
+
+TEST_F(ADIFTest, AValueCountedTheOtherWayNeverTakesTheNextRecord)
+{
+    // Written counting characters, but the fifth record's address (the first
+    // field, 48 CJK characters) counted in bytes: counted in characters it
+    // would run through its record end to just before the next address.
+    OpenWith({});
+    events.clear();
+    log.ADIFImport(testsupport::FixtureFile("adif/address-in-bytes-characters.adi"));
+    EXPECT_EQ(Book(), QStringList({JapanQSO("JA1AAA", "20240101", "120100", QString::fromUtf8("Tarō")),
+                                   JapanQSO("JA1BBB", "20240102", "120200", QString::fromUtf8("Jirō")),
+                                   JapanQSO("JA1CCC", "20240103", "120300", "Hanako"),
+                                   JapanQSO("JA1DDD", "20240104", "120400", QString::fromUtf8("Yūko")),
+                                   JapanQSO("JA2AAA", "20240105", "120500", "Kenji"),
+                                   JapanQSO("JA2BBB", "20240106", "120600", "Akira"),
+                                   JapanQSO("JA2CCC", "20240107", "120700", "Emi")}));
+    EXPECT_EQ(log.LastImport().Skipped, 0);
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 5: read with lengths in bytes; the file counts in characters"}));
+    EXPECT_EQ(events.last(), "7 QSOs inserted, 0 QSOs updated");
+}
+
+TEST_F(ADIFTest, ARecordEndInAValueNeverStartsAQSOOfItsOwn)
+{
+    // Counted in characters, the comment holds "<EOR><NAME:3>Bob"; counted in
+    // bytes it would end at that "<EOR>", leaving a record without a call
+    // and a tail that names the record's own fields again.
+    OpenWith({});
+    events.clear();
+    log.ADIFImport(testsupport::FixtureFile("adif/eor-and-tail-characters.adi"));
+    TLogRecord a, b, c;
+    a.ExplodeQSOLine(QSO("DL1ABC", "20240111", "090000", "20m", "CW", QString::fromUtf8("Grüße, 73!")));
+    a.SetName(QString::fromUtf8("Jörg"));
+    b.ExplodeQSOLine(QSO("DL1GLX", "20240111", "091300", "20m", "CW",
+                         QString::fromUtf8("ЮЮЮЮЮЮЮЮЮЮЮЮЮЮЮЮ<EOR><NAME:3>Bob")));
+    b.SetName("Hans");
+    c.ExplodeQSOLine(QSO("DL3XYZ", "20240111", "092000", "20m", "CW"));
+    c.SetName(QString::fromUtf8("Jürgen"));
+    EXPECT_EQ(Book(), QStringList({a.QSOLine(), b.QSOLine(), c.QSOLine()}));
+    EXPECT_EQ(log.LastImport().Skipped, 0);
+    EXPECT_EQ(log.LastImport().Remarks, QStringList());
+    EXPECT_EQ(events.last(), "3 QSOs inserted, 0 QSOs updated");
 }
