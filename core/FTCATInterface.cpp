@@ -120,8 +120,12 @@ bool TFTCATInterface::Open()
         try {
             if (FCOMPort->Port.isEmpty()) {
                 FCOMPortError.clear();
+                FCOMPortLost = false;
                 Raise(OnComPortState, TCOMPortState::comInvalid);
             } else {
+                // Opened anew (at start, after the settings): what fails now
+                // merely does not open, whichever port went away before.
+                FCOMPortLost = false;
                 QString error;
                 if (!FCOMPort->Open(&error)) {
                     qCWarning(lcCAT) << "cannot open" << FCOMPort->Port << error;
@@ -160,6 +164,8 @@ void TFTCATInterface::PortLost(const QString& reason)
     Reset();
     FIdentification.clear();
     SetComState(TComState::csOffline);
+    // Asked again once the port is back.
+    FPowerSwitchTimer->SetEnabled(false);
     Raise(OnComPortState, TCOMPortState::ComError);
     FCOMPortTimer->SetEnabled(true);
 }
@@ -342,7 +348,16 @@ void TFTCATInterface::COMPortTimerTimer()
 
 void TFTCATInterface::PollRequestTimerTimer() { ParameterRequest(); }
 
-void TFTCATInterface::PowerSwitchTimerTimer() { PowerSwitchRequest(); }
+void TFTCATInterface::PowerSwitchTimerTimer()
+{
+    // A port that failed to open is tried by its own timer, which starts
+    // the query once it opens.
+    if (FUsingCOMPort && FCOMPort && !FCOMPort->Connected()) {
+        FPowerSwitchTimer->SetEnabled(false);
+        return;
+    }
+    PowerSwitchRequest();
+}
 
 void TFTCATInterface::RequestTimerTimer()
 {
