@@ -6,6 +6,7 @@
 #include "accessories/RTTYPanel.h"
 
 #include "core/modules/DataModule.h"
+#include "logforms/LogPanel.h"
 #include "core/modules/DataModuleCommandSink.h"
 #include "core/modules/DataModuleFT2K.h"
 #include "core/FTCATInterface.h"
@@ -245,6 +246,7 @@ void TMainForm::DoComPortState(TCOMPortState Value)
 
 void TMainForm::DoComState(TComState Value)
 {
+    LogPanel->SetRadioAnswering(Value == TComState::csConnected);
     if (Value == TComState::csConnected)
         ClearNotice(TNoticeSource::RadioPort);
 }
