@@ -55,6 +55,9 @@ QString VFOBSwitchCommand(const char* code, TTransceiver model, bool on)
 
 uint8_t VFOIndex(uint8_t AVFO) { return AVFO == 0 ? 0 : 1; }
 
+// The radio's own port is used and not open (lost, or never opened).
+bool PortClosed(bool Using, const platform::TComPort* Port) { return Using && Port && !Port->Connected(); }
+
 } // namespace
 
 TFTCATInterface::TFTCATInterface()
@@ -348,11 +351,11 @@ void TFTCATInterface::COMPortTimerTimer()
 
 void TFTCATInterface::PollRequestTimerTimer() { ParameterRequest(); }
 
+// A closed port is tried by its own timer, which starts the power query
+// once it opens; nothing is sent to it meanwhile.
 void TFTCATInterface::PowerSwitchTimerTimer()
 {
-    // A port that failed to open is tried by its own timer, which starts
-    // the query once it opens.
-    if (FUsingCOMPort && FCOMPort && !FCOMPort->Connected()) {
+    if (PortClosed(FUsingCOMPort, FCOMPort)) {
         FPowerSwitchTimer->SetEnabled(false);
         return;
     }
@@ -361,6 +364,11 @@ void TFTCATInterface::PowerSwitchTimerTimer()
 
 void TFTCATInterface::RequestTimerTimer()
 {
+    if (PortClosed(FUsingCOMPort, FCOMPort)) {
+        FRequestStep = 0;
+        FRequestTimer->SetEnabled(false);
+        return;
+    }
     ++FRequestStep;
     if (FRequestStep <= 10)
         SendPollStep(FRequestStep);
