@@ -273,27 +273,41 @@ TEST_F(ServerProgram, APTTPortWhoseLinesDoNotSwitchIsAnErrorInTheLog)
 }
 
 // Each case runs on a sound server of its own.
-class ServerProgramPulse : public ServerProgram {};
+class ServerProgramPulse : public ServerProgram {
+protected:
+    // The server captures a tone of the sound server, a client listening.
+    void StartListened()
+    {
+        sound = std::make_unique<testsupport::PrivatePulse>(QStringList{"out"},
+                                                            QList<testsupport::PrivatePulse::Tone>{{"tone", 440}});
+        ASSERT_TRUE(sound->Ready()) << sound->Error().toStdString();
+        const int tone = int(platform::WaveInDeviceNames().indexOf(QRegularExpression(".*\\(tone\\)$")));
+        ASSERT_GE(tone, 0) << platform::WaveInDeviceNames().join(", ").toStdString();
+        const quint16 audioPort = FreePort();
+        ASSERT_NE(audioPort, 0);
+        WriteSettings("[Server]\nHostname=station\nPort=" + QByteArray::number(FreePort())
+                      + "\nPwd=secret\n[ServerUsers]\nUser0=DL1ABC\n[RemAudServer]\nActivateServer=1\nAudioPort="
+                      + QByteArray::number(audioPort) + "\n[RemAudServerInput]\nDeviceId=" + QByteArray::number(tone)
+                      + "\n");
+        Start(server);
+        listener = std::make_unique<remotetest::AudioClient>(audioPort);
+        listener->Login("DL1ABC", "secret");
+        ASSERT_TRUE(WaitFor([&] { return listener->Audio.size() >= 10; })) << Log().toStdString();
+    }
+
+    std::unique_ptr<testsupport::PrivatePulse> sound;
+    QProcess server;
+    std::unique_ptr<remotetest::AudioClient> listener;
+};
 
 // The sound server is killed under a listening client and started again on
 // the same socket: the event log says both, and the audio comes again
 // without the client doing anything.
 TEST_F(ServerProgramPulse, ASoundServerRestartIsLoggedAndTheAudioComesBack)
 {
-    testsupport::PrivatePulse pulse({"out"}, {{"tone", 440}});
-    ASSERT_TRUE(pulse.Ready()) << pulse.Error().toStdString();
-    const int tone = int(platform::WaveInDeviceNames().indexOf(QRegularExpression(".*\\(tone\\)$")));
-    ASSERT_GE(tone, 0) << platform::WaveInDeviceNames().join(", ").toStdString();
-    const quint16 audioPort = FreePort();
-    ASSERT_NE(audioPort, 0);
-    WriteSettings("[Server]\nHostname=station\nPort=" + QByteArray::number(FreePort())
-                  + "\nPwd=secret\n[ServerUsers]\nUser0=DL1ABC\n[RemAudServer]\nActivateServer=1\nAudioPort="
-                  + QByteArray::number(audioPort) + "\n[RemAudServerInput]\nDeviceId=" + QByteArray::number(tone) + "\n");
-    QProcess server;
-    Start(server);
-    remotetest::AudioClient client(audioPort);
-    client.Login("DL1ABC", "secret");
-    ASSERT_TRUE(WaitFor([&] { return client.Audio.size() >= 10; })) << Log().toStdString();
+    ASSERT_NO_FATAL_FAILURE(StartListened());
+    testsupport::PrivatePulse& pulse = *sound;
+    remotetest::AudioClient& client = *listener;
 
     pulse.Kill();
     const QByteArray lost = " Error                       Audio capture lost: the sound server went away. "
@@ -315,20 +329,9 @@ TEST_F(ServerProgramPulse, ASoundServerRestartIsLoggedAndTheAudioComesBack)
 // instead of the device lists at every try.
 TEST_F(ServerProgramPulse, ASoundServerAwayIsSaidOnceOnStandardError)
 {
-    testsupport::PrivatePulse pulse({"out"}, {{"tone", 440}});
-    ASSERT_TRUE(pulse.Ready()) << pulse.Error().toStdString();
-    const int tone = int(platform::WaveInDeviceNames().indexOf(QRegularExpression(".*\\(tone\\)$")));
-    ASSERT_GE(tone, 0) << platform::WaveInDeviceNames().join(", ").toStdString();
-    const quint16 audioPort = FreePort();
-    ASSERT_NE(audioPort, 0);
-    WriteSettings("[Server]\nHostname=station\nPort=" + QByteArray::number(FreePort())
-                  + "\nPwd=secret\n[ServerUsers]\nUser0=DL1ABC\n[RemAudServer]\nActivateServer=1\nAudioPort="
-                  + QByteArray::number(audioPort) + "\n[RemAudServerInput]\nDeviceId=" + QByteArray::number(tone) + "\n");
-    QProcess server;
-    Start(server);
-    remotetest::AudioClient client(audioPort);
-    client.Login("DL1ABC", "secret");
-    ASSERT_TRUE(WaitFor([&] { return client.Audio.size() >= 10; })) << Log().toStdString();
+    ASSERT_NO_FATAL_FAILURE(StartListened());
+    testsupport::PrivatePulse& pulse = *sound;
+    remotetest::AudioClient& client = *listener;
     server.readAllStandardError(); // the start's lines
 
     pulse.Kill();
