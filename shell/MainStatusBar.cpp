@@ -110,6 +110,9 @@ TMainStatusBar::TMainStatusBar(QWidget* parent) : QWidget(parent)
                        StatusBarPanelPresets, static_cast<QWidget*>(StatusBarPanel4)})
         layout->addWidget(w);
     layout->addWidget(StatusBarPanel5, 1);
+    // Its text is cut to the room it gets: a text must not hold the window
+    // at the width it once had.
+    StatusBarPanel5->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     StatusBarPanel5->installEventFilter(this);
 }
 

@@ -375,7 +375,8 @@ TEST_F(MainFormEventsTest, BothSoundNoticesOfAClientAreReadableWhole)
 }
 
 // Too narrow a field shows the start of the newest notice, marked as cut;
-// the tooltip has every word, and a wider field shows it whole again.
+// the tooltip has every word, and a wider field shows it whole until it
+// narrows again.
 TEST_F(MainFormEventsTest, ANoticeTooLongForTheFieldIsCutVisiblyAndWholeInItsTooltip)
 {
     TMainStatusBar bar;
@@ -393,6 +394,11 @@ TEST_F(MainFormEventsTest, ANoticeTooLongForTheFieldIsCutVisiblyAndWholeInItsToo
     bar.resize(2400, TMainStatusBar::kHeight);
     QCoreApplication::processEvents();
     EXPECT_EQ(bar.StatusBarPanel5->text(), " " + lost);
+    // The whole text does not hold the bar at that width.
+    bar.resize(1000, TMainStatusBar::kHeight);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar.width(), 1000);
+    EXPECT_EQ(bar.StatusBarPanel5->text(), shown);
 }
 
 TEST_F(MainFormEventsTest, AutoConnectedAudioListensToTheSubReceiverUnlessTheRadioHasNone)
