@@ -55,6 +55,9 @@ QString VFOBSwitchCommand(const char* code, TTransceiver model, bool on)
 
 uint8_t VFOIndex(uint8_t AVFO) { return AVFO == 0 ? 0 : 1; }
 
+// The radio's own port is used and not open (lost, or never opened).
+bool PortClosed(bool Using, const platform::TComPort* Port) { return Using && Port && !Port->Connected(); }
+
 } // namespace
 
 TFTCATInterface::TFTCATInterface()
@@ -120,8 +123,12 @@ bool TFTCATInterface::Open()
         try {
             if (FCOMPort->Port.isEmpty()) {
                 FCOMPortError.clear();
+                FCOMPortLost = false;
                 Raise(OnComPortState, TCOMPortState::comInvalid);
             } else {
+                // Opened anew (at start, after the settings): what fails now
+                // merely does not open, whichever port went away before.
+                FCOMPortLost = false;
                 QString error;
                 if (!FCOMPort->Open(&error)) {
                     qCWarning(lcCAT) << "cannot open" << FCOMPort->Port << error;
@@ -160,6 +167,8 @@ void TFTCATInterface::PortLost(const QString& reason)
     Reset();
     FIdentification.clear();
     SetComState(TComState::csOffline);
+    // Asked again once the port is back.
+    FPowerSwitchTimer->SetEnabled(false);
     Raise(OnComPortState, TCOMPortState::ComError);
     FCOMPortTimer->SetEnabled(true);
 }
@@ -342,10 +351,24 @@ void TFTCATInterface::COMPortTimerTimer()
 
 void TFTCATInterface::PollRequestTimerTimer() { ParameterRequest(); }
 
-void TFTCATInterface::PowerSwitchTimerTimer() { PowerSwitchRequest(); }
+// A closed port is tried by its own timer, which starts the power query
+// once it opens; nothing is sent to it meanwhile.
+void TFTCATInterface::PowerSwitchTimerTimer()
+{
+    if (PortClosed(FUsingCOMPort, FCOMPort)) {
+        FPowerSwitchTimer->SetEnabled(false);
+        return;
+    }
+    PowerSwitchRequest();
+}
 
 void TFTCATInterface::RequestTimerTimer()
 {
+    if (PortClosed(FUsingCOMPort, FCOMPort)) {
+        FRequestStep = 0;
+        FRequestTimer->SetEnabled(false);
+        return;
+    }
     ++FRequestStep;
     if (FRequestStep <= 10)
         SendPollStep(FRequestStep);

@@ -70,7 +70,7 @@ public:
     // fails. Whatever answers next is asked for as at start, its
     // identification counting as new. Nothing happens while the port is open.
     void PortLost(const QString& reason);
-    // From a loss until the port is open again.
+    // From a loss until the port is open again, or Open tries a port anew.
     bool COMPortLost() const { return FCOMPortLost; }
     // Stops all four timers and closes the port when one is used. Never throws.
     void Close();

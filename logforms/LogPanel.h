@@ -95,7 +95,15 @@ public:
     TDXSpots* DXSpots() const { return FDXSpots; }
     void SetDXSpots(TDXSpots* Value);
     int32_t FrequencyA() const { return FFrequencyA; }
-    void SetFrequencyA(int32_t Value) override { FFrequencyA = Value; }
+    void SetFrequencyA(int32_t Value) override
+    {
+        FFrequencyA = Value;
+        FFrequencyReported = true;
+    }
+    // False while the radio is lost or has not answered: FrequencyA is then
+    // the last one it reported, or none, and a QSO logged with it says so.
+    bool RadioAnswering() const { return FRadioAnswering; }
+    void SetRadioAnswering(bool Value) { FRadioAnswering = Value; }
     int32_t FrequencyB() const { return FFrequencyB; }
     void SetFrequencyB(int32_t Value) override { FFrequencyB = Value; }
     QString HisName() const;
@@ -278,6 +286,8 @@ private:
     TBand FBandB = TBand::bd40;
     TDXSpots* FDXSpots = nullptr;
     int32_t FFrequencyA = 7000000;
+    bool FFrequencyReported = false;
+    bool FRadioAnswering = true;
     int32_t FFrequencyB = 7000000;
     TLogInterface* FLogInterface = nullptr;
     TMode FMode = TMode::mdCW;

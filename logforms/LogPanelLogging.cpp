@@ -418,6 +418,7 @@ void TLogPanel::LogQSOActionExecute()
         ShowLogEvent(QStringLiteral("QSO not logged: no %1").arg(missing.join(QStringLiteral(", no "))));
         return;
     }
+    const QString call = r.Call(), kHz = QString::asprintf("%.1f kHz", r.Freq() / 1000.0);
     if (editing) {
         // A save that fails keeps edit mode and the fields as typed, so it
         // can be tried again or cancelled.
@@ -439,6 +440,14 @@ void TLogPanel::LogQSOActionExecute()
     ClearControls(true, false);
     CallEdit->update();
     log.LogShowMostRecent();
+    if (!editing && realTime && !FRadioAnswering) {
+        const QString why = FFrequencyReported ? QStringLiteral(", the last frequency the radio reported")
+                                               : QStringLiteral(": the radio reported no frequency");
+        ShowLogEvent(QStringLiteral("%1 logged on %2%3").arg(call, kHz, why));
+        ShowLongestFitting({LogEventLabel->text(),
+                            QStringLiteral("%1 logged on %2 (%3)")
+                                .arg(call, kHz, FFrequencyReported ? QStringLiteral("radio's last") : QStringLiteral("not the radio's"))});
+    }
 }
 
 // --- logbook file actions -------------------------------------------------------------

@@ -64,8 +64,8 @@ public:
     TConnectionStatusEvent OnConnectionStatus;
     TNetworkTrafficEvent OnNetworkTraffic;
     TSwitchEvent OnTransmitting;
-    // What happened to the sound devices: a sentence for the status bar,
-    // empty once there is nothing to say any more.
+    // What happened to the sound devices: a line for the status bar per
+    // device, empty once there is nothing to say any more.
     TMessageEvent OnSoundNotice;
 };
 

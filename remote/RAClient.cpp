@@ -261,11 +261,12 @@ void TRAClient::SetAudioOutput(TRAAudio* Value)
         FAudioOutput->OnDeviceLost = [this](bool Lost, const QString& Reason) { OutputLost(Lost, Reason); };
 }
 
+// A line per device, so either can be shown whole.
 QString TRAClient::SoundNotice() const
 {
     if (FOutputTrouble.isEmpty() || FInputTrouble.isEmpty())
         return FOutputTrouble + FInputTrouble;
-    return FOutputTrouble + QLatin1Char(' ') + FInputTrouble;
+    return FOutputTrouble + QLatin1Char('\n') + FInputTrouble;
 }
 
 void TRAClient::SetTrouble(QString& Part, const QString& Text)

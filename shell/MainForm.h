@@ -21,6 +21,8 @@
 #include <functional>
 #include <memory>
 
+enum class TNoticeSource;
+
 class QAction;
 class QActionGroup;
 class QLabel;
@@ -131,9 +133,10 @@ public:
     void UpdateStatusBar();
     // After OK: a radio port opened but not answered yet says so.
     void ShowRadioPortOpened();
-    void ClearNotice(QString& Notice);
-    // Shows Text as Notice; an empty Text clears it.
-    void ShowNotice(QString& Notice, const QString& Text);
+    // What Source says in the status bar now; empty withdraws it, leaving
+    // what others say.
+    void ShowNotice(TNoticeSource Source, const QString& Text);
+    void ClearNotice(TNoticeSource Source) { ShowNotice(Source, QString()); }
 
     void DoModeChange(TModeType Value);
     void DoMOXChange(bool Value);
@@ -399,18 +402,4 @@ private:
     bool FMainFormReady = false;
     bool FShutdown = false;
     bool FClosed = false;
-    // The radio port notice shown in the status bar, until the radio answers.
-    QString FRadioPortNotice;
-    // Why the last cluster connect did not start, while the status bar shows it.
-    QString FClusterNotice;
-    // Why the server dropped the remote link, until the next connect.
-    QString FLinkNotice;
-    // That no keyer is open, while the status bar shows it.
-    QString FKeyerNotice;
-    // Why the audio server's PTT keys nothing, while the status bar shows it.
-    QString FPTTNotice;
-    // What happened to the audio client's sound devices, while the status bar shows it.
-    QString FSoundNotice;
-    // Which of the audio server's sound devices are lost, while the status bar shows it.
-    QString FSoundDeviceNotice;
 };

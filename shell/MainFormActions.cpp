@@ -180,8 +180,8 @@ void TMainForm::CreateActions()
     followLookup();
     connect(QRZLookupAction, &QAction::changed, noLookupKey, followLookup);
     connect(noLookupKey, &QShortcut::activated, this, [this] {
-        StatusBarPanel->StatusBarPanel5->setText(
-            QStringLiteral(" No callsign lookup is set up: File > Settings > Log Book > QRZ.com"));
+        ShowNotice(TNoticeSource::Message,
+                   QStringLiteral("No callsign lookup is set up: File > Settings > Log Book > QRZ.com"));
     });
     SendSpotAction = make("SendSpotAction", QStringLiteral("Send a DX Spot"), {ALT | Qt::Key_F3});
     SendSpotAction->setEnabled(false);
@@ -363,11 +363,10 @@ void TMainForm::ClearActionExecute()
 void TMainForm::SayIfNoKeyer()
 {
     if (CWPanel->KeyerOpen()) {
-        ClearNotice(FKeyerNotice);
+        ClearNotice(TNoticeSource::Keyer);
         return;
     }
-    FKeyerNotice = u' ' + CWPanel->NoKeyerNote->text();
-    StatusBarPanel->StatusBarPanel5->setText(FKeyerNotice);
+    ShowNotice(TNoticeSource::Keyer, CWPanel->NoKeyerNote->text());
 }
 
 void TMainForm::EnterFrequencyActionExecute()

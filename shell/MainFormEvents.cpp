@@ -6,6 +6,7 @@
 #include "accessories/RTTYPanel.h"
 
 #include "core/modules/DataModule.h"
+#include "logforms/LogPanel.h"
 #include "core/modules/DataModuleCommandSink.h"
 #include "core/modules/DataModuleFT2K.h"
 #include "core/FTCATInterface.h"
@@ -66,10 +67,7 @@ void TMainForm::BindEvents()
         FDXCluster->DXSpots.OnMessage = [this](const TDXSpot& s) { DoDXSpotMessage(s); };
         FDXCluster->DXSpots.OnWWVData = [this] { DoWWVData(); };
         FDXCluster->DXSpots.FTCATInterface = &Engine();
-        FDXCluster->OnConnectRefused = [this](const QString& why) {
-            FClusterNotice = u' ' + why;
-            StatusBarPanel->StatusBarPanel5->setText(FClusterNotice);
-        };
+        FDXCluster->OnConnectRefused = [this](const QString& why) { ShowNotice(TNoticeSource::Cluster, why); };
     }
     BindStatusBar();
 }
@@ -147,25 +145,7 @@ void TMainForm::DoFT2KCATCommandRX(const QString& Command)
         CATMonitorPanel->DoCATCommand(false, Command);
 }
 
-// A notice goes from the status bar only while it is still the one shown.
-void TMainForm::ClearNotice(QString& Notice)
-{
-    if (Notice.isEmpty())
-        return;
-    if (StatusBarPanel->StatusBarPanel5->text() == Notice)
-        StatusBarPanel->StatusBarPanel5->clear();
-    Notice.clear();
-}
-
-void TMainForm::ShowNotice(QString& Notice, const QString& Text)
-{
-    if (Text.isEmpty()) {
-        ClearNotice(Notice);
-        return;
-    }
-    Notice = u' ' + Text;
-    StatusBarPanel->StatusBarPanel5->setText(Notice);
-}
+void TMainForm::ShowNotice(TNoticeSource Source, const QString& Text) { StatusBarPanel->SetNotice(Source, Text); }
 
 void TMainForm::UpdateStatusBar()
 {
@@ -173,21 +153,18 @@ void TMainForm::UpdateStatusBar()
     StatusBarPanel->UpdateForRole(role);
     // A client drives no port of its own: a notice about one is stale.
     if (role == TApplicationType::isRemoteClient)
-        ClearNotice(FRadioPortNotice);
+        ClearNotice(TNoticeSource::RadioPort);
 }
 
 // The engine is silent between opening a port and the radio's first answer
 // (up to one power query later): the notice about the old port would stay.
 void TMainForm::ShowRadioPortOpened()
 {
-    if (FRadioPortNotice.isEmpty() || !FFT2K || !FFT2K->RadioComPort().Connected()
+    if (StatusBarPanel->Notice(TNoticeSource::RadioPort).isEmpty() || !FFT2K || !FFT2K->RadioComPort().Connected()
         || Engine().ComState() == TComState::csConnected)
         return;
-    const bool shown = StatusBarPanel->StatusBarPanel5->text() == FRadioPortNotice;
-    FRadioPortNotice = QStringLiteral(" Radio port %1 is open: waiting for the radio to answer.")
-                           .arg(FFT2K->RadioComPort().Port);
-    if (shown)
-        StatusBarPanel->StatusBarPanel5->setText(FRadioPortNotice);
+    ShowNotice(TNoticeSource::RadioPort, QStringLiteral("Radio port %1 is open: waiting for the radio to answer.")
+                                             .arg(FFT2K->RadioComPort().Port));
 }
 
 // --- CAT engine -----------------------------------------------------------------------
@@ -245,33 +222,33 @@ void TMainForm::DoComPortState(TCOMPortState Value)
     };
     switch (Value) {
     case TCOMPortState::ComError:
-        notice = QStringLiteral(" Lost the connection to radio port %1 (%2). Trying again every %3 s.")
+        notice = QStringLiteral("Lost the connection to radio port %1 (%2). Trying again every %3 s.")
                      .arg(port, reasonAfter(QStringLiteral("Lost the connection to %1 (").arg(port), QStringLiteral(")")))
                      .arg(retry);
         break;
     case TCOMPortState::comWaiting: {
         const QString reason = reasonAfter(QStringLiteral("Cannot open %1: ").arg(port));
         notice = (e.COMPortLost()
-                      ? QStringLiteral(" Lost radio port %1: %2. Trying again every %3 s.")
-                      : QStringLiteral(" Radio port %1 could not be opened: %2. Trying again every %3 s."))
+                      ? QStringLiteral("Lost radio port %1: %2. Trying again every %3 s.")
+                      : QStringLiteral("Radio port %1 could not be opened: %2. Trying again every %3 s."))
                      .arg(port, reason)
                      .arg(retry);
         break;
     }
     case TCOMPortState::comInvalid:
-        notice = QStringLiteral(" No radio port is chosen: the radio is not controlled.");
+        notice = QStringLiteral("No radio port is chosen: the radio is not controlled.");
         break;
     default:
         return;
     }
-    FRadioPortNotice = notice;
-    StatusBarPanel->StatusBarPanel5->setText(notice);
+    ShowNotice(TNoticeSource::RadioPort, notice);
 }
 
 void TMainForm::DoComState(TComState Value)
 {
+    LogPanel->SetRadioAnswering(Value == TComState::csConnected);
     if (Value == TComState::csConnected)
-        ClearNotice(FRadioPortNotice);
+        ClearNotice(TNoticeSource::RadioPort);
 }
 
 void TMainForm::DoTransceiver(TTransceiver Value)
@@ -302,7 +279,7 @@ void TMainForm::DoClientConnection(TConnection Connection, const QString& Msg)
     case TConnection::conNone:
         return;
     case TConnection::conConnecting:
-        ClearNotice(FLinkNotice);
+        ClearNotice(TNoticeSource::Link);
         bar->SetShapeColor(kOrange);
         return;
     case TConnection::conConnected:
@@ -331,7 +308,7 @@ void TMainForm::DoClientConnection(TConnection Connection, const QString& Msg)
         RTTYPanel->SetConnected(false);
         // Anything but the operator's own disconnect says why it happened.
         if (!Msg.isEmpty() && Msg != QLatin1String("disconnected")) {
-            ShowNotice(FLinkNotice, Msg);
+            ShowNotice(TNoticeSource::Link, Msg);
             bar->ConnectShape->setToolTip(Msg);
         }
         return;
@@ -358,19 +335,16 @@ void TMainForm::DoServerUserList(bool Connected, const QString& Users)
     StatusBarPanel->SetShapeColor(Connected ? widgets::clLime : widgets::clMaroon);
 }
 
-void TMainForm::DoPTTError(const QString& Text) { ShowNotice(FPTTNotice, Text); }
+void TMainForm::DoPTTError(const QString& Text) { ShowNotice(TNoticeSource::PTT, Text); }
 
 void TMainForm::DoAudioServerActive(bool)
 {
-    ClearNotice(FPTTNotice);
+    ClearNotice(TNoticeSource::PTT);
 }
 
-// The server names each lost device on a line of its own; the status bar
-// has one line for them all.
-void TMainForm::DoSoundDeviceTrouble(const QString& Text)
-{
-    ShowNotice(FSoundDeviceNotice, QString(Text).replace(u'\n', u' '));
-}
+// The server names each lost device on a line of its own: each is a
+// notice of its own.
+void TMainForm::DoSoundDeviceTrouble(const QString& Text) { ShowNotice(TNoticeSource::SoundDevice, Text); }
 
 // --- Remote audio -----------------------------------------------------------------------
 
@@ -404,7 +378,7 @@ void TMainForm::DoAudioNetworkTraffic(const QString& Received, const QString& Tr
 
 void TMainForm::DoAudioTransmitting(bool Active) { StatusBarPanel->TransmitButton->setChecked(Active); }
 
-void TMainForm::DoAudioSoundNotice(const QString& Text) { ShowNotice(FSoundNotice, Text); }
+void TMainForm::DoAudioSoundNotice(const QString& Text) { ShowNotice(TNoticeSource::Sound, Text); }
 
 void TMainForm::AudioConnectButtonClick()
 {
@@ -437,7 +411,7 @@ void TMainForm::DoDXCluster(bool Enabled, const QString& Name, bool Connected)
     Q_UNUSED(Enabled);
     // Why an earlier connect did not start is stale once one did.
     if (Connected)
-        ClearNotice(FClusterNotice);
+        ClearNotice(TNoticeSource::Cluster);
     DXCSendCommandAction->setEnabled(Connected);
     SendSpotAction->setEnabled(Connected);
     MIDXCConnect->setText(Connected ? QStringLiteral("Disconnect") : QStringLiteral("Connect to ") + Name);
@@ -460,7 +434,7 @@ void TMainForm::DoDXSpotMessage(const TDXSpot& Spot)
     if (!FDXCluster)
         return;
     const TRangeUnit unit = FDXCluster->DXSpots.RangeUnit();
-    QString text = QStringLiteral(" DX de %1: %2 %3 %4")
+    QString text = QStringLiteral("DX de %1: %2 %3 %4")
                        .arg(Spot.Spotter, Spot.Call(), Spot.FrequencyAsString(), Spot.Comments());
     // Without the own locator there is no path to show ("0 km 0°" misleads).
     if (Spot.HasPath)
@@ -469,7 +443,7 @@ void TMainForm::DoDXSpotMessage(const TDXSpot& Spot)
                     .arg(Spot.Bearing(0))
                     .arg(Spot.GetDistanceLP(unit))
                     .arg(Spot.Bearing(1));
-    StatusBarPanel->StatusBarPanel5->setText(text);
+    ShowNotice(TNoticeSource::Message, text);
 }
 
 void TMainForm::DoWWVData()

@@ -28,6 +28,7 @@ void TMainForm::SetupLogPanel()
         Engine().PrepareTX();
         Engine().SetFrequencyA(hz);
     };
+    LogPanel->SetRadioAnswering(FFT2K && Engine().ComState() == TComState::csConnected);
     if (!FLog)
         return;
     LogPanel->LogMenuItem = LogMenu;

@@ -2,6 +2,7 @@
 
 #include "widgets/Colors.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -109,6 +110,10 @@ TMainStatusBar::TMainStatusBar(QWidget* parent) : QWidget(parent)
                        StatusBarPanelPresets, static_cast<QWidget*>(StatusBarPanel4)})
         layout->addWidget(w);
     layout->addWidget(StatusBarPanel5, 1);
+    // Its text is cut to the room it gets: a text must not hold the window
+    // at the width it once had.
+    StatusBarPanel5->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    StatusBarPanel5->installEventFilter(this);
 }
 
 void TMainStatusBar::SetPanelWidth(QLabel* Panel, int Width)
@@ -166,4 +171,68 @@ void TMainStatusBar::SetShapeColor(uint32_t Bgr)
     QPalette pal = ConnectShape->palette();
     pal.setColor(QPalette::Window, widgets::FromBGR(Bgr));
     ConnectShape->setPalette(pal);
+}
+
+void TMainStatusBar::SetNotice(TNoticeSource Source, const QString& Text)
+{
+    QStringList lines;
+    for (const QString& line : Text.split(u'\n'))
+        if (const QString t = line.trimmed(); !t.isEmpty())
+            lines << t;
+    std::vector<TNotice> kept;
+    for (const TNotice& n : FNotices)
+        if (n.Source != Source || lines.contains(n.Text))
+            kept.push_back(n);
+    for (const QString& line : lines)
+        if (std::none_of(kept.begin(), kept.end(), [&](const TNotice& n) { return n.Source == Source && n.Text == line; }))
+            kept.push_back({Source, line, ++FNoticeCount});
+    FNotices = std::move(kept);
+    ShowNotices();
+}
+
+QString TMainStatusBar::Notice(TNoticeSource Source) const
+{
+    QStringList lines;
+    for (const TNotice& n : FNotices)
+        if (n.Source == Source)
+            lines << n.Text;
+    return lines.join(u'\n');
+}
+
+QStringList TMainStatusBar::Notices() const
+{
+    std::vector<const TNotice*> order;
+    for (const TNotice& n : FNotices)
+        order.push_back(&n);
+    std::sort(order.begin(), order.end(), [](const TNotice* a, const TNotice* b) { return a->Age > b->Age; });
+    QStringList texts;
+    for (const TNotice* n : order)
+        texts << n->Text;
+    return texts;
+}
+
+// Every notice keeps its words: where the field cannot hold the newest
+// whole, its start (which says what went wrong) shows and the tooltip has
+// the rest of it and of the others.
+void TMainStatusBar::ShowNotices()
+{
+    const QStringList all = Notices();
+    QLabel* field = StatusBarPanel5;
+    if (all.isEmpty()) {
+        field->clear();
+        field->setToolTip(QString());
+        return;
+    }
+    const QString text = u' ' + all.first();
+    // A field never shown has no width yet; it is cut once it has one.
+    const int room = field->contentsRect().width() - 2 * field->margin();
+    field->setText(field->isVisible() ? field->fontMetrics().elidedText(text, Qt::ElideRight, std::max(0, room)) : text);
+    field->setToolTip(all.join(u'\n'));
+}
+
+bool TMainStatusBar::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched == StatusBarPanel5 && (Event->type() == QEvent::Resize || Event->type() == QEvent::Show) && !FNotices.empty())
+        ShowNotices();
+    return QWidget::eventFilter(Watched, Event);
 }

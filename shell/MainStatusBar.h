@@ -1,18 +1,25 @@
 // The main window's status bar (StatusBarPanel): from left to right the
 // role with the remote link's lamp, the link's latency, the remote-audio
 // buttons, the server's users or the audio receive rate, the preset
-// buttons, the solar data and the last spot. It only shows: the main window
-// fills it and binds its buttons. Main thread only.
+// buttons, the solar data and the last spot or notice. It only shows: the
+// main window fills it and binds its buttons. Main thread only.
 #pragma once
 
 #include "core/RCTypes.h"
 
+#include <QStringList>
 #include <QWidget>
 #include <cstdint>
+#include <vector>
 
 class QFrame;
 class QLabel;
 class QToolButton;
+
+// Who speaks in the last field. Each says one thing at a time (a text of
+// several lines being several notices); a message is the last spot or
+// answer to a key, which holds like a notice until the next one.
+enum class TNoticeSource { RadioPort, Cluster, Link, Keyer, PTT, Sound, SoundDevice, Message };
 
 class TMainStatusBar : public QWidget {
     Q_OBJECT
@@ -36,6 +43,15 @@ public:
     void SetShapeColor(uint32_t Bgr);
     uint32_t ShapeColor() const { return FShapeColor; }
 
+    // What Source says now, replacing what it said; empty withdraws it.
+    // The field shows the newest notice still holding, cut at its end with
+    // an ellipsis where the field is too narrow; its tooltip lists all of
+    // them whole, newest first. A line said again keeps its place.
+    void SetNotice(TNoticeSource Source, const QString& Text);
+    QString Notice(TNoticeSource Source) const;
+    // Every notice holding, newest first.
+    QStringList Notices() const;
+
     // Width as laid out by UpdateForRole (0: hidden).
     static int PanelWidth(const QLabel* Panel);
 
@@ -58,8 +74,20 @@ public:
     QToolButton* PresetButton3 = nullptr;
     QToolButton* PresetButton4 = nullptr;
 
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
 private:
     void FitClientPanels();
+    void ShowNotices();
+
+    struct TNotice {
+        TNoticeSource Source;
+        QString Text;
+        uint64_t Age; // higher is newer
+    };
+    std::vector<TNotice> FNotices;
+    uint64_t FNoticeCount = 0;
 
     static void SetPanelWidth(QLabel* Panel, int Width);
 

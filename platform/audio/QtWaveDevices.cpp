@@ -7,8 +7,10 @@
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
+#include <QHash>
 #include <QMediaDevices>
 #include <QLoggingCategory>
+#include <QMutex>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <optional>
@@ -19,9 +21,21 @@ Q_LOGGING_CATEGORY(lcAudioDevices, "mavrotel.audio.devices", QtInfoMsg)
 namespace platform {
 namespace {
 
-// The lists in DeviceId order, so a log shows what a number meant.
+// The lists in DeviceId order, so a log shows what a number meant. A device
+// lost is opened again every few seconds, for hours on an unattended
+// station: a list is printed when it or the choice differs from the last.
 void LogDevices(const char* what, const QStringList& names, uint32_t chosen)
 {
+    static QMutex lock;
+    static QHash<QByteArray, QStringList> printed;
+    const QStringList shown = QStringList(names) << QString::number(chosen);
+    {
+        const QMutexLocker locked(&lock);
+        QStringList& last = printed[QByteArray(what)];
+        if (last == shown)
+            return;
+        last = shown;
+    }
     for (int i = 0; i < names.size(); ++i)
         qCInfo(lcAudioDevices, "%s %d%s: %s", what, i, uint32_t(i) == chosen ? " (chosen)" : "", qPrintable(names[i]));
 }

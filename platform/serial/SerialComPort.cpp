@@ -1,10 +1,12 @@
 #include "platform/serial/SerialComPort.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPointer>
 #include <QSerialPortInfo>
 
 #include <cerrno>
+#include <poll.h>
 #include <unistd.h>
 
 namespace platform {
@@ -72,6 +74,18 @@ qint64 WriteWhatTheDeviceTakes(int fd, const QByteArray& data)
             break;
     }
     return done;
+}
+
+// The line hung up, or the device's node is gone (an adapter pulled): the
+// error text Qt has then is whatever the last failed call left behind.
+bool DeviceGone(int fd, const QString& path)
+{
+    if (fd >= 0) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)))
+            return true;
+    }
+    return !QFileInfo::exists(path);
 }
 
 bool Fail(QString* error, const QString& message)
@@ -300,7 +314,7 @@ void TSerialComPort::HandleError(QSerialPort::SerialPortError code)
         if (faultPending_)
             return;
         faultPending_ = true;
-        faultMessage_ = message;
+        faultMessage_ = DeviceGone(int(port_->handle()), Port) ? tr("the device went away") : message;
         QMetaObject::invokeMethod(this, &TSerialComPort::CloseAfterFault, Qt::QueuedConnection);
         return;
     case QSerialPort::UnsupportedOperationError:

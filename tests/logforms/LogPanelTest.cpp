@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <sys/types.h>
 #include <QTimeEdit>
+#include <functional>
 
 using logpaneltest::LogPanelTest;
 
@@ -603,6 +604,36 @@ TEST_F(LogPanelTest, LogsTheQSOIntoTheFileAtOnce)
         << panel->LogEventLabel->toolTip().toStdString();
     panel->CallEdit->setText("QA2ABC");
     EXPECT_TRUE(panel->LogEventLabel->text().contains("QA2ABC -- new on 20m")) << panel->LogEventLabel->text().toStdString();
+}
+
+// With the radio silent the frequency logged is not the radio's now: the
+// log event says whose it is, before and after the radio's first report.
+TEST_F(LogPanelTest, AQSOLoggedWhileTheRadioIsSilentSaysWhoseFrequencyItHas)
+{
+    panel->SetBandA(TBand::bd20);
+    panel->SetMode(TMode::mdCW);
+    panel->SetRadioAnswering(false);
+    const struct {
+        const char* call;
+        std::function<void()> before;
+        int32_t freq;
+        const char* event;
+    } rows[] = {
+        {"QA1XYZ", [] {}, 7000000, "QA1XYZ logged on 7000.0 kHz: the radio reported no frequency"},
+        {"QA2ABC", [&] { panel->SetFrequencyA(14025000); }, 14025000,
+         "QA2ABC logged on 14025.0 kHz, the last frequency the radio reported"},
+        {"QA3DEF", [&] { panel->SetRadioAnswering(true); }, 14025000, "QA3DEF logged"},
+    };
+    for (const auto& row : rows) {
+        row.before();
+        panel->CallEdit->setText(row.call);
+        panel->LogQSOActionExecute();
+        TLogRecord r;
+        ASSERT_TRUE(r.ExplodeQSOLine(FileLines().value(FileLines().size() - 1)).Ok) << row.call;
+        EXPECT_EQ(r.Call(), row.call);
+        EXPECT_EQ(r.Freq(), row.freq) << row.call;
+        EXPECT_EQ(panel->LogEventLabel->toolTip(), row.event);
+    }
 }
 
 TEST_F(LogPanelTest, SplitAcrossBandsLogsTheReceiveSide)

@@ -663,6 +663,21 @@ TEST_F(RAClientTest, AMicrophoneLostWhileTransmittingEndsTheTransmission)
     EXPECT_EQ(notices.back(), "");
 }
 
+// Speaker and microphone both lost: each is said on a line of its own, so
+// the status bar can show either whole.
+TEST_F(RAClientTest, BothLostDevicesAreSaidOnALineEach)
+{
+    QStringList notices;
+    client->OnSoundNotice = [&](const QString& t) { notices << t; };
+    ASSERT_TRUE(TransmitWithPTT());
+    ASSERT_TRUE(ClientPlayback().Active());
+    ClientPlayback().Fail(platform::WaveResult::ServerGone);
+    ClientCapture().Fail(platform::WaveResult::ServerGone);
+    EXPECT_EQ(notices, (QStringList{"Sound output lost: the sound server went away. Trying again every 3 s.",
+                                    "Sound output lost: the sound server went away. Trying again every 3 s.\n"
+                                    "Sound input lost: the sound server went away. Transmitting stopped."}));
+}
+
 // The station's lamp names every device still lost, and clears once each
 // runs again or is closed with the server.
 TEST_F(RAClientTest, TheStationsLampNamesEachLostDeviceUntilItRunsOrCloses)

@@ -21,6 +21,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -272,27 +273,41 @@ TEST_F(ServerProgram, APTTPortWhoseLinesDoNotSwitchIsAnErrorInTheLog)
 }
 
 // Each case runs on a sound server of its own.
-class ServerProgramPulse : public ServerProgram {};
+class ServerProgramPulse : public ServerProgram {
+protected:
+    // The server captures a tone of the sound server, a client listening.
+    void StartListened()
+    {
+        sound = std::make_unique<testsupport::PrivatePulse>(QStringList{"out"},
+                                                            QList<testsupport::PrivatePulse::Tone>{{"tone", 440}});
+        ASSERT_TRUE(sound->Ready()) << sound->Error().toStdString();
+        const int tone = int(platform::WaveInDeviceNames().indexOf(QRegularExpression(".*\\(tone\\)$")));
+        ASSERT_GE(tone, 0) << platform::WaveInDeviceNames().join(", ").toStdString();
+        const quint16 audioPort = FreePort();
+        ASSERT_NE(audioPort, 0);
+        WriteSettings("[Server]\nHostname=station\nPort=" + QByteArray::number(FreePort())
+                      + "\nPwd=secret\n[ServerUsers]\nUser0=DL1ABC\n[RemAudServer]\nActivateServer=1\nAudioPort="
+                      + QByteArray::number(audioPort) + "\n[RemAudServerInput]\nDeviceId=" + QByteArray::number(tone)
+                      + "\n");
+        Start(server);
+        listener = std::make_unique<remotetest::AudioClient>(audioPort);
+        listener->Login("DL1ABC", "secret");
+        ASSERT_TRUE(WaitFor([&] { return listener->Audio.size() >= 10; })) << Log().toStdString();
+    }
+
+    std::unique_ptr<testsupport::PrivatePulse> sound;
+    QProcess server;
+    std::unique_ptr<remotetest::AudioClient> listener;
+};
 
 // The sound server is killed under a listening client and started again on
 // the same socket: the event log says both, and the audio comes again
 // without the client doing anything.
 TEST_F(ServerProgramPulse, ASoundServerRestartIsLoggedAndTheAudioComesBack)
 {
-    testsupport::PrivatePulse pulse({"out"}, {{"tone", 440}});
-    ASSERT_TRUE(pulse.Ready()) << pulse.Error().toStdString();
-    const int tone = int(platform::WaveInDeviceNames().indexOf(QRegularExpression(".*\\(tone\\)$")));
-    ASSERT_GE(tone, 0) << platform::WaveInDeviceNames().join(", ").toStdString();
-    const quint16 audioPort = FreePort();
-    ASSERT_NE(audioPort, 0);
-    WriteSettings("[Server]\nHostname=station\nPort=" + QByteArray::number(FreePort())
-                  + "\nPwd=secret\n[ServerUsers]\nUser0=DL1ABC\n[RemAudServer]\nActivateServer=1\nAudioPort="
-                  + QByteArray::number(audioPort) + "\n[RemAudServerInput]\nDeviceId=" + QByteArray::number(tone) + "\n");
-    QProcess server;
-    Start(server);
-    remotetest::AudioClient client(audioPort);
-    client.Login("DL1ABC", "secret");
-    ASSERT_TRUE(WaitFor([&] { return client.Audio.size() >= 10; })) << Log().toStdString();
+    ASSERT_NO_FATAL_FAILURE(StartListened());
+    testsupport::PrivatePulse& pulse = *sound;
+    remotetest::AudioClient& client = *listener;
 
     pulse.Kill();
     const QByteArray lost = " Error                       Audio capture lost: the sound server went away. "
@@ -305,6 +320,35 @@ TEST_F(ServerProgramPulse, ASoundServerRestartIsLoggedAndTheAudioComesBack)
     EXPECT_TRUE(WaitFor([&] { return Log().contains(back); })) << Log().toStdString();
     const size_t before = client.Audio.size();
     EXPECT_TRUE(WaitFor([&] { return client.Audio.size() >= before + 10; })) << "no audio after the restart";
+    EXPECT_EQ(server.state(), QProcess::Running);
+    Stop(server, SIGTERM);
+}
+
+// An unattended server whose sound server stays away: the capture is tried
+// again every 3 s for hours, and its standard error says the loss once
+// instead of the device lists at every try.
+TEST_F(ServerProgramPulse, ASoundServerAwayIsSaidOnceOnStandardError)
+{
+    ASSERT_NO_FATAL_FAILURE(StartListened());
+    testsupport::PrivatePulse& pulse = *sound;
+    remotetest::AudioClient& client = *listener;
+    server.readAllStandardError(); // the start's lines
+
+    pulse.Kill();
+    ASSERT_TRUE(WaitFor([&] { return Log().contains("Audio capture lost"); })) << Log().toStdString();
+    // Four tries at least, or the first of them if the machine is slow.
+    WaitFor([] { return false; }, 13000);
+    const QByteArray away = server.readAllStandardError();
+    const QList<QByteArray> lines = away.split('\n');
+    const auto count = [&](const char* start) {
+        return std::count_if(lines.begin(), lines.end(), [&](const QByteArray& l) { return l.startsWith(start); });
+    };
+    EXPECT_EQ(count("mavrotel.audio.devices: "), 0) << away.toStdString();
+    EXPECT_EQ(count("mavrotel.audio: capture device "), 1) << away.toStdString();
+    EXPECT_LE(away.count('\n'), 3) << away.toStdString();
+
+    ASSERT_TRUE(pulse.Restart()) << pulse.Error().toStdString();
+    EXPECT_TRUE(WaitFor([&] { return Log().contains("Audio capture running again."); })) << Log().toStdString();
     EXPECT_EQ(server.state(), QProcess::Running);
     Stop(server, SIGTERM);
 }

@@ -143,6 +143,6 @@ TEST_F(MainFormDXCluster, ConnectWithoutAUserNameSaysWhyInTheStatusBar)
     dx->Username = "QX1AA";
     form->MIDXCConnect->trigger();
     ASSERT_TRUE(testsupport::WaitUntil([&] { return dx->Connected(); }));
-    EXPECT_TRUE(form->StatusBarPanel->StatusBarPanel5->text().isEmpty())
-        << form->StatusBarPanel->StatusBarPanel5->text().toStdString();
+    EXPECT_FALSE(form->StatusBarPanel->StatusBarPanel5->toolTip().contains("Cannot connect"))
+        << form->StatusBarPanel->StatusBarPanel5->toolTip().toStdString();
 }

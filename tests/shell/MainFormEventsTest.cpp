@@ -5,6 +5,7 @@
 #include "widgets/VisualStyle.h"
 #include "tests/shell/MainFormFixture.h"
 #include "tests/support/SimulatedRadio.h"
+#include "tests/support/TextFit.h"
 #include "widgets/Colors.h"
 
 #include <QAction>
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -277,9 +279,126 @@ TEST_F(MainFormEventsTest, ALinkTheServerDroppedSaysWhyUntilTheNextConnect)
 
     // Another notice shown since is left alone by the next connect.
     client.OnConnection(TConnection::conDisconnected, why);
-    Bar().StatusBarPanel5->setText(" DX de QX2BB: VK2ABC 14025.0 CQ");
+    form->ShowNotice(TNoticeSource::Message, "DX de QX2BB: VK2ABC 14025.0 CQ");
     client.OnConnection(TConnection::conConnecting, "connecting...");
     EXPECT_EQ(Bar().StatusBarPanel5->text(), " DX de QX2BB: VK2ABC 14025.0 CQ");
+}
+
+// --- Notices ---------------------------------------------------------------------------
+
+// The status bar's last field is shared by everything that goes wrong:
+// what is withdrawn takes only itself away, whichever came first.
+TEST_F(MainFormEventsTest, ANoticeWithdrawnLeavesTheOthersThatStillHold)
+{
+    CreateWithNeighbours();
+    const struct {
+        const char* name;
+        const char* text; // as the field shows it
+        std::function<void()> say, withdraw;
+    } sources[] = {
+        {"radio port", " No radio port is chosen: the radio is not controlled.",
+         [&] { form->DoComPortState(TCOMPortState::comInvalid); }, [&] { form->DoComState(TComState::csConnected); }},
+        {"link", " Home dropped the link: Station1 is shutting down",
+         [&] { client.OnConnection(TConnection::conDisconnected, "Home dropped the link: Station1 is shutting down"); },
+         [&] { client.OnConnection(TConnection::conConnecting, "connecting..."); }},
+        {"PTT", " PTT ptt0: RTS on failed, no such device",
+         [&] { form->DoPTTError("PTT ptt0: RTS on failed, no such device"); },
+         [&] { form->DoAudioServerActive(true); }},
+        {"client sound", " Sound output lost: the sound server went away. Trying again every 3 s.",
+         [&] { audio.OnSoundNotice("Sound output lost: the sound server went away. Trying again every 3 s."); },
+         [&] { audio.OnSoundNotice(""); }},
+        {"server sound", " Audio capture lost: the sound server went away. Trying again every 3 s.",
+         [&] { form->DoSoundDeviceTrouble("Audio capture lost: the sound server went away. Trying again every 3 s."); },
+         [&] { form->DoSoundDeviceTrouble(""); }},
+    };
+    QLabel* field = Bar().StatusBarPanel5;
+    for (const auto& first : sources)
+        for (const auto& second : sources) {
+            if (&first == &second)
+                continue;
+            const std::string pair = std::string(first.name) + " then " + second.name;
+            first.say();
+            second.say();
+            EXPECT_EQ(field->text(), second.text) << pair << ": the newest shows";
+            EXPECT_EQ(field->toolTip(), QString(second.text).mid(1) + "\n" + QString(first.text).mid(1)) << pair;
+            second.withdraw();
+            EXPECT_EQ(field->text(), first.text) << pair << ": the older still holds";
+            EXPECT_EQ(field->toolTip(), QString(first.text).mid(1)) << pair;
+            second.say();
+            first.withdraw();
+            EXPECT_EQ(field->text(), second.text) << pair << ": the newer still holds";
+            second.withdraw();
+            EXPECT_EQ(field->text(), "") << pair;
+            EXPECT_EQ(field->toolTip(), "") << pair;
+        }
+}
+
+// A source that says the same again (a port retried every 3 s) keeps its
+// place behind a newer notice; each line of a source is a notice of its own.
+TEST_F(MainFormEventsTest, ANoticeSaidAgainDoesNotPushTheNewerOnesAside)
+{
+    CreateWithNeighbours();
+    QLabel* field = Bar().StatusBarPanel5;
+    const QString capture = "Audio capture lost: the sound server went away. Trying again every 3 s.";
+    const QString playback = "Audio playback lost: The specified resource does not exist. Trying again every 3 s.";
+    form->DoSoundDeviceTrouble(capture);
+    form->DoPTTError("PTT ptt0: RTS on failed, no such device");
+    form->DoSoundDeviceTrouble(capture);
+    EXPECT_EQ(field->text(), " PTT ptt0: RTS on failed, no such device");
+    form->DoSoundDeviceTrouble(capture + "\n" + playback);
+    EXPECT_EQ(field->text(), " " + playback);
+    EXPECT_EQ(field->toolTip(), playback + "\nPTT ptt0: RTS on failed, no such device\n" + capture);
+    // The capture runs again: the playback and the PTT still hold.
+    form->DoSoundDeviceTrouble(playback);
+    EXPECT_EQ(field->text(), " " + playback);
+    EXPECT_EQ(field->toolTip(), playback + "\nPTT ptt0: RTS on failed, no such device");
+}
+
+// A client whose speaker and microphone are both lost: at the window's
+// first width the newest notice shows whole, and that transmitting stopped
+// is in the field, not cut away behind the other.
+TEST_F(MainFormEventsTest, BothSoundNoticesOfAClientAreReadableWhole)
+{
+    CreateWithNeighbours();
+    form->show();
+    QCoreApplication::processEvents();
+    const QString output = "Sound output lost: the sound server went away. Trying again every 3 s.";
+    const QString input = "Sound input lost: the sound server went away. Transmitting stopped.";
+    audio.OnSoundNotice(output);
+    audio.OnSoundNotice(output + "\n" + input);
+    QCoreApplication::processEvents();
+    QLabel* field = Bar().StatusBarPanel5;
+    EXPECT_EQ(field->text(), " " + input) << "width " << field->width();
+    EXPECT_EQ(field->toolTip(), input + "\n" + output);
+    const auto found = testsupport::UnreadableTexts(Bar());
+    EXPECT_TRUE(found.empty()) << testsupport::Describe(found).toStdString();
+}
+
+// Too narrow a field shows the start of the newest notice, marked as cut;
+// the tooltip has every word, and a wider field shows it whole until it
+// narrows again.
+TEST_F(MainFormEventsTest, ANoticeTooLongForTheFieldIsCutVisiblyAndWholeInItsTooltip)
+{
+    TMainStatusBar bar;
+    bar.resize(1000, TMainStatusBar::kHeight);
+    bar.show();
+    QCoreApplication::processEvents();
+    const QString lost = "Lost the connection to radio port /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0 "
+                         "(the device went away). Trying again every 3 s.";
+    bar.SetNotice(TNoticeSource::RadioPort, lost);
+    const QString shown = bar.StatusBarPanel5->text();
+    EXPECT_TRUE(shown.startsWith(" Lost the connection to radio port")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_EQ(bar.StatusBarPanel5->toolTip(), lost);
+    EXPECT_TRUE(testsupport::UnreadableTexts(bar).empty());
+    bar.resize(2400, TMainStatusBar::kHeight);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar.StatusBarPanel5->text(), " " + lost);
+    // The whole text does not hold the bar at that width.
+    bar.resize(1000, TMainStatusBar::kHeight);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar.width(), 1000);
+    EXPECT_EQ(bar.StatusBarPanel5->text(), shown);
 }
 
 TEST_F(MainFormEventsTest, AutoConnectedAudioListensToTheSubReceiverUnlessTheRadioHasNone)

@@ -1,6 +1,7 @@
 // The main window with the front panel of the radio's model, against a
 // simulated radio on a pseudo-terminal.
 #include "shell/MainForm.h"
+#include "logforms/LogPanel.h"
 
 #include "core/modules/DataModule.h"
 #include "core/modules/DataModuleFT2K.h"
@@ -155,9 +156,12 @@ TEST_F(MainFormPanelTest, ARadioPortThatGoesAwayIsSaidAndTheRadioThatComesBackIs
     ConnectAndPoll(*first);
     QLabel* notice = form->StatusBarPanel->StatusBarPanel5;
     ASSERT_TRUE(notice->text().isEmpty()) << notice->text().toStdString();
+    EXPECT_TRUE(form->LogPanel->RadioAnswering());
 
     first->HangUp();
     ASSERT_TRUE(WaitUntil([&] { return !ft2k->RadioComPort().Connected(); }));
+    // A QSO logged now says its frequency is the lost radio's last.
+    EXPECT_FALSE(form->LogPanel->RadioAnswering());
     const QString lost = notice->text();
     EXPECT_TRUE(lost.startsWith(" Lost the connection to radio port " + link + " (")) << lost.toStdString();
     EXPECT_TRUE(lost.endsWith("). Trying again every 3 s.")) << lost.toStdString();
@@ -182,6 +186,7 @@ TEST_F(MainFormPanelTest, ARadioPortThatGoesAwayIsSaidAndTheRadioThatComesBackIs
     EXPECT_EQ(Panel()->FTCATInterface(), &Engine());
     EXPECT_EQ(Engine().FrequencyA(), 7074000);
     EXPECT_TRUE(notice->text().isEmpty()) << notice->text().toStdString();
+    EXPECT_TRUE(form->LogPanel->RadioAnswering());
 }
 
 // --- Operator actions -------------------------------------------------------------------------

@@ -48,7 +48,8 @@ TEST(StationServerPTT, APTTLineThatWillNotSwitchShowsInTheStatusBar)
     const QLabel* notice = program->MainForm().StatusBarPanel->StatusBarPanel5;
     EXPECT_TRUE(notice->text().startsWith(" PTT " + pty.SlavePath() + ": RTS off failed, ")) << notice->text().toStdString();
     audio->Close();
-    EXPECT_TRUE(notice->text().isEmpty()) << notice->text().toStdString();
+    // What still holds shows again: this station has no radio port.
+    EXPECT_EQ(notice->text(), " No radio port is chosen: the radio is not controlled.");
     program.reset();
     platform::SetMessageAnswerer({});
 }

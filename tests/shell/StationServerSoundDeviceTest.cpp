@@ -23,6 +23,7 @@ protected:
     }
 
     QString Notice() const { return program->MainForm().StatusBarPanel->StatusBarPanel5->text(); }
+    QString AllNotices() const { return program->MainForm().StatusBarPanel->StatusBarPanel5->toolTip(); }
     // A client logged in and listening: the server's capture runs.
     std::unique_ptr<remotetest::AudioClient> Listener()
     {
@@ -37,8 +38,11 @@ protected:
 
 const QString captureLost = " Audio capture lost: the sound server went away. Trying again every 3 s.";
 const QString playbackLost = " Audio playback lost: The specified resource does not exist. Trying again every 3 s.";
+// The station has no radio port set up; that holds all along, behind the rest.
+const QString noPort = " No radio port is chosen: the radio is not controlled.";
 
-// Each device lost is named, both on the one line, until each runs again.
+// Each device lost is named until each runs again: the newest in the field,
+// both in its tooltip.
 TEST_F(StationServerSoundDevice, ALostDeviceIsSaidUntilItRunsAgain)
 {
     auto listener = Listener();
@@ -50,7 +54,8 @@ TEST_F(StationServerSoundDevice, ALostDeviceIsSaidUntilItRunsAgain)
     listener->SendAudio(QByteArray(160, char(0x80)));
     ASSERT_TRUE(WaitUntil([&] { return Playback().Opens == 1; }));
     Playback().Fail(platform::WaveResult::NoDevice);
-    EXPECT_EQ(Notice(), captureLost + playbackLost);
+    EXPECT_EQ(Notice(), playbackLost);
+    EXPECT_EQ(AllNotices(), playbackLost.mid(1) + "\n" + captureLost.mid(1) + "\n" + noPort.mid(1));
 
     // The capture comes back at the next try; the playback stays away.
     Playback().OpenResult = platform::WaveResult::NoDevice;
@@ -59,10 +64,11 @@ TEST_F(StationServerSoundDevice, ALostDeviceIsSaidUntilItRunsAgain)
     timers.Advance(1);
     EXPECT_EQ(Capture().Opens, 2);
     EXPECT_EQ(Notice(), playbackLost);
+    EXPECT_EQ(AllNotices(), playbackLost.mid(1) + "\n" + noPort.mid(1));
     Playback().OpenResult = platform::WaveResult::Ok;
     timers.Advance(3000);
     EXPECT_EQ(Playback().Opens, 2);
-    EXPECT_EQ(Notice(), "");
+    EXPECT_EQ(Notice(), noPort);
 
     // Lost again as the program ends: the server, going after the window,
     // must not say so to it.
@@ -71,7 +77,7 @@ TEST_F(StationServerSoundDevice, ALostDeviceIsSaidUntilItRunsAgain)
 }
 
 // The last listener leaving closes the lost capture: nothing is being tried,
-// so nothing is said. A notice shown since is not wiped by it.
+// so it is said no more. A notice shown since is not wiped by it.
 TEST_F(StationServerSoundDevice, TheNoticeGoesWithTheLastListener)
 {
     auto listener = Listener();
@@ -80,7 +86,7 @@ TEST_F(StationServerSoundDevice, TheNoticeGoesWithTheLastListener)
     EXPECT_EQ(Notice(), captureLost);
     listener.reset();
     ASSERT_TRUE(WaitUntil([&] { return AudioUsers() == 0; }));
-    EXPECT_EQ(Notice(), "");
+    EXPECT_EQ(Notice(), noPort);
     timers.Advance(9000);
     EXPECT_EQ(Capture().Opens, 1) << "a closed capture is not tried again";
 

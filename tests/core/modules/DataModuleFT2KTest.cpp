@@ -743,3 +743,61 @@ TEST_F(DataModuleFT2KTest, ALostPortIsToldRetriedAndTheRadioBehindItWhenBackIsPo
 }
 
 } // namespace
+
+namespace {
+
+// The radio has answered and been polled; nothing is sent now until the
+// next power query, four seconds away on a clock that does not run.
+TEST_F(DataModuleFT2KTest, APortThatHangsUpWhileIdleIsLostAtOnceAndSaysWhatHappened)
+{
+    QTemporaryDir links;
+    const QString link = links.filePath(QStringLiteral("ttyUSB-radio"));
+    const QString other = links.filePath(QStringLiteral("ttyUSB-other"));
+    testsupport::SimulatedRadio radio(TTransceiver::FT2000);
+    QString why;
+    ASSERT_TRUE(radio.OpenPty(&why, link)) << why.toStdString();
+    TDMFT2K real;
+    TFTCATInterface& e = real.FTCATInterface();
+    TRadioCommandSink sink(real.RadioComPort(), [] { return TApplicationType::isLocal; });
+    QStringList sent;
+    real.FT2KCATCommandTXEvent = [&](const QString& c) {
+        sent << c;
+        sink.Write(c);
+    };
+    std::vector<TCOMPortState> states;
+    e.OnComPortState = [&](TCOMPortState s) { states.push_back(s); };
+    real.RadioComPort().Port = link;
+    e.SetUsingCOMPort(true);
+    ASSERT_TRUE(e.Open());
+    timers.Advance(TFTCATInterface::kPowerSwitchInterval);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return e.ComState() == TComState::csConnected; }));
+    // The answers to what the connection asked are in before the line goes.
+    testsupport::WaitUntil([] { return false; }, 100);
+    const auto idle = [&] { return real.RadioComPort().InputCount() == 0 && e.RXCommand().isEmpty(); };
+    ASSERT_TRUE(testsupport::WaitUntil(idle));
+    sent.clear();
+
+    radio.HangUp();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !real.RadioComPort().Connected(); }, 2000))
+        << "still open: the hang-up went unnoticed";
+    EXPECT_EQ(states, std::vector<TCOMPortState>{TCOMPortState::ComError});
+    EXPECT_EQ(e.COMPortError(), "Lost the connection to " + link + " (the device went away)");
+    EXPECT_EQ(e.ComState(), TComState::csOffline);
+
+    // Nothing is said to a port that is not there; each retry says why.
+    for (int i = 0; i < 3; ++i)
+        timers.Advance(TFTCATInterface::kPowerSwitchInterval);
+    EXPECT_EQ(sent, QStringList{}) << "commands sent to the closed port";
+    EXPECT_EQ(states.back(), TCOMPortState::comWaiting);
+    EXPECT_TRUE(e.COMPortLost());
+
+    // Another port chosen that does not open was never open: not lost.
+    e.Close();
+    real.RadioComPort().Port = other;
+    EXPECT_FALSE(e.Open());
+    EXPECT_EQ(states.back(), TCOMPortState::comWaiting);
+    EXPECT_FALSE(e.COMPortLost());
+    EXPECT_EQ(e.COMPortError(), "Cannot open " + other + ": No such file or directory");
+}
+
+} // namespace

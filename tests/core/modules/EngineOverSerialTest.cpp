@@ -249,13 +249,14 @@ TEST(EngineOverSerial, HangUpClosesThePortAndReportsItOnce)
     EXPECT_FALSE(s.Port.Connected());
     EXPECT_FALSE(s.Engine.CAT());
     EXPECT_EQ(s.Closed, 1);
-    // No storm of errors, and the power query keeps going nowhere harmlessly.
+    // No storm of errors, and no power query to a port that is not there.
     for (int i = 0; i < 100; ++i)
         QCoreApplication::processEvents();
+    const auto sent = s.Sent;
     s.Timers.Advance(8000);
     EXPECT_EQ(s.Errors, 1);
     EXPECT_EQ(s.Closed, 1);
-    EXPECT_TRUE(s.Sent.endsWith("PS;"));
+    EXPECT_EQ(s.Sent, sent);
 }
 
 } // namespace
