@@ -30,6 +30,9 @@ TDMAudioServer::TDMAudioServer(std::unique_ptr<platform::TComPort> Port)
     FRAAudioIn.AudioComponent = TAudioComponentType::actWaveIn;
     FRAAudioOut.Prepare();
     FRAAudioIn.Prepare();
+    // The playback is the radio's microphone input: transmit audio must never
+    // go out of another device, and a lost one releases the PTT.
+    FRAAudioOut.WaveOut()->StayOnDevice = true;
     FRAServer.SetAudioInput(&FRAAudioIn);
     FRAServer.SetAudioOutput(&FRAAudioOut);
     FRAServer.OnPTT = [this](bool value) { DoPTT(value); };

@@ -49,6 +49,9 @@ TDMClient::TDMClient() : FActionList(std::make_unique<QObject>())
     RemoteClient.OnLogin = [this](bool v) { DoRemoteClientLogin(v); };
     RemoteClient.OnRCMAverage = [this](int32_t v) { DoRemoteClientRCMAverage(v); };
     RemoteClient.OnRXCommand = [this](const QString& line) { RemoteClientHandleInput(line); };
+    RemoteClient.OnServerNotice = [this](const QString& text) {
+        Raise(OnServerNotice, QStringLiteral("%1: %2").arg(FHostname, text));
+    };
 }
 
 TDMClient::~TDMClient()
@@ -57,6 +60,7 @@ TDMClient::~TDMClient()
     RemoteClient.OnLogin = nullptr;
     RemoteClient.OnRCMAverage = nullptr;
     RemoteClient.OnRXCommand = nullptr;
+    RemoteClient.OnServerNotice = nullptr;
     delete FMenu;
 }
 

@@ -208,9 +208,12 @@ void TDMServer::Open()
     qCInfo(lcRemoteServer).noquote() << "Listening on port" << FRemoteServer->serverPort();
 }
 
-void TDMServer::Close()
+void TDMServer::Close() { CloseWith(remote::ShutdownLine(FHostname)); }
+
+void TDMServer::CloseForRestart() { CloseWith(remote::RestartLine(FHostname)); }
+
+void TDMServer::CloseWith(const QString& notice)
 {
-    const QString notice = remote::ShutdownLine(FHostname);
     // Every connection hears it, logged in or not.
     for (const auto& c : FClients)
         if (!c->Closing)
@@ -244,6 +247,8 @@ void TDMServer::ServerBroadcastMessage(const QString& Msg)
         RemoteServerDisconnect(c);
     }
 }
+
+void TDMServer::SendNotice(const QString& Text) { ServerBroadcastMessage(remote::NoticeLine(Text)); }
 
 // --- Connections ------------------------------------------------------------------
 

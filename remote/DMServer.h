@@ -89,8 +89,13 @@ public:
     // Tells every client the server is shutting down, closes every
     // connection and stops listening.
     void Close() override;
+    // The same for a restart with new settings: clients are told they may
+    // connect again.
+    void CloseForRestart();
     // One line to every logged-in client.
     void ServerBroadcastMessage(const QString& Msg) override;
+    // Something every logged-in client should read, as an "MG:" line.
+    void SendNotice(const QString& Text);
 
     bool Active() const;
     // The port actually listened on; 0 while inactive.
@@ -167,6 +172,7 @@ private:
     bool WriteLine(TSimpleClient& Client, const QString& Line);
     // Stops reading and writing, lets the written lines go, then closes.
     void CloseConnection(TSimpleClient& Client);
+    void CloseWith(const QString& Notice);
     // The connection is gone: its record goes, the lists are told.
     void RemoteServerDisconnect(TSimpleClient* Client);
     void RefreshClientList();

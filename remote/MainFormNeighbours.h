@@ -28,6 +28,8 @@ public:
 
     TConnectionEvent OnConnection;
     TIntegerEvent OnRCMAverage; // round-trip average, ms
+    // What the station says to its clients, named by the remote base.
+    TStringEvent OnServerNotice;
 };
 
 // The remote-control server (TDMServer).

@@ -191,7 +191,14 @@ void TRAClientNetwork::DoReceivedData(const QByteArray& MS)
     }
     std::optional<QString> block = ra::DecodeControlBlock(MS);
     if (block) {
-        if (ra::ClassifyClientBlock(*block) == ra::TClientBlock::Notice) {
+        const ra::TClientBlock kind = ra::ClassifyClientBlock(*block);
+        if (kind == ra::TClientBlock::PTTReleased) {
+            if (OnPTTReleased)
+                OnPTTReleased(ra::FieldValue(*block, u'D').value_or(QString()));
+            FReady = FConnected;
+            return;
+        }
+        if (kind == ra::TClientBlock::Notice) {
             QString text = block->mid(2);
             text.remove(QStringLiteral("||"));
             // The server closes the link after its notice; nothing after it counts.
@@ -217,6 +224,7 @@ TRAClient::TRAClient() : FTrafficTimer(platform::CreateTimer(1000))
     FNetwork.OnConnectCommand = [this](QString& c) { ConnectCommand(c); };
     FNetwork.OnConnectionStatus = [this](TConnectionStatus v, const QString& t) { ConnectionStatusChanged(v, t); };
     FNetwork.OnLoginRequest = [this](const QString& c, bool&, QString&, QString&) { LoginRequest(c); };
+    FNetwork.OnPTTReleased = [this](const QString& Reason) { PTTReleased(Reason); };
     FTrafficTimer->OnTimer = [this] { TrafficTimerTimer(); };
 }
 
@@ -294,6 +302,13 @@ void TRAClient::InputLost(bool Lost, const QString& Reason)
         return;
     SetTransmit(false);
     SetTrouble(FInputTrouble, QStringLiteral("Sound input lost: %1. Transmitting stopped.").arg(Reason));
+}
+
+void TRAClient::PTTReleased(const QString& Reason)
+{
+    SetTransmit(false);
+    SetTrouble(FInputTrouble, Reason.isEmpty() ? QStringLiteral("The station released the PTT. Transmitting stopped.")
+                                               : QStringLiteral("PTT released: %1. Transmitting stopped.").arg(Reason));
 }
 
 void TRAClient::CloseOutput()

@@ -58,6 +58,8 @@ public:
     TConnectionStatusEvent OnConnectionStatus;
     TLoginRequestEvent OnLoginRequest;
     TMessageEvent OnMessage;
+    // The server released this link's PTT, with why (may be empty).
+    TMessageEvent OnPTTReleased;
     TExceptionEvent OnNetworkException;
 
     static QString StatusText(TConnectionStatus Value);
@@ -142,7 +144,8 @@ public:
     TTrafficEvent OnNetworkTraffic;
     TActiveEvent OnTransmitting;
     // The playback's device stopped and is being opened again, or the
-    // microphone's stopped and ended the transmission: one sentence each;
+    // microphone's stopped or the station released the PTT and that ended
+    // the transmission: one sentence each;
     // empty once playback runs again (or is closed) and after the next
     // transmission starts.
     QString SoundNotice() const;
@@ -158,6 +161,7 @@ private:
     void LinkEnded();
     void OutputLost(bool Lost, const QString& Reason);
     void InputLost(bool Lost, const QString& Reason);
+    void PTTReleased(const QString& Reason);
     // Closes the playback; one that was being opened again stops trying.
     void CloseOutput();
     // Sets one part of the notice and reports the whole when it changed.

@@ -259,6 +259,14 @@ void TRAServerNetwork::SetPTT(TClientInfo* Owner, bool Value)
         OnPTT(Value);
 }
 
+void TRAServerNetwork::ReleasePTT(const QString& Reason)
+{
+    if (!FPTTOwner)
+        return;
+    Send(*FPTTOwner, ra::PTTReleasedBlock(Reason));
+    SetPTT(nullptr, false);
+}
+
 TClientInfo* TRAServerNetwork::Find(QTcpSocket* Socket) const
 {
     for (const auto& c : FClientInfos)
@@ -342,6 +350,14 @@ void TRAServerNetwork::HandleControl(TClientInfo& Client, const QString& Block)
         bool on = Block.size() > 2 && Block.at(2) == QLatin1Char('1');
         if (!on && !FPTTOwner)
             return;
+        if (on && KeyRefusal) {
+            if (const QString why = KeyRefusal(); !why.isEmpty()) {
+                Send(Client, ra::PTTReleasedBlock(why));
+                if (FPTTOwner)
+                    SetPTT(nullptr, false);
+                return;
+            }
+        }
         SetPTT(on ? &Client : nullptr, on);
         return;
     }
@@ -487,6 +503,7 @@ TRAServer::TRAServer() : FTrafficTimer(platform::CreateTimer(1000))
         c.TxBits = DefaultTxBits;
     };
     FServerSocket.OnAudioStream = [this](TClientInfo& c, const uint8_t* d, uint32_t n) { AudioStream(c, d, n); };
+    FServerSocket.KeyRefusal = [this] { return KeyRefusal(); };
     FServerSocket.OnException = [this](const QString& text) {
         if (OnNetworkException)
             OnNetworkException(text);
@@ -544,7 +561,24 @@ void TRAServer::DeviceLost(const QString& What, bool Lost, const QString& Reason
     } else if (OnLog) {
         OnLog(QStringLiteral("Audio"), QString(), QStringLiteral("Audio %1 running again.").arg(What));
     }
+    // Keyed without the radio's audio input the transmitter sends a dead
+    // carrier: it goes back to receive, as a client does when its own
+    // microphone is lost.
+    if (Lost && What == QLatin1String("playback")) {
+        if (const TClientInfo* owner = FServerSocket.PTTOwner()) {
+            if (OnLog)
+                OnLog(QStringLiteral("PTT"), owner->User, QStringLiteral("released: the audio playback was lost"));
+            FServerSocket.ReleasePTT(KeyRefusal());
+        }
+    }
     UpdateSoundDeviceTrouble();
+}
+
+QString TRAServer::KeyRefusal() const
+{
+    if (FAudioOutput && FAudioOutput->Lost())
+        return QStringLiteral("the station's sound output was lost");
+    return QString();
 }
 
 void TRAServer::UpdateSoundDeviceTrouble()

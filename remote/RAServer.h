@@ -96,6 +96,10 @@ public:
     const TClientInfo* PTTOwner() const { return FPTTOwner; }
     // The PTT was released elsewhere (time-out): nobody holds it now.
     void ForgetPTTOwner() { FPTTOwner = nullptr; }
+    // Releases the PTT and tells its keyer why; nothing when nobody holds it.
+    void ReleasePTT(const QString& Reason);
+    // Why a "P:1" may not key now (the keyer is told); empty: it may.
+    std::function<QString()> KeyRefusal;
 
     void StartServer();
     // Shutdown notice to every connection, close them, stop listening.
@@ -214,6 +218,8 @@ private:
     void TrafficTimerTimer();
     void UpdateTrafficTimer();
     void DeviceLost(const QString& What, bool Lost, const QString& Reason);
+    // Why nobody may key while the playback is lost; empty otherwise.
+    QString KeyRefusal() const;
     // After a device stopped, ran again or was closed.
     void UpdateSoundDeviceTrouble();
 

@@ -255,7 +255,7 @@ void TRAWaveOut::Open(const TACMWaveFormat& Format)
     if (FRetryGate->Enabled())
         return;
     std::optional<platform::TWaveFormat> device = DeviceFormatOf(Format);
-    const int code = device ? OpenDevice(*device) : platform::WaveResult::BadFormat;
+    const int code = device ? OpenDevice(DeviceID, *device) : platform::WaveResult::BadFormat;
     if (code != platform::WaveResult::Ok) {
         FRetryGate->SetEnabled(true);
         qCWarning(lcAudio, "playback device %u refused: %s", DeviceID, qPrintable(WaveErrorText(code)));
@@ -269,6 +269,7 @@ void TRAWaveOut::Open(const TACMWaveFormat& Format)
         return;
     }
     FFailing = false;
+    FDeviceName = platform::WaveOutDeviceNames().value(int(DeviceID));
     FGSM = Format.wFormatTag == WAVE_FORMAT_GSM610;
     FDecoder = FGSM ? std::make_unique<ra::TGSMDecoder>() : nullptr;
     FActive = true;
@@ -283,7 +284,7 @@ void TRAWaveOut::Open(const TACMWaveFormat& Format)
         Qt::QueuedConnection);
 }
 
-int TRAWaveOut::OpenDevice(const platform::TWaveFormat& Format)
+int TRAWaveOut::OpenDevice(uint32_t Device, const platform::TWaveFormat& Format)
 {
     // The device holds all the audio the settings let wait, so it plays
     // on through a stall of this program (a busy machine) instead of
@@ -297,7 +298,8 @@ int TRAWaveOut::OpenDevice(const platform::TWaveFormat& Format)
         return std::max(int(int64_t(Format.BytesPerSecond()) * milliseconds / 1000), Format.BytesPerFrame());
     };
     const int bufferBytes = bytes(ms);
-    const int code = FHandle->Open(DeviceID, Format, bufferBytes, bytes(ms - ShortestBlockMilliseconds));
+    FHandle->StayOnDevice = StayOnDevice;
+    const int code = FHandle->Open(Device, Format, bufferBytes, bytes(ms - ShortestBlockMilliseconds));
     if (code == platform::WaveResult::Ok) {
         FDeviceFormat = Format;
         // The sound server may have given more than asked for.
@@ -327,7 +329,14 @@ void TRAWaveOut::Reopen()
         FReopenTimer->SetEnabled(false);
         return;
     }
-    if (OpenDevice(FDeviceFormat) != platform::WaveResult::Ok)
+    uint32_t device = DeviceID;
+    if (!FDeviceName.isEmpty()) {
+        const int now = platform::WaveOutDeviceNames().indexOf(FDeviceName);
+        if (now < 0)
+            return; // still gone
+        device = uint32_t(now);
+    }
+    if (OpenDevice(device, FDeviceFormat) != platform::WaveResult::Ok)
         return;
     FReopenTimer->SetEnabled(false);
     FLost = false;

@@ -101,6 +101,9 @@ public:
     // caught up does not stay late.
     uint16_t LimitOverrun = 0;
     static constexpr int MaxDelayMilliseconds = 150;
+    // The device going away loses the stream rather than letting the sound
+    // server play it on another device.
+    bool StayOnDevice = false;
     TCallbackForm* WindowHandle = nullptr;
     bool Active() const { return FActive; }
     // Active, and its device stopped and is being opened again; blocks
@@ -137,8 +140,8 @@ private:
         qsizetype written = 0;
         int64_t end = 0; // device byte count when this block has played
     };
-    // Opens the device in Format with the buffer the settings ask for.
-    int OpenDevice(const platform::TWaveFormat& Format);
+    // Opens device Device in Format with the buffer the settings ask for.
+    int OpenDevice(uint32_t Device, const platform::TWaveFormat& Format);
     void DeviceError(int Code);
     void Reopen();
     void Pump();
@@ -162,6 +165,9 @@ private:
     bool FFailing = false;
     std::unique_ptr<platform::TTimer> FReopenTimer;
     bool FLost = false;
+    // The listed name of the device opened: a device that went away and
+    // came back may stand elsewhere in the list.
+    QString FDeviceName;
     TTally FTally;
     QObject FGuard;
 };

@@ -67,7 +67,16 @@ TServerBlock ClassifyServerBlock(const QString& Block)
 
 TClientBlock ClassifyClientBlock(const QString& Block)
 {
-    return Block.startsWith(QLatin1String("D:")) ? TClientBlock::Notice : TClientBlock::CodecMessage;
+    if (Block.startsWith(QLatin1String("D:")))
+        return TClientBlock::Notice;
+    if (Block.startsWith(QLatin1String("P:0||")))
+        return TClientBlock::PTTReleased;
+    return TClientBlock::CodecMessage;
+}
+
+QString PTTReleasedBlock(const QString& Reason)
+{
+    return Prefix + QStringLiteral("P:0||D:") + Reason + QStringLiteral("||");
 }
 
 bool TFrameReader::Feed(const char* Data, qsizetype Size)

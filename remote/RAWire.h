@@ -34,9 +34,13 @@ std::optional<QString> FieldValue(const QString& Block, QChar Key);
 // How the server reads a decoded block (prefix deleted).
 enum class TServerBlock { PTT, CodecRequest, Login };
 TServerBlock ClassifyServerBlock(const QString& Block);
-// How the client reads one.
-enum class TClientBlock { Notice, CodecMessage };
+// How the client reads one. "P:0" from the server says that it released
+// the PTT of the connection it goes to, "D:" giving why; a peer that does
+// not know it takes it for a codec message without codec fields.
+enum class TClientBlock { Notice, PTTReleased, CodecMessage };
 TClientBlock ClassifyClientBlock(const QString& Block);
+// That block, prefix included. Reason must hold no "C:", "M:" or "B:".
+QString PTTReleasedBlock(const QString& Reason);
 
 // Splits one connection's byte stream into messages, resuming across
 // chunks split or joined anywhere. A count below 0 or above MaxMessageBytes

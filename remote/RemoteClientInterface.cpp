@@ -321,7 +321,7 @@ void TRemoteClientInterface::HandleLoginLine(const QString& Line)
         }
         FRCM.SetLoginTime(platform::CurrentLocal());
         Raise(OnLogin, true);
-    } else if (text.endsWith(remote::ShutdownLine(QString()).mid(3)) || text == remote::kUserNotRegistered.mid(3)) {
+    } else if (remote::IsClosingWord(text)) {
         // The server closes the link next: this is why.
         FCloseReason = text;
     } else if (text == QLatin1String("Wrong Login. Disconnect.")) {
@@ -329,6 +329,8 @@ void TRemoteClientInterface::HandleLoginLine(const QString& Line)
         // Not from inside the socket's handler: the box runs a loop of its own.
         QTimer::singleShot(0, FContext.get(),
                            [text] { platform::ShowMessage(platform::MsgType::Error, text, platform::mbOK); });
+    } else if (FLoggedIn && !text.isEmpty()) {
+        Raise(OnServerNotice, text);
     }
 }
 

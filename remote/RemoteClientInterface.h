@@ -117,6 +117,9 @@ public:
     TConnectionEvent OnConnection;
     TSwitchEvent OnLogin;
     TStringEvent OnRXCommand;
+    // An "MG:" text of the server after login that is none of the login
+    // dialogue's and says nothing of closing: something the operator should read.
+    TStringEvent OnServerNotice;
     TNotifyEvent OnRCM;
     TIntegerEvent OnRCMAverage;
     TSwitchEvent OnRCMConnected;

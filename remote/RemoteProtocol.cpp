@@ -69,6 +69,19 @@ QString ShutdownLine(const QString& Hostname)
     return QStringLiteral("MG:") + Hostname + QStringLiteral(" is shutting down");
 }
 
+QString RestartLine(const QString& Hostname)
+{
+    return QStringLiteral("MG:") + Hostname + QStringLiteral(" restarts with new settings, connect again");
+}
+
+QString NoticeLine(const QString& Text) { return QStringLiteral("MG:") + Text; }
+
+bool IsClosingWord(const QString& Payload)
+{
+    return Payload.endsWith(ShutdownLine(QString()).mid(3)) || Payload.endsWith(RestartLine(QString()).mid(3)) ||
+           Payload == kUserNotRegistered.mid(3);
+}
+
 QString CallsignLine(const QString& Username)
 {
     return QStringLiteral("MG:Callsign ") + Username;

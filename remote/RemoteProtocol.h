@@ -52,6 +52,15 @@ inline const QString kLoginOK = QStringLiteral("MG:Login OK");
 inline const QString kUserNotRegistered = QStringLiteral("MG:User not registered. Disconnect.");
 inline const QString kWrongLogin = QStringLiteral("MG:Wrong Login. Disconnect.");
 QString ShutdownLine(const QString& Hostname);
+// Before a restart with new settings: "MG:" + host + " restarts with new
+// settings, connect again".
+QString RestartLine(const QString& Hostname);
+// "MG:" + Text: after login a client shows what is none of the login
+// dialogue's and no closing word; a peer that does not know it ignores it.
+QString NoticeLine(const QString& Text);
+// Whether an "MG:" payload (prefix and final ";" gone) is one of the
+// server's words before it closes the link.
+bool IsClosingWord(const QString& Payload);
 QString CallsignLine(const QString& Username);
 QString PasswordLine(const QString& Password);
 

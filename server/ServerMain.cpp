@@ -700,6 +700,7 @@ void TServerMainForm::SettingsActionExecute()
     modules.DVK = dynamic_cast<TDMDVK*>(FModules.DVK);
     devices.DVK = modules.DVK;
     TServerSettingsDlg dialog(modules, devices, this);
+    dialog.LoggedInUsers = [this] { return LoggedInUsers(); };
     dialog.LastSetting = DM().LastSetting();
     dialog.FindLastSetting();
     if (platform::RunModal(dialog) != QDialog::Accepted)
@@ -718,7 +719,7 @@ void TServerMainForm::ApplySettings(const QString& LastSetting)
     Guard("closing the radio", [&] { Engine().Close(); });
     Guard("writing the radio's settings", [&] { ft2k.IniWrite(); });
     if (FModules.Server) {
-        Guard("closing the remote-control server", [&] { FModules.Server->Close(); });
+        Guard("closing the remote-control server", [&] { FModules.Server->CloseForRestart(); });
         Guard("writing the server settings", [&] { FModules.Server->IniWrite(); });
     }
     ProcessPendingMessages();
@@ -817,7 +818,30 @@ void TServerMainForm::DoRadioComPortState(TCOMPortState Value)
     case TCOMPortState::comWaiting: RadioCOMShape->SetBrushColor(kOrange); break;
     case TCOMPortState::comOpen: RadioCOMShape->SetBrushColor(kLime); break;
     }
-    RadioCOMLabel->setText(FModules.FT2K->RadioComPort().Port);
+    const QString port = FModules.FT2K->RadioComPort().Port;
+    RadioCOMLabel->setText(port);
+    // Unattended, the lamp alone reaches nobody: the log and the clients
+    // are told once when the radio goes and once when its port is back.
+    if (Value == TCOMPortState::ComError && Engine().COMPortLost() && !FRadioLost) {
+        FRadioLost = true;
+        QString reason = Engine().COMPortError();
+        const QString echo = QStringLiteral("Lost the connection to %1 (").arg(port);
+        if (reason.startsWith(echo) && reason.endsWith(u')'))
+            reason = reason.mid(echo.size(), reason.size() - echo.size() - 1);
+        TellRadioState(QStringLiteral("Error"), QStringLiteral("Radio port %1 lost: %2. Trying again every %3 s.")
+                                                    .arg(port, reason)
+                                                    .arg(TFTCATInterface::kCOMPortRetryInterval / 1000));
+    } else if (Value == TCOMPortState::comOpen && FRadioLost) {
+        FRadioLost = false;
+        TellRadioState(QStringLiteral("Radio"), QStringLiteral("Radio port %1 open again.").arg(port));
+    }
+}
+
+void TServerMainForm::TellRadioState(const QString& Event, const QString& Text)
+{
+    LogEvent(Event, QString(), Text);
+    if (FModules.Server)
+        FModules.Server->SendNotice(Text);
 }
 
 void TServerMainForm::DoDVKComPortState(TCOMPortState Value)

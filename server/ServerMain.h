@@ -205,6 +205,8 @@ private:
     void LoadStyle();
     void FormClose();
     void LogError(const QString& What, int Port, const QString& Why);
+    // A line for the log and a notice for the logged-in clients.
+    void TellRadioState(const QString& Event, const QString& Text);
     // The users logged in on either server, each once.
     QStringList LoggedInUsers();
     // What restarting the servers does to these users, for the log.
@@ -215,6 +217,7 @@ private:
     TServerLog FLog;
     bool FShutDownFinished = false;
     bool FRadioOpened = false;
+    bool FRadioLost = false; // said lost, not yet said back
     bool FAudioServerActive = false; // as last reported
     bool FWinKeyOpened = false;
     bool FPowerOn = false;

@@ -15,6 +15,7 @@
 #include "shell/settings/SettingsDevices.h"
 #include "shell/settings/SettingsKeyer.h"
 #include "shell/settings/SettingsRTTY.h"
+#include "platform/MessageBox.h"
 #include "widgets/COMPortComboBox.h"
 
 #include <QCheckBox>
@@ -96,6 +97,23 @@ std::optional<TPageError> TServerSettingsDlg::CrossCheck() const
         others.push_back({FrameDVK, FrameDVK->ComPortComboBox, FrameDVK->ComPortComboBox->COMPort(),
                           QStringLiteral("The router's port")});
     return ServerSide.Clash(true, others);
+}
+
+// Asked when OK is pressed, not shown beforehand: who is logged in may
+// change while the dialog is open, and Cancel here keeps every edit.
+bool TServerSettingsDlg::ConfirmApply()
+{
+    const QStringList users = LoggedInUsers ? LoggedInUsers() : QStringList();
+    if (users.isEmpty())
+        return true;
+    platform::MessageRequest ask;
+    ask.type = platform::MsgType::Question;
+    ask.text = QStringLiteral("OK restarts the servers with the new settings and drops every logged-in client; "
+                              "each must connect again.\n\nLogged in now: %1")
+                   .arg(users.join(QStringLiteral(", ")));
+    ask.buttons = platform::mbOK | platform::mbCancel;
+    ask.defaultButton = platform::mbOK;
+    return platform::ShowMessage(ask, this) == platform::mbOK;
 }
 
 void TServerSettingsDlg::ApplyButtonClick(QStringList& Failures)

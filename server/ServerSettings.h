@@ -5,6 +5,8 @@
 
 #include "shell/settings/SettingsDialog.h"
 
+#include <functional>
+
 class TSettingsServerApplicationFrame;
 class TSettingsCWFrame;
 class TSettingsMMTTYFrame;
@@ -28,8 +30,12 @@ public:
     TSettingsMMTTYFrame* FrameMMTTY = nullptr;
     TSettingsDVKFrame* FrameDVK = nullptr;
     TSettingsIPCFrame* FrameIPC = nullptr;
+    // Who is logged in on either server now: OK's restart drops them.
+    std::function<QStringList()> LoggedInUsers;
 
 protected:
     std::optional<TPageError> CrossCheck() const override;
+    // With clients logged in, says that OK drops them and asks.
+    bool ConfirmApply() override;
     void ApplyButtonClick(QStringList& Failures) override;
 };

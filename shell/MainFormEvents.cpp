@@ -51,6 +51,7 @@ void TMainForm::BindEvents()
     if (IMainRemoteClient* client = FNeighbours.Client) {
         client->OnConnection = [this](TConnection c, const QString& m) { DoClientConnection(c, m); };
         client->OnRCMAverage = [this](int32_t v) { DoRCMAverage(v); };
+        client->OnServerNotice = [this](const QString& t) { ShowNotice(FLinkNotice, t); };
         StatusBarPanel->ClientConnectButton->setDefaultAction(client->ClientConnectButtonAction());
     }
     if (IMainRemoteServer* server = FNeighbours.Server)
@@ -111,6 +112,7 @@ void TMainForm::UnbindEvents()
     if (IMainRemoteClient* client = FNeighbours.Client) {
         client->OnConnection = nullptr;
         client->OnRCMAverage = nullptr;
+        client->OnServerNotice = nullptr;
     }
     if (IMainRemoteServer* server = FNeighbours.Server)
         server->OnUserList = nullptr;

@@ -127,8 +127,10 @@ int PulsePlayback::Open(uint32_t DeviceId, const TWaveFormat& Format, int Buffer
             pa_stream_set_write_callback(stream, StreamWrite, s);
             pa_stream_set_underflow_callback(stream, StreamUnderflow, s);
             pa_stream_set_started_callback(stream, StreamStarted, s);
+            const bool stay = StayOnDevice && !sink.isEmpty();
             return pa_stream_connect_playback(stream, sink.isEmpty() ? nullptr : sink.constData(), &attr,
-                                              pa_stream_flags_t(0), nullptr, nullptr) >= 0;
+                                              pa_stream_flags_t(stay ? PA_STREAM_DONT_MOVE : 0), nullptr,
+                                              nullptr) >= 0;
         },
         [&](pa_stream* stream) {
             const pa_buffer_attr* granted = pa_stream_get_buffer_attr(stream);

@@ -90,6 +90,9 @@ public:
     // Room came free in the device buffer; fired on the main thread while open.
     std::function<void()> OnBytesFree;
     std::function<void(int Code)> OnError;
+    // Set before Open: a listed device that goes away ends the stream with
+    // NoDevice instead of the sound server moving it to another device.
+    bool StayOnDevice = false;
 };
 
 } // namespace platform

@@ -163,6 +163,8 @@ void TSettingsDialogBase::OKButtonClick()
         Refuse(*e);
         return;
     }
+    if (!ConfirmApply())
+        return;
     QStringList failures;
     {
         const platform::TBusyCursor busy;

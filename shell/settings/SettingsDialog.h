@@ -94,6 +94,8 @@ protected:
     // Pages first, then what no single page can see.
     std::optional<TPageError> ValidateAll() const;
     virtual std::optional<TPageError> CrossCheck() const { return std::nullopt; }
+    // Last word before applying valid pages; false keeps the dialog open.
+    virtual bool ConfirmApply() { return true; }
     // Applies every page in order; failures collects one line per device
     // that did not open.
     virtual void ApplyButtonClick(QStringList& Failures) = 0;

@@ -545,10 +545,20 @@ TEST_F(ClientServerTest, ALinkTheServerEndsTellsTheReasonItGave)
     SetBase(0, "Home", server.ListeningPort());
     client.Open();
     ASSERT_TRUE(LoggedIn());
-    server.Close(); // as the server program's Settings OK does
+    server.Close(); // as the server program's end does
     ASSERT_TRUE(WaitUntil([&] { return !client.RemoteClient.Connected(); }));
     EXPECT_EQ(states.last(), TConnection::conDisconnected);
     EXPECT_EQ(texts.last(), "Home dropped the link: Station1 is shutting down");
+    EXPECT_TRUE(boxes.isEmpty());
+
+    // The server program's Settings OK restarts it: the client may come back.
+    server.Open();
+    SetBase(0, "Home", server.ListeningPort());
+    client.Open();
+    ASSERT_TRUE(LoggedIn());
+    server.CloseForRestart();
+    ASSERT_TRUE(WaitUntil([&] { return !client.RemoteClient.Connected(); }));
+    EXPECT_EQ(texts.last(), "Home dropped the link: Station1 restarts with new settings, connect again");
     EXPECT_TRUE(boxes.isEmpty());
 
     // A name the server does not know: its refusal is the reason.
@@ -577,6 +587,24 @@ TEST_F(ClientServerTest, ALinkTheServerEndsTellsTheReasonItGave)
     client.ClientConnectButtonActionExecute();
     EXPECT_EQ(states.last(), TConnection::conDisconnected);
     EXPECT_EQ(texts.last(), "disconnected");
+}
+
+// What the station says to its logged-in clients reaches the operator,
+// named by the remote base; its closing word stays the drop's reason.
+TEST_F(ClientServerTest, TheStationsNoticesReachTheOperator)
+{
+    QStringList notices;
+    client.OnServerNotice = [&](const QString& t) { notices << t; };
+    SetBase(0, "Home", server.ListeningPort());
+    client.Open();
+    ASSERT_TRUE(LoggedIn());
+    server.SendNotice("Radio port /dev/ttyUSB0 lost: the device went away. Trying again every 3 s.");
+    ASSERT_TRUE(WaitUntil([&] { return !notices.isEmpty(); }));
+    EXPECT_EQ(notices, QStringList{"Home: Radio port /dev/ttyUSB0 lost: the device went away. Trying again every 3 s."});
+    server.Close();
+    ASSERT_TRUE(WaitUntil([&] { return !client.RemoteClient.Connected(); }));
+    EXPECT_EQ(notices.size(), 1);
+    EXPECT_EQ(texts.last(), "Home dropped the link: Station1 is shutting down");
 }
 
 TEST_F(ClientServerTest, RefusalTimeOutAndOtherFailuresTellTheirText)

@@ -678,6 +678,40 @@ TEST_F(RAClientTest, BothLostDevicesAreSaidOnALineEach)
                                     "Sound input lost: the sound server went away. Transmitting stopped."}));
 }
 
+// The station's sound output (the radio's microphone input) lost while a
+// client transmits: the station releases the PTT, and the client stops
+// transmitting and says why, as when its own microphone goes.
+TEST_F(RAClientTest, AStationPlaybackLostWhileTransmittingEndsTheTransmissionAndSaysWhy)
+{
+    QStringList notices;
+    client->OnSoundNotice = [&](const QString& t) { notices << t; };
+    ASSERT_TRUE(TransmitWithPTT());
+    ASSERT_TRUE(FeedLive(ClientCapture(), ServerPlayback(), Ramp(160), 80));
+    transmitting.clear();
+
+    ServerPlayback().Fail(platform::WaveResult::NoDevice);
+    EXPECT_FALSE(server->PTT());
+    EXPECT_EQ(port->RTS, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !RA().Transmit(); }));
+    const QString why = "PTT released: the station's sound output was lost. Transmitting stopped.";
+    EXPECT_EQ(transmitting, std::vector<bool>{false});
+    EXPECT_EQ(notices, QStringList{why});
+    EXPECT_FALSE(ClientCapture().Active());
+    EXPECT_EQ(RA().ConnectionStatus(), TConnectionStatus::cConnected) << "receiving goes on";
+
+    // Again while the station's output is still lost: refused, and said again.
+    RA().SetTransmit(true);
+    ASSERT_TRUE(WaitUntil([&] { return !RA().Transmit(); }));
+    EXPECT_FALSE(server->PTT());
+    EXPECT_EQ(notices.back(), why);
+
+    timers.Advance(3000); // the station's output runs again
+    RA().SetTransmit(true);
+    EXPECT_TRUE(WaitUntil([&] { return server->PTT(); }));
+    EXPECT_TRUE(RA().Transmit());
+    EXPECT_EQ(notices.back(), "");
+}
+
 // The station's lamp names every device still lost, and clears once each
 // runs again or is closed with the server.
 TEST_F(RAClientTest, TheStationsLampNamesEachLostDeviceUntilItRunsOrCloses)

@@ -15,6 +15,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -427,6 +428,48 @@ TEST_F(RAServerTest, TimeOutCountsFromKeying)
     auto other = LoggedIn("OE2XYZ");
     other->Control("P:1||");
     ASSERT_TRUE(WaitUntil([&] { return module->PTT(); }));
+}
+
+// Keyed while the radio's audio input is gone, the transmitter would send a
+// dead carrier: the keyer's PTT is released at once and only the keyer is
+// told why; keying again waits until the playback runs again.
+TEST_F(RAServerTest, APlaybackLostWhileKeyedReleasesThePTTAndTellsTheKeyer)
+{
+    port->Port = "ptt";
+    module->PinTypeRTS = TPinType::pinPTT;
+    Open();
+    std::vector<std::array<QString, 3>> log;
+    module->RAServer().OnLog = [&](const QString& e, const QString& u, const QString& m) { log.push_back({e, u, m}); };
+    auto keyer = LoggedIn();
+    auto other = LoggedIn("OE2XYZ");
+    keyer->Control("P:1||");
+    keyer->SendAudio(QByteArray(80, 'k'));
+    ASSERT_TRUE(WaitUntil([&] { return module->PTT() && !Playback().Written.isEmpty(); }));
+
+    Playback().Fail(platform::WaveResult::NoDevice);
+    EXPECT_FALSE(module->PTT());
+    EXPECT_EQ(port->RTS, 0);
+    EXPECT_EQ(module->RAServer().ServerSocket().PTTOwner(), nullptr);
+    ASSERT_TRUE(keyer->WaitBlocks(2));
+    EXPECT_EQ(keyer->Blocks.at(1), "P:0||D:the station's sound output was lost||");
+    const std::array<QString, 3> released{"PTT", "DL1ABC", "released: the audio playback was lost"};
+    EXPECT_NE(std::find(log.begin(), log.end(), released), log.end());
+    // Receive audio flows again; it comes after anything sent before it.
+    Capture().Feed(QByteArray(80, 'c'));
+    ASSERT_TRUE(other->WaitAudio(1));
+    EXPECT_EQ(other->Blocks.size(), 1) << other->Blocks.join(" | ").toStdString();
+
+    keyer->Control("P:1||");
+    ASSERT_TRUE(keyer->WaitBlocks(3));
+    EXPECT_EQ(keyer->Blocks.at(2), "P:0||D:the station's sound output was lost||");
+    EXPECT_FALSE(module->PTT());
+    EXPECT_EQ(port->RTS, 0);
+
+    timers.Advance(3000); // the playback opens again
+    ASSERT_FALSE(module->RAAudioOut().Lost());
+    keyer->Control("P:1||");
+    EXPECT_TRUE(WaitUntil([&] { return module->PTT(); }));
+    EXPECT_EQ(port->RTS, 1);
 }
 
 TEST_F(RAServerTest, LastUserLeavingReleasesAndStopsCapture)

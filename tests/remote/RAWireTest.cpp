@@ -102,6 +102,22 @@ TEST(RAWire, FieldsAndClassification)
     EXPECT_EQ(ra::ClassifyServerBlock(""), ra::TServerBlock::Login);
     EXPECT_EQ(ra::ClassifyClientBlock("D:Invalid user or password||"), ra::TClientBlock::Notice);
     EXPECT_EQ(ra::ClassifyClientBlock("C:PCM8||M:1||B:8||"), ra::TClientBlock::CodecMessage);
+    EXPECT_EQ(ra::ClassifyClientBlock("P:0||D:the station's sound output was lost||"), ra::TClientBlock::PTTReleased);
+}
+
+// A peer that reads every block but a notice as a codec message finds no
+// codec in the PTT-released block: its playback codec stays as it was.
+TEST(RAWire, APTTReleasedBlockChangesNoCodecOfAPeerThatDoesNotKnowIt)
+{
+    const QString block = ra::PTTReleasedBlock("the station's sound output was lost");
+    EXPECT_EQ(block, "REMAUD||P:0||D:the station's sound output was lost||");
+    EXPECT_LE(block.size(), ra::ControlBlockUnits);
+    TRACodec codec;
+    codec.SetCodec(TCodec::GSM610_22);
+    codec.SetBitsPerSample(16);
+    EXPECT_FALSE(codec.CodecRequest(block));
+    EXPECT_EQ(codec.Codec(), TCodec::GSM610_22);
+    EXPECT_EQ(codec.BitsPerSample(), 16);
 }
 
 // Feeds a stream in the given chunk sizes (cycled) and collects the messages.

@@ -78,6 +78,7 @@ TEST(RemoteFormats, EveryLineTypeAsItGoesOnTheWire)
     const std::pair<QString, QString> cases[] = {
         {WelcomeLine("Station1"), "MG:Welcome to Station1 FT-2000 Remote Base Server"},
         {ShutdownLine("Station1"), "MG:Station1 is shutting down"},
+        {RestartLine("Station1"), "MG:Station1 restarts with new settings, connect again"},
         {CallsignLine("DL1ABC"), "MG:Callsign DL1ABC"},
         {PasswordLine("secret"), "MG:Password secret"},
         {IdentificationLine("0251"), "ID:0251;"},

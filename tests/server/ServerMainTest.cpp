@@ -1,6 +1,7 @@
 #include "tests/server/ServerMainFixture.h"
 
 #include "core/modules/DataModuleCommandSink.h"
+#include "platform/MessageBox.h"
 #include "platform/ModalDialog.h"
 #include "remote/DMAudioServer.h"
 #include "platform/core/IniFile.h"
@@ -22,6 +23,7 @@
 #include <QSystemTrayIcon>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QAbstractButton>
 #include <gtest/gtest.h>
 
@@ -297,6 +299,59 @@ TEST(ServerMainTest, SessionEndSwitchesARealRadioOff)
     EXPECT_FALSE(f.ft2k->RadioComPort().Connected());
 }
 
+// The radio behind an unattended server goes away: the log says so once,
+// not at every retry, and the logged-in clients are told; its port coming
+// back is said the same way.
+TEST(ServerMainTest, ARadioPortLostIsLoggedAndToldToLoggedInClients)
+{
+    QTemporaryDir dir;
+    const QString link = dir.path() + "/ttyUSB-radio";
+    auto radio = std::make_unique<testsupport::SimulatedRadio>(TTransceiver::FT2000);
+    radio->SetPowerOn(true);
+    QString why;
+    ASSERT_TRUE(radio->OpenPty(&why, link)) << why.toStdString();
+    ServerMainFixture f(kListening + "[COMPort]\nPort=" + link.toUtf8() + "\n", true,
+                        std::make_unique<platform::TSerialComPort>());
+    ASSERT_TRUE(f.form->RadioOpened());
+    QTcpSocket control;
+    control.connectToHost(QHostAddress::LocalHost, f.server->ListeningPort());
+    ASSERT_TRUE(control.waitForConnected(5000));
+    ASSERT_TRUE(WaitFor([&] { return control.readAll().contains("Your Callsign"); }));
+    control.write("MG:Callsign DL1ABC\r\n");
+    ASSERT_TRUE(WaitFor([&] { return control.readAll().contains("Your Password"); }));
+    control.write("MG:Password secret\r\n");
+    ASSERT_TRUE(WaitFor([&] { return f.form->UsersConnected(); }));
+    QByteArray told;
+    const auto toldLine = [&](const QByteArray& start) {
+        return WaitFor([&] {
+            told += control.readAll();
+            return told.contains("\r\n" + start) || told.startsWith(start);
+        });
+    };
+    const QByteArray lostStart = "Radio port " + link.toUtf8() + " lost: ";
+    const QByteArray logLost = " Error                       " + lostStart;
+
+    radio->HangUp();
+    f.timers.Advance(TServerMainForm::kPollInterval); // the next query meets the loss, if nothing did before
+    ASSERT_TRUE(WaitFor([&] { return !f.ft2k->RadioComPort().Connected(); }));
+    ASSERT_TRUE(toldLine("MG:" + lostStart)) << told.toStdString();
+    const QByteArray line = told.mid(told.indexOf("MG:" + lostStart));
+    EXPECT_TRUE(line.endsWith(". Trying again every 3 s.\r\n")) << line.toStdString();
+    f.timers.Advance(2 * TFTCATInterface::kCOMPortRetryInterval);
+    QByteArray log = f.ReadFile(f.LogFile());
+    EXPECT_EQ(log.count(logLost), 1) << log.toStdString();
+    EXPECT_EQ(told.count(lostStart), 1);
+
+    testsupport::SimulatedRadio back(TTransceiver::FT2000);
+    ASSERT_TRUE(back.OpenPty(&why, link)) << why.toStdString();
+    f.timers.Advance(TFTCATInterface::kCOMPortRetryInterval);
+    ASSERT_TRUE(f.ft2k->RadioComPort().Connected());
+    EXPECT_TRUE(toldLine("MG:Radio port " + link.toUtf8() + " open again.\r\n")) << told.toStdString();
+    log = f.ReadFile(f.LogFile());
+    EXPECT_TRUE(log.contains(" Radio                       Radio port " + link.toUtf8() + " open again.\r\n"))
+        << log.toStdString();
+}
+
 // A radio already in the mode the engine starts from sends no mode change.
 TEST(ServerMainTest, BothVFOsShowTheirModeOnceTheRadioReports)
 {
@@ -339,7 +394,7 @@ TEST(ServerMainTest, SettingsCycleClosesWritesReadsAndOpensAgainDroppingClients)
     EXPECT_EQ(DM().LastSetting(), "Remote");
     EXPECT_TRUE(f.server->Active());
     EXPECT_TRUE(WaitFor([&] { return client.state() == QAbstractSocket::UnconnectedState; }));
-    EXPECT_TRUE(client.readAll().contains("MG:station is shutting down"));
+    EXPECT_TRUE(client.readAll().contains("MG:station restarts with new settings, connect again"));
 }
 
 TEST(ServerMainTest, WindowHeightFollowsTheVisibleOptionalPanels)
@@ -721,13 +776,71 @@ TEST(ServerMainTest, SettingsOkShowsWhoWasDroppedAndNamesAnAudioPTTWithoutAPort)
         told += first.readAll();
         return first.state() == QAbstractSocket::UnconnectedState;
     }));
-    EXPECT_TRUE(told.endsWith("MG:station is shutting down\r\n")) << told.toStdString();
+    EXPECT_TRUE(told.endsWith("MG:station restarts with new settings, connect again\r\n")) << told.toStdString();
     EXPECT_EQ(audioServer.RAServer().ServerSocket().PTTOwner(), nullptr);
 
     // The next client list replaces the note.
     QTcpSocket again;
     login(again, "DL1ABC");
     EXPECT_FALSE(f.form->UsersLabel->text().contains("Dropped"));
+}
+
+// OK that would drop logged-in clients first says so and names them;
+// Cancel there keeps the dialog open and the clients on. With nobody
+// logged in OK asks nothing.
+TEST(ServerMainTest, SettingsOkAsksFirstWhenItWouldDropLoggedInClients)
+{
+    WindowWithAudioServer w("[Server]\nHostname=station\nPort=7300\nPwd=secret\n[ServerUsers]\nUser0=DL1ABC\n"
+                            "[RemAudServer]\nActivateServer=1\nAudioPort=4000\n",
+                            std::make_unique<testsupport::FakeComPort>());
+    ServerMainFixture& f = w.f;
+    QList<platform::MessageRequest> asked;
+    platform::MsgButton answer = platform::mbCancel;
+    platform::SetMessageAnswerer([&](const platform::MessageRequest& r) {
+        asked << r;
+        return answer;
+    });
+    std::vector<int> results;
+    platform::SetModalRunner([&](QDialog& d) {
+        auto& dialog = dynamic_cast<TServerSettingsDlg&>(d);
+        dialog.OKButtonClick();
+        results.push_back(dialog.result());
+        return dialog.result();
+    });
+    const auto settingsOkLines = [&] { return f.ReadFile(f.LogFile()).count(" Settings OK "); };
+
+    f.form->SettingsAction->trigger();
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(results, std::vector<int>{QDialog::Accepted});
+    EXPECT_EQ(settingsOkLines(), 1);
+
+    QTcpSocket control;
+    control.connectToHost(QHostAddress::LocalHost, f.server->ListeningPort());
+    ASSERT_TRUE(control.waitForConnected(5000));
+    ASSERT_TRUE(WaitFor([&] { return control.readAll().contains("Your Callsign"); }));
+    control.write("MG:Callsign DL1ABC\r\n");
+    ASSERT_TRUE(WaitFor([&] { return control.readAll().contains("Your Password"); }));
+    control.write("MG:Password secret\r\n");
+    ASSERT_TRUE(WaitFor([&] { return f.form->UsersConnected(); }));
+
+    f.form->SettingsAction->trigger();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].text, "OK restarts the servers with the new settings and drops every logged-in client; "
+                             "each must connect again.\n\nLogged in now: DL1ABC");
+    EXPECT_EQ(asked[0].buttons, unsigned(platform::mbOK | platform::mbCancel));
+    EXPECT_EQ(results.back(), QDialog::Rejected) << "Cancel keeps the dialog open";
+    EXPECT_EQ(settingsOkLines(), 1);
+    EXPECT_EQ(control.state(), QAbstractSocket::ConnectedState);
+    EXPECT_TRUE(f.form->UsersConnected());
+
+    answer = platform::mbOK;
+    f.form->SettingsAction->trigger();
+    EXPECT_EQ(asked.size(), 2);
+    EXPECT_EQ(results.back(), QDialog::Accepted);
+    EXPECT_EQ(settingsOkLines(), 2);
+    EXPECT_TRUE(WaitFor([&] { return control.state() == QAbstractSocket::UnconnectedState; }));
+    platform::SetModalRunner({});
+    platform::SetMessageAnswerer({});
 }
 
 } // namespace
