@@ -51,7 +51,7 @@ void TMainForm::BindEvents()
     if (IMainRemoteClient* client = FNeighbours.Client) {
         client->OnConnection = [this](TConnection c, const QString& m) { DoClientConnection(c, m); };
         client->OnRCMAverage = [this](int32_t v) { DoRCMAverage(v); };
-        client->OnServerNotice = [this](const QString& t) { ShowNotice(FLinkNotice, t); };
+        client->OnServerNotice = [this](const QString& t) { ShowNotice(TNoticeSource::Link, t); };
         StatusBarPanel->ClientConnectButton->setDefaultAction(client->ClientConnectButtonAction());
     }
     if (IMainRemoteServer* server = FNeighbours.Server)

@@ -331,7 +331,6 @@ TEST_F(ServerProgramPulse, ASoundServerAwayIsSaidOnceOnStandardError)
 {
     ASSERT_NO_FATAL_FAILURE(StartListened());
     testsupport::PrivatePulse& pulse = *sound;
-    remotetest::AudioClient& client = *listener;
     server.readAllStandardError(); // the start's lines
 
     pulse.Kill();
