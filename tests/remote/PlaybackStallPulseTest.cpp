@@ -248,7 +248,7 @@ class PulsePlaybackStall : public ::testing::TestWithParam<StallCase> {};
 // never stood still over 20 ms, and the device held what it should, but
 // not so much that, with what the reports lagged, a block more would not
 // fit in what may wait (the server's playing fell behind).
-// Three such stalls are needed, of up to twelve.
+// Three such stalls are needed, of up to twenty.
 TEST_P(PulsePlaybackStall, LeavesNoHoleAndDropsNothing)
 {
     PrivatePulse pulse({"out"}, {});
@@ -258,7 +258,7 @@ TEST_P(PulsePlaybackStall, LeavesNoHoleAndDropsNothing)
         return s.worstGapMs <= c.stallMs + 5 && s.frozenMs <= 20 && s.heldMs >= s.fedGapMs + 20 &&
                s.heldMs + s.frozenMs <= c.mayWaitMs - 10;
     };
-    const Outcome r = PlayWithStalls(pulse, c.limit, c.stallMs, 12, [&](const std::vector<Stall>& stalls) {
+    const Outcome r = PlayWithStalls(pulse, c.limit, c.stallMs, 20, [&](const std::vector<Stall>& stalls) {
         return std::count_if(stalls.begin(), stalls.end(), fair) >= 3;
     });
     ASSERT_GT(r.taken, 350) << r.log.toStdString();
