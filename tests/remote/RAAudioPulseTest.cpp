@@ -197,6 +197,8 @@ TEST_P(PulsePlayback, PlayedToneReachesTheSinkMonitor)
     QProcess* recorder = pulse.Start("parecord", {"--raw", "--format=s16le", "--rate=8000", "--channels=1",
                                                   "--device=out.monitor", "--latency-msec=20"});
     ASSERT_EQ(recorder->state(), QProcess::Running);
+    // Recording runs before the tone starts (a busy machine starts the recorder late).
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return recorder->bytesAvailable() > 0; }, 10000));
     audio.Open();
     ASSERT_TRUE(audio.WaveOut()->Active());
     // As a live stream brings them: the next block when the queue runs
