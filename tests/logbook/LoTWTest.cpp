@@ -24,24 +24,26 @@ using testsupport::WaitUntil;
 
 namespace {
 
-// A stand-in for tqsl on PATH: records its arguments and the character set
-// of the locale it runs in, prints the lines of the file "say" (TQSL's own,
-// written by each test, each line in English and, after a tab, in German;
-// "<file>" becomes the log file's path as TQSL prints it, "<n>" the number
-// of records in it), waits as many seconds as the file "wait" says (an
-// upload takes a while) and ends as the file "how" says: an exit code,
-// "crash" or "hang". It speaks as TQSL 2.6.5 does with only its German
-// catalogue beside English (measured): the language chosen in its own
-// preferences (the file "language"), else the one named by the first of
-// LC_ALL, LC_MESSAGES and LANG that names one (empty, C, POSIX and C.UTF-8
-// name none), else the first entry of LANGUAGE that is English or has a
-// catalogue; else English.
+// A stand-in for tqsl on PATH: records its arguments (and, when the file
+// "charmap-wanted" is there, the character set of the locale it runs in),
+// prints the lines of the file "say" (TQSL's own, written by each test, each
+// line in English and, after a tab, in German; "<file>" becomes the log
+// file's path as TQSL prints it, "<n>" the number of records in it), waits
+// while the test holds the pipe "gate" (an upload takes a while) and ends as
+// the file "how" says: an exit code, "crash" or "hang". It speaks as TQSL
+// 2.6.5 does with only its German catalogue beside English (measured): the
+// language chosen in its own preferences (the file "language"), else the one
+// named by the first of LC_ALL, LC_MESSAGES and LANG that names one (empty,
+// C, POSIX and C.UTF-8 name none), else the first entry of LANGUAGE that is
+// English or has a catalogue; else English. Shell built-ins only: it runs
+// a few hundred times, and a program started for each would cost more than
+// the rest of its run.
 const char* kFakeTQSL = R"SH(#!/bin/sh
-dir=$(dirname "$0")
+dir=${0%/*}
 printf '%s\n' "$@" > "$dir/argv.txt"
-locale charmap > "$dir/charmap.txt" 2>/dev/null
+[ -f "$dir/charmap-wanted" ] && locale charmap > "$dir/charmap.txt" 2>/dev/null
 lang=""
-[ -f "$dir/language" ] && lang=$(cat "$dir/language")
+[ -f "$dir/language" ] && read -r lang < "$dir/language"
 if [ -z "$lang" ]; then
   for value in "$LC_ALL" "$LC_MESSAGES" "$LANG"; do
     case "$value" in
@@ -59,28 +61,37 @@ if [ -z "$lang" ]; then
   done
   unset IFS
 fi
-# Line $1 with every $2 in it replaced by $3.
+# $1 with every $2 in it replaced by $3, into $out.
 put() {
   rest=$1; out=""
   while case "$rest" in *"$2"*) true ;; *) false ;; esac; do
     out="$out${rest%%"$2"*}$3"
     rest=${rest#*"$2"}
   done
-  printf '%s%s' "$out" "$rest"
+  out="$out$rest"
 }
-n=$(grep -o -i '<eor>' "$8" 2>/dev/null | wc -l | tr -d ' ')
+n=0
+if [ -r "$8" ]; then
+  while IFS= read -r record || [ -n "$record" ]; do
+    while case "$record" in *"<"[eE][oO][rR]">"*) true ;; *) false ;; esac; do
+      n=$((n + 1))
+      record=${record#*"<"[eE][oO][rR]">"}
+    done
+  done < "$8"
+fi
 echo "BDB0060 PANIC: fatal region error detected"
 echo ""
 if [ -f "$dir/say" ]; then
   while IFS='	' read -r english german; do
     line=$english
     [ "$lang" = de ] && [ -n "$german" ] && line=$german
-    line=$(put "$line" "<file>" "$8")
-    printf '%s\n' "$(put "$line" "<n>" "$n")"
+    put "$line" "<file>" "$8"
+    put "$out" "<n>" "$n"
+    printf '%s\n' "$out"
   done < "$dir/say"
 fi
-[ -f "$dir/wait" ] && sleep "$(cat "$dir/wait")"
-how=$(cat "$dir/how")
+[ -p "$dir/gate" ] && read -r go < "$dir/gate"
+read -r how < "$dir/how"
 case "$how" in
   crash) kill -SEGV $$ ;;
   hang) exec sleep 600 ;;
@@ -574,10 +585,7 @@ TEST_F(LoTWTest, ASecondUploadWaitsForNoneAndMarksFollowTheFileEachRunGot)
     for (const Order& o : orders) {
         OpenWith(six);
         Tell("0", {kSigning, "Attempting to upload <n> QSOs", kQueued, "Final Status: Success (0)"});
-        QFile wait(bin + "/wait");
-        ASSERT_TRUE(wait.open(QIODevice::WriteOnly));
-        wait.write("2");
-        wait.close();
+        logtest::TQSLGate gate(bin);
         lotwTexts.clear();
         events.clear();
         TLoTWInterface& lotw = log.LoTWInterface();
@@ -608,6 +616,7 @@ TEST_F(LoTWTest, ASecondUploadWaitsForNoneAndMarksFollowTheFileEachRunGot)
         EXPECT_EQ(lotwTexts.last(), "TQSL is still uploading " + first + "; " + second + " was not handed to it");
         EXPECT_TRUE(lotw.Running());
 
+        ASSERT_TRUE(gate.Release()) << o.name;
         ASSERT_TRUE(WaitUntil([&] { return Finished(); }, 20000)) << o.name;
         EXPECT_EQ(tqslGot(), first);
         EXPECT_TRUE(lotwTexts.last().contains(QString("Attempting to upload %1 QSOs").arg(o.firstQSOs)));
@@ -632,7 +641,6 @@ TEST_F(LoTWTest, ASecondUploadWaitsForNoneAndMarksFollowTheFileEachRunGot)
         EXPECT_EQ(markedSent(), all) << o.name;
         QFile::remove(first);
         QFile::remove(second);
-        QFile::remove(bin + "/wait");
     }
 }
 
@@ -680,6 +688,7 @@ TEST_F(LoTWTest, TQSLGetsItsArgumentsWithoutAShellInAUtf8Locale)
     Locale("de_DE.UTF-8", "de");
     OpenWith({QSO("XX2BB", "20190312", "143205", "20m", "SSB")});
     Tell("0");
+    ASSERT_TRUE(QFile(bin + "/charmap-wanted").open(QIODevice::WriteOnly));
     log.LoTWInterface().StationLocation = kLocation;
     const QString adi = QDir(folder).filePath(QString::fromUtf8("with blank;and\"quote Jürgen.adi"));
     ASSERT_TRUE(log.ADIFExport(adi, true, "19450101"));

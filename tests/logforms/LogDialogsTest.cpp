@@ -187,16 +187,17 @@ TEST_F(ADIFExportDlgTest, ALateTextAfterCloseReachesNothing)
 // ---------------------------------------------------------------------------
 // LoTW export and upload
 
-// Records its arguments, prints TQSL's own lines, takes as many seconds as
-// the file "wait" says (an upload takes a while) and ends with the code in
-// the file "how". For 8 it speaks German, as TQSL does when that language is
-// chosen in its preferences.
+// Records its arguments, prints TQSL's own lines, waits while the test holds
+// the pipe "gate" (an upload takes a while) and ends with the code in the
+// file "how". For 8 it speaks German, as TQSL does when that language is
+// chosen in its preferences. Shell built-ins only, so a run costs little
+// more than starting the shell.
 const char* kFakeTQSL = R"SH(#!/bin/sh
-dir=$(dirname "$0")
+dir=${0%/*}
 printf '%s\n' "$@" > "$dir/argv.txt"
 echo "06:05:56 PM: Signing using Callsign XX1AA, DXCC Entity UNITED STATES OF AMERICA"
-[ -f "$dir/wait" ] && sleep "$(cat "$dir/wait")"
-how=$(cat "$dir/how")
+[ -p "$dir/gate" ] && read -r go < "$dir/gate"
+read -r how < "$dir/how"
 case "$how" in
   0) echo "06:05:56 PM: Attempting to upload 2 QSOs"
      echo "06:05:56 PM: $8: Log uploaded successfully with result \"File queued for processing\"!"
@@ -374,10 +375,6 @@ TEST_F(LoTWExportDlgTest, AfterCloseTheOutcomeReachesTheStatusLine)
     TLogPanel panel;
     panel.SetLogInterface(&log);
     panel.show();
-    QFile wait(bin + "/wait");
-    ASSERT_TRUE(wait.open(QIODevice::WriteOnly));
-    wait.write("2");
-    wait.close();
     struct Case {
         QByteArray how;
         QString status;
@@ -391,6 +388,7 @@ TEST_F(LoTWExportDlgTest, AfterCloseTheOutcomeReachesTheStatusLine)
         Write(logtest::Crlf(QStringList{TLogRecord::FileHeader()} + kThreeQSOs));
         OpenWith(kThreeQSOs);
         Tell(c.how);
+        logtest::TQSLGate gate(bin);
         auto d = Dialog();
         d->show();
         d->ExportSinceRB->setChecked(true);
@@ -401,6 +399,7 @@ TEST_F(LoTWExportDlgTest, AfterCloseTheOutcomeReachesTheStatusLine)
         d->OKButton->click();
         d.reset();
         EXPECT_EQ(platform::BusyCursorDepth(), 0);
+        ASSERT_TRUE(gate.Release());
         ASSERT_TRUE(WaitUntil([&] { return panel.LogEventLabel->text() != "2 QSOs exported"; }, 20000));
         const QString said = panel.LogEventLabel->text();
         EXPECT_EQ(said, c.status);
@@ -418,10 +417,7 @@ TEST_F(LoTWExportDlgTest, AfterCloseTheOutcomeReachesTheStatusLine)
 // nothing.
 TEST_F(LoTWExportDlgTest, ASecondDialogWhileTQSLWorksIsToldSo)
 {
-    QFile wait(bin + "/wait");
-    ASSERT_TRUE(wait.open(QIODevice::WriteOnly));
-    wait.write("2");
-    wait.close();
+    logtest::TQSLGate gate(bin);
     OpenWith(kThreeQSOs);
     Tell("0");
     auto first = Dialog();
@@ -442,6 +438,7 @@ TEST_F(LoTWExportDlgTest, ASecondDialogWhileTQSLWorksIsToldSo)
                                                 "shown");
     EXPECT_FALSE(QFile::exists(second->FFileName));
     second->OKButton->click();
+    ASSERT_TRUE(gate.Release());
     ASSERT_TRUE(WaitUntil([&] { return !log.LoTWInterface().Running(); }, 20000));
     EXPECT_EQ(log.Status(), "LoTW: 2 QSOs marked as sent");
     EXPECT_EQ(Read().count(";Y;N;;;;N;N"), 2);
