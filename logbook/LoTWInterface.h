@@ -6,8 +6,8 @@
 // when TQSL's count lines account for every QSO the writer put into the file
 // as signed or uploaded before (none outside the date range, no certificate
 // missing); everything else, a crash and a time-out are failures. Counts
-// that were read must add up also after 0, and a line saying the upload
-// failed undoes any status. One TQSL runs at a time: a second upload is
+// that were read must add up also after 0, and a line saying that the
+// upload or the signing of a QSO failed undoes any status. One TQSL runs at a time: a second upload is
 // refused while it works, and each result belongs to the file its run got.
 // TQSL runs in English whatever the user's locale, since only English lines
 // can be read. A report replaces the old one only when it is complete; the
@@ -118,6 +118,8 @@ private:
     // The running upload's file, its QSOs as its writer said, and whether
     // to delete it.
     QString FRunFile;
+    // The file as TQSL was given it, and names it in its lines.
+    QString FRunPath;
     int FFileQSOs = 0;
     bool FRunDelete = false;
     QString FResultsFile;
