@@ -229,11 +229,11 @@ bool TLoTWInterface::Running() const { return FProcess != nullptr; }
 bool TLoTWInterface::Start(int QSOs)
 {
     const QString file = ADIFFile;
-    auto refuse = [this, file](const QString& why, const QString& summary) {
+    auto refuse = [this, file](const QString& why, const QString& summary, const QStringList& shorter = {}) {
         if (OnLoTWExport)
             OnLoTWExport(why + QStringLiteral("\r\n") + kFinishedWithErrors);
         if (OnUploadDone)
-            OnUploadDone({false, file, summary});
+            OnUploadDone({false, file, summary, shorter});
         return false;
     };
     // The running upload's result is still to come, and only it may speak
@@ -245,7 +245,7 @@ bool TLoTWInterface::Start(int QSOs)
     }
     if (!FActive) {
         const QString problem = FTQSLInterface->Problem();
-        return refuse(problem + QStringLiteral(". Upload failed."), problem);
+        return refuse(problem + QStringLiteral(". Upload failed."), problem, FTQSLInterface->ProblemShortForms());
     }
     if (ADIFFile.isEmpty() || !QFileInfo::exists(ADIFFile))
         return refuse(QStringLiteral("No ADIF file to upload. Upload failed."),
@@ -388,7 +388,7 @@ void TLoTWInterface::TQSLFinished(int exitCode, bool crashed, bool timedOut)
     if (OnLoTWExport)
         OnLoTWExport(kept.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     if (OnUploadDone)
-        OnUploadDone({uploaded, runFile, summary});
+        OnUploadDone({uploaded, runFile, summary, {}});
 }
 
 QString TLoTWInterface::ReportQuery() const

@@ -39,8 +39,10 @@ struct TUploadOutcome {
     bool Uploaded = false;
     // The file that run was given.
     QString File;
-    // One line for a status line.
+    // One line for a status line, and shorter forms of it, longest first,
+    // where it may be too long for one.
     QString Summary;
+    QStringList ShortForms;
 };
 
 class TLoTWInterface {

@@ -250,7 +250,7 @@ void TLogInterface::LoTWUploadDone(const TUploadOutcome& Outcome)
     const QStringList pending = std::exchange(FLoTWPending, {});
     const bool ours = SameFile(std::exchange(FLoTWPendingFile, {}), Outcome.File);
     if (!Outcome.Uploaded || !ours || pending.isEmpty()) {
-        Report(Outcome.Summary);
+        Report(Outcome.Summary, Outcome.ShortForms);
         LogShowMostRecent();
         return;
     }
@@ -273,7 +273,8 @@ void TLogInterface::LoTWUploadDone(const TUploadOutcome& Outcome)
     if (CommitLog(before, false, &reason)) {
         LastLoTWExport = FLoTWPendingDate;
         LastLoTWExportFolder = FLoTWPendingFolder;
-        Report(QStringLiteral("LoTW: %1 QSOs marked as sent").arg(marked));
+        Report(marked == 1 ? QStringLiteral("LoTW: 1 QSO marked as sent")
+                           : QStringLiteral("LoTW: %1 QSOs marked as sent").arg(marked));
     } else {
         const QString problem =
             QStringLiteral("Logbook not saved: %1; the uploaded QSOs stay marked as not sent").arg(reason);

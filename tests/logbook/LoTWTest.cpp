@@ -551,6 +551,13 @@ TEST_F(LoTWTest, TheFileIsDeletedOnlyAfterASuccessfulUpload)
         EXPECT_EQ(events.last(), c.status);
         QFile::remove(adi);
     }
+    // One QSO is one.
+    OpenWith({QSO("XX2BB", "20190312", "143205", "20m", "SSB")});
+    QString adi;
+    ASSERT_NO_FATAL_FAILURE(ExportForUpload("0", {kUploadOne, kQueued, "Final Status: Success (0)"}, adi));
+    ASSERT_TRUE(WaitUntil([&] { return Finished(); }, 20000));
+    EXPECT_FALSE(QFile::exists(adi));
+    EXPECT_EQ(log.Status(), "LoTW: 1 QSO marked as sent");
 }
 
 // While TQSL uploads one export a second is refused before a file is

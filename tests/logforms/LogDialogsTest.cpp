@@ -412,6 +412,52 @@ TEST_F(LoTWExportDlgTest, AfterCloseTheOutcomeReachesTheStatusLine)
     }
 }
 
+// A TQSL that cannot be used is named on the logging window's status line in
+// the longest of its forms that fits there, and whole in the hint and the
+// status.
+TEST_F(LoTWExportDlgTest, ATQSLThatCannotBeUsedFitsTheStatusLine)
+{
+    TLogPanel panel;
+    panel.SetLogInterface(&log);
+    panel.show();
+    const QString setting = " (TQSLPath= under [LoTW] in the settings file)";
+    const QString far = temp.Root() + "/a folder of programs that nobody uses any more/tqsl";
+    const QString plain = temp.Root() + "/plain file";
+    QFile(plain).open(QIODevice::WriteOnly);
+    struct Case {
+        QString configured, whole, line;
+    };
+    const Case cases[] = {
+        {"", "TQSL not found: install the trustedqsl package, or name the program with TQSLPath= under [LoTW] in the "
+             "settings file",
+         "LoTW: TQSL not found, install trustedqsl"},
+        {"/opt/tqsl", "TQSL not found at /opt/tqsl" + setting, "TQSL not found at /opt/tqsl"},
+        {far, "TQSL not found at " + far + setting, "LoTW: TQSL not found at the path set"},
+        {plain, "TQSL at " + plain + " is no program that can be run" + setting,
+         "LoTW: TQSL at the path set cannot be run"},
+    };
+    qputenv("PATH", "/nonexistent");
+    for (const Case& c : cases) {
+        log.LoTWInterface().SetTQSLPath(c.configured);
+        OpenWith(kThreeQSOs);
+        auto d = Dialog();
+        d->ExportButton->click();
+        EXPECT_FALSE(d->Waiting());
+        EXPECT_EQ(panel.LogEventLabel->text(), c.line) << c.configured.toStdString();
+        EXPECT_LE(panel.LogEventLabel->fontMetrics().horizontalAdvance(panel.LogEventLabel->text()),
+                  panel.LogEventLabel->contentsRect().width())
+            << c.configured.toStdString();
+        EXPECT_EQ(panel.LogEventLabel->toolTip(), c.whole);
+        EXPECT_EQ(log.Status(), c.whole);
+        EXPECT_TRUE(d->Memo1->toPlainText().contains(c.whole + ". Upload failed.")) << d->Memo1->toPlainText().toStdString();
+        QFile::remove(adi);
+    }
+    // Any other text stays as it is said.
+    log.ShowStatus("LoTW: 1 QSO marked as sent");
+    EXPECT_EQ(panel.LogEventLabel->text(), "LoTW: 1 QSO marked as sent");
+    EXPECT_EQ(panel.LogEventLabel->toolTip(), "LoTW: 1 QSO marked as sent");
+}
+
 // A second upload asked for in a new dialog while the first TQSL still
 // works is refused in words the user sees there, and costs the first
 // nothing.
