@@ -226,6 +226,19 @@ bool TLoTWInterface::SetLoTWLastQSLAsString(const QString& Value)
 
 bool TLoTWInterface::Running() const { return FProcess != nullptr; }
 
+void TLoTWInterface::Stop()
+{
+    if (!FProcess)
+        return;
+    FStopped = true;
+    FProcess->kill();
+    // The end of the process delivers the result from inside the wait.
+    if (FProcess->waitForFinished(5000) || !FProcess)
+        return;
+    FProcess->disconnect();
+    TQSLFinished(-1, true, false);
+}
+
 bool TLoTWInterface::Start(int QSOs)
 {
     const QString file = ADIFFile;
@@ -261,6 +274,7 @@ bool TLoTWInterface::Start(int QSOs)
     FResultsFile = QDir(folder).filePath(QStringLiteral("tqsl2_results.txt"));
     QFile::remove(FResultsFile);
     FTimedOut = false;
+    FStopped = false;
     FProcess = new QProcess(FContext.get());
     FProcess->setProgram(FTQSLInterface->TQSLPath());
     FRunPath = QFileInfo(ADIFFile).absoluteFilePath();
@@ -300,6 +314,7 @@ bool TLoTWInterface::Start(int QSOs)
 void TLoTWInterface::TQSLFinished(int exitCode, bool crashed, bool timedOut)
 {
     FTimeout.reset();
+    const bool stopped = std::exchange(FStopped, false);
     if (FProcess) {
         FProcess->deleteLater();
         FProcess = nullptr;
@@ -323,6 +338,7 @@ void TLoTWInterface::TQSLFinished(int exitCode, bool crashed, bool timedOut)
     bool uploaded = false;
     // The summaries are for a status line: short.
     QString summary = QStringLiteral("LoTW: upload done");
+    QStringList shortForms;
     if (finished) {
         const TTQSLCounts counts = ReadCounts(kept, FRunPath);
         const QString notSent = exitCode == 8 ? QStringLiteral("Nothing was uploaded; the QSOs stay marked as not sent")
@@ -367,7 +383,13 @@ void TLoTWInterface::TQSLFinished(int exitCode, bool crashed, bool timedOut)
         // status of TQSL's.
         QString why;
         const int minutes = kTQSLTimeoutMs / 60000;
-        if (timedOut) {
+        if (stopped) {
+            why = QStringLiteral("TQSL was stopped before it was done; the QSOs stay marked as not sent");
+            summary = QStringLiteral("LoTW: TQSL stopped while uploading %1; %2 stay marked as not sent")
+                          .arg(runFile, QSOCount(FFileQSOs));
+            shortForms = {QStringLiteral("LoTW: TQSL stopped, %1 not sent").arg(QSOCount(FFileQSOs))};
+            qCWarning(lcLoTW).noquote() << summary;
+        } else if (timedOut) {
             why = QStringLiteral("TQSL was stopped after %1 minutes").arg(minutes);
             summary = QStringLiteral("LoTW: TQSL stopped after %1 minutes").arg(minutes);
         } else {
@@ -388,7 +410,7 @@ void TLoTWInterface::TQSLFinished(int exitCode, bool crashed, bool timedOut)
     if (OnLoTWExport)
         OnLoTWExport(kept.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     if (OnUploadDone)
-        OnUploadDone({uploaded, runFile, summary, {}});
+        OnUploadDone({uploaded, runFile, summary, shortForms});
 }
 
 QString TLoTWInterface::ReportQuery() const

@@ -32,6 +32,9 @@ class TWebClient;
 struct TWebReply;
 }
 
+// "1 QSO", "2 QSOs".
+inline QString QSOCount(int n) { return n == 1 ? QStringLiteral("1 QSO") : QStringLiteral("%1 QSOs").arg(n); }
+
 // How one upload ended.
 struct TUploadOutcome {
     // Every QSO of the file is on LoTW now (exit 0, or 8 or 9 with every
@@ -84,6 +87,9 @@ public:
     // result always arrives as OnLoTWExport and OnUploadDone.
     bool Start(int QSOs);
     bool Running() const;
+    // Ends the running upload at once (the program quits), its QSOs unsent;
+    // its result arrives as for any run before this returns.
+    void Stop();
     // The file the running upload got and the QSOs in it.
     QString UploadingFile() const { return FRunFile; }
     int UploadingQSOs() const { return FFileQSOs; }
@@ -117,6 +123,7 @@ private:
     QProcess* FProcess = nullptr;
     std::unique_ptr<platform::TTimer> FTimeout;
     bool FTimedOut = false;
+    bool FStopped = false;
     // The running upload's file, its QSOs as its writer said, and whether
     // to delete it.
     QString FRunFile;

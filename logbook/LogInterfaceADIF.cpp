@@ -273,8 +273,7 @@ void TLogInterface::LoTWUploadDone(const TUploadOutcome& Outcome)
     if (CommitLog(before, false, &reason)) {
         LastLoTWExport = FLoTWPendingDate;
         LastLoTWExportFolder = FLoTWPendingFolder;
-        Report(marked == 1 ? QStringLiteral("LoTW: 1 QSO marked as sent")
-                           : QStringLiteral("LoTW: %1 QSOs marked as sent").arg(marked));
+        Report(QStringLiteral("LoTW: %1 marked as sent").arg(QSOCount(marked)));
     } else {
         const QString problem =
             QStringLiteral("Logbook not saved: %1; the uploaded QSOs stay marked as not sent").arg(reason);
