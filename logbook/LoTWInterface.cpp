@@ -14,6 +14,7 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -53,23 +54,56 @@ struct TTQSLCounts {
     qint64 OutOfRange = 0;
     qint64 Signed = -1; // no line about it
     bool NoCertificate = false;
-    // "<file>: Unable to upload ...", "... upload was rejected ...": the
-    // file did not reach LoTW, whatever the exit status says.
+    // A line saying that the upload, or the signing of some QSO, failed:
+    // the file did not reach LoTW whole, whatever the exit status says.
     bool UploadFailed = false;
+    bool SigningFailed = false;
     bool Read = false; // some count line was understood
     // A count seen twice or too large to be one: the lines cannot be
     // trusted to add up.
     bool Doubtful = false;
 };
 
-TTQSLCounts ReadCounts(const QStringList& lines)
+// TQSL's words (its program's and its library's, 2.6.5) for an upload that
+// failed and for a QSO or a whole file it could not sign. Any one of them
+// means the file is not on LoTW whole.
+const QLatin1String kUploadFailures[] = {
+    QLatin1String("Unable to upload"), // "- either your Internet ...", ". The network is down ..."
+    QLatin1String("Unable to connect to the upload site"),
+    QLatin1String("Upload cancelled"),
+    QLatin1String(" upload was rejected"),
+    QLatin1String("Couldn't upload the file: CURL returned"),
+    QLatin1String("upload! Maybe the site is down?"),
+    QLatin1String("Could not upload file (CURL Init error)"),
+    QLatin1String("Error compressing before upload"),
+    QLatin1String("Could not spawn upload thread"),
+    QLatin1String("Your upload appears to have failed"),
+};
+const QLatin1String kSigningFailures[] = {
+    QLatin1String("Certificate provider not found"),
+    QLatin1String("Certificate not initialized for signing"),
+    QLatin1String("Error while accessing certificate store"),
+    QLatin1String("No callsign certificate for key"),
+    QLatin1String("Passphrase not correct"),
+    QLatin1String("Password entry cancelled"),
+    QLatin1String("Signing aborted due to errors"),
+    QLatin1String("Callsign Certificate does not match QSO details"),
+    QLatin1String("Station Location does not match QSO details"),
+    QLatin1String("QSO date is not within the date range specified on your Callsign Certificate"),
+};
+
+bool SaysAnyOf(const QString& line, const auto& words)
+{
+    return std::any_of(std::begin(words), std::end(words), [&line](QLatin1String w) { return line.contains(w); });
+}
+
+// File is the upload file's path as TQSL was given it.
+TTQSLCounts ReadCounts(const QStringList& lines, const QString& file)
 {
     static const QRegularExpression uploaded(QStringLiteral(": (\\d+) QSO records were already uploaded\\s*$"));
     static const QRegularExpression range(QStringLiteral(": (\\d+) QSO records were outside the selected date range\\s*$"));
     static const QRegularExpression attempting(QStringLiteral("Attempting to upload (\\d+|one) QSOs?\\s*$"));
     static const QRegularExpression wrote(QStringLiteral(": wrote (\\d+) records to "));
-    static const QRegularExpression failed(
-        QStringLiteral(": (Unable to upload|Unable to connect to the upload site|Upload cancelled)| upload was rejected"));
     TTQSLCounts counts;
     // Each count comes once per file, none so large that a sum of them
     // overflows; anything else cannot be trusted to add up.
@@ -82,7 +116,10 @@ TTQSLCounts ReadCounts(const QStringList& lines)
             counts.Doubtful = true;
         into = ok ? n : 0;
     };
-    for (const QString& line : lines) {
+    for (QString line : lines) {
+        // TQSL names the file in its lines; the folder's name says nothing.
+        if (!file.isEmpty())
+            line.replace(file, QStringLiteral("<file>"));
         const QString l = line.toLower();
         // "There are no current callsign certificates for ...", "... has
         // expired", "There is a newer callsign certificate ...", "There is no
@@ -91,8 +128,8 @@ TTQSLCounts ReadCounts(const QStringList& lines)
             (l.contains(QStringLiteral("no ")) || l.contains(QStringLiteral("expired")) ||
              l.contains(QStringLiteral("newer")) || l.contains(QStringLiteral("cannot"))))
             counts.NoCertificate = true;
-        if (failed.match(line).hasMatch())
-            counts.UploadFailed = true;
+        counts.UploadFailed = counts.UploadFailed || SaysAnyOf(line, kUploadFailures);
+        counts.SigningFailed = counts.SigningFailed || SaysAnyOf(line, kSigningFailures);
         if (const auto m = uploaded.match(line); m.hasMatch())
             take(m, alreadyUploaded);
         else if (const auto r = range.match(line); r.hasMatch())
@@ -189,14 +226,27 @@ bool TLoTWInterface::SetLoTWLastQSLAsString(const QString& Value)
 
 bool TLoTWInterface::Running() const { return FProcess != nullptr; }
 
+void TLoTWInterface::Stop()
+{
+    if (!FProcess)
+        return;
+    FStopped = true;
+    FProcess->kill();
+    // The end of the process delivers the result from inside the wait.
+    if (FProcess->waitForFinished(5000) || !FProcess)
+        return;
+    FProcess->disconnect();
+    TQSLFinished(-1, true, false);
+}
+
 bool TLoTWInterface::Start(int QSOs)
 {
     const QString file = ADIFFile;
-    auto refuse = [this, file](const QString& why, const QString& summary) {
+    auto refuse = [this, file](const QString& why, const QString& summary, const QStringList& shorter = {}) {
         if (OnLoTWExport)
             OnLoTWExport(why + QStringLiteral("\r\n") + kFinishedWithErrors);
         if (OnUploadDone)
-            OnUploadDone({false, file, summary});
+            OnUploadDone({false, file, summary, shorter});
         return false;
     };
     // The running upload's result is still to come, and only it may speak
@@ -208,7 +258,7 @@ bool TLoTWInterface::Start(int QSOs)
     }
     if (!FActive) {
         const QString problem = FTQSLInterface->Problem();
-        return refuse(problem + QStringLiteral(". Upload failed."), problem);
+        return refuse(problem + QStringLiteral(". Upload failed."), problem, FTQSLInterface->ProblemShortForms());
     }
     if (ADIFFile.isEmpty() || !QFileInfo::exists(ADIFFile))
         return refuse(QStringLiteral("No ADIF file to upload. Upload failed."),
@@ -224,10 +274,12 @@ bool TLoTWInterface::Start(int QSOs)
     FResultsFile = QDir(folder).filePath(QStringLiteral("tqsl2_results.txt"));
     QFile::remove(FResultsFile);
     FTimedOut = false;
+    FStopped = false;
     FProcess = new QProcess(FContext.get());
     FProcess->setProgram(FTQSLInterface->TQSLPath());
+    FRunPath = QFileInfo(ADIFFile).absoluteFilePath();
     FProcess->setArguments({QStringLiteral("-d"), QStringLiteral("-u"), QStringLiteral("-a"), QStringLiteral("compliant"),
-                            QStringLiteral("-x"), QStringLiteral("-l"), StationLocation, QFileInfo(ADIFFile).absoluteFilePath()});
+                            QStringLiteral("-x"), QStringLiteral("-l"), StationLocation, FRunPath});
     FProcess->setWorkingDirectory(folder);
     FProcess->setProcessChannelMode(QProcess::MergedChannels);
     FProcess->setStandardInputFile(QProcess::nullDevice());
@@ -262,6 +314,7 @@ bool TLoTWInterface::Start(int QSOs)
 void TLoTWInterface::TQSLFinished(int exitCode, bool crashed, bool timedOut)
 {
     FTimeout.reset();
+    const bool stopped = std::exchange(FStopped, false);
     if (FProcess) {
         FProcess->deleteLater();
         FProcess = nullptr;
@@ -285,8 +338,9 @@ void TLoTWInterface::TQSLFinished(int exitCode, bool crashed, bool timedOut)
     bool uploaded = false;
     // The summaries are for a status line: short.
     QString summary = QStringLiteral("LoTW: upload done");
+    QStringList shortForms;
     if (finished) {
-        const TTQSLCounts counts = ReadCounts(kept);
+        const TTQSLCounts counts = ReadCounts(kept, FRunPath);
         const QString notSent = exitCode == 8 ? QStringLiteral("Nothing was uploaded; the QSOs stay marked as not sent")
                                               : QStringLiteral("Not every QSO was uploaded; the QSOs stay marked as not sent");
         // A warning about certificates does not undo an upload that succeeded.
@@ -295,6 +349,9 @@ void TLoTWInterface::TQSLFinished(int exitCode, bool crashed, bool timedOut)
         if (counts.UploadFailed) {
             kept << QStringLiteral("TQSL could not upload the file; the QSOs stay marked as not sent");
             summary = QStringLiteral("LoTW: TQSL could not upload the file");
+        } else if (counts.SigningFailed) {
+            kept << QStringLiteral("TQSL could not sign every QSO; the QSOs stay marked as not sent");
+            summary = QStringLiteral("LoTW: TQSL could not sign every QSO");
         } else if (exitCode == 0 && !counts.Doubtful && (!counts.Read || AllAccountedFor(signedCounts, FFileQSOs))) {
             uploaded = true;
         } else if (exitCode == 8 && counts.NoCertificate) {
@@ -326,7 +383,13 @@ void TLoTWInterface::TQSLFinished(int exitCode, bool crashed, bool timedOut)
         // status of TQSL's.
         QString why;
         const int minutes = kTQSLTimeoutMs / 60000;
-        if (timedOut) {
+        if (stopped) {
+            why = QStringLiteral("TQSL was stopped before it was done; the QSOs stay marked as not sent");
+            summary = QStringLiteral("LoTW: TQSL stopped while uploading %1; %2 stay marked as not sent")
+                          .arg(runFile, QSOCount(FFileQSOs));
+            shortForms = {QStringLiteral("LoTW: TQSL stopped, %1 not sent").arg(QSOCount(FFileQSOs))};
+            qCWarning(lcLoTW).noquote() << summary;
+        } else if (timedOut) {
             why = QStringLiteral("TQSL was stopped after %1 minutes").arg(minutes);
             summary = QStringLiteral("LoTW: TQSL stopped after %1 minutes").arg(minutes);
         } else {
@@ -347,7 +410,7 @@ void TLoTWInterface::TQSLFinished(int exitCode, bool crashed, bool timedOut)
     if (OnLoTWExport)
         OnLoTWExport(kept.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     if (OnUploadDone)
-        OnUploadDone({uploaded, runFile, summary});
+        OnUploadDone({uploaded, runFile, summary, shortForms});
 }
 
 QString TLoTWInterface::ReportQuery() const

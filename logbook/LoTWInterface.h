@@ -6,8 +6,8 @@
 // when TQSL's count lines account for every QSO the writer put into the file
 // as signed or uploaded before (none outside the date range, no certificate
 // missing); everything else, a crash and a time-out are failures. Counts
-// that were read must add up also after 0, and a line saying the upload
-// failed undoes any status. One TQSL runs at a time: a second upload is
+// that were read must add up also after 0, and a line saying that the
+// upload or the signing of a QSO failed undoes any status. One TQSL runs at a time: a second upload is
 // refused while it works, and each result belongs to the file its run got.
 // TQSL runs in English whatever the user's locale, since only English lines
 // can be read. A report replaces the old one only when it is complete; the
@@ -32,6 +32,9 @@ class TWebClient;
 struct TWebReply;
 }
 
+// "1 QSO", "2 QSOs".
+inline QString QSOCount(int n) { return n == 1 ? QStringLiteral("1 QSO") : QStringLiteral("%1 QSOs").arg(n); }
+
 // How one upload ended.
 struct TUploadOutcome {
     // Every QSO of the file is on LoTW now (exit 0, or 8 or 9 with every
@@ -39,8 +42,10 @@ struct TUploadOutcome {
     bool Uploaded = false;
     // The file that run was given.
     QString File;
-    // One line for a status line.
+    // One line for a status line, and shorter forms of it, longest first,
+    // where it may be too long for one.
     QString Summary;
+    QStringList ShortForms;
 };
 
 class TLoTWInterface {
@@ -82,6 +87,9 @@ public:
     // result always arrives as OnLoTWExport and OnUploadDone.
     bool Start(int QSOs);
     bool Running() const;
+    // Ends the running upload at once (the program quits), its QSOs unsent;
+    // its result arrives as for any run before this returns.
+    void Stop();
     // The file the running upload got and the QSOs in it.
     QString UploadingFile() const { return FRunFile; }
     int UploadingQSOs() const { return FFileQSOs; }
@@ -115,9 +123,12 @@ private:
     QProcess* FProcess = nullptr;
     std::unique_ptr<platform::TTimer> FTimeout;
     bool FTimedOut = false;
+    bool FStopped = false;
     // The running upload's file, its QSOs as its writer said, and whether
     // to delete it.
     QString FRunFile;
+    // The file as TQSL was given it, and names it in its lines.
+    QString FRunPath;
     int FFileQSOs = 0;
     bool FRunDelete = false;
     QString FResultsFile;

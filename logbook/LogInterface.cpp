@@ -258,9 +258,10 @@ TLogInterface::TLogInterface() : Contest(*this)
 
 TLogInterface::~TLogInterface() = default;
 
-void TLogInterface::Report(const QString& Text)
+void TLogInterface::Report(const QString& Text, const QStringList& ShortForms)
 {
     FStatus = Text;
+    FStatusShortForms = ShortForms;
     if (OnLogEvent)
         OnLogEvent(Text);
 }

@@ -165,6 +165,9 @@ public:
     bool EditMode() const { return FEditMode; }
     int LogBookIndex() const { return FLogBookIndex; }
     QString Status() const { return FStatus; }
+    // Shorter forms of Status, longest first, for a narrow status line;
+    // empty when it has none.
+    const QStringList& StatusShortForms() const { return FStatusShortForms; }
     platform::TTextEncoding Encoding() const { return FEncoding; }
     // What the last Open found wrong, one text per line ("<file> line <n>: <why>").
     const QStringList& LoadProblems() const { return FLoadProblems; }
@@ -173,7 +176,7 @@ public:
     QStringList NameUnreadLines(const std::vector<std::pair<QString, QString>>& Unread);
 
     // Raises OnLogEvent with a status text (also for the export dialogs).
-    void ShowStatus(const QString& Text) { Report(Text); }
+    void ShowStatus(const QString& Text, const QStringList& ShortForms = {}) { Report(Text, ShortForms); }
 
     QStringList Bands, Modes;
     TCabrilloHeader CabrilloHeader;
@@ -208,7 +211,7 @@ public:
     TStringEvent OnLoTWExport;
 
 private:
-    void Report(const QString& Text);
+    void Report(const QString& Text, const QStringList& ShortForms = {});
     void ADIFImportDone(const QString& LogFilename, bool Success, int QSOs, int Inserted, int Updated, qint64 Elapsed);
     void MergeNextLoTWReport();
     void MergeIntoOpenLog(const QString& ADIFFilename);
@@ -274,6 +277,7 @@ private:
     QString FEditOriginal, FEditFile;
     QString FFullLogFileName;
     QString FStatus;
+    QStringList FStatusShortForms;
     QStringList FSearchReportForms;
     QStringList FLoadProblems;
     platform::TTextEncoding FEncoding = platform::TTextEncoding::Utf8;

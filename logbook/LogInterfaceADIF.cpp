@@ -244,7 +244,7 @@ void TLogInterface::LoTWUploadDone(const TUploadOutcome& Outcome)
     const QString log = std::exchange(FLoTWPendingLog, {});
     const bool ours = SameLogFile(std::exchange(FLoTWPendingFile, {}), Outcome.File);
     if (!Outcome.Uploaded || !ours || pending.isEmpty()) {
-        Report(Outcome.Summary);
+        Report(Outcome.Summary, Outcome.ShortForms);
         LogShowMostRecent();
         return;
     }
@@ -256,20 +256,26 @@ void TLogInterface::LoTWUploadDone(const TUploadOutcome& Outcome)
     if (MarkLoTWSent(log, pending, marked, notFound, &reason)) {
         LastLoTWExport = FLoTWPendingDate;
         LastLoTWExportFolder = FLoTWPendingFolder;
-        QString status = QStringLiteral("LoTW: %1 QSOs marked as sent").arg(marked);
+        const QString marks = QStringLiteral("LoTW: %1 marked as sent").arg(QSOCount(marked));
+        QString status = marks;
         if (!open)
             status += QStringLiteral(" in %1").arg(logName);
+        QStringList shortForms;
         if (!notFound.isEmpty()) {
             const QString what = QStringLiteral("uploaded QSO(s) not marked as sent, no longer in %1").arg(logName);
             qCWarning(lcLogbook).noquote() << ExportProblemText(what, notFound);
             if (OnLoTWExport)
                 OnLoTWExport(ExportProblemText(what, notFound));
+            shortForms << status + QStringLiteral("; %1 not found").arg(notFound.size())
+                       << marks + QStringLiteral("; %1 not found").arg(notFound.size());
             status += QStringLiteral("; %1 not found in %2: %3")
                           .arg(notFound.size())
                           .arg(logName, notFound.mid(0, 3).join(QStringLiteral(", ")) +
                                             (notFound.size() > 3 ? QStringLiteral(", ...") : QString()));
+        } else if (!open) {
+            shortForms << marks;
         }
-        Report(status);
+        Report(status, shortForms);
     } else {
         const QString problem =
             (open ? QStringLiteral("Logbook not saved: %1; the uploaded QSOs stay marked as not sent")

@@ -12,13 +12,22 @@ TTQSLInterface::TTQSLInterface(const QString& ConfiguredPath)
     const QFileInfo configured(ConfiguredPath);
     if (ConfiguredPath.isEmpty()) {
         FTQSLPath = QStandardPaths::findExecutable(QStringLiteral("tqsl"));
-        if (FTQSLPath.isEmpty())
+        if (FTQSLPath.isEmpty()) {
             FProblem = QStringLiteral("TQSL not found: install the trustedqsl package, or name the program with %1")
                            .arg(setting);
+            FProblemShortForms = {QStringLiteral("LoTW: TQSL not found, install trustedqsl"),
+                                  QStringLiteral("LoTW: TQSL not found")};
+        }
     } else if (!configured.exists()) {
         FProblem = QStringLiteral("TQSL not found at %1 (%2)").arg(ConfiguredPath, setting);
+        FProblemShortForms = {QStringLiteral("TQSL not found at %1").arg(ConfiguredPath),
+                              QStringLiteral("LoTW: TQSL not found at the path set"),
+                              QStringLiteral("LoTW: TQSL not found")};
     } else if (!configured.isFile() || !configured.isExecutable()) {
         FProblem = QStringLiteral("TQSL at %1 is no program that can be run (%2)").arg(ConfiguredPath, setting);
+        FProblemShortForms = {QStringLiteral("TQSL at %1 cannot be run").arg(ConfiguredPath),
+                              QStringLiteral("LoTW: TQSL at the path set cannot be run"),
+                              QStringLiteral("LoTW: TQSL cannot be run")};
     } else {
         FTQSLPath = configured.absoluteFilePath();
     }

@@ -19,6 +19,8 @@ public:
     QString TQSLPath() const { return FTQSLPath; }
     // Why TQSL is not found and how to get it, for the user; empty when found.
     QString Problem() const { return FProblem; }
+    // Shorter forms of Problem, longest first, for a narrow status line.
+    QStringList ProblemShortForms() const { return FProblemShortForms; }
 
     static QString StationDataFile();
     static QStringList ReadStationLocations(const QString& File);
@@ -28,4 +30,5 @@ private:
     bool FTQSLInstalled = false;
     QString FTQSLPath;
     QString FProblem;
+    QStringList FProblemShortForms;
 };

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QObject>
 
+#include <utility>
+
 namespace {
 
 const QString kLog = QStringLiteral("Log");
@@ -115,6 +117,28 @@ bool TDMLog::LoTWLoginSet()
     return !lotw.LoTWUsername.isEmpty() && !lotw.LoTWPassword.isEmpty();
 }
 
+void TDMLog::StopUploadAtExit()
+{
+    TLoTWInterface& lotw = FLogInterface.LoTWInterface();
+    if (!lotw.Running())
+        return;
+    const QString file = lotw.UploadingFile();
+    const int qsos = lotw.UploadingQSOs();
+    lotw.Stop();
+    FUploadStoppedAtExit = QStringLiteral("LoTW: the last exit stopped TQSL while it uploaded %1; %2 stay marked as "
+                                          "not sent")
+                               .arg(file, QSOCount(qsos));
+}
+
+void TDMLog::TellUploadStoppedAtExit()
+{
+    if (FUploadStoppedAtExit.isEmpty())
+        return;
+    FLogInterface.ShowStatus(std::exchange(FUploadStoppedAtExit, {}),
+                             {QStringLiteral("LoTW: upload stopped at last exit, see hint"),
+                              QStringLiteral("LoTW: upload stopped at last exit")});
+}
+
 bool TDMLog::Contest() const { return FLogInterface.LoggingMode() == TLoggingMode::lmContest; }
 
 // --------------------------------------------------------------------------
@@ -196,6 +220,7 @@ void TDMLog::IniRead()
     if (!lotw.SetLoTWLastQSLAsString(ini.ReadString(kLoTW, QStringLiteral("LoTWLastQSL"), QString())))
         lotw.SetLoTWLastQSLAsString(QString());
     lotw.LoTWReportHost = ini.ReadString(kLoTW, QStringLiteral("LoTWReportHost"), kDefaultLoTWReportHost);
+    FUploadStoppedAtExit = ini.ReadString(kLoTW, QStringLiteral("UploadStoppedAtExit"), QString());
 
     // 10.
     TCabrilloHeader& h = log.CabrilloHeader;
@@ -256,6 +281,10 @@ void TDMLog::IniWrite()
     ini.WriteString(kLoTW, QStringLiteral("LoTWLastQSL"), lotw.LoTWLastQSLAsString());
     ini.WriteString(kLoTW, QStringLiteral("TQSLPath"), TQSLPath);
     ini.WriteString(kLoTW, QStringLiteral("LoTWReportHost"), lotw.LoTWReportHost);
+    if (FUploadStoppedAtExit.isEmpty())
+        ini.DeleteKey(kLoTW, QStringLiteral("UploadStoppedAtExit"));
+    else
+        ini.WriteString(kLoTW, QStringLiteral("UploadStoppedAtExit"), FUploadStoppedAtExit);
 
     const TCabrilloHeader& h = log.CabrilloHeader;
     auto cab = [&ini](const char* key, const QString& value) { ini.WriteString(kCabrillo, QLatin1String(key), value); };

@@ -67,6 +67,12 @@ public:
     // Both halves of the LoTW login are set.
     bool LoTWLoginSet();
 
+    // At exit: an upload TQSL still works on is stopped, its QSOs unsent,
+    // and the next start tells so once (TellUploadStoppedAtExit, after the
+    // logbook is shown).
+    void StopUploadAtExit();
+    void TellUploadStoppedAtExit();
+
     QAction* NewLogAction = nullptr;
     QAction* OpenLogAction = nullptr;
     QAction* RegularLoggingAction = nullptr;
@@ -110,4 +116,6 @@ private:
     TQRZInterface FQRZInterface;
     IDMDX* FDX = nullptr;
     std::unique_ptr<QObject> FActionOwner;
+    // [LoTW] UploadStoppedAtExit: what the last exit stopped, until told.
+    QString FUploadStoppedAtExit;
 };

@@ -611,8 +611,12 @@ void TLogPanel::SetLogInterface(TLogInterface* Value)
 
 void TLogPanel::ShowLogEvent(const QString& Text)
 {
-    LogEventLabel->setText(Text);
     LogEventLabel->setToolTip(Text);
+    // A text too long for the line shows in a shorter form; the hint has it whole.
+    if (FLogInterface && FLogInterface->Status() == Text && !FLogInterface->StatusShortForms().isEmpty())
+        ShowLongestFitting(QStringList{Text} + FLogInterface->StatusShortForms());
+    else
+        LogEventLabel->setText(Text);
 }
 
 void TLogPanel::ShowLongestFitting(const QStringList& Forms)

@@ -367,6 +367,7 @@ void TMainForm::FormCreate()
     if (FLog) {
         LogbookPanel->Open();
         LoTWDownloadAction->setEnabled(FLog->LoTWLoginSet());
+        FLog->TellUploadStoppedAtExit();
     }
     qApp->installEventFilter(this);
 
@@ -483,6 +484,9 @@ void TMainForm::FormClose()
     if (FClosed || !FFT2K)
         return;
     FClosed = true;
+    // Before the settings are written: they carry the notice to the next start.
+    if (FLog)
+        FLog->StopUploadAtExit();
     FStartTimer1->SetEnabled(false);
     FStartTimer2->SetEnabled(false);
 
@@ -519,9 +523,33 @@ void TMainForm::FormClose()
     }
 }
 
+bool TMainForm::MayStopUpload()
+{
+    if (!FLog)
+        return true;
+    TLogInterface& log = *FLog->LogInterface();
+    const TLoTWInterface& lotw = log.LoTWInterface();
+    if (!lotw.Running())
+        return true;
+    const QString qsos = QSOCount(lotw.UploadingQSOs());
+    platform::MessageRequest ask;
+    ask.type = platform::MsgType::Question;
+    ask.title = QStringLiteral("LoTW Upload");
+    ask.text = QStringLiteral("TQSL is still uploading %1 from %2.\n\n"
+                              "Yes: stop TQSL and quit; the QSOs of that file stay marked as not sent.\n"
+                              "No: wait; the program stays open and shows TQSL's outcome.")
+                   .arg(qsos, lotw.UploadingFile());
+    ask.buttons = platform::mbYes | platform::mbNo;
+    ask.defaultButton = platform::mbNo;
+    if (platform::ShowMessage(ask, this) == platform::mbYes)
+        return true;
+    log.ShowStatus(QStringLiteral("Not quit: TQSL is still uploading %1").arg(qsos));
+    return false;
+}
+
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    if (!FormCloseQuery()) {
+    if (!MayStopUpload() || !FormCloseQuery()) {
         event->ignore();
         return;
     }

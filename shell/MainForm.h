@@ -110,8 +110,12 @@ public:
     void StartTimer2Timer();
     // Always allows the close; from here on the window is shutting down.
     bool FormCloseQuery();
+    // Whether the operator lets an upload TQSL still works on be stopped;
+    // true when none runs.
+    bool MayStopUpload();
     // Writes the settings, stops the modules, then writes the placement.
-    // Runs once; later calls do nothing.
+    // Runs once; later calls do nothing. An upload TQSL still works on is
+    // stopped first.
     void FormClose();
     // The style file beside the program (or in StyleFolder when set).
     void LoadStyle();
@@ -327,6 +331,8 @@ public:
     void SetupLogPanel();
 
 protected:
+    // The operator's close: while TQSL uploads, asks whether to stop it or
+    // to wait (the window stays).
     void closeEvent(QCloseEvent* event) override;
     // Return and keypad "+" in the logging panel.
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -24,24 +24,26 @@ using testsupport::WaitUntil;
 
 namespace {
 
-// A stand-in for tqsl on PATH: records its arguments and the character set
-// of the locale it runs in, prints the lines of the file "say" (TQSL's own,
-// written by each test, each line in English and, after a tab, in German;
-// "<file>" becomes the log file's path as TQSL prints it, "<n>" the number
-// of records in it), waits as many seconds as the file "wait" says (an
-// upload takes a while) and ends as the file "how" says: an exit code,
-// "crash" or "hang". It speaks as TQSL 2.6.5 does with only its German
-// catalogue beside English (measured): the language chosen in its own
-// preferences (the file "language"), else the one named by the first of
-// LC_ALL, LC_MESSAGES and LANG that names one (empty, C, POSIX and C.UTF-8
-// name none), else the first entry of LANGUAGE that is English or has a
-// catalogue; else English.
+// A stand-in for tqsl on PATH: records its arguments (and, when the file
+// "charmap-wanted" is there, the character set of the locale it runs in),
+// prints the lines of the file "say" (TQSL's own, written by each test, each
+// line in English and, after a tab, in German; "<file>" becomes the log
+// file's path as TQSL prints it, "<n>" the number of records in it), waits
+// while the test holds the pipe "gate" (an upload takes a while) and ends as
+// the file "how" says: an exit code, "crash" or "hang". It speaks as TQSL
+// 2.6.5 does with only its German catalogue beside English (measured): the
+// language chosen in its own preferences (the file "language"), else the one
+// named by the first of LC_ALL, LC_MESSAGES and LANG that names one (empty,
+// C, POSIX and C.UTF-8 name none), else the first entry of LANGUAGE that is
+// English or has a catalogue; else English. Shell built-ins only: it runs
+// a few hundred times, and a program started for each would cost more than
+// the rest of its run.
 const char* kFakeTQSL = R"SH(#!/bin/sh
-dir=$(dirname "$0")
+dir=${0%/*}
 printf '%s\n' "$@" > "$dir/argv.txt"
-locale charmap > "$dir/charmap.txt" 2>/dev/null
+[ -f "$dir/charmap-wanted" ] && locale charmap > "$dir/charmap.txt" 2>/dev/null
 lang=""
-[ -f "$dir/language" ] && lang=$(cat "$dir/language")
+[ -f "$dir/language" ] && read -r lang < "$dir/language"
 if [ -z "$lang" ]; then
   for value in "$LC_ALL" "$LC_MESSAGES" "$LANG"; do
     case "$value" in
@@ -59,28 +61,37 @@ if [ -z "$lang" ]; then
   done
   unset IFS
 fi
-# Line $1 with every $2 in it replaced by $3.
+# $1 with every $2 in it replaced by $3, into $out.
 put() {
   rest=$1; out=""
   while case "$rest" in *"$2"*) true ;; *) false ;; esac; do
     out="$out${rest%%"$2"*}$3"
     rest=${rest#*"$2"}
   done
-  printf '%s%s' "$out" "$rest"
+  out="$out$rest"
 }
-n=$(grep -o -i '<eor>' "$8" 2>/dev/null | wc -l | tr -d ' ')
+n=0
+if [ -r "$8" ]; then
+  while IFS= read -r record || [ -n "$record" ]; do
+    while case "$record" in *"<"[eE][oO][rR]">"*) true ;; *) false ;; esac; do
+      n=$((n + 1))
+      record=${record#*"<"[eE][oO][rR]">"}
+    done
+  done < "$8"
+fi
 echo "BDB0060 PANIC: fatal region error detected"
 echo ""
 if [ -f "$dir/say" ]; then
   while IFS='	' read -r english german; do
     line=$english
     [ "$lang" = de ] && [ -n "$german" ] && line=$german
-    line=$(put "$line" "<file>" "$8")
-    printf '%s\n' "$(put "$line" "<n>" "$n")"
+    put "$line" "<file>" "$8"
+    put "$out" "<n>" "$n"
+    printf '%s\n' "$out"
   done < "$dir/say"
 fi
-[ -f "$dir/wait" ] && sleep "$(cat "$dir/wait")"
-how=$(cat "$dir/how")
+[ -p "$dir/gate" ] && read -r go < "$dir/gate"
+read -r how < "$dir/how"
 case "$how" in
   crash) kill -SEGV $$ ;;
   hang) exec sleep 600 ;;
@@ -458,6 +469,8 @@ TEST_F(LoTWTest, CountsAndUploadLinesOverruleAHopefulExitStatus)
     const TQSLLine connect = QStringLiteral("<file>: Unable to connect to the upload site.");
     const TQSLLine rejected =
         QStringLiteral("<file>: <file> upload was rejected with result \"Signature verification failed\"");
+    const TQSLLine curl = QStringLiteral("<file>: Couldn't upload the file: CURL returned \"Timeout was reached\" "
+                                         "(Operation timed out after 120000 milliseconds with 0 bytes received)");
     const QString success = "Final Status: Success (0)";
     const QString suppressed = "Final Status: Some QSOs suppressed (9)";
     const QString cannot = "TQSL could not upload the file; the QSOs stay marked as not sent";
@@ -478,6 +491,10 @@ TEST_F(LoTWTest, CountsAndUploadLinesOverruleAHopefulExitStatus)
         {"9", {AlreadyUploaded("1"), kUploadOne, unable, suppressed}, false, cannot},
         {"9", {AlreadyUploaded("1"), kUploadOne, connect, suppressed}, false, cannot},
         {"0", {kUploadTwo, rejected, success}, false, cannot},
+        {"9", {AlreadyUploaded("1"), kUploadOne, curl, suppressed}, false, cannot},
+        // A signature failed: no count line, yet 0.
+        {"0", {"Error while accessing certificate store", success}, false,
+         "TQSL could not sign every QSO; the QSOs stay marked as not sent"},
         // Lines that end in a carriage return alone, as a progress line does.
         {"9", {AlreadyUploaded("1") .English + "\r06:05:56 PM: Attempting to upload one QSO\r", kQueued, suppressed},
          true, ": 1 QSO records were already uploaded\r\n06:05:56 PM: Attempting to upload one QSO\r\n"},
@@ -534,6 +551,13 @@ TEST_F(LoTWTest, TheFileIsDeletedOnlyAfterASuccessfulUpload)
         EXPECT_EQ(events.last(), c.status);
         QFile::remove(adi);
     }
+    // One QSO is one.
+    OpenWith({QSO("XX2BB", "20190312", "143205", "20m", "SSB")});
+    QString adi;
+    ASSERT_NO_FATAL_FAILURE(ExportForUpload("0", {kUploadOne, kQueued, "Final Status: Success (0)"}, adi));
+    ASSERT_TRUE(WaitUntil([&] { return Finished(); }, 20000));
+    EXPECT_FALSE(QFile::exists(adi));
+    EXPECT_EQ(log.Status(), "LoTW: 1 QSO marked as sent");
 }
 
 // While TQSL uploads one export a second is refused before a file is
@@ -574,10 +598,7 @@ TEST_F(LoTWTest, ASecondUploadWaitsForNoneAndMarksFollowTheFileEachRunGot)
     for (const Order& o : orders) {
         OpenWith(six);
         Tell("0", {kSigning, "Attempting to upload <n> QSOs", kQueued, "Final Status: Success (0)"});
-        QFile wait(bin + "/wait");
-        ASSERT_TRUE(wait.open(QIODevice::WriteOnly));
-        wait.write("2");
-        wait.close();
+        logtest::TQSLGate gate(bin);
         lotwTexts.clear();
         events.clear();
         TLoTWInterface& lotw = log.LoTWInterface();
@@ -608,6 +629,7 @@ TEST_F(LoTWTest, ASecondUploadWaitsForNoneAndMarksFollowTheFileEachRunGot)
         EXPECT_EQ(lotwTexts.last(), "TQSL is still uploading " + first + "; " + second + " was not handed to it");
         EXPECT_TRUE(lotw.Running());
 
+        ASSERT_TRUE(gate.Release()) << o.name;
         ASSERT_TRUE(WaitUntil([&] { return Finished(); }, 20000)) << o.name;
         EXPECT_EQ(tqslGot(), first);
         EXPECT_TRUE(lotwTexts.last().contains(QString("Attempting to upload %1 QSOs").arg(o.firstQSOs)));
@@ -632,7 +654,6 @@ TEST_F(LoTWTest, ASecondUploadWaitsForNoneAndMarksFollowTheFileEachRunGot)
         EXPECT_EQ(markedSent(), all) << o.name;
         QFile::remove(first);
         QFile::remove(second);
-        QFile::remove(bin + "/wait");
     }
 }
 
@@ -680,6 +701,7 @@ TEST_F(LoTWTest, TQSLGetsItsArgumentsWithoutAShellInAUtf8Locale)
     Locale("de_DE.UTF-8", "de");
     OpenWith({QSO("XX2BB", "20190312", "143205", "20m", "SSB")});
     Tell("0");
+    ASSERT_TRUE(QFile(bin + "/charmap-wanted").open(QIODevice::WriteOnly));
     log.LoTWInterface().StationLocation = kLocation;
     const QString adi = QDir(folder).filePath(QString::fromUtf8("with blank;and\"quote Jürgen.adi"));
     ASSERT_TRUE(log.ADIFExport(adi, true, "19450101"));
@@ -740,6 +762,197 @@ TEST_F(LoTWTest, MarksThatCannotBeSavedAreNotKeptInMemoryEither)
     EXPECT_FALSE(Read().contains(";Y;"));
     EXPECT_FALSE(Book().join("\n").contains(";Y;")) << "memory says what the file says";
     EXPECT_TRUE(log.LastLoTWExport.isEmpty());
+}
+
+namespace {
+
+// TQSL's own words for an upload or a signature that failed, as its program
+// and its library print them (their strings, 2.6.5), and the status-line
+// words for each.
+const QString kNotUploaded = "LoTW: TQSL could not upload the file";
+const QString kNotSigned = "LoTW: TQSL could not sign every QSO";
+const std::pair<TQSLLine, QString> kFailureLines[] = {
+    {QStringLiteral("<file>: Unable to upload - either your Internet connection is down or LoTW is unreachable."),
+     kNotUploaded},
+    {QStringLiteral("<file>: Unable to upload. The network is down or the LoTW site is too busy."), kNotUploaded},
+    {QStringLiteral("<file>: Unable to connect to the upload site."), kNotUploaded},
+    {QStringLiteral("<file>: Upload cancelled"), kNotUploaded},
+    {QStringLiteral("<file>: Log upload was rejected"), kNotUploaded},
+    {QStringLiteral("<file>: Log upload was rejected with result \"Signature verification failed\""), kNotUploaded},
+    {QStringLiteral("<file>: Couldn't upload the file: CURL returned \"Couldn't resolve host name\" (Could not "
+                    "resolve host: lotw.arrl.org)"),
+     kNotUploaded},
+    {QStringLiteral("<file>: Got an unexpected response on Log upload! Maybe the site is down?"), kNotUploaded},
+    {QStringLiteral("Error: Could not upload file (CURL Init error)"), kNotUploaded},
+    {QStringLiteral("Error compressing before upload"), kNotUploaded},
+    {QStringLiteral("Could not spawn upload thread!"), kNotUploaded},
+    {QStringLiteral("Your upload appears to have failed. Should TQSL try again?"), kNotUploaded},
+    {QStringLiteral("Certificate provider not found"), kNotSigned},
+    {QStringLiteral("Certificate not initialized for signing"), kNotSigned},
+    {QStringLiteral("Error while accessing certificate store"), kNotSigned},
+    {QStringLiteral("No callsign certificate for key"), kNotSigned},
+    {QStringLiteral("Passphrase not correct"), kNotSigned},
+    {QStringLiteral("Password entry cancelled"), kNotSigned},
+    {QStringLiteral("Signing aborted due to errors"), kNotSigned},
+    {QStringLiteral("Callsign Certificate does not match QSO details"), kNotSigned},
+    {QStringLiteral("Station Location does not match QSO details"), kNotSigned},
+    {QStringLiteral("QSO date is not within the date range specified on your Callsign Certificate"), kNotSigned},
+};
+
+// How a TQSL run over a file of 2 QSOs ends, and what it printed before: for
+// 0, 8 and 9 counts that add up, so only a line of failure keeps the QSOs
+// from being marked.
+struct TQSLEnd {
+    QByteArray how;
+    std::vector<TQSLLine> before;
+    QString final;
+    bool uploaded; // without a line of failure
+};
+const TQSLEnd kEnds[] = {
+    {"0", {}, "Final Status: Success (0)", true},
+    {"0", {kUploadTwo}, "Final Status: Success (0)", true},
+    {"8", {AlreadyUploaded("2"), kNoRecords}, "Final Status: No QSOs written (8)", true},
+    {"9", {AlreadyUploaded("1"), kUploadOne}, "Final Status: Some QSOs suppressed (9)", true},
+    {"1", {kUploadTwo}, "Final Status: User Cancelled (1)", false},
+    {"2", {kUploadTwo}, "Final Status: Upload Rejected (2)", false},
+    {"3", {kUploadTwo}, "Final Status: Unexpected LoTW Response (3)", false},
+    {"4", {kUploadTwo}, "Final Status: TQSL Error (4)", false},
+    {"5", {kUploadTwo}, "Final Status: TQSLLib Error (5)", false},
+    {"11", {kUploadTwo}, "Final Status: LoTW Connection Failed (11)", false},
+};
+
+std::vector<TQSLLine> operator+(std::vector<TQSLLine> a, const std::vector<TQSLLine>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// One link per way TQSL ends, each with a stand-in, an upload file and a
+// folder of its own, so the runs of one line go side by side.
+class LoTWFailureLinesTest : public ::testing::Test {
+protected:
+    struct Run {
+        const TQSLEnd* end = nullptr;
+        QString bin, adi;
+        std::unique_ptr<TLoTWInterface> lotw;
+        std::optional<TUploadOutcome> outcome;
+        QString text;
+    };
+
+    LoTWFailureLinesTest()
+    {
+        for (const TQSLEnd& end : kEnds)
+            runs.push_back(Make(&end, temp.Root() + QString("/%1-%2").arg(QString(end.how)).arg(runs.size())));
+    }
+
+    Run Make(const TQSLEnd* end, const QString& folder)
+    {
+        Run r;
+        r.end = end;
+        r.bin = folder + "/bin";
+        r.adi = folder + "/upload.adi";
+        QDir().mkpath(r.bin);
+        QFile script(r.bin + "/tqsl");
+        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(kFakeTQSL);
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        r.lotw = std::make_unique<TLoTWInterface>(r.bin + "/tqsl");
+        r.lotw->StationLocation = kLocation;
+        return r;
+    }
+
+    // Runs TQSL in every link at once, saying Line (if any) after the lines
+    // of its end.
+    void RunAll(const std::optional<TQSLLine>& line)
+    {
+        for (Run& r : runs) {
+            std::vector<TQSLLine> say = r.end->before;
+            if (line)
+                say.push_back(*line);
+            say.push_back(r.end->final);
+            QFile lines(r.bin + "/say");
+            ASSERT_TRUE(lines.open(QIODevice::WriteOnly));
+            for (const TQSLLine& l : std::vector<TQSLLine>{kSigning} + say)
+                lines.write("06:05:56 PM: " + l.English.toUtf8() + "\n");
+            lines.close();
+            QFile how(r.bin + "/how");
+            ASSERT_TRUE(how.open(QIODevice::WriteOnly));
+            how.write(r.end->how);
+            how.close();
+            QFile adi(r.adi);
+            ASSERT_TRUE(adi.open(QIODevice::WriteOnly));
+            adi.write("<CALL:5>XX2BB <QSO_DATE:8>20190312 <TIME_ON:6>143205 <BAND:3>20M <MODE:3>SSB <EOR>\r\n"
+                      "<CALL:5>XX3CC <QSO_DATE:8>20190313 <TIME_ON:6>100000 <BAND:3>40M <MODE:2>CW <EOR>\r\n");
+            adi.close();
+            r.outcome.reset();
+            r.text.clear();
+            r.lotw->ADIFFile = r.adi;
+            r.lotw->ADIFDelete = true;
+            r.lotw->OnLoTWExport = [&r](const QString& t) { r.text += t; };
+            r.lotw->OnUploadDone = [&r](const TUploadOutcome& o) { r.outcome = o; };
+            ASSERT_TRUE(r.lotw->Start(2)) << r.text.toStdString();
+        }
+        ASSERT_TRUE(WaitUntil(
+            [&] { return std::all_of(runs.begin(), runs.end(), [](const Run& r) { return r.outcome.has_value(); }); },
+            20000));
+    }
+
+    testsupport::TempFolders temp;
+    std::vector<Run> runs;
+};
+
+} // namespace
+
+// Whatever TQSL's exit status, and however well its counts add up, a line
+// in which it says that an upload or a signature failed marks nothing.
+TEST_F(LoTWFailureLinesTest, EveryLineOfFailureMarksNothingWhateverTheExitStatus)
+{
+    // Without one the same runs upload: the line alone decides.
+    ASSERT_NO_FATAL_FAILURE(RunAll(std::nullopt));
+    for (const Run& r : runs) {
+        const std::string name = r.end->how.toStdString() + " after " + std::to_string(r.end->before.size()) + " lines";
+        EXPECT_EQ(r.outcome->Uploaded, r.end->uploaded) << name << "\n" << r.text.toStdString();
+        EXPECT_EQ(QFile::exists(r.adi), !r.end->uploaded) << name;
+    }
+    for (const auto& [line, status] : kFailureLines) {
+        ASSERT_NO_FATAL_FAILURE(RunAll(line));
+        for (const Run& r : runs) {
+            const std::string name = r.end->how.toStdString() + " after " +
+                                     std::to_string(r.end->before.size()) + " lines: " + line.English.toStdString();
+            EXPECT_FALSE(r.outcome->Uploaded) << name << "\n" << r.text.toStdString();
+            EXPECT_EQ(r.outcome->File, r.adi) << name;
+            EXPECT_TRUE(QFile::exists(r.adi)) << name << ": kept for another try";
+            EXPECT_TRUE(r.text.contains("06:05:56 PM: " + QString(line.English).replace("<file>", r.adi) + "\r\n"))
+                << name << "\n" << r.text.toStdString();
+            if (r.end->uploaded) {
+                EXPECT_EQ(r.outcome->Summary, status) << name;
+                EXPECT_TRUE(r.text.endsWith("the QSOs stay marked as not sent\r\nTQSL processing finished\r\n"))
+                    << name << "\n" << r.text.toStdString();
+            } else {
+                const QString final = r.end->final.mid(QString("Final Status: ").size());
+                EXPECT_EQ(r.outcome->Summary, "LoTW: " + final) << name;
+                EXPECT_TRUE(r.text.endsWith("Error signing or uploading the log file: " + final +
+                                            "\r\nTQSL processing finished with errors\r\n"))
+                    << name << "\n" << r.text.toStdString();
+            }
+        }
+    }
+}
+
+// TQSL prints the file's path in its lines: a folder named like a failure
+// is no failure.
+TEST_F(LoTWFailureLinesTest, TheFilesOwnPathIsNoLineOfFailure)
+{
+    runs.clear();
+    runs.push_back(Make(&kEnds[1], temp.Root() + "/Upload cancelled; Certificate provider not found"));
+    runs.push_back(Make(&kEnds[3], temp.Root() + "/x: Unable to upload; Signing aborted due to errors"));
+    ASSERT_NO_FATAL_FAILURE(RunAll(TQSLLine("<file>: Log uploaded successfully with result \"File queued for "
+                                            "processing\"!")));
+    for (const Run& r : runs) {
+        EXPECT_TRUE(r.outcome->Uploaded) << r.adi.toStdString() << "\n" << r.text.toStdString();
+        EXPECT_EQ(r.outcome->Summary, "LoTW: upload done");
+    }
 }
 
 namespace {

@@ -3,12 +3,17 @@
 #pragma once
 
 #include "logbook/LogInterface.h"
+#include "tests/support/Pty.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempFolders.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace logtest {
 
@@ -49,6 +54,39 @@ inline void RemoveFakeTQSL(const QByteArray& OldPath)
     qputenv("PATH", OldPath);
     qunsetenv("TQSLDIR");
 }
+
+// Holds a stand-in TQSL of Folder that looks for the named pipe "gate"
+// there: it waits on the pipe until Release, so an upload lasts exactly as
+// long as the test needs, however busy the machine.
+class TQSLGate {
+public:
+    explicit TQSLGate(const QString& Folder) : FPath(QFile::encodeName(Folder + "/gate"))
+    {
+        EXPECT_EQ(::mkfifo(FPath.constData(), 0600), 0) << FPath.constData();
+    }
+    ~TQSLGate() { ::unlink(FPath.constData()); }
+    TQSLGate(const TQSLGate&) = delete;
+    TQSLGate& operator=(const TQSLGate&) = delete;
+
+    // Lets the stand-in that waits, or comes to wait, go on; later runs
+    // pass straight through. False when none came.
+    bool Release()
+    {
+        int fd = -1;
+        // Opening for writing without blocking works once a reader waits.
+        const bool waiting = testsupport::WaitUntil(
+            [&] { return (fd = ::open(FPath.constData(), O_WRONLY | O_NONBLOCK)) >= 0; }, 20000);
+        ::unlink(FPath.constData());
+        if (!waiting)
+            return false;
+        const bool written = ::write(fd, "go\n", 3) == 3;
+        ::close(fd);
+        return written;
+    }
+
+private:
+    QByteArray FPath;
+};
 
 inline QByteArray Crlf(const QStringList& lines)
 {

@@ -187,16 +187,17 @@ TEST_F(ADIFExportDlgTest, ALateTextAfterCloseReachesNothing)
 // ---------------------------------------------------------------------------
 // LoTW export and upload
 
-// Records its arguments, prints TQSL's own lines, takes as many seconds as
-// the file "wait" says (an upload takes a while) and ends with the code in
-// the file "how". For 8 it speaks German, as TQSL does when that language is
-// chosen in its preferences.
+// Records its arguments, prints TQSL's own lines, waits while the test holds
+// the pipe "gate" (an upload takes a while) and ends with the code in the
+// file "how". For 8 it speaks German, as TQSL does when that language is
+// chosen in its preferences. Shell built-ins only, so a run costs little
+// more than starting the shell.
 const char* kFakeTQSL = R"SH(#!/bin/sh
-dir=$(dirname "$0")
+dir=${0%/*}
 printf '%s\n' "$@" > "$dir/argv.txt"
 echo "06:05:56 PM: Signing using Callsign XX1AA, DXCC Entity UNITED STATES OF AMERICA"
-[ -f "$dir/wait" ] && sleep "$(cat "$dir/wait")"
-how=$(cat "$dir/how")
+[ -p "$dir/gate" ] && read -r go < "$dir/gate"
+read -r how < "$dir/how"
 case "$how" in
   0) echo "06:05:56 PM: Attempting to upload 2 QSOs"
      echo "06:05:56 PM: $8: Log uploaded successfully with result \"File queued for processing\"!"
@@ -374,10 +375,6 @@ TEST_F(LoTWExportDlgTest, AfterCloseTheOutcomeReachesTheStatusLine)
     TLogPanel panel;
     panel.SetLogInterface(&log);
     panel.show();
-    QFile wait(bin + "/wait");
-    ASSERT_TRUE(wait.open(QIODevice::WriteOnly));
-    wait.write("2");
-    wait.close();
     struct Case {
         QByteArray how;
         QString status;
@@ -391,6 +388,7 @@ TEST_F(LoTWExportDlgTest, AfterCloseTheOutcomeReachesTheStatusLine)
         Write(logtest::Crlf(QStringList{TLogRecord::FileHeader()} + kThreeQSOs));
         OpenWith(kThreeQSOs);
         Tell(c.how);
+        logtest::TQSLGate gate(bin);
         auto d = Dialog();
         d->show();
         d->ExportSinceRB->setChecked(true);
@@ -401,6 +399,7 @@ TEST_F(LoTWExportDlgTest, AfterCloseTheOutcomeReachesTheStatusLine)
         d->OKButton->click();
         d.reset();
         EXPECT_EQ(platform::BusyCursorDepth(), 0);
+        ASSERT_TRUE(gate.Release());
         ASSERT_TRUE(WaitUntil([&] { return panel.LogEventLabel->text() != "2 QSOs exported"; }, 20000));
         const QString said = panel.LogEventLabel->text();
         EXPECT_EQ(said, c.status);
@@ -413,15 +412,58 @@ TEST_F(LoTWExportDlgTest, AfterCloseTheOutcomeReachesTheStatusLine)
     }
 }
 
+// A TQSL that cannot be used is named on the logging window's status line in
+// the longest of its forms that fits there, and whole in the hint and the
+// status.
+TEST_F(LoTWExportDlgTest, ATQSLThatCannotBeUsedFitsTheStatusLine)
+{
+    TLogPanel panel;
+    panel.SetLogInterface(&log);
+    panel.show();
+    const QString setting = " (TQSLPath= under [LoTW] in the settings file)";
+    const QString far = temp.Root() + "/a folder of programs that nobody uses any more/tqsl";
+    const QString plain = temp.Root() + "/plain file";
+    QFile(plain).open(QIODevice::WriteOnly);
+    struct Case {
+        QString configured, whole, line;
+    };
+    const Case cases[] = {
+        {"", "TQSL not found: install the trustedqsl package, or name the program with TQSLPath= under [LoTW] in the "
+             "settings file",
+         "LoTW: TQSL not found, install trustedqsl"},
+        {"/opt/tqsl", "TQSL not found at /opt/tqsl" + setting, "TQSL not found at /opt/tqsl"},
+        {far, "TQSL not found at " + far + setting, "LoTW: TQSL not found at the path set"},
+        {plain, "TQSL at " + plain + " is no program that can be run" + setting,
+         "LoTW: TQSL at the path set cannot be run"},
+    };
+    qputenv("PATH", "/nonexistent");
+    for (const Case& c : cases) {
+        log.LoTWInterface().SetTQSLPath(c.configured);
+        OpenWith(kThreeQSOs);
+        auto d = Dialog();
+        d->ExportButton->click();
+        EXPECT_FALSE(d->Waiting());
+        EXPECT_EQ(panel.LogEventLabel->text(), c.line) << c.configured.toStdString();
+        EXPECT_LE(panel.LogEventLabel->fontMetrics().horizontalAdvance(panel.LogEventLabel->text()),
+                  panel.LogEventLabel->contentsRect().width())
+            << c.configured.toStdString();
+        EXPECT_EQ(panel.LogEventLabel->toolTip(), c.whole);
+        EXPECT_EQ(log.Status(), c.whole);
+        EXPECT_TRUE(d->Memo1->toPlainText().contains(c.whole + ". Upload failed.")) << d->Memo1->toPlainText().toStdString();
+        QFile::remove(adi);
+    }
+    // Any other text stays as it is said.
+    log.ShowStatus("LoTW: 1 QSO marked as sent");
+    EXPECT_EQ(panel.LogEventLabel->text(), "LoTW: 1 QSO marked as sent");
+    EXPECT_EQ(panel.LogEventLabel->toolTip(), "LoTW: 1 QSO marked as sent");
+}
+
 // A second upload asked for in a new dialog while the first TQSL still
 // works is refused in words the user sees there, and costs the first
 // nothing.
 TEST_F(LoTWExportDlgTest, ASecondDialogWhileTQSLWorksIsToldSo)
 {
-    QFile wait(bin + "/wait");
-    ASSERT_TRUE(wait.open(QIODevice::WriteOnly));
-    wait.write("2");
-    wait.close();
+    logtest::TQSLGate gate(bin);
     OpenWith(kThreeQSOs);
     Tell("0");
     auto first = Dialog();
@@ -442,6 +484,7 @@ TEST_F(LoTWExportDlgTest, ASecondDialogWhileTQSLWorksIsToldSo)
                                                 "shown");
     EXPECT_FALSE(QFile::exists(second->FFileName));
     second->OKButton->click();
+    ASSERT_TRUE(gate.Release());
     ASSERT_TRUE(WaitUntil([&] { return !log.LoTWInterface().Running(); }, 20000));
     EXPECT_EQ(log.Status(), "LoTW: 2 QSOs marked as sent");
     EXPECT_EQ(Read().count(";Y;N;;;;N;N"), 2);

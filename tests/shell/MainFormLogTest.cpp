@@ -7,9 +7,12 @@
 #include "dxcluster/DataModuleDXCluster.h"
 #include "logforms/DataModuleLog.h"
 #include "logforms/LoTWDownloadDlg.h"
+#include "logforms/LogPanel.h"
 #include "platform/ModalDialog.h"
 #include "platform/core/IniFile.h"
+#include "tests/logbook/LogbookFixture.h"
 #include "tests/support/CountryDataFixture.h"
+#include "widgets/RCLabel.h"
 
 #include <QAction>
 #include <QMenu>
@@ -173,4 +176,90 @@ TEST_F(MainFormLog, TheLogbookSettingsAreWrittenOnClose)
     EXPECT_TRUE(disk.ValueExists("LoTW", "TQSLPath"));
     EXPECT_EQ(disk.ReadString("QRZ", "XMLHost", {}), "https://xmldata.qrz.com");
     EXPECT_EQ(disk.ReadString("CabrilloAddress", "Address0", {}), "Street 1");
+}
+
+// Quitting while TQSL uploads asks first. Waiting keeps the window and
+// TQSL; stopping ends TQSL at once with the QSOs unsent, and the next start
+// says so on the status line, once. A quit that cannot ask (the session
+// ends) stops it and says so the same way.
+TEST_F(MainFormLog, ExitWhileTQSLUploadsAsksFirst)
+{
+    const QString bin = folders.Root() + "/bin";
+    QDir().mkpath(bin);
+    QFile script(bin + "/tqsl");
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n[ -p \"${0%/*}/gate\" ] && read -r go < \"${0%/*}/gate\"\n"
+                 "echo \"06:05:56 PM: Attempting to upload 2 QSOs\"\necho \"06:05:56 PM: Final Status: Success (0)\"\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    WriteLog("station.log", {Line("XX2BB"), Line("XX3CC")});
+    Settings("TQSLPath=" + bin + "/tqsl\n");
+    const QString adi = logFolder + "/upload.adi";
+    auto upload = [&] {
+        TLogInterface& book = *log->LogInterface();
+        book.LoTWInterface().StationLocation = "Home";
+        ASSERT_TRUE(book.ADIFExport(adi, true, "19450101"));
+        ASSERT_TRUE(book.LoTWInterface().Running());
+    };
+    auto stationLog = [&] {
+        QFile f(QDir(logFolder).filePath("station.log"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QString notice = "LoTW: the last exit stopped TQSL while it uploaded " + adi + "; 2 QSOs stay marked as "
+                           "not sent";
+    CreateWithLog();
+    logtest::TQSLGate gate(bin);
+    ASSERT_NO_FATAL_FAILURE(upload());
+
+    platform::MsgButton answer = platform::mbNo;
+    std::vector<platform::MessageRequest> asked;
+    platform::SetMessageAnswerer([&](const platform::MessageRequest& r) {
+        asked.push_back(r);
+        return answer;
+    });
+    form->ExitAction->trigger();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].type, platform::MsgType::Question);
+    EXPECT_EQ(asked[0].buttons, unsigned(platform::mbYes | platform::mbNo));
+    EXPECT_EQ(asked[0].defaultButton, platform::mbNo) << "nothing is lost by the default";
+    EXPECT_EQ(asked[0].text, "TQSL is still uploading 2 QSOs from " + adi +
+                                 ".\n\nYes: stop TQSL and quit; the QSOs of that file stay marked as not sent.\n"
+                                 "No: wait; the program stays open and shows TQSL's outcome.");
+    EXPECT_FALSE(form->Closed());
+    EXPECT_TRUE(log->LogInterface()->LoTWInterface().Running());
+    EXPECT_EQ(form->LogPanel->LogEventLabel->text(), "Not quit: TQSL is still uploading 2 QSOs");
+
+    answer = platform::mbYes;
+    form->ExitAction->trigger();
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(form->Closed());
+    EXPECT_FALSE(log->LogInterface()->LoTWInterface().Running()) << "stopped, not left behind";
+    EXPECT_EQ(log->LogInterface()->Status(),
+              "LoTW: TQSL stopped while uploading " + adi + "; 2 QSOs stay marked as not sent");
+    EXPECT_EQ(stationLog().count(";Y;"), 0);
+    EXPECT_EQ(platform::TMemIniFile(SettingsPath()).ReadString("LoTW", "UploadStoppedAtExit", {}), notice);
+
+    // The next start: the short form on the line, the whole in the hint.
+    CreateWithLog();
+    EXPECT_EQ(form->LogPanel->LogEventLabel->text(), "LoTW: upload stopped at last exit, see hint");
+    EXPECT_EQ(form->LogPanel->LogEventLabel->toolTip(), notice);
+    EXPECT_EQ(log->LogInterface()->Status(), notice);
+
+    // The session ends with an upload running: no box, the same notice.
+    ASSERT_NO_FATAL_FAILURE(upload());
+    form->FormCloseQuery();
+    form->FormClose();
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_FALSE(log->LogInterface()->LoTWInterface().Running());
+    EXPECT_EQ(platform::TMemIniFile(SettingsPath()).ReadString("LoTW", "UploadStoppedAtExit", {}), notice);
+
+    // Told once: a start after a quiet exit says nothing of it.
+    CreateWithLog();
+    EXPECT_EQ(log->LogInterface()->Status(), notice);
+    form->FormCloseQuery();
+    form->FormClose();
+    EXPECT_FALSE(platform::TMemIniFile(SettingsPath()).ValueExists("LoTW", "UploadStoppedAtExit"));
+    CreateWithLog();
+    EXPECT_NE(form->LogPanel->LogEventLabel->toolTip(), notice);
+    EXPECT_EQ(stationLog().count(";Y;"), 0);
 }
