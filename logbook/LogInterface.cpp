@@ -592,25 +592,31 @@ bool TLogInterface::SaveQSO()
     QString line = LogRecord.QSOLine();
     const QString call = LogRecord.Call();
     const bool deleting = LogRecord.Comment().toUpper() == QStringLiteral("DELETE");
-    auto refuse = [&](const QString& why) {
+    auto refuse = [&](const QString& why, const QString& shortWhy = {}) {
         // Nothing changed, in memory or on disk; the edit stays open so
         // it can be saved again or cancelled.
-        const QString problem = (deleting ? QStringLiteral("%1 QSO not deleted: %2") : QStringLiteral("%1 not saved: %2"))
-                                    .arg(call, why);
+        const QString head = deleting ? QStringLiteral("%1 QSO not deleted").arg(call) : QStringLiteral("%1 not saved").arg(call);
+        const QString problem = head + QStringLiteral(": ") + why;
         qCWarning(lcLogbook).noquote() << problem;
-        Report(problem);
+        QStringList shortForms;
+        if (!shortWhy.isEmpty())
+            shortForms << head + QStringLiteral(": ") + shortWhy;
+        shortForms << head;
+        Report(problem, shortForms);
         return false;
     };
     if (FLogBookIndex >= 0) {
         const QString kept = deleting ? QString() : QStringLiteral("; the logging window keeps the changes");
         if (!SameLogFile(FEditFile, FullLogFileName()))
             return refuse(QStringLiteral("the QSO is in %1, and %2 is open now")
-                              .arg(QFileInfo(FEditFile).fileName(), LogFileName) +
-                          kept);
+                                  .arg(QFileInfo(FEditFile).fileName(), LogFileName) +
+                              kept,
+                          QStringLiteral("its log is not open"));
         // The list may have changed since EditQSO.
         const int at = FindQSO(FEditOriginal);
         if (at < 0)
-            return refuse(QStringLiteral("the QSO is no longer in %1").arg(LogFileName) + kept);
+            return refuse(QStringLiteral("the QSO is no longer in %1").arg(LogFileName) + kept,
+                          QStringLiteral("no longer in the log"));
         if (FLogBook[size_t(at)] != FEditOriginal)
             line = MergeEditedLine(FEditOriginal, line, FLogBook[size_t(at)]);
         std::vector<QString> before = FLogBook;
