@@ -17,10 +17,12 @@
 //                                         on a busy machine): neither end
 //                                         takes audio off the link or feeds
 //                                         its device meanwhile
-//   limit:N/.../procs:P/gui_ms:G          besides, the event loop computes
-//                                         for G ms every 100 ms, as a
-//                                         program's window that repaints
-//                                         (a busy machine stretches it)
+//   limit:N/.../procs:P/gui_ms:G/apart:1  the station on a thread of its
+//                                         own, as the other program; the
+//                                         client's event loop computes for
+//                                         G ms every 100 ms, as a program's
+//                                         window that repaints (a busy
+//                                         machine stretches that)
 // Counters (the sent stream is the reference: the blocks the receiving end
 // got off the link, which loses nothing on loopback):
 //   rx_played, tx_played     share of the blocks received that were
@@ -54,6 +56,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
@@ -76,27 +79,81 @@ void Pcm8(TRACodec& Codec)
     Codec.SetBufferLength(10);
 }
 
-struct Stations {
-    explicit Stations(uint16_t LimitOverrun)
+// The station's half: its capture, playback and audio server, and what it
+// sent, counted as it goes to the link.
+struct Station {
+    explicit Station(uint16_t LimitOverrun)
     {
-        for (TRAAudio* a : {&serverIn, &clientIn})
-            a->AudioComponent = TAudioComponentType::actWaveIn;
-        for (TRAAudio* a : {&serverOut, &clientOut})
-            a->AudioComponent = TAudioComponentType::actWaveOut;
-        for (TRAAudio* a : {&serverIn, &serverOut, &clientIn, &clientOut}) {
+        in.AudioComponent = TAudioComponentType::actWaveIn;
+        out.AudioComponent = TAudioComponentType::actWaveOut;
+        for (TRAAudio* a : {&in, &out}) {
             a->Prepare();
             Pcm8(a->Codec());
         }
-        serverOut.SetLimitOverrun(LimitOverrun);
-        clientOut.SetLimitOverrun(LimitOverrun);
-        server.SetAudioInput(&serverIn);
-        server.SetAudioOutput(&serverOut);
+        out.SetLimitOverrun(LimitOverrun);
+        server.SetAudioInput(&in);
+        server.SetAudioOutput(&out);
         server.Authentication().Users = QStringList{"DL1ABC"};
         server.Authentication().Password = "secret";
         server.ServerSocket().ListenAddress = QHostAddress::LocalHost;
         server.ServerSocket().ListenOnFreePort = true;
         server.SetActive(true);
+        const TAudioDataEvent send = in.OnAudioData;
+        in.OnAudioData = [this, send](const uint8_t* d, uint32_t n) {
+            ++sent;
+            send(d, n);
+        };
+    }
+    ~Station() { server.SetActive(false); }
 
+    TRAAudio in, out;
+    TRAServer server;
+    std::atomic<int64_t> sent{0};
+};
+
+// With Apart the station runs on a thread of its own, as another program
+// would: what the client's event loop does does not hold it up.
+class StationHome {
+public:
+    StationHome(uint16_t LimitOverrun, bool Apart)
+    {
+        if (!Apart) {
+            station_ = std::make_unique<Station>(LimitOverrun);
+            return;
+        }
+        context_.moveToThread(&thread_);
+        thread_.start();
+        QMetaObject::invokeMethod(
+            &context_, [&] { station_ = std::make_unique<Station>(LimitOverrun); }, Qt::BlockingQueuedConnection);
+    }
+    ~StationHome()
+    {
+        if (!thread_.isRunning())
+            return;
+        QMetaObject::invokeMethod(&context_, [&] { station_.reset(); }, Qt::BlockingQueuedConnection);
+        thread_.quit();
+        thread_.wait();
+    }
+    Station& operator*() { return *station_; }
+
+private:
+    QThread thread_;
+    QObject context_;
+    std::unique_ptr<Station> station_;
+};
+
+struct Stations {
+    Stations(uint16_t LimitOverrun, bool Apart)
+        : home(LimitOverrun, Apart), serverIn((*home).in), serverOut((*home).out), server((*home).server),
+          sent((*home).sent)
+    {
+        clientIn.AudioComponent = TAudioComponentType::actWaveIn;
+        clientOut.AudioComponent = TAudioComponentType::actWaveOut;
+        for (TRAAudio* a : {&clientIn, &clientOut}) {
+            a->Prepare();
+            Pcm8(a->Codec());
+        }
+        clientOut.SetLimitOverrun(LimitOverrun);
         client.SetAudioInput(&clientIn);
         client.SetAudioOutput(&clientOut);
         client.User = "DL1ABC";
@@ -104,24 +161,17 @@ struct Stations {
         client.SetHost("127.0.0.1");
         client.SetAudioPort(server.ServerSocket().ListeningPort());
         client.OnDSPAudioData = [this](const uint8_t*, uint32_t) { ++received; };
-        // What the server sends, counted as it goes to the link.
-        const TAudioDataEvent send = serverIn.OnAudioData;
-        serverIn.OnAudioData = [this, send](const uint8_t* d, uint32_t n) {
-            ++sent;
-            send(d, n);
-        };
     }
-    ~Stations()
-    {
-        client.Disconnect();
-        server.SetActive(false);
-    }
+    ~Stations() { client.Disconnect(); }
 
-    TRAAudio serverIn, serverOut, clientIn, clientOut;
-    TRAServer server;
+    StationHome home;
+    TRAAudio& serverIn;
+    TRAAudio& serverOut;
+    TRAServer& server;
+    std::atomic<int64_t>& sent;
+    TRAAudio clientIn, clientOut;
     TRAClient client;
     int64_t received = 0;
-    std::atomic<int64_t> sent{0};
 };
 
 // The client's delay in milliseconds now: blocks of 10 ms sent and not yet
@@ -237,10 +287,11 @@ void BM_Continuity(benchmark::State& state)
     const auto stallMs = int(state.range(2));
     const auto procs = int(state.range(3));
     const auto guiMs = int(state.range(4));
+    const bool apart = state.range(5) != 0;
     const int busy = loaded ? 2 * int(std::max(1u, std::thread::hardware_concurrency())) : 0;
     const int seconds = Seconds();
     for (auto _ : state) {
-        Stations s(limit);
+        Stations s(limit, apart);
         s.client.Connect();
         if (!WaitUntil([&] { return s.received > 20; }, 5000)) {
             state.SkipWithError("no receive audio");
@@ -321,21 +372,22 @@ void BM_Continuity(benchmark::State& state)
 }
 
 BENCHMARK(BM_Continuity)
-    ->ArgNames({"limit", "loaded", "stall_ms", "procs", "gui_ms"})
-    ->Args({0, 0, 0, 0, 0})
-    ->Args({0, 1, 0, 0, 0})
-    ->Args({0, 0, 0, 8, 0})
-    ->Args({0, 0, 100, 0, 0})
-    ->Args({0, 0, 120, 0, 0})
-    ->Args({0, 0, 150, 0, 0})
-    ->Args({8, 0, 0, 0, 0})
-    ->Args({8, 1, 0, 0, 0})
-    ->Args({8, 0, 0, 8, 0})
-    ->Args({8, 0, 0, 8, 20})
-    ->Args({8, 0, 40, 0, 0})
-    ->Args({8, 0, 50, 0, 0})
-    ->Args({8, 0, 60, 0, 0})
-    ->Args({8, 0, 90, 0, 0})
+    ->ArgNames({"limit", "loaded", "stall_ms", "procs", "gui_ms", "apart"})
+    ->Args({0, 0, 0, 0, 0, 0})
+    ->Args({0, 1, 0, 0, 0, 0})
+    ->Args({0, 0, 0, 8, 0, 0})
+    ->Args({0, 0, 100, 0, 0, 0})
+    ->Args({0, 0, 120, 0, 0, 0})
+    ->Args({0, 0, 150, 0, 0, 0})
+    ->Args({8, 0, 0, 0, 0, 0})
+    ->Args({8, 1, 0, 0, 0, 0})
+    ->Args({8, 0, 0, 8, 0, 0})
+    ->Args({8, 0, 0, 8, 0, 1})
+    ->Args({8, 0, 0, 8, 20, 1})
+    ->Args({8, 0, 40, 0, 0, 0})
+    ->Args({8, 0, 50, 0, 0, 0})
+    ->Args({8, 0, 60, 0, 0, 0})
+    ->Args({8, 0, 90, 0, 0, 0})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 

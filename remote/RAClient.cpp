@@ -1,5 +1,6 @@
 #include "remote/RAClient.h"
 
+#include "platform/core/ThreadPriority.h"
 #include "platform/core/Timer.h"
 #include "remote/RAAudio.h"
 #include "remote/RAServer.h"
@@ -7,34 +8,18 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <deque>
-#include <pthread.h>
-#include <sched.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 #include <vector>
 
 // --- the link's thread ------------------------------------------------------------------
 
 namespace {
 
-// The receiving thread is woken 100 times a second and must not wait for
-// the CPU behind whatever else runs: real-time where the system allows it,
-// else a better nice value, else as it is.
-void RaisePriority()
-{
-    sched_param param{};
-    param.sched_priority = std::max(1, sched_get_priority_min(SCHED_RR));
-    if (pthread_setschedparam(pthread_self(), SCHED_RR, &param) == 0)
-        return;
-    setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), -10);
-}
-
+// Woken 100 times a second to feed the speaker.
 class TLinkThread : public QThread {
 protected:
     void run() override
     {
-        RaisePriority();
+        platform::RaiseThreadPriority();
         exec();
     }
 };
