@@ -4,10 +4,10 @@
 
 namespace platform {
 
-// Raises the calling thread: real-time (round robin, the lowest real-time
-// priority, below a sound server's own) where the system allows it, else
-// a better nice value; when both are refused it stays as it is. True when
-// either was granted.
+// Gives the calling thread a better nice value (-10) where the system
+// allows it; when refused it stays as it is. True when granted. Not
+// real-time: round robin here lost more audio on a loaded machine than the
+// nice value did, the sound server's own threads competing with ours.
 bool RaiseThreadPriority();
 
 } // namespace platform
