@@ -17,6 +17,12 @@
 //                                         on a busy machine): neither end
 //                                         takes audio off the link or feeds
 //                                         its device meanwhile
+//   limit:N/.../procs:P/gui_ms:G/apart:1  the station on a thread of its
+//                                         own, as the other program; the
+//                                         client's event loop computes for
+//                                         G ms every 100 ms, as a program's
+//                                         window that repaints (a busy
+//                                         machine stretches that)
 // Counters (the sent stream is the reference: the blocks the receiving end
 // got off the link, which loses nothing on loopback):
 //   rx_played, tx_played     share of the blocks received that were
@@ -28,8 +34,14 @@
 //                            stand dry
 //   rx_sent, tx_sent         blocks sent over the run's length at 100 a
 //                            second (below 1: the sending capture lost some)
+//   rx_delay_ms              median of the client's delay, sampled
+//                            every 10 ms: the audio the server sent and
+//                            the client has not played yet (on the link,
+//                            waiting, in the sound server's buffer)
 //   busy_threads, busy_procs, stalls
 //                            the load
+//   load_start, load_end     the machine's 1-minute load average before
+//                            the load is started and at the end
 // The run lasts 60 s; MAVROTEL_CONTINUITY_SECONDS sets another length.
 // Goal: rx_played and tx_played at least 0.99 idle, and loaded as near
 // that as the machine allows; no hole and no drop for a stall up to what
@@ -41,8 +53,12 @@
 #include "benchmarks/PulseBenchmarkMain.h"
 #include "tests/support/Pty.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -63,27 +79,81 @@ void Pcm8(TRACodec& Codec)
     Codec.SetBufferLength(10);
 }
 
-struct Stations {
-    explicit Stations(uint16_t LimitOverrun)
+// The station's half: its capture, playback and audio server, and what it
+// sent, counted as it goes to the link.
+struct Station {
+    explicit Station(uint16_t LimitOverrun)
     {
-        for (TRAAudio* a : {&serverIn, &clientIn})
-            a->AudioComponent = TAudioComponentType::actWaveIn;
-        for (TRAAudio* a : {&serverOut, &clientOut})
-            a->AudioComponent = TAudioComponentType::actWaveOut;
-        for (TRAAudio* a : {&serverIn, &serverOut, &clientIn, &clientOut}) {
+        in.AudioComponent = TAudioComponentType::actWaveIn;
+        out.AudioComponent = TAudioComponentType::actWaveOut;
+        for (TRAAudio* a : {&in, &out}) {
             a->Prepare();
             Pcm8(a->Codec());
         }
-        serverOut.SetLimitOverrun(LimitOverrun);
-        clientOut.SetLimitOverrun(LimitOverrun);
-        server.SetAudioInput(&serverIn);
-        server.SetAudioOutput(&serverOut);
+        out.SetLimitOverrun(LimitOverrun);
+        server.SetAudioInput(&in);
+        server.SetAudioOutput(&out);
         server.Authentication().Users = QStringList{"DL1ABC"};
         server.Authentication().Password = "secret";
         server.ServerSocket().ListenAddress = QHostAddress::LocalHost;
         server.ServerSocket().ListenOnFreePort = true;
         server.SetActive(true);
+        const TAudioDataEvent send = in.OnAudioData;
+        in.OnAudioData = [this, send](const uint8_t* d, uint32_t n) {
+            ++sent;
+            send(d, n);
+        };
+    }
+    ~Station() { server.SetActive(false); }
 
+    TRAAudio in, out;
+    TRAServer server;
+    std::atomic<int64_t> sent{0};
+};
+
+// With Apart the station runs on a thread of its own, as another program
+// would: what the client's event loop does does not hold it up.
+class StationHome {
+public:
+    StationHome(uint16_t LimitOverrun, bool Apart)
+    {
+        if (!Apart) {
+            station_ = std::make_unique<Station>(LimitOverrun);
+            return;
+        }
+        context_.moveToThread(&thread_);
+        thread_.start();
+        QMetaObject::invokeMethod(
+            &context_, [&] { station_ = std::make_unique<Station>(LimitOverrun); }, Qt::BlockingQueuedConnection);
+    }
+    ~StationHome()
+    {
+        if (!thread_.isRunning())
+            return;
+        QMetaObject::invokeMethod(&context_, [&] { station_.reset(); }, Qt::BlockingQueuedConnection);
+        thread_.quit();
+        thread_.wait();
+    }
+    Station& operator*() { return *station_; }
+
+private:
+    QThread thread_;
+    QObject context_;
+    std::unique_ptr<Station> station_;
+};
+
+struct Stations {
+    Stations(uint16_t LimitOverrun, bool Apart)
+        : home(LimitOverrun, Apart), serverIn((*home).in), serverOut((*home).out), server((*home).server),
+          sent((*home).sent)
+    {
+        clientIn.AudioComponent = TAudioComponentType::actWaveIn;
+        clientOut.AudioComponent = TAudioComponentType::actWaveOut;
+        for (TRAAudio* a : {&clientIn, &clientOut}) {
+            a->Prepare();
+            Pcm8(a->Codec());
+        }
+        clientOut.SetLimitOverrun(LimitOverrun);
         client.SetAudioInput(&clientIn);
         client.SetAudioOutput(&clientOut);
         client.User = "DL1ABC";
@@ -92,17 +162,69 @@ struct Stations {
         client.SetAudioPort(server.ServerSocket().ListeningPort());
         client.OnDSPAudioData = [this](const uint8_t*, uint32_t) { ++received; };
     }
-    ~Stations()
-    {
-        client.Disconnect();
-        server.SetActive(false);
-    }
+    ~Stations() { client.Disconnect(); }
 
-    TRAAudio serverIn, serverOut, clientIn, clientOut;
-    TRAServer server;
+    StationHome home;
+    TRAAudio& serverIn;
+    TRAAudio& serverOut;
+    TRAServer& server;
+    std::atomic<int64_t>& sent;
+    TRAAudio clientIn, clientOut;
     TRAClient client;
     int64_t received = 0;
 };
+
+// The client's delay in milliseconds now: blocks of 10 ms sent and not yet
+// taken (or dropped) by its playback, and what waits there.
+int DelayMs(Stations& s)
+{
+    const TRAWaveOut& out = *s.clientOut.WaveOut();
+    const TRAWaveOut::TTally t = out.Tally();
+    const int64_t onLink = s.sent.load() - t.Taken - t.Dropped;
+    return int(std::max<int64_t>(0, onLink) * 10) + out.QueuedMilliseconds();
+}
+
+// Samples DelayMs every 10 ms on a thread of its own while alive.
+class DelaySampler {
+public:
+    explicit DelaySampler(Stations& s)
+        : thread_([this, &s] {
+              while (!stop_) {
+                  samples_.push_back(DelayMs(s));
+                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+              }
+          })
+    {
+    }
+    ~DelaySampler() { Stop(); }
+    void Stop()
+    {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+    }
+    double Median()
+    {
+        Stop();
+        if (samples_.empty())
+            return 0;
+        std::nth_element(samples_.begin(), samples_.begin() + samples_.size() / 2, samples_.end());
+        return samples_[samples_.size() / 2];
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::vector<int> samples_;
+    std::thread thread_;
+};
+
+double LoadAverage()
+{
+    QFile f("/proc/loadavg");
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    return f.readAll().split(' ').value(0).toDouble();
+}
 
 class Load {
 public:
@@ -164,10 +286,12 @@ void BM_Continuity(benchmark::State& state)
     const bool loaded = state.range(1) != 0;
     const auto stallMs = int(state.range(2));
     const auto procs = int(state.range(3));
+    const auto guiMs = int(state.range(4));
+    const bool apart = state.range(5) != 0;
     const int busy = loaded ? 2 * int(std::max(1u, std::thread::hardware_concurrency())) : 0;
     const int seconds = Seconds();
     for (auto _ : state) {
-        Stations s(limit);
+        Stations s(limit, apart);
         s.client.Connect();
         if (!WaitUntil([&] { return s.received > 20; }, 5000)) {
             state.SkipWithError("no receive audio");
@@ -194,12 +318,28 @@ void BM_Continuity(benchmark::State& state)
         });
         if (stallMs > 0)
             staller.start();
+        QTimer gui;
+        gui.setInterval(100);
+        QObject::connect(&gui, &QTimer::timeout, [&] {
+            QElapsedTimer busyFor;
+            busyFor.start();
+            volatile uint64_t x = 0;
+            while (busyFor.elapsed() < guiMs)
+                x = x + 1;
+        });
+        if (guiMs > 0)
+            gui.start();
+        state.counters["load_start"] = LoadAverage();
+        DelaySampler delay(s);
         {
             std::unique_ptr<Load> load = busy ? std::make_unique<Load>(busy) : nullptr;
             BusyProcesses others(procs);
             WaitUntil([] { return false; }, seconds * 1000);
         }
         staller.stop();
+        gui.stop();
+        state.counters["load_end"] = LoadAverage();
+        state.counters["rx_delay_ms"] = delay.Median();
         const platform::TDryRuns rxDry1 = s.clientOut.WaveOut()->Handle()->DryRuns();
         const platform::TDryRuns txDry1 = s.serverOut.WaveOut()->Handle()->DryRuns();
         rxArrived = s.received - received0;
@@ -232,20 +372,22 @@ void BM_Continuity(benchmark::State& state)
 }
 
 BENCHMARK(BM_Continuity)
-    ->ArgNames({"limit", "loaded", "stall_ms", "procs"})
-    ->Args({0, 0, 0, 0})
-    ->Args({0, 1, 0, 0})
-    ->Args({0, 0, 0, 8})
-    ->Args({0, 0, 100, 0})
-    ->Args({0, 0, 120, 0})
-    ->Args({0, 0, 150, 0})
-    ->Args({8, 0, 0, 0})
-    ->Args({8, 1, 0, 0})
-    ->Args({8, 0, 0, 8})
-    ->Args({8, 0, 40, 0})
-    ->Args({8, 0, 50, 0})
-    ->Args({8, 0, 60, 0})
-    ->Args({8, 0, 90, 0})
+    ->ArgNames({"limit", "loaded", "stall_ms", "procs", "gui_ms", "apart"})
+    ->Args({0, 0, 0, 0, 0, 0})
+    ->Args({0, 1, 0, 0, 0, 0})
+    ->Args({0, 0, 0, 8, 0, 0})
+    ->Args({0, 0, 100, 0, 0, 0})
+    ->Args({0, 0, 120, 0, 0, 0})
+    ->Args({0, 0, 150, 0, 0, 0})
+    ->Args({8, 0, 0, 0, 0, 0})
+    ->Args({8, 1, 0, 0, 0, 0})
+    ->Args({8, 0, 0, 8, 0, 0})
+    ->Args({8, 0, 0, 8, 0, 1})
+    ->Args({8, 0, 0, 8, 20, 1})
+    ->Args({8, 0, 40, 0, 0, 0})
+    ->Args({8, 0, 50, 0, 0, 0})
+    ->Args({8, 0, 60, 0, 0, 0})
+    ->Args({8, 0, 90, 0, 0, 0})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 

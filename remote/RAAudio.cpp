@@ -102,10 +102,14 @@ void TRAAudio::Close()
 
 void TRAAudio::ChannelMixer(uint8_t* Data, uint32_t Size, bool LeftChannel, bool RightChannel) const
 {
-    if (FCodec.IsGSM() || FCodec.Channels() != 2 || (LeftChannel && RightChannel) || !Data)
+    ChannelMixer(Data, Size, FCodec.IsGSM() ? 1 : FCodec.Channels(), FCodec.BitsPerSample(), LeftChannel, RightChannel);
+}
+
+void TRAAudio::ChannelMixer(uint8_t* Data, uint32_t Size, int Channels, int bits, bool LeftChannel, bool RightChannel)
+{
+    if (Channels != 2 || (LeftChannel && RightChannel) || !Data)
         return;
     bool keepLeft = LeftChannel;
-    int bits = FCodec.BitsPerSample();
     if (bits == 8) {
         for (uint32_t i = 0; i + 1 < Size; i += 2) {
             if (keepLeft)

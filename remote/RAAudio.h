@@ -41,6 +41,10 @@ public:
     // Copies one channel of a PCM stereo block over the other when exactly
     // one is chosen (Left, or else Right); never reads past Size.
     void ChannelMixer(uint8_t* Data, uint32_t Size, bool LeftChannel, bool RightChannel) const;
+    // The same for a block of Channels and Bits (GSM: 1 channel), for a
+    // caller that took the codec's values beforehand.
+    static void ChannelMixer(uint8_t* Data, uint32_t Size, int Channels, int Bits, bool LeftChannel,
+                             bool RightChannel);
     void Play(const uint8_t* Buffer, uint32_t Size);
     // Queued playback blocks; 0 for capture.
     int BufferCount() const;

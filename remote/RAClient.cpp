@@ -1,14 +1,167 @@
 #include "remote/RAClient.h"
 
+#include "platform/core/ThreadPriority.h"
 #include "platform/core/Timer.h"
 #include "remote/RAAudio.h"
 #include "remote/RAServer.h"
 
 #include <QTcpSocket>
+#include <QThread>
+#include <deque>
+#include <vector>
+
+// --- the link's thread ------------------------------------------------------------------
+
+namespace {
+
+// Woken 100 times a second to feed the speaker.
+class TLinkThread : public QThread {
+protected:
+    void run() override
+    {
+        platform::RaiseThreadPriority();
+        exec();
+    }
+};
+
+} // namespace
+
+// Lives on the link's thread with the socket it reads: audio goes to the
+// network's OnAudioStream at once; everything else is reported to the main
+// thread, and after a control block the audio waits until the main thread
+// has handled it (a codec message reopens the playback first).
+class TRAClientThread : public QObject {
+public:
+    explicit TRAClientThread(TRAClientNetwork& Network) : FNetwork(Network)
+    {
+        moveToThread(&FThread);
+        FThread.start();
+    }
+    ~TRAClientThread() override
+    {
+        QMetaObject::invokeMethod(this, [this] { Drop(FLink); }, Qt::BlockingQueuedConnection);
+        FThread.quit();
+        FThread.wait();
+    }
+
+    // Each on the link's thread, asked for from the main thread.
+    template <class F> void Post(F&& Work) { QMetaObject::invokeMethod(this, std::forward<F>(Work), Qt::QueuedConnection); }
+
+    void Open(int Link, const QString& Host, uint16_t Port,
+              const std::function<std::unique_ptr<QTcpSocket>()>& Factory)
+    {
+        Drop(FLink);
+        FLink = Link;
+        FSocket = Factory ? Factory() : std::make_unique<QTcpSocket>();
+        FReader = std::make_unique<ra::TFrameReader>();
+        FReader->OnMessage = [this](const QByteArray& m) { Deliver(m); };
+        QTcpSocket* s = FSocket.get();
+        QObject::connect(s, &QTcpSocket::connected, s, [this, Link] { Report([Link](TRAClientNetwork& n) { n.SocketConnected(Link); }); });
+        QObject::connect(s, &QTcpSocket::errorOccurred, s, [this, Link](QAbstractSocket::SocketError e) {
+            Report([Link, e](TRAClientNetwork& n) { n.SocketError(Link, e); });
+        });
+        QObject::connect(s, &QTcpSocket::disconnected, s, [this, Link] { Report([Link](TRAClientNetwork& n) { n.SocketDisconnected(Link); }); });
+        QObject::connect(s, &QTcpSocket::readyRead, s, [this] { Read(); });
+        s->connectToHost(Host, Port);
+    }
+
+    // A failure is reported when SayFailure.
+    void Write(int Link, const QByteArray& Data, bool SayFailure)
+    {
+        if (Link != FLink || !FSocket)
+            return;
+        if (FSocket->write(Data) < 0 && SayFailure) {
+            const QString error = FSocket->errorString();
+            Report([Link, error](TRAClientNetwork& n) { n.WriteFailed(Link, error); });
+        }
+    }
+
+    // The main thread has handled the control block.
+    void Resume(int Link)
+    {
+        if (Link != FLink)
+            return;
+        FHeld = false;
+        while (!FHeld && !FWaiting.empty()) {
+            const QByteArray m = std::move(FWaiting.front());
+            FWaiting.pop_front();
+            Deliver(m);
+        }
+    }
+
+    void Drop(int Link)
+    {
+        if (Link != FLink || !FSocket)
+            return;
+        QTcpSocket* s = FSocket.release();
+        QObject::disconnect(s, nullptr, nullptr, nullptr);
+        s->abort();
+        // It may be the sender of the signal being handled.
+        s->deleteLater();
+        // Messages still in a chunk are not ours any more.
+        if (FReader) {
+            FReader->OnMessage = nullptr;
+            FRetired.push_back(std::move(FReader));
+        }
+        FWaiting.clear();
+        FHeld = false;
+    }
+
+private:
+    template <class F> void Report(F&& Work)
+    {
+        TRAClientNetwork* network = &FNetwork;
+        QMetaObject::invokeMethod(
+            FNetwork.FReceiver.get(), [network, work = std::forward<F>(Work)] { work(*network); }, Qt::QueuedConnection);
+    }
+
+    void Read()
+    {
+        QTcpSocket* s = FSocket.get();
+        while (s && FSocket.get() == s && FReader && s->bytesAvailable() > 0) {
+            const QByteArray chunk = s->read(64 * 1024);
+            ra::TFrameReader* reader = FReader.get();
+            if (!reader->Feed(chunk)) {
+                const int link = FLink;
+                Drop(link);
+                Report([link](TRAClientNetwork& n) { n.StreamBroken(link); });
+                break;
+            }
+        }
+        FRetired.clear();
+    }
+
+    void Deliver(const QByteArray& MS)
+    {
+        if (FHeld) {
+            FWaiting.push_back(MS);
+            return;
+        }
+        if (MS.size() != ra::ControlBlockBytes) {
+            if (FNetwork.OnAudioStream)
+                FNetwork.OnAudioStream(reinterpret_cast<const uint8_t*>(MS.constData()), uint32_t(MS.size()));
+            return;
+        }
+        FHeld = true;
+        const int link = FLink;
+        Report([link, MS](TRAClientNetwork& n) { n.ControlBlockArrived(link, MS); });
+    }
+
+    TRAClientNetwork& FNetwork;
+    TLinkThread FThread;
+    int FLink = 0;
+    std::unique_ptr<QTcpSocket> FSocket;
+    std::unique_ptr<ra::TFrameReader> FReader;
+    // Readers let go of while one of them fed; they go once none does.
+    std::vector<std::unique_ptr<ra::TFrameReader>> FRetired;
+    bool FHeld = false;
+    std::deque<QByteArray> FWaiting;
+};
 
 // --- TRAClientNetwork -----------------------------------------------------------------
 
-TRAClientNetwork::TRAClientNetwork() : FConnectTimer(platform::CreateTimer(kConnectTimeoutMs))
+TRAClientNetwork::TRAClientNetwork()
+    : FReceiver(std::make_unique<QObject>()), FConnectTimer(platform::CreateTimer(kConnectTimeoutMs))
 {
     FConnectTimer->OnTimer = [this] { ConnectTimedOut(); };
 }
@@ -17,7 +170,13 @@ TRAClientNetwork::~TRAClientNetwork()
 {
     FConnectTimer->SetEnabled(false);
     OnConnectionStatus = nullptr;
-    DropSocket();
+    StopThread();
+}
+
+void TRAClientNetwork::StopThread()
+{
+    FOpen = false;
+    FThread.reset();
 }
 
 QString TRAClientNetwork::StatusText(TConnectionStatus Value)
@@ -46,28 +205,22 @@ void TRAClientNetwork::Connect()
     // A new attempt forgets the old link and whatever it still had to say.
     DropSocket();
     FConnected = false;
-    FSocket = SocketFactory ? SocketFactory() : std::make_unique<QTcpSocket>();
-    if (FFeeding == 0)
-        FRetiredReaders.clear();
-    FReader = std::make_unique<ra::TFrameReader>();
-    // Messages still in a chunk after the link was dropped are not ours any more.
-    FReader->OnMessage = [this, reader = FReader.get()](const QByteArray& m) {
-        if (FReader.get() == reader)
-            DoReceivedData(m);
-    };
-    QTcpSocket* s = FSocket.get();
-    QObject::connect(s, &QTcpSocket::connected, s, [this] { SocketConnected(); });
-    QObject::connect(s, &QTcpSocket::errorOccurred, s, [this](QAbstractSocket::SocketError e) { SocketError(e); });
-    QObject::connect(s, &QTcpSocket::disconnected, s, [this] { SocketDisconnected(); });
-    QObject::connect(s, &QTcpSocket::readyRead, s, [this] { ReadSocket(); });
+    if (!FThread)
+        FThread = std::make_unique<TRAClientThread>(*this);
+    const int link = ++FLink;
+    FOpen = true;
     SetConnectionStatus(TConnectionStatus::cConnecting);
     FConnectTimer->SetEnabled(true);
-    if (FSocket.get() == s)
-        s->connectToHost(Host, AudioPort);
+    if (!Current(link))
+        return;
+    TRAClientThread* t = FThread.get();
+    t->Post([t, link, host = Host, port = AudioPort, factory = SocketFactory] { t->Open(link, host, port, factory); });
 }
 
-void TRAClientNetwork::SocketConnected()
+void TRAClientNetwork::SocketConnected(int Link)
 {
+    if (!Current(Link))
+        return;
     FConnectTimer->SetEnabled(false);
     FConnected = true;
     // The server reads the login before anything else.
@@ -82,10 +235,10 @@ void TRAClientNetwork::SocketConnected()
     SetConnectionStatus(TConnectionStatus::cConnected);
 }
 
-void TRAClientNetwork::SocketError(QAbstractSocket::SocketError Error)
+void TRAClientNetwork::SocketError(int Link, QAbstractSocket::SocketError Error)
 {
-    if (FConnected)
-        return; // the disconnected signal follows
+    if (!Current(Link) || FConnected)
+        return; // the disconnected report follows
     FConnectTimer->SetEnabled(false);
     DropSocket();
     FReady = false;
@@ -96,19 +249,47 @@ void TRAClientNetwork::SocketError(QAbstractSocket::SocketError Error)
 void TRAClientNetwork::ConnectTimedOut()
 {
     FConnectTimer->SetEnabled(false);
-    if (FConnected || !FSocket)
+    if (FConnected || !FOpen)
         return;
     DropSocket();
     FReady = false;
     SetConnectionStatus(TConnectionStatus::cNoRespone);
 }
 
-void TRAClientNetwork::SocketDisconnected()
+void TRAClientNetwork::SocketDisconnected(int Link)
 {
-    if (!FConnected)
+    if (!Current(Link) || !FConnected)
         return;
     DropSocket();
     LinkDown();
+}
+
+void TRAClientNetwork::StreamBroken(int Link)
+{
+    if (!Current(Link))
+        return;
+    FOpen = false; // the thread has let go of it
+    LinkDown();
+}
+
+void TRAClientNetwork::WriteFailed(int Link, const QString& Error)
+{
+    if (!Current(Link) || !OnNetworkException)
+        return;
+    QString text = Error;
+    OnNetworkException(text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+}
+
+void TRAClientNetwork::ControlBlockArrived(int Link, const QByteArray& MS)
+{
+    if (!Current(Link))
+        return;
+    DoReceivedData(MS);
+    // Unless the block ended the link, the audio behind it goes on.
+    if (Current(Link)) {
+        TRAClientThread* t = FThread.get();
+        t->Post([t, Link] { t->Resume(Link); });
+    }
 }
 
 void TRAClientNetwork::LinkDown()
@@ -120,39 +301,13 @@ void TRAClientNetwork::LinkDown()
 
 void TRAClientNetwork::DropSocket()
 {
-    if (!FSocket)
+    if (!FOpen)
         return;
-    QTcpSocket* s = FSocket.release();
-    QObject::disconnect(s, nullptr, nullptr, nullptr);
-    s->abort();
-    // It may be the sender of the signal being handled.
-    s->deleteLater();
-    // The reader may be the one feeding right now; it goes when nothing is.
-    if (FReader)
-        FRetiredReaders.push_back(std::move(FReader));
-}
-
-void TRAClientNetwork::ReadSocket()
-{
-    if (!FSocket || !FReader)
-        return;
-    QTcpSocket* s = FSocket.get();
-    // A handler may end the link (a notice); stop reading then.
-    while (FSocket.get() == s && FReader && s->bytesAvailable() > 0) {
-        QByteArray chunk = s->read(64 * 1024);
-        ++FFeeding;
-        const bool whole = FReader->Feed(chunk);
-        --FFeeding;
-        if (!whole) {
-            if (FSocket.get() == s) {
-                DropSocket();
-                LinkDown();
-            }
-            break;
-        }
+    FOpen = false;
+    if (TRAClientThread* t = FThread.get()) {
+        const int link = FLink;
+        t->Post([t, link] { t->Drop(link); });
     }
-    if (FFeeding == 0)
-        FRetiredReaders.clear();
 }
 
 void TRAClientNetwork::Disconnect()
@@ -166,23 +321,26 @@ void TRAClientNetwork::Disconnect()
 
 void TRAClientNetwork::SendCommand(const QString& Command)
 {
-    if (!FConnected || !FSocket)
-        return;
     // A failing control block shows itself as the link going down.
-    FSocket->write(ra::FrameControlBlock(Command));
+    Send(ra::FrameControlBlock(Command), false);
 }
 
-void TRAClientNetwork::SendStream(const QByteArray& MS)
+void TRAClientNetwork::SendStream(const QByteArray& MS) { Send(ra::Frame(MS), true); }
+
+void TRAClientNetwork::Send(const QByteArray& Frame, bool SayFailure)
 {
-    if (!FConnected || !FSocket)
+    if (!FConnected || !FOpen)
         return;
-    if (FSocket->write(ra::Frame(MS)) < 0 && OnNetworkException)
-        OnNetworkException(FSocket->errorString().replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    TRAClientThread* t = FThread.get();
+    const int link = FLink;
+    t->Post([t, link, Frame, SayFailure] { t->Write(link, Frame, SayFailure); });
 }
 
 void TRAClientNetwork::DoReceivedData(const QByteArray& MS)
 {
     FReady = false;
+    // Audio comes here only when a caller hands it in; the link's thread
+    // plays its own.
     if (MS.size() != ra::ControlBlockBytes) {
         if (OnAudioStream)
             OnAudioStream(reinterpret_cast<const uint8_t*>(MS.constData()), uint32_t(MS.size()));
@@ -230,6 +388,7 @@ TRAClient::TRAClient() : FTrafficTimer(platform::CreateTimer(1000))
 
 TRAClient::~TRAClient()
 {
+    FNetwork.StopThread();
     FTrafficTimer->SetEnabled(false);
     FNetwork.OnConnectionStatus = nullptr;
     FNetwork.OnAudioStream = nullptr;
@@ -333,6 +492,7 @@ void TRAClient::SetChannelLeft(bool Value)
 {
     if (!FAudioOutput)
         return;
+    TakeMixFormat();
     if (FAudioOutput->Codec().Channels() == 1)
         FChannelLeft = true;
     else if (Value || FChannelRight)
@@ -345,6 +505,7 @@ void TRAClient::SetChannelRight(bool Value)
 {
     if (!FAudioOutput)
         return;
+    TakeMixFormat();
     if (FAudioOutput->Codec().Channels() == 1)
         FChannelRight = true;
     else if (Value || FChannelLeft)
@@ -403,7 +564,9 @@ void TRAClient::Connect()
         return;
     FNetwork.Host = FHost;
     FNetwork.AudioPort = FAudioPort;
-    FBytesReceived = FBytesTransmitted = 0;
+    FBytesReceived = 0;
+    FBytesTransmitted = 0;
+    TakeMixFormat();
     FNetwork.Connect();
     FTrafficTimer->SetEnabled(true);
 }
@@ -425,7 +588,8 @@ void TRAClient::LinkEnded()
     if (FAudioInput)
         FAudioInput->Close();
     CloseOutput();
-    FBytesReceived = FBytesTransmitted = 0;
+    FBytesReceived = 0;
+    FBytesTransmitted = 0;
     FTrafficTimer->SetEnabled(false);
     TrafficTimerTimer();
 }
@@ -482,8 +646,18 @@ void TRAClient::LoginRequest(const QString& Command)
     FAudioOutput->Codec().CodecRequest(Command);
     CloseOutput();
     FAudioOutput->Open();
+    TakeMixFormat();
     if (OnCodecChange)
         OnCodecChange();
+}
+
+void TRAClient::TakeMixFormat()
+{
+    if (!FAudioOutput)
+        return;
+    const TRACodec& codec = FAudioOutput->Codec();
+    FMixChannels = codec.IsGSM() ? 1 : codec.Channels();
+    FMixBits = codec.BitsPerSample();
 }
 
 void TRAClient::AudioStream(const uint8_t* Data, uint32_t Size)
@@ -494,13 +668,21 @@ void TRAClient::AudioStream(const uint8_t* Data, uint32_t Size)
         return;
     QByteArray block(reinterpret_cast<const char*>(Data), qsizetype(Size));
     uint8_t* d = reinterpret_cast<uint8_t*>(block.data());
-    FAudioOutput->ChannelMixer(d, Size, FChannelLeft, FChannelRight);
-    if (OnDSPAudioData)
-        OnDSPAudioData(d, Size);
+    TRAAudio::ChannelMixer(d, Size, FMixChannels, FMixBits, FChannelLeft, FChannelRight);
     FAudioOutput->Play(d, Size);
     FBytesReceived += Size;
-    if (OnFFTAudioData)
-        OnFFTAudioData(d, Size);
+    // The window's share waits for the main thread; the speaker did not.
+    QMetaObject::invokeMethod(
+        &FReceiver,
+        [this, block] {
+            const auto* b = reinterpret_cast<const uint8_t*>(block.constData());
+            const auto n = uint32_t(block.size());
+            if (OnDSPAudioData)
+                OnDSPAudioData(b, n);
+            if (OnFFTAudioData)
+                OnFFTAudioData(b, n);
+        },
+        Qt::QueuedConnection);
 }
 
 void TRAClient::AudioData(const uint8_t* Data, uint32_t Size)
@@ -514,10 +696,11 @@ void TRAClient::AudioData(const uint8_t* Data, uint32_t Size)
 
 void TRAClient::TrafficTimerTimer()
 {
+    const uint64_t received = FBytesReceived.exchange(0);
     if (OnNetworkTraffic)
-        OnNetworkTraffic(TRAServer::TrafficText(double(FBytesReceived) / 1024),
+        OnNetworkTraffic(TRAServer::TrafficText(double(received) / 1024),
                          TRAServer::TrafficText(double(FBytesTransmitted) / 1024));
-    FBytesReceived = FBytesTransmitted = 0;
+    FBytesTransmitted = 0;
     if (OnBufferCount)
         OnBufferCount(FAudioOutput && FAudioOutput->WaveOut() ? QString::number(FAudioOutput->BufferCount()) : QString());
 }

@@ -1,7 +1,11 @@
 // The remote-audio client: the link to a station's audio server (login
 // block, codec messages, notices), playback of the received audio, capture
 // and PTT while the operator transmits, channels and traffic counters.
-// Everything runs on the main thread's event loop; connecting never blocks.
+// The link's socket is read on a thread of its own, which plays the
+// received audio straight into the playback, so a busy main thread (a
+// window repainting, a loaded machine) does not leave the speaker dry.
+// Everything else (connecting, control blocks, notices, the events the
+// window gets) runs on the main thread; connecting never blocks.
 #pragma once
 
 #include "remote/AudioVolume.h"
@@ -12,17 +16,22 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <atomic>
 #include <memory>
-#include <vector>
 
 class QTcpSocket;
 class TRAAudio;
+class TRAClientThread;
 
 namespace platform {
 class TTimer;
 }
 
-// The TCP end of the link. The framed reader runs on readyRead.
+// The TCP end of the link. The socket and its framed reader live on the
+// link's thread (started by the first Connect): audio messages are handed
+// to OnAudioStream there, in order; control blocks, the socket's state and
+// errors come to the main thread, and the audio behind a control block
+// waits until the main thread has handled it.
 class TRAClientNetwork {
 public:
     static constexpr int kConnectTimeoutMs = 10000;
@@ -48,11 +57,17 @@ public:
     void SendCommand(const QString& Command);
     // One audio message; nothing when not connected.
     void SendStream(const QByteArray& MS);
+    // One message as the main thread handles it.
     void DoReceivedData(const QByteArray& MS);
+    // Drops the link without a status and ends the link's thread;
+    // OnAudioStream is not called afterwards.
+    void StopThread();
 
-    // The socket a connection uses (tests hand in their own).
+    // The socket a connection uses (tests hand in their own); called on
+    // the link's thread.
     std::function<std::unique_ptr<QTcpSocket>()> SocketFactory;
 
+    // On the link's thread; set it while no link runs.
     TAudioDataEvent OnAudioStream;
     std::function<void(QString& ConnectCommand)> OnConnectCommand;
     TConnectionStatusEvent OnConnectionStatus;
@@ -65,18 +80,25 @@ public:
     static QString StatusText(TConnectionStatus Value);
 
 private:
-    void SocketConnected();
-    void SocketError(QAbstractSocket::SocketError Error);
-    void SocketDisconnected();
-    void ReadSocket();
+    friend class TRAClientThread;
+    // Reports of the link's thread; those of an earlier link are ignored.
+    void SocketConnected(int Link);
+    void SocketError(int Link, QAbstractSocket::SocketError Error);
+    void SocketDisconnected(int Link);
+    void ControlBlockArrived(int Link, const QByteArray& MS);
+    void StreamBroken(int Link);
+    void WriteFailed(int Link, const QString& Error);
+    bool Current(int Link) const { return FOpen && Link == FLink; }
+    void Send(const QByteArray& Frame, bool SayFailure);
     void ConnectTimedOut();
     void DropSocket();
     void LinkDown();
 
-    std::unique_ptr<QTcpSocket> FSocket;
-    std::unique_ptr<ra::TFrameReader> FReader;
-    std::vector<std::unique_ptr<ra::TFrameReader>> FRetiredReaders;
-    int FFeeding = 0;
+    std::unique_ptr<TRAClientThread> FThread;
+    // The main thread's end of the reports; they die with it.
+    std::unique_ptr<QObject> FReceiver;
+    int FLink = 0;      // the connection now or last tried
+    bool FOpen = false; // its socket is there
     std::unique_ptr<platform::TTimer> FConnectTimer;
     bool FConnected = false;
     bool FReady = true;
@@ -111,14 +133,15 @@ public:
     uint32_t FFTBufferSize = 1024;
     QString Host() const { return FHost; }
     void SetHost(const QString& Value);
-    bool Mute = false;
+    // Read by the link's thread for every block.
+    std::atomic<bool> Mute{false};
     QString Password;
-    bool PlaybackOnTX = true;
+    std::atomic<bool> PlaybackOnTX{true};
     bool Transmit() const { return FTransmit; }
     void SetTransmit(bool Value);
     bool TransmitEnabled() const { return FTransmitEnabled; }
     void SetTransmitEnabled(bool Value);
-    bool UsePTT = false;
+    std::atomic<bool> UsePTT{false};
     QString User;
 
     // The program's own playback volume, 0 to 1.
@@ -137,6 +160,7 @@ public:
     std::function<void()> OnChannelChange;
     std::function<void()> OnCodecChange;
     TConnectionStatusEvent OnConnectionStatus;
+    // Every block played, on the main thread after it went to the playback.
     TAudioDataEvent OnDSPAudioData;
     TAudioDataEvent OnFFTAudioData;
     TExceptionEvent OnException;
@@ -155,7 +179,10 @@ private:
     void ConnectCommand(QString& Command);
     void ConnectionStatusChanged(TConnectionStatus Value, const QString& Text);
     void LoginRequest(const QString& Command);
+    // On the link's thread.
     void AudioStream(const uint8_t* Data, uint32_t Size);
+    // Takes the playback codec's channels and bits for the link's thread.
+    void TakeMixFormat();
     void AudioData(const uint8_t* Data, uint32_t Size);
     void TrafficTimerTimer();
     void LinkEnded();
@@ -167,18 +194,23 @@ private:
     // Sets one part of the notice and reports the whole when it changed.
     void SetTrouble(QString& Part, const QString& Text);
 
+    // Receives what the link's thread hands to the main thread; declared
+    // before the network, so it outlives the thread.
+    QObject FReceiver;
     TRAClientNetwork FNetwork;
     std::unique_ptr<TAudioVolume> FAudioVolume;
     std::unique_ptr<platform::TTimer> FTrafficTimer;
     TRAAudio* FAudioInput = nullptr;
+    // Set while no link runs.
     TRAAudio* FAudioOutput = nullptr;
     uint16_t FAudioPort = 4000;
-    bool FChannelLeft = true;
-    bool FChannelRight = true;
+    std::atomic<bool> FChannelLeft{true};
+    std::atomic<bool> FChannelRight{true};
+    std::atomic<int> FMixChannels{1}, FMixBits{8};
     QString FHost = QStringLiteral("localhost");
-    bool FTransmit = false;
+    std::atomic<bool> FTransmit{false};
     bool FTransmitEnabled = true;
-    uint64_t FBytesReceived = 0;
+    std::atomic<uint64_t> FBytesReceived{0}; // counted on the link's thread
     uint64_t FBytesTransmitted = 0;
     QByteArray FSendBuffer;
     QString FOutputTrouble, FInputTrouble;

@@ -243,8 +243,33 @@ void TRAWaveOut::Notify(void (TCallbackForm::*Entry)(), void (TRAWaveOut::*Direc
         (this->*Direct)();
 }
 
+bool TRAWaveOut::Active() const
+{
+    TLock lock(FLock);
+    return FActive;
+}
+
+bool TRAWaveOut::Lost() const
+{
+    TLock lock(FLock);
+    return FLost;
+}
+
+int TRAWaveOut::BufferCount() const
+{
+    TLock lock(FLock);
+    return int(FQueue.size());
+}
+
+TRAWaveOut::TTally TRAWaveOut::Tally() const
+{
+    TLock lock(FLock);
+    return FTally;
+}
+
 void TRAWaveOut::Open(const TACMWaveFormat& Format)
 {
+    TLock lock(FLock);
     if (FActive)
         return;
     FQueue.clear();
@@ -278,6 +303,7 @@ void TRAWaveOut::Open(const TACMWaveFormat& Format)
     QMetaObject::invokeMethod(
         &FGuard,
         [this] {
+            TLock lock(FLock);
             if (FActive && !FClosing)
                 Notify(&TCallbackForm::WomOpen, &TRAWaveOut::DoWaveOutOpen);
         },
@@ -310,45 +336,52 @@ int TRAWaveOut::OpenDevice(uint32_t Device, const platform::TWaveFormat& Format)
 
 void TRAWaveOut::DeviceError(int Code)
 {
-    if (!FActive || FClosing || FLost)
-        return;
-    qCWarning(lcAudio, "playback device %u stopped: %s; opening it again every %d s", DeviceID,
-              qPrintable(DeviceLostText(Code)), ReopenMilliseconds / 1000);
-    FHandle->Close();
-    FQueue.clear();
-    FQueued = FWritten = 0;
-    FLost = true;
-    FReopenTimer->SetEnabled(true);
+    {
+        TLock lock(FLock);
+        if (!FActive || FClosing || FLost)
+            return;
+        qCWarning(lcAudio, "playback device %u stopped: %s; opening it again every %d s", DeviceID,
+                  qPrintable(DeviceLostText(Code)), ReopenMilliseconds / 1000);
+        FHandle->Close();
+        FQueue.clear();
+        FQueued = FWritten = 0;
+        FLost = true;
+        FReopenTimer->SetEnabled(true);
+    }
     if (OnDeviceLost)
         OnDeviceLost(true, DeviceLostText(Code));
 }
 
 void TRAWaveOut::Reopen()
 {
-    if (!FActive || FClosing || !FLost) {
+    {
+        TLock lock(FLock);
+        if (!FActive || FClosing || !FLost) {
+            FReopenTimer->SetEnabled(false);
+            return;
+        }
+        uint32_t device = DeviceID;
+        if (!FDeviceName.isEmpty()) {
+            const int now = platform::WaveOutDeviceNames().indexOf(FDeviceName);
+            if (now < 0)
+                return; // still gone
+            device = uint32_t(now);
+        }
+        if (OpenDevice(device, FDeviceFormat) != platform::WaveResult::Ok)
+            return;
         FReopenTimer->SetEnabled(false);
-        return;
+        FLost = false;
+        if (FGSM)
+            FDecoder = std::make_unique<ra::TGSMDecoder>();
+        qCInfo(lcAudio, "playback device %u runs again", DeviceID);
     }
-    uint32_t device = DeviceID;
-    if (!FDeviceName.isEmpty()) {
-        const int now = platform::WaveOutDeviceNames().indexOf(FDeviceName);
-        if (now < 0)
-            return; // still gone
-        device = uint32_t(now);
-    }
-    if (OpenDevice(device, FDeviceFormat) != platform::WaveResult::Ok)
-        return;
-    FReopenTimer->SetEnabled(false);
-    FLost = false;
-    if (FGSM)
-        FDecoder = std::make_unique<ra::TGSMDecoder>();
-    qCInfo(lcAudio, "playback device %u runs again", DeviceID);
     if (OnDeviceLost)
         OnDeviceLost(false, QString());
 }
 
 void TRAWaveOut::Close()
 {
+    TLock lock(FLock);
     if (!FActive || FClosing)
         return;
     FReopenTimer->SetEnabled(false);
@@ -361,6 +394,7 @@ void TRAWaveOut::Close()
 
 void TRAWaveOut::Play(const uint8_t* Buffer, int Size)
 {
+    TLock lock(FLock);
     if (Size <= 0 || !FActive || FClosing || FLost)
         return;
     // Blocks the device played while this program was held up count as
@@ -400,6 +434,7 @@ int64_t TRAWaveOut::WaitingBytes() const { return FQueued - (FWritten - FHandle-
 
 int TRAWaveOut::QueuedMilliseconds() const
 {
+    TLock lock(FLock);
     if (!FActive || FDeviceFormat.BytesPerSecond() <= 0)
         return 0;
     return int(WaitingBytes() * 1000 / FDeviceFormat.BytesPerSecond());
@@ -407,6 +442,7 @@ int TRAWaveOut::QueuedMilliseconds() const
 
 void TRAWaveOut::Pump()
 {
+    TLock lock(FLock);
     if (!FActive || FClosing || FLost)
         return;
     int64_t played = FWritten - FHandle->BytesQueued();
@@ -431,6 +467,7 @@ void TRAWaveOut::Pump()
 
 void TRAWaveOut::DoWaveOutOpen()
 {
+    TLock lock(FLock);
     if (FClosing || !FHandle->Active())
         return;
     FActive = true;
@@ -440,6 +477,7 @@ void TRAWaveOut::DoWaveOutOpen()
 
 void TRAWaveOut::DoWaveOutDone()
 {
+    TLock lock(FLock);
     if (!FActive || FQueue.empty() || FQueue.front().written < FQueue.front().data.size())
         return;
     FQueue.pop_front();
@@ -448,6 +486,7 @@ void TRAWaveOut::DoWaveOutDone()
 
 void TRAWaveOut::DoWaveOutClose()
 {
+    TLock lock(FLock);
     if (!FClosing)
         return;
     FClosing = false;

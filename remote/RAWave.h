@@ -2,7 +2,9 @@
 // size, on the sound devices of platform/audio. GSM codecs run the device at
 // 16-bit mono and code 65-byte blocks here. Device notifications reach the
 // component through the role router (TCallbackForm) when one is set, else
-// directly. Main thread only.
+// directly. Capture and the opening and closing of playback run on the main
+// thread; Play may come from another thread (the client's link), so the
+// playback keeps its state behind a lock.
 #pragma once
 
 #include "platform/audio/WaveDevices.h"
@@ -15,6 +17,7 @@
 #include <QObject>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 Q_DECLARE_LOGGING_CATEGORY(lcAudio)
@@ -105,17 +108,17 @@ public:
     // server play it on another device.
     bool StayOnDevice = false;
     TCallbackForm* WindowHandle = nullptr;
-    bool Active() const { return FActive; }
+    bool Active() const;
     // Active, and its device stopped and is being opened again; blocks
     // played meanwhile are let go.
-    bool Lost() const { return FLost; }
+    bool Lost() const;
     platform::IWaveOut* Handle() const { return FHandle.get(); }
 
     void Open(const TACMWaveFormat& Format);
     void Close();
     void Play(const uint8_t* Buffer, int Size);
     // Blocks handed to Play and not played to the end yet.
-    int BufferCount() const { return int(FQueue.size()); }
+    int BufferCount() const;
     // The delay this end adds now: audio taken by Play and not played yet.
     int QueuedMilliseconds() const;
     // Blocks since the last Open: taken by Play, dropped there (too many
@@ -123,7 +126,7 @@ public:
     struct TTally {
         int64_t Taken = 0, Dropped = 0, Played = 0;
     };
-    const TTally& Tally() const { return FTally; }
+    TTally Tally() const;
 
     void DoWaveOutOpen();
     void DoWaveOutDone();
@@ -149,6 +152,10 @@ private:
     int64_t WaitingBytes() const;
     void Notify(void (TCallbackForm::*Entry)(), void (TRAWaveOut::*Direct)());
 
+    // Held by every member that touches the queue or the device; a block
+    // played to the end comes back through the router while it is held.
+    mutable std::recursive_mutex FLock;
+    using TLock = std::lock_guard<std::recursive_mutex>;
     std::unique_ptr<platform::IWaveOut> FHandle;
     platform::TWaveFormat FDeviceFormat;
     bool FActive = false;

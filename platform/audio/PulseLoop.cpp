@@ -1,5 +1,7 @@
 #include "platform/audio/PulseLoop.h"
 
+#include "platform/core/ThreadPriority.h"
+
 namespace platform {
 
 bool PulseSampleSpec(const TWaveFormat& Format, pa_sample_spec& Spec)
@@ -113,6 +115,9 @@ bool PulseLoop::Start()
         return false;
     if (pa_threaded_mainloop_start(loop_) < 0)
         return false;
+    // It carries every block to and from the sound server.
+    pa_threaded_mainloop_once_unlocked(
+        loop_, [](pa_threaded_mainloop*, void*) { RaiseThreadPriority(); }, nullptr);
     running_ = true;
     return true;
 }

@@ -439,6 +439,8 @@ TEST_F(RAClientTest, NoResponseFromAnInjectedErrorAndFromTheTimeOut)
             EXPECT_EQ(statuses.back(), TConnectionStatus::cConnecting);
             timers.Advance(1);
         }
+        // The socket's error comes from the link's thread.
+        ASSERT_TRUE(WaitUntil([&] { return statuses.size() >= 2; }));
         ASSERT_EQ(statuses.size(), 2u);
         EXPECT_EQ(statuses.back(), c.want);
     }

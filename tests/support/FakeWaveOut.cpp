@@ -10,8 +10,27 @@ FakeWaveOut::~FakeWaveOut()
         *Destroyed = true;
 }
 
+bool FakeWaveOut::Active() const
+{
+    std::lock_guard lock(lock_);
+    return active_;
+}
+
+int FakeWaveOut::BytesQueued() const
+{
+    std::lock_guard lock(lock_);
+    return int(buffer_.size());
+}
+
+QByteArray FakeWaveOut::WrittenSoFar() const
+{
+    std::lock_guard lock(lock_);
+    return Written;
+}
+
 int FakeWaveOut::Open(uint32_t Id, const platform::TWaveFormat& F, int BufferBytes, int StartBytes)
 {
+    std::lock_guard lock(lock_);
     if (active_)
         return platform::WaveResult::Ok;
     DeviceId = Id;
@@ -33,6 +52,7 @@ int FakeWaveOut::Open(uint32_t Id, const platform::TWaveFormat& F, int BufferByt
 
 void FakeWaveOut::Close()
 {
+    std::lock_guard lock(lock_);
     if (!active_)
         return;
     active_ = false;
@@ -42,6 +62,7 @@ void FakeWaveOut::Close()
 
 int FakeWaveOut::BytesFree() const
 {
+    std::lock_guard lock(lock_);
     if (!active_)
         return 0;
     int free = std::max(0, Capacity - int(buffer_.size()));
@@ -50,6 +71,7 @@ int FakeWaveOut::BytesFree() const
 
 int FakeWaveOut::Write(const char* Data, int Size)
 {
+    std::lock_guard lock(lock_);
     int n = std::min(Size, BytesFree());
     n -= n % Format.BytesPerFrame();
     if (n <= 0)
@@ -61,11 +83,14 @@ int FakeWaveOut::Write(const char* Data, int Size)
 
 void FakeWaveOut::Drain(int Bytes)
 {
-    if (!active_)
-        return;
-    int n = Bytes < 0 ? int(buffer_.size()) : std::min(Bytes, int(buffer_.size()));
-    Played.append(buffer_.left(n));
-    buffer_.remove(0, n);
+    {
+        std::lock_guard lock(lock_);
+        if (!active_)
+            return;
+        int n = Bytes < 0 ? int(buffer_.size()) : std::min(Bytes, int(buffer_.size()));
+        Played.append(buffer_.left(n));
+        buffer_.remove(0, n);
+    }
     if (BytesFree() > 0 && OnBytesFree)
         OnBytesFree();
 }
@@ -82,6 +107,7 @@ int FakeWaveOut::StartLevel() const
 
 bool FakeWaveOut::Run(int Bytes)
 {
+    std::unique_lock lock(lock_);
     if (!active_)
         return false;
     if (!playing_ && int(buffer_.size()) >= StartLevel())
@@ -99,6 +125,7 @@ bool FakeWaveOut::Run(int Bytes)
         dryBytes_ += Bytes;
     }
     const bool played = playing_;
+    lock.unlock();
     if (BytesFree() > 0 && OnBytesFree)
         OnBytesFree();
     return played;
@@ -106,16 +133,20 @@ bool FakeWaveOut::Run(int Bytes)
 
 platform::TDryRuns FakeWaveOut::DryRuns() const
 {
+    std::lock_guard lock(lock_);
     const int rate = std::max(1, Format.BytesPerSecond());
     return {dryCount_, dryBytes_ * 1000 / rate};
 }
 
 void FakeWaveOut::Fail(int Code)
 {
-    if (!active_)
-        return;
-    active_ = false;
-    buffer_.clear();
+    {
+        std::lock_guard lock(lock_);
+        if (!active_)
+            return;
+        active_ = false;
+        buffer_.clear();
+    }
     if (OnError)
         OnError(Code);
 }

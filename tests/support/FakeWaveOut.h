@@ -3,9 +3,12 @@
 // Drain plays whatever is there; Run is the device's clock as a sound
 // server keeps it: it starts playing once the start level waits, plays on
 // until it runs dry, then stands silent until the start level waits again.
+// Write may come from another thread than the test's (the client's link).
 #pragma once
 
 #include "platform/audio/WaveDevices.h"
+
+#include <mutex>
 
 namespace testsupport {
 
@@ -15,9 +18,9 @@ public:
 
     int Open(uint32_t DeviceId, const platform::TWaveFormat& Format, int BufferBytes = 0, int StartBytes = 0) override;
     void Close() override;
-    bool Active() const override { return active_; }
+    bool Active() const override;
     int BytesFree() const override;
-    int BytesQueued() const override { return int(buffer_.size()); }
+    int BytesQueued() const override;
     int Write(const char* Data, int Size) override;
     platform::TDryRuns DryRuns() const override;
 
@@ -45,10 +48,12 @@ public:
     uint32_t DeviceId = 0;
     platform::TWaveFormat Format;
     QByteArray Played;  // everything drained so far
-    QByteArray Written; // everything Write took so far
+    QByteArray Written; // everything Write took so far; WrittenSoFar while another thread writes
+    QByteArray WrittenSoFar() const;
     bool* Destroyed = nullptr;
 
 private:
+    mutable std::recursive_mutex lock_;
     bool active_ = false;
     QByteArray buffer_;
     int start_ = 0;
