@@ -97,10 +97,14 @@ TEST_F(LogPanelTest, AnImportThatSkipsRecordsShowsItsWholeReport)
     const Case cases[] = {
         {good(1) + noCall + good(2) + "<CALL:3>??? " + when + "<EOR>\r\n" + "<CALL:5>XX3CC <TIME_ON:4>1200 <EOR>\r\n" +
              good(3) + "<CALL:5>XX2ZZ " + when + "<COMMENT:15>еłвβе<:5>: <EOR>\r\n",
-         3,
-         {"3 QSOs inserted, 0 QSOs updated, 4 skipped", "3 inserted, 0 updated, 4 skipped"},
-         "3 QSOs inserted, 0 QSOs updated\n\n4 ADIF record(s) skipped:\nrecord 2: no CALL\nrecord 4: bad CALL \"???\"\n"
-         "record 5: no QSO_DATE\nrecord 7: COMMENT not read whole (length 15)"},
+         4,
+         {"4 QSOs inserted, 0 QSOs updated, 2 skipped", "4 inserted, 0 updated, 2 skipped"},
+         // Record 1's NAME reads apart in bytes and characters, so the
+         // record after it that is no QSO is named as a part of it.
+         "4 QSOs inserted, 0 QSOs updated\n\n2 ADIF record(s) skipped:\nrecord 3: bad CALL \"???\"\n"
+         "record 4: no QSO_DATE\n2 ADIF record(s) taken with a remark:\n"
+         "record 1: what follows its record end up to the next record is no QSO: taken as part of it\n"
+         "record 6: no EOR at the end of the file; read with lengths in bytes; the file counts in characters"},
         {good(1) + noCall.repeated(25), 1,
          {"1 QSOs inserted, 0 QSOs updated, 25 skipped", "1 inserted, 0 updated, 25 skipped"},
          "1 QSOs inserted, 0 QSOs updated\n\n25 ADIF record(s) skipped:\nrecord 2: no CALL\nrecord 3: no CALL\n"
