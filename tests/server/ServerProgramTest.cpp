@@ -335,8 +335,8 @@ TEST_F(ServerProgramPulse, ASoundServerAwayIsSaidOnceOnStandardError)
 
     pulse.Kill();
     ASSERT_TRUE(WaitFor([&] { return Log().contains("Audio capture lost"); })) << Log().toStdString();
-    // Four tries at least, or the first of them if the machine is slow.
-    WaitFor([] { return false; }, 13000);
+    // Two tries at least: before, each try printed the device lists again.
+    WaitFor([] { return false; }, 7000);
     const QByteArray away = server.readAllStandardError();
     const QList<QByteArray> lines = away.split('\n');
     const auto count = [&](const char* start) {
