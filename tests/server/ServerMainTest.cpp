@@ -33,6 +33,17 @@ namespace {
 
 const QByteArray kRadio = "[COMPort]\nPort=/dev/fakeradio\n";
 
+// Connects Client to the server and answers its two login questions.
+void LogIn(QTcpSocket& Client, quint16 Port, const char* Call)
+{
+    Client.connectToHost(QHostAddress::LocalHost, Port);
+    ASSERT_TRUE(Client.waitForConnected(5000));
+    ASSERT_TRUE(WaitFor([&] { return Client.readAll().contains("Your Callsign"); }));
+    Client.write(QByteArray("MG:Callsign ") + Call + "\r\n");
+    ASSERT_TRUE(WaitFor([&] { return Client.readAll().contains("Your Password"); }));
+    Client.write("MG:Password secret\r\n");
+}
+
 TEST(ServerMainTest, CreationReadsInOrderThenOpensAndLogsTheStart)
 {
     ServerMainFixture f(kListening + kRadio + "[RemAudServer]\nSystemTray=1\n", false);
@@ -314,12 +325,7 @@ TEST(ServerMainTest, ARadioPortLostIsLoggedAndToldToLoggedInClients)
                         std::make_unique<platform::TSerialComPort>());
     ASSERT_TRUE(f.form->RadioOpened());
     QTcpSocket control;
-    control.connectToHost(QHostAddress::LocalHost, f.server->ListeningPort());
-    ASSERT_TRUE(control.waitForConnected(5000));
-    ASSERT_TRUE(WaitFor([&] { return control.readAll().contains("Your Callsign"); }));
-    control.write("MG:Callsign DL1ABC\r\n");
-    ASSERT_TRUE(WaitFor([&] { return control.readAll().contains("Your Password"); }));
-    control.write("MG:Password secret\r\n");
+    ASSERT_NO_FATAL_FAILURE(LogIn(control, f.server->ListeningPort(), "DL1ABC"));
     ASSERT_TRUE(WaitFor([&] { return f.form->UsersConnected(); }));
     QByteArray told;
     const auto toldLine = [&](const QByteArray& start) {
@@ -603,12 +609,7 @@ TEST(ServerMainTest, AClientsPowerOnWakesTheRadioBeforeItsNextCommand)
 {
     ServerMainFixture f(kListening + kRadio);
     QTcpSocket client;
-    client.connectToHost(QHostAddress::LocalHost, f.server->ListeningPort());
-    ASSERT_TRUE(client.waitForConnected(5000));
-    ASSERT_TRUE(WaitFor([&] { return client.readAll().contains("Your Callsign"); }));
-    client.write("MG:Callsign DL1ABC\r\n");
-    ASSERT_TRUE(WaitFor([&] { return client.readAll().contains("Your Password"); }));
-    client.write("MG:Password secret\r\n");
+    ASSERT_NO_FATAL_FAILURE(LogIn(client, f.server->ListeningPort(), "DL1ABC"));
     ASSERT_TRUE(WaitFor([&] { return f.form->UsersConnected(); }));
     f.port->Writes.clear();
     client.write("A0:PS1;\r\nA0:FA;\r\n");
@@ -622,12 +623,7 @@ TEST(ServerMainTest, ConnectionsAndLoginsReachTheLog)
 {
     ServerMainFixture f(kListening);
     QTcpSocket client;
-    client.connectToHost(QHostAddress::LocalHost, f.server->ListeningPort());
-    ASSERT_TRUE(client.waitForConnected(5000));
-    ASSERT_TRUE(WaitFor([&] { return client.readAll().contains("Your Callsign"); }));
-    client.write("MG:Callsign DL1ABC\r\n");
-    ASSERT_TRUE(WaitFor([&] { return client.readAll().contains("Your Password"); }));
-    client.write("MG:Password secret\r\n");
+    ASSERT_NO_FATAL_FAILURE(LogIn(client, f.server->ListeningPort(), "DL1ABC"));
     ASSERT_TRUE(WaitFor([&] { return f.form->UsersConnected(); }));
     EXPECT_EQ(f.form->TrayIconIndex(), 2);
     EXPECT_TRUE(f.form->UsersLabel->text().endsWith("DL1ABC"));
@@ -687,12 +683,7 @@ TEST(ServerMainTest, SettingsOkTellsTheLogThatLoggedInClientsMustConnectAgain)
         << logTail().toStdString();
 
     QTcpSocket control;
-    control.connectToHost(QHostAddress::LocalHost, f.server->ListeningPort());
-    ASSERT_TRUE(control.waitForConnected(5000));
-    ASSERT_TRUE(WaitFor([&] { return control.readAll().contains("Your Callsign"); }));
-    control.write("MG:Callsign DL1ABC\r\n");
-    ASSERT_TRUE(WaitFor([&] { return control.readAll().contains("Your Password"); }));
-    control.write("MG:Password secret\r\n");
+    ASSERT_NO_FATAL_FAILURE(LogIn(control, f.server->ListeningPort(), "DL1ABC"));
     ASSERT_TRUE(WaitFor([&] { return f.form->UsersConnected(); }));
     remotetest::AudioClient speaker(audioServer.RAServer().ServerSocket().ListeningPort());
     speaker.Login("DL1ABC", "secret");
@@ -718,12 +709,7 @@ TEST(ServerMainTest, SettingsOkTellsTheLogThatLoggedInClientsMustConnectAgain)
 
     // Leaving later is an ordinary disconnect again.
     QTcpSocket again;
-    again.connectToHost(QHostAddress::LocalHost, f.server->ListeningPort());
-    ASSERT_TRUE(again.waitForConnected(5000));
-    ASSERT_TRUE(WaitFor([&] { return again.readAll().contains("Your Callsign"); }));
-    again.write("MG:Callsign DL1ABC\r\n");
-    ASSERT_TRUE(WaitFor([&] { return again.readAll().contains("Your Password"); }));
-    again.write("MG:Password secret\r\n");
+    ASSERT_NO_FATAL_FAILURE(LogIn(again, f.server->ListeningPort(), "DL1ABC"));
     ASSERT_TRUE(WaitFor([&] { return f.form->UsersConnected(); }));
     again.disconnectFromHost();
     ASSERT_TRUE(WaitFor([&] { return !f.form->UsersConnected(); }));
@@ -815,12 +801,7 @@ TEST(ServerMainTest, SettingsOkAsksFirstWhenItWouldDropLoggedInClients)
     EXPECT_EQ(settingsOkLines(), 1);
 
     QTcpSocket control;
-    control.connectToHost(QHostAddress::LocalHost, f.server->ListeningPort());
-    ASSERT_TRUE(control.waitForConnected(5000));
-    ASSERT_TRUE(WaitFor([&] { return control.readAll().contains("Your Callsign"); }));
-    control.write("MG:Callsign DL1ABC\r\n");
-    ASSERT_TRUE(WaitFor([&] { return control.readAll().contains("Your Password"); }));
-    control.write("MG:Password secret\r\n");
+    ASSERT_NO_FATAL_FAILURE(LogIn(control, f.server->ListeningPort(), "DL1ABC"));
     ASSERT_TRUE(WaitFor([&] { return f.form->UsersConnected(); }));
 
     f.form->SettingsAction->trigger();
