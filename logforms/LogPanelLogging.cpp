@@ -444,9 +444,10 @@ void TLogPanel::LogQSOActionExecute()
         const QString why = FFrequencyReported ? QStringLiteral(", the last frequency the radio reported")
                                                : QStringLiteral(": the radio reported no frequency");
         ShowLogEvent(QStringLiteral("%1 logged on %2%3").arg(call, kHz, why));
-        ShowLongestFitting({LogEventLabel->text(),
-                            QStringLiteral("%1 logged on %2 (%3)")
-                                .arg(call, kHz, FFrequencyReported ? QStringLiteral("radio's last") : QStringLiteral("not the radio's"))});
+        const QString whose = FFrequencyReported ? QStringLiteral("radio's last") : QStringLiteral("not the radio's");
+        ShowLongestFitting({LogEventLabel->text(), QStringLiteral("%1 logged on %2 (%3)").arg(call, kHz, whose),
+                            QStringLiteral("%1 on %2, %3").arg(call, kHz, whose),
+                            QStringLiteral("%1: kHz %2").arg(call, whose)});
     }
 }
 

@@ -618,11 +618,12 @@ TEST_F(LogPanelTest, AQSOLoggedWhileTheRadioIsSilentSaysWhoseFrequencyItHas)
         std::function<void()> before;
         int32_t freq;
         const char* event;
+        const char* shown; // what the status line keeps of it
     } rows[] = {
-        {"QA1XYZ", [] {}, 7000000, "QA1XYZ logged on 7000.0 kHz: the radio reported no frequency"},
+        {"QA1XYZ", [] {}, 7000000, "QA1XYZ logged on 7000.0 kHz: the radio reported no frequency", "not the radio's"},
         {"QA2ABC", [&] { panel->SetFrequencyA(14025000); }, 14025000,
-         "QA2ABC logged on 14025.0 kHz, the last frequency the radio reported"},
-        {"QA3DEF", [&] { panel->SetRadioAnswering(true); }, 14025000, "QA3DEF logged"},
+         "QA2ABC logged on 14025.0 kHz, the last frequency the radio reported", "radio's last"},
+        {"QA3DEF", [&] { panel->SetRadioAnswering(true); }, 14025000, "QA3DEF logged", "QA3DEF logged"},
     };
     for (const auto& row : rows) {
         row.before();
@@ -633,6 +634,11 @@ TEST_F(LogPanelTest, AQSOLoggedWhileTheRadioIsSilentSaysWhoseFrequencyItHas)
         EXPECT_EQ(r.Call(), row.call);
         EXPECT_EQ(r.Freq(), row.freq) << row.call;
         EXPECT_EQ(panel->LogEventLabel->toolTip(), row.event);
+        const QString shown = panel->LogEventLabel->text();
+        EXPECT_TRUE(shown.contains(row.shown)) << shown.toStdString();
+        EXPECT_LE(panel->LogEventLabel->fontMetrics().horizontalAdvance(shown),
+                  panel->LogEventLabel->contentsRect().width())
+            << shown.toStdString();
     }
 }
 
