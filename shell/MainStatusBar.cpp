@@ -224,9 +224,13 @@ void TMainStatusBar::ShowNotices()
         return;
     }
     const QString text = u' ' + all.first();
+    // The others still hold: the field says how many wait in the tooltip,
+    // and that mark is never cut.
+    const QString more = all.size() > 1 ? QStringLiteral("  (+%1 more)").arg(all.size() - 1) : QString();
     // A field never shown has no width yet; it is cut once it has one.
-    const int room = field->contentsRect().width() - 2 * field->margin();
-    field->setText(field->isVisible() ? field->fontMetrics().elidedText(text, Qt::ElideRight, std::max(0, room)) : text);
+    const int room = field->contentsRect().width() - 2 * field->margin() - field->fontMetrics().horizontalAdvance(more);
+    field->setText((field->isVisible() ? field->fontMetrics().elidedText(text, Qt::ElideRight, std::max(0, room)) : text) +
+                   more);
     field->setToolTip(all.join(u'\n'));
 }
 

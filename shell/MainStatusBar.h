@@ -45,8 +45,9 @@ public:
 
     // What Source says now, replacing what it said; empty withdraws it.
     // The field shows the newest notice still holding, cut at its end with
-    // an ellipsis where the field is too narrow; its tooltip lists all of
-    // them whole, newest first. A line said again keeps its place.
+    // an ellipsis where the field is too narrow, and how many more hold;
+    // its tooltip lists all of them whole, newest first. A line said again
+    // keeps its place.
     void SetNotice(TNoticeSource Source, const QString& Text);
     QString Notice(TNoticeSource Source) const;
     // Every notice holding, newest first.

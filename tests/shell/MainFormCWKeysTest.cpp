@@ -260,11 +260,11 @@ TEST_F(MainFormCWKeysTest, WithNoKeyerOpenSpeedAndMessageKeysSaySo)
     EXPECT_TRUE(Press(Qt::Key_F10, Qt::AltModifier));
     EXPECT_EQ(panel->CWSpeedBar->Position(), start + 2);
     EXPECT_TRUE(SpeedsSent().isEmpty());
-    EXPECT_EQ(StatusText(), " No keyer open: Settings > CW > WinKeyer");
+    EXPECT_EQ(StatusText(), " No keyer open: Settings > CW > WinKeyer  (+1 more)");
 
     form->StatusBarPanel->StatusBarPanel5->clear();
     EXPECT_TRUE(Press(Qt::Key_F1, Qt::NoModifier));
-    EXPECT_EQ(StatusText(), " No keyer open: Settings > CW > WinKeyer");
+    EXPECT_EQ(StatusText(), " No keyer open: Settings > CW > WinKeyer  (+1 more)");
 
     // A message key that does not go to the keyer says nothing of it.
     form->StatusBarPanel->StatusBarPanel5->clear();
@@ -275,7 +275,7 @@ TEST_F(MainFormCWKeysTest, WithNoKeyerOpenSpeedAndMessageKeysSaySo)
     // Once the keyer is open the key sends, and the notice goes.
     RadioMode(TMode::mdCW);
     EXPECT_TRUE(Press(Qt::Key_F1, Qt::NoModifier));
-    ASSERT_EQ(StatusText(), " No keyer open: Settings > CW > WinKeyer");
+    ASSERT_EQ(StatusText(), " No keyer open: Settings > CW > WinKeyer  (+1 more)");
     OpenKeyer();
     EXPECT_TRUE(Press(Qt::Key_F1, Qt::NoModifier));
     EXPECT_FALSE(StatusText().contains("keyer")) << StatusText().toStdString();

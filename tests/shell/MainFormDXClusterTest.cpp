@@ -75,7 +75,8 @@ TEST_F(MainFormDXCluster, AWantedSpotShowsNoPathUntilTheLocatorIsSet)
     cluster.SendLine("DX de QX2BB:     14025.0  VK2ABC       CQ up 2                        1225Z");
     ASSERT_TRUE(testsupport::WaitUntil(
         [&] { return form->StatusBarPanel->StatusBarPanel5->text().startsWith(" DX de"); }));
-    EXPECT_EQ(form->StatusBarPanel->StatusBarPanel5->text(), " DX de QX2BB: VK2ABC 14025.0 CQ up 2");
+    // The station has no radio port: that notice still holds behind the spot.
+    EXPECT_EQ(form->StatusBarPanel->StatusBarPanel5->text(), " DX de QX2BB: VK2ABC 14025.0 CQ up 2  (+1 more)");
 }
 
 TEST_F(MainFormDXCluster, ConnectFromTheMenuShowsWwvAndWantedSpots)

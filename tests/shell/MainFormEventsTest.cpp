@@ -319,7 +319,7 @@ TEST_F(MainFormEventsTest, ANoticeWithdrawnLeavesTheOthersThatStillHold)
             const std::string pair = std::string(first.name) + " then " + second.name;
             first.say();
             second.say();
-            EXPECT_EQ(field->text(), second.text) << pair << ": the newest shows";
+            EXPECT_EQ(field->text(), QString(second.text) + "  (+1 more)") << pair << ": the newest shows";
             EXPECT_EQ(field->toolTip(), QString(second.text).mid(1) + "\n" + QString(first.text).mid(1)) << pair;
             second.withdraw();
             EXPECT_EQ(field->text(), first.text) << pair << ": the older still holds";
@@ -344,13 +344,13 @@ TEST_F(MainFormEventsTest, ANoticeSaidAgainDoesNotPushTheNewerOnesAside)
     form->DoSoundDeviceTrouble(capture);
     form->DoPTTError("PTT ptt0: RTS on failed, no such device");
     form->DoSoundDeviceTrouble(capture);
-    EXPECT_EQ(field->text(), " PTT ptt0: RTS on failed, no such device");
+    EXPECT_EQ(field->text(), " PTT ptt0: RTS on failed, no such device  (+1 more)");
     form->DoSoundDeviceTrouble(capture + "\n" + playback);
-    EXPECT_EQ(field->text(), " " + playback);
+    EXPECT_EQ(field->text(), " " + playback + "  (+2 more)");
     EXPECT_EQ(field->toolTip(), playback + "\nPTT ptt0: RTS on failed, no such device\n" + capture);
     // The capture runs again: the playback and the PTT still hold.
     form->DoSoundDeviceTrouble(playback);
-    EXPECT_EQ(field->text(), " " + playback);
+    EXPECT_EQ(field->text(), " " + playback + "  (+1 more)");
     EXPECT_EQ(field->toolTip(), playback + "\nPTT ptt0: RTS on failed, no such device");
 }
 
@@ -368,7 +368,7 @@ TEST_F(MainFormEventsTest, BothSoundNoticesOfAClientAreReadableWhole)
     audio.OnSoundNotice(output + "\n" + input);
     QCoreApplication::processEvents();
     QLabel* field = Bar().StatusBarPanel5;
-    EXPECT_EQ(field->text(), " " + input) << "width " << field->width();
+    EXPECT_EQ(field->text(), " " + input + "  (+1 more)") << "width " << field->width();
     EXPECT_EQ(field->toolTip(), input + "\n" + output);
     const auto found = testsupport::UnreadableTexts(Bar());
     EXPECT_TRUE(found.empty()) << testsupport::Describe(found).toStdString();

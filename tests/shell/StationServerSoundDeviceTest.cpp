@@ -48,13 +48,13 @@ TEST_F(StationServerSoundDevice, ALostDeviceIsSaidUntilItRunsAgain)
     auto listener = Listener();
     ASSERT_FALSE(HasFailure());
     Capture().Fail(platform::WaveResult::ServerGone);
-    EXPECT_EQ(Notice(), captureLost);
+    EXPECT_EQ(Notice(), captureLost + "  (+1 more)");
 
     // The client talks: the station's playback opens, then it goes too.
     listener->SendAudio(QByteArray(160, char(0x80)));
     ASSERT_TRUE(WaitUntil([&] { return Playback().Opens == 1; }));
     Playback().Fail(platform::WaveResult::NoDevice);
-    EXPECT_EQ(Notice(), playbackLost);
+    EXPECT_EQ(Notice(), playbackLost + "  (+2 more)");
     EXPECT_EQ(AllNotices(), playbackLost.mid(1) + "\n" + captureLost.mid(1) + "\n" + noPort.mid(1));
 
     // The capture comes back at the next try; the playback stays away.
@@ -63,7 +63,7 @@ TEST_F(StationServerSoundDevice, ALostDeviceIsSaidUntilItRunsAgain)
     EXPECT_EQ(Capture().Opens, 1);
     timers.Advance(1);
     EXPECT_EQ(Capture().Opens, 2);
-    EXPECT_EQ(Notice(), playbackLost);
+    EXPECT_EQ(Notice(), playbackLost + "  (+1 more)");
     EXPECT_EQ(AllNotices(), playbackLost.mid(1) + "\n" + noPort.mid(1));
     Playback().OpenResult = platform::WaveResult::Ok;
     timers.Advance(3000);
@@ -73,7 +73,7 @@ TEST_F(StationServerSoundDevice, ALostDeviceIsSaidUntilItRunsAgain)
     // Lost again as the program ends: the server, going after the window,
     // must not say so to it.
     Capture().Fail(platform::WaveResult::ServerGone);
-    EXPECT_EQ(Notice(), captureLost);
+    EXPECT_EQ(Notice(), captureLost + "  (+1 more)");
 }
 
 // The last listener leaving closes the lost capture: nothing is being tried,
@@ -83,7 +83,7 @@ TEST_F(StationServerSoundDevice, TheNoticeGoesWithTheLastListener)
     auto listener = Listener();
     ASSERT_FALSE(HasFailure());
     Capture().Fail(platform::WaveResult::ServerGone);
-    EXPECT_EQ(Notice(), captureLost);
+    EXPECT_EQ(Notice(), captureLost + "  (+1 more)");
     listener.reset();
     ASSERT_TRUE(WaitUntil([&] { return AudioUsers() == 0; }));
     EXPECT_EQ(Notice(), noPort);
@@ -96,7 +96,7 @@ TEST_F(StationServerSoundDevice, TheNoticeGoesWithTheLastListener)
     program->MainForm().DoPTTError("PTT ptt0: RTS on failed, no such device");
     listener.reset();
     ASSERT_TRUE(WaitUntil([&] { return AudioUsers() == 0; }));
-    EXPECT_EQ(Notice(), " PTT ptt0: RTS on failed, no such device");
+    EXPECT_EQ(Notice(), " PTT ptt0: RTS on failed, no such device  (+1 more)");
 }
 
 } // namespace
