@@ -115,9 +115,12 @@ bool PulseLoop::Start()
         return false;
     if (pa_threaded_mainloop_start(loop_) < 0)
         return false;
-    // It carries every block to and from the sound server.
+    // It carries every block to and from the sound server. The call adds an
+    // event to the running loop, so it takes the loop's lock like any other.
+    pa_threaded_mainloop_lock(loop_);
     pa_threaded_mainloop_once_unlocked(
         loop_, [](pa_threaded_mainloop*, void*) { RaiseThreadPriority(); }, nullptr);
+    pa_threaded_mainloop_unlock(loop_);
     running_ = true;
     return true;
 }
