@@ -57,7 +57,11 @@ TEST_F(LogPanelTest, AnEditThatCannotBeSavedStaysOpenWithWhatWasTyped)
     // A folder where the rewrite's temporary file must go.
     ASSERT_TRUE(QDir(folder).mkpath(".station.log.tmp/in-the-way"));
     panel->LogQSOActionExecute();
-    EXPECT_TRUE(panel->LogEventLabel->text().startsWith("QA1XYZ not saved: ")) << panel->LogEventLabel->text().toStdString();
+    // The reason names the folder, so how much of it the line holds
+    // depends on where the test runs; the hint holds all of it.
+    EXPECT_TRUE(panel->LogEventLabel->text().startsWith("QA1XYZ not saved")) << panel->LogEventLabel->text().toStdString();
+    EXPECT_TRUE(panel->LogEventLabel->toolTip().startsWith("QA1XYZ not saved: cannot write in the folder"))
+        << panel->LogEventLabel->toolTip().toStdString();
     EXPECT_TRUE(log.EditMode());
     EXPECT_EQ(logQSO.text(), "Save QSO");
     EXPECT_EQ(panel->CommentEdit->text(), "changed");
