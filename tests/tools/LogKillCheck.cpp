@@ -124,6 +124,7 @@ int Parent(int rounds, QString folder)
     std::uniform_real_distribution<double> share(0.0, 1.0);
     double rewriteMs = 0; // the longest rewrite the child reported
     int sawA = 0, sawB = 0, during = 0, after = 0;
+    QByteArray onDisk = "A"; // what the file held when the round began
     for (int round = 1; round <= rounds; ++round) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {"--writer", folder});
@@ -151,9 +152,10 @@ int Parent(int rounds, QString folder)
         child.waitForFinished();
         progress.Read(child);
 
-        // The file holds the last completed rewrite (the initial A before
-        // any), or the one under way when the kill came after its rename.
-        const QByteArray before = progress.Saved > 0 ? progress.LastSaved : QByteArray("A");
+        // The file holds the last completed rewrite (before any, what the
+        // round found: a kill after a rename leaves B as well as A), or the
+        // one under way when the kill came after its rename.
+        const QByteArray before = progress.Saved > 0 ? progress.LastSaved : onDisk;
         QByteArrayList allowed{before};
         if (!progress.InProgress.isEmpty())
             allowed << progress.InProgress;
@@ -170,6 +172,7 @@ int Parent(int rounds, QString folder)
             return 1;
         }
         (found == "A" ? sawA : sawB)++;
+        onDisk = found;
         during += !progress.InProgress.isEmpty();
         after += progress.Saved > 0;
 
