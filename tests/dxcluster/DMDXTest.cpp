@@ -262,7 +262,7 @@ TEST_F(Cluster, WithoutAUserNameOrAddressConnectSaysWhyAndDoesNotStart)
     for (const Case& c : cases) {
         dx->Username = QString::fromLatin1(c.user);
         if (c.port < 0)
-            dx->TelnetClient.Port = 0;
+            dx->Port = 0; // as a settings edit leaves it
         QStringList refused;
         dx->OnConnectRefused = [&](const QString& why) { refused << why; };
         console.clear();

@@ -1,0 +1,149 @@
+// What OK writes is what the running modules use: each page group is checked
+// on the real modules after OK, never on the settings file.
+#include "dxcluster/DataModuleDXCluster.h"
+#include "platform/MessageBox.h"
+#include "shell/Settings.h"
+#include "shell/settings/SettingsDXCluster.h"
+#include "tests/shell/settings/SettingsFixture.h"
+#include "tests/support/FakeCluster.h"
+#include "tests/support/Pty.h"
+#include "tests/support/QStringPrinter.h"
+#include "tests/support/TempFolders.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+using settingstest::ModuleSet;
+using testsupport::WaitUntil;
+
+namespace {
+
+class AppliedAtOK : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        path = folders.Root() + "/Mavrotel.ini";
+        ASSERT_TRUE(oldCluster.Listen());
+        ASSERT_TRUE(newCluster.Listen());
+        platform::SetMessageAnswerer([this](const platform::MessageRequest& r) {
+            messages << r.text;
+            return platform::mbOK;
+        });
+    }
+    void TearDown() override { platform::SetMessageAnswerer({}); }
+
+    // The program's start: the modules read the file and open.
+    void Start()
+    {
+        set = std::make_unique<ModuleSet>(path);
+        set->M.DX = &set->DX;
+        set->DX.UserDataFolder = folders.Root();
+        set->DX.DXSpots.OnUpdateTelnetGrid = [this](const QString& line, const TDXSpot&) { console << line; };
+        set->DX.OnDXClusterEvent = [this](bool enabled, const QString& name, bool connected) {
+            events << QStringLiteral("%1 %2 %3").arg(enabled).arg(name).arg(connected);
+        };
+        set->DX.Open();
+        devices = std::make_unique<TModuleSettingsDevices>(set->FT2K, &set->Server, &set->AudioServer);
+        devices->OnWriteAll = [this] {
+            set->WriteAll();
+            return QString();
+        };
+    }
+    // Types the cluster on its page (no picker) and presses OK.
+    void TypeCluster(const QString& Name, const QString& Host, quint16 Port, const QString& User)
+    {
+        TSettingsDlg dlg(set->M, *devices);
+        dlg.FrameDXCluster->DXClusterNameEdit->setText(Name);
+        dlg.FrameDXCluster->DXClusterHostEdit->setText(Host);
+        dlg.FrameDXCluster->DXClusterPortEdit->setText(QString::number(Port));
+        dlg.FrameDXCluster->DXClusterCallEdit->setText(User);
+        dlg.OKButtonClick();
+        ASSERT_EQ(dlg.result(), QDialog::Accepted) << messages.join('\n').toStdString();
+    }
+
+    testsupport::TempFolders folders;
+    QString path;
+    testsupport::FakeCluster oldCluster, newCluster;
+    std::unique_ptr<ModuleSet> set;
+    std::unique_ptr<TModuleSettingsDevices> devices;
+    QStringList messages, console, events;
+};
+
+// A cluster typed by hand, in a fresh home and over one set before, is the
+// one Connect reaches, without a restart; spots then arrive from it.
+TEST_F(AppliedAtOK, ATypedClusterIsTheOneConnectReaches)
+{
+    const struct {
+        const char* name;
+        bool setBefore;
+    } cases[] = {{"fresh home", false}, {"port changed from the one the program started with", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        if (c.setBefore) {
+            ModuleSet seed(path);
+            seed.DX.Name = "Old cluster";
+            seed.DX.Host = "127.0.0.1";
+            seed.DX.Port = oldCluster.Port();
+            seed.DX.Username = "QX1AA";
+            seed.WriteAll();
+        }
+        const int oldBefore = oldCluster.Connections();
+        const int newBefore = newCluster.Connections();
+        Start();
+        TypeCluster("Test cluster", "127.0.0.1", newCluster.Port(), "QX2BB");
+
+        QAction* connect = set->DX.DXClusterConnectAction();
+        EXPECT_TRUE(connect->isEnabled());
+        EXPECT_EQ(connect->toolTip(), "Connect to Test cluster");
+        ASSERT_FALSE(events.isEmpty());
+        EXPECT_EQ(events.last(), "1 Test cluster 0") << "the status bar learns of the cluster at OK";
+
+        connect->trigger();
+        const QString login = QStringLiteral("%1:QX2BB").arg(newBefore + 1);
+        ASSERT_TRUE(WaitUntil([&] { return newCluster.Received.contains(login); }))
+            << newCluster.Received.join(", ").toStdString() << " / " << console.join(" | ").toStdString();
+        EXPECT_EQ(oldCluster.Connections(), oldBefore) << "the cluster the program started with is left alone";
+        newCluster.SendLine("DX de QX3CC:      14025.0  VK2ABC       CQ up 2                        1208Z");
+        EXPECT_TRUE(WaitUntil([&] { return console.contains("DX de QX3CC:      14025.0  VK2ABC       CQ up 2                        1208Z"); }));
+        EXPECT_EQ(events.last(), "1 Test cluster 1");
+
+        connect->trigger();
+        ASSERT_TRUE(WaitUntil([&] { return !set->DX.Connected() && newCluster.Clients() == 0; }));
+        set.reset();
+        console.clear();
+        events.clear();
+    }
+}
+
+// Typed data waits for the next connection: a live link is not dropped at
+// OK, and the connection after it goes to the new cluster.
+TEST_F(AppliedAtOK, ALiveClusterLinkStaysAndTheNextConnectionTakesTheTypedOne)
+{
+    {
+        ModuleSet seed(path);
+        seed.DX.Name = "Old cluster";
+        seed.DX.Host = "127.0.0.1";
+        seed.DX.Port = oldCluster.Port();
+        seed.DX.Username = "QX1AA";
+        seed.WriteAll();
+    }
+    Start();
+    set->DX.DXClusterConnectAction()->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return oldCluster.Received.contains("1:QX1AA"); }));
+
+    TypeCluster("New cluster", "127.0.0.1", newCluster.Port(), "QX2BB");
+    EXPECT_TRUE(set->DX.Connected());
+    EXPECT_EQ(oldCluster.Clients(), 1) << "OK does not drop the link";
+    EXPECT_EQ(events.last(), "1 Old cluster 1") << "the status bar names the cluster the link is to";
+
+    set->DX.DXClusterConnectAction()->trigger(); // disconnect
+    ASSERT_TRUE(WaitUntil([&] { return !set->DX.Connected(); }));
+    EXPECT_EQ(set->DX.DXClusterConnectAction()->toolTip(), "Connect to New cluster");
+    set->DX.DXClusterConnectAction()->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return newCluster.Received.contains("1:QX2BB"); }));
+    EXPECT_EQ(oldCluster.Connections(), 1);
+}
+
+} // namespace
