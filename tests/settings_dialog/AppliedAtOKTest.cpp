@@ -1,9 +1,11 @@
 // What OK writes is what the running modules use: each page group is checked
 // on the real modules after OK, never on the settings file.
 #include "dxcluster/DataModuleDXCluster.h"
+#include "logforms/DataModuleLog.h"
 #include "platform/MessageBox.h"
 #include "shell/Settings.h"
 #include "shell/settings/SettingsDXCluster.h"
+#include "shell/settings/SettingsGeneral.h"
 #include "tests/shell/settings/SettingsFixture.h"
 #include "tests/support/FakeCluster.h"
 #include "tests/support/Pty.h"
@@ -11,6 +13,7 @@
 #include "tests/support/TempFolders.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -38,6 +41,9 @@ public:
     {
         set = std::make_unique<ModuleSet>(path);
         set->M.DX = &set->DX;
+        log = std::make_unique<TDMLog>();
+        log->IniRead();
+        set->M.Log = log->LogInterface();
         set->DX.UserDataFolder = folders.Root();
         set->DX.DXSpots.OnUpdateTelnetGrid = [this](const QString& line, const TDXSpot&) { console << line; };
         set->DX.OnDXClusterEvent = [this](bool enabled, const QString& name, bool connected) {
@@ -66,6 +72,7 @@ public:
     QString path;
     testsupport::FakeCluster oldCluster, newCluster;
     std::unique_ptr<ModuleSet> set;
+    std::unique_ptr<TDMLog> log;
     std::unique_ptr<TModuleSettingsDevices> devices;
     QStringList messages, console, events;
 };
@@ -144,6 +151,26 @@ TEST_F(AppliedAtOK, ALiveClusterLinkStaysAndTheNextConnectionTakesTheTypedOne)
     set->DX.DXClusterConnectAction()->trigger();
     ASSERT_TRUE(WaitUntil([&] { return newCluster.Received.contains("1:QX2BB"); }));
     EXPECT_EQ(oldCluster.Connections(), 1);
+}
+
+// The station's call, locator and distance unit reach the spot engine and
+// the logbook, whose messages send them, at OK.
+TEST_F(AppliedAtOK, TheStationsCallLocatorAndUnitAreUsedAtOnce)
+{
+    Start();
+    {
+        TSettingsDlg dlg(set->M, *devices);
+        dlg.FrameGeneral->MyCallEdit->setText("DL2XYZ");
+        dlg.FrameGeneral->MyLocatorEdit->setText("JN18EU");
+        dlg.FrameGeneral->RangeUnitCB->setCurrentIndex(1);
+        dlg.OKButtonClick();
+        ASSERT_EQ(dlg.result(), QDialog::Accepted) << messages.join('\n').toStdString();
+    }
+    EXPECT_EQ(set->DX.DXSpots.MyCall(), "DL2XYZ");
+    EXPECT_EQ(set->DX.DXSpots.MyLocator(), "JN18EU");
+    EXPECT_EQ(set->DX.DXSpots.RangeUnit(), TRangeUnit::ruMiles);
+    EXPECT_EQ(log->LogInterface()->MessageParser("<MYGRID> <MYGRID4>"), "JN18EU JN18")
+        << "a CW or RTTY message sends the locator just set";
 }
 
 } // namespace
