@@ -6,6 +6,7 @@
 #include "shell/Settings.h"
 #include "shell/settings/SettingsDXCluster.h"
 #include "shell/settings/SettingsGeneral.h"
+#include "shell/settings/SettingsClient.h"
 #include "tests/shell/settings/SettingsFixture.h"
 #include "tests/support/FakeCluster.h"
 #include "tests/support/Pty.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QTcpServer>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -171,6 +173,42 @@ TEST_F(AppliedAtOK, TheStationsCallLocatorAndUnitAreUsedAtOnce)
     EXPECT_EQ(set->DX.DXSpots.RangeUnit(), TRangeUnit::ruMiles);
     EXPECT_EQ(log->LogInterface()->MessageParser("<MYGRID> <MYGRID4>"), "JN18EU JN18")
         << "a CW or RTTY message sends the locator just set";
+}
+
+// Remote connections: a base edited or added is in the client's menu at OK,
+// and the next connection goes to the active base's new address.
+TEST_F(AppliedAtOK, RemoteBasesAreInTheMenuAndTheNextConnectionAtOK)
+{
+    QTcpServer oldServer, newServer;
+    ASSERT_TRUE(oldServer.listen(QHostAddress::LocalHost));
+    ASSERT_TRUE(newServer.listen(QHostAddress::LocalHost));
+    {
+        ModuleSet seed(path);
+        seed.Ini.Application.ApplicationType = TApplicationType::isRemoteClient;
+        seed.Client.SetRemoteBase(0, {"Shack", "127.0.0.1", oldServer.serverPort(), "QX1AA", "pw", true, 0});
+        seed.WriteAll();
+    }
+    Start();
+    set->Client.Role = [] { return TApplicationType::isRemoteClient; };
+    set->Client.Update();
+    ASSERT_EQ(set->Client.RemoteBaseConnectAction(1)->text(), "Shack (127.0.0.1)");
+    {
+        TSettingsDlg dlg(set->M, *devices);
+        dlg.FrameClient->ARemoteBaseParameters[0].Port = newServer.serverPort();
+        dlg.FrameClient->ARemoteBaseParameters[1] = {"Club", "127.0.0.1", 7301, "QX1AA", "pw", false, 0};
+        dlg.FrameClient->ARemoteBaseCount = 2;
+        dlg.OKButtonClick();
+        ASSERT_EQ(dlg.result(), QDialog::Accepted) << messages.join('\n').toStdString();
+    }
+    QAction* club = set->Client.RemoteBaseConnectAction(2);
+    EXPECT_TRUE(club->isVisible()) << "a base added beside the active one is offered at once";
+    EXPECT_EQ(club->text(), "Club (127.0.0.1)");
+    EXPECT_TRUE(set->Client.RemoteBaseConnectAction(1)->isChecked());
+
+    set->Client.ClientConnectAction()->trigger();
+    EXPECT_TRUE(newServer.waitForNewConnection(5000)) << "the active base's new port";
+    EXPECT_FALSE(oldServer.hasPendingConnections());
+    set->Client.Close();
 }
 
 } // namespace
