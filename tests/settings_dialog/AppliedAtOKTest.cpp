@@ -7,6 +7,7 @@
 #include "shell/settings/SettingsDXCluster.h"
 #include "shell/settings/SettingsGeneral.h"
 #include "shell/settings/SettingsClient.h"
+#include "shell/settings/SettingsFilter.h"
 #include "tests/shell/settings/SettingsFixture.h"
 #include "tests/support/FakeCluster.h"
 #include "tests/support/Pty.h"
@@ -14,6 +15,7 @@
 #include "tests/support/TempFolders.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QTcpServer>
 #include <QLineEdit>
@@ -209,6 +211,40 @@ TEST_F(AppliedAtOK, RemoteBasesAreInTheMenuAndTheNextConnectionAtOK)
     EXPECT_TRUE(newServer.waitForNewConnection(5000)) << "the active base's new port";
     EXPECT_FALSE(oldServer.hasPendingConnections());
     set->Client.Close();
+}
+
+// Worked-before by band alone or by band and mode: the spot engine asks the
+// logbook with the new choice from OK on, and gets answers that match it.
+TEST_F(AppliedAtOK, WorkedBeforeFollowsTheSearchChoiceAtOnce)
+{
+    Start();
+    TLogInterface& book = *log->LogInterface();
+    book.LogFolder = folders.Root();
+    book.LogFileName = "test.adi";
+    book.SetMyCall("XX1AA");
+    ASSERT_TRUE(book.SearchLogBandAndMode);
+    book.LogRecord.SetStationCallsign("XX1AA");
+    book.LogRecord.SetCall("XX2BB");
+    book.LogRecord.SetQSODateAsString("20261212");
+    book.LogRecord.SetTimeOnAsString("120000");
+    book.LogRecord.SetBandAsString("20m");
+    book.LogRecord.SetModeAsString("CW");
+    ASSERT_TRUE(book.AddQSO());
+
+    const struct {
+        bool bandAndMode;
+        bool cwWorked, phoneWorked;
+    } steps[] = {{false, true, true}, {true, true, false}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.bandAndMode ? "band and mode" : "band only");
+        TSettingsDlg dlg(set->M, *devices);
+        dlg.FrameDXSpots->CheckBoxLogSearch->setChecked(s.bandAndMode);
+        dlg.OKButtonClick();
+        ASSERT_EQ(dlg.result(), QDialog::Accepted) << messages.join('\n').toStdString();
+        EXPECT_EQ(book.SearchLog("XX2BB", TBand::bd20, TModeType::mtCW), s.cwWorked);
+        EXPECT_EQ(book.SearchLog("XX2BB", TBand::bd20, TModeType::mtPhone), s.phoneWorked);
+        EXPECT_FALSE(book.SearchLog("XX2BB", TBand::bd40, TModeType::mtCW));
+    }
 }
 
 } // namespace
