@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QSpinBox>
 #include <QTcpServer>
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -245,6 +246,46 @@ TEST_F(AppliedAtOK, WorkedBeforeFollowsTheSearchChoiceAtOnce)
         EXPECT_EQ(book.SearchLog("XX2BB", TBand::bd20, TModeType::mtPhone), s.phoneWorked);
         EXPECT_FALSE(book.SearchLog("XX2BB", TBand::bd40, TModeType::mtCW));
     }
+}
+
+// The cluster options on a live link: the band filter holds for the next
+// console lines, the lifetimes and the band map refresh for the engine.
+TEST_F(AppliedAtOK, SpotOptionsHoldForTheLinesAfterOK)
+{
+    {
+        ModuleSet seed(path);
+        seed.DX.Name = "Test cluster";
+        seed.DX.Host = "127.0.0.1";
+        seed.DX.Port = newCluster.Port();
+        seed.DX.Username = "QX1AA";
+        seed.WriteAll();
+    }
+    Start();
+    set->DX.DXClusterConnectAction()->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return newCluster.Received.contains("1:QX1AA"); }));
+    {
+        TSettingsDlg dlg(set->M, *devices);
+        dlg.FrameFilter->BandBox(1)->setChecked(false); // All Bands
+        dlg.FrameFilter->BandBox(7)->setChecked(false); // 20 m
+        dlg.FrameDXSpots->DXSpotsLifetimeEdit->setValue(45);
+        dlg.FrameBandmap->LifetimeEdit->setValue(30);
+        dlg.FrameBandmap->RefreshTimeEdit->setValue(500);
+        dlg.OKButtonClick();
+        ASSERT_EQ(dlg.result(), QDialog::Accepted) << messages.join('\n').toStdString();
+    }
+    EXPECT_TRUE(set->DX.Connected()) << "OK leaves the link up";
+    EXPECT_EQ(set->DX.DXSpots.SpotList.SpotLifetime(), 45);
+    EXPECT_EQ(set->DX.DXSpots.BandmapSpotList.SpotLifetime(), 30);
+    EXPECT_EQ(set->DX.DXSpots.BandmapRefreshTime(), 500);
+
+    const QString on20 = "DX de QX3CC:      14025.0  VK2ABC       CQ up 2                        1208Z";
+    const QString on40 = "DX de QX3CC:       7025.0  VK2ABD       CQ                             1209Z";
+    newCluster.SendLine(on20);
+    newCluster.SendLine(on40);
+    newCluster.SendLine("marker");
+    ASSERT_TRUE(WaitUntil([&] { return console.contains("marker"); }));
+    EXPECT_FALSE(console.contains(on20)) << "20 m is filtered out from OK on";
+    EXPECT_TRUE(console.contains(on40));
 }
 
 } // namespace
