@@ -8,6 +8,10 @@
 #include "shell/settings/SettingsGeneral.h"
 #include "shell/settings/SettingsClient.h"
 #include "shell/settings/SettingsFilter.h"
+#include "shell/settings/SettingsLogServices.h"
+#include "logbook/QRZInterface.h"
+#include "platform/net/WebClient.h"
+#include "tests/support/FakeLookupService.h"
 #include "tests/shell/settings/SettingsFixture.h"
 #include "tests/support/FakeCluster.h"
 #include "tests/support/Pty.h"
@@ -286,6 +290,39 @@ TEST_F(AppliedAtOK, SpotOptionsHoldForTheLinesAfterOK)
     ASSERT_TRUE(WaitUntil([&] { return console.contains("marker"); }));
     EXPECT_FALSE(console.contains(on20)) << "20 m is filtered out from OK on";
     EXPECT_TRUE(console.contains(on40));
+}
+
+// The lookup service: a password changed while a session runs is the one
+// the service sees next, not after the old session ends.
+TEST_F(AppliedAtOK, ALookupLoginChangedIsUsedForTheNextLookup)
+{
+    testsupport::FakeWebServer server;
+    ASSERT_TRUE(server.Start());
+    platform::SetExtraCACertificates(testsupport::FakeWebServer::TestAuthority());
+    testsupport::FakeLookupService service(server);
+    Start();
+    TQRZInterface& qrz = log->QRZInterface();
+    set->M.QRZ = &qrz;
+    qrz.XMLHost = server.BaseUrl();
+    qrz.SetUseQRZ(true);
+    qrz.MyUsername = "xx1aa";
+    qrz.MyPassword = "secret";
+    qrz.QRZRecord().SetCallsignRequest("QA1ABC");
+    qrz.Request();
+    ASSERT_TRUE(WaitUntil([&] { return service.Lookups >= 2 && qrz.SessionStarted(); }, 20000));
+
+    service.Password = "changed"; // the operator changed it at the service
+    {
+        TSettingsDlg dlg(set->M, *devices);
+        dlg.FrameLogQRZ->QRZPasswordEdit->setText("changed");
+        dlg.OKButtonClick();
+        ASSERT_EQ(dlg.result(), QDialog::Accepted) << messages.join('\n').toStdString();
+    }
+    qrz.QRZRecord().SetCallsignRequest("QA2DEF");
+    qrz.Request();
+    EXPECT_TRUE(WaitUntil([&] { return service.LookedUp.contains("QA2DEF"); }, 20000));
+    EXPECT_EQ(service.PasswordsSeen, (QStringList{"secret", "changed"}));
+    platform::SetExtraCACertificates({});
 }
 
 } // namespace
