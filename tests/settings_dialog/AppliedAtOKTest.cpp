@@ -6,6 +6,8 @@
 #include "shell/Settings.h"
 #include "shell/settings/SettingsDXCluster.h"
 #include "shell/settings/SettingsGeneral.h"
+#include "shell/settings/SettingsServer.h"
+#include "shell/settings/SettingsUsers.h"
 #include "shell/settings/SettingsClient.h"
 #include "shell/settings/SettingsFilter.h"
 #include "shell/settings/SettingsLogServices.h"
@@ -21,7 +23,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QTcpSocket>
 #include <QTcpServer>
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -323,6 +327,72 @@ TEST_F(AppliedAtOK, ALookupLoginChangedIsUsedForTheNextLookup)
     EXPECT_TRUE(WaitUntil([&] { return service.LookedUp.contains("QA2DEF"); }, 20000));
     EXPECT_EQ(service.PasswordsSeen, (QStringList{"secret", "changed"}));
     platform::SetExtraCACertificates({});
+}
+
+quint16 FreePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
+// Logs in on the control server; true at "MG:Login OK".
+bool LogsIn(quint16 Port, const QByteArray& Call, const QByteArray& Password, QByteArray& Seen)
+{
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, Port);
+    if (!client.waitForConnected(5000))
+        return false;
+    const auto answered = [&](const char* text) {
+        return WaitUntil([&] { return (Seen += client.readAll()).contains(text); });
+    };
+    if (!answered("Your Callsign"))
+        return false;
+    client.write("MG:Callsign " + Call + "\r\n");
+    if (!answered("Your Password"))
+        return false;
+    client.write("MG:Password " + Password + "\r\n");
+    return answered("MG:Login OK");
+}
+
+// The station as a remote server: users and password hold for the next
+// login at OK without dropping anyone; a new port is listened on at OK.
+TEST_F(AppliedAtOK, TheControlServerTakesNewUsersAndPortAtOK)
+{
+    const quint16 first = FreePort(), second = FreePort();
+    ASSERT_NE(first, second);
+    {
+        ModuleSet seed(path);
+        seed.Ini.Application.ApplicationType = TApplicationType::isLocalAndRemoteServer;
+        seed.Server.SetHostname("STATION");
+        seed.Server.SetPort(first);
+        seed.Server.Users() = {"DL1ABC"};
+        seed.Server.SetPassword("secret");
+        seed.WriteAll();
+    }
+    Start();
+    devices->ServerRole = [] { return true; };
+    set->Server.Open();
+    ASSERT_TRUE(set->Server.Active());
+    const struct {
+        const char* name;
+        quint16 port;
+    } steps[] = {{"users and password only", first}, {"a new port", second}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        TSettingsDlg dlg(set->M, *devices);
+        dlg.ServerSide.Server->PortEdit->setText(QString::number(s.port));
+        dlg.ServerSide.Users->UsersMemo->setPlainText("DL1ABC\nDL2XYZ");
+        dlg.ServerSide.Users->PasswordEdit->setText("newword");
+        dlg.OKButtonClick();
+        ASSERT_EQ(dlg.result(), QDialog::Accepted) << messages.join('\n').toStdString();
+        QByteArray seen;
+        EXPECT_TRUE(LogsIn(s.port, "DL2XYZ", "newword", seen)) << seen.toStdString();
+    }
+    QTcpSocket old;
+    old.connectToHost(QHostAddress::LocalHost, first);
+    EXPECT_FALSE(old.waitForConnected(1000)) << "the first port is let go";
+    set->Server.Close();
 }
 
 } // namespace
