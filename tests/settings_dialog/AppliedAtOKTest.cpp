@@ -1,11 +1,16 @@
 // What OK writes is what the running modules use: each page group is checked
 // on the real modules after OK, never on the settings file.
+#include "accessories/DataModuleCW.h"
+#include "accessories/DataModuleMessages.h"
 #include "dxcluster/DataModuleDXCluster.h"
 #include "logforms/DataModuleLog.h"
 #include "platform/MessageBox.h"
 #include "shell/Settings.h"
 #include "shell/settings/SettingsDXCluster.h"
 #include "shell/settings/SettingsGeneral.h"
+#include "shell/settings/SettingsKeyer.h"
+#include "shell/settings/SettingsMessages.h"
+#include "tests/support/SimulatedKeyer.h"
 #include "shell/settings/SettingsServer.h"
 #include "shell/settings/SettingsUsers.h"
 #include "shell/settings/SettingsClient.h"
@@ -393,6 +398,45 @@ TEST_F(AppliedAtOK, TheControlServerTakesNewUsersAndPortAtOK)
     old.connectToHost(QHostAddress::LocalHost, first);
     EXPECT_FALSE(old.waitForConnected(1000)) << "the first port is let go";
     set->Server.Close();
+}
+
+// The keyer pages on a keyer on a serial line: OK closes the keyer, and it
+// opens again in host mode with the new mode register; the message keys
+// send and show what was typed.
+TEST_F(AppliedAtOK, TheKeyerReopensWithItsNewModeAndTheMessagesAreNew)
+{
+    testsupport::SimulatedKeyer keyer;
+    QString why;
+    ASSERT_TRUE(keyer.OpenPty(&why)) << why.toStdString();
+    Start();
+    TDMCW cw;
+    cw.IniRead();
+    cw.WinKeyComPort().Port = keyer.PortName();
+    TDMMessages messagesModule(set->FT2K.FTCATInterface());
+    messagesModule.IniRead();
+    messagesModule.SetModeType(TModeType::mtCW);
+    set->M.CW = &cw;
+    set->M.Messages = &messagesModule;
+    devices->CW = &cw;
+    devices->Role = [] { return TApplicationType::isLocal; };
+    cw.Open(TApplicationType::isLocal);
+    ASSERT_TRUE(WaitUntil([&] { return keyer.HostOpen() && cw.WinKeyActive(); }));
+    ASSERT_EQ(keyer.ModeRegister() & 8, 0) << "paddles not swapped yet";
+    bool closed = false;
+    keyer.OnHostMode = [&](bool open) { closed = closed || !open; };
+    {
+        TSettingsDlg dlg(set->M, *devices);
+        dlg.FrameCW->SwapPaddlesCheckBox->setChecked(true);
+        dlg.FrameCWMessages1->CapEdit(1)->setText("CQ");
+        dlg.FrameCWMessages1->Edit(1)->setText("CQ TEST <MYCALL>");
+        dlg.OKButtonClick();
+        ASSERT_EQ(dlg.result(), QDialog::Accepted) << messages.join('\n').toStdString();
+    }
+    EXPECT_TRUE(WaitUntil([&] { return closed && keyer.HostOpen() && cw.WinKeyActive() && (keyer.ModeRegister() & 8); }))
+        << "closed " << closed << ", mode register " << keyer.ModeRegister();
+    EXPECT_EQ(messagesModule.GetMessage(TModeType::mtCW, 1), "CQ TEST <MYCALL>");
+    EXPECT_TRUE(messagesModule.MessageAction(1)->text().contains("CQ")) << messagesModule.MessageAction(1)->text().toStdString();
+    cw.Close();
 }
 
 } // namespace
