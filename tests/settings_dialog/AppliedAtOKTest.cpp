@@ -2,6 +2,8 @@
 // on the real modules after OK, never on the settings file.
 #include "accessories/DataModuleCW.h"
 #include "accessories/DataModuleMessages.h"
+#include "accessories/DataModulePlayback.h"
+#include "shell/settings/SettingsKnobAndPlayback.h"
 #include "dxcluster/DataModuleDXCluster.h"
 #include "logforms/DataModuleLog.h"
 #include "platform/MessageBox.h"
@@ -437,6 +439,26 @@ TEST_F(AppliedAtOK, TheKeyerReopensWithItsNewModeAndTheMessagesAreNew)
     EXPECT_EQ(messagesModule.GetMessage(TModeType::mtCW, 1), "CQ TEST <MYCALL>");
     EXPECT_TRUE(messagesModule.MessageAction(1)->text().contains("CQ")) << messagesModule.MessageAction(1)->text().toStdString();
     cw.Close();
+}
+
+// The playback keys show the captions typed, whether or not the settings
+// file is written.
+TEST_F(AppliedAtOK, PlaybackKeysShowTheNewCaptionsAtOK)
+{
+    Start();
+    devices->OnWriteAll = [] { return QString(); };
+    TDMPlayback playback(set->FT2K.FTCATInterface());
+    playback.IniRead();
+    set->M.Playback = &playback;
+    ASSERT_EQ(set->FT2K.FTCATInterface().ModeType(), TModeType::mtCW) << "the CW captions are shown";
+    {
+        TSettingsDlg dlg(set->M, *devices);
+        dlg.FramePlayback->PhoneEdit(2)->setText("CQ Contest");
+        dlg.FramePlayback->CWEdit(2)->setText("CQ CW");
+        dlg.OKButtonClick();
+        ASSERT_EQ(dlg.result(), QDialog::Accepted) << messages.join('\n').toStdString();
+    }
+    EXPECT_EQ(playback.PlaybackAction(2)->text(), "CQ CW");
 }
 
 } // namespace
