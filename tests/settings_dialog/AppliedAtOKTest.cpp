@@ -1,6 +1,8 @@
 // What OK writes is what the running modules use: each page group is checked
 // on the real modules after OK, never on the settings file.
 #include "accessories/DataModuleCW.h"
+#include "accessories/DataModuleDVK.h"
+#include "accessories/DataModuleFlexControl.h"
 #include "accessories/DataModuleMessages.h"
 #include "accessories/DataModulePlayback.h"
 #include "shell/settings/SettingsKnobAndPlayback.h"
@@ -9,7 +11,10 @@
 #include "platform/MessageBox.h"
 #include "shell/Settings.h"
 #include "shell/settings/SettingsDXCluster.h"
+#include "shell/settings/SettingsDVK.h"
 #include "shell/settings/SettingsGeneral.h"
+#include "tests/support/FakeComPort.h"
+#include "widgets/COMPortComboBox.h"
 #include "shell/settings/SettingsKeyer.h"
 #include "shell/settings/SettingsMessages.h"
 #include "tests/support/SimulatedKeyer.h"
@@ -459,6 +464,46 @@ TEST_F(AppliedAtOK, PlaybackKeysShowTheNewCaptionsAtOK)
         ASSERT_EQ(dlg.result(), QDialog::Accepted) << messages.join('\n').toStdString();
     }
     EXPECT_EQ(playback.PlaybackAction(2)->text(), "CQ CW");
+}
+
+// The device pages: the tuning knob and the keying router move to the ports
+// chosen and are open there right after OK.
+TEST_F(AppliedAtOK, TheKnobAndRouterAreOpenOnTheirNewPortsAtOK)
+{
+    testsupport::Pty knobLine, routerLine;
+    ASSERT_TRUE(knobLine.IsOpen() && routerLine.IsOpen());
+    Start();
+    auto knobPort = std::make_unique<testsupport::FakeComPort>();
+    auto routerPort = std::make_unique<testsupport::FakeComPort>();
+    testsupport::FakeComPort& knobFake = *knobPort;
+    testsupport::FakeComPort& routerFake = *routerPort;
+    TDMFlexControl knob(set->FT2K.FTCATInterface(), std::move(knobPort));
+    TDMDVK router(std::move(routerPort));
+    knob.IniRead();
+    router.IniRead();
+    set->M.FlexControl = &knob;
+    set->M.DVK = &router;
+    devices->FlexControl = &knob;
+    devices->DVK = &router;
+    devices->Role = [] { return TApplicationType::isLocal; };
+    ASSERT_FALSE(knob.UseFlexControl());
+    ASSERT_FALSE(router.UseDVK());
+    {
+        TSettingsDlg dlg(set->M, *devices);
+        dlg.FrameFlexControl->FlexControlCheckBox->setChecked(true);
+        dlg.FrameFlexControl->FlexControlCheckBoxClick();
+        dlg.FrameFlexControl->FlexControlCombo->SetCOMPort(knobLine.SlavePath());
+        dlg.FrameDVK->UseDVKCheckBox->setChecked(true);
+        dlg.FrameDVK->UseDVKCheckBoxClick();
+        dlg.FrameDVK->ComPortComboBox->SetCOMPort(routerLine.SlavePath());
+        dlg.OKButtonClick();
+        ASSERT_EQ(dlg.result(), QDialog::Accepted) << messages.join('\n').toStdString();
+    }
+    EXPECT_EQ(knobFake.Port, knobLine.SlavePath());
+    EXPECT_TRUE(knobFake.Connected()) << "the knob is open on its port";
+    EXPECT_EQ(routerFake.Port, routerLine.SlavePath());
+    EXPECT_TRUE(routerFake.Connected()) << "the router is open on its port";
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }
 
 } // namespace
