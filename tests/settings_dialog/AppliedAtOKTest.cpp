@@ -11,6 +11,9 @@
 #include "platform/MessageBox.h"
 #include "shell/Settings.h"
 #include "shell/settings/SettingsDXCluster.h"
+#include "shell/settings/SettingsAudioBuffers.h"
+#include "shell/settings/SettingsAudioClientGeneral.h"
+#include "shell/settings/SettingsAudioCodecs.h"
 #include "shell/settings/SettingsDVK.h"
 #include "shell/settings/SettingsGeneral.h"
 #include "tests/support/FakeComPort.h"
@@ -32,7 +35,9 @@
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/TempFolders.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -504,6 +509,40 @@ TEST_F(AppliedAtOK, TheKnobAndRouterAreOpenOnTheirNewPortsAtOK)
     EXPECT_EQ(routerFake.Port, routerLine.SlavePath());
     EXPECT_TRUE(routerFake.Connected()) << "the router is open on its port";
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+// The audio pages: with no sound running the codecs and buffers are the
+// new ones at OK; sound that runs keeps its buffers until it stops, as the
+// pages say, and then takes the new ones.
+TEST_F(AppliedAtOK, AudioCodecsAndBuffersAreUsedFromTheNextAudioStart)
+{
+    Start();
+    TRACodec& serverIn = set->AudioServer.RAAudioIn().Codec();
+    TRACodec& clientIn = set->AudioClient.RAAudioIn().Codec();
+    ASSERT_NE(serverIn.BufferLength(), 200);
+    ASSERT_NE(clientIn.BufferLength(), 300);
+    clientIn.SetActive(true); // the client's microphone is sending
+    {
+        TSettingsDlg dlg(set->M, *devices);
+        dlg.ServerSide.AudioServerCodecs->CodecRadioGroup->button(1)->click(); // GSM 6.10
+        dlg.ServerSide.AudioServerCodecs->SampleRateRadioGroup->button(1)->click(); // 11 kHz
+        dlg.ServerSide.AudioServerBuffers->BufferLengthEdit->setValue(200);
+        dlg.FrameAudioClientBuffers->BufferLengthEdit->setValue(300);
+        dlg.FrameAudioClientBuffers->OverrunEdit->setValue(8);
+        dlg.FrameAudioClientGeneral->UsePTTCheckBox->setChecked(!set->AudioClient.UsePTT());
+        const bool ptt = dlg.FrameAudioClientGeneral->UsePTTCheckBox->isChecked();
+        dlg.OKButtonClick();
+        ASSERT_EQ(dlg.result(), QDialog::Accepted) << messages.join('\n').toStdString();
+        EXPECT_EQ(set->AudioClient.UsePTT(), ptt);
+    }
+    EXPECT_EQ(serverIn.Codec(), TCodec::GSM610_11);
+    EXPECT_EQ(set->AudioServer.RAAudioOut().Codec().Codec(), TCodec::GSM610_11) << "both directions";
+    EXPECT_EQ(set->AudioServer.RAAudioOut().Codec().Channels(), 1);
+    EXPECT_EQ(serverIn.BufferLength(), 200);
+    EXPECT_EQ(set->AudioClient.RAAudioOut().LimitOverrun(), 8);
+    EXPECT_NE(clientIn.BufferLength(), 300) << "running sound keeps its buffers";
+    clientIn.SetActive(false); // the sound stops
+    EXPECT_EQ(clientIn.BufferLength(), 300) << "and starts again with the new ones";
 }
 
 } // namespace
