@@ -186,10 +186,9 @@ void TDMDX::IniWrite()
 void TDMDX::Open()
 {
     Close();
-    FConnectAction->setEnabled(DXClusterEnabled());
     for (auto& action : FCommandAction)
         action->setEnabled(false);
-    FConnectAction->setToolTip(DXClusterEnabled() ? QStringLiteral("Connect to ") + Name : QString());
+    ShowConnectAction();
     TelnetClient.Host = Host;
     TelnetClient.Port = static_cast<uint16_t>(std::clamp(Port, 0, 65535));
     WantedListFile = QDir(UserDataFolder).filePath(QStringLiteral("wanted.dat"));
@@ -205,8 +204,27 @@ void TDMDX::Close()
     FireClusterEvent();
 }
 
+void TDMDX::ShowConnectAction()
+{
+    FConnectAction->setEnabled(DXClusterEnabled());
+    FConnectAction->setToolTip(DXClusterEnabled() ? QStringLiteral("Connect to ") + Name : QString());
+}
+
+void TDMDX::ConnectionDataChanged()
+{
+    // A live link keeps its action: it is how the operator leaves it.
+    if (!TelnetClient.Connected() && !TelnetClient.Connecting())
+        ShowConnectAction();
+    FireClusterEvent();
+}
+
 void TDMDX::Connect()
 {
+    if (TelnetClient.Connected() || TelnetClient.Connecting())
+        return;
+    // What the settings say now, not what they said at Open.
+    TelnetClient.Host = Host;
+    TelnetClient.Port = static_cast<uint16_t>(std::clamp(Port, 0, 65535));
     QString missing;
     if (TelnetClient.Host.isEmpty() || TelnetClient.Port == 0)
         missing = QStringLiteral("no cluster address and port are set");
@@ -220,8 +238,7 @@ void TDMDX::Connect()
             OnConnectRefused(why);
         return;
     }
-    if (TelnetClient.Connected() || TelnetClient.Connecting())
-        return;
+    FLinkName = Name;
     FLoginState = 0;
     FClusterBuffer.Clear();
     TelnetClient.Connect();
@@ -251,7 +268,10 @@ void TDMDX::SendLine(const QString& AText) { TelnetClient.SendLine(AText); }
 void TDMDX::SetConnectedLook(bool Connected)
 {
     FConnectAction->setText(Connected ? QStringLiteral("Disconnect") : QStringLiteral("Connect"));
-    FConnectAction->setToolTip(Connected ? QStringLiteral("Connected to ") + Host : QStringLiteral("Connect to ") + Name);
+    if (Connected)
+        FConnectAction->setToolTip(QStringLiteral("Connected to ") + TelnetClient.Host);
+    else
+        ShowConnectAction(); // the settings may have changed while linked
     FConnectAction->setChecked(false);
     for (auto& action : FCommandAction)
         action->setEnabled(Connected);
@@ -280,7 +300,10 @@ void TDMDX::DoTelnetClientDisconnected()
 void TDMDX::DoTelnetClientError(const QString& AReason)
 {
     FLoginState = 0;
-    DXSpots.ShowConsoleLine(QStringLiteral("Cannot connect to %1 (%2:%3): %4").arg(Name, Host).arg(Port).arg(AReason));
+    DXSpots.ShowConsoleLine(QStringLiteral("Cannot connect to %1 (%2:%3): %4")
+                                .arg(FLinkName, TelnetClient.Host)
+                                .arg(TelnetClient.Port)
+                                .arg(AReason));
     SetConnectedLook(false);
     FireClusterEvent();
 }
@@ -318,6 +341,7 @@ void TDMDX::DoTelnetClientText(const QString& AText)
 
 void TDMDX::FireClusterEvent()
 {
+    const bool linked = TelnetClient.Connected();
     if (OnDXClusterEvent)
-        OnDXClusterEvent(DXClusterEnabled(), Name, TelnetClient.Connected());
+        OnDXClusterEvent(DXClusterEnabled(), linked || TelnetClient.Connecting() ? FLinkName : Name, linked);
 }

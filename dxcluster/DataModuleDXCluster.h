@@ -39,9 +39,13 @@ public:
     QString MyCall() const override { return DXSpots.MyCall(); }
     QString MyLocator() const override { return DXSpots.MyLocator(); }
 
-    // Starts connecting when a host, a port and a user name are set; else
-    // says what is missing in the console and through OnConnectRefused.
+    // Starts connecting to the cluster the settings name now, when a host,
+    // a port and a user name are set; else says what is missing in the
+    // console and through OnConnectRefused.
     void Connect();
+    // Name, Host, Port or Username were set anew: the connect action and the
+    // status follow at once; a live link stays, the next connection takes them.
+    void ConnectionDataChanged();
     void DXSpotLoadWantedList();
     bool DXClusterEnabled() const { return !Name.isEmpty() && !Host.isEmpty() && Port > 0; }
     bool Connected() const { return TelnetClient.Connected(); }
@@ -94,10 +98,13 @@ private:
     void SendStartupCommands();
     void FireClusterEvent();
     void SetConnectedLook(bool Connected);
+    void ShowConnectAction();
 
     std::unique_ptr<QAction> FConnectAction;
     std::unique_ptr<QAction> FCommandAction[3];
     QString FCommand[3];
     TLineSplitter FClusterBuffer;
     uint8_t FLoginState = 0;
+    // The name of the cluster the link is to, while there is one.
+    QString FLinkName;
 };

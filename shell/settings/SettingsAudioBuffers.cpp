@@ -40,6 +40,8 @@ TSettingsAudioBuffersFrame::TSettingsAudioBuffersFrame(TSide Side, QWidget* pare
     outLayout->addWidget(OverrunNote);
     Body()->addWidget(GroupBox2);
     GroupBox2->setVisible(Side == TSide::Client);
+    // A sound device keeps its buffers while it runs.
+    Body()->addWidget(settings::Note(QStringLiteral("New buffer values are used from the next time the audio starts.")));
 }
 
 void TSettingsAudioBuffersFrame::Fill(const TSettingsModules& M)

@@ -141,6 +141,8 @@ TSettingsAudioServerCodecsFrame::TSettingsAudioServerCodecsFrame(QWidget* parent
 {
     UserChosenCodecCheckBox = new QCheckBox(QStringLiteral("&Remote user may change Codec"));
     Body()->addWidget(UserChosenCodecCheckBox);
+    // Sound that is running keeps its format until it stops.
+    Body()->addWidget(settings::Note(QStringLiteral("A new codec is used from the next time the audio starts.")));
 }
 
 void TSettingsAudioServerCodecsFrame::Fill(const TSettingsModules& M)

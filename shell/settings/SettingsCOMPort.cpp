@@ -21,6 +21,8 @@ TSettingsCOMPortFrame::TSettingsCOMPortFrame(QWidget* parent) : TSettingsPage(QS
     Body()->addLayout(form);
     Body()->addWidget(settings::Note(QStringLiteral(
         "It is recommended to use the highest baud rate 38400 bps. Be sure to set it right in the Transceiver Menu.")));
+    // OK leaves a port whose name and rate stay as they are untouched.
+    Body()->addWidget(settings::Note(QStringLiteral("Flow control is set along with a new port or baud rate.")));
 }
 
 void TSettingsCOMPortFrame::Fill(const TSettingsModules& M)

@@ -16,10 +16,13 @@ TRemoteBaseParameter TDMClientRemoteBases::GetRemoteBase(int32_t Index) const { 
 void TDMClientRemoteBases::SetRemoteBase(int32_t Index, const TRemoteBaseParameter& Value)
 {
     FClient.SetRemoteBase(Index, Value);
+    int active = FClient.ActiveRemoteBase();
     if (Value.Active)
-        FClient.SetActiveRemoteBase(Index);
-    else if (FClient.ActiveRemoteBase() == Index)
-        FClient.SetActiveRemoteBase(-1);
+        active = Index;
+    else if (active == Index)
+        active = -1;
+    // Also for a base that is not the active one: the menu lists every base.
+    FClient.SetActiveRemoteBase(active);
 }
 
 TSettingsClientFrame::TSettingsClientFrame(QWidget* parent) : TSettingsPage(QStringLiteral("Remote Connections"), parent)

@@ -341,6 +341,7 @@ void TSettingsDXClusterFrame::Apply(const TSettingsModules& M)
     dx.SetCommand1(Command1Edit->text());
     dx.SetCommand2(Command2Edit->text());
     dx.SetCommand3(Command3Edit->text());
+    dx.ConnectionDataChanged();
     if (M.Ini)
         M.Ini->DataFilesURL = DataFilesURLEdit->text().trimmed();
 }

@@ -117,8 +117,12 @@ void TSettingsDXSpotsFrame::Fill(const TSettingsModules& M)
 void TSettingsDXSpotsFrame::Apply(const TSettingsModules& M)
 {
     M.Spots->SetDXSpotsLifetime(uint16_t(DXSpotsLifetimeEdit->value()));
-    if (M.Log)
+    if (M.Log && M.Log->SearchLogBandAndMode != CheckBoxLogSearch->isChecked()) {
         M.Log->SearchLogBandAndMode = CheckBoxLogSearch->isChecked();
+        // The worked-before keys hold the mode or not: keys of the old kind
+        // would match nothing asked the new way.
+        M.Log->BuildCallBook();
+    }
 }
 
 TSettingsBandmapFrame::TSettingsBandmapFrame(QWidget* parent)

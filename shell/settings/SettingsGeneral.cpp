@@ -2,6 +2,7 @@
 
 #include "core/modules/DataModuleIni.h"
 #include "dxcluster/DXSpots.h"
+#include "logbook/LogInterface.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -115,6 +116,9 @@ void TSettingsGeneralFrame::Apply(const TSettingsModules& M)
 {
     M.Spots->SetMyCall(MyCallEdit->text());
     M.Spots->SetMyLocator(MyLocatorEdit->text());
+    // The logbook's messages send it; it takes it from the spots only at start.
+    if (M.Log)
+        M.Log->SetMyLocator(M.Spots->MyLocator());
     M.Spots->SetRangeUnit(RangeUnitCB->currentIndex() == 1 ? TRangeUnit::ruMiles : TRangeUnit::ruKM);
     const int chosen = RoleIndex();
     FRoleChanged = chosen != FShownRoleIndex;

@@ -95,4 +95,6 @@ void TSettingsPlaybackFrame::Apply(const TSettingsModules& M)
         M.Playback->SetPlaybackCaptionPhone(n, PhoneEdit(n)->text());
     }
     M.Playback->SetUseSidetone(UseSidetoneCheckBox->isChecked());
+    // The keys show the new captions now, not when the section is next written.
+    M.Playback->UpdatePlaybackActions();
 }

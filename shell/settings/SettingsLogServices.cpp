@@ -138,8 +138,14 @@ void TSettingsLogQRZFrame::Fill(const TSettingsModules& M)
 
 void TSettingsLogQRZFrame::Apply(const TSettingsModules& M)
 {
-    M.QRZ->SetUseQRZ(UseQRZCB->isChecked());
-    M.QRZ->MyUsername = QRZUsernameEdit->text();
-    M.QRZ->MyPassword = QRZPasswordEdit->text();
-    M.QRZ->ImmediateLookup = ImmediateCheckBox->isChecked();
+    TQRZInterface& qrz = *M.QRZ;
+    const bool newLogin = QRZUsernameEdit->text() != qrz.MyUsername || QRZPasswordEdit->text() != qrz.MyPassword;
+    qrz.SetUseQRZ(UseQRZCB->isChecked());
+    qrz.MyUsername = QRZUsernameEdit->text();
+    qrz.MyPassword = QRZPasswordEdit->text();
+    qrz.ImmediateLookup = ImmediateCheckBox->isChecked();
+    // A running session belongs to the old login and would be used until it
+    // ends: log in with the new one now.
+    if (qrz.UseQRZ() && newLogin)
+        qrz.Open();
 }

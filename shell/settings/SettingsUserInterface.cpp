@@ -47,7 +47,14 @@ void TSettingsUserInterfaceFrame::Apply(const TSettingsModules& M)
 {
     TFTCATInterface& cat = M.FT2K->FTCATInterface();
     const int index = std::max(0, TransceiverRadioGroup->checkedId());
+    const bool detecting = cat.TransceiverAutoDetect();
     cat.SetTransceiverAutoDetect(index == 0);
+    // The radio names itself only when asked, and is asked at opening: ask
+    // now, or the model chosen by hand would stay until the next start.
+    if (index == 0 && !detecting && cat.ComState() == TComState::csConnected) {
+        cat.PrepareTX();
+        cat.SendCATCommand(QStringLiteral("ID"));
+    }
     if (index > 0)
         cat.SetTransceiver(TTransceiver(index - 1));
     cat.SetClarifierRange(ClarifierRangeSpinEdit->value());

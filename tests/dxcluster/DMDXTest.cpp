@@ -241,6 +241,37 @@ TEST_F(Cluster, DropReconnectAndRefusal)
     EXPECT_FALSE(dx->Connected());
 }
 
+// New connection data on the running module: the action and status follow
+// at once, a live link and its action stay until it ends, and the next
+// connection goes where the data says.
+TEST_F(Cluster, NewConnectionDataIsUsedAtTheNextConnection)
+{
+    testsupport::FakeCluster other;
+    ASSERT_TRUE(other.Listen());
+    ASSERT_TRUE(LogIn());
+
+    dx->Name.clear(); // a cluster without a name cannot be connected to
+    dx->Port = other.Port();
+    dx->ConnectionDataChanged();
+    EXPECT_TRUE(dx->Connected());
+    EXPECT_EQ(events.last(), "0 Test cluster 1") << "the link keeps the name of its cluster";
+    EXPECT_TRUE(dx->DXClusterConnectAction()->isEnabled()) << "the live link can still be left";
+    dx->DXClusterConnectAction()->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return !dx->Connected(); }));
+    EXPECT_FALSE(dx->DXClusterConnectAction()->isEnabled());
+    EXPECT_EQ(events.last(), "0  0");
+
+    dx->Name = "Other cluster";
+    dx->ConnectionDataChanged();
+    EXPECT_TRUE(dx->DXClusterConnectAction()->isEnabled());
+    EXPECT_EQ(dx->DXClusterConnectAction()->toolTip(), "Connect to Other cluster");
+    EXPECT_EQ(events.last(), "1 Other cluster 0");
+    dx->DXClusterConnectAction()->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return other.Received.contains("1:QX1AA"); }));
+    EXPECT_EQ(cluster.Connections(), 1);
+    EXPECT_EQ(events.last(), "1 Other cluster 1");
+}
+
 TEST_F(Cluster, ConnectTimesOut)
 {
     dx->TelnetClient.ConnectTimeout = 5000;
@@ -262,7 +293,7 @@ TEST_F(Cluster, WithoutAUserNameOrAddressConnectSaysWhyAndDoesNotStart)
     for (const Case& c : cases) {
         dx->Username = QString::fromLatin1(c.user);
         if (c.port < 0)
-            dx->TelnetClient.Port = 0;
+            dx->Port = 0; // as a settings edit leaves it
         QStringList refused;
         dx->OnConnectRefused = [&](const QString& why) { refused << why; };
         console.clear();

@@ -7,6 +7,8 @@
 #include "platform/core/IniFile.h"
 #include "server/ServerSettings.h"
 #include "shell/settings/SettingsServer.h"
+#include "shell/settings/SettingsAudioServerPort.h"
+#include "shell/settings/SettingsUsers.h"
 #include "platform/serial/SerialComPort.h"
 #include "tests/remote/AudioTestClient.h"
 #include "tests/support/FakeWaveDevices.h"
@@ -18,6 +20,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -858,4 +861,61 @@ TEST(ServerMainTest, SettingsOkWritesItsPagesButNotTheStationsRole)
         EXPECT_EQ(DM().ApplicationType(), TApplicationType::isRemoteServer);
         f.form.reset();
     }
+}
+
+namespace {
+
+quint16 FreePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
+} // namespace
+
+// What the pages change is what the servers do right after OK: the control
+// server listens on its new port and lets the new user in with the new
+// password, the audio server listens on its new port.
+TEST(ServerMainTest, SettingsOkServesTheNewPortsUsersAndPassword)
+{
+    const quint16 before = FreePort(), control = FreePort(), audio = FreePort();
+    ASSERT_NE(before, control);
+    WindowWithAudioServer w("[Server]\nHostname=station\nPort=" + QByteArray::number(before)
+                                + "\nPwd=secret\n[ServerUsers]\nUser0=DL1ABC\n[RemAudServer]\nActivateServer=1\nAudioPort=4000\n",
+                            std::make_unique<testsupport::FakeComPort>());
+    ServerMainFixture& f = w.f;
+    f.server->ListenOnFreePort = false;
+    w.audioServer.RAServer().ServerSocket().ListenOnFreePort = false;
+    platform::SetModalRunner([&](QDialog& d) {
+        auto& dialog = dynamic_cast<TServerSettingsDlg&>(d);
+        dialog.ServerSide.Server->PortEdit->setText(QString::number(control));
+        dialog.ServerSide.Users->UsersMemo->setPlainText("DL1ABC\nDL2XYZ");
+        dialog.ServerSide.Users->PasswordEdit->setText("newword");
+        dialog.ServerSide.AudioServerPort->AudioPortEdit->setText(QString::number(audio));
+        dialog.OKButtonClick();
+        return dialog.result();
+    });
+    f.form->SettingsAction->trigger();
+    platform::SetModalRunner({});
+
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, control);
+    ASSERT_TRUE(client.waitForConnected(5000)) << "the control server on its new port";
+    QByteArray seen;
+    const auto answered = [&](const char* text) {
+        return WaitFor([&] { return (seen += client.readAll()).contains(text); });
+    };
+    ASSERT_TRUE(answered("Your Callsign"));
+    client.write("MG:Callsign DL2XYZ\r\n");
+    ASSERT_TRUE(answered("Your Password")) << seen.toStdString();
+    client.write("MG:Password newword\r\n");
+    EXPECT_TRUE(answered("MG:Login OK")) << seen.toStdString();
+
+    QTcpSocket audioClient;
+    audioClient.connectToHost(QHostAddress::LocalHost, audio);
+    EXPECT_TRUE(audioClient.waitForConnected(5000)) << "the audio server on its new port";
+    QTcpSocket old;
+    old.connectToHost(QHostAddress::LocalHost, before);
+    EXPECT_FALSE(old.waitForConnected(1000)) << "nothing listens on the old port";
 }

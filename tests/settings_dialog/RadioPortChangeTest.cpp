@@ -15,13 +15,17 @@
 #include "shell/Settings.h"
 #include "shell/settings/SettingsCOMPort.h"
 #include "shell/settings/SettingsClient.h"
+#include "shell/settings/SettingsUserInterface.h"
 #include "tests/support/ManualTimers.h"
 #include "tests/support/Pty.h"
 #include "tests/support/SimulatedRadio.h"
 #include "tests/support/TempFolders.h"
 #include "widgets/COMPortComboBox.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QDir>
+#include <QSpinBox>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -138,6 +142,36 @@ TEST_F(RadioPortChangeTest, TheEngineMovesToTheChosenRadioWithoutARestart)
     EXPECT_EQ(Engine().Transceiver(), TTransceiver::FT950);
     EXPECT_TRUE(Ft2k.RadioComPort().Connected());
     EXPECT_EQ(First.ReceivedText(), QByteArray()) << "the first radio is no longer polled";
+}
+
+// The user-interface page on the running engine: a model chosen, the return
+// to automatic detection (the radio is asked at once, not at the next start)
+// and the clarifier range hold right after OK.
+TEST_F(RadioPortChangeTest, TheModelAndClarifierRangeHoldAtOK)
+{
+    ASSERT_TRUE(Dm->Start());
+    ASSERT_TRUE(Connect(First));
+    ASSERT_EQ(Engine().Transceiver(), TTransceiver::FT2000);
+    const struct {
+        const char* name;
+        int choice; // 0 automatic detect, 3 FT-950
+        int clarifier;
+        TTransceiver model;
+        bool detect;
+    } steps[] = {{"FT-950 chosen by hand", 3, 2500, TTransceiver::FT950, false},
+                 {"back to automatic detect", 0, 1200, TTransceiver::FT2000, true}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.name);
+        TSettingsDlg dialog(M, *Devices);
+        dialog.FrameUserInterface->TransceiverRadioGroup->button(s.choice)->setChecked(true);
+        dialog.FrameUserInterface->ClarifierRangeSpinEdit->setValue(s.clarifier);
+        dialog.OKButtonClick();
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_TRUE(WaitUntil([&] { return Engine().Transceiver() == s.model; }))
+            << "model " << int(Engine().Transceiver());
+        EXPECT_EQ(Engine().TransceiverAutoDetect(), s.detect);
+        EXPECT_EQ(Engine().ClarifierRange(), s.clarifier);
+    }
 }
 
 TEST_F(RadioPortChangeTest, AMissingPathIsRefusedAndTheRadioStays)
