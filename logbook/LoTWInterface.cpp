@@ -451,8 +451,9 @@ void TLoTWInterface::TQSLFinished(int exitCode, bool crashed, bool timedOut)
         const int minutes = kTQSLTimeoutMs / 60000;
         if (stopped) {
             why = QStringLiteral("TQSL was stopped before it was done; the QSOs stay marked as not sent");
-            summary = QStringLiteral("LoTW: TQSL stopped while uploading %1; %2 stay marked as not sent")
-                          .arg(runFile, QSOCount(FFileQSOs));
+            summary = QStringLiteral("LoTW: TQSL stopped while uploading %1; %2 %3 marked as not sent")
+                          .arg(runFile, QSOCount(FFileQSOs), FFileQSOs == 1 ? QStringLiteral("stays")
+                                                                            : QStringLiteral("stay"));
             shortForms = {QStringLiteral("LoTW: TQSL stopped, %1 not sent").arg(QSOCount(FFileQSOs))};
             qCWarning(lcLoTW).noquote() << summary;
         } else if (timedOut) {

@@ -733,6 +733,29 @@ TEST_F(LoTWTest, TQSLGetsItsArgumentsWithoutAShellInAUtf8Locale)
     EXPECT_EQ(lotwTexts, QStringList({"No QSOs exported"}));
 }
 
+// A TQSL stopped as the program quits leaves every QSO of its file unsent,
+// and the status line counts them.
+TEST_F(LoTWTest, AStoppedUploadMarksNothingAndSaysHowManyStayUnsent)
+{
+    const std::pair<QStringList, QString> cases[] = {
+        {{QSO("XX2BB", "20190312", "143205", "20m", "SSB")}, "1 QSO stays marked as not sent"},
+        {{QSO("XX2BB", "20190312", "143205", "20m", "SSB"), QSO("XX3CC", "20190313", "100000", "40m", "CW")},
+         "2 QSOs stay marked as not sent"},
+    };
+    for (const auto& [qsos, stay] : cases) {
+        OpenWith(qsos);
+        lotwTexts.clear();
+        QString adi;
+        ASSERT_NO_FATAL_FAILURE(ExportForUpload("hang", {kUploadTwo, kQueued, kSuccess}, adi));
+        ASSERT_TRUE(log.LoTWInterface().Running());
+        log.LoTWInterface().Stop();
+        EXPECT_FALSE(log.LoTWInterface().Running());
+        EXPECT_EQ(log.Status(), "LoTW: TQSL stopped while uploading " + adi + "; " + stay);
+        EXPECT_FALSE(Read().contains(";Y;")) << stay.toStdString();
+        EXPECT_TRUE(lotwTexts.last().endsWith("TQSL processing finished with errors\r\n"));
+    }
+}
+
 TEST_F(LoTWTest, AProgramThatCannotStartIsReported)
 {
     log.LoTWInterface().SetMyCall("XX1AA");
