@@ -58,6 +58,11 @@ struct TTQSLCounts {
     // the file did not reach LoTW whole, whatever the exit status says.
     bool UploadFailed = false;
     bool SigningFailed = false;
+    // "No records output", "... already uploaded; aborted": true only of a
+    // run in which every QSO was on LoTW before.
+    bool NothingSigned = false;
+    // LoTW's own acceptance, "<file>: Log uploaded successfully ...".
+    bool UploadConfirmed = false;
     bool Read = false; // some count line was understood
     // A count seen twice or too large to be one: the lines cannot be
     // trusted to add up.
@@ -65,19 +70,23 @@ struct TTQSLCounts {
 };
 
 // TQSL's words (its program's and its library's, 2.6.5) for an upload that
-// failed and for a QSO or a whole file it could not sign. Any one of them
-// means the file is not on LoTW whole.
+// failed and for a QSO or a whole file it could not sign. They only name
+// the reason: QSOs are marked on TQSL's words of success alone, since TQSL
+// has more ways to fail than any list holds.
 const QLatin1String kUploadFailures[] = {
     QLatin1String("Unable to upload"), // "- either your Internet ...", ". The network is down ..."
     QLatin1String("Unable to connect to the upload site"),
     QLatin1String("Upload cancelled"),
     QLatin1String(" upload was rejected"),
     QLatin1String("Couldn't upload the file: CURL returned"),
+    QLatin1String("cURL Error: "),
     QLatin1String("upload! Maybe the site is down?"),
     QLatin1String("Could not upload file (CURL Init error)"),
     QLatin1String("Error compressing before upload"),
     QLatin1String("Could not spawn upload thread"),
     QLatin1String("Your upload appears to have failed"),
+    QLatin1String("Please try uploading the "),
+    QLatin1String("Unable to open ca-bundle.crt"),
 };
 const QLatin1String kSigningFailures[] = {
     QLatin1String("Certificate provider not found"),
@@ -85,11 +94,55 @@ const QLatin1String kSigningFailures[] = {
     QLatin1String("Error while accessing certificate store"),
     QLatin1String("No callsign certificate for key"),
     QLatin1String("Passphrase not correct"),
+    QLatin1String("Passphrase error"),
     QLatin1String("Password entry cancelled"),
-    QLatin1String("Signing aborted due to errors"),
+    QLatin1String("Operator aborted operation"),
+    QLatin1String("Signing aborted"), // ".", " due to errors"
+    QLatin1String("Signing cancelled"),
+    QLatin1String("Signing abandoned"),
+    QLatin1String("This log has too many previously uploaded QSOs"),
     QLatin1String("Callsign Certificate does not match QSO details"),
     QLatin1String("Station Location does not match QSO details"),
     QLatin1String("QSO date is not within the date range specified on your Callsign Certificate"),
+    QLatin1String("This log has invalid QSO information"),
+    QLatin1String("The log being signed has '"),
+    QLatin1String("Invalid contact - QSO does not specify"),
+    QLatin1String("The invalid data was ignored"),
+    QLatin1String("Station Location data error"),
+    QLatin1String("Location data error"),
+    QLatin1String("QSO Data Error"),
+    QLatin1String("Your QTH Details changed for this QSO"),
+    QLatin1String("is not present on this computer"), // the private key
+    QLatin1String("Private Key not found"),
+    QLatin1String("No Callsign Certificates"),
+    QLatin1String("You have no callsign certificates"),
+    QLatin1String("The selected station location could not be found"),
+    QLatin1String("The selected callsign could not be found"),
+    QLatin1String("Data for this DXCC entity could not be found"),
+    QLatin1String("The TQSL configuration file cannot be parsed"),
+    QLatin1String("Configuration file cannot be opened"),
+    QLatin1String("This file can not be processed due to a system error"),
+    QLatin1String("The format of this file is incorrect"),
+    QLatin1String("File syntax error"),
+    QLatin1String("System error: "),
+    QLatin1String("Database error"),
+    QLatin1String("Database Error: "),
+    QLatin1String("Memory allocation failure"),
+    QLatin1String("Unable to initialize random number generator"),
+    QLatin1String("Unable to create files in the TQSL working directory"),
+    QLatin1String("Unable to read - no permission"),
+    QLatin1String("No logfile to sign"),
+    QLatin1String("Unable to open "), // "... for output"
+    QLatin1String("Error opening input file"),
+    QLatin1String("Error opening output file"),
+    QLatin1String("TQSL must not be run 'As Administrator'"),
+};
+// Right after 8 (every QSO on LoTW before), wrong after anything signed.
+const QLatin1String kNothingSigned[] = {
+    QLatin1String("No records output"),
+    QLatin1String("No records to upload"),
+    QLatin1String("No QSO records"),
+    QLatin1String("already uploaded; aborted"), // "All QSOs are ...", "n of m QSOs are ..."
 };
 
 bool SaysAnyOf(const QString& line, const auto& words)
@@ -104,6 +157,7 @@ TTQSLCounts ReadCounts(const QStringList& lines, const QString& file)
     static const QRegularExpression range(QStringLiteral(": (\\d+) QSO records were outside the selected date range\\s*$"));
     static const QRegularExpression attempting(QStringLiteral("Attempting to upload (\\d+|one) QSOs?\\s*$"));
     static const QRegularExpression wrote(QStringLiteral(": wrote (\\d+) records to "));
+    static const QRegularExpression errors(QStringLiteral("\\bErrors: (\\d+)"));
     TTQSLCounts counts;
     // Each count comes once per file, none so large that a sum of them
     // overflows; anything else cannot be trusted to add up.
@@ -130,6 +184,10 @@ TTQSLCounts ReadCounts(const QStringList& lines, const QString& file)
             counts.NoCertificate = true;
         counts.UploadFailed = counts.UploadFailed || SaysAnyOf(line, kUploadFailures);
         counts.SigningFailed = counts.SigningFailed || SaysAnyOf(line, kSigningFailures);
+        if (const auto e = errors.match(line); e.hasMatch() && e.captured(1).count(u'0') != e.captured(1).size())
+            counts.SigningFailed = true;
+        counts.NothingSigned = counts.NothingSigned || SaysAnyOf(line, kNothingSigned);
+        counts.UploadConfirmed = counts.UploadConfirmed || line.contains(QLatin1String("Log uploaded successfully"));
         if (const auto m = uploaded.match(line); m.hasMatch())
             take(m, alreadyUploaded);
         else if (const auto r = range.match(line); r.hasMatch())
@@ -331,9 +389,12 @@ void TLoTWInterface::TQSLFinished(int exitCode, bool crashed, bool timedOut)
                 kept << line;
         }
     }
-    // 8: nothing was signed; 9: some QSOs were not. TQSL names no QSO, so
-    // they are marked sent only when its counts cover every QSO the file
-    // holds: for 8 all uploaded before, for 9 those and the signed ones.
+    // Only TQSL's own words of success mark QSOs: 0 and 9 need the count of
+    // the QSOs it signed and LoTW's acceptance of them, 8 (nothing signed)
+    // the count of those uploaded before; together they must cover every
+    // QSO of the file. A line of failure overrules them and names the
+    // reason. Whatever else TQSL says leaves the QSOs unsent: a later
+    // upload finds them on LoTW and marks them then.
     const bool finished = !crashed && !timedOut && (exitCode == 0 || exitCode == 8 || exitCode == 9);
     bool uploaded = false;
     // The summaries are for a status line: short.
@@ -343,31 +404,36 @@ void TLoTWInterface::TQSLFinished(int exitCode, bool crashed, bool timedOut)
         const TTQSLCounts counts = ReadCounts(kept, FRunPath);
         const QString notSent = exitCode == 8 ? QStringLiteral("Nothing was uploaded; the QSOs stay marked as not sent")
                                               : QStringLiteral("Not every QSO was uploaded; the QSOs stay marked as not sent");
-        // A warning about certificates does not undo an upload that succeeded.
+        // After 0 a warning about certificates does not undo an upload that
+        // succeeded.
         TTQSLCounts signedCounts = counts;
         signedCounts.NoCertificate = false;
+        const bool noneSigned = exitCode == 8 && counts.Signed <= 0;
         if (counts.UploadFailed) {
             kept << QStringLiteral("TQSL could not upload the file; the QSOs stay marked as not sent");
             summary = QStringLiteral("LoTW: TQSL could not upload the file");
-        } else if (counts.SigningFailed) {
+        } else if (counts.SigningFailed || (counts.NothingSigned && !noneSigned)) {
             kept << QStringLiteral("TQSL could not sign every QSO; the QSOs stay marked as not sent");
             summary = QStringLiteral("LoTW: TQSL could not sign every QSO");
-        } else if (exitCode == 0 && !counts.Doubtful && (!counts.Read || AllAccountedFor(signedCounts, FFileQSOs))) {
-            uploaded = true;
         } else if (exitCode == 8 && counts.NoCertificate) {
             kept << QStringLiteral("No callsign certificate to sign with: nothing was uploaded; "
                                    "the QSOs stay marked as not sent");
             summary = QStringLiteral("LoTW: no callsign certificate, none sent");
-        } else if (exitCode != 0 && !counts.Read) {
+        } else if (!counts.Read) {
             kept << QStringLiteral("No count of the QSOs could be read in TQSL's messages; is a language other "
                                    "than English chosen in TQSL's preferences?")
                  << notSent;
             summary = QStringLiteral("LoTW: counts unreadable, none marked");
-        } else if (exitCode == 8 && counts.Signed <= 0 && AllAccountedFor(counts, FFileQSOs)) {
+        } else if (noneSigned && AllAccountedFor(counts, FFileQSOs)) {
             uploaded = true;
             kept << QStringLiteral("All QSOs were already on LoTW; they are marked as sent");
-        } else if (exitCode == 9 && AllAccountedFor(counts, FFileQSOs)) {
-            uploaded = true;
+        } else if (exitCode != 8 && counts.Signed > 0 &&
+                   AllAccountedFor(exitCode == 0 ? signedCounts : counts, FFileQSOs)) {
+            uploaded = counts.UploadConfirmed;
+            if (!uploaded) {
+                kept << QStringLiteral("TQSL did not say that LoTW took the file; the QSOs stay marked as not sent");
+                summary = QStringLiteral("LoTW: no upload reported, none marked");
+            }
         } else {
             if (!counts.NoCertificate && counts.OutOfRange == 0)
                 kept << QStringLiteral("TQSL's counts do not add up to the %1 QSOs of the file").arg(FFileQSOs);
@@ -385,8 +451,9 @@ void TLoTWInterface::TQSLFinished(int exitCode, bool crashed, bool timedOut)
         const int minutes = kTQSLTimeoutMs / 60000;
         if (stopped) {
             why = QStringLiteral("TQSL was stopped before it was done; the QSOs stay marked as not sent");
-            summary = QStringLiteral("LoTW: TQSL stopped while uploading %1; %2 stay marked as not sent")
-                          .arg(runFile, QSOCount(FFileQSOs));
+            summary = QStringLiteral("LoTW: TQSL stopped while uploading %1; %2 %3 marked as not sent")
+                          .arg(runFile, QSOCount(FFileQSOs), FFileQSOs == 1 ? QStringLiteral("stays")
+                                                                            : QStringLiteral("stay"));
             shortForms = {QStringLiteral("LoTW: TQSL stopped, %1 not sent").arg(QSOCount(FFileQSOs))};
             qCWarning(lcLoTW).noquote() << summary;
         } else if (timedOut) {

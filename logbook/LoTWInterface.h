@@ -1,13 +1,14 @@
 // TLoTWInterface: the link to Logbook of The World. Start hands an ADIF
 // file to TQSL (a QProcess with an argument list, no shell) for signing and
 // upload; DownloadADIFReport fetches the QSL report over https. Results
-// come back as events on the main thread. TQSL's exit status counts: 0 is
-// an upload; 8 (nothing signed) and 9 (some QSOs ignored) count as sent only
-// when TQSL's count lines account for every QSO the writer put into the file
-// as signed or uploaded before (none outside the date range, no certificate
-// missing); everything else, a crash and a time-out are failures. Counts
-// that were read must add up also after 0, and a line saying that the
-// upload or the signing of a QSO failed undoes any status. One TQSL runs at a time: a second upload is
+// come back as events on the main thread. Only TQSL's own words of success
+// count as sent: after 0 or 9 its count of the QSOs it signed and LoTW's
+// acceptance of the file, after 8 (nothing signed) its count of those
+// uploaded before; together they must account for every QSO the writer put
+// into the file (none outside the date range, no certificate missing). Any
+// other status, a crash and a time-out are failures, and a line saying
+// that the upload or the signing failed undoes any status and names the
+// reason. One TQSL runs at a time: a second upload is
 // refused while it works, and each result belongs to the file its run got.
 // TQSL runs in English whatever the user's locale, since only English lines
 // can be read. A report replaces the old one only when it is complete; the
@@ -37,8 +38,7 @@ inline QString QSOCount(int n) { return n == 1 ? QStringLiteral("1 QSO") : QStri
 
 // How one upload ended.
 struct TUploadOutcome {
-    // Every QSO of the file is on LoTW now (exit 0, or 8 or 9 with every
-    // one accounted for).
+    // Every QSO of the file is on LoTW now, by TQSL's words.
     bool Uploaded = false;
     // The file that run was given.
     QString File;

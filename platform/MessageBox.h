@@ -6,7 +6,9 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
+class QMessageBox;
 class QWidget;
 
 namespace platform {
@@ -27,13 +29,22 @@ struct MessageRequest {
     QString title;
     QString text;
     unsigned buttons = mbOK;
+    // What Return answers.
     MsgButton defaultButton = mbOK;
+    // For a box about something that may change while it is open: the
+    // text as things are now, shown in place of the first one as soon as
+    // it differs.
+    std::function<QString()> presentText;
 };
 
 using MessageAnswerer = std::function<MsgButton(const MessageRequest&)>;
 
 // Shows the box modally and returns the button the user chose.
 MsgButton ShowMessage(const MessageRequest& request, QWidget* parent = nullptr);
+
+// The box ShowMessage shows, not yet shown, and the answer of one that was.
+std::unique_ptr<QMessageBox> CreateMessageBox(const MessageRequest& request, QWidget* parent = nullptr);
+MsgButton MessageBoxAnswer(const QMessageBox& box);
 
 MsgButton ShowMessage(MsgType type, const QString& text, unsigned buttons = mbOK, QWidget* parent = nullptr);
 

@@ -12,13 +12,9 @@ int main(int argc, char* argv[])
     TSignalPipe signalPipe;
     TProgram program;
     TMainForm& form = program.MainForm();
-    // A stop from outside (kill, Ctrl+C, a closed terminal) is the window's
-    // close: settings saved, devices let go, clients told. Tool windows and
-    // dialogs still open must not keep the program alive after it.
-    signalPipe.OnSignal = [&form](int) {
-        form.close();
-        QCoreApplication::quit();
-    };
+    // A stop from outside (kill, Ctrl+C, a closed terminal) ends the
+    // session: settings saved, devices let go, clients told, nothing asked.
+    form.EndSessionOnSignals(signalPipe);
     form.show();
     // For smoke runs: close (and so save) after the given milliseconds.
     if (const int ms = qEnvironmentVariableIntValue("MAVROTEL_QUIT_AFTER_MS"); ms > 0)

@@ -16,6 +16,7 @@
 #include "panels/FTTransceiverPanelBase.h"
 #include "panels/YaesuRotatorPanel.h"
 #include "platform/MessageBox.h"
+#include "platform/core/SignalPipe.h"
 #include "platform/core/Timer.h"
 #include "remote/RCMPanel.h"
 #include "shell/MainStatusBar.h"
@@ -101,6 +102,7 @@ TMainForm::TMainForm(QWidget* parent)
     // A quit that bypasses the close (end of session) still saves.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
         if (FMainFormReady && !FClosed) {
+            FSessionEnding = true;
             FormCloseQuery();
             FormClose();
         }
@@ -514,13 +516,34 @@ void TMainForm::FormClose()
     QString placeWhy;
     const bool placed = FormPlace1->Write(&placeWhy);
 
-    // Losing the operator's settings silently is worse than a box at exit.
+    // Losing the operator's settings silently is worse than a box at exit;
+    // at a session's end a box would wait for nobody.
     if (!saved || !placed) {
         const QString reason = !saved ? why : placeWhy;
         qCWarning(lcMainForm).noquote() << "Settings not saved:" << reason;
-        platform::ShowMessage(platform::MsgType::Warning,
-                              QStringLiteral("The settings could not be saved.\n%1").arg(reason), platform::mbOK, this);
+        if (!FSessionEnding)
+            platform::ShowMessage(platform::MsgType::Warning,
+                                  QStringLiteral("The settings could not be saved.\n%1").arg(reason), platform::mbOK,
+                                  this);
     }
+}
+
+void TMainForm::EndSession()
+{
+    FSessionEnding = true;
+    if (!FClosed) {
+        FormCloseQuery();
+        FormClose();
+    }
+    close();
+    // Also the loop of a box or dialog that is open: it must not keep the
+    // program alive.
+    QCoreApplication::quit();
+}
+
+void TMainForm::EndSessionOnSignals(TSignalPipe& Pipe)
+{
+    Pipe.OnSignal = [this](int) { EndSession(); };
 }
 
 bool TMainForm::MayStopUpload()
@@ -532,23 +555,40 @@ bool TMainForm::MayStopUpload()
     if (!lotw.Running())
         return true;
     const QString qsos = QSOCount(lotw.UploadingQSOs());
+    const QString file = lotw.UploadingFile();
     platform::MessageRequest ask;
     ask.type = platform::MsgType::Question;
     ask.title = QStringLiteral("LoTW Upload");
     ask.text = QStringLiteral("TQSL is still uploading %1 from %2.\n\n"
                               "Yes: stop TQSL and quit; the QSOs of that file stay marked as not sent.\n"
                               "No: wait; the program stays open and shows TQSL's outcome.")
-                   .arg(qsos, lotw.UploadingFile());
+                   .arg(qsos, file);
+    // TQSL may end while the box is open.
+    ask.presentText = [&lotw, text = ask.text, qsos, file] {
+        if (lotw.Running())
+            return text;
+        return QStringLiteral("TQSL has ended its upload of %1 from %2; the status line shows its outcome.\n\n"
+                              "Yes: quit.\nNo: stay open.")
+            .arg(qsos, file);
+    };
     ask.buttons = platform::mbYes | platform::mbNo;
     ask.defaultButton = platform::mbNo;
-    if (platform::ShowMessage(ask, this) == platform::mbYes)
+    const platform::MsgButton answer = platform::ShowMessage(ask, this);
+    // The box waited for the operator: what holds now decides.
+    if (FClosed || answer == platform::mbYes)
         return true;
-    log.ShowStatus(QStringLiteral("Not quit: TQSL is still uploading %1").arg(qsos));
+    if (lotw.Running())
+        log.ShowStatus(QStringLiteral("Not quit: TQSL is still uploading %1").arg(qsos));
     return false;
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    // A session that ended has nothing left to ask.
+    if (FClosed) {
+        event->accept();
+        return;
+    }
     if (!MayStopUpload() || !FormCloseQuery()) {
         event->ignore();
         return;

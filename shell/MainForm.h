@@ -38,6 +38,7 @@ class TFormPlace;
 class TFTCATInterface;
 class TMainStatusBar;
 class TPlaybackForm;
+class TSignalPipe;
 class TRadioCommandSink;
 
 namespace panels {
@@ -117,6 +118,12 @@ public:
     // Runs once; later calls do nothing. An upload TQSL still works on is
     // stopped first.
     void FormClose();
+    // A stop from outside (kill, Ctrl+C, a closed terminal, the session's
+    // end): closes as FormClose does without asking or showing anything,
+    // since nobody may be there to answer, and ends the event loops.
+    void EndSession();
+    // The three signals of a stop from outside end the session.
+    void EndSessionOnSignals(TSignalPipe& Pipe);
     // The style file beside the program (or in StyleFolder when set).
     void LoadStyle();
     // Makes the front panel host in the transceiver tab (once) and has it
@@ -408,4 +415,6 @@ private:
     bool FMainFormReady = false;
     bool FShutdown = false;
     bool FClosed = false;
+    // Closing for a stop from outside: no box may wait for an answer.
+    bool FSessionEnding = false;
 };

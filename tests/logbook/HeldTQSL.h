@@ -14,10 +14,12 @@ inline const char* kHeldTQSL = R"SH(#!/bin/sh
 dir=$(dirname "$0")
 while [ ! -e "$dir/go" ]; do sleep 0.05; done
 n=$(grep -o -i '<eor>' "$8" | wc -l | tr -d ' ')
-echo "Signing using Callsign XX1AA, DXCC Entity UNITED STATES OF AMERICA"
-echo "Attempting to upload $n QSOs"
-echo "$8: Log uploaded successfully with result \"File queued for processing\"!"
-echo "Final Status: Success (0)"
+echo "06:05:56 PM: Signing using Callsign XX1AA, DXCC Entity UNITED STATES OF AMERICA"
+if [ "$n" = 1 ]; then echo "06:05:56 PM: Attempting to upload one QSO"
+else echo "06:05:56 PM: Attempting to upload $n QSOs"; fi
+printf '06:05:56 PM: %s: Log uploaded successfully with result:\n\nFile queued for processing\n' "$8"
+echo "After reading this message, you may close this program."
+echo "06:05:56 PM: Final Status: Success (0)"
 )SH";
 
 class THeldTQSL {

@@ -28,7 +28,8 @@ namespace {
 // "charmap-wanted" is there, the character set of the locale it runs in),
 // prints the lines of the file "say" (TQSL's own, written by each test, each
 // line in English and, after a tab, in German; "<file>" becomes the log
-// file's path as TQSL prints it, "<n>" the number of records in it), waits
+// file's path as TQSL prints it, "<n>" the number of records in it and
+// "<count>" that number as TQSL words it, "one QSO" or "n QSOs"), waits
 // while the test holds the pipe "gate" (an upload takes a while) and ends as
 // the file "how" says: an exit code, "crash" or "hang". It speaks as TQSL
 // 2.6.5 does with only its German catalogue beside English (measured): the
@@ -87,6 +88,9 @@ if [ -f "$dir/say" ]; then
     [ "$lang" = de ] && [ -n "$german" ] && line=$german
     put "$line" "<file>" "$8"
     put "$out" "<n>" "$n"
+    count="$n QSOs"
+    [ "$n" = 1 ] && count="one QSO"
+    put "$out" "<count>" "$count"
     printf '%s\n' "$out"
   done < "$dir/say"
 fi
@@ -124,7 +128,11 @@ const TQSLLine kSigning = {QStringLiteral("Signing using Callsign XX1AA, DXCC En
 const TQSLLine kUploadOne = {QStringLiteral("Attempting to upload one QSO"), QStringLiteral("Versuche ein QSO hochzuladen")};
 const TQSLLine kUploadTwo = {QStringLiteral("Attempting to upload 2 QSOs"), QStringLiteral("Versuche 2 QSOs hochzuladen")};
 const TQSLLine kNoRecords = {QStringLiteral("No records output"), QStringLiteral("Keine Daten ausgegeben")};
-const TQSLLine kQueued = QStringLiteral("<file>: Log uploaded successfully with result \"File queued for processing\"!");
+// LoTW took the file: TQSL's words for it (the result from LoTW follows on
+// lines of its own).
+const TQSLLine kQueued = {QStringLiteral("<file>: Log uploaded successfully with result:"),
+                          QStringLiteral("<file>: Log mit diesem Ergebnis erfolgreich hochgeladen:")};
+const TQSLLine kSuccess = QStringLiteral("Final Status: Success (0)");
 
 const QString kLocation = QStringLiteral("Home \"QTH\"; roof & 2 blanks");
 
@@ -162,7 +170,8 @@ protected:
     }
 
     // TQSL ends with How after printing Say, each line time-stamped.
-    void Tell(const QByteArray& how, const std::vector<TQSLLine>& say = {kSigning, "Final Status: Success (0)"})
+    void Tell(const QByteArray& how,
+              const std::vector<TQSLLine>& say = {kSigning, "Attempting to upload <count>", kQueued, kSuccess})
     {
         QFile f(bin + "/how");
         f.open(QIODevice::WriteOnly);
@@ -341,7 +350,9 @@ TEST_F(LoTWTest, ExitStatusAndTQSLsCountsDecideTheTextAndTheMarksInAnyLanguage)
          "No callsign certificate to sign with: nothing was uploaded; the QSOs stay marked as not sent"},
         // 9: the signed and the already uploaded ones together are all of them.
         {"9", {AlreadyUploaded("1"), kUploadOne, kQueued, help9}, true, true, ""},
-        {"9", {AlreadyUploaded("1"), wroteOne, tqsl9}, true, true, ""},
+        // A signed file written, not handed to LoTW: TQSL never says LoTW took it.
+        {"9", {AlreadyUploaded("1"), wroteOne, tqsl9}, true, false,
+         "TQSL did not say that LoTW took the file; the QSOs stay marked as not sent"},
         {"9", {OutOfRange("1"), kUploadOne, kQueued, help9}, true, false,
          "1 QSO records were outside the selected date range"},
         {"9", {OutOfRange("1"), kUploadOne, kQueued, help9}, true, false, someNotSent},
@@ -408,7 +419,8 @@ TEST_F(LoTWTest, ExitStatusAndTQSLsCountsDecideTheTextAndTheMarksInAnyLanguage)
                 EXPECT_TRUE(
                     text.contains("06:05:56 PM: " + QString(german ? l.German : l.English).replace("<file>", adi) + "\r\n"))
                     << name << "\n" << text.toStdString();
-            const bool countsNeeded = c.how == "8" || c.how == "9";
+            // Only English words of TQSL's mark anything, after 0 too.
+            const bool countsNeeded = c.how == "0" || c.how == "8" || c.how == "9";
             EXPECT_TRUE(text.contains(german && countsNeeded ? unread : c.shown)) << name << "\n" << text.toStdString();
             EXPECT_EQ(text.contains(unread), (german && countsNeeded) || c.shown.contains(unread))
                 << name << "\n" << text.toStdString();
@@ -721,6 +733,29 @@ TEST_F(LoTWTest, TQSLGetsItsArgumentsWithoutAShellInAUtf8Locale)
     EXPECT_EQ(lotwTexts, QStringList({"No QSOs exported"}));
 }
 
+// A TQSL stopped as the program quits leaves every QSO of its file unsent,
+// and the status line counts them.
+TEST_F(LoTWTest, AStoppedUploadMarksNothingAndSaysHowManyStayUnsent)
+{
+    const std::pair<QStringList, QString> cases[] = {
+        {{QSO("XX2BB", "20190312", "143205", "20m", "SSB")}, "1 QSO stays marked as not sent"},
+        {{QSO("XX2BB", "20190312", "143205", "20m", "SSB"), QSO("XX3CC", "20190313", "100000", "40m", "CW")},
+         "2 QSOs stay marked as not sent"},
+    };
+    for (const auto& [qsos, stay] : cases) {
+        OpenWith(qsos);
+        lotwTexts.clear();
+        QString adi;
+        ASSERT_NO_FATAL_FAILURE(ExportForUpload("hang", {kUploadTwo, kQueued, kSuccess}, adi));
+        ASSERT_TRUE(log.LoTWInterface().Running());
+        log.LoTWInterface().Stop();
+        EXPECT_FALSE(log.LoTWInterface().Running());
+        EXPECT_EQ(log.Status(), "LoTW: TQSL stopped while uploading " + adi + "; " + stay);
+        EXPECT_FALSE(Read().contains(";Y;")) << stay.toStdString();
+        EXPECT_TRUE(lotwTexts.last().endsWith("TQSL processing finished with errors\r\n"));
+    }
+}
+
 TEST_F(LoTWTest, AProgramThatCannotStartIsReported)
 {
     log.LoTWInterface().SetMyCall("XX1AA");
@@ -767,11 +802,17 @@ TEST_F(LoTWTest, MarksThatCannotBeSavedAreNotKeptInMemoryEither)
 namespace {
 
 // TQSL's own words for an upload or a signature that failed, as its program
-// and its library print them (their strings, 2.6.5), and the status-line
-// words for each.
+// and its library print them (their strings and catalogue, 2.6.5), and the
+// status-line words for each. A line that says nothing was signed is right
+// beside 8 when every QSO was on LoTW before.
 const QString kNotUploaded = "LoTW: TQSL could not upload the file";
 const QString kNotSigned = "LoTW: TQSL could not sign every QSO";
-const std::pair<TQSLLine, QString> kFailureLines[] = {
+struct FailureLine {
+    TQSLLine line;
+    QString status;
+    bool nothingSigned = false;
+};
+const FailureLine kFailureLines[] = {
     {QStringLiteral("<file>: Unable to upload - either your Internet connection is down or LoTW is unreachable."),
      kNotUploaded},
     {QStringLiteral("<file>: Unable to upload. The network is down or the LoTW site is too busy."), kNotUploaded},
@@ -782,43 +823,109 @@ const std::pair<TQSLLine, QString> kFailureLines[] = {
     {QStringLiteral("<file>: Couldn't upload the file: CURL returned \"Couldn't resolve host name\" (Could not "
                     "resolve host: lotw.arrl.org)"),
      kNotUploaded},
+    {QStringLiteral("cURL Error: Timeout was reached (Operation timed out after 120000 milliseconds with 0 bytes "
+                    "received)"),
+     kNotUploaded},
     {QStringLiteral("<file>: Got an unexpected response on Log upload! Maybe the site is down?"), kNotUploaded},
     {QStringLiteral("Error: Could not upload file (CURL Init error)"), kNotUploaded},
     {QStringLiteral("Error compressing before upload"), kNotUploaded},
     {QStringLiteral("Could not spawn upload thread!"), kNotUploaded},
     {QStringLiteral("Your upload appears to have failed. Should TQSL try again?"), kNotUploaded},
+    {QStringLiteral("Please try uploading the <file> later."), kNotUploaded},
+    {QStringLiteral("Unable to open ca-bundle.crt. Your TQSL installation is incomplete"), kNotUploaded},
     {QStringLiteral("Certificate provider not found"), kNotSigned},
     {QStringLiteral("Certificate not initialized for signing"), kNotSigned},
     {QStringLiteral("Error while accessing certificate store"), kNotSigned},
     {QStringLiteral("No callsign certificate for key"), kNotSigned},
     {QStringLiteral("Passphrase not correct"), kNotSigned},
+    {QStringLiteral("Passphrase error"), kNotSigned},
     {QStringLiteral("Password entry cancelled"), kNotSigned},
+    {QStringLiteral("Operator aborted operation"), kNotSigned},
     {QStringLiteral("Signing aborted due to errors"), kNotSigned},
+    {QStringLiteral("Signing aborted."), kNotSigned},
+    {QStringLiteral("Signing aborted"), kNotSigned},
+    {QStringLiteral("Warning: Signing cancelled"), kNotSigned},
+    {QStringLiteral("Signing abandoned"), kNotSigned},
+    {QStringLiteral("Errors: 3"), kNotSigned},
+            {QStringLiteral("This log has too many previously uploaded QSOs. Please only upload new QSOs or break the log "
+                    "into smaller pieces (50,000 QSOs or less)."),
+     kNotSigned},
     {QStringLiteral("Callsign Certificate does not match QSO details"), kNotSigned},
     {QStringLiteral("Station Location does not match QSO details"), kNotSigned},
     {QStringLiteral("QSO date is not within the date range specified on your Callsign Certificate"), kNotSigned},
+    {QStringLiteral("This log has invalid QSO information."), kNotSigned},
+    {QStringLiteral("The log being signed has 'BAND' set to value '2190M' which is not valid"), kNotSigned},
+    {QStringLiteral("Invalid contact - QSO does not specify a band or frequency"), kNotSigned},
+    {QStringLiteral("The invalid data was ignored."), kNotSigned},
+    {QStringLiteral("Station Location data error"), kNotSigned},
+    {QStringLiteral("Location data error"), kNotSigned},
+    {QStringLiteral("QSO Data Error"), kNotSigned},
+    {QStringLiteral("Your QTH Details changed for this QSO."), kNotSigned},
+    {QStringLiteral("The private key for callsign XX1AA serial 41234 is not present on this computer; you can "
+                    "obtain it by loading a .tbk or .p12 file"),
+     kNotSigned},
+    {QStringLiteral("Private Key not found"), kNotSigned},
+    {QStringLiteral("No Callsign Certificates"), kNotSigned},
+    {QStringLiteral("You have no callsign certificates to use to sign a log file."), kNotSigned},
+    {QStringLiteral("The selected station location could not be found"), kNotSigned},
+    {QStringLiteral("The selected callsign could not be found"), kNotSigned},
+    {QStringLiteral("Data for this DXCC entity could not be found"), kNotSigned},
+    {QStringLiteral("The TQSL configuration file cannot be parsed"), kNotSigned},
+    {QStringLiteral("Configuration file cannot be opened"), kNotSigned},
+    {QStringLiteral("This file can not be processed due to a system error"), kNotSigned},
+    {QStringLiteral("The format of this file is incorrect."), kNotSigned},
+    {QStringLiteral("File syntax error: <file>"), kNotSigned},
+    {QStringLiteral("System error: <file> : Permission denied"), kNotSigned},
+    {QStringLiteral("Database error"), kNotSigned},
+    {QStringLiteral("Database Error: MDB_CORRUPTED: Located page was wrong type"), kNotSigned},
+    {QStringLiteral("Memory allocation failure"), kNotSigned},
+    {QStringLiteral("Unable to initialize random number generator"), kNotSigned},
+    {QStringLiteral("Unable to create files in the TQSL working directory (/home/op/.tqsl): Permission denied"),
+     kNotSigned},
+    {QStringLiteral("Unable to read - no permission"), kNotSigned},
+    {QStringLiteral("Unable to open /home/op/upload.tq8 for output"), kNotSigned},
+    {QStringLiteral("No logfile to sign!"), kNotSigned},
+    {QStringLiteral("Error opening input file"), kNotSigned},
+    {QStringLiteral("Error opening output file"), kNotSigned},
+    {QStringLiteral("TQSL must not be run 'As Administrator'"), kNotSigned},
+    {QStringLiteral("No records output"), kNotSigned, true},
+    {QStringLiteral("No records to upload"), kNotSigned, true},
+    {QStringLiteral("No QSO records"), kNotSigned, true},
+    {QStringLiteral("All QSOs are already uploaded; aborted"), kNotSigned, true},
+    {QStringLiteral("1 of 2 QSOs are already uploaded; aborted"), kNotSigned, true},
 };
 
-// How a TQSL run over a file of 2 QSOs ends, and what it printed before: for
-// 0, 8 and 9 counts that add up, so only a line of failure keeps the QSOs
-// from being marked.
+// How a TQSL run over a file of 2 QSOs ends, what it printed before, and
+// whether (and else with what summary) the QSOs are marked without a line
+// of failure. Only TQSL's words of success mark: a count of the QSOs
+// signed and LoTW's acceptance, or for 8 every QSO uploaded before.
 struct TQSLEnd {
     QByteArray how;
     std::vector<TQSLLine> before;
     QString final;
-    bool uploaded; // without a line of failure
+    bool uploaded;
+    QString summary;
 };
+const QString kDone = "LoTW: upload done";
 const TQSLEnd kEnds[] = {
-    {"0", {}, "Final Status: Success (0)", true},
-    {"0", {kUploadTwo}, "Final Status: Success (0)", true},
-    {"8", {AlreadyUploaded("2"), kNoRecords}, "Final Status: No QSOs written (8)", true},
-    {"9", {AlreadyUploaded("1"), kUploadOne}, "Final Status: Some QSOs suppressed (9)", true},
-    {"1", {kUploadTwo}, "Final Status: User Cancelled (1)", false},
-    {"2", {kUploadTwo}, "Final Status: Upload Rejected (2)", false},
-    {"3", {kUploadTwo}, "Final Status: Unexpected LoTW Response (3)", false},
-    {"4", {kUploadTwo}, "Final Status: TQSL Error (4)", false},
-    {"5", {kUploadTwo}, "Final Status: TQSLLib Error (5)", false},
-    {"11", {kUploadTwo}, "Final Status: LoTW Connection Failed (11)", false},
+    {"0", {}, "Final Status: Success (0)", false, "LoTW: counts unreadable, none marked"},
+    {"0", {kUploadTwo}, "Final Status: Success (0)", false, "LoTW: no upload reported, none marked"},
+    {"0", {kUploadTwo, kQueued, "File queued for processing"}, "Final Status: Success (0)", true, kDone},
+    {"8", {AlreadyUploaded("2")}, "Final Status: No QSOs written (8)", true, kDone},
+    {"8", {AlreadyUploaded("2"), kNoRecords}, "Final Status: No QSOs written (8)", true, kDone},
+    {"9", {AlreadyUploaded("1"), kUploadOne}, "Final Status: Some QSOs suppressed (9)", false,
+     "LoTW: no upload reported, none marked"},
+    {"9", {AlreadyUploaded("1"), kUploadOne, kQueued, "File queued for processing"},
+     "Final Status: Some QSOs suppressed (9)", true, kDone},
+    {"1", {kUploadTwo}, "Final Status: User Cancelled (1)", false, "LoTW: User Cancelled (1)"},
+    {"2", {kUploadTwo}, "Final Status: Upload Rejected (2)", false, "LoTW: Upload Rejected (2)"},
+    {"3", {kUploadTwo}, "Final Status: Unexpected LoTW Response (3)", false, "LoTW: Unexpected LoTW Response (3)"},
+    {"4", {kUploadTwo}, "Final Status: TQSL Error (4)", false, "LoTW: TQSL Error (4)"},
+    {"5", {kUploadTwo}, "Final Status: TQSLLib Error (5)", false, "LoTW: TQSLLib Error (5)"},
+    {"6", {}, "Final Status: Error opening input file (6)", false, "LoTW: Error opening input file (6)"},
+    {"7", {}, "Final Status: Error opening output file (7)", false, "LoTW: Error opening output file (7)"},
+    {"10", {}, "Final Status: Command Syntax Error (10)", false, "LoTW: Command Syntax Error (10)"},
+    {"11", {kUploadTwo}, "Final Status: LoTW Connection Failed (11)", false, "LoTW: LoTW Connection Failed (11)"},
 };
 
 std::vector<TQSLLine> operator+(std::vector<TQSLLine> a, const std::vector<TQSLLine>& b)
@@ -908,24 +1015,31 @@ protected:
 // in which it says that an upload or a signature failed marks nothing.
 TEST_F(LoTWFailureLinesTest, EveryLineOfFailureMarksNothingWhateverTheExitStatus)
 {
-    // Without one the same runs upload: the line alone decides.
+    // Without one the runs end as their words of success say.
     ASSERT_NO_FATAL_FAILURE(RunAll(std::nullopt));
     for (const Run& r : runs) {
         const std::string name = r.end->how.toStdString() + " after " + std::to_string(r.end->before.size()) + " lines";
         EXPECT_EQ(r.outcome->Uploaded, r.end->uploaded) << name << "\n" << r.text.toStdString();
+        EXPECT_EQ(r.outcome->Summary, r.end->summary) << name << "\n" << r.text.toStdString();
         EXPECT_EQ(QFile::exists(r.adi), !r.end->uploaded) << name;
     }
-    for (const auto& [line, status] : kFailureLines) {
+    for (const auto& [line, status, nothingSigned] : kFailureLines) {
         ASSERT_NO_FATAL_FAILURE(RunAll(line));
         for (const Run& r : runs) {
             const std::string name = r.end->how.toStdString() + " after " +
                                      std::to_string(r.end->before.size()) + " lines: " + line.English.toStdString();
-            EXPECT_FALSE(r.outcome->Uploaded) << name << "\n" << r.text.toStdString();
-            EXPECT_EQ(r.outcome->File, r.adi) << name;
-            EXPECT_TRUE(QFile::exists(r.adi)) << name << ": kept for another try";
             EXPECT_TRUE(r.text.contains("06:05:56 PM: " + QString(line.English).replace("<file>", r.adi) + "\r\n"))
                 << name << "\n" << r.text.toStdString();
-            if (r.end->uploaded) {
+            EXPECT_EQ(r.outcome->File, r.adi) << name;
+            const bool finished = r.end->how == "0" || r.end->how == "8" || r.end->how == "9";
+            if (nothingSigned && r.end->how == "8") {
+                EXPECT_EQ(r.outcome->Uploaded, r.end->uploaded) << name << "\n" << r.text.toStdString();
+                EXPECT_EQ(r.outcome->Summary, r.end->summary) << name;
+                continue;
+            }
+            EXPECT_FALSE(r.outcome->Uploaded) << name << "\n" << r.text.toStdString();
+            EXPECT_TRUE(QFile::exists(r.adi)) << name << ": kept for another try";
+            if (finished) {
                 EXPECT_EQ(r.outcome->Summary, status) << name;
                 EXPECT_TRUE(r.text.endsWith("the QSOs stay marked as not sent\r\nTQSL processing finished\r\n"))
                     << name << "\n" << r.text.toStdString();
@@ -940,15 +1054,37 @@ TEST_F(LoTWFailureLinesTest, EveryLineOfFailureMarksNothingWhateverTheExitStatus
     }
 }
 
+// TQSL's words that are no failure leave a success as it is: the list of
+// failures is no net that catches everything said.
+TEST_F(LoTWFailureLinesTest, WordsOfNoFailureLeaveTheOutcomeAsItWas)
+{
+    const TQSLLine harmless[] = {
+        QStringLiteral("Errors: 0"),
+        QStringLiteral("The certificate for XX1AA expires in 9 days."),
+        QStringLiteral("Warning: Your custom mode map WSPR conflicts with the standard mode definition for WSPR and "
+                       "was deleted."),
+        QStringLiteral("TQSL must wait for other running copies of TQSL to exit before signing..."),
+        QStringLiteral("After reading this message, you may close this program."),
+    };
+    for (const TQSLLine& line : harmless) {
+        ASSERT_NO_FATAL_FAILURE(RunAll(line));
+        for (const Run& r : runs) {
+            const std::string name = r.end->how.toStdString() + " after " +
+                                     std::to_string(r.end->before.size()) + " lines: " + line.English.toStdString();
+            EXPECT_EQ(r.outcome->Uploaded, r.end->uploaded) << name << "\n" << r.text.toStdString();
+            EXPECT_EQ(r.outcome->Summary, r.end->summary) << name << "\n" << r.text.toStdString();
+        }
+    }
+}
+
 // TQSL prints the file's path in its lines: a folder named like a failure
 // is no failure.
 TEST_F(LoTWFailureLinesTest, TheFilesOwnPathIsNoLineOfFailure)
 {
     runs.clear();
     runs.push_back(Make(&kEnds[1], temp.Root() + "/Upload cancelled; Certificate provider not found"));
-    runs.push_back(Make(&kEnds[3], temp.Root() + "/x: Unable to upload; Signing aborted due to errors"));
-    ASSERT_NO_FATAL_FAILURE(RunAll(TQSLLine("<file>: Log uploaded successfully with result \"File queued for "
-                                            "processing\"!")));
+    runs.push_back(Make(&kEnds[5], temp.Root() + "/x: Unable to upload; Signing aborted due to errors"));
+    ASSERT_NO_FATAL_FAILURE(RunAll(kQueued));
     for (const Run& r : runs) {
         EXPECT_TRUE(r.outcome->Uploaded) << r.adi.toStdString() << "\n" << r.text.toStdString();
         EXPECT_EQ(r.outcome->Summary, "LoTW: upload done");

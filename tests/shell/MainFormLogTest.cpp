@@ -10,6 +10,7 @@
 #include "logforms/LogPanel.h"
 #include "platform/ModalDialog.h"
 #include "platform/core/IniFile.h"
+#include "platform/core/SignalPipe.h"
 #include "tests/logbook/LogbookFixture.h"
 #include "tests/support/CountryDataFixture.h"
 #include "widgets/RCLabel.h"
@@ -17,6 +18,8 @@
 #include <QAction>
 #include <QMenu>
 #include <QTableWidget>
+#include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -178,6 +181,17 @@ TEST_F(MainFormLog, TheLogbookSettingsAreWrittenOnClose)
     EXPECT_EQ(disk.ReadString("CabrilloAddress", "Address0", {}), "Street 1");
 }
 
+// A TQSL that uploads a file of 2 QSOs, held by a logtest::TQSLGate on the
+// pipe "gate" beside it, and says what TQSL says after a good upload.
+const char* const kUploadingTQSL = R"SH(#!/bin/sh
+[ -p "${0%/*}/gate" ] && read -r go < "${0%/*}/gate"
+echo "06:05:56 PM: Signing using Callsign XX1AA, DXCC Entity UNITED STATES OF AMERICA"
+echo "06:05:56 PM: Attempting to upload 2 QSOs"
+printf '06:05:56 PM: %s: Log uploaded successfully with result:\n\nFile queued for processing\n' "$8"
+echo "After reading this message, you may close this program."
+echo "06:05:56 PM: Final Status: Success (0)"
+)SH";
+
 // Quitting while TQSL uploads asks first. Waiting keeps the window and
 // TQSL; stopping ends TQSL at once with the QSOs unsent, and the next start
 // says so on the status line, once. A quit that cannot ask (the session
@@ -188,8 +202,7 @@ TEST_F(MainFormLog, ExitWhileTQSLUploadsAsksFirst)
     QDir().mkpath(bin);
     QFile script(bin + "/tqsl");
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\n[ -p \"${0%/*}/gate\" ] && read -r go < \"${0%/*}/gate\"\n"
-                 "echo \"06:05:56 PM: Attempting to upload 2 QSOs\"\necho \"06:05:56 PM: Final Status: Success (0)\"\n");
+    script.write(kUploadingTQSL);
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     WriteLog("station.log", {Line("XX2BB"), Line("XX3CC")});
@@ -262,4 +275,158 @@ TEST_F(MainFormLog, ExitWhileTQSLUploadsAsksFirst)
     CreateWithLog();
     EXPECT_NE(form->LogPanel->LogEventLabel->toolTip(), notice);
     EXPECT_EQ(stationLog().count(";Y;"), 0);
+}
+
+// The logbook of station.log with 2 QSOs and TQSL held at its gate while it
+// uploads them from upload.adi.
+class MainFormUpload : public MainFormLog {
+protected:
+    void SetUp() override
+    {
+        MainFormLog::SetUp();
+        bin = folders.Root() + "/bin";
+        QDir().mkpath(bin);
+        QFile script(bin + "/tqsl");
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(kUploadingTQSL);
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        WriteLog("station.log", {Line("XX2BB"), Line("XX3CC")});
+        Settings("TQSLPath=" + bin + "/tqsl\n");
+        adi = logFolder + "/upload.adi";
+        CreateWithLog();
+        gate.reset(); // a test's second upload: its pipe goes first
+        gate = std::make_unique<logtest::TQSLGate>(bin);
+        TLogInterface& book = *log->LogInterface();
+        book.LoTWInterface().StationLocation = "Home";
+        ASSERT_TRUE(book.ADIFExport(adi, true, "19450101"));
+        ASSERT_TRUE(book.LoTWInterface().Running());
+        platform::SetMessageAnswerer([this](const platform::MessageRequest& r) {
+            asked.push_back(r);
+            return Answer ? Answer(r) : r.defaultButton;
+        });
+    }
+    void TearDown() override
+    {
+        gate.reset();
+        MainFormLog::TearDown();
+    }
+
+    QByteArray StationLog() const
+    {
+        QFile f(QDir(logFolder).filePath("station.log"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    bool Running() const { return log->LogInterface()->LoTWInterface().Running(); }
+
+    QString bin, adi;
+    std::unique_ptr<logtest::TQSLGate> gate;
+    std::vector<platform::MessageRequest> asked;
+    std::function<platform::MsgButton(const platform::MessageRequest&)> Answer;
+};
+
+struct StopSignal {
+    const char* name;
+    int signal;
+};
+
+// SIGTERM, SIGINT or SIGHUP while TQSL uploads is the session's end: no
+// question, TQSL stopped, its QSOs unsent, the settings written and the
+// next start told, as the program's own signal path does it.
+TEST_F(MainFormUpload, AStopFromOutsideEndsTheSessionWithoutAQuestion)
+{
+    const QString notice = "LoTW: the last exit stopped TQSL while it uploaded " + adi + "; 2 QSOs stay marked as "
+                           "not sent";
+    const StopSignal stops[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}};
+    for (const StopSignal& stop : stops) {
+        if (!Running()) { // a later round: a fresh start and upload
+            ASSERT_NO_FATAL_FAILURE(SetUp());
+        }
+        asked.clear();
+        TSignalPipe pipe;
+        ASSERT_TRUE(pipe.Installed());
+        form->EndSessionOnSignals(pipe);
+        ASSERT_EQ(::kill(::getpid(), stop.signal), 0);
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return form->Closed(); }, 20000)) << stop.name;
+        EXPECT_TRUE(asked.empty()) << stop.name << ": " << (asked.empty() ? "" : asked[0].text.toStdString());
+        EXPECT_FALSE(Running()) << stop.name << ": TQSL left behind";
+        EXPECT_EQ(StationLog().count(";Y;"), 0) << stop.name;
+        const platform::TMemIniFile disk(SettingsPath());
+        EXPECT_EQ(disk.ReadString("LoTW", "UploadStoppedAtExit", {}), notice) << stop.name;
+        EXPECT_TRUE(disk.SectionExists("MainForm")) << stop.name << ": the window's place is written";
+        EXPECT_EQ(disk.ReadString("Log", "LogFileName", {}), "station.log") << stop.name;
+
+        CreateWithLog();
+        EXPECT_EQ(log->LogInterface()->Status(), notice) << stop.name;
+        EXPECT_EQ(form->LogPanel->LogEventLabel->toolTip(), notice) << stop.name;
+    }
+}
+
+// A stop from outside while the Exit question waits ends the session there
+// and then; the answer that comes later changes nothing.
+TEST_F(MainFormUpload, AStopFromOutsideWhileTheExitQuestionIsOpenEndsTheSession)
+{
+    TSignalPipe pipe;
+    ASSERT_TRUE(pipe.Installed());
+    form->EndSessionOnSignals(pipe);
+    bool closedWhileOpen = false;
+    Answer = [&](const platform::MessageRequest&) {
+        EXPECT_EQ(::kill(::getpid(), SIGTERM), 0);
+        closedWhileOpen = testsupport::WaitUntil([&] { return form->Closed(); }, 20000);
+        return platform::mbNo;
+    };
+    form->ExitAction->trigger();
+    EXPECT_TRUE(closedWhileOpen);
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(form->Closed());
+    EXPECT_FALSE(Running());
+    EXPECT_NE(log->LogInterface()->Status(), "Not quit: TQSL is still uploading 2 QSOs");
+    EXPECT_EQ(platform::TMemIniFile(SettingsPath()).ReadString("LoTW", "UploadStoppedAtExit", {}),
+              "LoTW: the last exit stopped TQSL while it uploaded " + adi + "; 2 QSOs stay marked as not sent");
+}
+
+// TQSL that ends while the Exit question is open: the question then says
+// so, and the answer acts on what holds when it is given. No stays open,
+// once asked; Exit then quits without a question.
+TEST_F(MainFormUpload, TheExitQuestionFollowsTQSLEndingWhileItIsOpen)
+{
+    QString textWhileRunning, textAfterEnd;
+    Answer = [&](const platform::MessageRequest& r) {
+        textWhileRunning = r.presentText ? r.presentText() : r.text;
+        EXPECT_TRUE(gate->Release());
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return !Running(); }, 20000));
+        textAfterEnd = r.presentText ? r.presentText() : r.text;
+        return platform::mbNo;
+    };
+    form->ExitAction->trigger();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].defaultButton, platform::mbNo);
+    EXPECT_EQ(textWhileRunning, "TQSL is still uploading 2 QSOs from " + adi +
+                                    ".\n\nYes: stop TQSL and quit; the QSOs of that file stay marked as not sent.\n"
+                                    "No: wait; the program stays open and shows TQSL's outcome.");
+    EXPECT_EQ(textAfterEnd, "TQSL has ended its upload of 2 QSOs from " + adi +
+                                "; the status line shows its outcome.\n\nYes: quit.\nNo: stay open.");
+    EXPECT_FALSE(form->Closed());
+    EXPECT_EQ(StationLog().count(";Y;"), 2) << "TQSL's outcome counts";
+    EXPECT_EQ(log->LogInterface()->Status(), "LoTW: 2 QSOs marked as sent");
+    EXPECT_NE(form->LogPanel->LogEventLabel->text(), "Not quit: TQSL is still uploading 2 QSOs");
+
+    form->ExitAction->trigger();
+    EXPECT_EQ(asked.size(), 1u) << "nothing left to ask";
+    EXPECT_TRUE(form->Closed());
+    EXPECT_FALSE(platform::TMemIniFile(SettingsPath()).ValueExists("LoTW", "UploadStoppedAtExit"));
+
+    // Yes after TQSL ended quits, and no notice follows it.
+    ASSERT_NO_FATAL_FAILURE(SetUp());
+    asked.clear();
+    Answer = [&](const platform::MessageRequest&) {
+        EXPECT_TRUE(gate->Release());
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return !Running(); }, 20000));
+        return platform::mbYes;
+    };
+    form->ExitAction->trigger();
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(form->Closed());
+    EXPECT_EQ(StationLog().count(";Y;"), 2);
+    EXPECT_FALSE(platform::TMemIniFile(SettingsPath()).ValueExists("LoTW", "UploadStoppedAtExit"));
 }

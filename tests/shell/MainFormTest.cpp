@@ -241,6 +241,26 @@ TEST_F(MainFormTest, SettingsThatCannotBeSavedAreReportedAtClose)
     EXPECT_TRUE(messages[0].text.startsWith("The settings could not be saved."));
 }
 
+// At a session's end nobody may be there to answer: the same failure is
+// only logged, and the window closes.
+TEST_F(MainFormTest, SettingsThatCannotBeSavedAtASessionsEndShowNoBox)
+{
+    WriteSettings("[General]\nApplicationType=0\n");
+    Create();
+    ASSERT_TRUE(QFile::remove(SettingsPath()));
+    ASSERT_TRUE(QDir().mkpath(SettingsPath()));
+    static QStringList logged;
+    logged.clear();
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { logged << text; });
+    form->EndSession();
+    qInstallMessageHandler(nullptr);
+    EXPECT_TRUE(messages.empty()) << messages[0].text.toStdString();
+    EXPECT_TRUE(form->Closed());
+    EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [](const QString& l) {
+        return l.startsWith("Settings not saved:");
+    })) << logged.join(" | ").toStdString();
+}
+
 TEST(ProgramTest, CreatesTheModulesThenTheWindowAndSavesEvenWithoutAClose)
 {
     testsupport::ManualTimers timers;
