@@ -47,10 +47,11 @@ QStringList SourcesRecordedFrom(PrivatePulse& pulse)
     return out;
 }
 
-void LoadMicrophone(PrivatePulse& pulse)
+// Loads a tone source again as the fixture made it.
+void LoadToneSource(PrivatePulse& pulse, const QString& Name, int Frequency)
 {
-    pulse.Pactl({"load-module", "module-remap-source", "source_name=mic", "master=mic_gen.monitor",
-                 "source_properties=device.description=Sine_source_at_1000_Hz"});
+    pulse.Pactl({"load-module", "module-remap-source", "source_name=" + Name, "master=" + Name + "_gen.monitor",
+                 QStringLiteral("source_properties=device.description=Sine_source_at_%1_Hz").arg(Frequency)});
 }
 
 struct Station {
@@ -119,7 +120,7 @@ TEST(CaptureLostPulse, TheMicrophoneGoneWhileTransmittingReleasesThePTTAndKeying
     EXPECT_EQ(client.RAClient().ConnectionStatus(), TConnectionStatus::cConnected);
 
     // Back: keying works again, from that microphone.
-    LoadMicrophone(pulse);
+    LoadToneSource(pulse, "mic", 1000);
     client.RAClient().SetTransmit(true);
     EXPECT_TRUE(client.RAClient().Transmit());
     EXPECT_TRUE(WaitUntil([&] { return server.PTT(); }, 10000));
@@ -153,6 +154,11 @@ TEST(CaptureLostPulse, TheStationsReceiverSourceGoneIsSaidAndNotReplaced)
     // Past a reopening try: still nothing records in its place.
     testsupport::WaitUntil([] { return false; }, 3500);
     EXPECT_EQ(SourcesRecordedFrom(pulse), QStringList{});
+
+    // Back: the capture opens there again by itself.
+    LoadToneSource(pulse, "tone", 440);
+    EXPECT_TRUE(WaitUntil([&] { return server.RAServer().SoundDeviceTrouble().isEmpty(); }, 10000));
+    EXPECT_EQ(SourcesRecordedFrom(pulse), QStringList{"tone"});
     client.Disconnect();
     server.Close();
 }

@@ -63,11 +63,11 @@ TEST(RAAudioCapture, PCMBlocksHaveExactlyTheCodecSizeWhateverTheDeviceDelivers)
         cap.audio.Codec().SetCodec(c.codec);
         cap.audio.Codec().SetBitsPerSample(c.bits);
         cap.audio.Codec().SetChannels(c.channels);
-        cap.audio.Codec().SetDeviceID(3);
+        cap.audio.Codec().SetDevice("dev3");
         cap.audio.Open();
         ASSERT_TRUE(cap.audio.Active());
         EXPECT_EQ(cap.Device().Format, c.device);
-        EXPECT_EQ(cap.Device().DeviceId, 3u);
+        EXPECT_EQ(cap.Device().Device, "dev3");
         EXPECT_EQ(cap.audio.WaveIn()->NumBuffers(), 3u);
         QByteArray stream = Ramp(c.block * 3 + c.block / 2);
         // Chunks that never line up with blocks.
@@ -293,19 +293,19 @@ TEST(RAAudio, ADeviceChangeMovesARunningStreamAndWaitsForAClosedOne)
     // Capture: blocks come from the new device after the change.
     {
         Capture cap;
-        cap.audio.Codec().SetDeviceID(0);
+        cap.audio.Codec().SetDevice("dev0");
         cap.audio.Open();
         cap.Device().Feed(QByteArray(80, 'a'));
-        cap.audio.SetDeviceID(2);
+        cap.audio.SetDevice("dev2");
         EXPECT_TRUE(cap.audio.Active());
-        EXPECT_EQ(cap.Device().DeviceId, 2u);
+        EXPECT_EQ(cap.Device().Device, "dev2");
         EXPECT_EQ(cap.Device().Opens, 2);
         cap.Device().Feed(QByteArray(80, 'b'));
         ASSERT_EQ(cap.blocks.size(), 2u);
         EXPECT_EQ(cap.blocks[1], QByteArray(80, 'b'));
-        EXPECT_EQ(cap.audio.Codec().DeviceID(), 2u);
+        EXPECT_EQ(cap.audio.Codec().Device(), "dev2");
         // The same device again changes nothing.
-        cap.audio.SetDeviceID(2);
+        cap.audio.SetDevice("dev2");
         EXPECT_EQ(cap.Device().Opens, 2);
     }
     // Playback: the blocks after the change play on the new device.
@@ -314,10 +314,10 @@ TEST(RAAudio, ADeviceChangeMovesARunningStreamAndWaitsForAClosedOne)
         p.audio.Open();
         QCoreApplication::processEvents();
         p.Play(QByteArray(80, 'a'));
-        p.audio.SetDeviceID(1);
+        p.audio.SetDevice("dev1");
         QCoreApplication::processEvents();
         EXPECT_TRUE(p.audio.Active());
-        EXPECT_EQ(p.Device().DeviceId, 1u);
+        EXPECT_EQ(p.Device().Device, "dev1");
         EXPECT_EQ(p.Device().Opens, 2);
         p.Play(QByteArray(80, 'b'));
         p.Device().Drain();
@@ -326,15 +326,15 @@ TEST(RAAudio, ADeviceChangeMovesARunningStreamAndWaitsForAClosedOne)
     // Closed: nothing opens now; the next open is on the new device.
     {
         Playback p;
-        p.audio.SetDeviceID(3);
+        p.audio.SetDevice("dev3");
         EXPECT_EQ(p.Device().Opens, 0);
         p.audio.Open();
-        EXPECT_EQ(p.Device().DeviceId, 3u);
+        EXPECT_EQ(p.Device().Device, "dev3");
         Capture cap;
-        cap.audio.SetDeviceID(4);
+        cap.audio.SetDevice("dev4");
         EXPECT_EQ(cap.Device().Opens, 0);
         cap.audio.Open();
-        EXPECT_EQ(cap.Device().DeviceId, 4u);
+        EXPECT_EQ(cap.Device().Device, "dev4");
     }
 }
 

@@ -583,8 +583,8 @@ TEST_F(RAClientTest, LostDevicesAreSaidAndOpenedAgainEveryThreeSeconds)
     server->RAServer().OnSoundDeviceTrouble = [&](const QString& t) { lamp << t; };
     QStringList notices;
     client->OnSoundNotice = [&](const QString& t) { notices << t; };
-    server->RAAudioIn().Codec().SetDeviceID(2);
-    client->RAAudioOut().Codec().SetDeviceID(1);
+    server->RAAudioIn().Codec().SetDevice("radio_rx");
+    client->RAAudioOut().Codec().SetDevice("headset");
     OpenServer();
     Connect();
     ASSERT_TRUE(FeedLive(ServerCapture(), ClientPlayback(), Ramp(160), 80));
@@ -619,8 +619,8 @@ TEST_F(RAClientTest, LostDevicesAreSaidAndOpenedAgainEveryThreeSeconds)
     timers.Advance(1);
     EXPECT_EQ(ServerCapture().Opens, 2);
     EXPECT_EQ(ClientPlayback().Opens, 2);
-    EXPECT_EQ(ServerCapture().DeviceId, 2u);
-    EXPECT_EQ(ClientPlayback().DeviceId, 1u);
+    EXPECT_EQ(ServerCapture().Device, "radio_rx");
+    EXPECT_EQ(ClientPlayback().Device, "headset");
     EXPECT_EQ(ServerCapture().Format, captureFormat);
     EXPECT_EQ(ClientPlayback().Format, playbackFormat);
     EXPECT_EQ(ClientPlayback().Capacity, capacity);
