@@ -1,4 +1,5 @@
 #include "platform/MessageBox.h"
+#include "platform/core/IniFile.h"
 #include "remote/CallbackForm.h"
 #include "remote/RAAudio.h"
 #include "tests/support/BuildPaths.h"
@@ -7,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using testsupport::FakeWaveDevices;
@@ -527,3 +529,41 @@ TEST(RAAudio, RouterFollowsTheRole)
 }
 
 } // namespace
+
+// Without a sound server a device number of an older settings file cannot be
+// mapped to a name: it is kept and written back as it was (the next start
+// maps it), until a device is chosen meanwhile.
+TEST(RAAudio, AStoredNumberWaitsForASoundServerAndIsWrittenBackAsItWas)
+{
+    QTemporaryDir dir;
+    const bool hadServer = qEnvironmentVariableIsSet("PULSE_SERVER");
+    const QByteArray oldServer = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", "unix:" + dir.path().toUtf8() + "/nobody-listens");
+    platform::SetWaveDeviceFactories({}, {});
+    {
+        platform::TMemIniFile ini;
+        ini.WriteInteger("RemAudClientInput", "DeviceId", 2);
+        TRAAudio audio;
+        audio.AudioComponent = TAudioComponentType::actWaveIn;
+        audio.Prepare();
+        ReadStoredDevice(ini, "RemAudClientInput", audio);
+        EXPECT_EQ(audio.StoredNumber(), std::optional<uint32_t>(2));
+        EXPECT_EQ(audio.Codec().Device(), "");
+        // Opening without a sound server does not map it either.
+        audio.Open();
+        EXPECT_EQ(audio.StoredNumber(), std::optional<uint32_t>(2));
+        WriteStoredDevice(ini, "RemAudClientInput", audio);
+        EXPECT_EQ(ini.ReadInteger("RemAudClientInput", "DeviceId", -1), 2);
+        EXPECT_FALSE(ini.ValueExists("RemAudClientInput", "Device"));
+
+        audio.SetDevice("usb_headset");
+        EXPECT_EQ(audio.StoredNumber(), std::nullopt);
+        WriteStoredDevice(ini, "RemAudClientInput", audio);
+        EXPECT_EQ(ini.ReadString("RemAudClientInput", "Device", "?"), "usb_headset");
+        EXPECT_FALSE(ini.ValueExists("RemAudClientInput", "DeviceId"));
+    }
+    if (hadServer)
+        qputenv("PULSE_SERVER", oldServer);
+    else
+        qunsetenv("PULSE_SERVER");
+}

@@ -665,6 +665,42 @@ TEST_F(RAClientTest, AMicrophoneLostWhileTransmittingEndsTheTransmission)
     EXPECT_EQ(notices.back(), "");
 }
 
+// A microphone that does not open refuses the transmission with words
+// naming it, and keys nothing; one that opens clears them.
+TEST_F(RAClientTest, ARefusedTransmissionSaysWhichMicrophoneAndWhy)
+{
+    QStringList notices;
+    client->OnSoundNotice = [&](const QString& t) { notices << t; };
+    OpenServer();
+    client->SetUsePTT(true);
+    Connect();
+    const struct {
+        QString device;
+        int result;
+        QString notice;
+    } cases[] = {
+        {"usb_headset", platform::WaveResult::NoDevice, "Cannot transmit: the sound input \"usb_headset\" is not there."},
+        {"", platform::WaveResult::NoDevice, "Cannot transmit: the default sound input is not there."},
+        {"usb_headset", platform::WaveResult::Allocated,
+         "Cannot transmit: the sound input \"usb_headset\" cannot be opened: The specified resource is already in use."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.notice.toStdString());
+        client->RAAudioIn().SetDevice(c.device);
+        ClientCapture().OpenResult = c.result;
+        RA().SetTransmit(true);
+        EXPECT_FALSE(RA().Transmit());
+        EXPECT_EQ(ClientCapture().Device, c.device);
+        EXPECT_EQ(notices.value(notices.size() - 1), c.notice);
+        EXPECT_FALSE(WaitUntil([&] { return server->PTT(); }, 300));
+    }
+    ClientCapture().OpenResult = platform::WaveResult::Ok;
+    RA().SetTransmit(true);
+    EXPECT_TRUE(RA().Transmit());
+    EXPECT_EQ(notices.value(notices.size() - 1), "");
+    EXPECT_TRUE(WaitUntil([&] { return server->PTT(); }));
+}
+
 // Speaker and microphone both lost: each is said on a line of its own, so
 // the status bar can show either whole.
 TEST_F(RAClientTest, BothLostDevicesAreSaidOnALineEach)
