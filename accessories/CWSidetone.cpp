@@ -43,7 +43,9 @@ bool TSidetoneThread::Start(uint32_t DeviceID)
         FOwner.DeviceFailed();
     };
     const platform::TWaveFormat format{sidetone::kSampleRate, 1, platform::TSampleType::Int16};
-    if (FWaveOut->Open(DeviceID, format, kDeviceBufferBytes) != platform::WaveResult::Ok) {
+    // The number is the sink's place in the sound server's list now.
+    const QString device = platform::WaveOutDevices().value(qsizetype(DeviceID)).Name;
+    if (FWaveOut->Open(device, format, kDeviceBufferBytes) != platform::WaveResult::Ok) {
         FWaveOut.reset();
         return false;
     }

@@ -1,7 +1,7 @@
 // A playing stream moved to another sound output, as a settings OK with a
 // new device does, on a sound server of its own with two null sinks.
 //
-// BM_DeviceChange: from SetDeviceID until the sound server announces the
+// BM_DeviceChange: from SetDevice until the sound server announces the
 // stream on the new sink (pactl subscribe's "new" event; which sink it is on
 // is checked after, untimed). The stream moves back and forth, a 10 ms block
 // (PCM 8 kHz) fed every 10 ms throughout. The move closes the stream and
@@ -25,15 +25,13 @@ using Clock = std::chrono::steady_clock;
 void BM_DeviceChange(benchmark::State& state)
 {
     const QStringList sinks{"first", "second"};
-    const int first = PrivatePulse::OutputNumber(sinks[0]);
-    const int second = PrivatePulse::OutputNumber(sinks[1]);
-    if (first < 0 || second < 0) {
+    if (PrivatePulse::OutputNumber(sinks[0]) < 0 || PrivatePulse::OutputNumber(sinks[1]) < 0) {
         state.SkipWithError("the null sinks are not among the outputs");
         return;
     }
     TRAAudio audio;
     testsupport::PreparePcm8Playback(audio, 0);
-    audio.Codec().SetDeviceID(uint32_t(first));
+    audio.Codec().SetDevice(sinks[0]);
     audio.Open();
     const QByteArray block(80, '\x80');
     QTimer sender;
@@ -63,7 +61,7 @@ void BM_DeviceChange(benchmark::State& state)
         at = 1 - at;
         newStream = false;
         const auto start = Clock::now();
-        audio.SetDeviceID(uint32_t(at ? second : first));
+        audio.SetDevice(sinks[at]);
         if (!WaitUntil([&] { return newStream; })
             || !WaitUntil([&] { return BenchmarkPulse().SinksPlayedOn() == QStringList{sinks[at]}; })) {
             state.SkipWithError("the stream did not move");

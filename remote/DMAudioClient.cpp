@@ -78,14 +78,14 @@ void TDMAudioClient::IniRead()
     SetUsePTT(ini.ReadBool(kClient, "UsePTT", FUsePTT));
 
     TRACodec& out = FRAAudioOut.Codec();
-    out.SetDeviceID(uint32_t(std::max(0, ini.ReadInteger(kOutput, "DeviceId", int(out.DeviceID())))));
+    ReadStoredDevice(ini, kOutput, FRAAudioOut);
     out.SetCodec(StringToCodec(ini.ReadString(kOutput, "Codec", CodecToString(out.Codec()))));
     out.SetBitsPerSample(ini.ReadInteger(kOutput, "BitsPerSample", out.BitsPerSample()));
     out.SetChannels(ini.ReadInteger(kOutput, "Channels", out.Channels()));
     FRAAudioOut.SetLimitOverrun(uint16_t(std::clamp(ini.ReadInteger(kOutput, "LimitOverrun", FRAAudioOut.LimitOverrun()), 0, 65535)));
 
     TRACodec& in = FRAAudioIn.Codec();
-    in.SetDeviceID(uint32_t(std::max(0, ini.ReadInteger(kInput, "DeviceId", int(in.DeviceID())))));
+    ReadStoredDevice(ini, kInput, FRAAudioIn);
     in.SetBufferLength(ini.ReadInteger(kInput, "BufferLength", in.BufferLength()));
     // The microphone sends what was chosen for listening, in mono.
     in.SetCodec(out.Codec());
@@ -102,14 +102,14 @@ void TDMAudioClient::IniWrite()
     ini.WriteBool(kClient, "UsePTT", FUsePTT);
 
     const TRACodec& out = FRAAudioOut.Codec();
-    ini.WriteInteger(kOutput, "DeviceId", int(out.DeviceID()));
+    WriteStoredDevice(ini, kOutput, FRAAudioOut);
     ini.WriteString(kOutput, "Codec", CodecToString(out.Codec()));
     ini.WriteInteger(kOutput, "BitsPerSample", out.BitsPerSample());
     ini.WriteInteger(kOutput, "Channels", out.Channels());
     ini.WriteInteger(kOutput, "LimitOverrun", FRAAudioOut.LimitOverrun());
 
     const TRACodec& in = FRAAudioIn.Codec();
-    ini.WriteInteger(kInput, "DeviceId", int(in.DeviceID()));
+    WriteStoredDevice(ini, kInput, FRAAudioIn);
     ini.WriteInteger(kInput, "BufferLength", in.BufferLength());
     ini.WriteInteger(kInput, "BitsPerSample", in.BitsPerSample());
     ini.WriteInteger(kInput, "Channels", in.Channels());

@@ -30,9 +30,6 @@ TDMAudioServer::TDMAudioServer(std::unique_ptr<platform::TComPort> Port)
     FRAAudioIn.AudioComponent = TAudioComponentType::actWaveIn;
     FRAAudioOut.Prepare();
     FRAAudioIn.Prepare();
-    // The playback is the radio's microphone input: transmit audio must never
-    // go out of another device, and a lost one releases the PTT.
-    FRAAudioOut.WaveOut()->StayOnDevice = true;
     FRAServer.SetAudioInput(&FRAAudioIn);
     FRAServer.SetAudioOutput(&FRAAudioOut);
     FRAServer.OnPTT = [this](bool value) { DoPTT(value); };
@@ -75,7 +72,7 @@ void TDMAudioServer::IniRead()
     SetPTTTimeout(ini.ReadInteger(kPTT, "Timeout", FPTTTimeout));
 
     TRACodec& in = FRAAudioIn.Codec();
-    in.SetDeviceID(uint32_t(std::max(0, ini.ReadInteger(kInput, "DeviceId", int(in.DeviceID())))));
+    ReadStoredDevice(ini, kInput, FRAAudioIn);
     in.SetCodec(StringToCodec(ini.ReadString(kInput, "Codec", CodecToString(in.Codec()))));
     in.SetBitsPerSample(ini.ReadInteger(kInput, "BitsPerSample", in.BitsPerSample()));
     in.SetChannels(ini.ReadInteger(kInput, "Channels", in.Channels()));
@@ -83,7 +80,7 @@ void TDMAudioServer::IniRead()
     in.UserChosenCodec = ini.ReadBool(kInput, "UserChosenCodec", in.UserChosenCodec);
 
     TRACodec& out = FRAAudioOut.Codec();
-    out.SetDeviceID(uint32_t(std::max(0, ini.ReadInteger(kOutput, "DeviceId", int(out.DeviceID())))));
+    ReadStoredDevice(ini, kOutput, FRAAudioOut);
     FRAAudioOut.SetLimitOverrun(uint16_t(std::clamp(ini.ReadInteger(kOutput, "LimitOverrun", FRAAudioOut.LimitOverrun()), 0, 65535)));
     // Playback follows the configured capture codec, mono.
     out.SetCodec(in.Codec());
@@ -105,7 +102,7 @@ void TDMAudioServer::IniWrite()
     ini.WriteInteger(kPTT, "Timeout", FPTTTimeout);
 
     const TRACodec& in = FRAAudioIn.Codec();
-    ini.WriteInteger(kInput, "DeviceId", int(in.DeviceID()));
+    WriteStoredDevice(ini, kInput, FRAAudioIn);
     ini.WriteString(kInput, "Codec", CodecToString(in.Codec()));
     ini.WriteInteger(kInput, "BitsPerSample", in.BitsPerSample());
     ini.WriteInteger(kInput, "Channels", in.Channels());
@@ -113,7 +110,7 @@ void TDMAudioServer::IniWrite()
     ini.WriteBool(kInput, "UserChosenCodec", in.UserChosenCodec);
 
     const TRACodec& out = FRAAudioOut.Codec();
-    ini.WriteInteger(kOutput, "DeviceId", int(out.DeviceID()));
+    WriteStoredDevice(ini, kOutput, FRAAudioOut);
     ini.WriteInteger(kOutput, "LimitOverrun", FRAAudioOut.LimitOverrun());
     ini.WriteInteger(kOutput, "BitsPerSample", out.BitsPerSample());
     ini.WriteInteger(kOutput, "Channels", out.Channels());

@@ -1,5 +1,9 @@
 #include "remote/RAAudio.h"
 
+#include "platform/audio/WaveDeviceFactory.h"
+#include "platform/core/IniFile.h"
+
+#include <algorithm>
 #include <cstring>
 
 TRAAudio::~TRAAudio()
@@ -36,11 +40,43 @@ void TRAAudio::SetLimitOverrun(uint16_t Value)
         FWaveOut->LimitOverrun = Value;
 }
 
-void TRAAudio::SetDeviceID(uint32_t Value)
+void TRAAudio::SetStoredNumber(uint32_t Number)
 {
-    if (Value == FCodec.DeviceID())
+    FStoredNumber = Number;
+    MapStoredNumber();
+}
+
+void TRAAudio::MapStoredNumber()
+{
+    if (!FStoredNumber)
         return;
-    FCodec.SetDeviceID(Value);
+    const std::optional<QList<platform::TSoundDevice>> listed =
+        platform::ListSoundDevices(AudioComponent == TAudioComponentType::actWaveIn);
+    if (!listed)
+        return;
+    const QString name = listed->value(qsizetype(*FStoredNumber)).Name;
+    qCInfo(lcAudio, "stored device number %u is \"%s\"", *FStoredNumber,
+           name.isEmpty() ? "the default" : qPrintable(name));
+    FStoredNumber.reset();
+    FCodec.SetDevice(name);
+}
+
+int TRAAudio::OpenResult() const
+{
+    if (FWaveIn)
+        return FWaveIn->OpenResult();
+    if (FWaveOut)
+        return FWaveOut->OpenResult();
+    return platform::WaveResult::Ok;
+}
+
+void TRAAudio::SetDevice(const QString& Value)
+{
+    if (Value == FCodec.Device())
+        return;
+    // A choice made now outweighs a number not mapped yet.
+    FStoredNumber.reset();
+    FCodec.SetDevice(Value);
     const bool running = (FWaveIn && FWaveIn->Active()) || (FWaveOut && FWaveOut->Active());
     if (!running)
         return;
@@ -53,6 +89,7 @@ void TRAAudio::Open()
 {
     if (!Enabled)
         return;
+    MapStoredNumber();
     const TDeviceLostEvent lost = [this](bool Lost, const QString& Reason) {
         if (OnDeviceLost)
             OnDeviceLost(Lost, Reason);
@@ -61,7 +98,7 @@ void TRAAudio::Open()
     FActive = false;
     if (AudioComponent == TAudioComponentType::actWaveIn && FWaveIn) {
         FWaveIn->WindowHandle = WindowHandle;
-        FWaveIn->DeviceID = FCodec.DeviceID();
+        FWaveIn->Device = FCodec.Device();
         FWaveIn->SetBufferSize(FCodec.BufferSize());
         // Three blocks whatever the codec's buffer count says.
         FWaveIn->SetNumBuffers(3);
@@ -78,7 +115,7 @@ void TRAAudio::Open()
         FWaveIn->Open(format);
     } else if (AudioComponent == TAudioComponentType::actWaveOut && FWaveOut) {
         FWaveOut->WindowHandle = WindowHandle;
-        FWaveOut->DeviceID = FCodec.DeviceID();
+        FWaveOut->Device = FCodec.Device();
         FWaveOut->LimitOverrun = FLimitOverrun;
         FWaveOut->OnActive = [this](bool active) { FActive = active; };
         FWaveOut->OnDeviceLost = lost;
@@ -160,4 +197,25 @@ void TRAAudio::DoWaveOutClose()
 {
     if (FWaveOut)
         FWaveOut->DoWaveOutClose();
+}
+
+void ReadStoredDevice(const platform::TMemIniFile& Ini, const QString& Section, TRAAudio& Audio)
+{
+    if (Ini.ValueExists(Section, QStringLiteral("Device"))) {
+        Audio.SetDevice(Ini.ReadString(Section, QStringLiteral("Device"), QString()));
+        return;
+    }
+    if (Ini.ValueExists(Section, QStringLiteral("DeviceId")))
+        Audio.SetStoredNumber(uint32_t(std::max(0, Ini.ReadInteger(Section, QStringLiteral("DeviceId"), 0))));
+}
+
+void WriteStoredDevice(platform::TMemIniFile& Ini, const QString& Section, const TRAAudio& Audio)
+{
+    // Not mapped yet (no sound server so far): the number stays for the next start.
+    if (const std::optional<uint32_t> number = Audio.StoredNumber()) {
+        Ini.WriteInteger(Section, QStringLiteral("DeviceId"), int32_t(*number));
+        return;
+    }
+    Ini.WriteString(Section, QStringLiteral("Device"), Audio.Codec().Device());
+    Ini.DeleteKey(Section, QStringLiteral("DeviceId"));
 }

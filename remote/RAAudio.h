@@ -6,8 +6,12 @@
 #include "remote/RAWave.h"
 
 #include <memory>
+#include <optional>
 
 class TCallbackForm;
+namespace platform {
+class TMemIniFile;
+}
 
 class TRAAudio {
 public:
@@ -32,9 +36,18 @@ public:
     uint16_t LimitOverrun() const { return FLimitOverrun; }
     void SetLimitOverrun(uint16_t Value);
     TCallbackForm* WindowHandle = nullptr;
-    // The codec's device. A running capture or playback moves to it at
-    // once; one that is closed opens there next time.
-    void SetDeviceID(uint32_t Value);
+    // The codec's device, by its sound server's name. A running capture or
+    // playback moves to it at once; one that is closed opens there next time.
+    void SetDevice(const QString& Value);
+    // A device number of a settings file of an older version: the device's
+    // place in the sound server's list of that time (past it, the default).
+    // Mapped once to the name at that place, now or, without a sound
+    // server now, at the next Open; until then it is what is stored.
+    void SetStoredNumber(uint32_t Number);
+    std::optional<uint32_t> StoredNumber() const { return FStoredNumber; }
+    // Why the last Open of the capture or playback failed, a device result
+    // code; WaveResult::Ok after one that worked.
+    int OpenResult() const;
 
     void Open();
     void Close();
@@ -71,4 +84,12 @@ private:
     std::unique_ptr<TRAWaveOut> FWaveOut;
     bool FActive = false;
     uint16_t FLimitOverrun = 0;
+    std::optional<uint32_t> FStoredNumber;
+    void MapStoredNumber();
 };
+
+// The device a settings section stores for Audio: "Device", the sound
+// server's name. A file of an older version holds "DeviceId", a number;
+// it is mapped once, and the name is written in its place.
+void ReadStoredDevice(const platform::TMemIniFile& Ini, const QString& Section, TRAAudio& Audio);
+void WriteStoredDevice(platform::TMemIniFile& Ini, const QString& Section, const TRAAudio& Audio);

@@ -463,6 +463,19 @@ void TRAClient::InputLost(bool Lost, const QString& Reason)
     SetTrouble(FInputTrouble, QStringLiteral("Sound input lost: %1. Transmitting stopped.").arg(Reason));
 }
 
+// Only the chosen microphone is used: one that is away is said, never
+// replaced by another.
+QString TRAClient::TransmitRefusal() const
+{
+    const QString device = FAudioInput->Codec().Device();
+    const QString input =
+        device.isEmpty() ? QStringLiteral("the default sound input") : QStringLiteral("the sound input \"%1\"").arg(device);
+    const int code = FAudioInput->OpenResult();
+    if (code == platform::WaveResult::NoDevice)
+        return QStringLiteral("Cannot transmit: %1 is not there.").arg(input);
+    return QStringLiteral("Cannot transmit: %1 cannot be opened: %2.").arg(input, DeviceLostText(code));
+}
+
 void TRAClient::PTTReleased(const QString& Reason)
 {
     SetTransmit(false);
@@ -526,6 +539,8 @@ void TRAClient::SetTransmit(bool Value)
         FTransmit = Value && FAudioInput->Active();
         if (FTransmit)
             SetTrouble(FInputTrouble, QString());
+        else if (Value)
+            SetTrouble(FInputTrouble, TransmitRefusal());
     } else {
         FTransmit = false;
     }

@@ -189,6 +189,8 @@ private:
     void OutputLost(bool Lost, const QString& Reason);
     void InputLost(bool Lost, const QString& Reason);
     void PTTReleased(const QString& Reason);
+    // Why the microphone did not open for a transmission, one sentence.
+    QString TransmitRefusal() const;
     // Closes the playback; one that was being opened again stops trying.
     void CloseOutput();
     // Sets one part of the notice and reports the whole when it changed.

@@ -30,7 +30,7 @@ void TRACodec::SetActive(bool Value)
     FActive = Value;
     if (Value)
         return;
-    SetDeviceID(FDeviceIDNew);
+    SetDevice(FDeviceNew);
     SetCodec(FCodecNew);
     SetBitsPerSample(FBitsPerSampleNew);
     SetChannels(FChannelsNew);
@@ -77,11 +77,11 @@ void TRACodec::SetBufferLength(int Value)
         FBufferLength = v;
 }
 
-void TRACodec::SetDeviceID(uint32_t Value)
+void TRACodec::SetDevice(const QString& Value)
 {
-    FDeviceIDNew = Value;
+    FDeviceNew = Value;
     if (!FActive)
-        FDeviceID = Value;
+        FDevice = Value;
 }
 
 uint32_t TRACodec::SamplesPerSecOf(TCodec Codec)

@@ -31,8 +31,9 @@ public:
     // Milliseconds, at least 10.
     uint16_t BufferLength() const { return FBufferLength; }
     void SetBufferLength(int Value);
-    uint32_t DeviceID() const { return FActive ? FDeviceIDNew : FDeviceID; }
-    void SetDeviceID(uint32_t Value);
+    // The sound device by its sound server's name; empty for the default.
+    QString Device() const { return FActive ? FDeviceNew : FDevice; }
+    void SetDevice(const QString& Value);
 
     bool UserChosenCodec = true;
 
@@ -68,5 +69,5 @@ private:
     uint16_t FBufferLength = 10, FBufferLengthNew = 10;
     uint8_t FChannels = 1, FChannelsNew = 1;
     TCodec FCodec = TCodec::PCM8, FCodecNew = TCodec::PCM8;
-    uint32_t FDeviceID = 0, FDeviceIDNew = 0;
+    QString FDevice, FDeviceNew;
 };

@@ -531,7 +531,14 @@ void TRAServer::SetAudioInput(TRAAudio* Value)
         return;
     Value->OnAudioData = [this](const uint8_t* d, uint32_t n) { AudioData(d, n); };
     Value->OnException = [this](const QString& text) {
-        qCWarning(lcAudioServer, "capture: %s", qPrintable(QString(text).replace(QLatin1String("\n\r"), QLatin1String(" "))));
+        const QString line = QString(text).replace(QLatin1String("\n\r"), QLatin1String(" "));
+        qCWarning(lcAudioServer, "capture: %s", qPrintable(line));
+        // A chosen device that is not there is never replaced: the log says it.
+        if (OnLog) {
+            const QString device = FAudioInput->Codec().Device();
+            OnLog(QStringLiteral("Error"), QString(),
+                  QStringLiteral("%1 (%2)").arg(line, device.isEmpty() ? QStringLiteral("default input") : device));
+        }
         if (OnException)
             OnException(text);
     };

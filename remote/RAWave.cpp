@@ -95,9 +95,10 @@ void TRAWaveIn::Open(const TACMWaveFormat& Format)
     if (FBufferSize == 0)
         return;
     std::optional<platform::TWaveFormat> device = DeviceFormatOf(Format);
-    int code = device ? FHandle->Open(DeviceID, *device) : platform::WaveResult::BadFormat;
+    int code = device ? FHandle->Open(Device, *device) : platform::WaveResult::BadFormat;
+    FOpenResult = code;
     if (code != platform::WaveResult::Ok) {
-        qCWarning(lcAudio, "capture device %u refused: %s", DeviceID, qPrintable(WaveErrorText(code)));
+        qCWarning(lcAudio, "capture device \"%s\" refused: %s", qPrintable(Device), qPrintable(WaveErrorText(code)));
         if (OnException)
             OnException(QStringLiteral("Cannot open Audio Input Device!\n\r") + WaveErrorText(code));
         return;
@@ -118,7 +119,7 @@ void TRAWaveIn::Open(const TACMWaveFormat& Format)
     FPending.clear();
     FDeviceFormat = *device;
     FActive = true;
-    qCInfo(lcAudio, "capture open: device %u, %d Hz, %d channel(s), %s, blocks of %u bytes", DeviceID,
+    qCInfo(lcAudio, "capture open: device \"%s\", %d Hz, %d channel(s), %s, blocks of %u bytes", qPrintable(Device),
            device->SampleRate, device->Channels, FGSM ? "GSM 6.10" : (device->SampleType == platform::TSampleType::Int16 ? "16 bit" : "8 bit"),
            FBufferSize);
     if (OnActive)
@@ -171,7 +172,7 @@ void TRAWaveIn::DeviceError(int Code)
 {
     if (!FActive || FClosing || FLost)
         return;
-    qCWarning(lcAudio, "capture device %u stopped: %s; opening it again every %d s", DeviceID,
+    qCWarning(lcAudio, "capture device \"%s\" stopped: %s; opening it again every %d s", qPrintable(Device),
               qPrintable(DeviceLostText(Code)), ReopenMilliseconds / 1000);
     FHandle->Close();
     FPending.clear();
@@ -187,14 +188,15 @@ void TRAWaveIn::Reopen()
         FReopenTimer->SetEnabled(false);
         return;
     }
-    if (FHandle->Open(DeviceID, FDeviceFormat) != platform::WaveResult::Ok)
+    // By its name: a device back from away may stand elsewhere in the list.
+    if (FHandle->Open(Device, FDeviceFormat) != platform::WaveResult::Ok)
         return;
     FReopenTimer->SetEnabled(false);
     FLost = false;
     FPending.clear();
     if (FGSM)
         FEncoder = std::make_unique<ra::TGSMEncoder>();
-    qCInfo(lcAudio, "capture device %u runs again", DeviceID);
+    qCInfo(lcAudio, "capture device \"%s\" runs again", qPrintable(Device));
     if (OnDeviceLost)
         OnDeviceLost(false, QString());
 }
@@ -261,6 +263,12 @@ int TRAWaveOut::BufferCount() const
     return int(FQueue.size());
 }
 
+int TRAWaveOut::OpenResult() const
+{
+    TLock lock(FLock);
+    return FOpenResult;
+}
+
 TRAWaveOut::TTally TRAWaveOut::Tally() const
 {
     TLock lock(FLock);
@@ -280,10 +288,11 @@ void TRAWaveOut::Open(const TACMWaveFormat& Format)
     if (FRetryGate->Enabled())
         return;
     std::optional<platform::TWaveFormat> device = DeviceFormatOf(Format);
-    const int code = device ? OpenDevice(DeviceID, *device) : platform::WaveResult::BadFormat;
+    const int code = device ? OpenDevice(*device) : platform::WaveResult::BadFormat;
+    FOpenResult = code;
     if (code != platform::WaveResult::Ok) {
         FRetryGate->SetEnabled(true);
-        qCWarning(lcAudio, "playback device %u refused: %s", DeviceID, qPrintable(WaveErrorText(code)));
+        qCWarning(lcAudio, "playback device \"%s\" refused: %s", qPrintable(Device), qPrintable(WaveErrorText(code)));
         if (!FFailing) {
             FFailing = true;
             QString text = QStringLiteral("Cannot open Audio Output Device!\n\r") + WaveErrorText(code);
@@ -294,11 +303,10 @@ void TRAWaveOut::Open(const TACMWaveFormat& Format)
         return;
     }
     FFailing = false;
-    FDeviceName = platform::WaveOutDeviceNames().value(int(DeviceID));
     FGSM = Format.wFormatTag == WAVE_FORMAT_GSM610;
     FDecoder = FGSM ? std::make_unique<ra::TGSMDecoder>() : nullptr;
     FActive = true;
-    qCInfo(lcAudio, "playback open: device %u, %d Hz, %d channel(s), %s", DeviceID, device->SampleRate,
+    qCInfo(lcAudio, "playback open: device \"%s\", %d Hz, %d channel(s), %s", qPrintable(Device), device->SampleRate,
            device->Channels, FGSM ? "GSM 6.10" : (device->SampleType == platform::TSampleType::Int16 ? "16 bit" : "8 bit"));
     QMetaObject::invokeMethod(
         &FGuard,
@@ -310,7 +318,7 @@ void TRAWaveOut::Open(const TACMWaveFormat& Format)
         Qt::QueuedConnection);
 }
 
-int TRAWaveOut::OpenDevice(uint32_t Device, const platform::TWaveFormat& Format)
+int TRAWaveOut::OpenDevice(const platform::TWaveFormat& Format)
 {
     // The device holds all the audio the settings let wait, so it plays
     // on through a stall of this program (a busy machine) instead of
@@ -324,7 +332,6 @@ int TRAWaveOut::OpenDevice(uint32_t Device, const platform::TWaveFormat& Format)
         return std::max(int(int64_t(Format.BytesPerSecond()) * milliseconds / 1000), Format.BytesPerFrame());
     };
     const int bufferBytes = bytes(ms);
-    FHandle->StayOnDevice = StayOnDevice;
     const int code = FHandle->Open(Device, Format, bufferBytes, bytes(ms - ShortestBlockMilliseconds));
     if (code == platform::WaveResult::Ok) {
         FDeviceFormat = Format;
@@ -340,7 +347,7 @@ void TRAWaveOut::DeviceError(int Code)
         TLock lock(FLock);
         if (!FActive || FClosing || FLost)
             return;
-        qCWarning(lcAudio, "playback device %u stopped: %s; opening it again every %d s", DeviceID,
+        qCWarning(lcAudio, "playback device \"%s\" stopped: %s; opening it again every %d s", qPrintable(Device),
                   qPrintable(DeviceLostText(Code)), ReopenMilliseconds / 1000);
         FHandle->Close();
         FQueue.clear();
@@ -360,20 +367,14 @@ void TRAWaveOut::Reopen()
             FReopenTimer->SetEnabled(false);
             return;
         }
-        uint32_t device = DeviceID;
-        if (!FDeviceName.isEmpty()) {
-            const int now = platform::WaveOutDeviceNames().indexOf(FDeviceName);
-            if (now < 0)
-                return; // still gone
-            device = uint32_t(now);
-        }
-        if (OpenDevice(device, FDeviceFormat) != platform::WaveResult::Ok)
+        // By its name: a device back from away may stand elsewhere in the list.
+        if (OpenDevice(FDeviceFormat) != platform::WaveResult::Ok)
             return;
         FReopenTimer->SetEnabled(false);
         FLost = false;
         if (FGSM)
             FDecoder = std::make_unique<ra::TGSMDecoder>();
-        qCInfo(lcAudio, "playback device %u runs again", DeviceID);
+        qCInfo(lcAudio, "playback device \"%s\" runs again", qPrintable(Device));
     }
     if (OnDeviceLost)
         OnDeviceLost(false, QString());

@@ -49,7 +49,8 @@ public:
 
     uint32_t BufferSize() const { return FBufferSize; }
     void SetBufferSize(uint32_t Value); // ignored while active
-    uint32_t DeviceID = 0;
+    // The source by its sound server's name; empty for the default.
+    QString Device;
     uint32_t NumBuffers() const { return FNumBuffers; }
     void SetNumBuffers(uint32_t Value); // ignored while active
     TCallbackForm* WindowHandle = nullptr;
@@ -62,6 +63,8 @@ public:
     void Close();
     // Blocks held for the device: NumBuffers while capturing.
     int BlockCount() const { return FActive ? int(FNumBuffers) : 0; }
+    // Of the last Open: a device result code.
+    int OpenResult() const { return FOpenResult; }
 
     // Notification entry points.
     void DoWaveInOpen() {}
@@ -82,6 +85,7 @@ private:
     std::unique_ptr<platform::TTimer> FReopenTimer;
     platform::TWaveFormat FDeviceFormat;
     bool FLost = false;
+    int FOpenResult = platform::WaveResult::Ok;
     uint32_t FBufferSize = 320;
     uint32_t FNumBuffers = 4;
     bool FActive = false;
@@ -97,16 +101,16 @@ public:
     TRAWaveOut();
     ~TRAWaveOut();
 
-    uint32_t DeviceID = 0;
+    // The sink by its sound server's name; empty for the default. A chosen
+    // sink that goes away loses the stream rather than letting the sound
+    // server play it on another.
+    QString Device;
     // Blocks allowed to wait beyond the one playing, here and in the device.
     // 0: the audio waiting is held to MaxDelayMilliseconds instead (or the
     // device buffer and a block, when more), so a late stream that
     // caught up does not stay late.
     uint16_t LimitOverrun = 0;
     static constexpr int MaxDelayMilliseconds = 150;
-    // The device going away loses the stream rather than letting the sound
-    // server play it on another device.
-    bool StayOnDevice = false;
     TCallbackForm* WindowHandle = nullptr;
     bool Active() const;
     // Active, and its device stopped and is being opened again; blocks
@@ -119,6 +123,8 @@ public:
     void Play(const uint8_t* Buffer, int Size);
     // Blocks handed to Play and not played to the end yet.
     int BufferCount() const;
+    // Of the last Open that tried the device: a device result code.
+    int OpenResult() const;
     // The delay this end adds now: audio taken by Play and not played yet.
     int QueuedMilliseconds() const;
     // Blocks since the last Open: taken by Play, dropped there (too many
@@ -143,8 +149,8 @@ private:
         qsizetype written = 0;
         int64_t end = 0; // device byte count when this block has played
     };
-    // Opens device Device in Format with the buffer the settings ask for.
-    int OpenDevice(uint32_t Device, const platform::TWaveFormat& Format);
+    // Opens Device in Format with the buffer the settings ask for.
+    int OpenDevice(const platform::TWaveFormat& Format);
     void DeviceError(int Code);
     void Reopen();
     void Pump();
@@ -170,11 +176,9 @@ private:
     // user once per run of failures.
     std::unique_ptr<platform::TTimer> FRetryGate;
     bool FFailing = false;
+    int FOpenResult = platform::WaveResult::Ok;
     std::unique_ptr<platform::TTimer> FReopenTimer;
     bool FLost = false;
-    // The listed name of the device opened: a device that went away and
-    // came back may stand elsewhere in the list.
-    QString FDeviceName;
     TTally FTally;
     QObject FGuard;
 };

@@ -693,8 +693,8 @@ void TServerMainForm::SettingsActionExecute()
     modules.FT2K = FModules.FT2K;
     modules.Server = FModules.Server;
     modules.AudioServer = audioServer;
-    modules.InputDevices = platform::WaveInDeviceNames();
-    modules.OutputDevices = platform::WaveOutDeviceNames();
+    modules.InputDevices = platform::WaveInDevices();
+    modules.OutputDevices = platform::WaveOutDevices();
     modules.CW = devices.CW;
     modules.RTTY = dynamic_cast<TDMRTTY*>(FModules.RTTY);
     modules.DVK = dynamic_cast<TDMDVK*>(FModules.DVK);

@@ -404,8 +404,8 @@ void TMainForm::SettingsActionExecute()
     if (!FSettingsDevices)
         return;
     TSettingsModules modules = FSettingsModules;
-    modules.InputDevices = platform::WaveInDeviceNames();
-    modules.OutputDevices = platform::WaveOutDeviceNames();
+    modules.InputDevices = platform::WaveInDevices();
+    modules.OutputDevices = platform::WaveOutDevices();
     modules.KeyerEditable = DM().ApplicationType() != TApplicationType::isRemoteClient;
     TSettingsDlg dialog(modules, *FSettingsDevices, this);
     dialog.LastSetting = DM().LastSetting();

@@ -110,7 +110,7 @@ PulseCapture::~PulseCapture() { Close(); }
 
 bool PulseCapture::Active() const { return s_->active; }
 
-int PulseCapture::Open(uint32_t, const TWaveFormat& Format)
+int PulseCapture::Open(const QString& Device, const TWaveFormat& Format)
 {
     if (s_->active)
         return WaveResult::Ok;
@@ -126,13 +126,17 @@ int PulseCapture::Open(uint32_t, const TWaveFormat& Format)
     // About 20 ms per delivery keeps the block assembly steady.
     attr.fragsize = uint32_t(std::max(Format.BytesPerSecond() / 50, Format.BytesPerFrame()));
     State* s = s_.get();
+    const QByteArray source = Device.toUtf8();
     return s_->OpenStream(
         "Mavrotel capture", sampleFormat,
         [&](pa_stream* stream) {
             pa_stream_set_state_callback(stream, StreamState, s);
             pa_stream_set_read_callback(stream, StreamRead, s);
-            return pa_stream_connect_record(stream, Source.isEmpty() ? nullptr : Source.constData(), &attr,
-                                            PA_STREAM_ADJUST_LATENCY) >= 0;
+            // A chosen source that goes away ends the capture: moved to
+            // another, a transmitter would send whatever that one hears.
+            const int stay = source.isEmpty() ? 0 : PA_STREAM_DONT_MOVE;
+            return pa_stream_connect_record(stream, source.isEmpty() ? nullptr : source.constData(), &attr,
+                                            pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | stay)) >= 0;
         },
         [&](pa_stream* stream) { RestartMonitoredNullSink(*s->loop, stream); });
 }

@@ -15,10 +15,7 @@ public:
     PulseCapture();
     ~PulseCapture() override;
 
-    // The source by its server name; empty (the default) for the server's
-    // default source. DeviceId is ignored.
-    QByteArray Source;
-    int Open(uint32_t DeviceId, const TWaveFormat& Format) override;
+    int Open(const QString& Device, const TWaveFormat& Format) override;
     void Close() override;
     bool Active() const override;
 

@@ -3,7 +3,7 @@
 // is handed to the main thread by the users. Never starts a server.
 #pragma once
 
-#include "platform/audio/WaveDevices.h"
+#include "platform/audio/WaveDeviceFactory.h"
 
 #include <QObject>
 #include <functional>
@@ -11,6 +11,10 @@
 #include <pulse/pulseaudio.h>
 
 namespace platform {
+
+// The sound server's sources (Inputs) or sinks now, monitors left out;
+// nothing when no sound server answers.
+std::optional<QList<TSoundDevice>> PulseSoundDevices(bool Inputs);
 
 // Our wave format as PulseAudio names it; false for one it cannot take.
 bool PulseSampleSpec(const TWaveFormat& Format, pa_sample_spec& Spec);

@@ -2,8 +2,6 @@
 
 #include "platform/audio/PulseLoop.h"
 
-#include <QAudioDevice>
-#include <QMediaDevices>
 #include <QObject>
 #include <algorithm>
 #include <atomic>
@@ -90,13 +88,11 @@ PulsePlayback::~PulsePlayback() { Close(); }
 
 bool PulsePlayback::Active() const { return s_->active; }
 
-int PulsePlayback::Open(uint32_t DeviceId, const TWaveFormat& Format, int BufferBytes, int StartBytes)
+int PulsePlayback::Open(const QString& Device, const TWaveFormat& Format, int BufferBytes, int StartBytes)
 {
     if (s_->active)
         return WaveResult::Ok;
-    // The number is the sink's place in Qt's list, as on the settings pages.
-    const QList<QAudioDevice> outputs = QMediaDevices::audioOutputs();
-    const QByteArray sink = DeviceId < uint32_t(outputs.size()) ? outputs[qsizetype(DeviceId)].id() : QByteArray();
+    const QByteArray sink = Device.toUtf8();
     pa_sample_spec sampleFormat;
     if (!PulseSampleSpec(Format, sampleFormat))
         return WaveResult::BadFormat;
@@ -127,7 +123,9 @@ int PulsePlayback::Open(uint32_t DeviceId, const TWaveFormat& Format, int Buffer
             pa_stream_set_write_callback(stream, StreamWrite, s);
             pa_stream_set_underflow_callback(stream, StreamUnderflow, s);
             pa_stream_set_started_callback(stream, StreamStarted, s);
-            const bool stay = StayOnDevice && !sink.isEmpty();
+            // A chosen sink that goes away ends the stream rather than
+            // letting the sound server play it elsewhere.
+            const bool stay = !sink.isEmpty();
             return pa_stream_connect_playback(stream, sink.isEmpty() ? nullptr : sink.constData(), &attr,
                                               pa_stream_flags_t(stay ? PA_STREAM_DONT_MOVE : 0), nullptr,
                                               nullptr) >= 0;

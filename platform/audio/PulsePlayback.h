@@ -16,7 +16,7 @@ public:
     PulsePlayback();
     ~PulsePlayback() override;
 
-    int Open(uint32_t DeviceId, const TWaveFormat& Format, int BufferBytes = 0, int StartBytes = 0) override;
+    int Open(const QString& Device, const TWaveFormat& Format, int BufferBytes = 0, int StartBytes = 0) override;
     void Close() override;
     bool Active() const override;
     int BytesFree() const override;

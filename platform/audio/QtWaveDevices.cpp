@@ -1,6 +1,7 @@
 // The real devices: capture on libpulse; playback of live streams on
 // libpulse, of anything else on QAudioSink in push mode.
 #include "platform/audio/PulseCapture.h"
+#include "platform/audio/PulseLoop.h"
 #include "platform/audio/PulsePlayback.h"
 #include "platform/audio/WaveDeviceFactory.h"
 
@@ -21,14 +22,21 @@ Q_LOGGING_CATEGORY(lcAudioDevices, "mavrotel.audio.devices", QtInfoMsg)
 namespace platform {
 namespace {
 
-// The lists in DeviceId order, so a log shows what a number meant. A device
-// lost is opened again every few seconds, for hours on an unattended
-// station: a list is printed when it or the choice differs from the last.
-void LogDevices(const char* what, const QStringList& names, uint32_t chosen)
+// What a name meant, with the list it was chosen from, so a log shows it.
+// A device lost is opened again every few seconds, for hours on an
+// unattended station: a list is printed when it or the choice differs from
+// the last. Without a sound server there is nothing to print.
+void LogDevices(const char* what, const std::optional<QList<TSoundDevice>>& listed, const QString& chosen)
 {
+    if (!listed)
+        return;
+    const QList<TSoundDevice>& devices = *listed;
     static QMutex lock;
     static QHash<QByteArray, QStringList> printed;
-    const QStringList shown = QStringList(names) << QString::number(chosen);
+    QStringList shown;
+    for (const TSoundDevice& d : devices)
+        shown << d.Title();
+    shown << chosen;
     {
         const QMutexLocker locked(&lock);
         QStringList& last = printed[QByteArray(what)];
@@ -36,8 +44,10 @@ void LogDevices(const char* what, const QStringList& names, uint32_t chosen)
             return;
         last = shown;
     }
-    for (int i = 0; i < names.size(); ++i)
-        qCInfo(lcAudioDevices, "%s %d%s: %s", what, i, uint32_t(i) == chosen ? " (chosen)" : "", qPrintable(names[i]));
+    for (const TSoundDevice& d : devices)
+        qCInfo(lcAudioDevices, "%s%s: %s", what, d.Name == chosen ? " (chosen)" : "", qPrintable(d.Title()));
+    if (chosen.isEmpty())
+        qCInfo(lcAudioDevices, "%s (chosen): the sound server's default", what);
 }
 
 QAudioFormat ToQt(const TWaveFormat& f)
@@ -86,23 +96,19 @@ void Retire(std::unique_ptr<Device>& device)
         Qt::QueuedConnection);
 }
 
-// Capture runs on libpulse (see PulseCapture.h); the number picks the
-// source Qt lists under it, past the list the server's default.
+// Capture runs on libpulse (see PulseCapture.h).
 class WaveIn final : public IWaveIn {
 public:
     ~WaveIn() override { Close(); }
 
-    int Open(uint32_t DeviceId, const TWaveFormat& Format) override
+    int Open(const QString& Device, const TWaveFormat& Format) override
     {
         if (Active())
             return WaveResult::Ok;
         if (!Plausible(Format))
             return WaveResult::BadFormat;
-        const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
-        LogDevices("input", WaveInDeviceNames(), DeviceId);
+        LogDevices("input", ListSoundDevices(true), Device);
         pulse_ = std::make_unique<PulseCapture>();
-        if (DeviceId < uint32_t(inputs.size()))
-            pulse_->Source = inputs[qsizetype(DeviceId)].id();
         pulse_->OnData = [this](const QByteArray& d) {
             if (OnData)
                 OnData(d);
@@ -111,7 +117,7 @@ public:
             if (OnError)
                 OnError(code);
         };
-        int result = pulse_->Open(0, Format);
+        int result = pulse_->Open(Device, Format);
         if (result != WaveResult::Ok)
             pulse_.reset();
         return result;
@@ -133,8 +139,9 @@ class QtWaveOut final : public IWaveOut {
 public:
     ~QtWaveOut() override { Close(); }
 
-    // Qt's sink chooses its own start level.
-    int Open(uint32_t DeviceId, const TWaveFormat& Format, int BufferBytes, int) override
+    // Qt's sink chooses its own start level. Qt's list may be older than
+    // the sound server's: a name it does not know is not there for it.
+    int Open(const QString& Device, const TWaveFormat& Format, int BufferBytes, int) override
     {
         if (Active())
             return WaveResult::Ok;
@@ -142,10 +149,14 @@ public:
         playing_ = false;
         if (!Plausible(Format))
             return WaveResult::BadFormat;
-        const QList<QAudioDevice> outputs = QMediaDevices::audioOutputs();
-        LogDevices("output", WaveOutDeviceNames(), DeviceId);
-        QAudioDevice device =
-            DeviceId < uint32_t(outputs.size()) ? outputs[qsizetype(DeviceId)] : QMediaDevices::defaultAudioOutput();
+        LogDevices("output", ListSoundDevices(false), Device);
+        QAudioDevice device = QMediaDevices::defaultAudioOutput();
+        if (!Device.isEmpty()) {
+            device = {};
+            for (const QAudioDevice& d : QMediaDevices::audioOutputs())
+                if (d.id() == Device.toUtf8())
+                    device = d;
+        }
         if (device.isNull())
             return WaveResult::NoDevice;
         QAudioFormat format = ToQt(Format);
@@ -284,25 +295,41 @@ void SetWaveDeviceFactories(WaveInFactory In, WaveOutFactory Out)
     OutFactory() = std::move(Out);
 }
 
-// Devices handed out by a test's factory are not Qt's, and Qt's sound
-// devices, once asked while no sound server runs, never look for one again
-// in this process: the lists leave Qt alone then.
-QStringList WaveInDeviceNames()
+// Devices handed out by a test's factory are not the sound server's: the
+// lists leave it alone then.
+std::optional<QList<TSoundDevice>> ListSoundDevices(bool Inputs)
 {
-    QStringList names;
-    for (const QAudioDevice& d : InFactory() ? QList<QAudioDevice>() : QMediaDevices::audioInputs())
-        names << QStringLiteral("%1 (%2)").arg(d.description(), QString::fromUtf8(d.id()));
-    names << QStringLiteral("Default input of the sound server");
-    return names;
+    if (Inputs ? bool(InFactory()) : bool(OutFactory()))
+        return QList<TSoundDevice>();
+    return PulseSoundDevices(Inputs);
 }
 
-QStringList WaveOutDeviceNames()
+QList<TSoundDevice> WaveInDevices()
 {
-    QStringList names;
-    for (const QAudioDevice& d : OutFactory() ? QList<QAudioDevice>() : QMediaDevices::audioOutputs())
-        names << QStringLiteral("%1 (%2)").arg(d.description(), QString::fromUtf8(d.id()));
-    names << QStringLiteral("Default output of the sound server");
-    return names;
+    QList<TSoundDevice> list = ListSoundDevices(true).value_or(QList<TSoundDevice>());
+    list << TSoundDevice{QString(), QStringLiteral("Default input of the sound server")};
+    return list;
 }
+
+QList<TSoundDevice> WaveOutDevices()
+{
+    QList<TSoundDevice> list = ListSoundDevices(false).value_or(QList<TSoundDevice>());
+    list << TSoundDevice{QString(), QStringLiteral("Default output of the sound server")};
+    return list;
+}
+
+namespace {
+QStringList Titles(const QList<TSoundDevice>& devices)
+{
+    QStringList titles;
+    for (const TSoundDevice& d : devices)
+        titles << d.Title();
+    return titles;
+}
+} // namespace
+
+QStringList WaveInDeviceNames() { return Titles(WaveInDevices()); }
+
+QStringList WaveOutDeviceNames() { return Titles(WaveOutDevices()); }
 
 } // namespace platform

@@ -6,6 +6,7 @@
 
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 namespace platform {
 
@@ -24,10 +25,26 @@ std::unique_ptr<IWaveOut> CreateStreamOut();
 // Installs factories for every later Create; empty ones restore the real devices.
 void SetWaveDeviceFactories(WaveInFactory In, WaveOutFactory Out);
 
-// Device names in DeviceId order: the sources or sinks Qt lists (monitors
-// left out), as "description (server name)", then one entry for the sound
-// server's default (the number past the list).
+// A sound device as the sound server lists it. Name is what a choice is
+// stored and opened by; empty for the sound server's default device.
+struct TSoundDevice {
+    QString Name;
+    QString Description;
+    // "description (name)", or the description alone for the default.
+    QString Title() const;
+    bool operator==(const TSoundDevice&) const = default;
+};
+
+// The sound server's lists as they are now (asked anew each call; sink
+// monitors left out), then one entry for its default device. Without a
+// sound server, or with a test's factory installed, the default alone.
+QList<TSoundDevice> WaveInDevices();
+QList<TSoundDevice> WaveOutDevices();
+// The same, by title.
 QStringList WaveInDeviceNames();
 QStringList WaveOutDeviceNames();
+// The sound server's sources or sinks now, default left out (none under a
+// test's factory); nothing when no sound server answers.
+std::optional<QList<TSoundDevice>> ListSoundDevices(bool Inputs);
 
 } // namespace platform

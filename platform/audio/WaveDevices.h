@@ -41,10 +41,12 @@ class IWaveIn {
 public:
     virtual ~IWaveIn() = default;
 
-    // Starts capturing from input DeviceId (its number in WaveInDeviceNames();
-    // past the listed sources, the sound server's default source). Returns
-    // WaveResult::Ok or a device result code; a running capture is left alone.
-    virtual int Open(uint32_t DeviceId, const TWaveFormat& Format) = 0;
+    // Starts capturing from the source the sound server calls Device; empty:
+    // its default source. A named source that goes away ends the capture
+    // (OnError, NoDevice); the sound server never moves it to another.
+    // Returns WaveResult::Ok or a device result code (NoDevice: no such
+    // source); a running capture is left alone.
+    virtual int Open(const QString& Device, const TWaveFormat& Format) = 0;
     // Stops at once; nothing is delivered afterwards. Closing a closed device
     // does nothing.
     virtual void Close() = 0;
@@ -68,12 +70,13 @@ class IWaveOut {
 public:
     virtual ~IWaveOut() = default;
 
-    // Opens output DeviceId (past the listed sinks, the default sink) with a device
+    // Opens the sink the sound server calls Device (empty: its default sink;
+    // a named one stays on it as capture does) with a device
     // buffer of about BufferBytes (0: the device's choice). Like a sound server,
     // the device starts playing once StartBytes wait in it (0: the device's
     // choice), and after it ran dry it waits for that much again. Returns
     // WaveResult::Ok or a device result code.
-    virtual int Open(uint32_t DeviceId, const TWaveFormat& Format, int BufferBytes = 0, int StartBytes = 0) = 0;
+    virtual int Open(const QString& Device, const TWaveFormat& Format, int BufferBytes = 0, int StartBytes = 0) = 0;
     // Stops at once and drops what was not played yet.
     virtual void Close() = 0;
     virtual bool Active() const = 0;
@@ -90,9 +93,6 @@ public:
     // Room came free in the device buffer; fired on the main thread while open.
     std::function<void()> OnBytesFree;
     std::function<void(int Code)> OnError;
-    // Set before Open: a listed device that goes away ends the stream with
-    // NoDevice instead of the sound server moving it to another device.
-    bool StayOnDevice = false;
 };
 
 } // namespace platform

@@ -34,15 +34,15 @@ TSettingsAudioClientDevicesFrame::TSettingsAudioClientDevicesFrame(QWidget* pare
 
 void TSettingsAudioClientDevicesFrame::Fill(const TSettingsModules& M)
 {
-    settings::FillDevices(OutputDevicesComboBox, M.OutputDevices, M.AudioClient->RAAudioOut().Codec().DeviceID());
-    settings::FillDevices(InputDevicesComboBox, M.InputDevices, M.AudioClient->RAAudioIn().Codec().DeviceID());
+    settings::FillDevices(OutputDevicesComboBox, M.OutputDevices, M.AudioClient->RAAudioOut().Codec().Device());
+    settings::FillDevices(InputDevicesComboBox, M.InputDevices, M.AudioClient->RAAudioIn().Codec().Device());
 }
 
 void TSettingsAudioClientDevicesFrame::Apply(const TSettingsModules& M)
 {
     // A stream that runs moves to the new device now.
-    M.AudioClient->RAAudioOut().SetDeviceID(settings::ChosenDevice(OutputDevicesComboBox));
-    M.AudioClient->RAAudioIn().SetDeviceID(settings::ChosenDevice(InputDevicesComboBox));
+    M.AudioClient->RAAudioOut().SetDevice(settings::ChosenDeviceName(OutputDevicesComboBox));
+    M.AudioClient->RAAudioIn().SetDevice(settings::ChosenDeviceName(InputDevicesComboBox));
 }
 
 TSettingsAudioServerDevicesFrame::TSettingsAudioServerDevicesFrame(QWidget* parent)
@@ -54,12 +54,12 @@ TSettingsAudioServerDevicesFrame::TSettingsAudioServerDevicesFrame(QWidget* pare
 
 void TSettingsAudioServerDevicesFrame::Fill(const TSettingsModules& M)
 {
-    settings::FillDevices(InputDevicesComboBox, M.InputDevices, M.AudioServer->RAAudioIn().Codec().DeviceID());
-    settings::FillDevices(OutputDevicesComboBox, M.OutputDevices, M.AudioServer->RAAudioOut().Codec().DeviceID());
+    settings::FillDevices(InputDevicesComboBox, M.InputDevices, M.AudioServer->RAAudioIn().Codec().Device());
+    settings::FillDevices(OutputDevicesComboBox, M.OutputDevices, M.AudioServer->RAAudioOut().Codec().Device());
 }
 
 void TSettingsAudioServerDevicesFrame::Apply(const TSettingsModules& M)
 {
-    M.AudioServer->RAAudioIn().SetDeviceID(settings::ChosenDevice(InputDevicesComboBox));
-    M.AudioServer->RAAudioOut().SetDeviceID(settings::ChosenDevice(OutputDevicesComboBox));
+    M.AudioServer->RAAudioIn().SetDevice(settings::ChosenDeviceName(InputDevicesComboBox));
+    M.AudioServer->RAAudioOut().SetDevice(settings::ChosenDeviceName(OutputDevicesComboBox));
 }

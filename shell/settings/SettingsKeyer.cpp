@@ -196,7 +196,7 @@ void TSettingsSidetoneFrame::Fill(const TSettingsModules& M)
     UseSidetoneCheckBox->setChecked(cw.UseSidetone());
     if (auto* b = EchoRadioGroup->button(cw.SidetoneEcho()))
         b->setChecked(true);
-    settings::FillDevices(OutputDevicesComboBox, M.OutputDevices, cw.CWSidetone.DeviceID());
+    settings::FillDevices(OutputDevicesComboBox, settings::DeviceTitles(M.OutputDevices), cw.CWSidetone.DeviceID());
     PitchEdit->setValue(cw.CWSidetone.Pitch());
     VolumeBar->setValue(cw.CWSidetone.Volume());
     UseSidetoneCheckBoxClick();

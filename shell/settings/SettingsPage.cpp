@@ -146,6 +146,32 @@ uint32_t ChosenDevice(const QComboBox* Box)
     return v.isValid() ? v.toUInt() : 0;
 }
 
+void FillDevices(QComboBox* Box, const QList<platform::TSoundDevice>& Devices, const QString& Chosen)
+{
+    Box->clear();
+    int at = -1;
+    for (const platform::TSoundDevice& d : Devices) {
+        if (d.Name == Chosen)
+            at = Box->count();
+        Box->addItem(d.Title(), d.Name);
+    }
+    if (at < 0) {
+        Box->addItem(QStringLiteral("%1 (not there now)").arg(Chosen), Chosen);
+        at = Box->count() - 1;
+    }
+    Box->setCurrentIndex(at);
+}
+
+QString ChosenDeviceName(const QComboBox* Box) { return Box->currentData().toString(); }
+
+QStringList DeviceTitles(const QList<platform::TSoundDevice>& Devices)
+{
+    QStringList titles;
+    for (const platform::TSoundDevice& d : Devices)
+        titles << d.Title();
+    return titles;
+}
+
 QLabel* Caption(const QString& Text, QWidget* Buddy)
 {
     auto* l = new QLabel(Text);

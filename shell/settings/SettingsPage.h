@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/RCTypes.h"
+#include "platform/audio/WaveDeviceFactory.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -53,9 +54,10 @@ struct TSettingsModules {
     IRemoteBaseStore* RemoteBases = nullptr;
     TDMAudioServer* AudioServer = nullptr;
     TDMAudioClient* AudioClient = nullptr;
-    // Sound device names in DeviceId order (platform::WaveInDeviceNames()).
-    QStringList InputDevices;
-    QStringList OutputDevices;
+    // The sound server's devices as the dialog opens, the default last
+    // (platform::WaveInDevices()).
+    QList<platform::TSoundDevice> InputDevices;
+    QList<platform::TSoundDevice> OutputDevices;
     TDMDX* DX = nullptr; // the cluster link and wanted list; Spots is its DXSpots
     TLogInterface* Log = nullptr; // may be absent: its options are then greyed
     TDMCW* CW = nullptr;
@@ -140,6 +142,13 @@ QStringList DeviceItems(const QStringList& Names);
 // kept as its own item, so it survives Fill and Apply untouched.
 void FillDevices(QComboBox* Box, const QStringList& Names, uint32_t DeviceId);
 uint32_t ChosenDevice(const QComboBox* Box);
+// Each device by its title. A chosen one the sound server does not list
+// now is kept as its own item, said to be away, so it survives Fill and
+// Apply untouched.
+void FillDevices(QComboBox* Box, const QList<platform::TSoundDevice>& Devices, const QString& Chosen);
+// The sound server's name of the chosen device; empty for the default.
+QString ChosenDeviceName(const QComboBox* Box);
+QStringList DeviceTitles(const QList<platform::TSoundDevice>& Devices);
 
 QLabel* Caption(const QString& Text, QWidget* Buddy = nullptr);
 QLabel* Note(const QString& Text);

@@ -105,9 +105,9 @@ public:
                 OnError(Code);
         };
     }
-    int Open(uint32_t DeviceId, const platform::TWaveFormat& Format, int BufferBytes, int StartBytes) override
+    int Open(const QString& Device, const platform::TWaveFormat& Format, int BufferBytes, int StartBytes) override
     {
-        return real_->Open(DeviceId, Format, BufferBytes, StartBytes);
+        return real_->Open(Device, Format, BufferBytes, StartBytes);
     }
     void Close() override { real_->Close(); }
     bool Active() const override { return real_->Active(); }

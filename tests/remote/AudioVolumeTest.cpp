@@ -198,7 +198,7 @@ TEST(AudioVolumePulse, OwnAndForeignChangesOnARealServer)
     std::unique_ptr<platform::IWaveOut> out = platform::CreateWaveOut();
     platform::TWaveFormat format;
     format.SampleRate = 8000;
-    ASSERT_EQ(out->Open(9999, format), platform::WaveResult::Ok);
+    ASSERT_EQ(out->Open(QString(), format), platform::WaveResult::Ok); // the default sink
     QByteArray silence(800, char(0x80));
     out->OnBytesFree = [&] { out->Write(silence.constData(), std::min<int>(out->BytesFree(), silence.size())); };
     out->Write(silence.constData(), std::min<int>(out->BytesFree(), silence.size()));

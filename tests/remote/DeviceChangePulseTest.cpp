@@ -14,16 +14,6 @@ using testsupport::PrivatePulse;
 
 namespace {
 
-// The output of the null sink, failing the test when the list lacks it.
-uint32_t OutputNumber(const QString& Sink)
-{
-    const int n = PrivatePulse::OutputNumber(Sink);
-    if (n < 0)
-        ADD_FAILURE() << "no output " << Sink.toStdString() << " in "
-                      << platform::WaveOutDeviceNames().join(", ").toStdString();
-    return uint32_t(std::max(n, 0));
-}
-
 // How long the move takes is the continuity benchmark's to tell.
 TEST(DeviceChangeOnPulse, APlayingStreamMovesToTheNewSinkAndPlaysOn)
 {
@@ -32,7 +22,7 @@ TEST(DeviceChangeOnPulse, APlayingStreamMovesToTheNewSinkAndPlaysOn)
     TRAAudio audio;
     audio.AudioComponent = TAudioComponentType::actWaveOut;
     audio.Prepare();
-    audio.Codec().SetDeviceID(OutputNumber("first"));
+    audio.Codec().SetDevice("first");
     audio.Open();
     ASSERT_TRUE(audio.WaveOut()->Active());
     // A live stream: a 10 ms block every 10 ms.
@@ -45,7 +35,7 @@ TEST(DeviceChangeOnPulse, APlayingStreamMovesToTheNewSinkAndPlaysOn)
     ASSERT_TRUE(testsupport::WaitUntil([&] { return pulse.SinksPlayedOn() == QStringList{"first"}; }))
         << pulse.SinksPlayedOn().join(", ").toStdString();
 
-    audio.SetDeviceID(OutputNumber("second"));
+    audio.SetDevice("second");
     EXPECT_TRUE(testsupport::WaitUntil([&] { return pulse.SinksPlayedOn() == QStringList{"second"}; }))
         << pulse.SinksPlayedOn().join(", ").toStdString();
     // And it keeps playing there.

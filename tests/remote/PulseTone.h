@@ -65,13 +65,10 @@ inline std::vector<double> Record(testsupport::PrivatePulse& pulse, const QStrin
     return out;
 }
 
-// The number of the device listed as "... (Name)"; uint32_t(-1) when none is.
-inline uint32_t DeviceNumber(const QStringList& Names, const QString& Name)
+// Whether the sound server lists a device of that name.
+inline bool Listed(const QList<platform::TSoundDevice>& Devices, const QString& Name)
 {
-    for (int i = 0; i < Names.size(); ++i)
-        if (Names[i].endsWith("(" + Name + ")"))
-            return uint32_t(i);
-    return uint32_t(-1);
+    return std::any_of(Devices.begin(), Devices.end(), [&](const platform::TSoundDevice& d) { return d.Name == Name; });
 }
 
 // The station's audio server on 127.0.0.1 at a free port, capturing Source
@@ -86,11 +83,11 @@ inline bool SetUpStation(TDMAudioServer& Server, TDMServer& Control, TCallbackFo
     Server.ActivateServer = true;
     Server.RAServer().ServerSocket().ListenAddress = QHostAddress::LocalHost;
     Server.RAServer().ServerSocket().ListenOnFreePort = true;
-    Server.RAAudioIn().Codec().SetDeviceID(DeviceNumber(platform::WaveInDeviceNames(), Source));
-    Server.RAAudioOut().Codec().SetDeviceID(DeviceNumber(platform::WaveOutDeviceNames(), Sink));
+    Server.RAAudioIn().Codec().SetDevice(Source);
+    Server.RAAudioOut().Codec().SetDevice(Sink);
     Router.SetServerAudio(&Server.RAAudioIn(), &Server.RAAudioOut());
     Router.SetApplicationType(TApplicationType::isLocalAndRemoteServer);
-    return Server.RAAudioIn().Codec().DeviceID() != uint32_t(-1) && Server.RAAudioOut().Codec().DeviceID() != uint32_t(-1);
+    return Listed(platform::WaveInDevices(), Source) && Listed(platform::WaveOutDevices(), Sink);
 }
 
 // A client playing into Sink, with Microphone when one is named; it logs in
@@ -101,14 +98,13 @@ inline bool SetUpClient(TDMAudioClient& Client, TCallbackForm& Router, TDMAudioS
 {
     Router.SetClientAudio(&Client.RAAudioIn(), &Client.RAAudioOut());
     Router.SetApplicationType(TApplicationType::isRemoteClient);
-    Client.RAAudioOut().Codec().SetDeviceID(DeviceNumber(platform::WaveOutDeviceNames(), Sink));
-    if (!Microphone.isEmpty())
-        Client.RAAudioIn().Codec().SetDeviceID(DeviceNumber(platform::WaveInDeviceNames(), Microphone));
+    Client.RAAudioOut().Codec().SetDevice(Sink);
+    Client.RAAudioIn().Codec().SetDevice(Microphone);
     Client.SetHost("127.0.0.1");
     Client.SetAudioPort(Server.RAServer().ServerSocket().ListeningPort());
     Client.SetUsername("DL1ABC");
     Client.SetPassword("secret");
-    return Client.RAAudioOut().Codec().DeviceID() != uint32_t(-1) && Client.RAAudioIn().Codec().DeviceID() != uint32_t(-1);
+    return Listed(platform::WaveOutDevices(), Sink) && (Microphone.isEmpty() || Listed(platform::WaveInDevices(), Microphone));
 }
 
 } // namespace pulsetone

@@ -76,11 +76,8 @@ TEST_P(PulseCapture, ToneSourceGivesWholeBlocksAtTheNominalRate)
 {
     PrivatePulse pulse({"out"}, {{"tone", 440}});
     ASSERT_TRUE(pulse.Ready()) << pulse.Error().toStdString();
-    // The tone is a real source, so it is in Qt's list.
     QStringList inputs = platform::WaveInDeviceNames();
-    ASSERT_GE(inputs.size(), 2) << inputs.join(", ").toStdString();
-    uint32_t device = uint32_t(inputs.indexOf("Sine_source_at_440_Hz (tone)"));
-    ASSERT_NE(device, uint32_t(-1)) << inputs.join(", ").toStdString();
+    ASSERT_TRUE(inputs.contains("Sine_source_at_440_Hz (tone)")) << inputs.join(", ").toStdString();
 
     const CodecCase c = GetParam();
     TRAAudio audio;
@@ -89,7 +86,7 @@ TEST_P(PulseCapture, ToneSourceGivesWholeBlocksAtTheNominalRate)
     audio.Codec().SetCodec(c.codec);
     audio.Codec().SetBitsPerSample(c.bits);
     audio.Codec().SetChannels(c.channels);
-    audio.Codec().SetDeviceID(device);
+    audio.Codec().SetDevice("tone");
     std::vector<QByteArray> blocks;
     QElapsedTimer clock;
     qint64 firstAt = 0, lastAt = 0;

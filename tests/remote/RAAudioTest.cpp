@@ -1,4 +1,5 @@
 #include "platform/MessageBox.h"
+#include "platform/core/IniFile.h"
 #include "remote/CallbackForm.h"
 #include "remote/RAAudio.h"
 #include "tests/support/BuildPaths.h"
@@ -7,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using testsupport::FakeWaveDevices;
@@ -63,11 +65,11 @@ TEST(RAAudioCapture, PCMBlocksHaveExactlyTheCodecSizeWhateverTheDeviceDelivers)
         cap.audio.Codec().SetCodec(c.codec);
         cap.audio.Codec().SetBitsPerSample(c.bits);
         cap.audio.Codec().SetChannels(c.channels);
-        cap.audio.Codec().SetDeviceID(3);
+        cap.audio.Codec().SetDevice("dev3");
         cap.audio.Open();
         ASSERT_TRUE(cap.audio.Active());
         EXPECT_EQ(cap.Device().Format, c.device);
-        EXPECT_EQ(cap.Device().DeviceId, 3u);
+        EXPECT_EQ(cap.Device().Device, "dev3");
         EXPECT_EQ(cap.audio.WaveIn()->NumBuffers(), 3u);
         QByteArray stream = Ramp(c.block * 3 + c.block / 2);
         // Chunks that never line up with blocks.
@@ -293,19 +295,19 @@ TEST(RAAudio, ADeviceChangeMovesARunningStreamAndWaitsForAClosedOne)
     // Capture: blocks come from the new device after the change.
     {
         Capture cap;
-        cap.audio.Codec().SetDeviceID(0);
+        cap.audio.Codec().SetDevice("dev0");
         cap.audio.Open();
         cap.Device().Feed(QByteArray(80, 'a'));
-        cap.audio.SetDeviceID(2);
+        cap.audio.SetDevice("dev2");
         EXPECT_TRUE(cap.audio.Active());
-        EXPECT_EQ(cap.Device().DeviceId, 2u);
+        EXPECT_EQ(cap.Device().Device, "dev2");
         EXPECT_EQ(cap.Device().Opens, 2);
         cap.Device().Feed(QByteArray(80, 'b'));
         ASSERT_EQ(cap.blocks.size(), 2u);
         EXPECT_EQ(cap.blocks[1], QByteArray(80, 'b'));
-        EXPECT_EQ(cap.audio.Codec().DeviceID(), 2u);
+        EXPECT_EQ(cap.audio.Codec().Device(), "dev2");
         // The same device again changes nothing.
-        cap.audio.SetDeviceID(2);
+        cap.audio.SetDevice("dev2");
         EXPECT_EQ(cap.Device().Opens, 2);
     }
     // Playback: the blocks after the change play on the new device.
@@ -314,10 +316,10 @@ TEST(RAAudio, ADeviceChangeMovesARunningStreamAndWaitsForAClosedOne)
         p.audio.Open();
         QCoreApplication::processEvents();
         p.Play(QByteArray(80, 'a'));
-        p.audio.SetDeviceID(1);
+        p.audio.SetDevice("dev1");
         QCoreApplication::processEvents();
         EXPECT_TRUE(p.audio.Active());
-        EXPECT_EQ(p.Device().DeviceId, 1u);
+        EXPECT_EQ(p.Device().Device, "dev1");
         EXPECT_EQ(p.Device().Opens, 2);
         p.Play(QByteArray(80, 'b'));
         p.Device().Drain();
@@ -326,15 +328,15 @@ TEST(RAAudio, ADeviceChangeMovesARunningStreamAndWaitsForAClosedOne)
     // Closed: nothing opens now; the next open is on the new device.
     {
         Playback p;
-        p.audio.SetDeviceID(3);
+        p.audio.SetDevice("dev3");
         EXPECT_EQ(p.Device().Opens, 0);
         p.audio.Open();
-        EXPECT_EQ(p.Device().DeviceId, 3u);
+        EXPECT_EQ(p.Device().Device, "dev3");
         Capture cap;
-        cap.audio.SetDeviceID(4);
+        cap.audio.SetDevice("dev4");
         EXPECT_EQ(cap.Device().Opens, 0);
         cap.audio.Open();
-        EXPECT_EQ(cap.Device().DeviceId, 4u);
+        EXPECT_EQ(cap.Device().Device, "dev4");
     }
 }
 
@@ -527,3 +529,41 @@ TEST(RAAudio, RouterFollowsTheRole)
 }
 
 } // namespace
+
+// Without a sound server a device number of an older settings file cannot be
+// mapped to a name: it is kept and written back as it was (the next start
+// maps it), until a device is chosen meanwhile.
+TEST(RAAudio, AStoredNumberWaitsForASoundServerAndIsWrittenBackAsItWas)
+{
+    QTemporaryDir dir;
+    const bool hadServer = qEnvironmentVariableIsSet("PULSE_SERVER");
+    const QByteArray oldServer = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", "unix:" + dir.path().toUtf8() + "/nobody-listens");
+    platform::SetWaveDeviceFactories({}, {});
+    {
+        platform::TMemIniFile ini;
+        ini.WriteInteger("RemAudClientInput", "DeviceId", 2);
+        TRAAudio audio;
+        audio.AudioComponent = TAudioComponentType::actWaveIn;
+        audio.Prepare();
+        ReadStoredDevice(ini, "RemAudClientInput", audio);
+        EXPECT_EQ(audio.StoredNumber(), std::optional<uint32_t>(2));
+        EXPECT_EQ(audio.Codec().Device(), "");
+        // Opening without a sound server does not map it either.
+        audio.Open();
+        EXPECT_EQ(audio.StoredNumber(), std::optional<uint32_t>(2));
+        WriteStoredDevice(ini, "RemAudClientInput", audio);
+        EXPECT_EQ(ini.ReadInteger("RemAudClientInput", "DeviceId", -1), 2);
+        EXPECT_FALSE(ini.ValueExists("RemAudClientInput", "Device"));
+
+        audio.SetDevice("usb_headset");
+        EXPECT_EQ(audio.StoredNumber(), std::nullopt);
+        WriteStoredDevice(ini, "RemAudClientInput", audio);
+        EXPECT_EQ(ini.ReadString("RemAudClientInput", "Device", "?"), "usb_headset");
+        EXPECT_FALSE(ini.ValueExists("RemAudClientInput", "DeviceId"));
+    }
+    if (hadServer)
+        qputenv("PULSE_SERVER", oldServer);
+    else
+        qunsetenv("PULSE_SERVER");
+}

@@ -583,8 +583,8 @@ TEST_F(RAClientTest, LostDevicesAreSaidAndOpenedAgainEveryThreeSeconds)
     server->RAServer().OnSoundDeviceTrouble = [&](const QString& t) { lamp << t; };
     QStringList notices;
     client->OnSoundNotice = [&](const QString& t) { notices << t; };
-    server->RAAudioIn().Codec().SetDeviceID(2);
-    client->RAAudioOut().Codec().SetDeviceID(1);
+    server->RAAudioIn().Codec().SetDevice("radio_rx");
+    client->RAAudioOut().Codec().SetDevice("headset");
     OpenServer();
     Connect();
     ASSERT_TRUE(FeedLive(ServerCapture(), ClientPlayback(), Ramp(160), 80));
@@ -619,8 +619,8 @@ TEST_F(RAClientTest, LostDevicesAreSaidAndOpenedAgainEveryThreeSeconds)
     timers.Advance(1);
     EXPECT_EQ(ServerCapture().Opens, 2);
     EXPECT_EQ(ClientPlayback().Opens, 2);
-    EXPECT_EQ(ServerCapture().DeviceId, 2u);
-    EXPECT_EQ(ClientPlayback().DeviceId, 1u);
+    EXPECT_EQ(ServerCapture().Device, "radio_rx");
+    EXPECT_EQ(ClientPlayback().Device, "headset");
     EXPECT_EQ(ServerCapture().Format, captureFormat);
     EXPECT_EQ(ClientPlayback().Format, playbackFormat);
     EXPECT_EQ(ClientPlayback().Capacity, capacity);
@@ -663,6 +663,42 @@ TEST_F(RAClientTest, AMicrophoneLostWhileTransmittingEndsTheTransmission)
     EXPECT_TRUE(RA().Transmit());
     EXPECT_EQ(ClientCapture().Opens, 2);
     EXPECT_EQ(notices.back(), "");
+}
+
+// A microphone that does not open refuses the transmission with words
+// naming it, and keys nothing; one that opens clears them.
+TEST_F(RAClientTest, ARefusedTransmissionSaysWhichMicrophoneAndWhy)
+{
+    QStringList notices;
+    client->OnSoundNotice = [&](const QString& t) { notices << t; };
+    OpenServer();
+    client->SetUsePTT(true);
+    Connect();
+    const struct {
+        QString device;
+        int result;
+        QString notice;
+    } cases[] = {
+        {"usb_headset", platform::WaveResult::NoDevice, "Cannot transmit: the sound input \"usb_headset\" is not there."},
+        {"", platform::WaveResult::NoDevice, "Cannot transmit: the default sound input is not there."},
+        {"usb_headset", platform::WaveResult::Allocated,
+         "Cannot transmit: the sound input \"usb_headset\" cannot be opened: The specified resource is already in use."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.notice.toStdString());
+        client->RAAudioIn().SetDevice(c.device);
+        ClientCapture().OpenResult = c.result;
+        RA().SetTransmit(true);
+        EXPECT_FALSE(RA().Transmit());
+        EXPECT_EQ(ClientCapture().Device, c.device);
+        EXPECT_EQ(notices.value(notices.size() - 1), c.notice);
+        EXPECT_FALSE(WaitUntil([&] { return server->PTT(); }, 300));
+    }
+    ClientCapture().OpenResult = platform::WaveResult::Ok;
+    RA().SetTransmit(true);
+    EXPECT_TRUE(RA().Transmit());
+    EXPECT_EQ(notices.value(notices.size() - 1), "");
+    EXPECT_TRUE(WaitUntil([&] { return server->PTT(); }));
 }
 
 // Speaker and microphone both lost: each is said on a line of its own, so

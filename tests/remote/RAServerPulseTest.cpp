@@ -114,9 +114,10 @@ TEST_P(AudioServerOnPulse, ProbeHearsTheToneAndIsHeardOnTheOutput)
     module.RAServer().ServerSocket().ListenOnFreePort = true;
     const QStringList inputs = platform::WaveInDeviceNames();
     const QStringList outputs = platform::WaveOutDeviceNames();
-    module.RAAudioIn().Codec().SetDeviceID(uint32_t(inputs.indexOf("Sine_source_at_440_Hz (tone)")));
-    module.RAAudioOut().Codec().SetDeviceID(uint32_t(outputs.indexOf("Null Output (out)")));
-    ASSERT_NE(module.RAAudioOut().Codec().DeviceID(), uint32_t(-1)) << outputs.join(", ").toStdString();
+    module.RAAudioIn().Codec().SetDevice("tone");
+    module.RAAudioOut().Codec().SetDevice("out");
+    ASSERT_TRUE(inputs.contains("Sine_source_at_440_Hz (tone)")) << inputs.join(", ").toStdString();
+    ASSERT_TRUE(outputs.contains("Null Output (out)")) << outputs.join(", ").toStdString();
     module.Open();
     ASSERT_TRUE(module.RAServer().Active());
 

@@ -430,6 +430,24 @@ TEST_F(RAServerTest, TimeOutCountsFromKeying)
     ASSERT_TRUE(WaitUntil([&] { return module->PTT(); }));
 }
 
+// The chosen receiver source not there when the first user logs in: it is
+// tried by its name, not replaced by another, and the event log says so.
+TEST_F(RAServerTest, AChosenCaptureDeviceThatIsNotThereIsLoggedNotReplaced)
+{
+    module->RAAudioIn().SetDevice("radio_rx");
+    Capture().OpenResult = platform::WaveResult::NoDevice;
+    Open();
+    std::vector<std::array<QString, 3>> log;
+    module->RAServer().OnLog = [&](const QString& e, const QString& u, const QString& m) { log.push_back({e, u, m}); };
+    auto user = LoggedIn();
+    EXPECT_EQ(Capture().Device, "radio_rx");
+    EXPECT_EQ(Capture().Opens, 0);
+    EXPECT_FALSE(module->RAServer().AudioActive());
+    const std::array<QString, 3> said{
+        "Error", "", "Cannot open Audio Input Device! The specified resource does not exist. (radio_rx)"};
+    EXPECT_NE(std::find(log.begin(), log.end(), said), log.end());
+}
+
 // Keyed while the radio's audio input is gone, the transmitter would send a
 // dead carrier: the keyer's PTT is released at once and only the keyer is
 // told why; keying again waits until the playback runs again.

@@ -8,11 +8,11 @@ FakeWaveIn::~FakeWaveIn()
         *Destroyed = true;
 }
 
-int FakeWaveIn::Open(uint32_t Id, const platform::TWaveFormat& F)
+int FakeWaveIn::Open(const QString& Name, const platform::TWaveFormat& F)
 {
     if (active_)
         return platform::WaveResult::Ok;
-    DeviceId = Id;
+    Device = Name;
     Format = F;
     if (OpenResult != platform::WaveResult::Ok)
         return OpenResult;

@@ -12,7 +12,7 @@ class FakeWaveIn final : public platform::IWaveIn {
 public:
     ~FakeWaveIn() override;
 
-    int Open(uint32_t DeviceId, const platform::TWaveFormat& Format) override;
+    int Open(const QString& Device, const platform::TWaveFormat& Format) override;
     void Close() override;
     bool Active() const override { return active_; }
 
@@ -26,7 +26,7 @@ public:
 
     int Opens = 0;  // successful opens
     int Closes = 0; // closes of an open device
-    uint32_t DeviceId = 0;
+    QString Device; // of the last Open
     platform::TWaveFormat Format;
     // Set while this fake is alive; a test can watch for its destruction.
     bool* Destroyed = nullptr;

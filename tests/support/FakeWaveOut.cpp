@@ -28,12 +28,12 @@ QByteArray FakeWaveOut::WrittenSoFar() const
     return Written;
 }
 
-int FakeWaveOut::Open(uint32_t Id, const platform::TWaveFormat& F, int BufferBytes, int StartBytes)
+int FakeWaveOut::Open(const QString& Name, const platform::TWaveFormat& F, int BufferBytes, int StartBytes)
 {
     std::lock_guard lock(lock_);
     if (active_)
         return platform::WaveResult::Ok;
-    DeviceId = Id;
+    Device = Name;
     Format = F;
     if (OpenResult != platform::WaveResult::Ok) {
         ++FailedOpens;

@@ -16,7 +16,7 @@ class FakeWaveOut final : public platform::IWaveOut {
 public:
     ~FakeWaveOut() override;
 
-    int Open(uint32_t DeviceId, const platform::TWaveFormat& Format, int BufferBytes = 0, int StartBytes = 0) override;
+    int Open(const QString& Device, const platform::TWaveFormat& Format, int BufferBytes = 0, int StartBytes = 0) override;
     void Close() override;
     bool Active() const override;
     int BytesFree() const override;
@@ -45,7 +45,7 @@ public:
     int Opens = 0;
     int Closes = 0;
     int FailedOpens = 0;
-    uint32_t DeviceId = 0;
+    QString Device; // of the last Open
     platform::TWaveFormat Format;
     QByteArray Played;  // everything drained so far
     QByteArray Written; // everything Write took so far; WrittenSoFar while another thread writes

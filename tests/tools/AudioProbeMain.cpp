@@ -313,8 +313,9 @@ int Loop(const QStringList& a)
     out.Prepare();
     if (!ParseCodec(a[0], in.Codec()) || !ParseCodec(a[0], out.Codec()))
         return Usage();
-    in.Codec().SetDeviceID(a[1].toUInt());
-    out.Codec().SetDeviceID(a[2].toUInt());
+    // Numbers as "devices" prints them.
+    in.Codec().SetDevice(platform::WaveInDevices().value(a[1].toInt()).Name);
+    out.Codec().SetDevice(platform::WaveOutDevices().value(a[2].toInt()).Name);
     double seconds = a[3].toDouble();
     int failures = 0;
     in.OnException = [&](const QString& t) {

@@ -106,8 +106,8 @@ int DialogShots(const QString& Dir, const QString& IniPath)
     m.RemoteBases = &bases;
     m.AudioServer = &audioServer;
     m.AudioClient = &audioClient;
-    m.InputDevices = platform::WaveInDeviceNames();
-    m.OutputDevices = platform::WaveOutDeviceNames();
+    m.InputDevices = platform::WaveInDevices();
+    m.OutputDevices = platform::WaveOutDevices();
     m.DX = &dx;
     m.Log = log.LogInterface();
     m.CW = &cw;

@@ -64,7 +64,7 @@ struct Modules {
         AudioServer.IniRead();
         AudioClient.IniRead();
         M = {&Ini, &FT2K, &DX.DXSpots, &Server, &Bases, &AudioServer, &AudioClient,
-             platform::WaveInDeviceNames(), platform::WaveOutDeviceNames()};
+             platform::WaveInDevices(), platform::WaveOutDevices()};
         M.DX = &DX;
         M.Log = Log.LogInterface();
         M.CW = &CW;

@@ -38,28 +38,29 @@ TEST_F(DevicesAndPortsTest, DeviceListIsNumberedInDeviceOrder)
 
 TEST_F(DevicesAndPortsTest, AbsentDevicesSurviveFillAndApply)
 {
-    set.AudioClient.RAAudioOut().Codec().SetDeviceID(5);
-    set.AudioClient.RAAudioIn().Codec().SetDeviceID(1);
-    set.AudioServer.RAAudioIn().Codec().SetDeviceID(7);
-    set.AudioServer.RAAudioOut().Codec().SetDeviceID(0);
+    set.AudioClient.RAAudioOut().Codec().SetDevice("gone_sink");
+    set.AudioClient.RAAudioIn().Codec().SetDevice("usb_headset");
+    set.AudioServer.RAAudioIn().Codec().SetDevice("gone_mic");
+    set.AudioServer.RAAudioOut().Codec().SetDevice("builtin_speakers");
     TSettingsAudioClientDevicesFrame client;
     TSettingsAudioServerDevicesFrame server;
     client.Fill(set.M);
     server.Fill(set.M);
-    EXPECT_EQ(client.OutputDevicesComboBox->currentText(), QStringLiteral("(device 5, not present)"));
-    EXPECT_EQ(client.InputDevicesComboBox->currentText(), QStringLiteral("USB Headset (1)"));
-    EXPECT_EQ(server.InputDevicesComboBox->currentText(), QStringLiteral("(device 7, not present)"));
+    EXPECT_EQ(client.OutputDevicesComboBox->currentText(), QStringLiteral("gone_sink (not there now)"));
+    EXPECT_EQ(client.InputDevicesComboBox->currentText(), QStringLiteral("USB Headset (usb_headset)"));
+    EXPECT_EQ(server.InputDevicesComboBox->currentText(), QStringLiteral("gone_mic (not there now)"));
+    EXPECT_EQ(server.OutputDevicesComboBox->currentText(), QStringLiteral("Built-in Speakers (builtin_speakers)"));
     client.Apply(set.M);
     server.Apply(set.M);
-    EXPECT_EQ(set.AudioClient.RAAudioOut().Codec().DeviceID(), 5u);
-    EXPECT_EQ(set.AudioClient.RAAudioIn().Codec().DeviceID(), 1u);
-    EXPECT_EQ(set.AudioServer.RAAudioIn().Codec().DeviceID(), 7u);
-    EXPECT_EQ(set.AudioServer.RAAudioOut().Codec().DeviceID(), 0u);
+    EXPECT_EQ(set.AudioClient.RAAudioOut().Codec().Device(), "gone_sink");
+    EXPECT_EQ(set.AudioClient.RAAudioIn().Codec().Device(), "usb_headset");
+    EXPECT_EQ(set.AudioServer.RAAudioIn().Codec().Device(), "gone_mic");
+    EXPECT_EQ(set.AudioServer.RAAudioOut().Codec().Device(), "builtin_speakers");
 
     // Picking a present device replaces it.
     client.OutputDevicesComboBox->setCurrentIndex(0);
     client.Apply(set.M);
-    EXPECT_EQ(set.AudioClient.RAAudioOut().Codec().DeviceID(), 0u);
+    EXPECT_EQ(set.AudioClient.RAAudioOut().Codec().Device(), "builtin_speakers");
 }
 
 TEST_F(DevicesAndPortsTest, AbsentStoredPortIsKeptButATypedAbsentOneIsRefused)
@@ -219,15 +220,15 @@ TEST_F(StreamingDevicesTest, RunningStreamsMoveToTheChosenDevicesOnApply)
 
     EXPECT_TRUE(clientOut.Active());
     EXPECT_TRUE(OutDevice(clientOut).Active());
-    EXPECT_EQ(OutDevice(clientOut).DeviceId, 1u);
+    EXPECT_EQ(OutDevice(clientOut).Device, "usb_headset_out");
     EXPECT_TRUE(clientIn.Active());
-    EXPECT_EQ(InDevice(clientIn).DeviceId, 1u);
+    EXPECT_EQ(InDevice(clientIn).Device, "usb_headset");
     EXPECT_TRUE(serverIn.Active());
-    EXPECT_EQ(InDevice(serverIn).DeviceId, 1u);
+    EXPECT_EQ(InDevice(serverIn).Device, "usb_headset");
     EXPECT_EQ(InDevice(serverIn).Opens, 2);
     EXPECT_FALSE(OutDevice(serverOut).Active());
     EXPECT_EQ(OutDevice(serverOut).Opens, 0);
-    EXPECT_EQ(serverOut.Codec().DeviceID(), 1u);
+    EXPECT_EQ(serverOut.Codec().Device(), "usb_headset_out");
 
     // The received audio now plays on the new device.
     const QByteArray block(80, 'r');

@@ -77,7 +77,7 @@ protected:
             b.Active = true;
             return b;
         }());
-        seed.AudioServer.RAAudioIn().Codec().SetDeviceID(1);
+        seed.AudioServer.RAAudioIn().Codec().SetDevice("usb_headset");
         seed.WriteAll();
     }
 
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const Pages& p) {
                       Find<TSettingsAudioClientDevicesFrame>(p)->OutputDevicesComboBox->setCurrentIndex(1);
                   },
-                  [](ModuleSet& s) { return s.AudioClient.RAAudioOut().Codec().DeviceID() == 1; }, 1},
+                  [](ModuleSet& s) { return s.AudioClient.RAAudioOut().Codec().Device() == "usb_headset_out"; }, 1},
         RoundTrip{"ClientOverrun",
                   [](const Pages& p) { Find<TSettingsAudioBuffersFrame>(p, "FrameAudioClientBuffers")->OverrunEdit->setValue(8); },
                   [](ModuleSet& s) { return s.AudioClient.RAAudioOut().LimitOverrun() == 8; }, 1},
@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const Pages& p) {
                       Find<TSettingsAudioServerDevicesFrame>(p)->InputDevicesComboBox->setCurrentIndex(0);
                   },
-                  [](ModuleSet& s) { return s.AudioServer.RAAudioIn().Codec().DeviceID() == 0; }, 1},
+                  [](ModuleSet& s) { return s.AudioServer.RAAudioIn().Codec().Device() == "builtin_mic"; }, 1},
         RoundTrip{"ServerUserCodec",
                   [](const Pages& p) { Find<TSettingsAudioServerCodecsFrame>(p)->UserChosenCodecCheckBox->toggle(); },
                   [](ModuleSet& s) { return !s.AudioServer.RAAudioIn().Codec().UserChosenCodec; }, 1}),

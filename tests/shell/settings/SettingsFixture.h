@@ -38,8 +38,8 @@ public:
         M.RemoteBases = &Bases;
         M.AudioServer = &AudioServer;
         M.AudioClient = &AudioClient;
-        M.InputDevices = {QStringLiteral("Built-in Microphone"), QStringLiteral("USB Headset")};
-        M.OutputDevices = {QStringLiteral("Built-in Speakers"), QStringLiteral("USB Headset")};
+        M.InputDevices = {{"builtin_mic", "Built-in Microphone"}, {"usb_headset", "USB Headset"}};
+        M.OutputDevices = {{"builtin_speakers", "Built-in Speakers"}, {"usb_headset_out", "USB Headset"}};
     }
 
     void WriteAll()

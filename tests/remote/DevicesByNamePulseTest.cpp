@@ -1,0 +1,102 @@
+// Devices known by their sound server's names: the program's lists are the
+// sound server's own, also after it restarted; a device chosen by name
+// opens there, and one that is not there is not replaced by another.
+#include "core/modules/DataModuleIni.h"
+#include "platform/MessageBox.h"
+#include "platform/audio/WaveDeviceFactory.h"
+#include "platform/core/IniFile.h"
+#include "remote/DMAudioServer.h"
+#include "remote/RAAudio.h"
+#include "tests/support/PrivatePulse.h"
+#include "tests/support/Pty.h"
+#include "tests/support/QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+using testsupport::PrivatePulse;
+using testsupport::WaitUntil;
+
+namespace {
+
+TEST(DevicesByNamePulse, ASinkAddedAfterARestartIsListedAndOpensByItsName)
+{
+    QStringList boxes;
+    platform::SetMessageAnswerer([&](const platform::MessageRequest& r) {
+        boxes << r.text;
+        return platform::mbOK;
+    });
+    PrivatePulse pulse({"first", "second"}, {});
+    ASSERT_TRUE(pulse.Ready()) << pulse.Error().toStdString();
+    TRAAudio audio;
+    audio.AudioComponent = TAudioComponentType::actWaveOut;
+    audio.Prepare();
+    // The program has used its devices before the restart.
+    audio.Codec().SetDevice("second");
+    audio.Open();
+    ASSERT_TRUE(WaitUntil([&] { return pulse.SinksPlayedOn() == QStringList{"second"}; }))
+        << pulse.SinksPlayedOn().join(", ").toStdString();
+    audio.Close();
+
+    pulse.Kill();
+    // Down a while, as a user's restart is: longer than a quick reconnect.
+    WaitUntil([] { return false; }, 4000);
+    ASSERT_TRUE(pulse.Restart()) << pulse.Error().toStdString();
+    pulse.Pactl({"load-module", "module-null-sink", "sink_name=added"});
+
+    EXPECT_TRUE(platform::WaveOutDeviceNames().contains("Null Output (added)"))
+        << platform::WaveOutDeviceNames().join(", ").toStdString();
+    audio.SetDevice("added");
+    audio.Open();
+    EXPECT_TRUE(WaitUntil([&] { return pulse.SinksPlayedOn() == QStringList{"added"}; }))
+        << pulse.SinksPlayedOn().join(", ").toStdString();
+    audio.Close();
+
+    // A sink that is not there: nothing plays anywhere, and it is said.
+    audio.SetDevice("gone");
+    audio.Open();
+    EXPECT_FALSE(audio.WaveOut()->Active());
+    EXPECT_EQ(audio.OpenResult(), platform::WaveResult::NoDevice);
+    EXPECT_TRUE(WaitUntil([&] { return !boxes.isEmpty(); }));
+    EXPECT_EQ(boxes.value(0), "Cannot open Audio Output Device!\n\rThe specified resource does not exist.");
+    EXPECT_EQ(pulse.SinksPlayedOn(), QStringList{});
+    platform::SetMessageAnswerer({});
+}
+
+// A settings file of an older version holds the devices' numbers in the
+// list of its time: each is mapped once to the name at that place now and
+// stored by name from then on, so a later change of the list's order
+// leaves the choice where it was.
+TEST(DevicesByNamePulse, StoredNumbersAreMappedOnceToNames)
+{
+    PrivatePulse pulse({"first", "second"}, {{"tone", 440}});
+    ASSERT_TRUE(pulse.Ready()) << pulse.Error().toStdString();
+    const int sink = PrivatePulse::OutputNumber("second");
+    const int source = int(platform::WaveInDeviceNames().indexOf("Sine_source_at_440_Hz (tone)"));
+    ASSERT_GE(sink, 0);
+    ASSERT_GE(source, 0) << platform::WaveInDeviceNames().join(", ").toStdString();
+    TDMIni dmIni;
+    platform::TMemIniFile& ini = dmIni.Ini();
+    ini.WriteInteger("RemAudServerInput", "DeviceId", source);
+    ini.WriteInteger("RemAudServerOutput", "DeviceId", sink);
+    TDMAudioServer server;
+    server.IniRead();
+    EXPECT_EQ(server.RAAudioIn().Codec().Device(), "tone");
+    EXPECT_EQ(server.RAAudioOut().Codec().Device(), "second");
+    server.IniWrite();
+    EXPECT_EQ(ini.ReadString("RemAudServerInput", "Device", "?"), "tone");
+    EXPECT_EQ(ini.ReadString("RemAudServerOutput", "Device", "?"), "second");
+    EXPECT_FALSE(ini.ValueExists("RemAudServerInput", "DeviceId"));
+    EXPECT_FALSE(ini.ValueExists("RemAudServerOutput", "DeviceId"));
+
+    // The sink ahead of it gone, so its old number means another now: read
+    // again, the name holds.
+    for (const QString& line : pulse.Pactl({"list", "short", "modules"}).split('\n', Qt::SkipEmptyParts))
+        if (line.contains("sink_name=first"))
+            pulse.Pactl({"unload-module", line.section('\t', 0, 0)});
+    ASSERT_NE(PrivatePulse::OutputNumber("second"), sink);
+    TDMAudioServer again;
+    again.IniRead();
+    EXPECT_EQ(again.RAAudioOut().Codec().Device(), "second");
+}
+
+} // namespace
