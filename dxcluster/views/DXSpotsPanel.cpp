@@ -352,15 +352,24 @@ TDXSpotsPanel::TDXSpotsPanel(QWidget* parent) : QWidget(parent)
     MILog->setData(1);
     MIVFOA->setData(2);
     MIVFOB->setData(3);
-    connect(MILog, &QAction::triggered, this, [this] { SendCurrent(true, true); });
-    connect(MIVFOA, &QAction::triggered, this, [this] { SendCurrent(true, false); });
-    connect(MIVFOB, &QAction::triggered, this, [this] { SendCurrent(false, true); });
+    connect(MILog, &QAction::triggered, this, [this] { SendMenuSpot(true, true); });
+    connect(MIVFOA, &QAction::triggered, this, [this] { SendMenuSpot(true, false); });
+    connect(MIVFOB, &QAction::triggered, this, [this] { SendMenuSpot(false, true); });
     connect(MIAutoSize, &QAction::triggered, this, [this] { AutoSizeColumns(); });
     for (QAction* a : {MILog, MIVFOA, MIVFOB, MIAutoSize})
         a->setEnabled(false);
 
-    connect(DXSpotsGrid, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { PopupMenuGrid->popup(DXSpotsGrid->viewport()->mapToGlobal(p)); });
+    FAim->HoldWhileOpen(PopupMenuGrid);
+    connect(DXSpotsGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        const QModelIndex at = DXSpotsGrid->indexAt(p);
+        FMenuSpot = at.isValid() ? uint16_t(at.data(Qt::UserRole).toInt()) : CurrentSpot();
+        PopupMenuGrid->popup(DXSpotsGrid->viewport()->mapToGlobal(p));
+    });
+    // The chosen item runs after the menu hides.
+    connect(PopupMenuGrid, &QMenu::aboutToHide, this, [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { if (!PopupMenuGrid->isVisible()) FMenuSpot = 0; }, Qt::QueuedConnection);
+    });
     connect(DXSpotsGrid, &QAbstractItemView::doubleClicked, this, [this] { SendCurrent(true, true); });
     connect(DXSpotsGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { FLastSelectedRow = current.row(); });
@@ -454,10 +463,13 @@ void TDXSpotsPanel::Refill()
 
 void TDXSpotsPanel::ShowRows(std::vector<TSpot> Rows)
 {
-    // A spot below the first row is remembered; the first row stays the
-    // first row, so a selection there follows the newest spot.
+    // A spot below the first row is remembered while the operator works in
+    // the grid; the first row stays the first row, so a selection there
+    // follows the newest spot. Without the focus the selection keeps its
+    // row, so the view stays at the newest spots rather than scrolling
+    // along with a spot worked earlier.
     const QModelIndex current = DXSpotsGrid->currentIndex();
-    const uint16_t remembered = current.isValid() && current.row() > 0 ? CurrentSpot() : 0;
+    const uint16_t remembered = current.isValid() && current.row() > 0 && DXSpotsGrid->hasFocus() ? CurrentSpot() : 0;
     Model->SetRows(std::move(Rows),
                    FDXSpots && FDXSpots->ShowSpots().Contains(TShowSpot::showCleanComments),
                    FDXSpots ? FDXSpots->RangeUnit() : TRangeUnit::ruKM);
@@ -644,11 +656,17 @@ void TDXSpotsPanel::ResetButtonClick()
     Refill();
 }
 
-void TDXSpotsPanel::SendCurrent(bool ToVFOA, bool ToVFOB)
+void TDXSpotsPanel::SendCurrent(bool ToVFOA, bool ToVFOB) { SendSpot(CurrentSpot(), ToVFOA, ToVFOB); }
+
+void TDXSpotsPanel::SendMenuSpot(bool ToVFOA, bool ToVFOB)
 {
-    const uint16_t id = CurrentSpot();
-    if (id != 0 && FDXSpots)
-        FDXSpots->SendSpotToTransceiver(id, ToVFOA, ToVFOB);
+    SendSpot(FMenuSpot != 0 ? FMenuSpot : CurrentSpot(), ToVFOA, ToVFOB);
+}
+
+void TDXSpotsPanel::SendSpot(uint16_t ID, bool ToVFOA, bool ToVFOB)
+{
+    if (ID != 0 && FDXSpots)
+        FDXSpots->SendSpotToTransceiver(ID, ToVFOA, ToVFOB);
 }
 
 void TDXSpotsPanel::AutoSizeColumns()
@@ -671,12 +689,22 @@ bool TDXSpotsPanel::eventFilter(QObject* watched, QEvent* event)
                 RemoveCurrent(key->modifiers() & Qt::ControlModifier);
                 return true;
             }
+            // A top-row selection follows the newest spot: the release tunes
+            // the spot that was highlighted when the key went down.
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat()) {
+                FEnterSpot = CurrentSpot();
+                FEnterDown = true;
+            }
         } else if (event->type() == QEvent::KeyRelease) {
             auto* key = static_cast<QKeyEvent*>(event);
             if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat()) {
-                SendCurrent(true, true);
+                if (FEnterDown)
+                    SendSpot(FEnterSpot, true, true);
+                FEnterDown = false;
                 return true;
             }
+        } else if (event->type() == QEvent::FocusOut) {
+            FEnterDown = false;
         }
     }
     return QWidget::eventFilter(watched, event);
