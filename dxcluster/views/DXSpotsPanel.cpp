@@ -483,7 +483,21 @@ void TDXSpotsPanel::ShowRows(std::vector<TSpot> Rows)
                 row = int(i);
                 break;
             }
-        DXSpotsGrid->setCurrentIndex(Model->index(row, current.column()));
+        const QModelIndex index = Model->index(row, current.column());
+        if (DXSpotsGrid->hasFocus()) {
+            DXSpotsGrid->setCurrentIndex(index);
+        } else {
+            // Without the focus the selection does not pull the view along.
+            const QSignalBlocker quiet(DXSpotsGrid->selectionModel());
+            DXSpotsGrid->selectionModel()->setCurrentIndex(
+                index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        }
+    }
+    // The operator went to work elsewhere: the newest spots come into view,
+    // and stay there as more arrive.
+    if (FShowNewest && !DXSpotsGrid->hasFocus()) {
+        FShowNewest = false;
+        DXSpotsGrid->scrollToTop();
     }
     ShowCount();
     SpotTotal();
@@ -703,8 +717,12 @@ bool TDXSpotsPanel::eventFilter(QObject* watched, QEvent* event)
                 FEnterDown = false;
                 return true;
             }
+        } else if (event->type() == QEvent::FocusIn) {
+            FShowNewest = false;
         } else if (event->type() == QEvent::FocusOut) {
             FEnterDown = false;
+            // An open menu is still work in the grid.
+            FShowNewest = static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason;
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -148,4 +148,7 @@ private:
     // The spot Enter went down on; its release tunes that one.
     uint16_t FEnterSpot = 0;
     bool FEnterDown = false;
+    // The focus went elsewhere in the window: the next refill shows the
+    // newest spots.
+    bool FShowNewest = false;
 };

@@ -563,11 +563,11 @@ TEST_F(SpotsPanelTest, EnterTunesTheSpotHighlightedWhenItWentDown)
     panel->hide();
 }
 
-// The operator works a spot below the top row, then clicks into the logging
-// window and goes on there while spots arrive: the view stays at the newest
-// spots rather than scrolling along with the spot worked, which newer
-// spots push down out of sight. With the focus in the grid it is the
-// operator's spot that stays selected.
+// The operator works a spot below the top row and stays in the grid a while,
+// the view going along with that spot as newer spots push it down; then
+// clicks into the logging window and goes on there while spots arrive: the
+// view goes back to the newest spots and stays there. With the focus in the
+// grid it is the operator's spot that stays selected.
 TEST_F(SpotsPanelTest, WithTheFocusElsewhereTheViewStaysAtTheNewestSpots)
 {
     Station station;
@@ -602,22 +602,39 @@ TEST_F(SpotsPanelTest, WithTheFocusElsewhereTheViewStaysAtTheNewestSpots)
     mouse.Click(at);
     ASSERT_EQ(tuned, QStringList{"W36ABC"});
     ASSERT_TRUE(grid->hasFocus());
+    const auto shown = [&](const QString& call) {
+        for (int row = 0; row < panel->Model->rowCount(); ++row)
+            if (panel->Model->Cell(row, 1) == call)
+                return grid->viewport()->rect().intersects(grid->visualRect(panel->Model->index(row, 1)));
+        return false;
+    };
+    // Ten seconds with the focus still in the grid: the view goes along
+    // with the operator's spot.
+    mouse.Move(logging->mapTo(&window, logging->rect().center()), 300);
+    for (int second = 0; second < 10; ++second) {
+        arrive(4);
+        timers.Advance(1000);
+    }
+    ASSERT_EQ(CurrentCall(), "W36ABC");
+    ASSERT_TRUE(shown("W36ABC"));
+    ASSERT_FALSE(shown("W79ABC"));
+
     mouse.Click(logging->mapTo(&window, logging->rect().center()));
     ASSERT_TRUE(logging->hasFocus());
     for (int second = 0; second < 25; ++second) {
         arrive(4);
         timers.Advance(1000);
     }
-    EXPECT_EQ(firstShown(), "W139ABC");
+    EXPECT_EQ(firstShown(), "W179ABC");
     EXPECT_EQ(grid->indexAt(QPoint(1, 1)).row(), 0);
 
     // Back in the grid, the operator's spot stays selected as spots come.
     mouse.Click(mouse.On(grid, panel->Model->index(5, 1)));
     ASSERT_TRUE(grid->hasFocus());
-    ASSERT_EQ(CurrentCall(), "W134ABC");
+    ASSERT_EQ(CurrentCall(), "W174ABC");
     mouse.Move(logging->mapTo(&window, logging->rect().center()), 300);
     arrive(2);
-    EXPECT_EQ(CurrentCall(), "W134ABC");
+    EXPECT_EQ(CurrentCall(), "W174ABC");
     EXPECT_EQ(grid->currentIndex().row(), 7);
     window.hide();
     panel->setParent(nullptr);
