@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QResizeEvent>
@@ -32,11 +33,22 @@ public:
         const QVariant fg = index.data(Qt::ForegroundRole);
         if (fg.isValid())
             option->palette.setColor(QPalette::HighlightedText, fg.value<QColor>());
-        const bool focused = option->state & QStyle::State_HasFocus
-                             || (option->widget && option->widget->hasFocus());
-        if (!focused || (index.data(Qt::DisplayRole).toString().isEmpty() && index.column() == 0))
+        if (!Focused(*option) || (index.data(Qt::DisplayRole).toString().isEmpty() && index.column() == 0))
             option->state &= ~QStyle::State_Selected;
         option->state &= ~QStyle::State_HasFocus;
+    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        // The style has already filled a selected row's background.
+        if (option.state & QStyle::State_Selected && !Focused(option))
+            painter->fillRect(option.rect, option.palette.base());
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+
+private:
+    static bool Focused(const QStyleOptionViewItem& option)
+    {
+        return option.state & QStyle::State_HasFocus || (option.widget && option.widget->hasFocus());
     }
 };
 

@@ -639,3 +639,41 @@ TEST_F(SpotsPanelTest, WithTheFocusElsewhereTheViewStaysAtTheNewestSpots)
     window.hide();
     panel->setParent(nullptr);
 }
+
+// The selection shows only while the operator works in the grid: with the
+// focus elsewhere the selected row is drawn as the others, black.
+TEST_F(SpotsPanelTest, TheSelectionShowsOnlyWithTheFocus)
+{
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    panel->setParent(&window);
+    layout->addWidget(panel.get(), 1);
+    auto* logging = new QLineEdit(&window);
+    layout->addWidget(logging);
+    spots->Add(SpotLine("JA1ABC", "14025.0"));
+    spots->Add(SpotLine("VK2ABC", "14026.0"));
+    window.resize(900, 300);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    Settle();
+    QTableView* grid = panel->DXSpotsGrid;
+    grid->setFocus();
+    SelectCall("JA1ABC");
+    const auto background = [&](int row) {
+        const QRect cell = grid->visualRect(panel->Model->index(row, 3));
+        return grid->viewport()->grab().toImage().pixelColor(cell.right() - 2, cell.center().y());
+    };
+    struct Case {
+        QWidget* focus;
+        QColor selected;
+    } cases[] = {{grid, QColor(38, 90, 113)}, {logging, QColor(0, 0, 0)}};
+    for (const Case& c : cases) {
+        c.focus->setFocus();
+        Settle();
+        ASSERT_TRUE(c.focus->hasFocus());
+        EXPECT_EQ(background(1), c.selected);
+        EXPECT_EQ(background(0), QColor(0, 0, 0));
+    }
+    window.hide();
+    panel->setParent(nullptr);
+}

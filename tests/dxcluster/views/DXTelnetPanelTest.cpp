@@ -407,3 +407,34 @@ TEST_F(ConsoleTest, TheLinesHoldUnderTheOpenMenu)
     }
     panel->hide();
 }
+
+// The selected line shows only while the operator works in the console:
+// following the newest line with the focus in the command box, it is
+// drawn as the others, black.
+TEST_F(ConsoleTest, TheSelectionShowsOnlyWithTheFocus)
+{
+    panel->resize(1020, 200);
+    panel->show();
+    QApplication::setActiveWindow(panel.get());
+    QListView* view = panel->TelnetStringGrid;
+    Lines(1, 3);
+    Settle();
+    const auto background = [&](int row) {
+        const QRect cell = view->visualRect(panel->Model->index(row));
+        return view->viewport()->grab().toImage().pixelColor(cell.right() - 2, cell.center().y());
+    };
+    struct Case {
+        QWidget* focus;
+        QColor selected;
+    } cases[] = {{view, QColor(38, 90, 113)}, {panel->DXCSendEdit, QColor(0, 0, 0)}};
+    for (const Case& c : cases) {
+        c.focus->setFocus();
+        Settle();
+        ASSERT_TRUE(c.focus->hasFocus());
+        view->setCurrentIndex(panel->Model->index(1));
+        Settle();
+        EXPECT_EQ(background(1), c.selected);
+        EXPECT_EQ(background(0), QColor(0, 0, 0));
+    }
+    panel->hide();
+}
