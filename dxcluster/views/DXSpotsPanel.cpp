@@ -372,9 +372,10 @@ TDXSpotsPanel::TDXSpotsPanel(QWidget* parent) : QWidget(parent)
         a->setEnabled(false);
 
     FAim->HoldWhileOpen(PopupMenuGrid);
+    // The right press has made the row under the pointer current; the menu
+    // key opens the menu on the current row.
     connect(DXSpotsGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        const QModelIndex at = DXSpotsGrid->indexAt(p);
-        FMenuSpot = at.isValid() ? uint16_t(at.data(Qt::UserRole).toInt()) : CurrentSpot();
+        FMenuSpot = CurrentSpot();
         PopupMenuGrid->popup(DXSpotsGrid->viewport()->mapToGlobal(p));
     });
     // The chosen item runs after the menu hides.
@@ -477,9 +478,7 @@ void TDXSpotsPanel::ShowRows(std::vector<TSpot> Rows)
 {
     // A spot below the first row is remembered while the operator works in
     // the grid; the first row stays the first row, so a selection there
-    // follows the newest spot. Without the focus the selection keeps its
-    // row, so the view stays at the newest spots rather than scrolling
-    // along with a spot worked earlier.
+    // follows the newest spot. Without the focus the selection keeps its row.
     const QModelIndex current = DXSpotsGrid->currentIndex();
     const uint16_t remembered = current.isValid() && current.row() > 0 && DXSpotsGrid->hasFocus() ? CurrentSpot() : 0;
     Model->SetRows(std::move(Rows),
