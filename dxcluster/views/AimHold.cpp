@@ -3,6 +3,8 @@
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QPointer>
 #include <QStyleHints>
 
 TAimHold::TAimHold(QAbstractItemView* View, std::function<void()> OnRelease)
@@ -26,7 +28,7 @@ TAimHold::~TAimHold() = default;
 
 int TAimHold::AimTime() { return 1500 + QGuiApplication::styleHints()->mouseDoubleClickInterval(); }
 
-bool TAimHold::Held() const { return FPointerOnRows && FRest->Enabled(); }
+bool TAimHold::Held() const { return FMenuOpen || (FPointerOnRows && FRest->Enabled()); }
 
 void TAimHold::Defer()
 {
@@ -41,6 +43,26 @@ void TAimHold::Forget()
     FWait->SetEnabled(false);
 }
 
+void TAimHold::HoldWhileOpen(QMenu* Menu)
+{
+    connect(Menu, &QMenu::aboutToShow, this, [this] { FMenuOpen = true; });
+    // A menu hides before its chosen item runs: the hold ends after it.
+    connect(Menu, &QMenu::aboutToHide, this, [this, Menu] {
+        QMetaObject::invokeMethod(
+            this,
+            [this, menu = QPointer<QMenu>(Menu)] {
+                if ((menu && menu->isVisible()) || !FMenuOpen)
+                    return;
+                FMenuOpen = false;
+                if (FPointerOnRows)
+                    Aim();
+                else
+                    Release();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 void TAimHold::Aim()
 {
     FPointerOnRows = true;
@@ -51,7 +73,7 @@ void TAimHold::Aim()
 void TAimHold::Release()
 {
     FRest->SetEnabled(false);
-    if (!FDeferred)
+    if (!FDeferred || FMenuOpen)
         return;
     Forget();
     FOnRelease();

@@ -4,7 +4,8 @@
 // pressed or released there within an aim's time; it ends when the pointer
 // leaves or rests longer, and OnRelease then makes the deferred move. A
 // pointer that goes on moving keeps the hold: once a deferred move has
-// waited an aim's time, OnWaiting tells the view, so it can say so.
+// waited an aim's time, OnWaiting tells the view, so it can say so. An open
+// context menu holds the rows too, until its chosen item has run.
 // Main thread only.
 #pragma once
 
@@ -15,6 +16,7 @@
 #include <memory>
 
 class QAbstractItemView;
+class QMenu;
 
 class TAimHold : public QObject {
 public:
@@ -34,6 +36,9 @@ public:
     bool Waiting() const { return FWaiting; }
     // The deferred move was made another way.
     void Forget();
+    // The rows hold while Menu is open; what it was opened on stays put
+    // under it.
+    void HoldWhileOpen(QMenu* Menu);
 
     std::function<void()> OnWaiting;
 
@@ -49,6 +54,7 @@ private:
     std::unique_ptr<platform::TTimer> FRest;
     std::unique_ptr<platform::TTimer> FWait;
     bool FPointerOnRows = false;
+    bool FMenuOpen = false;
     bool FDeferred = false;
     bool FWaiting = false;
 };

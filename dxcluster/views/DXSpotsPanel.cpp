@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QResizeEvent>
@@ -32,11 +33,22 @@ public:
         const QVariant fg = index.data(Qt::ForegroundRole);
         if (fg.isValid())
             option->palette.setColor(QPalette::HighlightedText, fg.value<QColor>());
-        const bool focused = option->state & QStyle::State_HasFocus
-                             || (option->widget && option->widget->hasFocus());
-        if (!focused || (index.data(Qt::DisplayRole).toString().isEmpty() && index.column() == 0))
+        if (!Focused(*option) || (index.data(Qt::DisplayRole).toString().isEmpty() && index.column() == 0))
             option->state &= ~QStyle::State_Selected;
         option->state &= ~QStyle::State_HasFocus;
+    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        // The style has already filled a selected row's background.
+        if (option.state & QStyle::State_Selected && !Focused(option))
+            painter->fillRect(option.rect, option.palette.base());
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+
+private:
+    static bool Focused(const QStyleOptionViewItem& option)
+    {
+        return option.state & QStyle::State_HasFocus || (option.widget && option.widget->hasFocus());
     }
 };
 
@@ -352,15 +364,25 @@ TDXSpotsPanel::TDXSpotsPanel(QWidget* parent) : QWidget(parent)
     MILog->setData(1);
     MIVFOA->setData(2);
     MIVFOB->setData(3);
-    connect(MILog, &QAction::triggered, this, [this] { SendCurrent(true, true); });
-    connect(MIVFOA, &QAction::triggered, this, [this] { SendCurrent(true, false); });
-    connect(MIVFOB, &QAction::triggered, this, [this] { SendCurrent(false, true); });
+    connect(MILog, &QAction::triggered, this, [this] { SendMenuSpot(true, true); });
+    connect(MIVFOA, &QAction::triggered, this, [this] { SendMenuSpot(true, false); });
+    connect(MIVFOB, &QAction::triggered, this, [this] { SendMenuSpot(false, true); });
     connect(MIAutoSize, &QAction::triggered, this, [this] { AutoSizeColumns(); });
     for (QAction* a : {MILog, MIVFOA, MIVFOB, MIAutoSize})
         a->setEnabled(false);
 
-    connect(DXSpotsGrid, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { PopupMenuGrid->popup(DXSpotsGrid->viewport()->mapToGlobal(p)); });
+    FAim->HoldWhileOpen(PopupMenuGrid);
+    // The right press has made the row under the pointer current; the menu
+    // key opens the menu on the current row.
+    connect(DXSpotsGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        FMenuSpot = CurrentSpot();
+        PopupMenuGrid->popup(DXSpotsGrid->viewport()->mapToGlobal(p));
+    });
+    // The chosen item runs after the menu hides.
+    connect(PopupMenuGrid, &QMenu::aboutToHide, this, [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { if (!PopupMenuGrid->isVisible()) FMenuSpot = 0; }, Qt::QueuedConnection);
+    });
     connect(DXSpotsGrid, &QAbstractItemView::doubleClicked, this, [this] { SendCurrent(true, true); });
     connect(DXSpotsGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { FLastSelectedRow = current.row(); });
@@ -454,10 +476,11 @@ void TDXSpotsPanel::Refill()
 
 void TDXSpotsPanel::ShowRows(std::vector<TSpot> Rows)
 {
-    // A spot below the first row is remembered; the first row stays the
-    // first row, so a selection there follows the newest spot.
+    // A spot below the first row is remembered while the operator works in
+    // the grid; the first row stays the first row, so a selection there
+    // follows the newest spot. Without the focus the selection keeps its row.
     const QModelIndex current = DXSpotsGrid->currentIndex();
-    const uint16_t remembered = current.isValid() && current.row() > 0 ? CurrentSpot() : 0;
+    const uint16_t remembered = current.isValid() && current.row() > 0 && DXSpotsGrid->hasFocus() ? CurrentSpot() : 0;
     Model->SetRows(std::move(Rows),
                    FDXSpots && FDXSpots->ShowSpots().Contains(TShowSpot::showCleanComments),
                    FDXSpots ? FDXSpots->RangeUnit() : TRangeUnit::ruKM);
@@ -471,7 +494,21 @@ void TDXSpotsPanel::ShowRows(std::vector<TSpot> Rows)
                 row = int(i);
                 break;
             }
-        DXSpotsGrid->setCurrentIndex(Model->index(row, current.column()));
+        const QModelIndex index = Model->index(row, current.column());
+        if (DXSpotsGrid->hasFocus()) {
+            DXSpotsGrid->setCurrentIndex(index);
+        } else {
+            // Without the focus the selection does not pull the view along.
+            const QSignalBlocker quiet(DXSpotsGrid->selectionModel());
+            DXSpotsGrid->selectionModel()->setCurrentIndex(
+                index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        }
+    }
+    // The operator went to work elsewhere: the newest spots come into view,
+    // and stay there as more arrive.
+    if (FShowNewest && !DXSpotsGrid->hasFocus()) {
+        FShowNewest = false;
+        DXSpotsGrid->scrollToTop();
     }
     ShowCount();
     SpotTotal();
@@ -644,11 +681,17 @@ void TDXSpotsPanel::ResetButtonClick()
     Refill();
 }
 
-void TDXSpotsPanel::SendCurrent(bool ToVFOA, bool ToVFOB)
+void TDXSpotsPanel::SendCurrent(bool ToVFOA, bool ToVFOB) { SendSpot(CurrentSpot(), ToVFOA, ToVFOB); }
+
+void TDXSpotsPanel::SendMenuSpot(bool ToVFOA, bool ToVFOB)
 {
-    const uint16_t id = CurrentSpot();
-    if (id != 0 && FDXSpots)
-        FDXSpots->SendSpotToTransceiver(id, ToVFOA, ToVFOB);
+    SendSpot(FMenuSpot != 0 ? FMenuSpot : CurrentSpot(), ToVFOA, ToVFOB);
+}
+
+void TDXSpotsPanel::SendSpot(uint16_t ID, bool ToVFOA, bool ToVFOB)
+{
+    if (ID != 0 && FDXSpots)
+        FDXSpots->SendSpotToTransceiver(ID, ToVFOA, ToVFOB);
 }
 
 void TDXSpotsPanel::AutoSizeColumns()
@@ -671,12 +714,26 @@ bool TDXSpotsPanel::eventFilter(QObject* watched, QEvent* event)
                 RemoveCurrent(key->modifiers() & Qt::ControlModifier);
                 return true;
             }
+            // A top-row selection follows the newest spot: the release tunes
+            // the spot that was highlighted when the key went down.
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat()) {
+                FEnterSpot = CurrentSpot();
+                FEnterDown = true;
+            }
         } else if (event->type() == QEvent::KeyRelease) {
             auto* key = static_cast<QKeyEvent*>(event);
             if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat()) {
-                SendCurrent(true, true);
+                if (FEnterDown)
+                    SendSpot(FEnterSpot, true, true);
+                FEnterDown = false;
                 return true;
             }
+        } else if (event->type() == QEvent::FocusIn) {
+            FShowNewest = false;
+        } else if (event->type() == QEvent::FocusOut) {
+            FEnterDown = false;
+            // An open menu is still work in the grid.
+            FShowNewest = static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason;
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -5,6 +5,8 @@
 // A burst of engine notices refills the grid once per event-loop turn.
 // While the operator aims at the rows they hold still, so a click or double
 // click meets the spot aimed at; what came meanwhile shows when the hold ends.
+// An open grid menu holds them too, and its items act on the spot it was
+// opened on.
 // Main thread only.
 #pragma once
 
@@ -132,10 +134,21 @@ private:
     void UpdateWantedList(const QStringList& List);
     void SpotTotal();
     void SendCurrent(bool ToVFOA, bool ToVFOB);
+    // The grid menu's items: on the spot the menu was opened on.
+    void SendMenuSpot(bool ToVFOA, bool ToVFOB);
+    void SendSpot(uint16_t ID, bool ToVFOA, bool ToVFOB);
     void Unbind();
 
     TDXSpots* FDXSpots = nullptr;
     TOncePerTurn FRefill{this, [this] { RefillUnlessHeld(); }};
     TAimHold* FAim = nullptr;
     int FLastSelectedRow = -1;
+    // The spot the open grid menu was opened on, 0 while none is open.
+    uint16_t FMenuSpot = 0;
+    // The spot Enter went down on; its release tunes that one.
+    uint16_t FEnterSpot = 0;
+    bool FEnterDown = false;
+    // The focus went elsewhere in the window: the next refill shows the
+    // newest spots.
+    bool FShowNewest = false;
 };

@@ -247,6 +247,7 @@ TDXTelnetPanel::TDXTelnetPanel(QWidget* parent) : QWidget(parent)
     connect(MI2, &QAction::triggered, this, [this] { ClearAll(); });
     connect(MI3, &QAction::triggered, this, [this] { SaveToFileClick(); });
     connect(MI4, &QAction::triggered, this, [this] { CopyToClipboard(); });
+    FAim->HoldWhileOpen(PopupMenuDXCluster);
     connect(TelnetStringGrid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopupMenuDXCluster->popup(TelnetStringGrid->viewport()->mapToGlobal(p)); });
     connect(TelnetStringGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

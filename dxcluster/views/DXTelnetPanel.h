@@ -4,7 +4,8 @@
 // latest or selected spot. The console keeps at most MaxTelnetSpots lines
 // after each cleanup, and never more than 10,000 (or MaxTelnetSpots when
 // larger) at any time. Without the keyboard focus it follows the newest
-// line, except while the operator aims at a line with the pointer.
+// line, except while the operator aims at a line with the pointer or has
+// its menu open.
 // Main thread only.
 #pragma once
 

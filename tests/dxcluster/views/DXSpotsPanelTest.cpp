@@ -3,9 +3,13 @@
 #include "ViewsFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QTableView>
 #include <QToolButton>
 #include <QWindow>
@@ -201,18 +205,41 @@ TEST_F(SpotsPanelTest, ModeAndContinentButtonsAndReset)
     EXPECT_EQ(Calls(), (QStringList{"JA1ABC", "F5ABC", "DL2XYZ"})) << "own country shown again";
 }
 
-TEST_F(SpotsPanelTest, SelectionFollowsTheSpotNotTheRow)
+// While the operator works in the grid the selection stays on the spot
+// though newer spots push it down; with the focus elsewhere it keeps its
+// row, so the view is not dragged along.
+TEST_F(SpotsPanelTest, WithTheFocusTheSelectionFollowsTheSpotNotTheRow)
 {
+    QLineEdit elsewhere;
+    panel->show();
+    QApplication::setActiveWindow(panel.get());
     spots->Add(SpotLine("JA1ABC", "14025.0"));
     spots->Add(SpotLine("VK2ABC", "14026.0"));
     Settle();
-    SelectCall("JA1ABC");
-    ASSERT_EQ(panel->DXSpotsGrid->currentIndex().row(), 1);
-    const uint16_t id = panel->CurrentSpot();
-    spots->Add(SpotLine("W1AW", "14027.0"));
-    Settle();
-    EXPECT_EQ(panel->DXSpotsGrid->currentIndex().row(), 2);
-    EXPECT_EQ(panel->CurrentSpot(), id);
+    struct Case {
+        bool focus;
+        const char* chosen;
+        const char* added;
+        int row;
+        const char* selected;
+    } cases[] = {{true, "JA1ABC", "W1AW", 2, "JA1ABC"}, {false, "VK2ABC", "F5ABC", 1, "W1AW"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.focus);
+        panel->DXSpotsGrid->setFocus();
+        Settle();
+        ASSERT_TRUE(panel->DXSpotsGrid->hasFocus());
+        SelectCall(QLatin1String(c.chosen));
+        ASSERT_EQ(panel->DXSpotsGrid->currentIndex().row(), 1);
+        if (!c.focus)
+            panel->DXSpotsGrid->clearFocus();
+        Settle();
+        ASSERT_EQ(panel->DXSpotsGrid->hasFocus(), c.focus);
+        spots->Add(SpotLine(QLatin1String(c.added), "14027.0"));
+        Settle();
+        EXPECT_EQ(panel->DXSpotsGrid->currentIndex().row(), c.row);
+        EXPECT_EQ(CurrentCall(), c.selected);
+    }
+    panel->hide();
 }
 
 TEST_F(SpotsPanelTest, ATopRowSelectionFollowsTheNewestSpot)
@@ -435,4 +462,218 @@ TEST_F(SpotsPanelTest, DeleteUnderTheRestingPointerKeepsTheRowsWhereTheEyesAre)
     EXPECT_EQ(Calls(), (QStringList{"ZS6ABC", "F5ABC", "VK2ABC", "JA1ABC"}));
     EXPECT_EQ(CurrentCall(), "VK2ABC");
     panel->hide();
+}
+
+// Spots arrive while the operator right-clicks a row and reads the grid
+// menu for 2 s before choosing an item: the item acts on the spot
+// right-clicked, which stays highlighted on its row under the open menu.
+// The top row is the hard case, as a selection there follows the newest
+// spot. W23ABC is spotted on 14023 kHz; one spot comes before each
+// right-click and five while the menu is open.
+TEST_F(SpotsPanelTest, TheGridMenuActsOnTheSpotRightClickedWhileSpotsArrive)
+{
+    Station station;
+    spots->FTCATInterface = &station.engine;
+    QStringList logged;
+    spots->OnSpotDblClick = [&](const TSpot& s) { logged << s.Call(); };
+    int khz = 14010;
+    const auto arrive = [&] {
+        spots->Add(SpotLine(QStringLiteral("W%1ABC").arg(khz - 14000), QStringLiteral("%1.0").arg(khz)));
+        ++khz;
+        Settle();
+    };
+    for (int i = 0; i < 8; ++i)
+        arrive();
+    panel->resize(700, 400);
+    panel->show();
+    QApplication::setActiveWindow(panel.get());
+    Settle();
+    const QPoint away = OffTheRows();
+    QMenu* menu = panel->PopupMenuGrid;
+
+    struct Case {
+        int row;
+        QAction* item;
+        const char* aimed;
+        const char* vfo;
+        const char* hz;
+    } cases[] = {
+        {0, panel->MIVFOA, "W18ABC", "FA", "14018000"},
+        {2, panel->MIVFOB, "W22ABC", "FB", "14022000"},
+        {0, panel->MILog, "W30ABC", "FA", "14030000"},
+        {1, panel->MIVFOA, "W35ABC", "FA", "14035000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.aimed);
+        mouse.Move(away, 500);
+        arrive();
+        const QPoint at = mouse.On(panel->DXSpotsGrid, panel->Model->index(c.row, 1));
+        mouse.Move(at, 300);
+        mouse.RightClick(at);
+        ASSERT_TRUE(menu->isVisible());
+        ASSERT_EQ(CurrentCall(), c.aimed);
+        arrive();
+        mouse.MoveOnto(menu, c.item);
+        for (int i = 0; i < 4; ++i) {
+            timers.Advance(500);
+            arrive();
+        }
+        EXPECT_EQ(CurrentCall(), c.aimed) << "the highlight stays on the spot right-clicked";
+        EXPECT_EQ(Calls().value(c.row), c.aimed) << "the rows hold under the open menu";
+        mouse.Choose(menu, c.item);
+        EXPECT_FALSE(menu->isVisible());
+        EXPECT_EQ(station.radio.Value(c.vfo).toStdString(), c.hz);
+    }
+    EXPECT_EQ(logged, QStringList{"W30ABC"});
+    mouse.Move(away, 500);
+    Settle();
+    EXPECT_EQ(Calls().first(), "W41ABC") << "what waited shows once the menu is closed";
+    panel->hide();
+}
+
+// Enter tunes the spot highlighted when it went down, though a spot arrives
+// before it comes up and the top row follows the newest spot.
+TEST_F(SpotsPanelTest, EnterTunesTheSpotHighlightedWhenItWentDown)
+{
+    Station station;
+    spots->FTCATInterface = &station.engine;
+    spots->Add(SpotLine("JA1ABC", "14025.0"));
+    spots->Add(SpotLine("VK2ABC", "7010.0"));
+    panel->resize(700, 400);
+    panel->show();
+    QApplication::setActiveWindow(panel.get());
+    panel->DXSpotsGrid->setFocus();
+    Settle();
+    ASSERT_TRUE(panel->DXSpotsGrid->hasFocus());
+    SelectCall("VK2ABC");
+    ASSERT_EQ(panel->DXSpotsGrid->currentIndex().row(), 0);
+
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(panel->DXSpotsGrid, &press);
+    spots->Add(SpotLine("W1AW", "21025.0"));
+    Settle();
+    ASSERT_EQ(CurrentCall(), "W1AW");
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(panel->DXSpotsGrid, &release);
+    EXPECT_EQ(station.radio.Value("FA").toStdString(), "07010000");
+
+    // A release whose press went elsewhere (Enter in a dialog) tunes nothing.
+    QCoreApplication::sendEvent(panel->DXSpotsGrid, &release);
+    EXPECT_EQ(station.radio.Value("FA").toStdString(), "07010000");
+    panel->hide();
+}
+
+// The operator works a spot below the top row and stays in the grid a while,
+// the view going along with that spot as newer spots push it down; then
+// clicks into the logging window and goes on there while spots arrive: the
+// view goes back to the newest spots and stays there. With the focus in the
+// grid it is the operator's spot that stays selected.
+TEST_F(SpotsPanelTest, WithTheFocusElsewhereTheViewStaysAtTheNewestSpots)
+{
+    Station station;
+    spots->FTCATInterface = &station.engine;
+    QStringList tuned;
+    spots->OnSpotDblClick = [&](const TSpot& s) { tuned << s.Call(); };
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    panel->setParent(&window);
+    layout->addWidget(panel.get(), 1);
+    auto* logging = new QLineEdit(&window);
+    layout->addWidget(logging);
+    int n = 10;
+    const auto arrive = [&](int count) {
+        for (int i = 0; i < count; ++i, ++n)
+            spots->Add(SpotLine(QStringLiteral("W%1ABC").arg(n), QStringLiteral("%1.0").arg(14000 + n)));
+        Settle();
+    };
+    arrive(30);
+    window.resize(900, 400);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    Settle();
+    mouse.window = &window;
+    QTableView* grid = panel->DXSpotsGrid;
+    const auto firstShown = [&] { return panel->Model->Cell(grid->indexAt(QPoint(1, 1)).row(), 1); };
+    ASSERT_EQ(firstShown(), "W39ABC");
+
+    const QPoint at = mouse.On(grid, panel->Model->index(3, 1));
+    mouse.Move(at, 300);
+    mouse.Click(at);
+    mouse.Click(at);
+    ASSERT_EQ(tuned, QStringList{"W36ABC"});
+    ASSERT_TRUE(grid->hasFocus());
+    const auto shown = [&](const QString& call) {
+        for (int row = 0; row < panel->Model->rowCount(); ++row)
+            if (panel->Model->Cell(row, 1) == call)
+                return grid->viewport()->rect().intersects(grid->visualRect(panel->Model->index(row, 1)));
+        return false;
+    };
+    // Ten seconds with the focus still in the grid: the view goes along
+    // with the operator's spot.
+    mouse.Move(logging->mapTo(&window, logging->rect().center()), 300);
+    for (int second = 0; second < 10; ++second) {
+        arrive(4);
+        timers.Advance(1000);
+    }
+    ASSERT_EQ(CurrentCall(), "W36ABC");
+    ASSERT_TRUE(shown("W36ABC"));
+    ASSERT_FALSE(shown("W79ABC"));
+
+    mouse.Click(logging->mapTo(&window, logging->rect().center()));
+    ASSERT_TRUE(logging->hasFocus());
+    for (int second = 0; second < 25; ++second) {
+        arrive(4);
+        timers.Advance(1000);
+    }
+    EXPECT_EQ(firstShown(), "W179ABC");
+    EXPECT_EQ(grid->indexAt(QPoint(1, 1)).row(), 0);
+
+    // Back in the grid, the operator's spot stays selected as spots come.
+    mouse.Click(mouse.On(grid, panel->Model->index(5, 1)));
+    ASSERT_TRUE(grid->hasFocus());
+    ASSERT_EQ(CurrentCall(), "W174ABC");
+    mouse.Move(logging->mapTo(&window, logging->rect().center()), 300);
+    arrive(2);
+    EXPECT_EQ(CurrentCall(), "W174ABC");
+    EXPECT_EQ(grid->currentIndex().row(), 7);
+    window.hide();
+    panel->setParent(nullptr);
+}
+
+// The selection shows only while the operator works in the grid: with the
+// focus elsewhere the selected row is drawn as the others, black.
+TEST_F(SpotsPanelTest, TheSelectionShowsOnlyWithTheFocus)
+{
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    panel->setParent(&window);
+    layout->addWidget(panel.get(), 1);
+    auto* logging = new QLineEdit(&window);
+    layout->addWidget(logging);
+    spots->Add(SpotLine("JA1ABC", "14025.0"));
+    spots->Add(SpotLine("VK2ABC", "14026.0"));
+    window.resize(900, 300);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    Settle();
+    QTableView* grid = panel->DXSpotsGrid;
+    grid->setFocus();
+    SelectCall("JA1ABC");
+    const auto background = [&](int row) {
+        const QRect cell = grid->visualRect(panel->Model->index(row, 3));
+        return grid->viewport()->grab().toImage().pixelColor(cell.right() - 2, cell.center().y());
+    };
+    struct Case {
+        QWidget* focus;
+        QColor selected;
+    } cases[] = {{grid, QColor(38, 90, 113)}, {logging, QColor(0, 0, 0)}};
+    for (const Case& c : cases) {
+        c.focus->setFocus();
+        Settle();
+        ASSERT_TRUE(c.focus->hasFocus());
+        EXPECT_EQ(background(1), c.selected);
+        EXPECT_EQ(background(0), QColor(0, 0, 0));
+    }
+    window.hide();
+    panel->setParent(nullptr);
 }

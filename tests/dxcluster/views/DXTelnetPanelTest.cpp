@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
@@ -365,5 +366,75 @@ TEST_F(ConsoleTest, ARestingPointerHoldsTheConsoleNoLongerThanAnAim)
     Lines(53, 53);
     Settle();
     EXPECT_TRUE(inView(52)) << "a pointer still resting holds nothing";
+    panel->hide();
+}
+
+// The console's menu opened on a line while lines keep coming, newest at
+// the bottom or on top: the line stays under the menu for as long as it is
+// open, however long it is read.
+TEST_F(ConsoleTest, TheLinesHoldUnderTheOpenMenu)
+{
+    panel->resize(1020, 200);
+    panel->show();
+    QApplication::setActiveWindow(panel.get());
+    QListView* view = panel->TelnetStringGrid;
+    Mouse mouse{panel.get()};
+    const QPoint away = panel->DXCSendEdit->mapTo(panel.get(), panel->DXCSendEdit->rect().center());
+    for (const bool onTop : {false, true}) {
+        SCOPED_TRACE(onTop);
+        panel->ClearAll();
+        spots->NewestSpotsFirst = onTop;
+        mouse.Move(away, 500);
+        panel->DXCSendEdit->setFocus();
+        Lines(1, 50);
+        Settle();
+        const QPoint at = mouse.On(view, panel->Model->index(onTop ? 3 : 46));
+        const auto under = [&] { return Text(view->indexAt(view->viewport()->mapFrom(panel.get(), at)).row()); };
+        mouse.Move(at);
+        ASSERT_EQ(under(), "line 47");
+        mouse.RightClick(at);
+        ASSERT_TRUE(panel->PopupMenuDXCluster->isVisible());
+        mouse.MoveOnto(panel->PopupMenuDXCluster, panel->MI4);
+        for (int i = 51; i <= 60; ++i) {
+            Lines(i, i);
+            timers.Advance(1000);
+            Settle();
+        }
+        EXPECT_EQ(under(), "line 47") << "held under the menu";
+        mouse.Choose(panel->PopupMenuDXCluster, panel->MI4);
+        Settle();
+        EXPECT_EQ(QGuiApplication::clipboard()->text().count(u'\n'), 60);
+    }
+    panel->hide();
+}
+
+// The selected line shows only while the operator works in the console:
+// following the newest line with the focus in the command box, it is
+// drawn as the others, black.
+TEST_F(ConsoleTest, TheSelectionShowsOnlyWithTheFocus)
+{
+    panel->resize(1020, 200);
+    panel->show();
+    QApplication::setActiveWindow(panel.get());
+    QListView* view = panel->TelnetStringGrid;
+    Lines(1, 3);
+    Settle();
+    const auto background = [&](int row) {
+        const QRect cell = view->visualRect(panel->Model->index(row));
+        return view->viewport()->grab().toImage().pixelColor(cell.right() - 2, cell.center().y());
+    };
+    struct Case {
+        QWidget* focus;
+        QColor selected;
+    } cases[] = {{view, QColor(38, 90, 113)}, {panel->DXCSendEdit, QColor(0, 0, 0)}};
+    for (const Case& c : cases) {
+        c.focus->setFocus();
+        Settle();
+        ASSERT_TRUE(c.focus->hasFocus());
+        view->setCurrentIndex(panel->Model->index(1));
+        Settle();
+        EXPECT_EQ(background(1), c.selected);
+        EXPECT_EQ(background(0), QColor(0, 0, 0));
+    }
     panel->hide();
 }

@@ -15,6 +15,7 @@
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
+#include <QMenu>
 #include <QWindow>
 #include <gtest/gtest.h>
 #include <memory>
@@ -83,12 +84,17 @@ struct EngineFixture : ::testing::Test {
 struct Mouse {
     QWidget* window;
     int time = 100000;
-    void Send(QPoint at, Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type, int after)
+    // Over another top-level widget (an open menu), in its coordinates.
+    void SendTo(QWidget* top, QPoint at, Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type, int after)
     {
         time += after;
-        QWindow* w = window->windowHandle();
+        QWindow* w = top->windowHandle();
         qt_handleMouseEvent(w, at, w->mapToGlobal(at), state, button, type, Qt::NoModifier, time);
         QCoreApplication::processEvents();
+    }
+    void Send(QPoint at, Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type, int after)
+    {
+        SendTo(window, at, state, button, type, after);
     }
     void Move(QPoint at, int after = 20) { Send(at, Qt::NoButton, Qt::NoButton, QEvent::MouseMove, after); }
     void Press(QPoint at, int after = 20) { Send(at, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, after); }
@@ -97,6 +103,26 @@ struct Mouse {
     {
         Press(at);
         Release(at);
+    }
+    // The press opens a context menu where the platform does so, else the release.
+    void RightClick(QPoint at)
+    {
+        Send(at, Qt::RightButton, Qt::RightButton, QEvent::MouseButtonPress, 20);
+        Send(at, Qt::NoButton, Qt::RightButton, QEvent::MouseButtonRelease, 20);
+    }
+    // Onto an item of an open menu, as a hand moves.
+    void MoveOnto(QMenu* menu, QAction* item, int after = 20)
+    {
+        const QPoint at = menu->actionGeometry(item).center();
+        SendTo(menu, at + QPoint(0, 2), Qt::NoButton, Qt::NoButton, QEvent::MouseMove, after);
+        SendTo(menu, at, Qt::NoButton, Qt::NoButton, QEvent::MouseMove, 20);
+    }
+    void Choose(QMenu* menu, QAction* item, int after = 20)
+    {
+        MoveOnto(menu, item, after);
+        const QPoint at = menu->actionGeometry(item).center();
+        SendTo(menu, at, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, 20);
+        SendTo(menu, at, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, 20);
     }
     // The middle of a cell of a view in the window, where it is drawn now.
     QPoint On(const QAbstractItemView* view, const QModelIndex& index) const
