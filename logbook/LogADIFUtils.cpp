@@ -102,7 +102,8 @@ public:
             std::merge(FBook.begin(), FBook.end(), FAdded.begin(), FAdded.end(), std::back_inserter(merged), LogLineLess);
             FBook = std::move(merged);
         }
-        FBook.erase(std::unique(FBook.begin(), FBook.end()), FBook.end());
+        // Alike lines of the book stay: each is a QSO (one logged twice).
+        // An added line is never alike to another: Find took it as found.
     }
 
 private:

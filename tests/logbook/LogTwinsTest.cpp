@@ -215,3 +215,19 @@ TEST_F(LogTwinsTest, AQSOSavedUnchangedKeepsItsLineAsWritten)
         EXPECT_EQ(Read(), original) << "after the save of line " << i;
     }
 }
+
+// An import into a log holding a QSO twice adds its own and keeps both.
+TEST_F(LogTwinsTest, AnImportKeepsAlikeLines)
+{
+    OpenWith({kDL1AA, kVE3, kVE3});
+    const QString adi = QDir(folder).filePath("new.adi");
+    QFile file(adi);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<ADIF_VER:5>3.1.4 <EOH>\r\n<STATION_CALLSIGN:5>XX1AA<CALL:5>OK1AB<QSO_DATE:8>20240306<TIME_ON:6>100000"
+               "<BAND:3>40m<MODE:2>CW<EOR>\r\n");
+    file.close();
+    log.ADIFImport(adi);
+    EXPECT_EQ(log.Status(), "1 QSOs inserted, 0 QSOs updated");
+    const QString ok1ab = "XX1AA;20240306;100000;OK1AB;40m;CW;;;;;;;;;;;;;;;;;;;;N;;N;;N;N;;;;N;N";
+    EXPECT_EQ(Read(), File({kDL1AA, kVE3, kVE3, ok1ab}));
+}
