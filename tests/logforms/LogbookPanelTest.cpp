@@ -397,3 +397,26 @@ TEST_F(LogbookPanelTest, EnterOnARowEditsItsQSO)
     EXPECT_EQ(log.LogRecord.Call(), "XX2BB");
     EXPECT_EQ(panel.EditedRow(), 1);
 }
+
+// A QSO logged twice is two rows, and a double click on either edits that
+// line: its save changes one of the two.
+TEST_F(LogbookPanelTest, AlikeLinesAreTwoRowsEachEditingItsOwnLine)
+{
+    const QString twice = QSO("XX2BB", "2026-01-10", "1200", "20M", "CW");
+    const QString once = QSO("XX3CC", "2026-01-11", "1300", "40M", "SSB");
+    for (const int row : {1, 2}) {
+        Show({TLogRecord::FileHeader(), twice, once, twice});
+        ASSERT_EQ(panel.Model->rowCount(), 3);
+        EXPECT_EQ(Count(), "3 QSOs");
+        EXPECT_EQ(Cell(1, 3), "XX2BB");
+        EXPECT_EQ(Cell(2, 3), "XX2BB");
+        EXPECT_NE(Cell(1, 0), Cell(2, 0));
+        DoubleClick(row);
+        ASSERT_TRUE(log.EditMode());
+        EXPECT_EQ(log.LogBookIndex(), Cell(row, 0).toInt());
+        log.LogRecord.SetComment("second call");
+        ASSERT_TRUE(log.SaveQSO());
+        const QString commented = "XX1AA;20260110;120000;XX2BB;20m;CW;;;;;;;;;;second call;;;;;;;;;;N;;N;;N;N;;;;N;N";
+        EXPECT_EQ(Read(), Crlf({TLogRecord::FileHeader(), twice, commented, once})) << row;
+    }
+}
