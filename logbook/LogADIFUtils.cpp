@@ -263,7 +263,10 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool Utf8, 
                         imported.SetChanged(i, false);
             imported.CopyLogRecord(existing);
         }
-        book.Replace(hit, existing.QSOLine());
+        // Only the fields the update changed are written anew; the others
+        // stay as the line has them (a zone "4", a mode the tables lack).
+        const QString before = book.Line(hit);
+        book.Replace(hit, MergeEditedLine(before, existing.QSOLine(), before));
         ++result.Updated;
     }, true, MyCall);
     book.Finish();

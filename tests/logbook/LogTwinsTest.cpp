@@ -231,3 +231,21 @@ TEST_F(LogTwinsTest, AnImportKeepsAlikeLines)
     const QString ok1ab = "XX1AA;20240306;100000;OK1AB;40m;CW;;;;;;;;;;;;;;;;;;;;N;;N;;N;N;;;;N;N";
     EXPECT_EQ(Read(), File({kDL1AA, kVE3, kVE3, ok1ab}));
 }
+
+// A LoTW report's confirmation rewrites the line it confirms with the
+// received flag, its other fields as written.
+TEST_F(LogTwinsTest, AConfirmationFromLoTWChangesOnlyWhatItConfirms)
+{
+    OpenWith({kDL1AA, kVE3});
+    const QString reportFolder = QDir(folder).filePath("lotw");
+    QDir().mkpath(reportFolder);
+    log.LoTWInterface().LoTWReportPath = reportFolder;
+    Write("ARRL Logbook of the World Status Report\n<PROGRAMID:4>LoTW\n<APP_LoTW_NUMREC:1>1\n<eoh>\n"
+          "<CALL:6>VE3ABC <BAND:3>40M <MODE:2>CW <QSO_DATE:8>20240304 <TIME_ON:6>080000 <QSL_RCVD:1>Y "
+          "<DXCC:1>1 <eor>\n<APP_LoTW_EOF>\n",
+          "lotw/lotwreport.adi");
+    log.ADIFImportLoTW({}, {Path()});
+    const QString confirmed =
+        "XX1AA;20240304;080000;VE3ABC;40m;CW;;7.02;;GWAVE;;599;;599;;;;Al;Ottawa;FN25;1;NA;4;ON;;Q;;N;;N;Y;;;;N;N";
+    EXPECT_EQ(Read(), File({kDL1AA, confirmed}));
+}
