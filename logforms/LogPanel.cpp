@@ -802,6 +802,9 @@ void TLogPanel::RestoreLists()
 {
     FLoaded.clear();
     for (QComboBox* c : findChildren<QComboBox*>()) {
+        // Removing the shown item would show its neighbour instead.
+        if (c->currentData().toString() == QLatin1String(kTakenItem))
+            c->setCurrentIndex(0);
         for (int i = c->count() - 1; i >= 0; --i)
             if (c->itemData(i).toString() == QLatin1String(kTakenItem))
                 c->removeItem(i);

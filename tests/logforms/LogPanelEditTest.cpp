@@ -198,6 +198,9 @@ TEST_F(LogPanelEditTest, EveryQSOOpenedAndSavedUnchangedLeavesTheFileByteForByte
             EXPECT_EQ(panel.StateEdit->findText(taken), -1) << taken;
         EXPECT_EQ(panel.PropModeEdit->findText("GWAVE"), -1);
         EXPECT_EQ(panel.QSLsEdit->findText("Q"), -1);
+        // A list that loses the value it showed shows none, not a neighbour.
+        if (call == "K1ABC")
+            EXPECT_EQ(panel.PropModeEdit->currentText(), "");
     }
 }
 
