@@ -1,5 +1,6 @@
 // TLogInterface: the logbook. It owns the open logbook file and all its QSO
-// lines in memory (sorted, ignoring case, ties kept in case-sensitive order),
+// lines in memory (sorted, ignoring case, ties kept in case-sensitive order;
+// a line in the file twice is there twice, each a QSO),
 // appends new QSOs, rewrites the file after edits, converts the earlier
 // layout, keeps the worked-before index, reads the DXCC entity list and
 // expands the message macros of the CW and RTTY modules. Results go out
