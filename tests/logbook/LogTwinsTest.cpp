@@ -4,6 +4,7 @@
 // logbook rewrites keeps what it does not mean to change as written.
 #include "tests/logbook/HeldTQSL.h"
 
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <functional>
 
@@ -248,4 +249,72 @@ TEST_F(LogTwinsTest, AConfirmationFromLoTWChangesOnlyWhatItConfirms)
     const QString confirmed =
         "XX1AA;20240304;080000;VE3ABC;40m;CW;;7.02;;GWAVE;;599;;599;;;;Al;Ottawa;FN25;1;NA;4;ON;;Q;;N;;N;Y;;;;N;N";
     EXPECT_EQ(Read(), File({kDL1AA, confirmed}));
+}
+
+namespace {
+
+// The line with field Index set to Text: the test's own model of a rewrite.
+QString SetField(const QString& line, int index, const QString& text)
+{
+    QStringList f = line.split(';');
+    f[index] = text;
+    return f.join(';');
+}
+
+} // namespace
+
+// Random logs of alike lines and twins of one key, some sent to LoTW
+// before: an upload while one QSO is edited, saved before or after TQSL
+// ends, leaves every line there, each one sent marked once and the edited
+// one with its change. MAVROTEL_TWINS_SWEEP=<rounds> runs more.
+TEST_F(LogTwinsTest, RandomTwinsKeepEveryLineThroughAnUploadAndAnEdit)
+{
+    const int rounds =
+        qEnvironmentVariableIsSet("MAVROTEL_TWINS_SWEEP") ? qEnvironmentVariableIntValue("MAVROTEL_TWINS_SWEEP") : 12;
+    const QStringList pool = {kFirst, kSecond, kDL1AA, kVE3, SetField(kFirst, 29, "Y"), SetField(kVE3, 17, "Bob")};
+    for (int round = 0; round < rounds; ++round) {
+        const quint32 seed = 7000u + quint32(round);
+        QRandomGenerator rng(seed);
+        QStringList lines;
+        const int count = 2 + int(rng.bounded(9));
+        for (int i = 0; i < count; ++i)
+            lines << pool[int(rng.bounded(pool.size()))];
+        lines << kFirst; // one QSO at least to upload
+        OpenWith(lines);
+        const QStringList book = Book();
+        ASSERT_EQ(book.size(), lines.size()) << "seed " << seed;
+        const int row = int(rng.bounded(book.size()));
+        const bool saveFirst = rng.bounded(2) == 1;
+        const QString name = QStringLiteral("Ed%1").arg(seed);
+
+        QStringList expected;
+        int sent = 0;
+        for (int i = 0; i < book.size(); ++i) {
+            QString line = book[i];
+            if (line.split(';')[29] == "N") {
+                line = SetField(line, 29, "Y");
+                ++sent;
+            }
+            if (i == row)
+                line = SetField(line, 17, name);
+            expected << line;
+        }
+        expected.sort();
+
+        tqsl.StartUpload(log, QDir(folder).filePath("upload.adi"));
+        Edit(row);
+        log.LogRecord.SetName(name);
+        if (saveFirst)
+            ASSERT_TRUE(log.SaveQSO()) << "seed " << seed << ": " << log.Status().toStdString();
+        ASSERT_TRUE(tqsl.Finish(log)) << "seed " << seed;
+        EXPECT_EQ(events.filter(QStringLiteral("LoTW: %1 QSO").arg(sent)).size(), 1)
+            << "seed " << seed << "\n" << events.join("\n").toStdString();
+        if (!saveFirst)
+            ASSERT_TRUE(log.SaveQSO()) << "seed " << seed << ": " << log.Status().toStdString();
+        QStringList after = Book();
+        EXPECT_EQ(QString::fromUtf8(Read()).split("\r\n", Qt::SkipEmptyParts).mid(1), after) << "seed " << seed;
+        after.sort();
+        EXPECT_EQ(after, expected) << "seed " << seed << ", row " << row << (saveFirst ? ", saved first" : ", marked first");
+        events.clear();
+    }
 }
