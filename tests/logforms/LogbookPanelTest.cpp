@@ -420,3 +420,17 @@ TEST_F(LogbookPanelTest, AlikeLinesAreTwoRowsEachEditingItsOwnLine)
         EXPECT_EQ(Read(), Crlf({TLogRecord::FileHeader(), twice, commented, once})) << row;
     }
 }
+
+// A flag the logbook keeps as another program wrote it ("Q": queued for
+// LoTW) shows as written.
+TEST_F(LogbookPanelTest, FlagsShowAsTheLineHasThem)
+{
+    Show({TLogRecord::FileHeader(),
+          "XX1AA;20240102;093000;VK2ABC;20m;SSB;;14.200;;;;59;;59;;;;Bruce;Sydney;QF56od;150;OC;30;NSW;;Q;;N;;Q;N;;;;N;N"});
+    ASSERT_EQ(panel.Model->rowCount(), 1);
+    EXPECT_EQ(Cell(0, 10), "NSW");
+    EXPECT_EQ(Cell(0, 11), "Q");
+    EXPECT_EQ(Cell(0, 12), "N");
+    EXPECT_EQ(Cell(0, 13), "Q");
+    EXPECT_EQ(Cell(0, 14), "N");
+}
