@@ -71,8 +71,8 @@ void UploadAndMark(benchmark::State& state)
     }
     state.counters["qsos"] = double(b.lines.size());
     state.counters["marked"] = marked;
-    state.counters["us_per_qso"] =
-        benchmark::Counter(double(b.lines.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["us_per_qso"] = benchmark::Counter(
+        double(b.lines.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(UploadAndMark)->Arg(25000)->Arg(50000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -292,13 +292,12 @@ bool TLogInterface::BeginsWithMyCall(const QString& Line) const
     return !FMyCall.isEmpty() && Line.startsWith(FMyCall);
 }
 
-int TLogInterface::InsertLine(const QString& Line)
+void TLogInterface::InsertLine(const QString& Line)
 {
     const auto at = std::upper_bound(FLogBook.begin(), FLogBook.end(), Line, LogLineLess);
     const int index = int(at - FLogBook.begin());
     FLogBook.insert(at, Line);
     CallIndexInserted(index);
-    return index;
 }
 
 TLogInterface::TLineRef TLogInterface::RefAt(int Index) const
@@ -465,7 +464,7 @@ bool TLogInterface::Open()
 
             // Alike lines stay: each is a QSO of the file (one logged twice).
             if (!std::is_sorted(book.begin(), book.end(), LogLineLess))
-                std::stable_sort(book.begin(), book.end(), LogLineLess);
+                std::sort(book.begin(), book.end(), LogLineLess);
             FLogBook = std::move(book);
             LogBookChanged();
             // Ready for the first typed call, built while the open goes on.
@@ -794,7 +793,8 @@ bool TLogInterface::MarkLoTWSent(const QString& Log, const QStringList& Lines, i
             std::vector<int> order(next.size());
             for (size_t i = 0; i < order.size(); ++i)
                 order[i] = int(i);
-            std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return LogLineLess(next[size_t(a)], next[size_t(b)]); });
+            std::stable_sort(order.begin(), order.end(),
+                             [&](int a, int b) { return LogLineLess(next[size_t(a)], next[size_t(b)]); });
             std::vector<QString> sorted;
             sorted.reserve(next.size());
             for (size_t i = 0; i < order.size(); ++i) {

@@ -222,9 +222,8 @@ private:
     void MergeNextLoTWReport();
     void MergeIntoOpenLog(const QString& ADIFFilename);
     void LoTWUploadDone(const TUploadOutcome& Outcome);
-    // Inserts at the sorted place, after the lines alike to it; returns
-    // the place.
-    int InsertLine(const QString& Line);
+    // Inserts at the sorted place, after the lines alike to it.
+    void InsertLine(const QString& Line);
     // Every change to LogBook other than InsertLine, and of the own call,
     // calls this: the call index is then built again, in the background.
     void LogBookChanged()

@@ -771,7 +771,8 @@ const char* const kUsualMaxLength = "usualMaxLength";
 // to the line's end.
 QString LineField(const QString& Line, int Index)
 {
-    const QString text = Index == logtables::kFieldCount - 1 ? Line.section(u';', Index) : Line.section(u';', Index, Index);
+    const QString text =
+        Index == logtables::kFieldCount - 1 ? Line.section(u';', Index) : Line.section(u';', Index, Index);
     return LogTrim(text).toString();
 }
 
