@@ -161,8 +161,9 @@ TEST_F(LogTwinsTest, TwinsStayEditableWhileAnUploadMarksBoth)
         OpenWith({kDL1AA, kFirst, kSecond});
         tqsl.StartUpload(log, QDir(folder).filePath("upload.adi"));
         Edit(c.row);
-        if (!c.saveBeforeTheMarks)
+        if (!c.saveBeforeTheMarks) {
             ASSERT_TRUE(tqsl.Finish(log)) << c.what;
+        }
         log.LogRecord.SetName("Maxi");
         ASSERT_TRUE(log.SaveQSO()) << c.what << ": " << log.Status().toStdString();
         EXPECT_EQ(log.Status(), "DL5XYZ saved") << c.what;
@@ -304,13 +305,15 @@ TEST_F(LogTwinsTest, RandomTwinsKeepEveryLineThroughAnUploadAndAnEdit)
         tqsl.StartUpload(log, QDir(folder).filePath("upload.adi"));
         Edit(row);
         log.LogRecord.SetName(name);
-        if (saveFirst)
+        if (saveFirst) {
             ASSERT_TRUE(log.SaveQSO()) << "seed " << seed << ": " << log.Status().toStdString();
+        }
         ASSERT_TRUE(tqsl.Finish(log)) << "seed " << seed;
         EXPECT_EQ(events.filter(QStringLiteral("LoTW: %1 QSO").arg(sent)).size(), 1)
             << "seed " << seed << "\n" << events.join("\n").toStdString();
-        if (!saveFirst)
+        if (!saveFirst) {
             ASSERT_TRUE(log.SaveQSO()) << "seed " << seed << ": " << log.Status().toStdString();
+        }
         QStringList after = Book();
         EXPECT_EQ(QString::fromUtf8(Read()).split("\r\n", Qt::SkipEmptyParts).mid(1), after) << "seed " << seed;
         after.sort();

@@ -185,8 +185,9 @@ TEST_F(LogPanelEditTest, EveryQSOOpenedAndSavedUnchangedLeavesTheFileByteForByte
         log.EditQSO(i);
         ASSERT_EQ(panel.CallEdit->text(), call);
         for (const Shown& s : shown)
-            if (call == s.call)
+            if (call == s.call) {
                 EXPECT_EQ(s.value(), s.expected) << s.call;
+            }
         panel.LogQSOActionExecute();
         EXPECT_FALSE(log.EditMode()) << call.toStdString();
         EXPECT_EQ(panel.LogEventLabel->text(), call + " saved");
@@ -199,8 +200,9 @@ TEST_F(LogPanelEditTest, EveryQSOOpenedAndSavedUnchangedLeavesTheFileByteForByte
         EXPECT_EQ(panel.PropModeEdit->findText("GWAVE"), -1);
         EXPECT_EQ(panel.QSLsEdit->findText("Q"), -1);
         // A list that loses the value it showed shows none, not a neighbour.
-        if (call == "K1ABC")
+        if (call == "K1ABC") {
             EXPECT_EQ(panel.PropModeEdit->currentText(), "");
+        }
     }
 }
 
@@ -243,7 +245,8 @@ TEST_F(LogPanelEditTest, SaveQSOChangesOnlyWhatTheOperatorChanged)
         EXPECT_TRUE(lines.contains(c.saved)) << c.what << "\n" << lines.join("\n").toStdString();
         EXPECT_EQ(lines.size(), 3) << c.what;
         for (const QString& other : {kVK2, kK1, kVE3})
-            if (!other.contains(";" + c.call + ";"))
+            if (!other.contains(";" + c.call + ";")) {
                 EXPECT_TRUE(lines.contains(other)) << c.what;
+            }
     }
 }
