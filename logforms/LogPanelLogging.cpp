@@ -353,10 +353,14 @@ void TLogPanel::LogQSOActionExecute()
     const bool editing = log.EditMode();
     const bool realTime = RealTimeCheckBox->isChecked();
     TLogRecord& r = log.LogRecord;
+    // In an edit only what the operator changed is written: the rest keeps
+    // the value the line holds, also one the lists or the fields lack. The
+    // record starts from the line again, so a field typed back to what it
+    // was after a refused save is no change either.
     if (!editing)
         r.Clear();
-    // In an edit only what the operator changed is written: the rest keeps
-    // the value the line holds, also one the lists or the fields lack.
+    else
+        r.ExplodeQSOLine(log.EditedLine());
     auto take = [&](QWidget* control, int field) {
         if (!ChangedByOperator(control))
             return false;

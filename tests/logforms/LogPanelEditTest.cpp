@@ -4,6 +4,7 @@
 #include "logforms/LogPanel.h"
 #include "tests/logbook/HeldTQSL.h"
 #include "tests/support/ManualClock.h"
+#include "tests/support/ReadOnlyFolder.h"
 #include "widgets/RCLabel.h"
 
 #include <QAction>
@@ -249,4 +250,33 @@ TEST_F(LogPanelEditTest, SaveQSOChangesOnlyWhatTheOperatorChanged)
                 EXPECT_TRUE(lines.contains(other)) << c.what;
             }
     }
+}
+
+// A save refused (the folder takes no file) keeps the edit; a field then
+// typed back to what the QSO holds is no change at the next save.
+TEST_F(LogPanelEditTest, AFieldTypedBackAfterARefusedSaveIsNoChange)
+{
+    QFile file(Path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(logtest::Crlf({TLogRecord::FileHeader(), kVK2, kK1, kVE3}));
+    file.close();
+    panel.Open();
+    file.open(QIODevice::ReadOnly);
+    const QByteArray original = file.readAll();
+    file.close();
+    Edit("VK2ABC");
+    {
+        testsupport::ReadOnlyFolder readOnly(folder);
+        if (!readOnly.Made())
+            GTEST_SKIP() << "this system lets every write through";
+        panel.NameEdit->setText("Bill");
+        panel.LogQSOActionExecute();
+        ASSERT_TRUE(log.EditMode());
+        EXPECT_TRUE(panel.LogEventLabel->text().startsWith("VK2ABC not saved")) << panel.LogEventLabel->text().toStdString();
+    }
+    panel.NameEdit->setText("Bruce");
+    panel.LogQSOActionExecute();
+    EXPECT_EQ(panel.LogEventLabel->text(), "VK2ABC saved");
+    file.open(QIODevice::ReadOnly);
+    EXPECT_EQ(file.readAll(), original);
 }
