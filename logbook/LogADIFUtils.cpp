@@ -102,7 +102,8 @@ public:
             std::merge(FBook.begin(), FBook.end(), FAdded.begin(), FAdded.end(), std::back_inserter(merged), LogLineLess);
             FBook = std::move(merged);
         }
-        FBook.erase(std::unique(FBook.begin(), FBook.end()), FBook.end());
+        // Alike lines of the book stay: each is a QSO (one logged twice).
+        // An added line is never alike to another: Find took it as found.
     }
 
 private:
@@ -262,7 +263,10 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool Utf8, 
                         imported.SetChanged(i, false);
             imported.CopyLogRecord(existing);
         }
-        book.Replace(hit, existing.QSOLine());
+        // Only the fields the update changed are written anew; the others
+        // stay as the line has them (a zone "4", a mode the tables lack).
+        const QString before = book.Line(hit);
+        book.Replace(hit, MergeEditedLine(before, existing.QSOLine(), before));
         ++result.Updated;
     }, true, MyCall);
     book.Finish();

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QTime>
 #include <algorithm>
@@ -78,13 +79,27 @@ int FindByQSOKey(const TLines& Lines, const QString& Line)
     return found;
 }
 
-// The line with LOTW_QSL_SENT "Y".
-QString MarkedSent(const QString& line)
+// The line with LOTW_QSL_SENT "Y" and every other field as written.
+QString MarkedSent(const QString& line) { return WithFieldText(line, logtables::fdLoTWQSLSent, u"Y"); }
+
+// The one line of each QSO key among Lines, by key; -1 for a key more than
+// one line has. Built once for all the lines a mark has to look up so.
+template <typename TLines>
+QHash<QStringView, int> UniqueKeys(const TLines& Lines)
 {
-    TLogRecord r;
-    r.ExplodeQSOLine(line);
-    r.SetLoTWQSLSent(QStringLiteral("Y"));
-    return r.QSOLine();
+    QHash<QStringView, int> keys;
+    keys.reserve(qsizetype(Lines.size()));
+    for (int i = 0; i < int(Lines.size()); ++i) {
+        const QStringView key = QSOKey(Lines[i]);
+        if (key.isEmpty())
+            continue;
+        const auto at = keys.find(key);
+        if (at == keys.end())
+            keys.insert(key, i);
+        else
+            *at = -1;
+    }
+    return keys;
 }
 
 // "XX2BB 2024-03-01 10:00 20m SSB": a QSO as the grid shows it.
@@ -279,24 +294,36 @@ bool TLogInterface::BeginsWithMyCall(const QString& Line) const
 
 void TLogInterface::InsertLine(const QString& Line)
 {
-    const auto at = std::lower_bound(FLogBook.begin(), FLogBook.end(), Line, LogLineLess);
-    if (at != FLogBook.end() && *at == Line)
-        return;
+    const auto at = std::upper_bound(FLogBook.begin(), FLogBook.end(), Line, LogLineLess);
     const int index = int(at - FLogBook.begin());
     FLogBook.insert(at, Line);
     CallIndexInserted(index);
 }
 
-int TLogInterface::FindLine(const QString& Line) const
+TLogInterface::TLineRef TLogInterface::RefAt(int Index) const
 {
-    const auto at = std::lower_bound(FLogBook.begin(), FLogBook.end(), Line, LogLineLess);
-    return at != FLogBook.end() && *at == Line ? int(at - FLogBook.begin()) : -1;
+    const QString& line = FLogBook[size_t(Index)];
+    const auto first = std::lower_bound(FLogBook.begin(), FLogBook.end(), line, LogLineLess);
+    return {line, Index - int(first - FLogBook.begin())};
 }
 
-int TLogInterface::FindQSO(const QString& Line) const
+int TLogInterface::Locate(const TLineRef& Ref) const
 {
-    const int at = FindLine(Line);
-    return at >= 0 ? at : FindByQSOKey(FLogBook, Line);
+    if (Ref.Text.isEmpty())
+        return -1;
+    const auto first = std::lower_bound(FLogBook.begin(), FLogBook.end(), Ref.Text, LogLineLess);
+    const size_t at = size_t(first - FLogBook.begin()) + size_t(Ref.Occurrence);
+    if (at < FLogBook.size() && FLogBook[at] == Ref.Text)
+        return int(at);
+    // Fewer alike lines than when it was counted (an import merged them):
+    // the others are the same QSO to the letter.
+    return first != FLogBook.end() && *first == Ref.Text ? int(first - FLogBook.begin()) : -1;
+}
+
+int TLogInterface::LocateEdit() const
+{
+    const int at = Locate(FEditLine);
+    return at >= 0 ? at : FindByQSOKey(FLogBook, FEditLine.Text);
 }
 
 bool SameLogFile(const QString& A, const QString& B)
@@ -308,7 +335,8 @@ bool SameLogFile(const QString& A, const QString& B)
            (!x.canonicalFilePath().isEmpty() && x.canonicalFilePath() == y.canonicalFilePath());
 }
 
-QString MergeEditedLine(const QString& Base, const QString& Mine, const QString& Theirs)
+QString MergeEditedLine(const QString& Base, const QString& Mine, const QString& Theirs,
+                        const TLogRecord::TFieldSet& Changed)
 {
     // Base as the record renders it: a field the reader normalised is no
     // change of the operator's.
@@ -319,8 +347,29 @@ QString MergeEditedLine(const QString& Base, const QString& Mine, const QString&
         return Mine;
     QStringList merged;
     for (int i = 0; i < kFieldCount; ++i)
-        merged << (m[i] != b[i] ? m[i] : t[i]);
+        merged << (Changed[size_t(i)] || m[i] != b[i] ? m[i] : t[i]);
     return merged.join(u';');
+}
+
+QString WithFieldText(const QString& Line, int Index, QStringView Text)
+{
+    qsizetype from = 0;
+    for (int i = 0; i < Index; ++i) {
+        from = Line.indexOf(u';', from);
+        if (from < 0)
+            return Line;
+        ++from;
+    }
+    // The last field runs to the line's end.
+    qsizetype to = Index == kFieldCount - 1 ? -1 : Line.indexOf(u';', from);
+    if (to < 0)
+        to = Line.size();
+    QString out;
+    out.reserve(Line.size() - (to - from) + Text.size());
+    out += QStringView(Line).first(from);
+    out += Text;
+    out += QStringView(Line).mid(to);
+    return out;
 }
 
 bool TLogInterface::Open()
@@ -413,9 +462,9 @@ bool TLogInterface::Open()
                            .arg(unread.size())
                            .arg(FirstFew(unread)));
 
+            // Alike lines stay: each is a QSO of the file (one logged twice).
             if (!std::is_sorted(book.begin(), book.end(), LogLineLess))
                 std::sort(book.begin(), book.end(), LogLineLess);
-            book.erase(std::unique(book.begin(), book.end()), book.end());
             FLogBook = std::move(book);
             LogBookChanged();
             // Ready for the first typed call, built while the open goes on.
@@ -578,9 +627,10 @@ void TLogInterface::EditQSO(int Index)
         return;
     FEditMode = true;
     FLogBookIndex = Index;
-    FEditOriginal = FLogBook[Index];
+    FEditBase = FLogBook[Index];
+    FEditLine = RefAt(Index);
     FEditFile = FullLogFileName();
-    LogRecord.ExplodeQSOLine(FEditOriginal);
+    LogRecord.ExplodeQSOLine(FEditBase);
     LogPanelCallsign = LogRecord.Call();
     if (OnEditMode)
         OnEditMode(true);
@@ -613,12 +663,15 @@ bool TLogInterface::SaveQSO()
                               kept,
                           QStringLiteral("its log is not open"));
         // The list may have changed since EditQSO.
-        const int at = FindQSO(FEditOriginal);
+        const int at = LocateEdit();
         if (at < 0)
             return refuse(QStringLiteral("the QSO is no longer in %1").arg(LogFileName) + kept,
                           QStringLiteral("no longer in the log"));
-        if (FLogBook[size_t(at)] != FEditOriginal)
-            line = MergeEditedLine(FEditOriginal, line, FLogBook[size_t(at)]);
+        TLogRecord::TFieldSet changed;
+        for (int i = 0; i < kFieldCount; ++i)
+            changed[size_t(i)] = LogRecord.GetChanged(i);
+        const TLineRef was = RefAt(at);
+        line = MergeEditedLine(FEditBase, line, was.Text, changed);
         std::vector<QString> before = FLogBook;
         FLogBook.erase(FLogBook.begin() + at);
         LogBookChanged();
@@ -627,6 +680,10 @@ bool TLogInterface::SaveQSO()
         QString reason;
         if (!CommitLog(before, false, &reason))
             return refuse(reason + QStringLiteral("; the logbook is as it was"));
+        // A QSO TQSL has keeps its mark to come, while LoTW knows it so.
+        if (!deleting && SameLogFile(FLoTWPendingLog, FullLogFileName()) && QSOKey(was.Text) == QSOKey(line) &&
+            was.Occurrence < FLoTWPending.count(was.Text))
+            FLoTWPending[FLoTWPending.indexOf(was.Text)] = line;
         BuildCallBook();
     }
     Report(deleting ? QStringLiteral("%1 QSO deleted").arg(call) : QStringLiteral("%1 saved").arg(call));
@@ -682,25 +739,80 @@ bool TLogInterface::MarkLoTWSent(const QString& Log, const QStringList& Lines, i
                                  QString* Reason)
 {
     Marked = 0;
-    // The lines are found by their QSO: the log may have changed while TQSL ran.
-    if (SameLogFile(Log, FullLogFileName())) {
-        std::vector<QString> before = FLogBook;
+    // Each uploaded line finds the line it came from: the first alike line
+    // not marked yet; a line the log changed meanwhile (an import) is
+    // found by its QSO. All are found before any is marked, each once.
+    auto find = [&](const auto& lines, auto&& nth, std::vector<char>& marked) {
+        QHash<QString, int> taken;
+        QStringList changed;
         for (const QString& line : Lines) {
-            const int at = FindQSO(line);
-            if (at < 0) {
-                NotFound << NameQSO(line);
-                continue;
+            int& k = taken[line];
+            const int at = nth(line, k);
+            if (at >= 0 && !marked[size_t(at)]) {
+                marked[size_t(at)] = 1;
+                ++k;
+                ++Marked;
+            } else {
+                changed << line;
             }
-            const QString marked = MarkedSent(FLogBook[size_t(at)]);
-            FLogBook.erase(FLogBook.begin() + at);
-            LogBookChanged();
-            InsertLine(marked);
-            ++Marked;
         }
-        if (CommitLog(before, false, Reason))
+        if (changed.isEmpty())
+            return;
+        const QHash<QStringView, int> keys = UniqueKeys(lines);
+        for (const QString& line : changed) {
+            const int at = keys.value(QSOKey(line), -1);
+            if (at >= 0 && !marked[size_t(at)]) {
+                marked[size_t(at)] = 1;
+                ++Marked;
+            } else {
+                NotFound << NameQSO(line);
+            }
+        }
+    };
+
+    if (SameLogFile(Log, FullLogFileName())) {
+        std::vector<char> marked(FLogBook.size(), 0);
+        find(FLogBook,
+             [this](const QString& line, int k) {
+                 const auto first = std::lower_bound(FLogBook.begin(), FLogBook.end(), line, LogLineLess);
+                 const size_t at = size_t(first - FLogBook.begin()) + size_t(k);
+                 return at < FLogBook.size() && FLogBook[at] == line ? int(at) : -1;
+             },
+             marked);
+        if (Marked == 0)
             return true;
-        Marked = 0;
-        return false;
+        const int edited = FEditMode && SameLogFile(FEditFile, Log) ? Locate(FEditLine) : -1;
+        std::vector<QString> next = FLogBook;
+        for (size_t i = 0; i < next.size(); ++i)
+            if (marked[i])
+                next[i] = MarkedSent(next[i]);
+        int editedNow = edited;
+        if (!std::is_sorted(next.begin(), next.end(), LogLineLess)) {
+            // A mark moved a line among lines that differ only after the
+            // flag: sort, and follow the edited line to its new place.
+            std::vector<int> order(next.size());
+            for (size_t i = 0; i < order.size(); ++i)
+                order[i] = int(i);
+            std::stable_sort(order.begin(), order.end(),
+                             [&](int a, int b) { return LogLineLess(next[size_t(a)], next[size_t(b)]); });
+            std::vector<QString> sorted;
+            sorted.reserve(next.size());
+            for (size_t i = 0; i < order.size(); ++i) {
+                sorted.push_back(std::move(next[size_t(order[i])]));
+                if (order[i] == edited)
+                    editedNow = int(i);
+            }
+            next = std::move(sorted);
+        }
+        std::vector<QString> before = std::exchange(FLogBook, std::move(next));
+        LogBookChanged();
+        if (!CommitLog(before, false, Reason)) {
+            Marked = 0;
+            return false;
+        }
+        if (editedNow >= 0)
+            FEditLine = RefAt(editedNow);
+        return true;
     }
     // Another log is open: the marks go into the upload's own file.
     QFile file(Log);
@@ -711,19 +823,25 @@ bool TLogInterface::MarkLoTWSent(const QString& Log, const QStringList& Lines, i
     TTextEncoding encoding = TTextEncoding::Utf8;
     QStringList fileLines = SplitLines(platform::DecodeText(file.readAll(), &encoding));
     file.close();
-    for (const QString& line : Lines) {
-        int at = int(fileLines.indexOf(line));
-        if (at < 0)
-            at = FindByQSOKey(fileLines, line);
-        if (at < 0) {
-            NotFound << NameQSO(line);
-            continue;
-        }
-        fileLines[at] = MarkedSent(fileLines[at]);
-        ++Marked;
-    }
+    // Where each uploaded text stands in the file, in file order.
+    QHash<QString, QList<int>> where;
+    for (const QString& line : Lines)
+        where.insert(line, {});
+    for (int i = 0; i < fileLines.size(); ++i)
+        if (const auto at = where.find(fileLines[i]); at != where.end())
+            at->append(i);
+    std::vector<char> marked(size_t(fileLines.size()), 0);
+    find(fileLines,
+         [&where](const QString& line, int k) {
+             const QList<int>& at = where[line];
+             return k < at.size() ? at[k] : -1;
+         },
+         marked);
     if (Marked == 0)
         return true;
+    for (int i = 0; i < fileLines.size(); ++i)
+        if (marked[size_t(i)])
+            fileLines[i] = MarkedSent(fileLines[i]);
     const QString text = fileLines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
     if (encoding == TTextEncoding::Windows1252 && !platform::CanEncodeWindows1252(text))
         encoding = TTextEncoding::Utf8;

@@ -1,5 +1,6 @@
 // TLogInterface: the logbook. It owns the open logbook file and all its QSO
-// lines in memory (sorted, ignoring case, ties kept in case-sensitive order),
+// lines in memory (sorted, ignoring case, ties kept in case-sensitive order;
+// a line in the file twice is there twice, each a QSO),
 // appends new QSOs, rewrites the file after edits, converts the earlier
 // layout, keeps the worked-before index, reads the DXCC entity list and
 // expands the message macros of the CW and RTTY modules. Results go out
@@ -78,22 +79,27 @@ public:
     bool AddQSO();
     void EditQSO(int Index);
     // Stores the edited LogRecord back, or deletes the QSO when its comment
-    // is "delete", and leaves edit mode. A QSO the logbook rewrote while it
-    // was edited (a LoTW mark, an import) is found by its date, time, call,
-    // band and mode and keeps what the logbook gave it in the fields the
-    // operator left alone. When the QSO cannot be found in the log it was
-    // opened from, or the file cannot be saved, the logbook stays as it was,
-    // in memory and on disk, edit mode stays on and the result is false
-    // (reported).
+    // is "delete", and leaves edit mode. Only the fields the operator changed
+    // are rendered anew (a field differs from the line as opened, or its
+    // changed flag is set); every other field keeps its text as the line
+    // holds it now. The edit keeps to the line it opened, also among alike
+    // lines and through the logbook's own rewrites (a LoTW mark); a line an
+    // import rewrote is found by its date, time, call, band and mode. When
+    // the QSO cannot be found in the log it was opened from, or the file
+    // cannot be saved, the logbook stays as it was, in memory and on disk,
+    // edit mode stays on and the result is false (reported).
     bool SaveQSO();
     // Leaves edit mode without an event; the edited QSO stays as it was.
     void CancelEdit()
     {
         FEditMode = false;
         FLogBookIndex = -1;
-        FEditOriginal.clear();
+        FEditBase.clear();
+        FEditLine = {};
         FEditFile.clear();
     }
+    // The edited QSO's line as it was opened; empty outside edit mode.
+    const QString& EditedLine() const { return FEditBase; }
     // Rewrites the whole file from LogBook; false (reported) on failure,
     // the old file then stays as it was.
     bool SaveLog();
@@ -216,7 +222,7 @@ private:
     void MergeNextLoTWReport();
     void MergeIntoOpenLog(const QString& ADIFFilename);
     void LoTWUploadDone(const TUploadOutcome& Outcome);
-    // Inserts at the sorted place; an exact duplicate is not added.
+    // Inserts at the sorted place, after the lines alike to it.
     void InsertLine(const QString& Line);
     // Every change to LogBook other than InsertLine, and of the own call,
     // calls this: the call index is then built again, in the background.
@@ -234,15 +240,25 @@ private:
     void StartCallIndexBuild();
     // Keeps a built call index after LogBook got a line at Index.
     void CallIndexInserted(int Index);
-    // Position of exactly this line; -1 when absent.
-    int FindLine(const QString& Line) const;
-    // Position of the QSO Line was: the line itself, else the one line with
-    // its date, time, call, band and mode (the logbook rewrote it); -1 when
-    // there is none or more than one.
-    int FindQSO(const QString& Line) const;
+    // A line of LogBook told apart from the lines alike to it: its text and
+    // which of them it is, counted in LogBook's order (alike lines sit
+    // together, in the order they came).
+    struct TLineRef {
+        QString Text;
+        int Occurrence = 0;
+    };
+    TLineRef RefAt(int Index) const;
+    // Position of the line; -1 when LogBook no longer holds it.
+    int Locate(const TLineRef& Ref) const;
+    // Position of the edited QSO: its line, else (an import rewrote it) the
+    // one line with its date, time, call, band and mode; -1 when there is
+    // none or more than one.
+    int LocateEdit() const;
     // Marks the QSOs of Lines as sent to LoTW in the log file Log, open or
-    // not; those it no longer holds are named in NotFound. False with the
-    // reason when the file cannot be read or written; nothing is marked then.
+    // not; those it no longer holds are named in NotFound. Alike lines are
+    // marked one each, as often as Lines holds them; only LOTW_QSL_SENT of
+    // a line changes. False with the reason when the file cannot be read or
+    // written; nothing is marked then.
     bool MarkLoTWSent(const QString& Log, const QStringList& Lines, int& Marked, QStringList& NotFound, QString* Reason);
     bool BeginsWithMyCall(const QString& Line) const;
     bool AppendLine(const QString& Path, const QString& Line, QString* Reason);
@@ -273,8 +289,11 @@ private:
     bool FShowUSState = false;
     bool FEditMode = false;
     int FLogBookIndex = -1;
-    // The edited QSO's line when the edit began, and the log file it is in.
-    QString FEditOriginal, FEditFile;
+    // The edited QSO's line when the edit began, the line as LogBook holds
+    // it now, and the log file it is in.
+    QString FEditBase;
+    TLineRef FEditLine;
+    QString FEditFile;
     QString FFullLogFileName;
     QString FStatus;
     QStringList FStatusShortForms;
@@ -287,7 +306,9 @@ private:
     TLogADIFUtils FLogADIFUtils;
     QStringList FImportLogs;
     // Lines handed to TQSL in FLoTWPendingFile, marked "Y" only after it
-    // reports success for that file.
+    // reports success for that file. A save of one of them while TQSL runs
+    // puts the saved line in its place, unless the save changed what LoTW
+    // knows the QSO by. Alike lines stand for the first of theirs in LogBook.
     QStringList FLoTWPending;
     // The log file the pending lines are in, whatever log is open when TQSL ends.
     QString FLoTWPendingLog;
@@ -305,8 +326,14 @@ private:
 bool SameLogFile(const QString& A, const QString& B);
 
 // A logbook line with the fields the operator changed from Base to Mine
-// and the rest from Theirs, the QSO as the logbook holds it now.
-QString MergeEditedLine(const QString& Base, const QString& Mine, const QString& Theirs);
+// (those in Changed, and those Mine renders otherwise than Base) and the
+// rest as Theirs, the QSO as the logbook holds it now, writes them.
+QString MergeEditedLine(const QString& Base, const QString& Mine, const QString& Theirs,
+                        const TLogRecord::TFieldSet& Changed = {});
+
+// Line with field Index replaced by Text, every other field as written;
+// Line itself when it has too few fields.
+QString WithFieldText(const QString& Line, int Index, QStringView Text);
 
 // Case-insensitive by code point, ties broken case-sensitively; no locale.
 bool LogLineLess(const QString& a, const QString& b);

@@ -732,6 +732,7 @@ void TLogPanel::ClearControls(bool FocusToCallEdit, bool ClearLogMessage)
 {
     if (FLogInterface)
         FLogInterface->CancelEdit();
+    RestoreLists();
     CallEdit->clear();
     if (FLogInterface)
         FLogInterface->LogFilter.CallToFind.clear();
@@ -761,12 +762,95 @@ void TLogPanel::ClearControls(bool FocusToCallEdit, bool ClearLogMessage)
     SetShapeColor(QRZLoTWShape, kGrey);
 }
 
+namespace {
+
+const char* const kTakenItem = "takenForEdit";
+const char* const kUsualMaxLength = "usualMaxLength";
+
+// Field Index of a logbook line as written, trimmed; the last field runs
+// to the line's end.
+QString LineField(const QString& Line, int Index)
+{
+    const QString text =
+        Index == logtables::kFieldCount - 1 ? Line.section(u';', Index) : Line.section(u';', Index, Index);
+    return LogTrim(text).toString();
+}
+
+} // namespace
+
+void TLogPanel::ShowInList(QComboBox* Combo, const QString& Text)
+{
+    int i = Combo->findText(Text);
+    if (i < 0 && !Text.isEmpty()) {
+        Combo->addItem(Text, QVariant(QString::fromLatin1(kTakenItem)));
+        i = Combo->count() - 1;
+    }
+    if (i >= 0)
+        Combo->setCurrentIndex(i);
+}
+
+void TLogPanel::ShowInEdit(QLineEdit* Edit, const QString& Text)
+{
+    if (Text.size() > Edit->maxLength()) {
+        if (!Edit->property(kUsualMaxLength).isValid())
+            Edit->setProperty(kUsualMaxLength, Edit->maxLength());
+        Edit->setMaxLength(int(Text.size()));
+    }
+    Edit->setText(Text);
+}
+
+void TLogPanel::RestoreLists()
+{
+    FLoaded.clear();
+    for (QComboBox* c : findChildren<QComboBox*>()) {
+        // Removing the shown item would show its neighbour instead.
+        if (c->currentData().toString() == QLatin1String(kTakenItem))
+            c->setCurrentIndex(0);
+        for (int i = c->count() - 1; i >= 0; --i)
+            if (c->itemData(i).toString() == QLatin1String(kTakenItem))
+                c->removeItem(i);
+    }
+    for (QLineEdit* e : findChildren<QLineEdit*>()) {
+        const QVariant usual = e->property(kUsualMaxLength);
+        if (usual.isValid()) {
+            e->setMaxLength(usual.toInt());
+            e->setProperty(kUsualMaxLength, QVariant());
+        }
+    }
+}
+
+QString TLogPanel::ShownValue(QWidget* Control)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(Control))
+        return e->text();
+    if (auto* c = qobject_cast<QComboBox*>(Control))
+        return c->currentText();
+    if (auto* t = qobject_cast<QTimeEdit*>(Control))
+        return t->time().toString(QStringLiteral("HH:mm:ss"));
+    if (auto* d = qobject_cast<QDateEdit*>(Control))
+        return d->date().toString(Qt::ISODate);
+    return {};
+}
+
+bool TLogPanel::ChangedByOperator(QWidget* Control) const
+{
+    if (!InEditMode())
+        return true;
+    const auto at = FLoaded.constFind(Control);
+    return at == FLoaded.cend() || *at != ShownValue(Control);
+}
+
 void TLogPanel::LoadLogRecord()
 {
     if (!FLogInterface)
         return;
     const TLogRecord& r = FLogInterface->LogRecord;
     const bool editing = FLogInterface->EditMode();
+    RestoreLists();
+    // The line as written: a value the record's tables do not know reads
+    // as none there, and is shown (and kept) as the line has it.
+    const QString line = FLogInterface->EditedLine();
+    auto orLine = [&](const QString& value, int index) { return value.isEmpty() ? LineField(line, index) : value; };
     if (editing) {
         if (FLogQSOAction)
             FLogQSOAction->setText(QStringLiteral("Save QSO"));
@@ -781,62 +865,63 @@ void TLogPanel::LoadLogRecord()
     }
     DateEdit->setDate(r.QSODate());
     UTCEdit->setTime(QTime(0, 0).addSecs(r.TimeOn()));
-    CallEdit->setText(r.Call());
-    BandEdit->setCurrentIndex(int(r.Band()));
-    ModeEdit->setCurrentIndex(int(r.Mode()));
+    ShowInEdit(CallEdit, r.Call());
+    ShowInList(BandEdit, orLine(r.BandAsString(), logtables::fdBand));
+    ShowInList(ModeEdit, orLine(r.ModeAsString(), logtables::fdMode));
     ModeEditChange();
-    PropModeEdit->setCurrentIndex(int(r.PropMode()));
-    RSTsEdit->setText(r.RSTSent());
-    STXEdit->setText(r.STX());
-    RSTrEdit->setText(r.RSTRcvd());
-    SRXEdit->setText(r.SRX());
-    CommentEdit->setText(r.Comment());
-    NameEdit->setText(r.Name());
-    QTHEdit->setText(r.QTH());
-    LocatorEdit->setText(r.GridSquare());
+    ShowInList(PropModeEdit, orLine(r.PropModeAsString(), logtables::fdPropMode));
+    ShowInEdit(RSTsEdit, r.RSTSent());
+    ShowInEdit(STXEdit, r.STX());
+    ShowInEdit(RSTrEdit, r.RSTRcvd());
+    ShowInEdit(SRXEdit, r.SRX());
+    ShowInEdit(CommentEdit, r.Comment());
+    ShowInEdit(NameEdit, r.Name());
+    ShowInEdit(QTHEdit, r.QTH());
+    ShowInEdit(LocatorEdit, orLine(r.GridSquare(), logtables::fdGridSquare));
+    if (DXCCEdit->count() > 0)
+        DXCCEdit->setCurrentIndex(0);
     if (r.DXCCNo() > 0) {
         if (r.WAECountry() && FDXSpots) {
             FDXSpots->CallsignLookup(r.Call());
         } else {
             const QString key = QStringLiteral("(%1)").arg(r.DXCCNo());
-            for (int i = 1; i < DXCCEdit->count(); ++i) {
-                if (DXCCEdit->itemText(i).indexOf(key) > 0) {
-                    DXCCEdit->setCurrentIndex(i);
-                    break;
-                }
-            }
+            int found = -1;
+            for (int i = 1; i < DXCCEdit->count() && found < 0; ++i)
+                if (DXCCEdit->itemText(i).indexOf(key) > 0)
+                    found = i;
+            if (found > 0)
+                DXCCEdit->setCurrentIndex(found);
+            else
+                ShowInList(DXCCEdit, QStringLiteral("%1 %2").arg(r.DXCC(), key));
             StateEdit->setEnabled(r.DXCCNo() == 6 || r.DXCCNo() == 110 || r.DXCCNo() == 291);
         }
     }
-    static const int kContIndex[] = {0, 4, 6, 3, 1, 5, 2, 7}; // by TContinent
-    ContEdit->setCurrentIndex(kContIndex[int(r.Cont())]);
-    // A zone that is no number ("A5") selects none.
-    const int zone = r.CQZAsInteger();
-    CQZEdit->setCurrentIndex(zone > 0 && zone < CQZEdit->count() ? zone : 0);
-    if (!r.State().isEmpty()) {
-        const int i = StateEdit->findText(r.State());
-        if (i >= 1)
-            StateEdit->setCurrentIndex(i);
-    }
-    QSLInfoEdit->setText(r.QSLVia());
-    auto qsl = [](QComboBox* c, const QString& v) {
-        if (v.isEmpty())
-            return;
-        const int i = kQSLItems.indexOf(QString(v.at(0).toUpper()));
-        if (i >= 0)
-            c->setCurrentIndex(i);
+    ShowInList(ContEdit, orLine(r.ContAsString(), logtables::fdCont));
+    ShowInList(CQZEdit, orLine(r.CQZ(), logtables::fdCQZ));
+    ShowInList(StateEdit, r.State());
+    ShowInEdit(QSLInfoEdit, r.QSLVia());
+    // A flag the record does not take ("Q" sent to LoTW) shows as written.
+    auto qsl = [&](QComboBox* c, const QString& value, int index) {
+        const QString written = LineField(line, index);
+        const QString v = written.isEmpty() ? value : written;
+        if (!v.isEmpty())
+            ShowInList(c, QString(v.at(0).toUpper()));
     };
-    qsl(QSLsEdit, r.QSLSent());
-    qsl(QSLrEdit, r.QSLRcvd());
-    qsl(LoTWQSLsEdit, r.LoTWQSLSent());
-    qsl(LoTWQSLrEdit, r.LoTWQSLRcvd());
-    IOTAEdit->setText(r.IOTA());
-    if (r.SubMode().isEmpty())
+    qsl(QSLsEdit, r.QSLSent(), logtables::fdQSLSent);
+    qsl(QSLrEdit, r.QSLRcvd(), logtables::fdQSLRcvd);
+    qsl(LoTWQSLsEdit, r.LoTWQSLSent(), logtables::fdLoTWQSLSent);
+    qsl(LoTWQSLrEdit, r.LoTWQSLRcvd(), logtables::fdLoTWQSLRcvd);
+    ShowInEdit(IOTAEdit, r.IOTA());
+    if (!r.SubMode().isEmpty())
+        ShowInList(SubModeEdit, r.SubMode());
+    else if (SubModeEdit->count() > 0 && SubModeEdit->itemText(0).isEmpty())
         SubModeEdit->setCurrentIndex(0);
-    else {
-        const int i = SubModeEdit->findText(r.SubMode());
-        if (i >= 0)
-            SubModeEdit->setCurrentIndex(i);
+    if (editing) {
+        // After everything loading does (a lookup included): from here on
+        // a difference is the operator's.
+        for (QWidget* w : findChildren<QWidget*>())
+            if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QDateTimeEdit*>(w))
+                FLoaded.insert(w, ShownValue(w));
     }
     UpdateActions();
 }

@@ -8,6 +8,8 @@
 // Main thread only.
 #pragma once
 
+#include <QHash>
+
 #include "core/RCTypes.h"
 #include "logbook/LogInterface.h"
 #include "logforms/QRZInfoDlg.h"
@@ -255,6 +257,19 @@ private:
     void PlacePathInfo();
     void UpdateQSLVisibility();
     void LoadLogRecord();
+    // Selects Text in Combo; a text the list lacks is added for the edited
+    // QSO and dropped again by RestoreLists. Empty text selects the empty
+    // item when the list has one and leaves the selection otherwise.
+    void ShowInList(QComboBox* Combo, const QString& Text);
+    // Shows Text whole, beyond the field's usual limit when it is longer.
+    void ShowInEdit(QLineEdit* Edit, const QString& Text);
+    // Drops what ShowInList and ShowInEdit gave the fields for an edit.
+    void RestoreLists();
+    // What the field shows, as compared with what LoadLogRecord showed.
+    static QString ShownValue(QWidget* Control);
+    // True when the operator changed Control since the edited QSO was
+    // loaded; always outside edit mode.
+    bool ChangedByOperator(QWidget* Control) const;
     void EditEnter(QWidget* Control);
     void EditExit(QWidget* Control);
     void FieldChange(QLineEdit* Edit);
@@ -302,4 +317,8 @@ private:
     QString FShownBlocker, FCoveredText, FCoveredHint;
     // Selects all of an RST field on entering it (the digital reports).
     bool FRSTSelectAll = false;
+    // What each field showed once the edited QSO was loaded: Save QSO
+    // writes back only the fields that differ, so a value is stored as the
+    // line holds it unless the operator changed it.
+    QHash<QWidget*, QString> FLoaded;
 };

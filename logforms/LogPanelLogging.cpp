@@ -353,19 +353,53 @@ void TLogPanel::LogQSOActionExecute()
     const bool editing = log.EditMode();
     const bool realTime = RealTimeCheckBox->isChecked();
     TLogRecord& r = log.LogRecord;
+    // In an edit only what the operator changed is written: the rest keeps
+    // the value the line holds, also one the lists or the fields lack. The
+    // record starts from the line again, so a field typed back to what it
+    // was after a refused save is no change either.
     if (!editing)
         r.Clear();
-    const QDateTime now = platform::CurrentUTC();
-    r.SetQSODate(!editing && realTime ? now.date() : DateEdit->date());
-    if (editing || !realTime)
-        r.SetTimeOn(UTCEdit->time().msecsSinceStartOfDay() / 1000);
-    else if (Contest())
-        r.SetTimeOn(now.time().msecsSinceStartOfDay() / 1000);
     else
+        r.ExplodeQSOLine(log.EditedLine());
+    auto take = [&](QWidget* control, int field) {
+        if (!ChangedByOperator(control))
+            return false;
+        if (editing)
+            r.SetChanged(field, true);
+        return true;
+    };
+    const QDateTime now = platform::CurrentUTC();
+    if (!editing)
+        r.SetQSODate(realTime ? now.date() : DateEdit->date());
+    else if (take(DateEdit, logtables::fdQSODate))
+        r.SetQSODate(DateEdit->date());
+    if (editing) {
+        if (take(UTCEdit, logtables::fdTimeOn))
+            r.SetTimeOn(UTCEdit->time().msecsSinceStartOfDay() / 1000);
+    } else if (!realTime) {
+        r.SetTimeOn(UTCEdit->time().msecsSinceStartOfDay() / 1000);
+    } else if (Contest()) {
+        r.SetTimeOn(now.time().msecsSinceStartOfDay() / 1000);
+    } else {
         r.SetTimeOnHHMM(now.time().msecsSinceStartOfDay() / 1000);
-    r.SetCall(GetLookupCallsign());
-    r.SetBand(BandEdit->currentIndex() < 0 ? TBand::bdAll : TBand(BandEdit->currentIndex()));
-    r.SetMode(ModeEdit->currentIndex() < 0 ? TQSOMode::qmNone : TQSOMode(ModeEdit->currentIndex()));
+    }
+    if (take(CallEdit, logtables::fdCall))
+        r.SetCall(GetLookupCallsign());
+    // An item beyond the table is one an edited QSO brought: by its name.
+    if (take(BandEdit, logtables::fdBand)) {
+        const int i = BandEdit->currentIndex();
+        if (i >= int(logtables::kBandNames.size()))
+            r.SetBandAsString(BandEdit->currentText());
+        else
+            r.SetBand(i < 0 ? TBand::bdAll : TBand(i));
+    }
+    if (take(ModeEdit, logtables::fdMode)) {
+        const int i = ModeEdit->currentIndex();
+        if (i >= int(logtables::kModeNames.size()))
+            r.SetModeAsString(ModeEdit->currentText());
+        else
+            r.SetMode(i < 0 ? TQSOMode::qmNone : TQSOMode(i));
+    }
     if (!editing && realTime) {
         r.SetFreq(FFrequencyA);
         if (Split && FBandA != FBandB) {
@@ -373,19 +407,29 @@ void TLogPanel::LogQSOActionExecute()
             r.SetFreqRX(FFrequencyB);
         }
     }
-    r.SetPropMode(TPropMode(std::max(0, PropModeEdit->currentIndex())));
-    r.SetRSTSent(RSTsEdit->text().trimmed());
-    r.SetSTX(STXEdit->text().trimmed());
-    r.SetRSTRcvd(RSTrEdit->text().trimmed());
+    if (take(PropModeEdit, logtables::fdPropMode))
+        r.SetPropModeAsString(PropModeEdit->currentText());
+    if (take(RSTsEdit, logtables::fdRSTSent))
+        r.SetRSTSent(RSTsEdit->text().trimmed());
+    if (take(STXEdit, logtables::fdSTX))
+        r.SetSTX(STXEdit->text().trimmed());
+    if (take(RSTrEdit, logtables::fdRSTRcvd))
+        r.SetRSTRcvd(RSTrEdit->text().trimmed());
     const bool setCQZone = Contest() && log.Contest.SetCQZone;
-    if (setCQZone && SRXEdit->text().size() == 1)
+    const bool srxTyped = ChangedByOperator(SRXEdit);
+    if (setCQZone && srxTyped && SRXEdit->text().size() == 1)
         SRXEdit->setText(u'0' + SRXEdit->text());
-    r.SetSRX(SRXEdit->text().trimmed());
-    r.SetComment(CommentEdit->text().trimmed());
-    r.SetName(NameEdit->text().trimmed());
-    r.SetQTH(QTHEdit->text().trimmed());
-    r.SetGridSquare(LocatorEdit->text().trimmed());
-    if (DXCCEdit->currentIndex() > 0) {
+    if (take(SRXEdit, logtables::fdSRX))
+        r.SetSRX(SRXEdit->text().trimmed());
+    if (take(CommentEdit, logtables::fdComment))
+        r.SetComment(CommentEdit->text().trimmed());
+    if (take(NameEdit, logtables::fdName))
+        r.SetName(NameEdit->text().trimmed());
+    if (take(QTHEdit, logtables::fdQTH))
+        r.SetQTH(QTHEdit->text().trimmed());
+    if (take(LocatorEdit, logtables::fdGridSquare))
+        r.SetGridSquare(LocatorEdit->text().trimmed());
+    if (DXCCEdit->currentIndex() > 0 && take(DXCCEdit, logtables::fdDXCC)) {
         const QString item = DXCCEdit->currentText();
         const int open = item.lastIndexOf(u'('), close = item.lastIndexOf(u')');
         bool ok = false;
@@ -393,16 +437,33 @@ void TLogPanel::LogQSOActionExecute()
             item.mid(open + 1, close - open - 1).toInt(&ok);
         r.SetDXCC(ok ? item.mid(open + 1, close - open - 1) : QString());
     }
-    r.SetContAsString(ContEdit->currentText());
-    r.SetCQZ(setCQZone ? SRXEdit->text() : CQZEdit->currentText());
-    r.SetState(StateEdit->currentText());
-    r.SetQSLVia(QSLInfoEdit->text().trimmed());
-    r.SetQSLSent(QSLsEdit->currentText().left(1));
-    r.SetQSLRcvd(QSLrEdit->currentText().left(1));
-    r.SetLoTWQSLSent(LoTWQSLsEdit->currentText().left(1));
-    r.SetLoTWQSLRcvd(LoTWQSLrEdit->currentText().left(1));
-    r.SetIOTA(IOTAEdit->text().trimmed());
-    r.SetSubMode(SubModeEdit->currentText());
+    if (take(ContEdit, logtables::fdCont))
+        r.SetContAsString(ContEdit->currentText());
+    if (setCQZone) {
+        if (srxTyped) {
+            if (editing)
+                r.SetChanged(logtables::fdCQZ, true);
+            r.SetCQZ(SRXEdit->text());
+        }
+    } else if (take(CQZEdit, logtables::fdCQZ)) {
+        r.SetCQZ(CQZEdit->currentText());
+    }
+    if (take(StateEdit, logtables::fdState))
+        r.SetState(StateEdit->currentText());
+    if (take(QSLInfoEdit, logtables::fdQSLVia))
+        r.SetQSLVia(QSLInfoEdit->text().trimmed());
+    if (take(QSLsEdit, logtables::fdQSLSent))
+        r.SetQSLSent(QSLsEdit->currentText().left(1));
+    if (take(QSLrEdit, logtables::fdQSLRcvd))
+        r.SetQSLRcvd(QSLrEdit->currentText().left(1));
+    if (take(LoTWQSLsEdit, logtables::fdLoTWQSLSent))
+        r.SetLoTWQSLSent(LoTWQSLsEdit->currentText().left(1));
+    if (take(LoTWQSLrEdit, logtables::fdLoTWQSLRcvd))
+        r.SetLoTWQSLRcvd(LoTWQSLrEdit->currentText().left(1));
+    if (take(IOTAEdit, logtables::fdIOTA))
+        r.SetIOTA(IOTAEdit->text().trimmed());
+    if (take(SubModeEdit, logtables::fdSubMode))
+        r.SetSubMode(SubModeEdit->currentText());
 
     if (!r.IsComplete()) {
         // The operator keeps what was typed and learns what is missing.

@@ -410,10 +410,24 @@ void TLogbookPanel::MakeCells(const TLogGridModel::TRow& Row, TLogGridModel::TCe
         c[8] = r.ContAsString();
         c[9] = r.CQZ();
         c[10] = r.State();
-        c[11] = r.QSLSent();
-        c[12] = r.QSLRcvd();
-        c[13] = r.LoTWQSLSent();
-        c[14] = r.LoTWQSLRcvd();
+        // A flag the record does not take (LoTW "Q") is kept in the line as
+        // written, and shown so.
+        auto flag = [&](int field, const QString& value) {
+            qsizetype from = 0;
+            for (int i = 0; i < field; ++i) {
+                from = Row.Line.indexOf(u';', from);
+                if (from < 0)
+                    return value;
+                ++from;
+            }
+            const qsizetype to = Row.Line.indexOf(u';', from);
+            const QStringView written = LogTrim(QStringView(Row.Line).mid(from, to < 0 ? -1 : to - from));
+            return written.isEmpty() ? value : written.first(1).toString().toUpper();
+        };
+        c[11] = flag(logtables::fdQSLSent, r.QSLSent());
+        c[12] = flag(logtables::fdQSLRcvd, r.QSLRcvd());
+        c[13] = flag(logtables::fdLoTWQSLSent, r.LoTWQSLSent());
+        c[14] = flag(logtables::fdLoTWQSLRcvd, r.LoTWQSLRcvd());
     } else {
         c[6] = r.RSTSent();
         c[7] = r.STX();

@@ -23,20 +23,21 @@ QString EarlierLine(const QString& line) { return line.section(u';', 0, 32); }
 
 } // namespace
 
-TEST_F(LogbookTest, OpenLoadsSortedDropsExactDuplicatesAndCountsOwnCallLines)
+// A line twice in the file is a QSO logged twice: both stay.
+TEST_F(LogbookTest, OpenLoadsSortedKeepsAlikeLinesAndCountsOwnCallLines)
 {
     const QString caseTwin = QString(kA).replace("first", "FIRST");
     const QByteArray bytes = Crlf({TLogRecord::FileHeader(), kB, kA, kOther, kA, caseTwin, "   "});
     Write(bytes);
     ASSERT_TRUE(log.Open());
     // Case twins sort by code point: capitals first.
-    EXPECT_EQ(Book(), QStringList({caseTwin, kA, kB, kOther}));
-    EXPECT_EQ(events.last(), "test.log open XX1AA 3 QSO(s)");
+    EXPECT_EQ(Book(), QStringList({caseTwin, kA, kA, kB, kOther}));
+    EXPECT_EQ(events.last(), "test.log open XX1AA 4 QSO(s)");
     EXPECT_EQ(Read(), bytes) << "opening a current file must not rewrite it";
 
-    // Both case twins survive a rewrite.
+    // Case twins and alike lines survive a rewrite.
     ASSERT_TRUE(log.SaveLog());
-    EXPECT_EQ(Read(), Crlf({TLogRecord::FileHeader(), caseTwin, kA, kB, kOther}));
+    EXPECT_EQ(Read(), Crlf({TLogRecord::FileHeader(), caseTwin, kA, kA, kB, kOther}));
 }
 
 TEST_F(LogbookTest, OpenWithoutCallFileOrFolder)

@@ -4,9 +4,12 @@
 #include "logforms/LogPanel.h"
 #include "tests/logbook/HeldTQSL.h"
 #include "tests/support/ManualClock.h"
+#include "tests/support/ReadOnlyFolder.h"
 #include "widgets/RCLabel.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <functional>
 
@@ -132,4 +135,148 @@ TEST_F(LogPanelEditTest, SaveQSOStoresTheOperatorsChangeAndTheQSOsOwnValues)
         EXPECT_EQ(FileLines(), c.file) << c.meanwhile;
         EXPECT_EQ(int(log.LogBook().size()), 3) << c.meanwhile;
     }
+}
+
+namespace {
+
+// Values other programs write and the window's lists do not hold, a zone
+// and a time in short forms, a comment longer than the field takes.
+const QString kVK2 = "XX1AA;20240102;0930;VK2ABC;20m;SSB;;14.2;;;;59;;59;;;;Bruce;Sydney;QF56od;150;OC;30;NSW;;Q;;N;;Q;N;;;;N;N";
+const QString kK1 = "XX1AA;20240103;101500;K1ABC;20m;MFSK;;14.080;;GWAVE;;-10;;-12;;;;;;FN42;291;NA;5;MA;;N;;N;;N;N;;;FST4;N;N";
+const QString kVE3 = "XX1AA;20240104;120000;VE3ABC;40m;CW;;7.020;;;;599;;599;;a comment longer than the sixty characters "
+                     "this field takes;;Al;Ottawa;FN25;1;NA;4;ON;;N;;N;;N;N;;;;N;N";
+
+} // namespace
+
+// Save QSO right after opening a QSO changes nothing in the file, whatever
+// the QSO holds; what the lists lack is shown, and taken by them only for
+// the QSO that holds it.
+TEST_F(LogPanelEditTest, EveryQSOOpenedAndSavedUnchangedLeavesTheFileByteForByte)
+{
+    QFile file(Path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(logtest::Crlf({TLogRecord::FileHeader(), kDL1AA, kVK2, kK1, kVE3, kOK9OLD, kDL5XYZ}));
+    file.close();
+    panel.Open();
+    file.open(QIODevice::ReadOnly);
+    const QByteArray original = file.readAll();
+    file.close();
+
+    struct Shown {
+        const char* call;
+        std::function<QString()> value;
+        QString expected;
+    };
+    const Shown shown[] = {
+        {"VK2ABC", [&] { return panel.StateEdit->currentText(); }, "NSW"},
+        {"VK2ABC", [&] { return panel.QSLsEdit->currentText(); }, "Q"},
+        {"VK2ABC", [&] { return panel.LoTWQSLsEdit->currentText(); }, "Q"},
+        {"VK2ABC", [&] { return panel.UTCEdit->time().toString("HH:mm"); }, "09:30"},
+        {"K1ABC", [&] { return panel.PropModeEdit->currentText(); }, "GWAVE"},
+        {"K1ABC", [&] { return panel.ModeEdit->currentText(); }, "MFSK"},
+        {"K1ABC", [&] { return panel.SubModeEdit->currentText(); }, "FST4"},
+        {"VE3ABC", [&] { return panel.StateEdit->currentText(); }, "ON"},
+        {"VE3ABC", [&] { return panel.CQZEdit->currentText(); }, "04"},
+        {"VE3ABC", [&] { return panel.CommentEdit->text(); },
+         "a comment longer than the sixty characters this field takes"},
+    };
+    for (int i = 0; i < int(log.LogBook().size()); ++i) {
+        const QString line = log.LogBook()[size_t(i)];
+        const QString call = line.section(';', 3, 3);
+        log.EditQSO(i);
+        ASSERT_EQ(panel.CallEdit->text(), call);
+        for (const Shown& s : shown)
+            if (call == s.call) {
+                EXPECT_EQ(s.value(), s.expected) << s.call;
+            }
+        panel.LogQSOActionExecute();
+        EXPECT_FALSE(log.EditMode()) << call.toStdString();
+        EXPECT_EQ(panel.LogEventLabel->text(), call + " saved");
+        file.open(QIODevice::ReadOnly);
+        EXPECT_EQ(file.readAll(), original) << "after Save QSO of " << call.toStdString();
+        file.close();
+        // The lists are their own again for the next QSO.
+        for (const char* taken : {"NSW", "ON"})
+            EXPECT_EQ(panel.StateEdit->findText(taken), -1) << taken;
+        EXPECT_EQ(panel.PropModeEdit->findText("GWAVE"), -1);
+        EXPECT_EQ(panel.QSLsEdit->findText("Q"), -1);
+        // A list that loses the value it showed shows none, not a neighbour.
+        if (call == "K1ABC") {
+            EXPECT_EQ(panel.PropModeEdit->currentText(), "");
+        }
+    }
+}
+
+// What the operator changes of such a QSO is saved, and only that.
+TEST_F(LogPanelEditTest, SaveQSOChangesOnlyWhatTheOperatorChanged)
+{
+    struct Case {
+        const char* what;
+        QString call;
+        std::function<void()> change;
+        QString saved;
+    };
+    const Case cases[] = {
+        {"Q sent from Q to Y", "VK2ABC", [&] { panel.QSLsEdit->setCurrentIndex(panel.QSLsEdit->findText("Y")); },
+         "XX1AA;20240102;0930;VK2ABC;20m;SSB;;14.2;;;;59;;59;;;;Bruce;Sydney;QF56od;150;OC;30;NSW;;Y;;N;;Q;N;;;;N;N"},
+        {"LoTW s from Q to N", "VK2ABC",
+         [&] { panel.LoTWQSLsEdit->setCurrentIndex(panel.LoTWQSLsEdit->findText("N")); },
+         "XX1AA;20240102;0930;VK2ABC;20m;SSB;;14.2;;;;59;;59;;;;Bruce;Sydney;QF56od;150;OC;30;NSW;;Q;;N;;N;N;;;;N;N"},
+        {"the name", "VK2ABC", [&] { panel.NameEdit->setText("Bruce W."); },
+         "XX1AA;20240102;0930;VK2ABC;20m;SSB;;14.2;;;;59;;59;;;;Bruce W.;Sydney;QF56od;150;OC;30;NSW;;Q;;N;;Q;N;;;;N;N"},
+        {"Prop Mode from GWAVE to none", "K1ABC", [&] { panel.PropModeEdit->setCurrentIndex(0); },
+         "XX1AA;20240103;101500;K1ABC;20m;MFSK;;14.080;;;;-10;;-12;;;;;;FN42;291;NA;5;MA;;N;;N;;N;N;;;FST4;N;N"},
+        {"the zone from 04 to 05", "VE3ABC", [&] { panel.CQZEdit->setCurrentIndex(panel.CQZEdit->findText("05")); },
+         "XX1AA;20240104;120000;VE3ABC;40m;CW;;7.020;;;;599;;599;;a comment longer than the sixty characters this "
+         "field takes;;Al;Ottawa;FN25;1;NA;05;ON;;N;;N;;N;N;;;;N;N"},
+        {"the comment shortened", "VE3ABC", [&] { panel.CommentEdit->setText("short"); },
+         "XX1AA;20240104;120000;VE3ABC;40m;CW;;7.020;;;;599;;599;;short;;Al;Ottawa;FN25;1;NA;4;ON;;N;;N;;N;N;;;;N;N"},
+    };
+    for (const Case& c : cases) {
+        QFile file(Path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(logtest::Crlf({TLogRecord::FileHeader(), kVK2, kK1, kVE3}));
+        file.close();
+        panel.Open();
+        Edit(c.call);
+        c.change();
+        panel.LogQSOActionExecute();
+        EXPECT_EQ(panel.LogEventLabel->text(), c.call + " saved") << c.what;
+        const QStringList lines = FileLines();
+        EXPECT_TRUE(lines.contains(c.saved)) << c.what << "\n" << lines.join("\n").toStdString();
+        EXPECT_EQ(lines.size(), 3) << c.what;
+        for (const QString& other : {kVK2, kK1, kVE3})
+            if (!other.contains(";" + c.call + ";")) {
+                EXPECT_TRUE(lines.contains(other)) << c.what;
+            }
+    }
+}
+
+// A save refused (the folder takes no file) keeps the edit; a field then
+// typed back to what the QSO holds is no change at the next save.
+TEST_F(LogPanelEditTest, AFieldTypedBackAfterARefusedSaveIsNoChange)
+{
+    QFile file(Path());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(logtest::Crlf({TLogRecord::FileHeader(), kVK2, kK1, kVE3}));
+    file.close();
+    panel.Open();
+    file.open(QIODevice::ReadOnly);
+    const QByteArray original = file.readAll();
+    file.close();
+    Edit("VK2ABC");
+    {
+        testsupport::ReadOnlyFolder readOnly(folder);
+        if (!readOnly.Made())
+            GTEST_SKIP() << "this system lets every write through";
+        panel.NameEdit->setText("Bill");
+        panel.LogQSOActionExecute();
+        ASSERT_TRUE(log.EditMode());
+        EXPECT_TRUE(panel.LogEventLabel->text().startsWith("VK2ABC not saved")) << panel.LogEventLabel->text().toStdString();
+    }
+    panel.NameEdit->setText("Bruce");
+    panel.LogQSOActionExecute();
+    EXPECT_EQ(panel.LogEventLabel->text(), "VK2ABC saved");
+    file.open(QIODevice::ReadOnly);
+    EXPECT_EQ(file.readAll(), original);
 }

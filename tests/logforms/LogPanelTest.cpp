@@ -742,8 +742,8 @@ TEST_F(LogPanelTest, LoadingAQSOForEditingFillsTheFields)
     EXPECT_EQ(panel->ContEdit->currentText(), "EU");
     EXPECT_EQ(panel->QSLsEdit->currentText(), "R");
     EXPECT_EQ(panel->IOTAEdit->text(), "EU-005");
-    // A zone that is no number selects none.
-    EXPECT_EQ(panel->CQZEdit->currentIndex(), 0);
+    // A zone that is no number is shown as the QSO has it, and kept.
+    EXPECT_EQ(panel->CQZEdit->currentText(), "A5");
 
     // Saving with a changed comment rewrites the QSO and clears the panel.
     panel->CommentEdit->setText("edited");
@@ -755,6 +755,8 @@ TEST_F(LogPanelTest, LoadingAQSOForEditingFillsTheFields)
     ASSERT_TRUE(saved.ExplodeQSOLine(FileLines()[0]).Ok);
     EXPECT_EQ(saved.Comment(), "edited");
     EXPECT_EQ(saved.QSODate(), QDate(2026, 11, 1));
+    EXPECT_EQ(saved.CQZ(), "A5");
+    EXPECT_EQ(panel->CQZEdit->findText("A5"), -1);
 }
 
 // --- call analysis ------------------------------------------------------------------------

@@ -397,3 +397,40 @@ TEST_F(LogbookPanelTest, EnterOnARowEditsItsQSO)
     EXPECT_EQ(log.LogRecord.Call(), "XX2BB");
     EXPECT_EQ(panel.EditedRow(), 1);
 }
+
+// A QSO logged twice is two rows, and a double click on either edits that
+// line: its save changes one of the two.
+TEST_F(LogbookPanelTest, AlikeLinesAreTwoRowsEachEditingItsOwnLine)
+{
+    const QString twice = QSO("XX2BB", "2026-01-10", "1200", "20M", "CW");
+    const QString once = QSO("XX3CC", "2026-01-11", "1300", "40M", "SSB");
+    for (const int row : {1, 2}) {
+        Show({TLogRecord::FileHeader(), twice, once, twice});
+        ASSERT_EQ(panel.Model->rowCount(), 3);
+        EXPECT_EQ(Count(), "3 QSOs");
+        EXPECT_EQ(Cell(1, 3), "XX2BB");
+        EXPECT_EQ(Cell(2, 3), "XX2BB");
+        EXPECT_NE(Cell(1, 0), Cell(2, 0));
+        DoubleClick(row);
+        ASSERT_TRUE(log.EditMode());
+        EXPECT_EQ(log.LogBookIndex(), Cell(row, 0).toInt());
+        log.LogRecord.SetComment("second call");
+        ASSERT_TRUE(log.SaveQSO());
+        const QString commented = "XX1AA;20260110;120000;XX2BB;20m;CW;;;;;;;;;;second call;;;;;;;;;;N;;N;;N;N;;;;N;N";
+        EXPECT_EQ(Read(), Crlf({TLogRecord::FileHeader(), twice, commented, once})) << row;
+    }
+}
+
+// A flag the logbook keeps as another program wrote it ("Q": queued for
+// LoTW) shows as written.
+TEST_F(LogbookPanelTest, FlagsShowAsTheLineHasThem)
+{
+    Show({TLogRecord::FileHeader(),
+          "XX1AA;20240102;093000;VK2ABC;20m;SSB;;14.200;;;;59;;59;;;;Bruce;Sydney;QF56od;150;OC;30;NSW;;Q;;N;;Q;N;;;;N;N"});
+    ASSERT_EQ(panel.Model->rowCount(), 1);
+    EXPECT_EQ(Cell(0, 10), "NSW");
+    EXPECT_EQ(Cell(0, 11), "Q");
+    EXPECT_EQ(Cell(0, 12), "N");
+    EXPECT_EQ(Cell(0, 13), "Q");
+    EXPECT_EQ(Cell(0, 14), "N");
+}
