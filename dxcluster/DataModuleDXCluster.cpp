@@ -200,6 +200,7 @@ void TDMDX::Open()
 
 void TDMDX::Close()
 {
+    FClosing = true;
     if (TelnetClient.Connected() || TelnetClient.Connecting())
         TelnetClient.Disconnect();
     FireClusterEvent();
@@ -224,6 +225,7 @@ void TDMDX::Connect()
         return;
     FLoginState = 0;
     FClusterBuffer.Clear();
+    FClosing = false;
     TelnetClient.Connect();
 }
 
@@ -236,6 +238,7 @@ void TDMDX::DXClusterConnectActionExecute()
         return;
     }
     // DoTelnetClientDisconnected tells the engine and the window, once.
+    FClosing = true;
     TelnetClient.Disconnect();
 }
 
@@ -275,14 +278,22 @@ void TDMDX::DoTelnetClientDisconnected()
     DXSpots.Add(QStringLiteral("Disconnected"));
     SetConnectedLook(false);
     FireClusterEvent();
+    // No reconnection follows: the operator must learn it where notices are.
+    if (!FClosing && OnDropped)
+        OnDropped(QStringLiteral("%1 (%2:%3) ended the connection: connect again from the DX Cluster menu")
+                      .arg(Name, Host)
+                      .arg(Port));
 }
 
 void TDMDX::DoTelnetClientError(const QString& AReason)
 {
     FLoginState = 0;
-    DXSpots.ShowConsoleLine(QStringLiteral("Cannot connect to %1 (%2:%3): %4").arg(Name, Host).arg(Port).arg(AReason));
+    const QString why = QStringLiteral("Cannot connect to %1 (%2:%3): %4").arg(Name, Host).arg(Port).arg(AReason);
+    DXSpots.ShowConsoleLine(why);
     SetConnectedLook(false);
     FireClusterEvent();
+    if (OnConnectRefused)
+        OnConnectRefused(why);
 }
 
 void TDMDX::SendStartupCommands()

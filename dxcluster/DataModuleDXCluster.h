@@ -81,8 +81,10 @@ public:
     QString UserDataFolder;
 
     TDXClusterEvent OnDXClusterEvent;
-    // A connect that could not start, with the reason.
+    // A connect that could not start or failed, with the reason.
     std::function<void(const QString& Why)> OnConnectRefused;
+    // The cluster ended a link the operator did not close.
+    std::function<void(const QString& Why)> OnDropped;
 
 private:
     void SetCommand(int Index, const QString& Value);
@@ -100,4 +102,6 @@ private:
     QString FCommand[3];
     TLineSplitter FClusterBuffer;
     uint8_t FLoginState = 0;
+    // The operator closed the link: its end is no news.
+    bool FClosing = false;
 };

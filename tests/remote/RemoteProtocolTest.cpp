@@ -285,3 +285,44 @@ TEST(ClientLines, LoginAndHeartbeatAreRecognisedAnywhereInTheLine)
     EXPECT_TRUE(IsLoginOrHeartbeat("A0:xxMG:"));
     EXPECT_FALSE(IsLoginOrHeartbeat("A0:FA00014250000;"));
 }
+
+// The station's radio port as its clients read it: the texts an older
+// client shows as they are, read back into their parts.
+TEST(RemoteFormats, RadioPortNoticesReadBackIntoTheirParts)
+{
+    EXPECT_EQ(RadioLostText("/dev/ttyUSB0", "No such file or directory", 3),
+              "Radio port /dev/ttyUSB0 lost: No such file or directory. Trying again every 3 s.");
+    EXPECT_EQ(RadioBackText("/dev/ttyUSB0"), "Radio port /dev/ttyUSB0 open again.");
+
+    const struct {
+        const char* payload;
+        bool read, lost;
+        const char* port;
+        const char* reason;
+        int seconds;
+    } cases[] = {
+        {"Radio port /dev/ttyUSB0 lost: No such file or directory. Trying again every 3 s.", true, true,
+         "/dev/ttyUSB0", "No such file or directory", 3},
+        // A reason with a sentence and a colon of its own.
+        {"Radio port COM 3 lost: read failed: I/O error. Again. Trying again every 10 s.", true, true, "COM 3",
+         "read failed: I/O error. Again", 10},
+        {"Radio port /dev/ttyUSB0 open again.", true, false, "/dev/ttyUSB0", "", 0},
+        {"Radio port  open again.", false, false, "", "", 0},
+        {"Radio port /dev/ttyUSB0 lost: gone. Trying again every x s.", false, false, "", "", 0},
+        {"Radio port /dev/ttyUSB0 lost: gone.", false, false, "", "", 0},
+        {"Radio port lost: gone. Trying again every 3 s.", false, false, "", "", 0},
+        {"Station maintenance at 18 UTC", false, false, "", "", 0},
+        {"radio port /dev/ttyUSB0 open again.", false, false, "", "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.payload);
+        const std::optional<TRadioNotice> notice = ParseRadioNotice(c.payload);
+        ASSERT_EQ(notice.has_value(), c.read);
+        if (!notice)
+            continue;
+        EXPECT_EQ(notice->Lost, c.lost);
+        EXPECT_EQ(notice->Port, c.port);
+        EXPECT_EQ(notice->Reason, c.reason);
+        EXPECT_EQ(notice->RetrySeconds, c.seconds);
+    }
+}
