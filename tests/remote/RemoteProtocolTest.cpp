@@ -3,6 +3,9 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <random>
+
 using namespace remote;
 
 namespace {
@@ -324,5 +327,33 @@ TEST(RemoteFormats, RadioPortNoticesReadBackIntoTheirParts)
         EXPECT_EQ(notice->Port, c.port);
         EXPECT_EQ(notice->Reason, c.reason);
         EXPECT_EQ(notice->RetrySeconds, c.seconds);
+    }
+}
+
+// Reasons come from the system and may hold any words, the notice's own
+// among them: whatever they hold, the text reads back into the same parts.
+TEST(RemoteFormats, RadioPortNoticesReadBackWhateverTheReasonHolds)
+{
+    const QStringList pieces{"a",     " ",        ".",   ":",     "lost: ", " lost: ", ". Trying again every ",
+                             " s.",   "open again.", "3", "Radio port ", "\u00e9", ";", "|"};
+    const QStringList ports{"/dev/ttyUSB0", "COM 3", "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0", "x"};
+    for (const uint32_t seed : {1u, 77u, 4242u, 20261214u}) {
+        std::mt19937 random(seed);
+        for (int n = 0; n < 20000; ++n) {
+            QString reason;
+            const int parts = int(random() % 12);
+            for (int i = 0; i < parts; ++i)
+                reason += pieces[int(random() % pieces.size())];
+            const QString port = ports[int(random() % ports.size())];
+            const int seconds = int(random() % 1000);
+            const std::optional<TRadioNotice> notice = ParseRadioNotice(RadioLostText(port, reason, seconds));
+            ASSERT_TRUE(notice.has_value()) << seed << " " << n << " " << reason.toStdString();
+            ASSERT_TRUE(notice->Lost);
+            ASSERT_EQ(notice->Port, port) << reason.toStdString();
+            ASSERT_EQ(notice->Reason, reason);
+            ASSERT_EQ(notice->RetrySeconds, seconds);
+            const std::optional<TRadioNotice> back = ParseRadioNotice(RadioBackText(port));
+            ASSERT_TRUE(back.has_value() && !back->Lost && back->Port == port);
+        }
     }
 }
