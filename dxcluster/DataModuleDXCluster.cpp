@@ -279,10 +279,20 @@ void TDMDX::DoTelnetClientDisconnected()
     SetConnectedLook(false);
     FireClusterEvent();
     // No reconnection follows: the operator must learn it where notices are.
-    if (!FClosing && OnDropped)
-        OnDropped(QStringLiteral("%1 (%2:%3) ended the connection: connect again from the DX Cluster menu")
-                      .arg(Name, Host)
-                      .arg(Port));
+    if (FClosing)
+        return;
+    FNoticeForms = {QStringLiteral("%1 (%2:%3) ended the connection: connect again from the DX Cluster menu")
+                        .arg(Name, Host)
+                        .arg(Port),
+                    QStringLiteral("%1 ended the connection: connect again").arg(Name),
+                    QStringLiteral("Cluster gone: connect again")};
+    if (OnDropped)
+        OnDropped(FNoticeForms.first());
+}
+
+QStringList TDMDX::NoticeForms(const QString& Why) const
+{
+    return !FNoticeForms.isEmpty() && FNoticeForms.first() == Why ? FNoticeForms : QStringList{Why};
 }
 
 void TDMDX::DoTelnetClientError(const QString& AReason)
@@ -292,6 +302,8 @@ void TDMDX::DoTelnetClientError(const QString& AReason)
     DXSpots.ShowConsoleLine(why);
     SetConnectedLook(false);
     FireClusterEvent();
+    FNoticeForms = {why, QStringLiteral("Cannot connect to %1: %2").arg(Name, AReason),
+                    QStringLiteral("Cannot connect to %1").arg(Name)};
     if (OnConnectRefused)
         OnConnectRefused(why);
 }

@@ -85,6 +85,8 @@ public:
     std::function<void(const QString& Why)> OnConnectRefused;
     // The cluster ended a link the operator did not close.
     std::function<void(const QString& Why)> OnDropped;
+    // The last reason given, then shorter forms that keep what to do.
+    QStringList NoticeForms(const QString& Why) const;
 
 private:
     void SetCommand(int Index, const QString& Value);
@@ -104,4 +106,5 @@ private:
     uint8_t FLoginState = 0;
     // The operator closed the link: its end is no news.
     bool FClosing = false;
+    QStringList FNoticeForms;
 };

@@ -72,8 +72,12 @@ void TMainForm::BindEvents()
         FDXCluster->DXSpots.OnMessage = [this](const TDXSpot& s) { DoDXSpotMessage(s); };
         FDXCluster->DXSpots.OnWWVData = [this] { DoWWVData(); };
         FDXCluster->DXSpots.FTCATInterface = &Engine();
-        FDXCluster->OnConnectRefused = [this](const QString& why) { ShowNotice(TNoticeSource::Cluster, why); };
-        FDXCluster->OnDropped = [this](const QString& why) { ShowNotice(TNoticeSource::Cluster, why); };
+        FDXCluster->OnConnectRefused = [this](const QString& why) {
+            StatusBarPanel->SetNotice(TNoticeSource::Cluster, FDXCluster->NoticeForms(why));
+        };
+        FDXCluster->OnDropped = [this](const QString& why) {
+            StatusBarPanel->SetNotice(TNoticeSource::Cluster, FDXCluster->NoticeForms(why));
+        };
     }
     BindStatusBar();
 }
