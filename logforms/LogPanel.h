@@ -315,6 +315,7 @@ private:
     std::vector<TAnalysed> FAnalysed;
     bool FPathFromAnalysis = false;
     QString FLookupEvent;
+    QString FAnalysedCall;
     // The reason a refused Return showed, and the status line it covered:
     // given back once the reason no longer holds.
     QString FShownBlocker, FCoveredText, FCoveredHint;

@@ -115,6 +115,11 @@ void TLogPanel::Analysed(QComboBox* Box, int Index)
 
 void TLogPanel::ForgetCallAnalysis()
 {
+    // What follows a blank (a report typed after the call) is no other call.
+    const QString call = GetLookupCallsign();
+    if (call == FAnalysedCall)
+        return;
+    FAnalysedCall = call;
     for (const TAnalysed& a : std::exchange(FAnalysed, {})) {
         if (auto* edit = qobject_cast<QLineEdit*>(a.Field)) {
             if (edit->text() == a.Text)

@@ -102,6 +102,12 @@ TEST_F(LogPanelLookupTest, AnotherCallTakesBackWhatTheLookupFilledIn)
     ASSERT_EQ(panel.StateEdit->currentText(), "MA");
     ASSERT_EQ(panel.LogEventLabel->text(), "QSL VIA QA5XX. OR LOTW");
 
+    // A report after the call is no other call.
+    panel.CallEdit->setText("QA1ABC 57");
+    EXPECT_EQ(panel.NameEdit->text(), "Jim");
+    EXPECT_EQ(panel.LocatorEdit->text(), "FN42ab");
+    EXPECT_EQ(panel.StateEdit->currentText(), "MA");
+
     panel.CallEdit->setFocus();
     panel.CallEdit->selectAll();
     QTest::keyClicks(panel.CallEdit, "QA2XYZ");
