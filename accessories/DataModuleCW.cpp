@@ -29,7 +29,11 @@ TDMCW::TDMCW(std::unique_ptr<platform::TComPort> Port)
     WinKey.OnComPortState = [this](TCOMPortState Value) { DoWinKeyComPortState(Value); };
     WinKey.OnEscape = [this] { DoWinKeyEscape(); };
     WinKey.OnSpeed = [this](uint8_t mn, uint8_t s, uint8_t mx, uint8_t p) { DoWinKeySpeed(mn, s, mx, p); };
-    WinKey.OnWKStatus = [this](TWKStatus Value) { Raise(OnWKStatus, uint8_t(Value)); };
+    WinKey.OnWKStatus = [this](TWKStatus Value) {
+        Raise(OnWKStatus, uint8_t(Value));
+        if (Value == TWKStatus::wksOpen && !IsClient())
+            Raise(OnKeyerOpen);
+    };
     FWinKeyComPort->OnAfterOpen = [this] { Raise(WinKeyComPortEvent, TCOMPortState::comOpen); };
     FWinKeyComPort->OnAfterClose = [this] { Raise(WinKeyComPortEvent, TCOMPortState::comClosed); };
     FWinKeyComPort->OnError = [this](const QString&) { Raise(WinKeyComPortEvent, TCOMPortState::ComError); };
@@ -284,6 +288,15 @@ void TDMCW::DoWinKeyEscape() { DoWinKeyClear(); }
 void TDMCW::DoWinKeyComPortState(TCOMPortState Value) { Raise(WinKeyComPortEvent, Value); }
 
 // --- remote lines
+
+void TDMCW::SetRemoteStatus(uint8_t Value)
+{
+    const TWKStatus status = Value <= uint8_t(TWKStatus::wksError) ? TWKStatus(Value) : TWKStatus::wksError;
+    const bool opened = status == TWKStatus::wksOpen && WinKey.RemoteStatus() != TWKStatus::wksOpen;
+    WinKey.SetRemoteStatus(status);
+    if (opened && IsClient())
+        Raise(OnKeyerOpen);
+}
 
 void TDMCW::SetSpeed(uint8_t Value)
 {

@@ -67,6 +67,9 @@ public:
 
     // The keyer port's state for the main window.
     TCOMPortEvent WinKeyComPortEvent;
+    // The keyer CW goes to is open now, whatever opened it: this program's
+    // own, or on a client the server's.
+    TNotifyEvent OnKeyerOpen;
 
     // --- The remote-control lines' partner.
     // Read for the login lines.
@@ -90,7 +93,7 @@ public:
     // Client: mirrors the server's keyer. The speed source and the pot are
     // always the server's values, never sent back.
     void RemoteEcho(QChar Ch) override;
-    void SetRemoteStatus(uint8_t Value) override { WinKey.SetRemoteStatus(Value <= uint8_t(TWKStatus::wksError) ? TWKStatus(Value) : TWKStatus::wksError); }
+    void SetRemoteStatus(uint8_t Value) override;
     void SetSynchronizeSpeed(uint8_t Value) override;
     void SetMinWPM(uint8_t Value) override { WinKey.SetMinWPM(Value); }
     void SetMaxWPM(uint8_t Value) override { WinKey.SetMaxWPM(Value); }

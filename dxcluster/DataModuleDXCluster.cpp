@@ -199,6 +199,7 @@ void TDMDX::Open()
 
 void TDMDX::Close()
 {
+    FClosing = true;
     if (TelnetClient.Connected() || TelnetClient.Connecting())
         TelnetClient.Disconnect();
     FireClusterEvent();
@@ -241,6 +242,7 @@ void TDMDX::Connect()
     FLinkName = Name;
     FLoginState = 0;
     FClusterBuffer.Clear();
+    FClosing = false;
     TelnetClient.Connect();
 }
 
@@ -253,6 +255,7 @@ void TDMDX::DXClusterConnectActionExecute()
         return;
     }
     // DoTelnetClientDisconnected tells the engine and the window, once.
+    FClosing = true;
     TelnetClient.Disconnect();
 }
 
@@ -295,17 +298,38 @@ void TDMDX::DoTelnetClientDisconnected()
     DXSpots.Add(QStringLiteral("Disconnected"));
     SetConnectedLook(false);
     FireClusterEvent();
+    // No reconnection follows: the operator must learn it where notices are.
+    if (FClosing)
+        return;
+    // The link's own cluster: the settings may name another by now.
+    FNoticeForms = {QStringLiteral("%1 (%2:%3) ended the connection: connect again from the DX Cluster menu")
+                        .arg(FLinkName, TelnetClient.Host)
+                        .arg(TelnetClient.Port),
+                    QStringLiteral("%1 ended the connection: connect again").arg(FLinkName),
+                    QStringLiteral("Cluster gone: connect again")};
+    if (OnDropped)
+        OnDropped(FNoticeForms.first());
+}
+
+QStringList TDMDX::NoticeForms(const QString& Why) const
+{
+    return !FNoticeForms.isEmpty() && FNoticeForms.first() == Why ? FNoticeForms : QStringList{Why};
 }
 
 void TDMDX::DoTelnetClientError(const QString& AReason)
 {
     FLoginState = 0;
-    DXSpots.ShowConsoleLine(QStringLiteral("Cannot connect to %1 (%2:%3): %4")
-                                .arg(FLinkName, TelnetClient.Host)
-                                .arg(TelnetClient.Port)
-                                .arg(AReason));
+    const QString why = QStringLiteral("Cannot connect to %1 (%2:%3): %4")
+                            .arg(FLinkName, TelnetClient.Host)
+                            .arg(TelnetClient.Port)
+                            .arg(AReason);
+    DXSpots.ShowConsoleLine(why);
     SetConnectedLook(false);
     FireClusterEvent();
+    FNoticeForms = {why, QStringLiteral("Cannot connect to %1: %2").arg(FLinkName, AReason),
+                    QStringLiteral("Cannot connect to %1").arg(FLinkName)};
+    if (OnConnectRefused)
+        OnConnectRefused(why);
 }
 
 void TDMDX::SendStartupCommands()

@@ -85,8 +85,12 @@ public:
     QString UserDataFolder;
 
     TDXClusterEvent OnDXClusterEvent;
-    // A connect that could not start, with the reason.
+    // A connect that could not start or failed, with the reason.
     std::function<void(const QString& Why)> OnConnectRefused;
+    // The cluster ended a link the operator did not close.
+    std::function<void(const QString& Why)> OnDropped;
+    // The last reason given, then shorter forms that keep what to do.
+    QStringList NoticeForms(const QString& Why) const;
 
 private:
     void SetCommand(int Index, const QString& Value);
@@ -107,4 +111,7 @@ private:
     uint8_t FLoginState = 0;
     // The name of the cluster the link is to, while there is one.
     QString FLinkName;
+    // The operator closed the link: its end is no news.
+    bool FClosing = false;
+    QStringList FNoticeForms;
 };

@@ -138,10 +138,9 @@ bool TLogInterface::ADIFExport(const QString& ADIFFilename, bool LoTW, const QSt
     // One TQSL at a time: the running one's QSOs are not marked yet and
     // would go into this file too. Refused before anything is written.
     if (LoTW && FLoTWInterface.Running()) {
-        const QString refusal = QStringLiteral("TQSL is still uploading %1 (%2 QSOs): nothing was exported; export "
+        const QString refusal = QStringLiteral("TQSL is still uploading %1 (%2): nothing was exported; export "
                                                "again once its result is shown")
-                                    .arg(FLoTWInterface.UploadingFile())
-                                    .arg(FLoTWInterface.UploadingQSOs());
+                                    .arg(FLoTWInterface.UploadingFile(), QSOCount(FLoTWInterface.UploadingQSOs()));
         lotwText(refusal);
         Report(QStringLiteral("LoTW: TQSL still busy, export refused"));
         return false;
@@ -213,9 +212,9 @@ bool TLogInterface::ADIFExport(const QString& ADIFFilename, bool LoTW, const QSt
         return finish(QStringLiteral("ADIF file not written: %1").arg(reason), false);
     }
     const QString folder = QFileInfo(ADIFFilename).absolutePath();
-    lotwText(QStringLiteral("%1 QSOs exported to: %2").arg(records).arg(ADIFFilename) + notes);
-    const QString status = QStringLiteral("%1 QSOs exported%2%3")
-                               .arg(records)
+    lotwText(QStringLiteral("%1 exported to: %2").arg(QSOCount(records), ADIFFilename) + notes);
+    const QString status = QStringLiteral("%1 exported%2%3")
+                               .arg(QSOCount(records))
                                .arg(fits1252 ? QString() : QStringLiteral(" as UTF-8"), unreadStatus);
     if (LoTW) {
         FLoTWPending = pending;

@@ -20,6 +20,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -312,6 +313,24 @@ private:
     QPointer<TQRZInfoForm> FQRZInfoForm;
     std::unique_ptr<platform::TTimer> FUTCTimer;
     bool FInModeChange = false;
+    // What the call analysis put into a field, so that another call takes
+    // back what a field still holds of the one before; the operator's own
+    // typing differs from it and stays.
+    struct TAnalysed {
+        QWidget* Field;
+        QString Text;
+        int Index;
+    };
+    void Analysed(QLineEdit* Edit, const QString& Text);
+    void Analysed(QComboBox* Box, int Index);
+    void Remember(QWidget* Field, const QString& Text, int Index);
+    void DXCCEditChangeAnalysed();
+    // The call field's change runs it before the new call is read.
+    void ForgetCallAnalysis();
+    std::vector<TAnalysed> FAnalysed;
+    bool FPathFromAnalysis = false;
+    QString FLookupEvent;
+    QString FAnalysedCall;
     // The reason a refused Return showed, and the status line it covered:
     // given back once the reason no longer holds.
     QString FShownBlocker, FCoveredText, FCoveredHint;

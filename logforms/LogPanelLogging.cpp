@@ -298,6 +298,9 @@ void TLogPanel::FieldChange(QLineEdit* Edit)
 {
     if (!FLogInterface)
         return;
+    // What was filled in for the call before goes before the new one is read.
+    if (Edit == CallEdit && !FLogInterface->EditMode())
+        ForgetCallAnalysis();
     if (Edit->property("tag").toInt() == kCallTag && !FLogInterface->EditMode() && IsValidCallsign()) {
         if (FDXSpots)
             FDXSpots->CallsignLookup(GetLookupCallsign());

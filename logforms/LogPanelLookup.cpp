@@ -18,6 +18,9 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include <algorithm>
+#include <utility>
+
 using widgets::TBevelCut;
 using widgets::TRCLabel;
 using widgets::TRCPanel;
@@ -89,33 +92,84 @@ void TLogPanel::QRZUseQRZ(bool Value)
         FQRZLookupAction->setVisible(Value);
 }
 
+void TLogPanel::Remember(QWidget* Field, const QString& Text, int Index)
+{
+    const auto known = std::find_if(FAnalysed.begin(), FAnalysed.end(), [&](const TAnalysed& a) { return a.Field == Field; });
+    if (known != FAnalysed.end())
+        *known = {Field, Text, Index};
+    else
+        FAnalysed.push_back({Field, Text, Index});
+}
+
+void TLogPanel::Analysed(QLineEdit* Edit, const QString& Text)
+{
+    Edit->setText(Text);
+    Remember(Edit, Edit->text(), -1);
+}
+
+void TLogPanel::Analysed(QComboBox* Box, int Index)
+{
+    Box->setCurrentIndex(Index);
+    Remember(Box, QString(), Box->currentIndex());
+}
+
+void TLogPanel::ForgetCallAnalysis()
+{
+    // What follows a blank (a report typed after the call) is no other call.
+    const QString call = GetLookupCallsign();
+    if (call == FAnalysedCall)
+        return;
+    FAnalysedCall = call;
+    for (const TAnalysed& a : std::exchange(FAnalysed, {})) {
+        if (auto* edit = qobject_cast<QLineEdit*>(a.Field)) {
+            if (edit->text() == a.Text)
+                edit->clear();
+        } else if (auto* box = qobject_cast<QComboBox*>(a.Field); box && box->currentIndex() == a.Index) {
+            box->setCurrentIndex(box->count() > 0 ? 0 : -1);
+        }
+    }
+    LabelRegionInfo->clear();
+    // A locator the operator typed keeps the path it gives.
+    if (LocatorEdit->text().isEmpty())
+        LabelPathInfo->clear();
+    else if (FPathFromAnalysis)
+        ShowRangeAndPath();
+    FPathFromAnalysis = false;
+    SetShapeColor(QRZLoTWShape, kGrey);
+    if (!FLookupEvent.isEmpty() && LogEventLabel->toolTip() == FLookupEvent)
+        ShowLogEvent(QString());
+    FLookupEvent.clear();
+}
+
 void TLogPanel::CallsignLookupArrived(const TDXSpot& ADXSpot)
 {
     if (LocatorEdit->text().isEmpty())
-        LocatorEdit->setText(ADXSpot.Locator);
+        Analysed(LocatorEdit, ADXSpot.Locator);
     // A call of no known country has no path to show, nor has any call
     // while the own locator is not set.
-    if (RealTimeCheckBox->isChecked() && LocatorEdit->text().isEmpty() && FDXSpots && !ADXSpot.CountryName.isEmpty())
+    if (RealTimeCheckBox->isChecked() && LocatorEdit->text().isEmpty() && FDXSpots && !ADXSpot.CountryName.isEmpty()) {
         LabelPathInfo->setText(ADXSpot.HasPath ? QStringLiteral("%1 %2").arg(ADXSpot.GetBearing(0),
                                                                             ADXSpot.GetDistanceSP(FDXSpots->RangeUnit()))
                                                : QString());
+        FPathFromAnalysis = true;
+    }
     LabelRegionInfo->setText(ADXSpot.CountryRegion);
     if (DXCCEdit->count() == 0) {
         DXCCEdit->setCurrentIndex(-1);
         StateEdit->setEnabled(true);
     } else if (ADXSpot.DXCCNo != 0) {
-        DXCCEdit->setCurrentIndex(ADXSpot.DXCCItemIndex + 1 < DXCCEdit->count() ? ADXSpot.DXCCItemIndex + 1 : 0);
-        DXCCEditChange();
+        Analysed(DXCCEdit, ADXSpot.DXCCItemIndex + 1 < DXCCEdit->count() ? ADXSpot.DXCCItemIndex + 1 : 0);
+        DXCCEditChangeAnalysed();
     } else {
-        DXCCEdit->setCurrentIndex(-1);
+        Analysed(DXCCEdit, -1);
     }
-    ContEdit->setCurrentIndex(ContinentIndex(ADXSpot.Cont));
+    Analysed(ContEdit, ContinentIndex(ADXSpot.Cont));
     if (!ADXSpot.CQZone.isEmpty()) {
         const int zone = ZoneNumber(ADXSpot.CQZone);
         if (zone > 0 && zone < CQZEdit->count()) {
-            CQZEdit->setCurrentIndex(zone);
+            Analysed(CQZEdit, zone);
             if (Contest() && FLogInterface && FLogInterface->Contest.SetCQZone)
-                SRXEdit->setText(ADXSpot.CQZone);
+                Analysed(SRXEdit, ADXSpot.CQZone);
         }
     }
 }
@@ -124,11 +178,11 @@ void TLogPanel::LogInfoArrived(const TLogInfo& ALogInfo)
 {
     if (InEditMode())
         return;
-    NameEdit->setText(ALogInfo.FName);
-    IOTAEdit->setText(ALogInfo.FIOTA);
+    Analysed(NameEdit, ALogInfo.FName);
+    Analysed(IOTAEdit, ALogInfo.FIOTA);
     if (LocatorEdit->text().isEmpty())
-        LocatorEdit->setText(ALogInfo.FGridSquare);
-    QSLInfoEdit->setText(ALogInfo.FQSLVia);
+        Analysed(LocatorEdit, ALogInfo.FGridSquare);
+    Analysed(QSLInfoEdit, ALogInfo.FQSLVia);
     // Earlier QSOs without an entity (an old log imported without one) keep
     // what the call's prefix gave.
     if (ALogInfo.FDXCCNo > 0)
@@ -137,17 +191,17 @@ void TLogPanel::LogInfoArrived(const TLogInfo& ALogInfo)
     if (EntityNumber(DXCCEdit->currentText()) == 291 && !ALogInfo.FState.isEmpty()) {
         const int i = StateEdit->findText(ALogInfo.FState);
         if (i >= 1)
-            StateEdit->setCurrentIndex(i);
+            Analysed(StateEdit, i);
         if (setUSState)
-            SRXEdit->setText(ALogInfo.FSRX);
+            Analysed(SRXEdit, ALogInfo.FSRX);
     }
     if (!ALogInfo.FCQZ.isEmpty()) {
         const int zone = ZoneNumber(ALogInfo.FCQZ);
         if (zone > 0 && zone < CQZEdit->count())
-            CQZEdit->setCurrentIndex(zone);
+            Analysed(CQZEdit, zone);
     }
     if (!ALogInfo.FSRX.isEmpty() && Contest() && FLogInterface && FLogInterface->Contest.SetCQZone)
-        SRXEdit->setText(ALogInfo.FSRX);
+        Analysed(SRXEdit, ALogInfo.FSRX);
 }
 
 void TLogPanel::SelectDXCCEntity(int n)
@@ -162,8 +216,8 @@ void TLogPanel::SelectDXCCEntity(int n)
     const QString key = QStringLiteral("(%1)").arg(n);
     for (int i = 1; i < DXCCEdit->count(); ++i) {
         if (DXCCEdit->itemText(i).contains(key)) {
-            DXCCEdit->setCurrentIndex(i);
-            DXCCEditChange();
+            Analysed(DXCCEdit, i);
+            DXCCEditChangeAnalysed();
             return;
         }
     }
@@ -183,6 +237,15 @@ void TLogPanel::DXCCEditChange()
         StateEdit->setCurrentIndex(StateEdit->findText(QStringLiteral("HI")));
     else if (n != 291)
         StateEdit->setCurrentIndex(0);
+}
+
+// The state an entity brings is the analysis'; one it leaves is not.
+void TLogPanel::DXCCEditChangeAnalysed()
+{
+    const int state = StateEdit->currentIndex();
+    DXCCEditChange();
+    if (StateEdit->currentIndex() != state)
+        Remember(StateEdit, QString(), StateEdit->currentIndex());
 }
 
 void TLogPanel::SelectStateZone()
@@ -218,6 +281,7 @@ void TLogPanel::ShowRangeAndPath()
     FSpot->SetCall(GetLookupCallsign());
     FSpot->Locator = locator;
     LabelPathInfo->setText(FDXSpots->GetRangeAndPath(*FSpot));
+    FPathFromAnalysis = false;
 }
 
 void TLogPanel::SendLocatorToSpots()
@@ -273,24 +337,27 @@ void TLogPanel::QRZRequest(bool Success, const QString& AMessage)
         return;
     }
     if (NameEdit->text().isEmpty())
-        NameEdit->setText(record.FirstName());
+        Analysed(NameEdit, record.FirstName());
     if (QSLInfoEdit->text().isEmpty())
-        QSLInfoEdit->setText(record.QSLInfo());
+        Analysed(QSLInfoEdit, record.QSLInfo());
     if (!record.Grid.isEmpty()) {
-        LocatorEdit->setText(record.Grid);
+        Analysed(LocatorEdit, record.Grid);
         SendLocatorToSpots();
     }
     if (record.DXCC == 291 && !record.State.isEmpty()) {
         const int i = StateEdit->findText(record.State);
         if (i >= 1)
-            StateEdit->setCurrentIndex(i);
+            Analysed(StateEdit, i);
         if (Contest() && FLogInterface && FLogInterface->Contest.SetUSState)
-            SRXEdit->setText(record.State);
+            Analysed(SRXEdit, record.State);
     }
     SetShapeColor(QRZLoTWShape, record.LoTW ? kGreen : kRed);
-    if (RealTimeCheckBox->isChecked())
+    if (RealTimeCheckBox->isChecked()) {
         LabelPathInfo->setText(record.RangeAndBearing());
+        FPathFromAnalysis = true;
+    }
     ShowLogEvent(record.Qslmgr);
+    FLookupEvent = record.Qslmgr;
     QRZInfoButton->setEnabled(true);
     SetShapeColor(QRZInfoShape, kGreen);
     if (FQRZInfoForm)

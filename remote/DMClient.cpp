@@ -49,9 +49,7 @@ TDMClient::TDMClient() : FActionList(std::make_unique<QObject>())
     RemoteClient.OnLogin = [this](bool v) { DoRemoteClientLogin(v); };
     RemoteClient.OnRCMAverage = [this](int32_t v) { DoRemoteClientRCMAverage(v); };
     RemoteClient.OnRXCommand = [this](const QString& line) { RemoteClientHandleInput(line); };
-    RemoteClient.OnServerNotice = [this](const QString& text) {
-        Raise(OnServerNotice, QStringLiteral("%1: %2").arg(FHostname, text));
-    };
+    RemoteClient.OnServerNotice = [this](const QString& text) { DoServerNotice(text); };
 }
 
 TDMClient::~TDMClient()
@@ -334,14 +332,58 @@ void TDMClient::DoRemoteClientConnection(TConnection State, const QString& Text)
         // A link the server ended or that dropped: the panel must not look
         // alive while every command goes nowhere, and the operator learns why.
         PutEngineOffline();
-        if (!RemoteClient.CloseReason().isEmpty())
-            text = QStringLiteral("%1 dropped the link: %2").arg(FHostname, RemoteClient.CloseReason());
+        FDropForms.clear();
+        if (const QString reason = RemoteClient.CloseReason(); !reason.isEmpty()) {
+            text = QStringLiteral("%1 dropped the link: %2").arg(FHostname, reason);
+            // The words that say what to do come first where room is short.
+            static const QString restart = remote::RestartLine(QString()).mid(3);
+            static const QString shutdown = remote::ShutdownLine(QString()).mid(3);
+            FDropForms << text;
+            if (reason.endsWith(restart))
+                FDropForms << reason << QStringLiteral("%1 restarts: connect again").arg(FHostname)
+                           << QStringLiteral("Restarts: connect again");
+            else if (reason.endsWith(shutdown))
+                FDropForms << reason << QStringLiteral("%1 shut down").arg(FHostname);
+            else
+                FDropForms << QStringLiteral("%1 dropped the link").arg(FHostname);
+        }
         break;
     default:
         text = QStringLiteral("Connection to ") + FHostname + QStringLiteral(" failed:\r\n") + Text;
         break;
     }
     Raise(OnConnection, State, text);
+}
+
+QStringList TDMClient::DropForms(const QString& Text) const
+{
+    return !FDropForms.isEmpty() && FDropForms.first() == Text ? FDropForms : QStringList{Text};
+}
+
+// The radio's port is said in forms short enough for the status bar; while
+// it is away the panel shows no radio, and once it is back the radio is
+// asked for its state as at login.
+void TDMClient::DoServerNotice(const QString& Text)
+{
+    const std::optional<remote::TRadioNotice> radio = remote::ParseRadioNotice(Text);
+    if (!radio) {
+        Raise(OnServerNotice, QStringLiteral("%1: %2").arg(FHostname, Text));
+        return;
+    }
+    QStringList forms{QStringLiteral("%1: %2").arg(FHostname, Text)};
+    if (radio->Lost) {
+        forms << QStringLiteral("%1: radio port %2 lost, trying again every %3 s")
+                     .arg(FHostname, radio->Port)
+                     .arg(radio->RetrySeconds)
+              << QStringLiteral("%1: radio lost, trying again every %2 s").arg(FHostname).arg(radio->RetrySeconds)
+              << QStringLiteral("Radio lost, retrying");
+        PutEngineOffline();
+    } else {
+        forms << QStringLiteral("%1: radio back").arg(FHostname) << QStringLiteral("Radio back");
+        TFTCATInterface& e = Engine();
+        e.ParameterRequest();
+    }
+    Raise(OnRadioNotice, radio->Lost, forms);
 }
 
 void TDMClient::DoRemoteClientLogin(bool Value)

@@ -46,6 +46,7 @@ public:
     // --- IMainRemoteClient ---------------------------------------------------------
     QAction* ClientConnectButtonAction() override { return FClientConnectButtonAction; }
     TRemoteBaseParameter GetActiveRemoteBase() const override;
+    QStringList DropForms(const QString& Text) const override;
 
     // --- The link --------------------------------------------------------------------
     void Open();
@@ -95,6 +96,7 @@ private:
     void PutEngineOffline();
     void Dispatch(const QString& CommandLine);
     TFTCATInterface& Engine() const;
+    void DoServerNotice(const QString& Text);
 
     std::unique_ptr<QObject> FActionList;
     QAction* FClientChooseAction = nullptr;
@@ -110,4 +112,5 @@ private:
     std::array<TRemoteBaseParameter, kRemoteBases> FRemoteBaseParameter;
     TNeighbourModules FModules;
     TFTCATInterface* FEngine = nullptr;
+    QStringList FDropForms;
 };

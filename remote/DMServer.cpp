@@ -250,6 +250,18 @@ void TDMServer::ServerBroadcastMessage(const QString& Msg)
 
 void TDMServer::SendNotice(const QString& Text) { ServerBroadcastMessage(remote::NoticeLine(Text)); }
 
+void TDMServer::SetRadioLost(const QString& Port, const QString& Reason, int RetrySeconds)
+{
+    FRadioLost = remote::RadioLostText(Port, Reason, RetrySeconds);
+    SendNotice(FRadioLost);
+}
+
+void TDMServer::SetRadioBack(const QString& Port)
+{
+    FRadioLost.clear();
+    SendNotice(remote::RadioBackText(Port));
+}
+
 // --- Connections ------------------------------------------------------------------
 
 TFTCATInterface& TDMServer::Engine() const
@@ -508,6 +520,9 @@ void TDMServer::SendLoginLines(TSimpleClient& Client)
                                                           rtty->Squelch(), rtty->SquelchLevel())
                                   : remote::RTTYStateLine(false, false, false, 0));
     ok = ok && WriteLine(Client, remote::MeterSwitchLoginLine(engine.ShowMeter()));
+    // Without it a client's panel would look alive with no radio behind it.
+    if (!FRadioLost.isEmpty())
+        ok = ok && WriteLine(Client, remote::NoticeLine(FRadioLost));
     if (!ok)
         CloseConnection(Client);
 }

@@ -96,6 +96,12 @@ public:
     void ServerBroadcastMessage(const QString& Msg) override;
     // Something every logged-in client should read, as an "MG:" line.
     void SendNotice(const QString& Text);
+    // The station's radio port went away, or is open again: the logged-in
+    // clients are told now, and a client that logs in while it is away is
+    // told at its login.
+    void SetRadioLost(const QString& Port, const QString& Reason, int RetrySeconds);
+    void SetRadioBack(const QString& Port);
+    bool RadioLost() const { return !FRadioLost.isEmpty(); }
 
     bool Active() const;
     // The port actually listened on; 0 while inactive.
@@ -199,4 +205,6 @@ private:
     TRadioCommandSink* FCommandSink = nullptr;
     TSimpleClient* FReading = nullptr;
     TFTCATInterface* FEngine = nullptr;
+    // The notice of a radio port away; empty while it is not.
+    QString FRadioLost;
 };

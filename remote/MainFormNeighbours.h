@@ -9,6 +9,7 @@
 #include "remote/RATypes.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QAction;
@@ -30,6 +31,12 @@ public:
     TIntegerEvent OnRCMAverage; // round-trip average, ms
     // What the station says to its clients, named by the remote base.
     TStringEvent OnServerNotice;
+    // The station's radio port: away (true: it holds until the port is
+    // back or the link ends) or back. Its whole text first, then shorter
+    // forms for a narrow field.
+    std::function<void(bool Away, const QStringList& Forms)> OnRadioNotice;
+    // The text a conDisconnected gave, then its shorter forms.
+    virtual QStringList DropForms(const QString& Text) const { return {Text}; }
 };
 
 // The remote-control server (TDMServer).

@@ -76,6 +76,46 @@ QString RestartLine(const QString& Hostname)
 
 QString NoticeLine(const QString& Text) { return QStringLiteral("MG:") + Text; }
 
+namespace {
+const QString kRadioPort = QStringLiteral("Radio port ");
+const QString kLost = QStringLiteral(" lost: ");
+const QString kRetry = QStringLiteral(". Trying again every ");
+const QString kSeconds = QStringLiteral(" s.");
+const QString kBack = QStringLiteral(" open again.");
+} // namespace
+
+QString RadioLostText(const QString& Port, const QString& Reason, int RetrySeconds)
+{
+    return kRadioPort + Port + kLost + Reason + kRetry + QString::number(RetrySeconds) + kSeconds;
+}
+
+QString RadioBackText(const QString& Port) { return kRadioPort + Port + kBack; }
+
+std::optional<TRadioNotice> ParseRadioNotice(const QString& Payload)
+{
+    if (!Payload.startsWith(kRadioPort))
+        return std::nullopt;
+    const QString rest = Payload.mid(kRadioPort.size());
+    TRadioNotice notice;
+    if (rest.endsWith(kBack) && !rest.contains(kLost)) {
+        notice.Port = rest.chopped(kBack.size());
+        return notice.Port.isEmpty() ? std::nullopt : std::optional(notice);
+    }
+    const int lost = rest.indexOf(kLost);
+    const int retry = rest.lastIndexOf(kRetry);
+    if (lost <= 0 || retry < lost + kLost.size() || !rest.endsWith(kSeconds))
+        return std::nullopt;
+    const QString seconds = rest.mid(retry + kRetry.size(), rest.size() - retry - kRetry.size() - kSeconds.size());
+    const std::optional<int32_t> n = ParseNumber(seconds);
+    if (!n || *n < 0)
+        return std::nullopt;
+    notice.Lost = true;
+    notice.Port = rest.left(lost);
+    notice.Reason = rest.mid(lost + kLost.size(), retry - lost - kLost.size());
+    notice.RetrySeconds = *n;
+    return notice;
+}
+
 bool IsClosingWord(const QString& Payload)
 {
     return Payload.endsWith(ShutdownLine(QString()).mid(3)) || Payload.endsWith(RestartLine(QString()).mid(3)) ||

@@ -58,6 +58,18 @@ QString RestartLine(const QString& Hostname);
 // "MG:" + Text: after login a client shows what is none of the login
 // dialogue's and no closing word; a peer that does not know it ignores it.
 QString NoticeLine(const QString& Text);
+// The station's radio port, as notices: gone (with the reason and how often
+// it is tried again) and open again. An older client shows them as text.
+QString RadioLostText(const QString& Port, const QString& Reason, int RetrySeconds);
+QString RadioBackText(const QString& Port);
+struct TRadioNotice {
+    bool Lost = false;
+    QString Port;
+    QString Reason;
+    int RetrySeconds = 0;
+};
+// Nothing when the payload is no radio notice.
+std::optional<TRadioNotice> ParseRadioNotice(const QString& Payload);
 // Whether an "MG:" payload (prefix and final ";" gone) is one of the
 // server's words before it closes the link.
 bool IsClosingWord(const QString& Payload);

@@ -17,6 +17,7 @@
 #include "platform/core/Timer.h"
 #include "remote/CallbackForm.h"
 #include "remote/DMServer.h"
+#include "remote/RemoteProtocol.h"
 #include "widgets/About.h"
 #include "widgets/Shape.h"
 #include "widgets/VisualStyle.h"
@@ -828,20 +829,16 @@ void TServerMainForm::DoRadioComPortState(TCOMPortState Value)
         const QString echo = QStringLiteral("Lost the connection to %1 (").arg(port);
         if (reason.startsWith(echo) && reason.endsWith(u')'))
             reason = reason.mid(echo.size(), reason.size() - echo.size() - 1);
-        TellRadioState(QStringLiteral("Error"), QStringLiteral("Radio port %1 lost: %2. Trying again every %3 s.")
-                                                    .arg(port, reason)
-                                                    .arg(TFTCATInterface::kCOMPortRetryInterval / 1000));
+        const int retry = TFTCATInterface::kCOMPortRetryInterval / 1000;
+        LogEvent(QStringLiteral("Error"), QString(), remote::RadioLostText(port, reason, retry));
+        if (FModules.Server)
+            FModules.Server->SetRadioLost(port, reason, retry);
     } else if (Value == TCOMPortState::comOpen && FRadioLost) {
         FRadioLost = false;
-        TellRadioState(QStringLiteral("Radio"), QStringLiteral("Radio port %1 open again.").arg(port));
+        LogEvent(QStringLiteral("Radio"), QString(), remote::RadioBackText(port));
+        if (FModules.Server)
+            FModules.Server->SetRadioBack(port);
     }
-}
-
-void TServerMainForm::TellRadioState(const QString& Event, const QString& Text)
-{
-    LogEvent(Event, QString(), Text);
-    if (FModules.Server)
-        FModules.Server->SendNotice(Text);
 }
 
 void TServerMainForm::DoDVKComPortState(TCOMPortState Value)

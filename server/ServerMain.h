@@ -205,8 +205,6 @@ private:
     void LoadStyle();
     void FormClose();
     void LogError(const QString& What, int Port, const QString& Why);
-    // A line for the log and a notice for the logged-in clients.
-    void TellRadioState(const QString& Event, const QString& Text);
     // The users logged in on either server, each once.
     QStringList LoggedInUsers();
     // What restarting the servers does to these users, for the log.

@@ -158,6 +158,7 @@ public:
     void DoComState(TComState Value);
 
     void DoClientConnection(TConnection Connection, const QString& Msg);
+    void DoRadioNotice(bool Away, const QStringList& Forms);
     void DoRCMAverage(int32_t Value);
     void DoServerUserList(bool Connected, const QString& Users);
     // A PTT line of the audio server would not switch: said in the status
@@ -400,6 +401,9 @@ private:
     TDMRTTY* FRTTY = nullptr;
     TDMFlexControl* FFlexControl = nullptr;
     TDMMessages* FMessages = nullptr;
+    TDMCW* FCW = nullptr;
+    // The radio-port notice is the station's, told over the link.
+    bool FStationRadioAway = false;
     TDMPlayback* FPlayback = nullptr;
     TDMFT2K* FFT2K = nullptr; // bound in FormCreate
     std::unique_ptr<TRadioCommandSink> FCommandSink;

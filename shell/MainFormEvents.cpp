@@ -2,6 +2,7 @@
 // modules' events.
 #include "shell/MainForm.h"
 
+#include "accessories/DataModuleCW.h"
 #include "accessories/DataModuleRTTY.h"
 #include "accessories/RTTYPanel.h"
 
@@ -28,6 +29,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <utility>
+
 namespace {
 
 constexpr uint32_t kOrange = 0x0080FF;
@@ -52,6 +55,7 @@ void TMainForm::BindEvents()
         client->OnConnection = [this](TConnection c, const QString& m) { DoClientConnection(c, m); };
         client->OnRCMAverage = [this](int32_t v) { DoRCMAverage(v); };
         client->OnServerNotice = [this](const QString& t) { ShowNotice(TNoticeSource::Link, t); };
+        client->OnRadioNotice = [this](bool away, const QStringList& forms) { DoRadioNotice(away, forms); };
         StatusBarPanel->ClientConnectButton->setDefaultAction(client->ClientConnectButtonAction());
     }
     if (IMainRemoteServer* server = FNeighbours.Server)
@@ -68,7 +72,12 @@ void TMainForm::BindEvents()
         FDXCluster->DXSpots.OnMessage = [this](const TDXSpot& s) { DoDXSpotMessage(s); };
         FDXCluster->DXSpots.OnWWVData = [this] { DoWWVData(); };
         FDXCluster->DXSpots.FTCATInterface = &Engine();
-        FDXCluster->OnConnectRefused = [this](const QString& why) { ShowNotice(TNoticeSource::Cluster, why); };
+        FDXCluster->OnConnectRefused = [this](const QString& why) {
+            StatusBarPanel->SetNotice(TNoticeSource::Cluster, FDXCluster->NoticeForms(why));
+        };
+        FDXCluster->OnDropped = [this](const QString& why) {
+            StatusBarPanel->SetNotice(TNoticeSource::Cluster, FDXCluster->NoticeForms(why));
+        };
     }
     BindStatusBar();
 }
@@ -97,6 +106,8 @@ void TMainForm::BindStatusBar()
 // nothing of theirs may call into it afterwards.
 void TMainForm::UnbindEvents()
 {
+    if (FCW)
+        FCW->OnKeyerOpen = nullptr;
     if (!FFT2K)
         return;
     FFT2K->FT2KCATCommandRXEvent = nullptr;
@@ -113,11 +124,14 @@ void TMainForm::UnbindEvents()
         client->OnConnection = nullptr;
         client->OnRCMAverage = nullptr;
         client->OnServerNotice = nullptr;
+        client->OnRadioNotice = nullptr;
     }
     if (IMainRemoteServer* server = FNeighbours.Server)
         server->OnUserList = nullptr;
-    if (FDXCluster)
+    if (FDXCluster) {
         FDXCluster->OnConnectRefused = nullptr;
+        FDXCluster->OnDropped = nullptr;
+    }
     if (IMainAudioClient* audio = FNeighbours.AudioClient) {
         audio->OnChannelChange = nullptr;
         audio->OnConnectionStatus = nullptr;
@@ -308,9 +322,12 @@ void TMainForm::DoClientConnection(TConnection Connection, const QString& Msg)
         bar->StatusBarPanel1->clear();
         bar->StatusBarPanel3->clear();
         RTTYPanel->SetConnected(false);
+        // Without the link nothing is known of the station's radio.
+        if (std::exchange(FStationRadioAway, false))
+            ClearNotice(TNoticeSource::RadioPort);
         // Anything but the operator's own disconnect says why it happened.
         if (!Msg.isEmpty() && Msg != QLatin1String("disconnected")) {
-            ShowNotice(TNoticeSource::Link, Msg);
+            bar->SetNotice(TNoticeSource::Link, client ? client->DropForms(Msg) : QStringList{Msg});
             bar->ConnectShape->setToolTip(Msg);
         }
         return;
@@ -324,6 +341,18 @@ void TMainForm::DoClientConnection(TConnection Connection, const QString& Msg)
         });
         return;
     }
+}
+
+// Bad news holds until the port is back; the good news only passes.
+void TMainForm::DoRadioNotice(bool Away, const QStringList& Forms)
+{
+    FStationRadioAway = Away;
+    if (Away) {
+        StatusBarPanel->SetNotice(TNoticeSource::RadioPort, Forms);
+        return;
+    }
+    ClearNotice(TNoticeSource::RadioPort);
+    StatusBarPanel->ShowPassing(Forms);
 }
 
 void TMainForm::DoRCMAverage(int32_t Value)

@@ -22,6 +22,7 @@
 #include "panels/YaesuRotatorPanel.h"
 #include "remote/RCMPanel.h"
 #include "shell/FlowLayout.h"
+#include "shell/MainStatusBar.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -562,6 +563,11 @@ void TMainForm::resizeEvent(QResizeEvent* event)
 
 void TMainForm::SetCW(TDMCW* Value)
 {
+    if (FCW)
+        FCW->OnKeyerOpen = nullptr;
+    FCW = Value;
+    if (Value)
+        Value->OnKeyerOpen = [this] { ClearNotice(TNoticeSource::Keyer); };
     CWPanel->SetWinKeyer(Value ? &Value->WinKey : nullptr);
     CWPanel->OnSendChar = nullptr;
     CWPanel->OnSendText = nullptr;

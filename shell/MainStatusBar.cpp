@@ -1,5 +1,6 @@
 #include "shell/MainStatusBar.h"
 
+#include "platform/core/Timer.h"
 #include "widgets/Colors.h"
 
 #include <QEvent>
@@ -114,7 +115,17 @@ TMainStatusBar::TMainStatusBar(QWidget* parent) : QWidget(parent)
     // at the width it once had.
     StatusBarPanel5->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     StatusBarPanel5->installEventFilter(this);
+
+    FPassingTimer = platform::CreateTimer(kPassingMs);
+    FPassingTimer->OnTimer = [this] {
+        FPassingTimer->SetEnabled(false);
+        if (!FPassing.isEmpty() && Notice(TNoticeSource::Message) == FPassing)
+            SetNotice(TNoticeSource::Message, QString());
+        FPassing.clear();
+    };
 }
+
+TMainStatusBar::~TMainStatusBar() = default;
 
 void TMainStatusBar::SetPanelWidth(QLabel* Panel, int Width)
 {
@@ -185,9 +196,27 @@ void TMainStatusBar::SetNotice(TNoticeSource Source, const QString& Text)
             kept.push_back(n);
     for (const QString& line : lines)
         if (std::none_of(kept.begin(), kept.end(), [&](const TNotice& n) { return n.Source == Source && n.Text == line; }))
-            kept.push_back({Source, line, ++FNoticeCount});
+            kept.push_back({Source, line, ++FNoticeCount, {}});
     FNotices = std::move(kept);
     ShowNotices();
+}
+
+void TMainStatusBar::SetNotice(TNoticeSource Source, const QStringList& Forms)
+{
+    const QString text = Forms.value(0).trimmed();
+    SetNotice(Source, text);
+    for (TNotice& n : FNotices)
+        if (n.Source == Source && n.Text == text)
+            n.Shorter = Forms.mid(1);
+    ShowNotices();
+}
+
+void TMainStatusBar::ShowPassing(const QStringList& Forms)
+{
+    SetNotice(TNoticeSource::Message, Forms);
+    FPassing = Notice(TNoticeSource::Message);
+    FPassingTimer->SetEnabled(false);
+    FPassingTimer->SetEnabled(!FPassing.isEmpty());
 }
 
 QString TMainStatusBar::Notice(TNoticeSource Source) const
@@ -199,39 +228,53 @@ QString TMainStatusBar::Notice(TNoticeSource Source) const
     return lines.join(u'\n');
 }
 
-QStringList TMainStatusBar::Notices() const
+std::vector<const TMainStatusBar::TNotice*> TMainStatusBar::Ordered() const
 {
     std::vector<const TNotice*> order;
     for (const TNotice& n : FNotices)
         order.push_back(&n);
     std::sort(order.begin(), order.end(), [](const TNotice* a, const TNotice* b) { return a->Age > b->Age; });
+    return order;
+}
+
+QStringList TMainStatusBar::Notices() const
+{
     QStringList texts;
-    for (const TNotice* n : order)
+    for (const TNotice* n : Ordered())
         texts << n->Text;
     return texts;
 }
 
 // Every notice keeps its words: where the field cannot hold the newest
-// whole, its start (which says what went wrong) shows and the tooltip has
-// the rest of it and of the others.
+// whole, its longest shorter form that fits shows, else the start of the
+// shortest (which says what went wrong), and the tooltip has all of it and
+// of the others.
 void TMainStatusBar::ShowNotices()
 {
-    const QStringList all = Notices();
+    const std::vector<const TNotice*> all = Ordered();
     QLabel* field = StatusBarPanel5;
-    if (all.isEmpty()) {
+    if (all.empty()) {
         field->clear();
         field->setToolTip(QString());
         return;
     }
-    const QString text = u' ' + all.first();
+    QStringList forms{u' ' + all.front()->Text};
+    for (const QString& form : all.front()->Shorter)
+        forms << u' ' + form;
     // The others still hold: the field says how many wait in the tooltip,
     // and that mark is never cut.
     const QString more = all.size() > 1 ? QStringLiteral("  (+%1 more)").arg(all.size() - 1) : QString();
+    const QFontMetrics metrics = field->fontMetrics();
     // A field never shown has no width yet; it is cut once it has one.
-    const int room = field->contentsRect().width() - 2 * field->margin() - field->fontMetrics().horizontalAdvance(more);
-    field->setText((field->isVisible() ? field->fontMetrics().elidedText(text, Qt::ElideRight, std::max(0, room)) : text) +
-                   more);
-    field->setToolTip(all.join(u'\n'));
+    const int room = std::max(0, field->contentsRect().width() - 2 * field->margin() - metrics.horizontalAdvance(more));
+    QString shown = forms.first();
+    if (field->isVisible()) {
+        const auto fits = std::find_if(forms.begin(), forms.end(),
+                                       [&](const QString& f) { return metrics.horizontalAdvance(f) <= room; });
+        shown = fits != forms.end() ? *fits : metrics.elidedText(forms.last(), Qt::ElideRight, room);
+    }
+    field->setText(shown + more);
+    field->setToolTip(Notices().join(u'\n'));
 }
 
 bool TMainStatusBar::eventFilter(QObject* Watched, QEvent* Event)

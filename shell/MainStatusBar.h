@@ -10,11 +10,16 @@
 #include <QStringList>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class QFrame;
 class QLabel;
 class QToolButton;
+
+namespace platform {
+class TTimer;
+}
 
 // Who speaks in the last field. Each says one thing at a time (a text of
 // several lines being several notices); a message is the last spot or
@@ -34,6 +39,7 @@ public:
     static constexpr int kPanel4Width = 125;
 
     explicit TMainStatusBar(QWidget* parent = nullptr);
+    ~TMainStatusBar() override;
 
     // Widths, texts and what is visible for the role; panels 1 to 3 are
     // cleared.
@@ -49,7 +55,14 @@ public:
     // its tooltip lists all of them whole, newest first. A line said again
     // keeps its place.
     void SetNotice(TNoticeSource Source, const QString& Text);
+    // One notice in shorter forms after its whole text, longest first: the
+    // field shows the longest form that fits, the tooltip the whole text.
+    void SetNotice(TNoticeSource Source, const QStringList& Forms);
     QString Notice(TNoticeSource Source) const;
+    // Good news that needs no action: the message for a while, then gone
+    // unless something else was said in its place.
+    void ShowPassing(const QStringList& Forms);
+    static constexpr int kPassingMs = 15000;
     // Every notice holding, newest first.
     QStringList Notices() const;
 
@@ -86,8 +99,12 @@ private:
         TNoticeSource Source;
         QString Text;
         uint64_t Age; // higher is newer
+        QStringList Shorter;
     };
+    std::vector<const TNotice*> Ordered() const;
     std::vector<TNotice> FNotices;
+    std::unique_ptr<platform::TTimer> FPassingTimer;
+    QString FPassing;
     uint64_t FNoticeCount = 0;
 
     static void SetPanelWidth(QLabel* Panel, int Width);

@@ -5,6 +5,8 @@
 #include "tests/support/CountryDataFixture.h"
 #include "tests/support/LogbookSample.h"
 
+#include <tuple>
+
 using logtest::Crlf;
 using logtest::LogbookTest;
 using logtest::QSO;
@@ -694,6 +696,27 @@ TEST_F(ADIFTest, ReportMergesIntoEachLogInTurnAndConvertsToALog)
     log.WriteLoTWLog(QDir(folder).filePath("missing.adi"));
     ASSERT_TRUE(converted.has_value()) << "a result always arrives";
     EXPECT_FALSE(converted->first);
+}
+
+// The status line and the export dialog count one QSO as one.
+TEST_F(ADIFTest, OneQSOExportedIsSaidInTheSingular)
+{
+    QStringList dialog;
+    log.OnLoTWExport = [&](const QString& s) { dialog << s; };
+    const QString adi = QDir(folder).filePath("one.adi");
+    for (const auto& [qsos, status, text] :
+         {std::tuple{QStringList{QSO("XX2BB", "20190312", "143205", "20m", "SSB")}, "1 QSO exported",
+                     "1 QSO exported to: "},
+          std::tuple{QStringList{QSO("XX2BB", "20190312", "143205", "20m", "SSB"),
+                                 QSO("XX3CC", "20190313", "101010", "20m", "CW")},
+                     "2 QSOs exported", "2 QSOs exported to: "}}) {
+        SCOPED_TRACE(status);
+        OpenWith(qsos);
+        dialog.clear();
+        ASSERT_TRUE(log.ADIFExport(adi, false, "20190101"));
+        EXPECT_EQ(events.last(), status);
+        EXPECT_EQ(dialog, QStringList{text + adi});
+    }
 }
 
 TEST_F(ADIFTest, NothingToExport)

@@ -108,8 +108,8 @@ TEST_F(ExportProblemsTest, ADIFAndLoTWExportsNameTheLinesTheyCouldNotRead)
         const QString adi = QDir(folder).filePath("out.adi");
         log.ADIFExport(adi, lotw, "19450101");
         ASSERT_FALSE(texts.isEmpty());
-        EXPECT_EQ(texts[0], "1 QSOs exported to: " + adi + "\n1 logbook line(s) not read and not exported:\n  " + named);
-        EXPECT_TRUE(events.contains("1 QSOs exported, 1 logbook line(s) not read"));
+        EXPECT_EQ(texts[0], "1 QSO exported to: " + adi + "\n1 logbook line(s) not read and not exported:\n  " + named);
+        EXPECT_TRUE(events.contains("1 QSO exported, 1 logbook line(s) not read"));
         const QByteArray file = Read("out.adi");
         EXPECT_EQ(file.count("<EOR>"), 1);
         EXPECT_FALSE(file.contains("XX3CC"));

@@ -21,6 +21,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -88,6 +89,34 @@ TEST_F(LogPanelLookupTest, AnAnswerForAnotherCallIsIgnored)
     EXPECT_EQ(panel.NameEdit->text(), "");
     EXPECT_EQ(panel.LocatorEdit->text(), "");
     EXPECT_FALSE(panel.QRZInfoButton->isEnabled());
+}
+
+// The lookup's answer belongs to the call it was asked for.
+TEST_F(LogPanelLookupTest, AnotherCallTakesBackWhatTheLookupFilledIn)
+{
+    panel.CallEdit->setText("QA1ABC");
+    panel.DoQRZButtonClick();
+    WaitForAnswer();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return panel.QRZInfoButton->isEnabled(); }, 20000));
+    ASSERT_EQ(panel.NameEdit->text(), "Jim");
+    ASSERT_EQ(panel.StateEdit->currentText(), "MA");
+    ASSERT_EQ(panel.LogEventLabel->text(), "QSL VIA QA5XX. OR LOTW");
+
+    // A report after the call is no other call.
+    panel.CallEdit->setText("QA1ABC 57");
+    EXPECT_EQ(panel.NameEdit->text(), "Jim");
+    EXPECT_EQ(panel.LocatorEdit->text(), "FN42ab");
+    EXPECT_EQ(panel.StateEdit->currentText(), "MA");
+
+    panel.CallEdit->setFocus();
+    panel.CallEdit->selectAll();
+    QTest::keyClicks(panel.CallEdit, "QA2XYZ");
+    EXPECT_EQ(panel.NameEdit->text(), "");
+    EXPECT_EQ(panel.QSLInfoEdit->text(), "");
+    EXPECT_EQ(panel.LocatorEdit->text(), "");
+    EXPECT_EQ(panel.StateEdit->currentText(), "");
+    EXPECT_EQ(panel.LabelPathInfo->text(), "");
+    EXPECT_EQ(ShapeColor(panel.QRZLoTWShape), QColor(128, 128, 128));
 }
 
 TEST_F(LogPanelLookupTest, NoLookupWithoutAValidCall)
@@ -255,5 +284,114 @@ TEST_F(LogPanelSpotsTest, AStationWorkedBeforeKeepsTheEntityOfItsPrefix)
         ASSERT_NE(line, log.LogBook().end());
         EXPECT_EQ(logged.DXCC(), c.dxcc);
         EXPECT_EQ(logged.Name(), c.name);
+    }
+}
+
+namespace {
+
+// Selects the whole call and types another over it, as the operator does.
+void Overtype(QLineEdit* edit, const QString& call)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, call);
+}
+
+TLogRecord LoggedToday(const TLogInterface& log, const QString& call)
+{
+    TLogRecord logged;
+    for (const QString& l : log.LogBook()) {
+        TLogRecord r;
+        r.ExplodeQSOLine(l);
+        if (r.Call() == call && r.QSODate() == QDate(2026, 12, 12))
+            logged = r;
+    }
+    return logged;
+}
+
+} // namespace
+
+// A call of no known country typed over a resolved one: nothing of the
+// first call's zone, path or entity is left, on screen or in the QSO.
+TEST_F(LogPanelSpotsTest, OvertypedCallKeepsNothingOfTheCallBefore)
+{
+    QTest::keyClicks(panel.CallEdit, "ZL2ABC");
+    ASSERT_EQ(panel.CQZEdit->currentText(), "32");
+    ASSERT_EQ(panel.ContEdit->currentText(), "OC");
+    ASSERT_EQ(panel.DXCCEdit->currentText(), "ZL New Zealand (170)");
+    ASSERT_EQ(panel.LabelPathInfo->text(), "40\u00b0 18300 km");
+
+    Overtype(panel.CallEdit, "QA3ABC");
+    EXPECT_EQ(panel.CallEdit->text(), "QA3ABC");
+    EXPECT_EQ(panel.DXCCEdit->currentText(), "");
+    EXPECT_EQ(panel.CQZEdit->currentText(), "");
+    EXPECT_EQ(panel.ContEdit->currentText(), "");
+    EXPECT_EQ(panel.LabelPathInfo->text(), "");
+
+    panel.LogQSOActionExecute();
+    const TLogRecord logged = LoggedToday(log, "QA3ABC");
+    ASSERT_EQ(logged.Call(), "QA3ABC");
+    EXPECT_EQ(logged.CQZ(), "");
+    EXPECT_EQ(logged.DXCC(), "");
+}
+
+// What the earlier QSOs gave the call before goes with it; what the operator
+// typed over it or beside it stays.
+TEST_F(LogPanelSpotsTest, OvertypedCallTakesBackTheEarlierQSOsDetailsButNotTheOperatorsTyping)
+{
+    const QString adi = QDir(temp.Root()).filePath("old.adi");
+    {
+        QFile f(adi);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<EOH>\n"
+                "<CALL:6>ZL2ABC <QSO_DATE:8>20190512 <TIME_ON:4>1200 <BAND:3>20m <MODE:2>CW <NAME:4>Hans "
+                "<GRIDSQUARE:4>RE78 <QSL_VIA:5>ZL1XX <IOTA:6>OC-036 <EOR>\n"
+                "<CALL:5>K1ABC <QSO_DATE:8>20190512 <TIME_ON:4>1300 <BAND:3>20m <MODE:2>CW <NAME:3>Bob "
+                "<STATE:2>MA <EOR>\n");
+    }
+    log.ADIFImport(adi);
+
+    const struct {
+        const char* first;
+        std::function<void(TLogPanel&)> typing; // the operator's, after the first call
+        const char* name;
+        const char* locator;
+        const char* qslVia;
+        const char* iota;
+        const char* state;
+        const char* comment;
+        const char* path;
+    } cases[] = {
+        {"ZL2ABC", [](TLogPanel&) {}, "", "", "", "", "", "", ""},
+        {"K1ABC", [](TLogPanel&) {}, "", "", "", "", "", "", ""},
+        {"ZL2ABC",
+         [](TLogPanel& p) {
+             p.NameEdit->selectAll();
+             QTest::keyClicks(p.NameEdit, "Wim");
+             QTest::keyClicks(p.CommentEdit, "nice sig");
+         },
+         "Wim", "", "", "", "", "nice sig", ""},
+        // A locator of the operator's keeps the path it gives.
+        {"K1ABC",
+         [](TLogPanel& p) {
+             p.LocatorEdit->selectAll();
+             QTest::keyClicks(p.LocatorEdit, "FN42");
+         },
+         "", "FN42", "", "", "", "", "293\u00b0 5714 km"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        panel.ClearControls(false, true);
+        QTest::keyClicks(panel.CallEdit, c.first);
+        ASSERT_FALSE(panel.NameEdit->text().isEmpty());
+        c.typing(panel);
+        Overtype(panel.CallEdit, "QA3ABC");
+        EXPECT_EQ(panel.NameEdit->text(), c.name);
+        EXPECT_EQ(panel.LocatorEdit->text(), c.locator);
+        EXPECT_EQ(panel.QSLInfoEdit->text(), c.qslVia);
+        EXPECT_EQ(panel.IOTAEdit->text(), c.iota);
+        EXPECT_EQ(panel.StateEdit->currentText(), c.state);
+        EXPECT_EQ(panel.CommentEdit->text(), c.comment);
+        EXPECT_EQ(panel.LabelPathInfo->text(), c.path);
     }
 }

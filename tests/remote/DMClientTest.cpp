@@ -549,6 +549,8 @@ TEST_F(ClientServerTest, ALinkTheServerEndsTellsTheReasonItGave)
     ASSERT_TRUE(WaitUntil([&] { return !client.RemoteClient.Connected(); }));
     EXPECT_EQ(states.last(), TConnection::conDisconnected);
     EXPECT_EQ(texts.last(), "Home dropped the link: Station1 is shutting down");
+    EXPECT_EQ(client.DropForms(texts.last()), QStringList({"Home dropped the link: Station1 is shutting down",
+                                                           "Station1 is shutting down", "Home shut down"}));
     EXPECT_TRUE(boxes.isEmpty());
 
     // The server program's Settings OK restarts it: the client may come back.
@@ -559,6 +561,11 @@ TEST_F(ClientServerTest, ALinkTheServerEndsTellsTheReasonItGave)
     server.CloseForRestart();
     ASSERT_TRUE(WaitUntil([&] { return !client.RemoteClient.Connected(); }));
     EXPECT_EQ(texts.last(), "Home dropped the link: Station1 restarts with new settings, connect again");
+    // Each shorter form keeps what to do.
+    EXPECT_EQ(client.DropForms(texts.last()),
+              QStringList({"Home dropped the link: Station1 restarts with new settings, connect again",
+                           "Station1 restarts with new settings, connect again", "Home restarts: connect again",
+                           "Restarts: connect again"}));
     EXPECT_TRUE(boxes.isEmpty());
 
     // A name the server does not know: its refusal is the reason.
@@ -568,6 +575,8 @@ TEST_F(ClientServerTest, ALinkTheServerEndsTellsTheReasonItGave)
     client.Open();
     ASSERT_TRUE(WaitUntil([&] { return states.last() == TConnection::conDisconnected; }));
     EXPECT_EQ(texts.last(), "Home dropped the link: User not registered. Disconnect.");
+    EXPECT_EQ(client.DropForms(texts.last()),
+              QStringList({"Home dropped the link: User not registered. Disconnect.", "Home dropped the link"}));
 
     // A server that just goes: that it went.
     SilentServer silent;
@@ -587,6 +596,7 @@ TEST_F(ClientServerTest, ALinkTheServerEndsTellsTheReasonItGave)
     client.ClientConnectButtonActionExecute();
     EXPECT_EQ(states.last(), TConnection::conDisconnected);
     EXPECT_EQ(texts.last(), "disconnected");
+    EXPECT_EQ(client.DropForms(texts.last()), QStringList{"disconnected"});
 }
 
 // What the station says to its logged-in clients reaches the operator,
@@ -598,13 +608,62 @@ TEST_F(ClientServerTest, TheStationsNoticesReachTheOperator)
     SetBase(0, "Home", server.ListeningPort());
     client.Open();
     ASSERT_TRUE(LoggedIn());
-    server.SendNotice("Radio port /dev/ttyUSB0 lost: the device went away. Trying again every 3 s.");
+    server.SendNotice("Station maintenance at 18 UTC");
     ASSERT_TRUE(WaitUntil([&] { return !notices.isEmpty(); }));
-    EXPECT_EQ(notices, QStringList{"Home: Radio port /dev/ttyUSB0 lost: the device went away. Trying again every 3 s."});
+    EXPECT_EQ(notices, QStringList{"Home: Station maintenance at 18 UTC"});
     server.Close();
     ASSERT_TRUE(WaitUntil([&] { return !client.RemoteClient.Connected(); }));
     EXPECT_EQ(notices.size(), 1);
     EXPECT_EQ(texts.last(), "Home dropped the link: Station1 is shutting down");
+}
+
+// The station's radio port away and back: said in forms that fit a narrow
+// field, told at login to a client that comes while it is away, and the
+// panel shows no radio until it is back.
+TEST_F(ClientServerTest, TheStationsRadioPortAwayIsToldAtLoginAndItsReturnPasses)
+{
+    QList<std::pair<bool, QStringList>> radio;
+    QStringList notices;
+    client.OnRadioNotice = [&](bool away, const QStringList& forms) { radio.append({away, forms}); };
+    client.OnServerNotice = [&](const QString& t) { notices << t; };
+    const QStringList lost{
+        "Home: Radio port /dev/ttyUSB0 lost: No such file or directory. Trying again every 3 s.",
+        "Home: radio port /dev/ttyUSB0 lost, trying again every 3 s", "Home: radio lost, trying again every 3 s",
+        "Radio lost, retrying"};
+    server.SetRadioLost("/dev/ttyUSB0", "No such file or directory", 3);
+    EXPECT_TRUE(server.RadioLost());
+    SetBase(0, "Home", server.ListeningPort());
+    engine().PrepareRX();
+    engine().SetComState(TComState::csConnected);
+    engine().PrepareRX();
+    engine().SetPowerSwitch(true);
+    client.Open();
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_TRUE(WaitUntil([&] { return !radio.isEmpty(); }));
+    EXPECT_EQ(radio, (QList<std::pair<bool, QStringList>>{{true, lost}}));
+    EXPECT_EQ(engine().ComState(), TComState::csOffline);
+    EXPECT_FALSE(engine().PowerSwitch());
+    EXPECT_TRUE(notices.isEmpty());
+
+    // Back: the radio is asked for its state as at login.
+    for (int step = 0; step < 40 && engine().RequestTimer().Enabled(); ++step)
+        timers.Advance(TFTCATInterface::kRequestInterval);
+    ASSERT_FALSE(engine().RequestTimer().Enabled());
+    server.SetRadioBack("/dev/ttyUSB0");
+    EXPECT_FALSE(server.RadioLost());
+    ASSERT_TRUE(WaitUntil([&] { return radio.size() == 2; }));
+    EXPECT_EQ(radio.last(),
+              (std::pair<bool, QStringList>{false, {"Home: Radio port /dev/ttyUSB0 open again.", "Home: radio back",
+                                                    "Radio back"}}));
+    EXPECT_TRUE(engine().RequestTimer().Enabled());
+
+    // A client that logs in now is told nothing of it.
+    client.ClientConnectButtonActionExecute();
+    client.Open();
+    ASSERT_TRUE(LoggedIn());
+    server.SendNotice("Station maintenance at 18 UTC");
+    ASSERT_TRUE(WaitUntil([&] { return !notices.isEmpty(); }));
+    EXPECT_EQ(radio.size(), 2);
 }
 
 TEST_F(ClientServerTest, RefusalTimeOutAndOtherFailuresTellTheirText)

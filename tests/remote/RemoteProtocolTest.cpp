@@ -3,6 +3,9 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <random>
+
 using namespace remote;
 
 namespace {
@@ -284,4 +287,73 @@ TEST(ClientLines, LoginAndHeartbeatAreRecognisedAnywhereInTheLine)
     EXPECT_TRUE(IsLoginOrHeartbeat("PI:20240101-120000000;"));
     EXPECT_TRUE(IsLoginOrHeartbeat("A0:xxMG:"));
     EXPECT_FALSE(IsLoginOrHeartbeat("A0:FA00014250000;"));
+}
+
+// The station's radio port as its clients read it: the texts an older
+// client shows as they are, read back into their parts.
+TEST(RemoteFormats, RadioPortNoticesReadBackIntoTheirParts)
+{
+    EXPECT_EQ(RadioLostText("/dev/ttyUSB0", "No such file or directory", 3),
+              "Radio port /dev/ttyUSB0 lost: No such file or directory. Trying again every 3 s.");
+    EXPECT_EQ(RadioBackText("/dev/ttyUSB0"), "Radio port /dev/ttyUSB0 open again.");
+
+    const struct {
+        const char* payload;
+        bool read, lost;
+        const char* port;
+        const char* reason;
+        int seconds;
+    } cases[] = {
+        {"Radio port /dev/ttyUSB0 lost: No such file or directory. Trying again every 3 s.", true, true,
+         "/dev/ttyUSB0", "No such file or directory", 3},
+        // A reason with a sentence and a colon of its own.
+        {"Radio port COM 3 lost: read failed: I/O error. Again. Trying again every 10 s.", true, true, "COM 3",
+         "read failed: I/O error. Again", 10},
+        {"Radio port /dev/ttyUSB0 open again.", true, false, "/dev/ttyUSB0", "", 0},
+        {"Radio port  open again.", false, false, "", "", 0},
+        {"Radio port /dev/ttyUSB0 lost: gone. Trying again every x s.", false, false, "", "", 0},
+        {"Radio port /dev/ttyUSB0 lost: gone.", false, false, "", "", 0},
+        {"Radio port lost: gone. Trying again every 3 s.", false, false, "", "", 0},
+        {"Station maintenance at 18 UTC", false, false, "", "", 0},
+        {"radio port /dev/ttyUSB0 open again.", false, false, "", "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.payload);
+        const std::optional<TRadioNotice> notice = ParseRadioNotice(c.payload);
+        ASSERT_EQ(notice.has_value(), c.read);
+        if (!notice)
+            continue;
+        EXPECT_EQ(notice->Lost, c.lost);
+        EXPECT_EQ(notice->Port, c.port);
+        EXPECT_EQ(notice->Reason, c.reason);
+        EXPECT_EQ(notice->RetrySeconds, c.seconds);
+    }
+}
+
+// Reasons come from the system and may hold any words, the notice's own
+// among them: whatever they hold, the text reads back into the same parts.
+TEST(RemoteFormats, RadioPortNoticesReadBackWhateverTheReasonHolds)
+{
+    const QStringList pieces{"a",     " ",        ".",   ":",     "lost: ", " lost: ", ". Trying again every ",
+                             " s.",   "open again.", "3", "Radio port ", "\u00e9", ";", "|"};
+    const QStringList ports{"/dev/ttyUSB0", "COM 3", "/dev/serial/by-id/usb-FTDI_FT232R-if00-port0", "x"};
+    for (const uint32_t seed : {1u, 77u, 4242u, 20261214u}) {
+        std::mt19937 random(seed);
+        for (int n = 0; n < 20000; ++n) {
+            QString reason;
+            const int parts = int(random() % 12);
+            for (int i = 0; i < parts; ++i)
+                reason += pieces[int(random() % pieces.size())];
+            const QString port = ports[int(random() % ports.size())];
+            const int seconds = int(random() % 1000);
+            const std::optional<TRadioNotice> notice = ParseRadioNotice(RadioLostText(port, reason, seconds));
+            ASSERT_TRUE(notice.has_value()) << seed << " " << n << " " << reason.toStdString();
+            ASSERT_TRUE(notice->Lost);
+            ASSERT_EQ(notice->Port, port) << reason.toStdString();
+            ASSERT_EQ(notice->Reason, reason);
+            ASSERT_EQ(notice->RetrySeconds, seconds);
+            const std::optional<TRadioNotice> back = ParseRadioNotice(RadioBackText(port));
+            ASSERT_TRUE(back.has_value() && !back->Lost && back->Port == port);
+        }
+    }
 }

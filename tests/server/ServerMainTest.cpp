@@ -351,6 +351,16 @@ TEST(ServerMainTest, ARadioPortLostIsLoggedAndToldToLoggedInClients)
     EXPECT_EQ(log.count(logLost), 1) << log.toStdString();
     EXPECT_EQ(told.count(lostStart), 1);
 
+    // A client logging in while the radio is away is told at its login.
+    QTcpSocket late;
+    ASSERT_NO_FATAL_FAILURE(LogIn(late, f.server->ListeningPort(), "DL1ABC"));
+    QByteArray lateTold;
+    EXPECT_TRUE(WaitFor([&] {
+        lateTold += late.readAll();
+        return lateTold.contains("\r\nMG:" + lostStart);
+    })) << lateTold.toStdString();
+    EXPECT_TRUE(lateTold.contains(". Trying again every 3 s.\r\n")) << lateTold.toStdString();
+
     testsupport::SimulatedRadio back(TTransceiver::FT2000);
     ASSERT_TRUE(back.OpenPty(&why, link)) << why.toStdString();
     f.timers.Advance(TFTCATInterface::kCOMPortRetryInterval);
@@ -359,6 +369,21 @@ TEST(ServerMainTest, ARadioPortLostIsLoggedAndToldToLoggedInClients)
     log = f.ReadFile(f.LogFile());
     EXPECT_TRUE(log.contains(" Radio                       Radio port " + link.toUtf8() + " open again.\r\n"))
         << log.toStdString();
+
+    // Once it is back, a client logging in is told nothing of it.
+    QTcpSocket after;
+    ASSERT_NO_FATAL_FAILURE(LogIn(after, f.server->ListeningPort(), "DL1ABC"));
+    QByteArray afterTold;
+    ASSERT_TRUE(WaitFor([&] {
+        afterTold += after.readAll();
+        return afterTold.contains("SM:");
+    })) << afterTold.toStdString();
+    f.server->SendNotice("Station maintenance at 18 UTC");
+    ASSERT_TRUE(WaitFor([&] {
+        afterTold += after.readAll();
+        return afterTold.contains("MG:Station maintenance at 18 UTC");
+    }));
+    EXPECT_FALSE(afterTold.contains("Radio port")) << afterTold.toStdString();
 }
 
 // A radio already in the mode the engine starts from sends no mode change.

@@ -59,7 +59,7 @@ protected:
             f.SetMessages(msgs.get());
             f.SetCW(cw.get());
         };
-        WriteSettings("[General]\nCompactView=1\nCWWindowVisible=1\n");
+        WriteSettings("[General]\nCompactView=1\nCWWindowVisible=1\n" + ExtraSettings);
         Create();
         timers.Advance(TMainForm::kStartTimer1Interval);
         form->show();
@@ -110,6 +110,10 @@ protected:
         Engine().SetModeA(Mode);
     }
 
+    QString KeyerNotice() const { return form->StatusBarPanel->Notice(TNoticeSource::Keyer); }
+
+    // Lines a test adds to the [General] section.
+    QByteArray ExtraSettings;
     QtMessageHandler previousHandler = nullptr;
     testsupport::FakeWaveDevices devices;
     testsupport::FakeComPort* port = nullptr;
@@ -282,6 +286,46 @@ TEST_F(MainFormCWKeysTest, WithNoKeyerOpenSpeedAndMessageKeysSaySo)
     // The keyer takes a message a character at a time, on its echo.
     EXPECT_TRUE(port->Writes.contains(QByteArray("C"))) << port->Written.toHex().toStdString();
     EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
+}
+
+// However the keyer came to be open (the settings page opens it, as a
+// restart or the keyer's own retry may), the notice that it is not goes.
+TEST_F(MainFormCWKeysTest, TheNoKeyerNoticeGoesWhenTheKeyerOpens)
+{
+    EXPECT_TRUE(Press(Qt::Key_F10, Qt::AltModifier));
+    ASSERT_EQ(KeyerNotice(), "No keyer open: Settings > CW > WinKeyer");
+    OpenKeyer();
+    EXPECT_EQ(KeyerNotice(), "");
+    EXPECT_FALSE(StatusText().contains("keyer")) << StatusText().toStdString();
+
+    // A keyer that closes again is said at the next key that needs it.
+    cw->Close();
+    EXPECT_EQ(KeyerNotice(), "");
+    EXPECT_TRUE(Press(Qt::Key_F10, Qt::AltModifier));
+    EXPECT_EQ(KeyerNotice(), "No keyer open: Settings > CW > WinKeyer");
+}
+
+class MainFormClientCWKeysTest : public MainFormCWKeysTest {
+protected:
+    void SetUp() override
+    {
+        ExtraSettings = "ApplicationType=3\n";
+        MainFormCWKeysTest::SetUp();
+        cw->Open(TApplicationType::isRemoteClient);
+    }
+};
+
+// On a client the keyer is the server's: its state line opens it.
+TEST_F(MainFormClientCWKeysTest, TheNoKeyerNoticeGoesWhenTheServersKeyerOpens)
+{
+    ASSERT_FALSE(panel->KeyerOpen());
+    EXPECT_TRUE(Press(Qt::Key_F10, Qt::AltModifier));
+    ASSERT_EQ(KeyerNotice(), "No keyer open: Settings > CW > WinKeyer");
+    cw->SetRemoteStatus(2); // an error is no keyer either
+    EXPECT_EQ(KeyerNotice(), "No keyer open: Settings > CW > WinKeyer");
+    cw->SetRemoteStatus(1);
+    ASSERT_TRUE(panel->KeyerOpen());
+    EXPECT_EQ(KeyerNotice(), "");
 }
 
 } // namespace

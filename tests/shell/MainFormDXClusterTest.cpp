@@ -11,6 +11,7 @@
 #include "tests/support/ManualClock.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 
 namespace {
@@ -146,4 +147,51 @@ TEST_F(MainFormDXCluster, ConnectWithoutAUserNameSaysWhyInTheStatusBar)
     ASSERT_TRUE(testsupport::WaitUntil([&] { return dx->Connected(); }));
     EXPECT_FALSE(form->StatusBarPanel->StatusBarPanel5->toolTip().contains("Cannot connect"))
         << form->StatusBarPanel->StatusBarPanel5->toolTip().toStdString();
+}
+
+// A cluster that ends the link or refuses it is a notice, since nothing
+// connects again by itself; the next connect takes it away, and the
+// operator's own disconnect is no news.
+TEST_F(MainFormDXCluster, AClusterDroppedOrRefusedIsANoticeUntilTheNextConnect)
+{
+    CreateWithCluster();
+    form->show();
+    QApplication::processEvents();
+    TMainStatusBar& bar = *form->StatusBarPanel;
+    const QString where = QStringLiteral("Fake cluster (127.0.0.1:%1)").arg(cluster.Port());
+    form->MIDXCConnect->trigger();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return dx->Connected(); }));
+    cluster.DropClients();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !dx->Connected(); }));
+    EXPECT_EQ(bar.Notice(TNoticeSource::Cluster), where + " ended the connection: connect again from the DX Cluster menu");
+    // Where room is short the field keeps what to do.
+    TMainStatusBar narrow;
+    narrow.resize(1000, TMainStatusBar::kHeight);
+    narrow.show();
+    QApplication::processEvents();
+    narrow.SetNotice(TNoticeSource::Cluster, dx->NoticeForms(bar.Notice(TNoticeSource::Cluster)));
+    EXPECT_EQ(narrow.StatusBarPanel5->text(), " Fake cluster ended the connection: connect again")
+        << narrow.StatusBarPanel5->width();
+    EXPECT_EQ(narrow.StatusBarPanel5->toolTip(), bar.Notice(TNoticeSource::Cluster));
+
+    form->MIDXCConnect->trigger();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return dx->Connected(); }));
+    EXPECT_EQ(bar.Notice(TNoticeSource::Cluster), "");
+    form->MIDXCConnect->trigger();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !dx->Connected(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(bar.Notice(TNoticeSource::Cluster), "");
+
+    const quint16 port = cluster.Port();
+    cluster.Close();
+    form->MIDXCConnect->trigger();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !bar.Notice(TNoticeSource::Cluster).isEmpty(); }));
+    EXPECT_EQ(bar.Notice(TNoticeSource::Cluster), "Cannot connect to " + where + ": Connection refused");
+    EXPECT_EQ(dx->NoticeForms(bar.Notice(TNoticeSource::Cluster)),
+              QStringList({"Cannot connect to " + where + ": Connection refused",
+                           "Cannot connect to Fake cluster: Connection refused", "Cannot connect to Fake cluster"}));
+    ASSERT_TRUE(cluster.Listen(port));
+    form->MIDXCConnect->trigger();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return dx->Connected(); }));
+    EXPECT_EQ(bar.Notice(TNoticeSource::Cluster), "");
 }

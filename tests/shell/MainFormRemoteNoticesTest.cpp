@@ -1,0 +1,125 @@
+// A client's main window against a real control server on 127.0.0.1: what
+// the station says of its radio port and of the link shows in the status
+// bar's last field at the window's first width, and leaves when it no
+// longer holds.
+#include "remote/DMClient.h"
+#include "remote/DMServer.h"
+#include "shell/MainStatusBar.h"
+#include "tests/shell/MainFormFixture.h"
+#include "tests/support/TextFit.h"
+
+#include <QApplication>
+#include <QHostAddress>
+#include <QLabel>
+
+using testsupport::WaitUntil;
+
+namespace {
+
+const QString kPort = QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
+
+class MainFormRemoteNoticesTest : public MainFormTest {
+protected:
+    void SetUp() override
+    {
+        server.Role = [] { return TApplicationType::isLocalAndRemoteServer; };
+        server.ListenAddress = QHostAddress::LocalHost;
+        server.ListenOnFreePort = true;
+        server.SetHostname("Station1");
+        server.SetPort(7300);
+        server.Users() = QStringList{"DL1ABC"};
+        server.SetPassword("secret");
+        server.Open();
+        ASSERT_TRUE(server.Active());
+
+        WriteSettings("[General]\nApplicationType=3\n");
+        TMainFormNeighbours n;
+        n.Client = &client;
+        Create(n, 1366);
+        client.Role = [] { return TApplicationType::isRemoteClient; };
+        TRemoteBaseParameter base;
+        base.Hostname = "Home";
+        base.Host = "127.0.0.1";
+        base.Port = server.ListeningPort();
+        base.Username = "DL1ABC";
+        base.Password = "secret";
+        base.Active = true;
+        client.SetRemoteBase(0, base);
+        client.SetActiveRemoteBase(0);
+        timers.Advance(TMainForm::kStartTimer1Interval);
+        form->show();
+        QApplication::processEvents();
+    }
+    // The window goes first: it holds the client's events.
+    void TearDown() override { form.reset(); }
+
+    TMainStatusBar& Bar() { return *form->StatusBarPanel; }
+    QString Field() { return Bar().StatusBarPanel5->text(); }
+    bool LoggedIn() { return WaitUntil([&] { return client.RemoteClient.LoggedIn(); }); }
+
+    TDMServer server;
+    TDMClient client;
+};
+
+} // namespace
+
+// A client that logs in while the station's radio is away is told so; the
+// notice fits the field in a shorter form, whole in the tooltip, and goes
+// once the port is back, which is said in passing.
+TEST_F(MainFormRemoteNoticesTest, ARadioAwayAtLoginIsToldAndItsReturnPasses)
+{
+    server.SetRadioLost(kPort, "No such file or directory", 3);
+    client.Open();
+    ASSERT_TRUE(LoggedIn());
+    ASSERT_TRUE(WaitUntil([&] { return !Bar().Notice(TNoticeSource::RadioPort).isEmpty(); }));
+    const QString whole = "Home: Radio port " + kPort + " lost: No such file or directory. Trying again every 3 s.";
+    EXPECT_EQ(Bar().Notice(TNoticeSource::RadioPort), whole);
+    EXPECT_EQ(Field(), " Home: radio lost, trying again every 3 s")
+        << "width " << Bar().StatusBarPanel5->width();
+    EXPECT_EQ(Bar().StatusBarPanel5->toolTip(), whole);
+    EXPECT_FALSE(Engine().PowerSwitch()) << "no radio behind the panel";
+    const auto found = testsupport::UnreadableTexts(Bar());
+    EXPECT_TRUE(found.empty()) << testsupport::Describe(found).toStdString();
+
+    server.SetRadioBack(kPort);
+    ASSERT_TRUE(WaitUntil([&] { return Bar().Notice(TNoticeSource::RadioPort).isEmpty(); }));
+    EXPECT_EQ(Field(), " Home: radio back");
+    EXPECT_EQ(Bar().Notices(), QStringList{"Home: Radio port " + kPort + " open again."});
+    timers.Advance(TMainStatusBar::kPassingMs);
+    EXPECT_EQ(Field(), "");
+    EXPECT_TRUE(Bar().Notices().isEmpty());
+}
+
+// The station restarts with new settings: the field keeps what to do, and
+// the radio's notice goes with the link that told it.
+TEST_F(MainFormRemoteNoticesTest, ARestartSaysConnectAgainAndTakesTheRadioNoticeAlong)
+{
+    client.Open();
+    ASSERT_TRUE(LoggedIn());
+    server.SetRadioLost(kPort, "No such file or directory", 3);
+    ASSERT_TRUE(WaitUntil([&] { return !Bar().Notice(TNoticeSource::RadioPort).isEmpty(); }));
+    server.CloseForRestart();
+    ASSERT_TRUE(WaitUntil([&] { return !client.RemoteClient.Connected(); }));
+    EXPECT_EQ(Bar().Notice(TNoticeSource::RadioPort), "");
+    EXPECT_EQ(Bar().Notices(),
+              QStringList{"Home dropped the link: Station1 restarts with new settings, connect again"});
+    EXPECT_EQ(Field(), " Home dropped the link: Station1 restarts with new settings, connect again");
+
+    // Narrower, the field holds a shorter form that still says it.
+    form->resize(900, form->height());
+    QApplication::processEvents();
+    EXPECT_TRUE(Field().endsWith("connect again")) << Field().toStdString() << " in "
+                                                    << Bar().StatusBarPanel5->width();
+}
+
+// Good news said in passing leaves when its time is up, but not a message
+// said after it.
+TEST_F(MainFormRemoteNoticesTest, APassingMessageLeavesOnlyItself)
+{
+    Bar().ShowPassing({"Home: Radio port /dev/ttyUSB0 open again."});
+    timers.Advance(TMainStatusBar::kPassingMs - 1);
+    EXPECT_EQ(Field(), " Home: Radio port /dev/ttyUSB0 open again.");
+    form->ShowNotice(TNoticeSource::Message, "DX de QX2BB: VK2ABC 14025.0 CQ");
+    timers.Advance(1);
+    EXPECT_EQ(Field(), " DX de QX2BB: VK2ABC 14025.0 CQ");
+}
