@@ -217,6 +217,11 @@ void TDMDX::ConnectionDataChanged()
     if (!TelnetClient.Connected() && !TelnetClient.Connecting())
         ShowConnectAction();
     FireClusterEvent();
+    if (FMissingSettings && !Host.isEmpty() && Port > 0 && Port <= 65535 && !Username.isEmpty()) {
+        FMissingSettings = false;
+        if (OnRefusalMended)
+            OnRefusalMended();
+    }
 }
 
 void TDMDX::Connect()
@@ -235,10 +240,12 @@ void TDMDX::Connect()
         const QString why = QStringLiteral("Cannot connect to %1: %2 (File > Settings > DX Cluster)")
                                 .arg(Name.isEmpty() ? QStringLiteral("the DX cluster") : Name, missing);
         DXSpots.ShowConsoleLine(why);
+        FMissingSettings = true;
         if (OnConnectRefused)
             OnConnectRefused(why);
         return;
     }
+    FMissingSettings = false;
     FLinkName = Name;
     FLoginState = 0;
     FClusterBuffer.Clear();

@@ -89,6 +89,8 @@ public:
     std::function<void(const QString& Why)> OnConnectRefused;
     // The cluster ended a link the operator did not close.
     std::function<void(const QString& Why)> OnDropped;
+    // Settings that were missing at a connect are set now: that reason is gone.
+    std::function<void()> OnRefusalMended;
     // The last reason given, then shorter forms that keep what to do.
     QStringList NoticeForms(const QString& Why) const;
 
@@ -113,5 +115,7 @@ private:
     QString FLinkName;
     // The operator closed the link: its end is no news.
     bool FClosing = false;
+    // The last connect was refused for settings that were not there.
+    bool FMissingSettings = false;
     QStringList FNoticeForms;
 };

@@ -78,6 +78,7 @@ void TMainForm::BindEvents()
         FDXCluster->OnDropped = [this](const QString& why) {
             StatusBarPanel->SetNotice(TNoticeSource::Cluster, FDXCluster->NoticeForms(why));
         };
+        FDXCluster->OnRefusalMended = [this] { ClearNotice(TNoticeSource::Cluster); };
     }
     BindStatusBar();
 }
@@ -131,6 +132,7 @@ void TMainForm::UnbindEvents()
     if (FDXCluster) {
         FDXCluster->OnConnectRefused = nullptr;
         FDXCluster->OnDropped = nullptr;
+        FDXCluster->OnRefusalMended = nullptr;
     }
     if (IMainAudioClient* audio = FNeighbours.AudioClient) {
         audio->OnChannelChange = nullptr;

@@ -195,3 +195,27 @@ TEST_F(MainFormDXCluster, AClusterDroppedOrRefusedIsANoticeUntilTheNextConnect)
     ASSERT_TRUE(testsupport::WaitUntil([&] { return dx->Connected(); }));
     EXPECT_EQ(bar.Notice(TNoticeSource::Cluster), "");
 }
+
+// Settings that named no cluster are mended by the page's OK: the notice
+// that asked for them goes then, not at a connection that may never come.
+TEST_F(MainFormDXCluster, TheNoticeAskingForClusterSettingsGoesWhenOKSetsThem)
+{
+    WriteSettings(QByteArray("[General]\nMyCall=F5ABC\n"));
+    CreateWithCluster();
+    TMainStatusBar& bar = *form->StatusBarPanel;
+    dx->Connect();
+    const QString asked =
+        "Cannot connect to the DX cluster: no cluster address and port are set (File > Settings > DX Cluster)";
+    EXPECT_EQ(bar.Notice(TNoticeSource::Cluster), asked);
+
+    dx->Name = "Typed cluster";
+    dx->ConnectionDataChanged(); // a name alone connects nowhere
+    EXPECT_EQ(bar.Notice(TNoticeSource::Cluster), asked);
+
+    dx->Host = "127.0.0.1";
+    dx->Port = cluster.Port();
+    dx->Username = "QX1AA";
+    dx->ConnectionDataChanged();
+    EXPECT_EQ(bar.Notice(TNoticeSource::Cluster), "");
+    EXPECT_FALSE(dx->Connected());
+}
