@@ -125,9 +125,9 @@ void TDMLog::StopUploadAtExit()
     const QString file = lotw.UploadingFile();
     const int qsos = lotw.UploadingQSOs();
     lotw.Stop();
-    FUploadStoppedAtExit = QStringLiteral("LoTW: the last exit stopped TQSL while it uploaded %1; %2 stay marked as "
+    FUploadStoppedAtExit = QStringLiteral("LoTW: the last exit stopped TQSL while it uploaded %1; %2 %3 marked as "
                                           "not sent")
-                               .arg(file, QSOCount(qsos));
+                               .arg(file, QSOCount(qsos), qsos == 1 ? QStringLiteral("stays") : QStringLiteral("stay"));
 }
 
 void TDMLog::TellUploadStoppedAtExit()
