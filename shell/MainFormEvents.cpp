@@ -487,11 +487,11 @@ void TMainForm::DoWWVData()
     if (!(wwv.LastData > 0))
         return;
     const QDateTime stamp = DecodeDateTime(wwv.LastData);
-    StatusBarPanel->StatusBarPanel4->setText(QStringLiteral("SFI=%1   A=%2   K=%3").arg(wwv.SFI).arg(wwv.A).arg(wwv.K));
-    StatusBarPanel->StatusBarPanel4->setToolTip(QStringLiteral("SFI=%1  A=%2  K=%3  %4  [%5 Hour %6]")
-                                                    .arg(wwv.SFI)
-                                                    .arg(wwv.A)
-                                                    .arg(wwv.K)
-                                                    .arg(wwv.Hint, stamp.toString(QStringLiteral("yyyy-MM-dd")),
-                                                         stamp.toString(QStringLiteral("hh"))));
+    StatusBarPanel->SetWWV(QStringLiteral("SFI=%1   A=%2   K=%3").arg(wwv.SFI).arg(wwv.A).arg(wwv.K),
+                           QStringLiteral("SFI=%1  A=%2  K=%3  %4  [%5 Hour %6]")
+                               .arg(wwv.SFI)
+                               .arg(wwv.A)
+                               .arg(wwv.K)
+                               .arg(wwv.Hint, stamp.toString(QStringLiteral("yyyy-MM-dd")),
+                                    stamp.toString(QStringLiteral("hh"))));
 }

@@ -176,6 +176,14 @@ void TMainStatusBar::FitClientPanels()
     SetPanelWidth(StatusBarPanel1, std::max(kPanel1Width, fm.horizontalAdvance(QStringLiteral(" 99999 ms")) + frame + 4));
 }
 
+void TMainStatusBar::SetWWV(const QString& Text, const QString& Hint)
+{
+    StatusBarPanel4->setText(Text);
+    StatusBarPanel4->setToolTip(Hint);
+    const int need = StatusBarPanel4->fontMetrics().horizontalAdvance(Text) + 2 * StatusBarPanel4->frameWidth() + 4;
+    SetPanelWidth(StatusBarPanel4, std::max(kPanel4Width, need));
+}
+
 void TMainStatusBar::SetShapeColor(uint32_t Bgr)
 {
     FShapeColor = Bgr;

@@ -47,6 +47,8 @@ public:
 
     // The lamp of the remote link, a colour as 0x00BBGGRR.
     void SetShapeColor(uint32_t Bgr);
+    // The solar figures; the field grows past its design width to show them whole.
+    void SetWWV(const QString& Text, const QString& Hint);
     uint32_t ShapeColor() const { return FShapeColor; }
 
     // What Source says now, replacing what it said; empty withdraws it.

@@ -100,6 +100,12 @@ TEST_F(MainFormDXCluster, ConnectFromTheMenuShowsWwvAndWantedSpots)
     EXPECT_TRUE(wanted.contains(" km ")) << wanted.toStdString();
     EXPECT_EQ(form->StatusBarPanel->StatusBarPanel4->text(), "SFI=150   A=8   K=2");
     EXPECT_TRUE(form->StatusBarPanel->StatusBarPanel4->toolTip().startsWith("SFI=150  A=8  K=2  No Storms  ["));
+    // Three-figure A and flux fit whole in the field.
+    cluster.SendLine("WWV de QX9CL <13>:   SFI=288, A=400, K=9, Severe storm");
+    ASSERT_TRUE(testsupport::WaitUntil(
+        [&] { return form->StatusBarPanel->StatusBarPanel4->text() == "SFI=288   A=400   K=9"; }));
+    const QLabel* wwv = form->StatusBarPanel->StatusBarPanel4;
+    EXPECT_LE(wwv->fontMetrics().horizontalAdvance(wwv->text()), wwv->contentsRect().width());
 
     // A spot of a call not in wanted.dat leaves the panel as it is.
     cluster.SendLine("DX de QX2BB:     14026.0  JA1ABC       CQ                             1226Z");
