@@ -59,7 +59,8 @@ const Layout kLayouts[] = {
 // QSO after a record end cannot be told from two records by any reader.
 const char* const kAscii[] = {"Bob", "Hans", "Main St 5", "73", "tnx fer QSO", "de", "Springfield", "IC-7300", "5W",
                               "a", "x!", "<", ">", ":", "<EOR>", "<eor>", "<NAME:3>b52", "<CALL:5>XX9ZZ", "<3>",
-                              "<QTH>", "<:5>:", "<eoh>", "<TIME_ON:4>0000", "a<b", "x>y", "</b>", "<COMMENT:2>"};
+                              "<QTH>", "<:5>:", "<eoh>", "<TIME_ON:4>0000", "a<b", "x>y", "</b>", "<COMMENT:2>",
+                              "<CALL:4>ZZ9Z"};
 const char* const k1252[] = {"Müller", "José", "Señor", "Ærø", "Gruß", "“CAFÉ”", "„Gruß“", "JOSÉ\u00A0GARCÍA",
                              "20°C", "5–10", "Éç", "Ö…", "tschüß", "Ça va", "déjà vu"};
 const char* const kUtf8[] = {"Jürgen", "Zoë", "Москва", "Юра", "日本", "東京都千代田区", "😀", "👍🎉", "еłвβе",
@@ -289,4 +290,156 @@ TEST(ADIFProperty, RandomFilesOfEveryWriterStyleComeBackWholeOrNamed)
     }
     std::cout << "[ total ] " << all.Records << " records, " << all.Whole << " whole, " << all.Remarked
               << " with a remark, " << all.Skipped << " skipped, in " << clock.elapsed() << " ms\n";
+}
+
+namespace {
+
+// Files of the kind a reviewer writes by hand: seven QSOs of one writer
+// style (UTF-8, lengths in characters or in bytes), one value of one record
+// a run of letters counted the other way, at one length.
+struct OddValue {
+    int Letters;       // 1..300
+    int Script;        // Greek, Cyrillic, CJK
+    bool InCharacters; // the file's way; the odd value is counted the other way
+    bool Alphabetical; // else CALL first
+    int Field;         // ADDRESS, QTH, COMMENT
+    int Record;        // which record holds it, 0..6
+    int Place;         // where in a CALL-first record it stands
+    bool LastValue;    // the last value of the file, then the file's end
+    bool EolAtEnd;
+};
+
+QString Letters(int n, int script)
+{
+    static const QString scripts[] = {QString::fromUtf8("αβγδεζηθικλμνξοπρστυφχψω"),
+                                      QString::fromUtf8("абвгдежзийклмнопрстуфхцчшщ"),
+                                      QString::fromUtf8("東京都千代田区大阪市中央名古屋札幌福岡神戸横浜")};
+    const QString& letters = scripts[script];
+    QString out;
+    for (int i = 0; i < n; ++i)
+        out += letters[(i * 7 + n) % letters.size()];
+    return out;
+}
+
+QByteArray Counted(const char* name, const QString& value, bool inCharacters)
+{
+    const QByteArray bytes = value.toUtf8();
+    return "<" + QByteArray(name) + ":" + QByteArray::number(inCharacters ? value.toUcs4().size() : bytes.size()) +
+           ">" + bytes;
+}
+
+QByteArray OddFile(const OddValue& v, std::vector<Truth>& truth)
+{
+    static const char* const calls[] = {"DL1AAA", "F2BBB", "OK1CCC", "DL1DDD", "UA3EEE", "JA2FFF", "K1K"};
+    static const char* const bands[] = {"20m", "40m", "2m", "17m", "15m", "17m", "2m"};
+    static const char* const names[] = {"Jürgen", "Zoë", "Jörg", "Hans", "Юра", "Tarō", "Bob"};
+    static const char* const qths[] = {"Zürich", "Paris", "Brno", "Köln", "Москва", "東京", "Boston"};
+    static const char* const oddNames[] = {"ADDRESS", "QTH", "COMMENT"};
+    QByteArray out = "reviewer file\r\n<ADIF_VER:5>3.1.4 <EOH>\r\n";
+    for (int i = 0; i < 7; ++i) {
+        Truth t;
+        t.Call = calls[i];
+        t.Date = QString("2024030%1").arg(i + 1);
+        t.Time = QString("09%1").arg(11 + i);
+        t.Band = bands[i];
+        t.Mode = i % 2 ? "SSB" : "CW";
+        t.Name = QString::fromUtf8(names[i]);
+        t.QTH = QString::fromUtf8(qths[i]);
+        t.Comment = i % 3 ? QString("tnx QSO") : QString::fromUtf8("73 de Jürgen");
+        const bool odd = i == v.Record;
+        const QString oddText = Letters(v.Letters, v.Script);
+        if (odd && v.Field == 1)
+            t.QTH = oddText;
+        if (odd && v.Field == 2)
+            t.Comment = oddText;
+        std::vector<std::pair<const char*, QByteArray>> fields = {
+            {"CALL", Counted("CALL", t.Call, v.InCharacters)},
+            {"QSO_DATE", Counted("QSO_DATE", t.Date, v.InCharacters)},
+            {"TIME_ON", Counted("TIME_ON", t.Time, v.InCharacters)},
+            {"BAND", Counted("BAND", t.Band, v.InCharacters)},
+            {"MODE", Counted("MODE", t.Mode, v.InCharacters)},
+            {"NAME", Counted("NAME", t.Name, v.InCharacters)},
+            {"QTH", Counted("QTH", t.QTH, v.InCharacters != (odd && v.Field == 1))},
+            {"COMMENT", Counted("COMMENT", t.Comment, v.InCharacters != (odd && v.Field == 2))},
+        };
+        if (odd && v.Field == 0)
+            fields.push_back({"ADDRESS", Counted("ADDRESS", oddText, !v.InCharacters)});
+        if (v.Alphabetical)
+            std::sort(fields.begin(), fields.end(),
+                      [](const auto& a, const auto& b) { return qstrcmp(a.first, b.first) < 0; });
+        if (odd) {
+            // The odd value anywhere: at its place, or last of the file.
+            const auto at = std::find_if(fields.begin(), fields.end(),
+                                         [&](const auto& f) { return qstrcmp(f.first, oddNames[v.Field]) == 0; });
+            auto moved = *at;
+            fields.erase(at);
+            const size_t place = v.LastValue ? fields.size() : v.Alphabetical ? size_t(at - fields.begin())
+                                                                              : size_t(v.Place) % (fields.size() + 1);
+            fields.insert(fields.begin() + qsizetype(place), moved);
+        }
+        for (const auto& f : fields)
+            out += f.second + " ";
+        out += "<EOR>";
+        if (i < 6 || v.EolAtEnd)
+            out += "\r\n";
+        TLogRecord r;
+        r.ExplodeQSOLine(logtest::QSO(t.Call, t.Date, t.Time + "00", t.Band, t.Mode, t.Comment));
+        r.SetName(t.Name);
+        r.SetQTH(t.QTH);
+        t.Line = r.QSOLine();
+        truth.push_back(t);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(ADIFProperty, OneValueCountedTheOtherWayLosesNoQSOAtAnyLength)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // The suite: every length once, the other choices turning with it; the
+    // sweep: every script and both file styles at every length, times more.
+    const int sweep = qEnvironmentVariableIntValue("MAVROTEL_ADIF_SWEEP");
+    const int rounds = std::max(1, sweep);
+    Counts all;
+    int files = 0;
+    std::mt19937 rng(80);
+    for (int round = 0; round < rounds; ++round) {
+        for (int n = 1; n <= 300; ++n) {
+            for (int variant = 0; variant < (sweep ? 6 : 1); ++variant) {
+                const int k = sweep ? int(rng() % 1000000) : n + round;
+                OddValue v;
+                v.Letters = n;
+                v.Script = sweep ? variant % 3 : k % 3;
+                v.InCharacters = sweep ? variant / 3 : (k / 3) % 2;
+                v.Alphabetical = (k / 7) % 2;
+                v.Field = (k / 2) % 3;
+                v.Record = (k / 5) % 4 == 0 ? 6 : (k / 5) % 4 == 1 ? 0 : 3 + (k % 3);
+                v.Place = k / 11;
+                v.LastValue = v.Record == 6 && (k / 13) % 2;
+                v.EolAtEnd = (k / 17) % 2;
+                std::vector<Truth> truth;
+                const QByteArray bytes = OddFile(v, truth);
+                const QString path = dir.filePath(QString("odd-%1.adi").arg(files++));
+                QFile out(path);
+                ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+                out.write(bytes);
+                out.close();
+                const std::string what = "letters " + std::to_string(n) + ", script " + std::to_string(v.Script) +
+                                         (v.InCharacters ? ", file in characters" : ", file in bytes") +
+                                         (v.Alphabetical ? ", alphabetical" : ", CALL first") + ", field " +
+                                         std::to_string(v.Field) + ", record " + std::to_string(v.Record) +
+                                         ", place " + std::to_string(v.Place) + (v.LastValue ? ", last value" : "") +
+                                         (v.EolAtEnd ? ", line end" : ", no line end");
+                const Counts c = ReadBack(path, truth, what);
+                all.Records += c.Records;
+                all.Whole += c.Whole;
+                all.Remarked += c.Remarked;
+                all.Skipped += c.Skipped;
+            }
+        }
+    }
+    std::cout << "[ odd values ] " << files << " files, " << all.Records << " records, " << all.Whole << " whole, "
+              << all.Remarked << " with a remark, " << all.Skipped << " skipped\n";
 }
