@@ -105,7 +105,9 @@ TEST_F(ADIFAccountTest, TagAndRecordEndTextInAValueNeverMakeAQSO)
     struct Case {
         QByteArray record;
         Expected qso;
+        const char* more = ""; // after the counts: a record end in a value is named
     };
+    const char* const kInside = ", 1 ADIF record(s) read as part of another";
     const Case cases[] = {
         // Counted in bytes, the address ends at "<CALL:4>": a QSO of ZZ9Z.
         {"<ADDRESS:24>αβγδεζηθικλμ<CALL:4>ZZ9Z <BAND:2>2m <CALL:6>OK1CCC <MODE:2>CW <NAME:4>Jörg <QSO_DATE:8>20240303 "
@@ -116,15 +118,15 @@ TEST_F(ADIFAccountTest, TagAndRecordEndTextInAValueNeverMakeAQSO)
          {"OK1CCC", "20240303", "091300", "2m", "CW", "", "", "αβγδεζηθικλμ<CALL:4>ZZ9Z"}},
         // A record end in the QTH, the time and band after it.
         {"<CALL:3>K1K <QSO_DATE:8>20240307 <QTH:12>Ελλάδα <eor> <TIME_ON:4>0911 <BAND:2>2m <MODE:2>CW <EOR>\r\n",
-         {"K1K", "20240307", "091100", "2m", "CW", "", "Ελλάδα <eor>", ""}},
+         {"K1K", "20240307", "091100", "2m", "CW", "", "Ελλάδα <eor>", ""}, kInside},
         {"<CALL:3>K1K <QSO_DATE:8>20240307 <QTH:15>Москва <eor> 73 <TIME_ON:4>0911 <BAND:2>2m <MODE:2>CW <EOR>\r\n",
-         {"K1K", "20240307", "091100", "2m", "CW", "", "Москва <eor> 73", ""}},
+         {"K1K", "20240307", "091100", "2m", "CW", "", "Москва <eor> 73", ""}, kInside},
         {"<CALL:3>K1K <QSO_DATE:8>20240307 <QTH:18>Ελλάδα<eor>\r\nΑθήνα <TIME_ON:4>0911 <BAND:2>2m <MODE:2>CW "
          "<EOR>\r\n",
-         {"K1K", "20240307", "091100", "2m", "CW", "", "Ελλάδα<eor>\r\nΑθήνα", ""}},
+         {"K1K", "20240307", "091100", "2m", "CW", "", "Ελλάδα<eor>\r\nΑθήνα", ""}, kInside},
         {"<CALL:3>K1K <QSO_DATE:8>20240307 <QTH:23>Ελλάδα <eor><CALL:3>K2K <TIME_ON:4>0911 <BAND:2>2m <MODE:2>CW "
          "<EOR>\r\n",
-         {"K1K", "20240307", "091100", "2m", "CW", "", "Ελλάδα <eor><CALL:3>K2K", ""}},
+         {"K1K", "20240307", "091100", "2m", "CW", "", "Ελλάδα <eor><CALL:3>K2K", ""}, kInside},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.record.toStdString());
@@ -133,7 +135,7 @@ TEST_F(ADIFAccountTest, TagAndRecordEndTextInAValueNeverMakeAQSO)
         EXPECT_EQ(Book(), QStringList({Line({"DL1AAA", "20240301", "091100", "20m", "CW", "Jürgen", "Zürich", ""}),
                                        Line({"F2BBB", "20240302", "091200", "40m", "SSB", "Zoë", "", ""}),
                                        Line(c.qso)}));
-        EXPECT_EQ(events.last(), "3 QSOs inserted, 0 QSOs updated");
+        EXPECT_EQ(events.last(), QString("3 QSOs inserted, 0 QSOs updated") + c.more);
     }
 }
 
@@ -158,8 +160,8 @@ TEST_F(ADIFAccountTest, AWindows1252ValueThatLooksLikeUtf8IsReadAsWindows1252And
            "<MODE:3>SSB <NAME:6>M\xFCller <EOR>\r\n");
     EXPECT_EQ(Book(), QStringList({Line({"EA1AAA", "20240301", "091100", "20m", "CW", "JOSÉ\u00A0MARIA", "", ""}),
                                    Line({"DL1DDD", "20240304", "091400", "17m", "SSB", "Müller", "", ""})}));
-    const QStringList remarks = log.LastImport().Remarks;
-    ASSERT_EQ(remarks.size(), 1);
-    EXPECT_TRUE(remarks[0].startsWith("record 1 (EA1AAA): NAME")) << remarks[0].toStdString();
-    EXPECT_TRUE(remarks[0].contains("JOSɠMARIA")) << remarks[0].toStdString();
+    // Half the names hold bytes no UTF-8 has: both readings are named.
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (EA1AAA): NAME read as Windows-1252: \"JOSÉ\u00A0MARIA\" (as UTF-8: \"JOSɠMARIA\")",
+                           "record 2 (DL1DDD): NAME not UTF-8, read as Windows-1252: \"Müller\""}));
 }
