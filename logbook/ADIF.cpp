@@ -365,6 +365,10 @@ private:
     TADIFCount FCount;
     qsizetype FPos = 0;
     int FRecordEnds = 0;
+    // A value read short of a record end its other reading holds: the
+    // records starting before Until are named for it.
+    qsizetype FDoubtUntil = -1;
+    QString FDoubt;
 };
 
 bool TWalker::NextTag(TTag& Tag)
@@ -443,6 +447,15 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
         Record->Notes << how.arg(name, Quoted(FText, FText.mid(start, end - start)), CountName(takenCount),
                                  CountName(otherCount), Quoted(FText, FText.mid(start, otherEnd - start)));
     };
+    // The other way ends cleanly too, past a record end: the record that
+    // starts there may be text of this value.
+    if (other <= TFit::End && otherEnd > end && HasRecordEnd(FText, end, otherEnd)) {
+        FDoubtUntil = otherEnd;
+        FDoubt = QStringLiteral("starts inside the %1 of record %2 read with lengths in %3")
+                     .arg(name)
+                     .arg(Record->Number)
+                     .arg(CountName(otherCount));
+    }
     if (taken == TFit::Broken) {
         if (Record->Cut.isEmpty())
             Record->Cut = QStringLiteral("%1 not read whole (length %2)").arg(name).arg(Tag.Length);
@@ -497,6 +510,8 @@ bool TWalker::NextRecord(TRawRecord& Record)
 {
     Record.Reset();
     Record.Number = FRecordEnds + 1;
+    if (FPos < FDoubtUntil)
+        Record.Notes << FDoubt;
     TTag tag;
     while (NextTag(tag)) {
         if (IsRecordEnd(tag)) {

@@ -238,8 +238,9 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
         EXPECT_EQ(r.Number, next);
         next = r.Number + r.Spans;
         const QString said = r.Ok ? r.Note : r.Why;
-        if (r.Spans > 1)
+        if (r.Spans > 1) {
             EXPECT_FALSE(said.isEmpty()) << "record " << r.Number << " holds record ends without a word";
+        }
         for (int k = r.Number + 1; k < r.Number + r.Spans; ++k) {
             const auto taken = byNumber.find(k);
             if (taken != byNumber.end()) {
@@ -264,8 +265,9 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
         const bool whole = record.QSOLine() == t.Line;
         c.Whole += whole;
         c.Remarked += !r.Note.isEmpty();
-        if (!whole)
+        if (!whole) {
             EXPECT_FALSE(r.Note.isEmpty()) << "record " << r.Number << " taken without a word: " << record.QSOLine().toStdString() << " instead of " << t.Line.toStdString();
+        }
         // Whatever is read, no value takes a record end it did not hold.
         EXPECT_LE(record.QSOLine().count("<eor>", Qt::CaseInsensitive), t.Line.count("<eor>", Qt::CaseInsensitive))
             << "record " << r.Number << ": " << record.QSOLine().toStdString();
@@ -300,7 +302,8 @@ TEST(ADIFProperty, RandomFilesOfEveryWriterStyleComeBackWholeOrNamed)
                 const quint32 seed = quint32(1000 + 100 * s + 10 * l) + quint32(f) * 10000u;
                 std::vector<Truth> truth;
                 const QByteArray bytes = Writer(style, kLayouts[l], seed).File(kRecords, truth);
-                const QString path = dir.filePath(QString("s%1-l%2-f%3.adi").arg(s).arg(l).arg(f));
+                // One file at a time: the sweep reads thousands.
+                const QString path = dir.filePath(QString("s%1-l%2.adi").arg(s).arg(l));
                 QFile out(path);
                 ASSERT_TRUE(out.open(QIODevice::WriteOnly));
                 out.write(bytes);
@@ -458,7 +461,8 @@ TEST(ADIFProperty, OneValueCountedTheOtherWayLosesNoQSOAtAnyLength)
                 v.EolAtEnd = (k / 17) % 2;
                 std::vector<Truth> truth;
                 const QByteArray bytes = OddFile(v, truth);
-                const QString path = dir.filePath(QString("odd-%1.adi").arg(files++));
+                const QString path = dir.filePath("odd.adi");
+                ++files;
                 QFile out(path);
                 ASSERT_TRUE(out.open(QIODevice::WriteOnly));
                 out.write(bytes);

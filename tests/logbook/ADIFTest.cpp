@@ -515,7 +515,7 @@ TEST_F(ADIFTest, TheImportSaysHowManyRecordsWereSkippedAndWhy)
     };
     const Case cases[] = {
         {good + noCall + badCall + noDate, 3,
-         "1 QSOs inserted, 0 QSOs updated, 3 ADIF record(s) skipped (record 2: no CALL; record 3 (???): bad CALL \"???\"; "
+         "1 QSOs inserted, 0 QSOs updated, 3 ADIF record(s) skipped (record 2: no CALL; record 3 (?\?\?): bad CALL \"???\"; "
          "record 4 (XX3CC): no QSO_DATE)"},
         {noCall + noCall + noCall + badCall + noDate + good, 5,
          "1 QSOs inserted, 0 QSOs updated, 5 ADIF record(s) skipped (record 1: no CALL; record 2: no CALL; record 3: "
@@ -576,7 +576,7 @@ TEST_F(ADIFTest, RecordsThatAreNoQSOsAreSkippedAndReported)
         {when + "<NAME:3>Bob <EOR>", " skipped: no CALL", ""},
         {"<CALL:0> " + when + "<EOR>", " skipped: no CALL", ""},
         {"<CALL:6>XX2 BB " + when + "<EOR>", " (XX2 BB) skipped: bad CALL \"XX2 BB\"", ""},
-        {"<CALL:3>??? " + when + "<EOR>", " (???) skipped: bad CALL \"???\"", ""},
+        {"<CALL:3>??? " + when + "<EOR>", " (?\?\?) skipped: bad CALL \"???\"", ""},
         {"<CALL:5>XX3CC <TIME_ON:4>1432 <EOR>", " (XX3CC) skipped: no QSO_DATE", ""},
         {"<CALL:5>XX3CC <QSO_DATE:4>2019 <EOR>", " (XX3CC) skipped: bad QSO_DATE \"2019\"", ""},
         {"<CALL:5>XX4DD <QSO_DATE:8>20190313 <EOR>", " (XX4DD): no TIME_ON, taken as 000000", "XX4DD"},
@@ -957,7 +957,8 @@ TEST_F(ADIFTest, AValueCountedTheOtherWayNeverTakesTheNextRecord)
     EXPECT_EQ(log.LastImport().Remarks,
               QStringList({"record 5 (JA2AAA): ADDRESS read as \"東京都千代田区丸の内一丁目九番二号日本国大阪府北区梅田三丁目一番地名古屋市中区栄四丁目福岡県博多\" "
                            "(lengths in bytes); the file counts in characters: \"東京都千代田区丸の内一丁目九番二号日本国大阪府北区梅田三丁目一番地名古屋市中区栄四丁目福岡県博多 "
-                           "<BAND:3>20m <CALL:6>JA2AAA <MOD...\""}));
+                           "<BAND:3>20m <CALL:6>JA2AAA <MOD...\"",
+                           "record 6 (JA2BBB): starts inside the ADDRESS of record 5 read with lengths in characters"}));
     EXPECT_EQ(events.last(), "7 QSOs inserted, 0 QSOs updated");
 }
 
