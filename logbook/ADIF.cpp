@@ -197,25 +197,19 @@ bool HasFieldTag(QStringView Text, qsizetype From, qsizetype To)
 bool QSOFollows(QStringView Text, qsizetype From)
 {
     constexpr qsizetype kMost = 2048; // looked at
-    qsizetype to = std::min(Text.size(), From + kMost);
-    bool ended = false;
-    ForRecordEnds(Text, From, to, [&](qsizetype at) {
-        if (!ended)
-            to = at;
-        ended = true;
-    });
+    const QStringView span = Text.mid(From, std::min(Text.size() - From, kMost));
     bool call = false, date = false;
-    const QStringView span = Text.mid(From, to - From);
     TTag tag;
-    for (qsizetype i = span.indexOf(u'<'); i >= 0; i = span.indexOf(u'<', i + 1)) {
-        if (!TagAt(Text, From + i, tag) || !tag.HasLength)
+    for (qsizetype i = span.indexOf(u'<'); i >= 0 && !(call && date); i = span.indexOf(u'<', i + 1)) {
+        if (!TagAt(Text, From + i, tag))
             continue;
-        call = call || IsTag(tag.Name, u"CALL");
-        date = date || IsTag(tag.Name, u"QSO_DATE");
+        if (IsRecordEnd(tag))
+            break;
+        call = call || (tag.HasLength && IsTag(tag.Name, u"CALL"));
+        date = date || (tag.HasLength && IsTag(tag.Name, u"QSO_DATE"));
     }
     return call && date;
 }
-
 
 // Where a value of Length ends, counted in UTF-8 bytes and in characters
 // (code points; a stray byte is one of each), and whether that way runs out
@@ -471,12 +465,14 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
 QString TWalker::CallAfter(qsizetype From) const
 {
     constexpr qsizetype kMost = 4096; // looked at for the call
-    qsizetype to = std::min(FText.size(), From + kMost);
-    ForRecordEnds(FText, From, to, [&](qsizetype at) { to = std::min(to, at); });
-    const QStringView span = FText.mid(From, std::max<qsizetype>(0, to - From));
+    const QStringView span = FText.mid(From, std::min(FText.size() - From, kMost));
+    TTag tag;
     for (qsizetype i = span.indexOf(u'<'); i >= 0; i = span.indexOf(u'<', i + 1)) {
-        TTag tag;
-        if (TagAt(FText, From + i, tag) && tag.HasLength && IsTag(tag.Name, u"CALL")) {
+        if (!TagAt(FText, From + i, tag))
+            continue;
+        if (IsRecordEnd(tag))
+            break;
+        if (tag.HasLength && IsTag(tag.Name, u"CALL")) {
             const TEnds e = EndsOf(FText, tag.ValueStart, std::min<qsizetype>(tag.Length, 20));
             const qsizetype end = FCount == TADIFCount::Utf8Characters ? e.Chars : e.Bytes;
             return LogTrim(FText.mid(tag.ValueStart, end - tag.ValueStart)).toString().toUpper();

@@ -2,10 +2,9 @@
 // tag: "<", a name, ":" and a length, an optional type, ">", then exactly
 // that many characters (never past the end), so a value that looks like a
 // tag never takes over; a record ends only at a record end where a tag
-// starts. Only what ADIF writes counts as a tag: a name of
-// ASCII letters, digits and signs (no blank, comma, colon, angle or curly
-// bracket) with a length, or EOR and EOH without one (any case); any other
-// "<...>" is text
+// starts. Only what ADIF writes counts as a tag: a name of ASCII letters,
+// digits and signs (no blank, comma, colon, angle or curly bracket) with a
+// length, or EOR and EOH without one (any case); any other "<...>" is text
 // between fields and ignored, as are unknown tags. The header runs to an EOH
 // that comes before any EOR; a text without one is read as records from its
 // start. Garbage ends a record or the text, never the program.

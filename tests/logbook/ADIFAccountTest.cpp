@@ -64,6 +64,7 @@ TEST_F(ADIFAccountTest, TheLastValueOfAByteCountedFileNeverTakesTheRecordEnd)
         EXPECT_EQ(Book(), QStringList({Line({"DL1AAA", "20240301", "091100", "20m", "CW", "Jürgen", "", ""}),
                                        Line({"UA3EEE", "20240305", "091500", "15m", "CW", c.name, c.qth, ""})}));
         EXPECT_EQ(events.last(), "2 QSOs inserted, 0 QSOs updated");
+        EXPECT_EQ(log.LastImport().Remarks, QStringList());
     }
 }
 
@@ -93,6 +94,12 @@ TEST_F(ADIFAccountTest, ALongValueCountedInBytesInAFileCountedInCharactersLosesN
                                        Line({"JA2FFF", "20240306", "091600", "17m", "SSB", "Tarō", "東京", "tnx QSO"}),
                                        Line({"K1K", "20240307", "091700", "2m", "CW", "Bob", "Boston", "73 de Jürgen"})}));
         EXPECT_EQ(events.last(), "7 QSOs inserted, 0 QSOs updated");
+        // Read the other way than the file counts: named with both readings.
+        ASSERT_EQ(log.LastImport().Remarks.size(), 1);
+        EXPECT_TRUE(log.LastImport().Remarks[0].startsWith(
+            QString("record 5 (UA3EEE): COMMENT read as \"%1\" (lengths in bytes); the file counts in characters: \"%1 <")
+                .arg(QString::fromUtf8(c.comment))))
+            << log.LastImport().Remarks[0].toStdString();
     }
 }
 
@@ -105,6 +112,7 @@ TEST_F(ADIFAccountTest, TagAndRecordEndTextInAValueNeverMakeAQSO)
     struct Case {
         QByteArray record;
         Expected qso;
+        const char* remark; // what the report says of it
         const char* more = ""; // after the counts: a record end in a value is named
     };
     const char* const kInside = ", 1 ADIF record(s) read as part of another";
@@ -112,21 +120,31 @@ TEST_F(ADIFAccountTest, TagAndRecordEndTextInAValueNeverMakeAQSO)
         // Counted in bytes, the address ends at "<CALL:4>": a QSO of ZZ9Z.
         {"<ADDRESS:24>αβγδεζηθικλμ<CALL:4>ZZ9Z <BAND:2>2m <CALL:6>OK1CCC <MODE:2>CW <NAME:4>Jörg <QSO_DATE:8>20240303 "
          "<TIME_ON:4>0913 <EOR>\r\n",
-         {"OK1CCC", "20240303", "091300", "2m", "CW", "Jörg", "", ""}},
+         {"OK1CCC", "20240303", "091300", "2m", "CW", "Jörg", "", ""},
+         "ADDRESS read as \"αβγδεζηθικλμ<CALL:4>ZZ9Z\" (lengths in characters, as the file counts); with lengths in "
+         "bytes: \"αβγδεζηθικλμ\""},
         {"<COMMENT:24>αβγδεζηθικλμ<CALL:4>ZZ9Z <CALL:6>OK1CCC <BAND:2>2m <MODE:2>CW <QSO_DATE:8>20240303 "
          "<TIME_ON:4>0913 <EOR>\r\n",
-         {"OK1CCC", "20240303", "091300", "2m", "CW", "", "", "αβγδεζηθικλμ<CALL:4>ZZ9Z"}},
+         {"OK1CCC", "20240303", "091300", "2m", "CW", "", "", "αβγδεζηθικλμ<CALL:4>ZZ9Z"},
+         "COMMENT read as \"αβγδεζηθικλμ<CALL:4>ZZ9Z\" (lengths in characters, as the file counts); with lengths in "
+         "bytes: \"αβγδεζηθικλμ\""},
         // A record end in the QTH, the time and band after it.
         {"<CALL:3>K1K <QSO_DATE:8>20240307 <QTH:12>Ελλάδα <eor> <TIME_ON:4>0911 <BAND:2>2m <MODE:2>CW <EOR>\r\n",
-         {"K1K", "20240307", "091100", "2m", "CW", "", "Ελλάδα <eor>", ""}, kInside},
+         {"K1K", "20240307", "091100", "2m", "CW", "", "Ελλάδα <eor>", ""},
+         "QTH holds a record end (\"Ελλάδα <eor>\"): record 3 (no CALL) of the file is read as part of it", kInside},
         {"<CALL:3>K1K <QSO_DATE:8>20240307 <QTH:15>Москва <eor> 73 <TIME_ON:4>0911 <BAND:2>2m <MODE:2>CW <EOR>\r\n",
-         {"K1K", "20240307", "091100", "2m", "CW", "", "Москва <eor> 73", ""}, kInside},
+         {"K1K", "20240307", "091100", "2m", "CW", "", "Москва <eor> 73", ""},
+         "QTH holds a record end (\"Москва <eor> 73\"): record 3 (no CALL) of the file is read as part of it", kInside},
         {"<CALL:3>K1K <QSO_DATE:8>20240307 <QTH:18>Ελλάδα<eor>\r\nΑθήνα <TIME_ON:4>0911 <BAND:2>2m <MODE:2>CW "
          "<EOR>\r\n",
-         {"K1K", "20240307", "091100", "2m", "CW", "", "Ελλάδα<eor>\r\nΑθήνα", ""}, kInside},
+         {"K1K", "20240307", "091100", "2m", "CW", "", "Ελλάδα<eor>\r\nΑθήνα", ""},
+         "QTH holds a record end (\"Ελλάδα<eor>  Αθήνα\"): record 3 (no CALL) of the file is read as part of it",
+         kInside},
         {"<CALL:3>K1K <QSO_DATE:8>20240307 <QTH:23>Ελλάδα <eor><CALL:3>K2K <TIME_ON:4>0911 <BAND:2>2m <MODE:2>CW "
          "<EOR>\r\n",
-         {"K1K", "20240307", "091100", "2m", "CW", "", "Ελλάδα <eor><CALL:3>K2K", ""}, kInside},
+         {"K1K", "20240307", "091100", "2m", "CW", "", "Ελλάδα <eor><CALL:3>K2K", ""},
+         "QTH holds a record end (\"Ελλάδα <eor><CALL:3>K2K\"): record 3 (K2K) of the file is read as part of it",
+         kInside},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.record.toStdString());
@@ -136,6 +154,7 @@ TEST_F(ADIFAccountTest, TagAndRecordEndTextInAValueNeverMakeAQSO)
                                        Line({"F2BBB", "20240302", "091200", "40m", "SSB", "Zoë", "", ""}),
                                        Line(c.qso)}));
         EXPECT_EQ(events.last(), QString("3 QSOs inserted, 0 QSOs updated") + c.more);
+        EXPECT_EQ(log.LastImport().Remarks, QStringList({QString("record 2 (") + c.qso.call + "): " + c.remark}));
     }
 }
 
@@ -149,6 +168,10 @@ TEST_F(ADIFAccountTest, AValueOfTheOtherCodePageBesideACommentHoldingATagKeepsTh
     EXPECT_EQ(Book(), QStringList({Line({"DL1AAA", "20240301", "091100", "20m", "CW", "Jürgen", "", ""}),
                                    Line({"JA2FFF", "20240306", "091600", "17m", "SSB", "Taro", "München",
                                          "大阪市中央区 <NAME:3>bur"})}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 2 (JA2FFF): COMMENT read as \"大阪市中央区 <NAME:3>bur\" (lengths in characters, as the "
+                           "file counts); with lengths in bytes: \"大阪市中央区\"; QTH not UTF-8, read as Windows-1252: "
+                           "\"München\""}));
 }
 
 TEST_F(ADIFAccountTest, AWindows1252ValueThatLooksLikeUtf8IsReadAsWindows1252AndNamed)
