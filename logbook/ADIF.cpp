@@ -560,12 +560,22 @@ TADIFCount DecideUtf8Count(QStringView Text)
     // writes) when they tie.
     constexpr int kDecisive = 256;
     const char16_t* p = Text.utf16();
-    if (std::all_of(p, p + Text.size(), [](char16_t c) { return c < 0x80; }))
-        return TADIFCount::Utf8Bytes;
+    const qsizetype n = Text.size();
     int bytes = 0, chars = 0;
     qsizetype pos = 0;
+    qsizetype other = -1; // the next character beyond ASCII
     TTag tag;
     while (std::abs(bytes - chars) < kDecisive) {
+        // Values of ASCII alone read alike either way: from the last record
+        // end before the next other character on.
+        if (pos > other) {
+            other = std::find_if(p + pos, p + n, [](char16_t c) { return c >= 0x80; }) - p;
+            if (other == n)
+                break;
+            const qsizetype end = Text.mid(pos, other - pos).lastIndexOf(u"<EOR>", -1, Qt::CaseInsensitive);
+            if (end >= 0)
+                pos += end + 5;
+        }
         const qsizetype lt = Text.indexOf(u'<', pos);
         if (lt < 0)
             break;
