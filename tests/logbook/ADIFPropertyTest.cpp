@@ -1,9 +1,11 @@
 // Files of random QSOs, written by a writer of this test's own in the styles
 // other programs write, read back by the logbook's reader: every record
-// comes back whole or is named (skipped, or taken with a remark), none is
-// lost, split, merged or given another's values, and the import's count is
-// the file's. The seeds are fixed; each file's seed and counts are printed.
-// MAVROTEL_ADIF_SWEEP=<files per style and layout> reads many more.
+// comes back whole or is named (skipped, taken with a remark, or named by
+// number and call in the remark of the record whose value took it in), no
+// value gains a record end, and the import's counts add up to the file's
+// records as its record ends count them. The seeds are fixed; each file's
+// seed and counts are printed. MAVROTEL_ADIF_SWEEP=<n> reads n files per
+// style and layout, and n rounds of the one-odd-value files at every length.
 #include "tests/logbook/LogbookFixture.h"
 
 #include "logbook/ADIF.h"
