@@ -631,6 +631,8 @@ struct TStrays {
     // More values hold such bytes than hold UTF-8 beyond ASCII: a file of
     // Windows-1252 with a few values from UTF-8.
     bool Mostly1252 = false;
+    // Nor do values of UTF-8 clearly lead: which a file is, is in doubt.
+    bool Doubtful = false;
 };
 
 TStrays StraysOf(QStringView Text)
@@ -648,7 +650,7 @@ TStrays StraysOf(QStringView Text)
             (IsStray(p, i) ? stray : utf8) = true;
         }
     }
-    return {with1252 > 0, with1252 > withUtf8};
+    return {with1252 > 0, with1252 > withUtf8, with1252 > 0 && with1252 <= withUtf8 && withUtf8 < 2 * with1252};
 }
 
 // The bytes a piece of the text had in the file.
@@ -705,6 +707,11 @@ QString DecodeValue(QStringView Text, QStringView value, const TStrays& strays, 
             notes << QStringLiteral("%1 read as Windows-1252: \"%2\" (as UTF-8: \"%3\")")
                          .arg(name, LogTrim(all1252), LogTrim(value));
         return all1252;
+    }
+    if (!stray && utf8 && strays.Doubtful && !countedInCharacters) {
+        notes << QStringLiteral("%1 read as UTF-8: \"%2\" (as Windows-1252: \"%3\")")
+                     .arg(name, LogTrim(value), LogTrim(platform::DecodeWindows1252(FileBytes(Text, value))));
+        return {};
     }
     if (!stray && !(utf8 && mostly1252))
         return {};

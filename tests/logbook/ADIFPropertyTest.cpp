@@ -28,6 +28,7 @@ struct Style {
     Code Encoding;
     bool Strays; // some values written in the other code page
     int LeastWhole; // percent of the records read whole, at least
+    bool LookAlike = false; // Windows-1252 whose bytes also make UTF-8, as often as not
 };
 
 const Style kStyles[] = {
@@ -35,6 +36,7 @@ const Style kStyles[] = {
     {"ASCII with stray bytes", Code::Ascii, true, 95},
     {"Windows-1252", Code::Windows1252, false, 90},
     {"Windows-1252 with UTF-8 values", Code::Windows1252, true, 85},
+    {"Windows-1252, as many values like UTF-8 as not", Code::Windows1252, false, 60, true},
     {"UTF-8, lengths in bytes", Code::Utf8Bytes, false, 90},
     {"UTF-8, lengths in bytes, with stray bytes", Code::Utf8Bytes, true, 85},
     {"UTF-8, lengths in characters", Code::Utf8Characters, false, 90},
@@ -66,6 +68,9 @@ const char* const kAscii[] = {"Bob", "Hans", "Main St 5", "73", "tnx fer QSO", "
                               "<CALL:4>ZZ9Z"};
 const char* const k1252[] = {"Müller", "José", "Señor", "Ærø", "Gruß", "“CAFÉ”", "„Gruß“", "JOSÉ\u00A0GARCÍA",
                              "20°C", "5–10", "Éç", "Ö…", "tschüß", "Ça va", "déjà vu"};
+// Windows-1252 whose bytes are UTF-8 too: "É" and a no-break space, "É”",
+// "ß“", "Ö…", "Ü‰".
+const char* const kLookAlike[] = {"JOSÉ\u00A0MARIA", "CAFÉ”", "Gruß“", "Ö…", "MÜ‰", "JOSÉ\u00A0GARCIA"};
 const char* const kUtf8[] = {"Jürgen", "Zoë", "Москва", "Юра", "日本", "東京都千代田区", "😀", "👍🎉", "еłвβе",
                              "Łódź", "語—", "ЮЮЮЮ", "Ελλάδα", "Zürich", "ქართული"};
 
@@ -113,6 +118,8 @@ private:
                 text += u' ';
             if (kind == 0 || code == Code::Ascii)
                 text += From(kAscii);
+            else if (S.LookAlike && !other && Pick(2))
+                text += From(kLookAlike);
             else if (code == Code::Windows1252)
                 text += From(k1252);
             else

@@ -824,11 +824,15 @@ TEST_F(ADIFTest, BytesOfTheOtherCodePageSpoilNoOtherValueAndAreNamed)
          {line("XX2AA", "Jürgen"), line("XX2BB", "Jörg", "73 – Jörg")},
          {"record 2 (XX2BB): COMMENT not all UTF-8, its other bytes read as Windows-1252: \"73 – Jörg\""}},
         // Two strays and a name cut short in one record.
+        // As many values hold a byte no UTF-8 has as hold UTF-8: which the
+        // file is stays in doubt, and the values read as UTF-8 are named too.
         {"two fields",
          qso("XX2AA", "<NAME:7>J\xC3\xBCrgen", "<COMMENT:17>Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln") +
              qso("XX2BB", "<NAME:3>J\xC3r", "<COMMENT:3>\xB0\xB1x"),
          {line("XX2AA", "Jürgen", "Grüße aus Köln"), line("XX2BB", "JÃr", "°±x")},
-         {"record 2 (XX2BB): COMMENT not UTF-8, read as Windows-1252: \"°±x\"; NAME not UTF-8, read as Windows-1252: \"JÃr\""}},
+         {"record 1 (XX2AA): COMMENT read as UTF-8: \"Grüße aus Köln\" (as Windows-1252: \"GrÃ¼ÃŸe aus KÃ¶ln\"); NAME "
+          "read as UTF-8: \"Jürgen\" (as Windows-1252: \"JÃ¼rgen\")",
+          "record 2 (XX2BB): COMMENT not UTF-8, read as Windows-1252: \"°±x\"; NAME not UTF-8, read as Windows-1252: \"JÃr\""}},
         // A file of Windows-1252 is read as such, without a remark, also
         // with a pair of its characters that reads as UTF-8 ("É”").
         {"Windows-1252 only", qso("XX2AA", "<NAME:6>J\xFCrgen") + qso("XX2BB", "<NAME:6>M\xFCller"),
