@@ -207,6 +207,56 @@ SampleUtf8ADIF& Utf8ADIF()
     return adif;
 }
 
+// The same QSOs in plain ASCII (the names without their accents): no value
+// can be read two ways, so nothing beyond the plain walk may cost anything.
+struct SampleAsciiADIF {
+    QString path = Sample().dir.filePath("bench-ascii.adi");
+    SampleAsciiADIF()
+    {
+        QString text = QStringLiteral("ADIF Export\r\n<EOH>\r\n");
+        for (QString l : Sample().lines) {
+            l.replace(QStringLiteral("José"), QStringLiteral("Jose")).replace(QStringLiteral("Jürgen"), QStringLiteral("Juergen"));
+            text += TLogRecord::GetADIFRecord(l) + QStringLiteral("\r\n");
+        }
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(text.toUtf8());
+    }
+};
+
+SampleAsciiADIF& AsciiADIF()
+{
+    static SampleAsciiADIF adif;
+    return adif;
+}
+
+// UTF-8 names counted both ways, record by record in turn (as a log that two
+// programs wrote into): every such value is weighed both ways.
+struct SampleMixedADIF {
+    QString path = Sample().dir.filePath("bench-mixed.adi");
+    SampleMixedADIF()
+    {
+        QString text = QStringLiteral("ADIF Export\r\n<EOH>\r\n");
+        TLogRecord r;
+        int i = 0;
+        for (const QString& l : Sample().lines) {
+            r.ExplodeQSOLine(l);
+            r.SetName(i % 3 == 0 ? QStringLiteral("Дмитрий") : i % 3 == 1 ? QStringLiteral("Jürgen") : QStringLiteral("東京都"));
+            text += TLogRecord::GetADIFRecord(r.QSOLine(), i++ % 2 ? TADIFLengths::Utf8Bytes : TADIFLengths::Characters) +
+                    QStringLiteral("\r\n");
+        }
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(text.toUtf8());
+    }
+};
+
+SampleMixedADIF& MixedADIF()
+{
+    static SampleMixedADIF adif;
+    return adif;
+}
+
 // CPU milliseconds of the whole process (every thread) so far.
 double ProcessCpuMilliseconds()
 {
@@ -287,6 +337,12 @@ BENCHMARK(ADIFImport100kSelfMergeWarm)->Iterations(5)->Unit(benchmark::kMillisec
 
 void ADIFImport100kUtf8IntoEmptyLogWarm(benchmark::State& state) { ImportInto(state, true, Utf8ADIF().path); }
 BENCHMARK(ADIFImport100kUtf8IntoEmptyLogWarm)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void ADIFImport100kAsciiIntoEmptyLogWarm(benchmark::State& state) { ImportInto(state, true, AsciiADIF().path); }
+BENCHMARK(ADIFImport100kAsciiIntoEmptyLogWarm)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void ADIFImport100kMixedCountsIntoEmptyLogWarm(benchmark::State& state) { ImportInto(state, true, MixedADIF().path); }
+BENCHMARK(ADIFImport100kMixedCountsIntoEmptyLogWarm)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The decision alone, on the text of the file above.
 void DecideUtf8Count100k(benchmark::State& state)

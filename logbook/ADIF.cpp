@@ -91,8 +91,6 @@ int FieldOf(QStringView name)
 
 } // namespace
 
-TADIFReader::TADIFReader(QStringView Text, TADIFCount Count) : FText(Text), FCount(Count) {}
-
 namespace {
 
 bool Blank(QChar c) { return c.unicode() <= 0x20; }
@@ -106,12 +104,17 @@ bool NameChar(char16_t c)
     return c > 0x20 && c < 0x7F && c != u',' && c != u':' && c != u'<' && c != u'>' && c != u'{' && c != u'}';
 }
 
-} // namespace
+struct TTag {
+    QStringView Name;
+    bool HasLength = false;
+    qsizetype Length = 0; // as written
+    qsizetype ValueStart = 0;
+};
 
-bool TADIFReader::TagAt(qsizetype Pos, TADIFTag& Tag, qsizetype& ValueStart) const
+bool TagAt(QStringView Text, qsizetype Pos, TTag& Tag)
 {
-    const char16_t* p = FText.utf16();
-    const qsizetype n = FText.size();
+    const char16_t* p = Text.utf16();
+    const qsizetype n = Text.size();
     qsizetype i = Pos + 1;
     if (i >= n || p[Pos] != u'<' || !NameChar(p[i]))
         return false;
@@ -120,13 +123,13 @@ bool TADIFReader::TagAt(qsizetype Pos, TADIFTag& Tag, qsizetype& ValueStart) con
         ++i;
     if (i >= n)
         return false;
-    const QStringView name = FText.mid(nameStart, i - nameStart);
+    const QStringView name = Text.mid(nameStart, i - nameStart);
     if (p[i] == u'>') {
         if (!IsTag(name, u"EOR") && !IsTag(name, u"EOH"))
             return false;
-        Tag = TADIFTag();
+        Tag = TTag();
         Tag.Name = name;
-        ValueStart = i + 1;
+        Tag.ValueStart = i + 1;
         return true;
     }
     if (p[i] != u':')
@@ -142,206 +145,472 @@ bool TADIFReader::TagAt(qsizetype Pos, TADIFTag& Tag, qsizetype& ValueStart) con
             ++i;
     if (i >= n || p[i] != u'>')
         return false;
-    Tag = TADIFTag();
+    Tag = TTag();
     Tag.Name = name;
     Tag.HasLength = true;
     Tag.Length = length;
-    ValueStart = i + 1;
+    Tag.ValueStart = i + 1;
     return true;
 }
 
-TADIFFit TADIFReader::FitAt(qsizetype Start, qsizetype End) const
+bool IsRecordEnd(const TTag& Tag) { return IsTag(Tag.Name, u"EOR"); }
+
+// A record end starts at Pos: "<EOR>" (or one written with a length).
+bool RecordEndAt(QStringView Text, qsizetype Pos)
 {
-    qsizetype p = End;
-    while (p < FText.size() && Blank(FText[p]))
-        ++p;
-    // A value ends before a field or a record end; a header end stands
-    // after no value but the header's own.
-    TADIFTag next;
-    qsizetype unused = 0;
-    if (p == FText.size() || (TagAt(p, next, unused) && !IsTag(next.Name, u"EOH")))
-        return TADIFFit::Exact;
-    if (p > End || (End > Start && Blank(FText[End - 1])))
-        return TADIFFit::Loose;
-    return TADIFFit::Ragged;
+    const char16_t* p = Text.utf16();
+    TTag tag;
+    return Pos + 4 < Text.size() && (p[Pos + 1] | 0x20) == u'e' && (p[Pos + 2] | 0x20) == u'o' &&
+           (p[Pos + 3] | 0x20) == u'r' && TagAt(Text, Pos, tag) && IsRecordEnd(tag);
 }
 
-bool TADIFReader::Next(TADIFTag& Tag)
+// The record ends in [From, To), where each starts.
+template <typename F>
+void ForRecordEnds(QStringView Text, qsizetype From, qsizetype To, F&& Each)
 {
-    const qsizetype n = FText.size();
+    const QStringView span = Text.mid(From, std::max<qsizetype>(0, To - From));
+    for (qsizetype i = span.indexOf(u'<'); i >= 0; i = span.indexOf(u'<', i + 1))
+        if (RecordEndAt(Text, From + i))
+            Each(From + i);
+}
+
+bool HasRecordEnd(QStringView Text, qsizetype From, qsizetype To)
+{
+    const QStringView span = Text.mid(From, std::max<qsizetype>(0, To - From));
+    for (qsizetype i = span.indexOf(u'<'); i >= 0; i = span.indexOf(u'<', i + 1))
+        if (RecordEndAt(Text, From + i))
+            return true;
+    return false;
+}
+
+bool HasFieldTag(QStringView Text, qsizetype From, qsizetype To)
+{
+    const QStringView span = Text.mid(From, std::max<qsizetype>(0, To - From));
+    TTag tag;
+    for (qsizetype i = span.indexOf(u'<'); i >= 0; i = span.indexOf(u'<', i + 1))
+        if (TagAt(Text, From + i, tag) && tag.HasLength && FieldOf(tag.Name) >= 0)
+            return true;
+    return false;
+}
+
+// Whether a call and a date stand between From and the next record end.
+bool QSOFollows(QStringView Text, qsizetype From)
+{
+    constexpr qsizetype kMost = 2048; // looked at
+    const QStringView span = Text.mid(From, std::min(Text.size() - From, kMost));
+    bool call = false, date = false;
+    TTag tag;
+    for (qsizetype i = span.indexOf(u'<'); i >= 0 && !(call && date); i = span.indexOf(u'<', i + 1)) {
+        if (!TagAt(Text, From + i, tag))
+            continue;
+        if (IsRecordEnd(tag))
+            break;
+        call = call || (tag.HasLength && IsTag(tag.Name, u"CALL"));
+        date = date || (tag.HasLength && IsTag(tag.Name, u"QSO_DATE"));
+    }
+    return call && date;
+}
+
+// Where a value of Length ends, counted in UTF-8 bytes and in characters
+// (code points; a stray byte is one of each), and whether that way runs out
+// of text or cuts a character in two.
+struct TEnds {
+    qsizetype Bytes = 0, Chars = 0;
+    bool BytesBroken = false, CharsBroken = false;
+};
+
+TEnds EndsOf(QStringView Text, qsizetype Start, qsizetype Length)
+{
+    const char16_t* p = Text.utf16();
+    const qsizetype n = Text.size();
+    TEnds e;
+    qsizetype i = Start;
+    const qsizetype asciiEnd = Start + std::min(Length, n - Start);
+    while (i < asciiEnd && p[i] < 0x80)
+        ++i;
+    if (i == Start + Length) {
+        e.Bytes = e.Chars = i;
+        return e;
+    }
+    if (i == n) {
+        e.Bytes = e.Chars = n;
+        e.BytesBroken = e.CharsBroken = true;
+        return e;
+    }
+    qsizetype chars = i - Start, ce = i;
+    for (; chars < Length && ce < n; ++chars)
+        ce += QChar::isHighSurrogate(p[ce]) && ce + 1 < n && QChar::isLowSurrogate(p[ce + 1]) ? 2 : 1;
+    e.Chars = ce;
+    e.CharsBroken = chars < Length;
+    qsizetype bytes = i - Start, be = i;
+    for (; be < n; ++be) {
+        const int size = Utf8SizeAt(Text, be);
+        if (bytes + size > Length)
+            break;
+        bytes += size;
+    }
+    e.Bytes = be;
+    e.BytesBroken = bytes < Length || (be > Start && QChar::isHighSurrogate(p[be - 1]));
+    return e;
+}
+
+// How well the end of a value fits the text after it, the best first.
+enum class TFit {
+    Tag,     // blanks, then a field whose own value fits, or a record end
+    End,     // blanks, then the end of the text
+    EndOver, // the end of the text, over a record end the value holds
+    Loose,   // other text follows, with a blank between
+    Ragged,  // other text follows straight on: a word cut in two
+    Broken,  // a character cut in two, or a length past the end of the text
+};
+
+// Lookahead into the next field stops here: its value is taken as fitting.
+constexpr qsizetype kLookahead = 1024;
+
+TFit FitAt(QStringView Text, qsizetype Start, qsizetype End, bool Broken, bool Deeper = true);
+
+// Whether the value of the tag after a value ends, either way, where a tag or
+// the text's end follows.
+bool NextFits(QStringView Text, const TTag& Tag)
+{
+    if (!Tag.HasLength || IsRecordEnd(Tag) || Tag.Length > kLookahead)
+        return true;
+    const TEnds e = EndsOf(Text, Tag.ValueStart, Tag.Length);
+    return FitAt(Text, Tag.ValueStart, e.Bytes, e.BytesBroken, false) <= TFit::End ||
+           FitAt(Text, Tag.ValueStart, e.Chars, e.CharsBroken, false) <= TFit::End;
+}
+
+TFit FitAt(QStringView Text, qsizetype Start, qsizetype End, bool Broken, bool Deeper)
+{
+    if (Broken)
+        return TFit::Broken;
+    qsizetype q = End;
+    while (q < Text.size() && Blank(Text[q]))
+        ++q;
+    if (q == Text.size())
+        return TFit::End;
+    TTag next;
+    // A value ends before a field or a record end; a header end stands
+    // after no value but the header's own.
+    if (TagAt(Text, q, next) && !IsTag(next.Name, u"EOH") && (!Deeper || NextFits(Text, next)))
+        return TFit::Tag;
+    if (q > End || (End > Start && Blank(Text[End - 1])))
+        return TFit::Loose;
+    return TFit::Ragged;
+}
+
+QString CountName(TADIFCount Count)
+{
+    return Count == TADIFCount::Utf8Bytes ? QStringLiteral("bytes") : QStringLiteral("characters");
+}
+
+// A value as the report quotes it: its strays as Windows-1252, trimmed, and
+// cut short when long.
+QString Quoted(QStringView Text, QStringView Value);
+
+// One record as the walk found it: its fields' values (the first of each),
+// and what the report must say of it.
+struct TRawRecord {
+    int Number = 0;
+    int Spans = 1;
+    bool Terminated = false;
+    bool Fields = false;
+    std::array<QStringView, kFieldCount> Values;
+    std::array<bool, kFieldCount> Present{};
+    std::array<bool, kFieldCount> InCharacters{};
+    QStringList Notes;
+    QString Cut; // a value not read whole: the record is skipped
+    void Reset()
+    {
+        Number = 0;
+        Spans = 1;
+        Terminated = Fields = false;
+        Present.fill(false);
+        Notes.clear();
+        Cut.clear();
+    }
+};
+
+// Walks a text tag by tag, value by value, once from its start to its end.
+// Each value ends where its length says, read the file's way or the other
+// way, whichever makes it end where a tag (or the end of the text) follows;
+// where both do, the file's way, and the record is named. A record ends only
+// at a record end where a tag starts, never inside a value.
+class TWalker {
+public:
+    TWalker(QStringView Text, TADIFCount Count) : FText(Text), FCount(Count) {}
+
+    // Reads the header, if any; true when it names LoTW as the program.
+    bool ReadHeader();
+    // The next record; false at the end of the text.
+    bool NextRecord(TRawRecord& Record);
+    qsizetype Position() const { return FPos; }
+    int RecordEnds() const { return FRecordEnds; }
+
+private:
+    bool NextTag(TTag& Tag);
+    // Where the value of Tag ends; what is in doubt goes to Record.
+    qsizetype ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharacters);
+    // The call of the record that starts at From, as far as a length-free
+    // look finds it.
+    QString CallAfter(qsizetype From) const;
+
+    QStringView FText;
+    TADIFCount FCount;
+    qsizetype FPos = 0;
+    int FRecordEnds = 0;
+    // A value read short of a record end its other reading holds: the
+    // records starting before Until are named for it.
+    qsizetype FDoubtUntil = -1;
+    QString FDoubt;
+};
+
+bool TWalker::NextTag(TTag& Tag)
+{
     for (;;) {
         const qsizetype lt = FText.indexOf(u'<', FPos);
         if (lt < 0) {
-            FPos = n;
+            FPos = FText.size();
             return false;
         }
-        qsizetype start = 0;
-        if (!TagAt(lt, Tag, start)) {
-            FPos = lt + 1;
-            continue;
-        }
-        FPos = start;
-        if (!Tag.HasLength)
-            return true;
-        if (FCount == TADIFCount::Single) {
-            const qsizetype length = std::min(Tag.Length, n - start);
-            Tag.Value = FText.mid(start, length);
-            FPos += length;
+        if (TagAt(FText, lt, Tag)) {
+            FPos = Tag.ValueStart;
             return true;
         }
-        // Where the length ends counted in characters (a surrogate pair is
-        // one) and counted in UTF-8 bytes, and whether either runs out of
-        // text or the bytes cut a character in two.
-        qsizetype charEnd = start, chars = 0;
-        for (; chars < Tag.Length && charEnd < n; ++chars)
-            charEnd += FText[charEnd].isHighSurrogate() && charEnd + 1 < n ? 2 : 1;
-        qsizetype byteEnd = start, bytes = 0;
-        while (byteEnd < n && bytes + Utf8SizeAt(FText, byteEnd) <= Tag.Length)
-            bytes += Utf8SizeAt(FText, byteEnd++);
-        const bool charsShort = chars < Tag.Length;
-        const bool bytesShort = bytes < Tag.Length && byteEnd == n;
-        const bool bytesCut =
-            (bytes < Tag.Length && byteEnd < n) || (byteEnd > start && FText[byteEnd - 1].isHighSurrogate());
-        const bool bytesTaken = FCount == TADIFCount::Utf8Bytes;
-        // Readings apart only by blanks give one value once trimmed.
-        Tag.Differs = !std::all_of(FText.begin() + byteEnd, FText.begin() + charEnd, Blank);
-        const qsizetype end = bytesTaken ? byteEnd : charEnd;
-        Tag.Value = FText.mid(start, end - start);
-        FPos = end;
-        if (FChecks)
-            Tag.Fit = (bytesTaken ? bytesShort || bytesCut : charsShort) ? TADIFFit::Broken : FitAt(start, end);
-        return true;
+        FPos = lt + 1;
     }
 }
 
-namespace {
-
-// The first character beyond ASCII at or after From; the text's size for
-// none.
-qsizetype BeyondAscii(QStringView Text, qsizetype From)
+qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharacters)
 {
-    const char16_t* p = Text.utf16();
-    return std::find_if(p + From, p + Text.size(), [](char16_t c) { return c >= 0x80; }) - p;
+    const qsizetype n = FText.size(), start = Tag.ValueStart;
+    InCharacters = FCount == TADIFCount::Utf8Characters;
+    if (FCount == TADIFCount::Single) {
+        if (Record && Tag.Length > n - start && Record->Cut.isEmpty())
+            Record->Cut = QStringLiteral("%1 not read whole (length %2)").arg(Tag.Name.toString().toUpper()).arg(Tag.Length);
+        return std::min(start + Tag.Length, n);
+    }
+    const TEnds e = EndsOf(FText, start, Tag.Length);
+    const bool fileBytes = FCount == TADIFCount::Utf8Bytes;
+    const qsizetype fileEnd = fileBytes ? e.Bytes : e.Chars;
+    const bool fileBroken = fileBytes ? e.BytesBroken : e.CharsBroken;
+    // Readings apart only by blanks give one value once trimmed.
+    if (e.Bytes == e.Chars ||
+        (!e.BytesBroken && !e.CharsBroken &&
+         std::all_of(FText.begin() + e.Bytes, FText.begin() + e.Chars, [](QChar c) { return Blank(c); }))) {
+        if (Record && fileBroken && Record->Cut.isEmpty())
+            Record->Cut = QStringLiteral("%1 not read whole (length %2)").arg(Tag.Name.toString().toUpper()).arg(Tag.Length);
+        return fileEnd;
+    }
+    TFit bytes = FitAt(FText, start, e.Bytes, e.BytesBroken);
+    TFit chars = FitAt(FText, start, e.Chars, e.CharsBroken);
+    // A reading that runs to the end of the text over a record end leaves
+    // its record without one.
+    if (bytes == TFit::End && HasRecordEnd(FText, start, e.Bytes))
+        bytes = TFit::EndOver;
+    if (chars == TFit::End && HasRecordEnd(FText, start, e.Chars))
+        chars = TFit::EndOver;
+    bool takeBytes = fileBytes;
+    if (bytes != chars)
+        takeBytes = bytes < chars;
+    // Both end at a tag, and counted in characters the value would hold a
+    // record end after which a QSO follows (a call and a date before the
+    // next record end), while this record has its call or the text before
+    // that record end holds fields: that record end ends this record.
+    else if (bytes == TFit::Tag && !fileBytes) {
+        qsizetype first = -1;
+        ForRecordEnds(FText, e.Bytes, e.Chars, [&](qsizetype at) {
+            if (first < 0)
+                first = at;
+        });
+        TTag recordEnd;
+        takeBytes = first >= 0 && TagAt(FText, first, recordEnd) && QSOFollows(FText, recordEnd.ValueStart) &&
+                    ((Record && Record->Present[fdCall]) || HasFieldTag(FText, e.Bytes, first));
+    }
+    const TFit taken = takeBytes ? bytes : chars;
+    const TFit other = takeBytes ? chars : bytes;
+    const qsizetype end = takeBytes ? e.Bytes : e.Chars;
+    InCharacters = !takeBytes;
+    if (!Record)
+        return end;
+    const QString name = Tag.Name.toString().toUpper();
+    const TADIFCount takenCount = takeBytes ? TADIFCount::Utf8Bytes : TADIFCount::Utf8Characters;
+    const TADIFCount otherCount = takeBytes ? TADIFCount::Utf8Characters : TADIFCount::Utf8Bytes;
+    const qsizetype otherEnd = takeBytes ? e.Chars : e.Bytes;
+    auto both = [&](const QString& how) {
+        Record->Notes << how.arg(name, Quoted(FText, FText.mid(start, end - start)), CountName(takenCount),
+                                 CountName(otherCount), Quoted(FText, FText.mid(start, otherEnd - start)));
+    };
+    // The other way ends cleanly too, past a record end: the record that
+    // starts there may be text of this value.
+    if (other <= TFit::End && otherEnd > end && HasRecordEnd(FText, end, otherEnd)) {
+        FDoubtUntil = otherEnd;
+        FDoubt = QStringLiteral("starts inside the %1 of record %2 read with lengths in %3")
+                     .arg(name)
+                     .arg(Record->Number)
+                     .arg(CountName(otherCount));
+    }
+    if (taken == TFit::Broken) {
+        if (Record->Cut.isEmpty())
+            Record->Cut = QStringLiteral("%1 not read whole (length %2)").arg(name).arg(Tag.Length);
+    } else if (takeBytes != fileBytes) {
+        both(QStringLiteral("%1 read as \"%2\" (lengths in %3); the file counts in %4: \"%5\""));
+    } else if ((other <= TFit::End && !HasRecordEnd(FText, std::min(end, otherEnd), std::max(end, otherEnd))) ||
+               taken >= TFit::Ragged) {
+        both(QStringLiteral("%1 read as \"%2\" (lengths in %3, as the file counts); with lengths in %4: \"%5\""));
+    }
+    return end;
+}
+
+QString TWalker::CallAfter(qsizetype From) const
+{
+    constexpr qsizetype kMost = 4096; // looked at for the call
+    const QStringView span = FText.mid(From, std::min(FText.size() - From, kMost));
+    TTag tag;
+    for (qsizetype i = span.indexOf(u'<'); i >= 0; i = span.indexOf(u'<', i + 1)) {
+        if (!TagAt(FText, From + i, tag))
+            continue;
+        if (IsRecordEnd(tag))
+            break;
+        if (tag.HasLength && IsTag(tag.Name, u"CALL")) {
+            const TEnds e = EndsOf(FText, tag.ValueStart, std::min<qsizetype>(tag.Length, 20));
+            const qsizetype end = FCount == TADIFCount::Utf8Characters ? e.Chars : e.Bytes;
+            return LogTrim(FText.mid(tag.ValueStart, end - tag.ValueStart)).toString().toUpper();
+        }
+    }
+    return {};
+}
+
+bool TWalker::ReadHeader()
+{
+    // A header ends with EOH before any EOR; a text without one (also one
+    // starting with "<", as ADIF allows) is all records.
+    bool lotw = false;
+    TTag tag;
+    while (NextTag(tag)) {
+        if (IsTag(tag.Name, u"EOH"))
+            return lotw;
+        if (IsRecordEnd(tag))
+            break;
+        bool unused = false;
+        const qsizetype end = ValueEnd(tag, nullptr, unused);
+        if (IsTag(tag.Name, u"PROGRAMID") && FText.mid(tag.ValueStart, end - tag.ValueStart) == u"LoTW")
+            lotw = true;
+        FPos = end;
+    }
+    FPos = 0;
+    return false;
+}
+
+bool TWalker::NextRecord(TRawRecord& Record)
+{
+    Record.Reset();
+    Record.Number = FRecordEnds + 1;
+    if (FPos < FDoubtUntil)
+        Record.Notes << FDoubt;
+    TTag tag;
+    while (NextTag(tag)) {
+        if (IsRecordEnd(tag)) {
+            ++FRecordEnds;
+            Record.Terminated = true;
+            return true;
+        }
+        if (!tag.HasLength)
+            continue;
+        bool inCharacters = false;
+        const qsizetype start = tag.ValueStart;
+        const qsizetype end = ValueEnd(tag, &Record, inCharacters);
+        const int field = FieldOf(tag.Name);
+        const QStringView value = FText.mid(start, end - start);
+        // Record ends inside the value: the file's records there are read
+        // as part of this one, and named.
+        ForRecordEnds(FText, start, end, [&](qsizetype at) {
+            ++FRecordEnds;
+            const int inside = Record.Number + Record.Spans++;
+            const QString call = CallAfter(at + 1);
+            Record.Notes << QStringLiteral("%1 holds a record end (\"%2\"): record %3%4 of the file is read as part "
+                                           "of it")
+                                .arg(tag.Name.toString().toUpper(), Quoted(FText, value), QString::number(inside),
+                                     call.isEmpty() ? QStringLiteral(" (no CALL)") : QStringLiteral(" (%1)").arg(call));
+        });
+        if (field >= 0) {
+            Record.Fields = true;
+            if (!Record.Present[field]) {
+                Record.Present[field] = true;
+                Record.Values[field] = value;
+                Record.InCharacters[field] = inCharacters;
+            } else if (LogTrim(Record.Values[field]) != LogTrim(value)) {
+                Record.Notes << QStringLiteral("%1 twice: \"%2\" taken, \"%3\" not")
+                                    .arg(kFieldNames[field].toString(), Quoted(FText, Record.Values[field]),
+                                         Quoted(FText, value));
+            }
+        }
+        FPos = end;
+    }
+    return Record.Fields;
 }
 
 } // namespace
 
 TADIFCount DecideUtf8Count(QStringView Text)
 {
-    // Both readings side by side through the text, every value's end
-    // weighed, until one fits so much worse that the rest cannot matter.
-    // Where they go tag for tag alike, one plain walk stands for both.
-    constexpr qint64 kDecisive = 256;
-    TADIFReader alike(Text, TADIFCount::Utf8Bytes);
-    alike.FChecks = false;
-    std::array<TADIFReader, 2> readers = {TADIFReader(Text, TADIFCount::Utf8Bytes),
-                                          TADIFReader(Text, TADIFCount::Utf8Characters)};
-    std::array<qint64, 2> misfits{};
-    std::array<bool, 2> more = {true, true};
-    bool together = true;
+    // Every value that the two ways read apart votes for the way that ends
+    // it where a tag follows, the walk going on from there; until one way
+    // leads by so much that the rest cannot matter. Bytes (as this program
+    // writes) when they tie.
+    constexpr int kDecisive = 256;
+    const char16_t* p = Text.utf16();
+    const qsizetype n = Text.size();
+    int bytes = 0, chars = 0;
+    qsizetype pos = 0;
     qsizetype other = -1; // the next character beyond ASCII
-    TADIFTag tag;
-    while ((more[0] || more[1]) && std::abs(misfits[0] - misfits[1]) < kDecisive) {
-        if (together) {
-            // Values of ASCII alone read alike either way (a text of ASCII
-            // alone is read in bytes): from the last record end before the
-            // next other character on.
-            qsizetype from = alike.Position();
-            if (from > other) {
-                other = BeyondAscii(Text, from);
-                if (other == Text.size())
-                    break;
-                const qsizetype recordEnd =
-                    Text.mid(from, other - from).lastIndexOf(u"<EOR>", -1, Qt::CaseInsensitive);
-                if (recordEnd >= 0)
-                    alike.Seek(from += recordEnd + 5);
-            }
-            if (!alike.Next(tag))
+    TTag tag;
+    while (std::abs(bytes - chars) < kDecisive) {
+        // Values of ASCII alone read alike either way: from the last record
+        // end before the next other character on.
+        if (pos > other) {
+            other = std::find_if(p + pos, p + n, [](char16_t c) { return c >= 0x80; }) - p;
+            if (other == n)
                 break;
-            if (!tag.Differs)
-                continue;
-            // The tag where they part, read again by each.
-            for (TADIFReader& r : readers)
-                r.Seek(from);
-            together = false;
+            const qsizetype end = Text.mid(pos, other - pos).lastIndexOf(u"<EOR>", -1, Qt::CaseInsensitive);
+            if (end >= 0)
+                pos += end + 5;
         }
-        const size_t k = !more[0] || (more[1] && readers[1].Position() < readers[0].Position()) ? 1 : 0;
-        more[k] = readers[k].Next(tag);
-        if (more[k] && tag.HasLength)
-            misfits[k] += int(tag.Fit);
-        if (more[0] && more[1] && readers[0].Position() == readers[1].Position()) {
-            alike.Seek(readers[0].Position());
-            together = true;
+        const qsizetype lt = Text.indexOf(u'<', pos);
+        if (lt < 0)
+            break;
+        if (!TagAt(Text, lt, tag)) {
+            pos = lt + 1;
+            continue;
         }
+        pos = tag.ValueStart;
+        if (!tag.HasLength || IsRecordEnd(tag))
+            continue;
+        const TEnds e = EndsOf(Text, tag.ValueStart, tag.Length);
+        if (e.Bytes == e.Chars) {
+            pos = e.Bytes;
+            continue;
+        }
+        const TFit b = FitAt(Text, tag.ValueStart, e.Bytes, e.BytesBroken);
+        const TFit c = FitAt(Text, tag.ValueStart, e.Chars, e.CharsBroken);
+        if (c < b)
+            ++chars;
+        else if (b < c)
+            ++bytes;
+        pos = c < b ? e.Chars : e.Bytes;
     }
-    return misfits[1] < misfits[0] ? TADIFCount::Utf8Characters : TADIFCount::Utf8Bytes;
+    return chars > bytes ? TADIFCount::Utf8Characters : TADIFCount::Utf8Bytes;
 }
 
-bool TADIFReader::ReadHeader()
+int CountADIFRecordEnds(QStringView Text, qsizetype From)
 {
-    // A header ends with EOH before any EOR; a text without one (also one
-    // starting with "<", as ADIF allows) is all records.
-    bool lotw = false;
-    TADIFTag tag;
-    while (Next(tag)) {
-        if (IsTag(tag.Name, u"EOH"))
-            return lotw;
-        if (IsTag(tag.Name, u"EOR"))
-            break;
-        if (IsTag(tag.Name, u"PROGRAMID") && tag.Value == u"LoTW")
-            lotw = true;
-    }
-    FPos = 0;
-    return false;
+    int count = 0;
+    ForRecordEnds(Text, From, Text.size(), [&](qsizetype) { ++count; });
+    return count;
 }
+
 
 namespace {
-
-// Record boundaries: record k runs from Bounds[k] to Bounds[k + 1]. A last
-// record without EOR runs to the end of the text.
-struct TADIFLayout {
-    std::vector<qsizetype> Bounds;
-    bool LastUnterminated = false;
-    qsizetype Count() const { return qsizetype(Bounds.size()) - 1; }
-};
-
-// The exact boundaries from From on, tag by tag.
-void ScanFrom(QStringView Text, TADIFCount Count, qsizetype From, TADIFLayout& layout)
-{
-    TADIFReader reader(Text, Count);
-    reader.Seek(From);
-    layout.Bounds.push_back(From);
-    bool fields = false; // since the last EOR
-    TADIFTag tag;
-    while (reader.Next(tag)) {
-        if (IsTag(tag.Name, u"EOR")) {
-            layout.Bounds.push_back(reader.Position());
-            fields = false;
-        } else if (tag.HasLength && FieldOf(tag.Name) >= 0) {
-            fields = true;
-        }
-    }
-    // A file cut short: its last record is read as far as it goes.
-    layout.LastUnterminated = fields;
-    if (fields)
-        layout.Bounds.push_back(Text.size());
-}
-
-// Likely boundaries: just after every "<EOR>". A value holding that text
-// misleads this; reading the records finds out (see ReadADIFRecords).
-TADIFLayout SplitAtEOR(QStringView Text, qsizetype From)
-{
-    TADIFLayout layout;
-    layout.Bounds.push_back(From);
-    const char16_t* p = Text.utf16();
-    const qsizetype end = Text.size() - 4;
-    for (qsizetype i = From; i < end; ++i) {
-        if (p[i] == u'<' && (p[i + 1] | 0x20) == u'e' && (p[i + 2] | 0x20) == u'o' && (p[i + 3] | 0x20) == u'r' &&
-            p[i + 4] == u'>')
-            layout.Bounds.push_back(i += 5);
-    }
-    return layout;
-}
 
 // Fields whose setters turn the text into a number, date or table entry and
 // keep nothing of it.
@@ -362,6 +631,8 @@ struct TStrays {
     // More values hold such bytes than hold UTF-8 beyond ASCII: a file of
     // Windows-1252 with a few values from UTF-8.
     bool Mostly1252 = false;
+    // Nor do values of UTF-8 clearly lead: which a file is, is in doubt.
+    bool Doubtful = false;
 };
 
 TStrays StraysOf(QStringView Text)
@@ -379,7 +650,7 @@ TStrays StraysOf(QStringView Text)
             (IsStray(p, i) ? stray : utf8) = true;
         }
     }
-    return {with1252 > 0, with1252 > withUtf8};
+    return {with1252 > 0, with1252 > withUtf8, with1252 > 0 && with1252 <= withUtf8 && withUtf8 < 2 * with1252};
 }
 
 // The bytes a piece of the text had in the file.
@@ -418,6 +689,8 @@ QString WithoutStrays(QStringView Text, QStringView value)
 // characters (proof) or most of the file is UTF-8 (then both readings are
 // named). UTF-8 in a file mostly of Windows-1252 is named with its other
 // reading.
+bool LooksMisread(QStringView value);
+
 QString DecodeValue(QStringView Text, QStringView value, const TStrays& strays, bool countedInCharacters,
                     QStringView name, QStringList& notes)
 {
@@ -427,6 +700,19 @@ QString DecodeValue(QStringView Text, QStringView value, const TStrays& strays, 
         if (p[i].unicode() >= 0x80)
             (IsStray(p, i) ? stray : utf8) = true;
     const bool mostly1252 = strays.Mostly1252 && !countedInCharacters;
+    // Windows-1252 whose bytes happen to make UTF-8 that reads like no text.
+    if (!stray && utf8 && strays.Any && LooksMisread(value)) {
+        const QString all1252 = platform::DecodeWindows1252(FileBytes(Text, value));
+        if (!strays.Mostly1252)
+            notes << QStringLiteral("%1 read as Windows-1252: \"%2\" (as UTF-8: \"%3\")")
+                         .arg(name, LogTrim(all1252), LogTrim(value));
+        return all1252;
+    }
+    if (!stray && utf8 && strays.Doubtful && !countedInCharacters) {
+        notes << QStringLiteral("%1 read as UTF-8: \"%2\" (as Windows-1252: \"%3\")")
+                     .arg(name, LogTrim(value), LogTrim(platform::DecodeWindows1252(FileBytes(Text, value))));
+        return {};
+    }
     if (!stray && !(utf8 && mostly1252))
         return {};
     const QString all1252 = platform::DecodeWindows1252(FileBytes(Text, value));
@@ -448,258 +734,71 @@ QString DecodeValue(QStringView Text, QStringView value, const TStrays& strays, 
     return mixed;
 }
 
-// A record read one way: its tags with a length up to its record end, and
-// the worst end of a value.
-struct TRecordReading {
-    TADIFCount Count = TADIFCount::Single;
-    qsizetype End = 0;
-    std::vector<TADIFTag> Tags;
-    TADIFFit Worst = TADIFFit::Exact;
-};
-
-TRecordReading ReadRecord(QStringView Text, TADIFCount Count, qsizetype Start)
+QString Quoted(QStringView Text, QStringView Value)
 {
-    TRecordReading r;
-    r.Count = Count;
-    TADIFReader reader(Text, Count);
-    reader.Seek(Start);
-    TADIFTag tag;
-    while (reader.Next(tag) && !IsTag(tag.Name, u"EOR")) {
-        if (!tag.HasLength)
-            continue;
-        r.Worst = std::max(r.Worst, tag.Fit);
-        r.Tags.push_back(tag);
-    }
-    r.End = reader.Position();
-    return r;
+    constexpr qsizetype kMost = 80; // characters quoted
+    const QStringView trimmed = LogTrim(Value);
+    QString out = WithoutStrays(Text, trimmed.left(kMost));
+    // One line: a report line holds it.
+    out.replace(u'\r', u' ').replace(u'\n', u' ');
+    if (trimmed.size() > kMost)
+        out += QStringLiteral("...");
+    return out;
 }
 
-// Whether a reading holds together as a writer writes a QSO: a call and a
-// date, and no tag twice.
-bool HoldsTogether(const TRecordReading& r)
+// Whether a value read as UTF-8 reads like text: a byte pair of Windows-1252
+// that happens to be UTF-8 gives a control character, a phonetic sign, or a
+// letter of a script beside a Latin letter ("JOSɠMARIA").
+bool LooksMisread(QStringView value)
 {
-    constexpr size_t kMost = 100; // tags a record holds at most
-    bool call = false, date = false;
-    for (size_t i = 0; i < r.Tags.size(); ++i) {
-        const TADIFTag& t = r.Tags[i];
-        if (i >= kMost)
-            return false;
-        for (size_t j = 0; j < i; ++j)
-            if (IsTag(r.Tags[j].Name, t.Name))
-                return false;
-        const QStringView v = LogTrim(t.Value);
-        if (IsTag(t.Name, u"CALL"))
-            call = TDXSpot::IsValidCall(v.toString().toUpper());
-        else if (IsTag(t.Name, u"QSO_DATE"))
-            date = v.size() == 8 && std::all_of(v.begin(), v.end(), [](QChar c) { return c.isDigit(); });
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const char16_t c = value[i].unicode();
+        if ((c >= 0x80 && c <= 0x9F) || (c >= 0x250 && c <= 0x2FF))
+            return true;
+        if (c >= 0x530 && c <= 0x7FF &&
+            ((i > 0 && AsciiLetter(value[i - 1].unicode())) || (i + 1 < value.size() && AsciiLetter(value[i + 1].unicode()))))
+            return true;
     }
-    return call && date;
+    return false;
 }
 
-// The first tag where two readings part (the size of the shorter when one
-// only has more); -1 when they read alike, values compared once trimmed.
-qsizetype FirstDifference(const TRecordReading& a, const TRecordReading& b)
+// One record of the walk through the record's setters, in field order.
+TADIFRecordResult ParseRaw(QStringView Text, const TRawRecord& raw, const TStrays& strays,
+                           const QString& defaultStation, TLogRecord& record)
 {
-    const size_t n = std::min(a.Tags.size(), b.Tags.size());
-    for (size_t i = 0; i < n; ++i) {
-        const QStringView x = LogTrim(a.Tags[i].Value), y = LogTrim(b.Tags[i].Value);
-        if (a.Tags[i].Name.data() != b.Tags[i].Name.data() || x.data() != y.data() || x.size() != y.size())
-            return qsizetype(i);
-    }
-    return a.Tags.size() != b.Tags.size() || a.End != b.End ? qsizetype(n) : -1;
-}
-
-bool ByEnd(const TRecordReading& a, const TRecordReading& b) { return a.End < b.End; }
-
-// Whether the records that Early's way of counting finds from its end on,
-// up to To (where the other reading ends), each hold together: a split
-// that leaves a piece that is no QSO was no record end.
-bool SplitHolds(QStringView Text, const TRecordReading& Early, qsizetype To)
-{
-    constexpr int kMost = 8; // records looked at
-    qsizetype from = Early.End;
-    for (int n = 0; from < To && n < kMost; ++n) {
-        const TRecordReading next = ReadRecord(Text, Early.Count, from);
-        if (next.End <= from || next.Worst > TADIFFit::Loose || !HoldsTogether(next))
-            return false;
-        from = next.End;
-    }
-    return from >= To;
-}
-
-// Whether a record starts at a reading's start: one way of counting reads
-// it cleanly and whole, or meets its call and date, the call before any
-// text of a record end (a reading that runs on through one has left its
-// record).
-bool StartsARecord(QStringView Text, const TRecordReading& r, qsizetype Start)
-{
-    if (r.Worst <= TADIFFit::Loose && HoldsTogether(r))
-        return true;
-    const qsizetype recordEnd = Text.indexOf(u"<EOR>", Start, Qt::CaseInsensitive);
-    bool call = false, date = false;
-    for (const TADIFTag& t : r.Tags) {
-        if (IsTag(t.Name, u"CALL") && (recordEnd < 0 || t.Name.data() - Text.data() < recordEnd))
-            call = true;
-        date = date || IsTag(t.Name, u"QSO_DATE");
-    }
-    return call && date;
-}
-
-// Where the next record starts after one whose readings part and whose
-// reading taken ended at From: the first record end from there on after
-// which a record starts (StartsARecord), read either way. What lies before
-// it was part of a value that holds a record end.
-qsizetype NextQSOStart(QStringView Text, TADIFCount Count, qsizetype From)
-{
-    constexpr int kMost = 8; // record ends looked at
-    const TADIFCount other = Count == TADIFCount::Utf8Bytes ? TADIFCount::Utf8Characters : TADIFCount::Utf8Bytes;
-    qsizetype at = From;
-    for (int n = 0; n < kMost && at < Text.size(); ++n) {
-        if (StartsARecord(Text, ReadRecord(Text, Count, at), at) ||
-            StartsARecord(Text, ReadRecord(Text, other, at), at))
-            return at;
-        const qsizetype eor = Text.indexOf(u"<EOR>", at, Qt::CaseInsensitive);
-        if (eor < 0)
-            break;
-        at = eor + 5;
-    }
-    return at >= Text.size() ? Text.size() : From;
-}
-
-QString CountName(TADIFCount Count)
-{
-    return Count == TADIFCount::Utf8Bytes ? QStringLiteral("bytes") : QStringLiteral("characters");
-}
-
-// The record starting at Start, through the record's setters in field order.
-// In a text from UTF-8 it is read both ways where it holds more than ASCII:
-// a reading that holds together (HoldsTogether) beats one that does not,
-// then the one whose values end better. Where both end alike well and part,
-// the file's way is taken for the values, and the earlier record end for
-// the end unless what it leaves up to the later one is no QSO (a record end
-// is never swallowed on a doubt); the note says so, and DoubtEnd is then
-// where the other reading ends, so the records up to there are named too.
-// A record end taken where the readings part is followed by a record, or
-// the text up to the next one belongs to this record (NextQSOStart).
-TADIFRecordResult ParseRecordAt(QStringView Text, TADIFCount Count, qsizetype Start, TLogRecord& record,
-                                const QString& defaultStation, const TStrays& strays, qsizetype& end,
-                                qsizetype& doubtEnd)
-{
-    doubtEnd = -1;
-    TRecordReading a = ReadRecord(Text, Count, Start), b;
-    const TRecordReading* taken = &a;
-    QStringList notes;
-    bool parted = false;
-    if (Count != TADIFCount::Single && BeyondAscii(Text, Start) < a.End) {
-        b = ReadRecord(Text, Count == TADIFCount::Utf8Bytes ? TADIFCount::Utf8Characters : TADIFCount::Utf8Bytes,
-                       Start);
-        const qsizetype at = FirstDifference(a, b);
-        if (at >= 0) {
-            parted = true;
-            const bool aHolds = HoldsTogether(a), bHolds = HoldsTogether(b);
-            const QStringView name = size_t(at) < a.Tags.size()   ? a.Tags[size_t(at)].Name
-                                     : size_t(at) < b.Tags.size() ? b.Tags[size_t(at)].Name
-                                                                  : u"EOR";
-            if (aHolds != bHolds) {
-                taken = bHolds ? &b : &a;
-            } else if (a.Worst != b.Worst) {
-                taken = b.Worst < a.Worst ? &b : &a;
-                // The other ends its values cleanly too, at a record end
-                // this one reads as text: say so.
-                if (aHolds && taken->End > std::min(a.End, b.End) && std::max(a.Worst, b.Worst) <= TADIFFit::Loose)
-                    notes << QStringLiteral("%1 holds a record end (lengths in %2); with lengths in %3 the record "
-                                            "would end there")
-                                 .arg(name.toString().toUpper(), CountName(taken->Count),
-                                      CountName(taken == &a ? b.Count : a.Count));
-            } else if (a.End != b.End && !SplitHolds(Text, std::min(a, b, ByEnd), std::max(a, b, ByEnd).End)) {
-                taken = &std::max(a, b, ByEnd);
-            } else if (a.End != b.End) {
-                const TRecordReading& early = std::min(a, b, ByEnd);
-                const TRecordReading& late = std::max(a, b, ByEnd);
-                taken = &early;
-                doubtEnd = late.End;
-                notes << QStringLiteral("read to its first record end (lengths in %1); with lengths in %2 its %3 "
-                                        "runs on past it")
-                             .arg(CountName(early.Count), CountName(late.Count), name.toString().toUpper());
-            } else {
-                const QStringView x = size_t(at) < a.Tags.size() ? LogTrim(a.Tags[size_t(at)].Value) : QStringView();
-                const QStringView y = size_t(at) < b.Tags.size() ? LogTrim(b.Tags[size_t(at)].Value) : QStringView();
-                notes << QStringLiteral("%1 read as \"%2\" (lengths in %3, as the file counts); with lengths in "
-                                        "%4: \"%5\"")
-                             .arg(name.toString().toUpper(), WithoutStrays(Text, x), CountName(a.Count),
-                                  CountName(b.Count), WithoutStrays(Text, y));
-            }
-            // Where the readings part at a value and meet again at a later
-            // tag, the other reading clean between, that value is in doubt
-            // however the rest reads: a record may mix values counted both
-            // ways.
-            const TRecordReading& other = taken == &a ? b : a;
-            if (notes.isEmpty() && taken->Worst <= TADIFFit::Loose && size_t(at) < other.Tags.size() &&
-                size_t(at) < taken->Tags.size()) {
-                bool clean = true, meet = false;
-                for (size_t k = size_t(at); k < other.Tags.size() && clean && !meet; ++k) {
-                    meet = std::any_of(taken->Tags.begin() + at + 1, taken->Tags.end(), [&](const TADIFTag& t) {
-                        return t.Name.data() == other.Tags[k].Name.data();
-                    });
-                    clean = meet || other.Tags[k].Fit == TADIFFit::Exact;
-                }
-                if (meet && clean) {
-                    const TADIFTag& t = taken->Tags[size_t(at)];
-                    notes << QStringLiteral("%1 read as \"%2\" (lengths in %3); with lengths in %4: \"%5\"")
-                                 .arg(t.Name.toString().toUpper(), WithoutStrays(Text, LogTrim(t.Value)),
-                                      CountName(taken->Count), CountName(other.Count),
-                                      WithoutStrays(Text, LogTrim(other.Tags[size_t(at)].Value)));
-                }
-            }
-            if (taken == &b && notes.isEmpty())
-                notes << QStringLiteral("read with lengths in %1; the file counts in %2")
-                             .arg(CountName(b.Count), CountName(a.Count));
-        }
-    }
-    end = taken->End;
     TADIFRecordResult result;
+    result.Number = raw.Number;
+    result.Spans = raw.Spans;
     record.Clear();
-    // Read apart, the reading taken must leave no value cut.
-    if (parted && taken->Worst > TADIFFit::Loose) {
-        const TADIFTag& cut = *std::find_if(taken->Tags.begin(), taken->Tags.end(),
-                                            [](const TADIFTag& t) { return t.Fit > TADIFFit::Loose; });
+    QStringList notes = raw.Notes;
+    if (raw.Present[fdCall])
+        result.Call = Quoted(Text, raw.Values[fdCall]).toUpper();
+    auto fail = [&](const QString& why) {
         result.Ok = false;
-        result.Why = QStringLiteral("%1 not read whole (length %2)").arg(cut.Name.toString().toUpper()).arg(cut.Length);
-        end = NextQSOStart(Text, Count, end);
-        if (end != taken->End)
-            result.Why += QStringLiteral(", nor where its record ends: skipped up to the next record");
+        QStringList all{why};
+        if (!raw.Terminated)
+            all.prepend(QStringLiteral("no EOR at the end of the file"));
+        result.Why = (all + notes).join(QStringLiteral("; "));
+    };
+    if (!raw.Cut.isEmpty()) {
+        fail(raw.Cut);
         return result;
     }
-    // Where the readings part, the record end taken must be followed by a
-    // QSO: what lies between it and the next one belongs to this record.
-    if (parted) {
-        end = NextQSOStart(Text, Count, end);
-        if (end != taken->End)
-            notes << QStringLiteral("what follows its record end up to the next record is no QSO: taken as part of it");
-    }
-    std::array<QStringView, kFieldCount> values;
-    std::array<bool, kFieldCount> present{};
-    for (const TADIFTag& tag : taken->Tags) {
-        const int field = FieldOf(tag.Name);
-        if (field >= 0 && !present[field]) {
-            present[field] = true;
-            values[field] = tag.Value;
-        }
-    }
+    std::array<QStringView, kFieldCount> values = raw.Values;
+    std::array<bool, kFieldCount> present = raw.Present;
     // Values with strays are read from a copy, and named.
     std::array<QString, kFieldCount> fixed;
     for (int i = 0; strays.Any && i < kFieldCount; ++i) {
         if (!present[i])
             continue;
-        fixed[i] = DecodeValue(Text, values[i], strays, taken->Count == TADIFCount::Utf8Characters, kFieldNames[i],
-                               notes);
+        fixed[i] = DecodeValue(Text, values[i], strays, raw.InCharacters[i], kFieldNames[i], notes);
         if (!fixed[i].isNull())
             values[i] = fixed[i];
     }
     // An empty TIME_ON is no time: the QSO keeps 000000 (with a note below).
     if (present[fdTimeOn] && LogTrim(values[fdTimeOn]).isEmpty())
         present[fdTimeOn] = false;
-    for (int i = 0; i < kFieldCount && result.Ok; ++i) {
+    for (int i = 0; i < kFieldCount; ++i) {
         if (!present[i])
             continue;
         // Values the setters only parse are read in place; the others are
@@ -707,29 +806,28 @@ TADIFRecordResult ParseRecordAt(QStringView Text, TADIFCount Count, qsizetype St
         const QStringView trimmed = LogTrim(values[i]);
         const QString text = ParsedOnly(i) ? QString::fromRawData(trimmed.data(), trimmed.size()) : trimmed.toString();
         if (!record.SetFieldText(i, text)) {
-            result.Ok = false;
-            result.Why = QStringLiteral("bad %1 \"%2\"").arg(kFieldNames[i], text);
+            fail(QStringLiteral("bad %1 \"%2\"").arg(kFieldNames[i], text));
+            return result;
         }
         record.SetChanged(i, true);
     }
-    if (result.Ok && !TDXSpot::IsValidCall(record.Call())) {
-        result.Ok = false;
-        result.Why = record.Call().isEmpty() ? QStringLiteral("no CALL")
-                                             : QStringLiteral("bad CALL \"%1\"").arg(record.Call());
+    if (!TDXSpot::IsValidCall(record.Call())) {
+        fail(record.Call().isEmpty() ? QStringLiteral("no CALL") : QStringLiteral("bad CALL \"%1\"").arg(record.Call()));
+        return result;
     }
-    if (result.Ok && !record.QSODate().isValid()) {
-        result.Ok = false;
-        result.Why = present[fdQSODate] ? QStringLiteral("bad QSO_DATE \"%1\"").arg(LogTrim(values[fdQSODate]))
-                                        : QStringLiteral("no QSO_DATE");
+    if (!record.QSODate().isValid()) {
+        fail(present[fdQSODate] ? QStringLiteral("bad QSO_DATE \"%1\"").arg(LogTrim(values[fdQSODate]))
+                                : QStringLiteral("no QSO_DATE"));
+        return result;
     }
-    if (result.Ok) {
-        if (record.StationCallsign().isEmpty() && !defaultStation.isEmpty())
-            record.SetStationCallsign(defaultStation);
-        if (!present[fdTimeOn])
-            notes.prepend(QStringLiteral("no TIME_ON, taken as 000000"));
-        result.Note = notes.join(QStringLiteral("; "));
-        result.Line = record.QSOLine();
-    }
+    if (record.StationCallsign().isEmpty() && !defaultStation.isEmpty())
+        record.SetStationCallsign(defaultStation);
+    if (!present[fdTimeOn])
+        notes.prepend(QStringLiteral("no TIME_ON, taken as 000000"));
+    if (!raw.Terminated)
+        notes.prepend(QStringLiteral("no EOR at the end of the file"));
+    result.Note = notes.join(QStringLiteral("; "));
+    result.Line = record.QSOLine();
     return result;
 }
 
@@ -737,124 +835,77 @@ TADIFRecordResult ParseRecordAt(QStringView Text, TADIFCount Count, qsizetype St
 
 bool ReadADIFRecords(QStringView Text, bool Utf8,
                      const std::function<void(const TADIFRecordResult&, TLogRecord&)>& Record, bool Parallel,
-                     const QString& DefaultStation)
+                     const QString& DefaultStation, TADIFAccount* Account)
 {
     const TADIFCount count = Utf8 ? DecideUtf8Count(Text) : TADIFCount::Single;
     const TStrays strays = Utf8 ? StraysOf(Text) : TStrays();
-    TADIFReader header(Text, count);
-    const bool lotw = header.ReadHeader();
-    // The quick split is checked as the records are read: record k read from
-    // a right start ends where the split says record k + 1 starts, or the
-    // split was wrong there and the rest is scanned tag by tag.
-    TADIFLayout layout = SplitAtEOR(Text, header.Position());
-    // Bounds from record k on, scanned tag by tag from where it starts.
-    auto rescan = [&](qsizetype k, qsizetype from) {
-        layout.Bounds.resize(size_t(k));
-        TADIFLayout rest;
-        ScanFrom(Text, count, from, rest);
-        layout.Bounds.insert(layout.Bounds.end(), rest.Bounds.begin(), rest.Bounds.end());
-        layout.LastUnterminated = rest.LastUnterminated;
-    };
-    // What follows the last "<EOR>" may be a record cut short.
-    rescan(layout.Count(), layout.Bounds.back());
+    TWalker walker(Text, count);
+    const bool lotw = walker.ReadHeader();
+    const qsizetype body = walker.Position();
 
-    // Records are read in batches, each by several threads, the next batch
-    // while this thread hands on the last one; the callback still sees them
-    // one by one, in file order, on this thread.
-    const qsizetype batchSize = Parallel ? 8192 : 1;
+    // The walk is one pass on this thread; the records it found are put
+    // through their setters by a few threads a batch at a time meanwhile.
+    // The callback still sees them one by one, in file order, on this thread.
+    const qsizetype batchSize = Parallel ? 4096 : 64;
     const int helpers = Parallel ? std::max(0, QThread::idealThreadCount() - 1) : 0;
     constexpr qsizetype kChunk = 64; // records taken at a time
     struct TParsed {
         TADIFRecordResult Result;
         TLogRecord Record;
-        qsizetype End = 0;
-        qsizetype DoubtEnd = -1;
     };
     struct TBatch {
-        qsizetype First = 0, Count = 0;
-        std::vector<qsizetype> Starts; // a copy: the bounds may be rescanned meanwhile
+        qsizetype Count = 0;
+        std::vector<TRawRecord> Raw;
         std::vector<TParsed> Items;
         std::atomic<qsizetype> NextChunk{0};
         std::vector<QFuture<void>> Helpers;
     };
+    auto fill = [&](TBatch& b) {
+        b.Count = 0;
+        for (;;) {
+            if (b.Raw.size() <= size_t(b.Count))
+                b.Raw.resize(size_t(b.Count) + 1);
+            if (b.Count >= batchSize || !walker.NextRecord(b.Raw[size_t(b.Count)]))
+                break;
+            ++b.Count;
+        }
+        if (b.Items.size() < size_t(b.Count))
+            b.Items.resize(size_t(b.Count));
+        b.NextChunk = 0;
+    };
     // Reads the chunks of b nobody has taken yet; on any thread.
-    auto work = [Text, count, strays, &DefaultStation](TBatch& b) {
+    auto work = [Text, strays, &DefaultStation](TBatch& b) {
         for (qsizetype c = b.NextChunk.fetch_add(1); c * kChunk < b.Count; c = b.NextChunk.fetch_add(1)) {
             for (qsizetype k = c * kChunk; k < std::min(b.Count, (c + 1) * kChunk); ++k) {
                 TParsed& p = b.Items[size_t(k)];
-                p.Result = ParseRecordAt(Text, count, b.Starts[size_t(k)], p.Record, DefaultStation, strays, p.End,
-                                         p.DoubtEnd);
+                p.Result = ParseRaw(Text, b.Raw[size_t(k)], strays, DefaultStation, p.Record);
             }
         }
     };
-    // This thread reads what is left, then waits for the chunks in hand.
-    auto finish = [&work](TBatch& b) {
+    std::array<TBatch, 2> batches;
+    int records = 0;
+    fill(batches[0]);
+    for (int cur = 0; batches[cur].Count > 0; cur = 1 - cur) {
+        TBatch& b = batches[cur];
+        for (int h = 0; h < helpers && h * kChunk < b.Count; ++h)
+            b.Helpers.push_back(QtConcurrent::run([&work, &b] { work(b); }));
+        fill(batches[1 - cur]);
         work(b);
         for (QFuture<void>& f : b.Helpers)
             f.waitForFinished();
         b.Helpers.clear();
-    };
-    std::array<TBatch, 2> batches;
-    qsizetype next = 0;
-    auto launch = [&](TBatch& b) {
-        b.First = next;
-        b.Count = std::min(batchSize, layout.Count() - next);
-        if (b.Count <= 0)
-            return;
-        next += b.Count;
-        b.Starts.assign(layout.Bounds.begin() + b.First, layout.Bounds.begin() + b.First + b.Count);
-        if (b.Items.size() < size_t(b.Count))
-            b.Items.resize(size_t(b.Count));
-        b.NextChunk = 0;
-        for (int h = 0; h < helpers && h * kChunk < b.Count; ++h)
-            b.Helpers.push_back(QtConcurrent::run([&work, &b] { work(b); }));
-    };
-    launch(batches[0]);
-    // Records up to where a doubtful record might end are named for it.
-    qsizetype doubtUntil = -1;
-    int doubtFrom = 0;
-    for (int cur = 0; batches[cur].Count > 0; cur = 1 - cur) {
-        TBatch& b = batches[cur];
-        TBatch& ahead = batches[1 - cur];
-        finish(b);
-        launch(ahead);
         for (qsizetype k = 0; k < b.Count; ++k) {
-            const qsizetype index = b.First + k;
             TParsed& p = b.Items[size_t(k)];
-            TADIFRecordResult& r = p.Result;
-            r.Number = int(index + 1);
-            r.LoTW = lotw;
-            if (layout.LastUnterminated && index == layout.Count() - 1) {
-                const QString cut = QStringLiteral("no EOR at the end of the file");
-                if (r.Ok)
-                    r.Note = r.Note.isEmpty() ? cut : cut + QStringLiteral("; ") + r.Note;
-                else
-                    r.Why = cut + QStringLiteral("; ") + r.Why;
-            }
-            if (b.Starts[size_t(k)] < doubtUntil) {
-                const QString part = QStringLiteral("may be part of record %1").arg(doubtFrom);
-                if (r.Ok)
-                    r.Note = r.Note.isEmpty() ? part : part + QStringLiteral("; ") + r.Note;
-                else
-                    r.Why += QStringLiteral("; ") + part;
-            }
-            if (p.DoubtEnd > p.End) {
-                doubtUntil = p.DoubtEnd;
-                doubtFrom = r.Number;
-            }
-            Record(r, p.Record);
-            if (p.End != layout.Bounds[index + 1]) {
-                // The split was wrong after this record: what was read
-                // ahead goes, the rest is scanned and read again.
-                ahead.NextChunk = ahead.Count;
-                finish(ahead);
-                rescan(index + 1, p.End);
-                next = index + 1;
-                launch(ahead);
-                break;
-            }
+            p.Result.LoTW = lotw;
+            records += p.Result.Spans;
+            Record(p.Result, p.Record);
         }
         b.Count = 0;
+    }
+    if (Account) {
+        Account->RecordEnds = CountADIFRecordEnds(Text, body);
+        Account->ReadRecordEnds = walker.RecordEnds();
+        Account->Records = records;
     }
     return lotw;
 }

@@ -158,12 +158,16 @@ bool IsLossyCopy(const QString& stored, const QString& incoming)
 
 QString TMergeResult::SkippedText() const
 {
-    if (Skipped == 0)
-        return {};
-    QStringList why = SkipReasons.mid(0, 3);
-    if (Skipped > why.size())
-        why << QStringLiteral("%1 more").arg(Skipped - why.size());
-    return QStringLiteral(", %1 ADIF record(s) skipped (%2)").arg(Skipped).arg(why.join(QStringLiteral("; ")));
+    QString text;
+    if (Skipped > 0) {
+        QStringList why = SkipReasons.mid(0, 3);
+        if (Skipped > why.size())
+            why << QStringLiteral("%1 more").arg(Skipped - why.size());
+        text = QStringLiteral(", %1 ADIF record(s) skipped (%2)").arg(Skipped).arg(why.join(QStringLiteral("; ")));
+    }
+    if (Inside > 0)
+        text += QStringLiteral(", %1 ADIF record(s) read as part of another").arg(Inside);
+    return text;
 }
 
 QStringList TMergeResult::ReportLines(int Listed) const
@@ -194,17 +198,21 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool Utf8, 
     TMergeBook book(Book);
     TLogRecord existing;
     const qsizetype callAt = MyCall.size() + 17;
+    TADIFAccount account;
     ReadADIFRecords(Text, Utf8, [&](const TADIFRecordResult& r, TLogRecord& imported) {
         const bool lotw = r.LoTW;
+        const QString which = r.Call.isEmpty() ? QStringLiteral("record %1").arg(r.Number)
+                                               : QStringLiteral("record %1 (%2)").arg(r.Number).arg(r.Call);
+        result.Inside += r.Spans - 1;
         if (!r.Ok) {
-            result.Problems << QStringLiteral("ADIF record %1 skipped: %2").arg(r.Number).arg(r.Why);
+            result.Problems << QStringLiteral("ADIF %1 skipped: %2").arg(which, r.Why);
             ++result.Skipped;
-            result.SkipReasons << QStringLiteral("record %1: %2").arg(r.Number).arg(r.Why);
+            result.SkipReasons << QStringLiteral("%1: %2").arg(which, r.Why);
             return;
         }
         if (!r.Note.isEmpty()) {
-            result.Problems << QStringLiteral("ADIF record %1: %2").arg(r.Number).arg(r.Note);
-            result.Remarks << QStringLiteral("record %1: %2").arg(r.Number).arg(r.Note);
+            result.Problems << QStringLiteral("ADIF %1: %2").arg(which, r.Note);
+            result.Remarks << QStringLiteral("%1: %2").arg(which, r.Note);
         }
         // The keys are the start of the record's own line: station, date,
         // time; call, band, mode.
@@ -268,8 +276,15 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool Utf8, 
         const QString before = book.Line(hit);
         book.Replace(hit, MergeEditedLine(before, existing.QSOLine(), before));
         ++result.Updated;
-    }, true, MyCall);
+    }, true, MyCall, &account);
     book.Finish();
+    result.FileRecords = account.Records;
+    // Never expected: said loudly rather than a QSO lost without a word.
+    if (account.ReadRecordEnds != account.RecordEnds)
+        result.Problems << QStringLiteral("ADIF file: %1 record end(s) found, %2 accounted for: the import may be "
+                                          "incomplete")
+                               .arg(account.RecordEnds)
+                               .arg(account.ReadRecordEnds);
     return result;
 }
 
@@ -327,13 +342,15 @@ void TLogADIFUtils::WriteLoTWLog(const QString& AADIFFilename)
     if (ReadADIFFile(AADIFFilename, text, utf8)) {
         QString out;
         const bool lotw = ReadADIFRecords(text, utf8, [&](const TADIFRecordResult& r, TLogRecord& record) {
+            const QString which = r.Call.isEmpty() ? QStringLiteral("record %1").arg(r.Number)
+                                                   : QStringLiteral("record %1 (%2)").arg(r.Number).arg(r.Call);
             if (!r.Ok) {
                 if (OnProblem)
-                    OnProblem(QStringLiteral("ADIF record %1 skipped: %2").arg(r.Number).arg(r.Why));
+                    OnProblem(QStringLiteral("ADIF %1 skipped: %2").arg(which, r.Why));
                 return;
             }
             if (!r.Note.isEmpty() && OnProblem)
-                OnProblem(QStringLiteral("ADIF record %1: %2").arg(r.Number).arg(r.Note));
+                OnProblem(QStringLiteral("ADIF %1: %2").arg(which, r.Note));
             out += record.QSOLine() + QStringLiteral("\r\n");
             ++qsos;
         });

@@ -24,14 +24,20 @@ struct TMergeResult {
     int QSOs = 0;      // lines before the merge
     int Inserted = 0;
     int Updated = 0;
-    // "ADIF record <n> skipped: <why>", or "ADIF record <n>: <note>" for one
-    // taken with a remark.
+    // "ADIF record <n> (<call>) skipped: <why>", or "ADIF record <n>
+    // (<call>): <note>" for one taken with a remark; and a record end of the
+    // file the reader did not account for, should that ever happen.
     QStringList Problems;
-    // Every record skipped, and why: "record <n>: <why>".
+    // Every record skipped, and why: "record <n> (<call>): <why>".
     int Skipped = 0;
     QStringList SkipReasons;
-    // Every record taken with a remark: "record <n>: <note>".
+    // Every record taken with a remark: "record <n> (<call>): <note>".
     QStringList Remarks;
+    // The file's records read as part of another's value (each named in
+    // that one's remark or reason), and the records of the file: Inserted,
+    // Updated, Skipped and Inside add up to it.
+    int Inside = 0;
+    int FileRecords = 0;
     // A file holding the whole report when it names more records than a
     // report box holds (kListed); empty otherwise.
     QString ListFile;
@@ -41,7 +47,8 @@ struct TMergeResult {
     // of them are (ListFile).
     QStringList ReportLines(int Listed = kListed) const;
     // ", n ADIF record(s) skipped (record 2: no CALL; ...)" naming the first
-    // three; empty when none was.
+    // three, and ", n ADIF record(s) read as part of another"; empty when
+    // neither.
     QString SkippedText() const;
 };
 

@@ -5,6 +5,7 @@
 #include "tests/support/CountryDataFixture.h"
 #include "tests/support/LogbookSample.h"
 
+#include <map>
 #include <tuple>
 
 using logtest::Crlf;
@@ -376,16 +377,27 @@ TEST_F(ADIFTest, ARecordCountedTheOtherWayIsReadThatWayAndNamedNeverLost)
         const char* field; // of the odd record, counted the other way
         const char* comment;
         const char* name;
+        const char* remark; // both readings of the value
     };
     const Case cases[] = {
-        {"tails-bytes.adi", "<COMMENT:7>Юра <3>", "Юра <3>", ""},
-        {"tails-bytes.adi", "<COMMENT:12>Москва <QTH>", "Москва <QTH>", ""},
-        {"tails-bytes.adi", "<COMMENT:18>語—😀👍🎉<NAME:3>b52x!", "語—😀👍🎉<NAME:3>b52x!", ""},
-        {"tails-bytes.adi", "<COMMENT:10>еłвβе<:5>:", "еłвβе<:5>:", ""},
-        {"tails-characters.adi", "<NAME:15>Jürgen Müller // op name", "", "Jürgen Müller"},
-        {"tails-characters.adi", "<COMMENT:18>Москва <QTH>", "Москва <QTH>", ""},
-        {"tails-characters.adi", "<COMMENT:31>語—😀👍🎉<NAME:3>b52x!", "語—😀👍🎉<NAME:3>b52x!", ""},
-        {"tails-characters.adi", "<COMMENT:15>еłвβе<:5>:", "еłвβе<:5>:", ""},
+        {"tails-bytes.adi", "<COMMENT:7>Юра <3>", "Юра <3>", "",
+         "COMMENT read as \"Юра <3>\" (lengths in characters); the file counts in bytes: \"Юра\""},
+        {"tails-bytes.adi", "<COMMENT:12>Москва <QTH>", "Москва <QTH>", "",
+         "COMMENT read as \"Москва <QTH>\" (lengths in characters); the file counts in bytes: \"Москва\""},
+        {"tails-bytes.adi", "<COMMENT:18>語—😀👍🎉<NAME:3>b52x!", "語—😀👍🎉<NAME:3>b52x!", "",
+         "COMMENT read as \"語—😀👍🎉<NAME:3>b52x!\" (lengths in characters); the file counts in bytes: \"語—😀👍🎉\""},
+        {"tails-bytes.adi", "<COMMENT:10>еłвβе<:5>:", "еłвβе<:5>:", "",
+         "COMMENT read as \"еłвβе<:5>:\" (lengths in characters); the file counts in bytes: \"еłвβе\""},
+        {"tails-characters.adi", "<NAME:15>Jürgen Müller // op name", "", "Jürgen Müller",
+         "NAME read as \"Jürgen Müller\" (lengths in bytes); the file counts in characters: \"Jürgen Müller /\""},
+        {"tails-characters.adi", "<COMMENT:18>Москва <QTH>", "Москва <QTH>", "",
+         "COMMENT read as \"Москва <QTH>\" (lengths in bytes); the file counts in characters: \"Москва <QTH> "
+         "<EOR>\""},
+        {"tails-characters.adi", "<COMMENT:31>語—😀👍🎉<NAME:3>b52x!", "語—😀👍🎉<NAME:3>b52x!", "",
+         "COMMENT read as \"語—😀👍🎉<NAME:3>b52x!\" (lengths in bytes); the file counts in characters: "
+         "\"語—😀👍🎉<NAME:3>b52x! <EOR>  <CALL\""},
+        {"tails-characters.adi", "<COMMENT:15>еłвβе<:5>:", "еłвβе<:5>:", "",
+         "COMMENT read as \"еłвβе<:5>:\" (lengths in bytes); the file counts in characters: \"еłвβе<:5>: <EOR\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + c.field);
@@ -400,10 +412,7 @@ TEST_F(ADIFTest, ARecordCountedTheOtherWayIsReadThatWayAndNamedNeverLost)
         odd.ExplodeQSOLine(QSO("XX2ZZ", "20240108", "120000", "40m", "CW", QString::fromUtf8(c.comment)));
         odd.SetName(QString::fromUtf8(c.name));
         EXPECT_EQ(Book(), TailQSOs() << odd.QSOLine() << TailQSO("XX2HH", "20240109", ""));
-        EXPECT_EQ(log.LastImport().Remarks,
-                  QStringList({QString(c.file) == "tails-bytes.adi"
-                                   ? "record 8: read with lengths in characters; the file counts in bytes"
-                                   : "record 8: read with lengths in bytes; the file counts in characters"}));
+        EXPECT_EQ(log.LastImport().Remarks, QStringList({QString("record 8 (XX2ZZ): ") + c.remark}));
         EXPECT_EQ(events.value(events.size() - 1), "9 QSOs inserted, 0 QSOs updated");
     }
 }
@@ -433,6 +442,10 @@ TEST(ADIFReader, EveryRecordOfAWriterComesBackWholeOrNamed)
         };
         QString text = "generated\r\n<EOH>\r\n";
         QStringList expected;
+        // Records as a reader of the bare text counts them: by record ends,
+        // those in values too.
+        std::map<int, int> byNumber;
+        int ends = 0;
         for (int i = 0; i < kRecords; ++i) {
             QString comment, name;
             for (quint32 n = 1 + next(5); n > 0; --n)
@@ -442,30 +455,46 @@ TEST(ADIFReader, EveryRecordOfAWriterComesBackWholeOrNamed)
             const bool bytes = c.bytes != (c.otherWayOneIn > 0 && next(quint32(c.otherWayOneIn)) == 0);
             auto length = [bytes](const QString& v) { return bytes ? v.toUtf8().size() : v.toUcs4().size(); };
             const QString call = QString("XX%1A").arg(i);
-            text += QString("<CALL:%1>%2 <QSO_DATE:8>20240101 <TIME_ON:4>1200 <COMMENT:%3>%4 <NAME:%5>%6 <EOR>\r\n")
+            byNumber[ends + 1] = i;
+            const QString record = QString("<CALL:%1>%2 <QSO_DATE:8>20240101 <TIME_ON:4>1200 <COMMENT:%3>%4 <NAME:%5>%6 <EOR>\r\n")
                         .arg(call.size())
                         .arg(call)
                         .arg(length(comment))
                         .arg(comment)
                         .arg(length(name))
                         .arg(name);
+            ends += int(record.count("<eor>", Qt::CaseInsensitive));
+            text += record;
             TLogRecord r;
             r.ExplodeQSOLine(QSO(call, "20240101", "120000", "40m", "CW", comment.trimmed()));
             r.SetName(name.trimmed());
             expected << r.QSOLine();
         }
-        int read = 0, skipped = 0;
+        int read = 0, skipped = 0, inside = 0, covered = 0;
         ReadADIFRecords(text, true, [&](const TADIFRecordResult& r, TLogRecord& rec) {
+            covered += r.Spans;
+            const QString said = r.Ok ? r.Note : r.Why;
+            for (int k = r.Number + 1; k < r.Number + r.Spans; ++k) {
+                if (const auto in = byNumber.find(k); in != byNumber.end()) {
+                    ++inside;
+                    EXPECT_TRUE(said.contains(QString("record %1 (XX%2A)").arg(k).arg(in->second))) << said.toStdString();
+                }
+            }
+            const auto own = byNumber.find(r.Number);
+            if (own == byNumber.end()) {
+                ADD_FAILURE() << "record " << r.Number << " is a piece of a record: " << said.toStdString();
+                return;
+            }
             ++(r.Ok ? read : skipped);
-            if (r.Ok && r.Note.isEmpty()) {
-                EXPECT_EQ(rec.QSOLine(), expected.value(r.Number - 1));
-            } else if (r.Ok) {
-                EXPECT_EQ(rec.Call(), QString("XX%1A").arg(r.Number - 1)) << r.Note.toStdString();
-            } else {
-                EXPECT_TRUE(r.Why.contains("not read whole")) << r.Number << ": " << r.Why.toStdString();
+            if (r.Ok && rec.QSOLine() != expected.value(own->second)) {
+                EXPECT_FALSE(r.Note.isEmpty()) << rec.QSOLine().toStdString();
+                EXPECT_EQ(rec.Call(), QString("XX%1A").arg(own->second)) << r.Note.toStdString();
+            } else if (!r.Ok) {
+                EXPECT_FALSE(r.Why.isEmpty());
             }
         }, false, "XX1AA");
-        EXPECT_EQ(read + skipped, kRecords);
+        EXPECT_EQ(covered, ends);
+        EXPECT_EQ(read + skipped + inside, kRecords);
         EXPECT_GE(read, c.leastRead);
     }
 }
@@ -487,15 +516,15 @@ TEST_F(ADIFTest, TheImportSaysHowManyRecordsWereSkippedAndWhy)
     };
     const Case cases[] = {
         {good + noCall + badCall + noDate, 3,
-         "1 QSOs inserted, 0 QSOs updated, 3 ADIF record(s) skipped (record 2: no CALL; record 3: bad CALL \"???\"; "
-         "record 4: no QSO_DATE)"},
+         "1 QSOs inserted, 0 QSOs updated, 3 ADIF record(s) skipped (record 2: no CALL; record 3 (?\?\?): bad CALL \"???\"; "
+         "record 4 (XX3CC): no QSO_DATE)"},
         {noCall + noCall + noCall + badCall + noDate + good, 5,
          "1 QSOs inserted, 0 QSOs updated, 5 ADIF record(s) skipped (record 1: no CALL; record 2: no CALL; record 3: "
          "no CALL; 2 more)"},
-        {noDate, 1, "No QSOs imported or updated, 1 ADIF record(s) skipped (record 1: no QSO_DATE)"},
+        {noDate, 1, "No QSOs imported or updated, 1 ADIF record(s) skipped (record 1 (XX3CC): no QSO_DATE)"},
         {noDigit + tooShort + good, 2,
-         "1 QSOs inserted, 0 QSOs updated, 2 ADIF record(s) skipped (record 1: bad CALL \"XXABC\"; record 2: bad "
-         "CALL \"X2\")"},
+         "1 QSOs inserted, 0 QSOs updated, 2 ADIF record(s) skipped (record 1 (XXABC): bad CALL \"XXABC\"; record 2 (X2): "
+         "bad CALL \"X2\")"},
         {good, 0, "1 QSOs inserted, 0 QSOs updated"},
     };
     for (const Case& c : cases) {
@@ -521,7 +550,7 @@ TEST_F(ADIFTest, RecordsTwiceInAFileAndBadDates)
     log.ADIFImport(adi);
     EXPECT_EQ(seen.inserted, 1);
     EXPECT_EQ(seen.updated, 1);
-    EXPECT_TRUE(events.contains("ADIF record 2 skipped: bad QSO_DATE \"20191332\""));
+    EXPECT_TRUE(events.contains("ADIF record 2 (XX3CC) skipped: bad QSO_DATE \"20191332\""));
     EXPECT_EQ(log.LogBook().size(), 2u);
     EXPECT_TRUE(Read().contains(";again;"));
     EXPECT_TRUE(log.SearchLog("XX2BB", TBand::bd20, TModeType::mtCW)) << "the index knows imported QSOs";
@@ -547,12 +576,12 @@ TEST_F(ADIFTest, RecordsThatAreNoQSOsAreSkippedAndReported)
         {"<CALL:5>XX2BB " + when + "<EOR>", "", "XX2BB"},
         {when + "<NAME:3>Bob <EOR>", " skipped: no CALL", ""},
         {"<CALL:0> " + when + "<EOR>", " skipped: no CALL", ""},
-        {"<CALL:6>XX2 BB " + when + "<EOR>", " skipped: bad CALL \"XX2 BB\"", ""},
-        {"<CALL:3>??? " + when + "<EOR>", " skipped: bad CALL \"???\"", ""},
-        {"<CALL:5>XX3CC <TIME_ON:4>1432 <EOR>", " skipped: no QSO_DATE", ""},
-        {"<CALL:5>XX3CC <QSO_DATE:4>2019 <EOR>", " skipped: bad QSO_DATE \"2019\"", ""},
-        {"<CALL:5>XX4DD <QSO_DATE:8>20190313 <EOR>", ": no TIME_ON, taken as 000000", "XX4DD"},
-        {"<CALL:5>XX5EE <QSO_DATE:8>20190314 <TIME_ON:0> <EOR>", ": no TIME_ON, taken as 000000", "XX5EE"},
+        {"<CALL:6>XX2 BB " + when + "<EOR>", " (XX2 BB) skipped: bad CALL \"XX2 BB\"", ""},
+        {"<CALL:3>??? " + when + "<EOR>", " (?\?\?) skipped: bad CALL \"???\"", ""},
+        {"<CALL:5>XX3CC <TIME_ON:4>1432 <EOR>", " (XX3CC) skipped: no QSO_DATE", ""},
+        {"<CALL:5>XX3CC <QSO_DATE:4>2019 <EOR>", " (XX3CC) skipped: bad QSO_DATE \"2019\"", ""},
+        {"<CALL:5>XX4DD <QSO_DATE:8>20190313 <EOR>", " (XX4DD): no TIME_ON, taken as 000000", "XX4DD"},
+        {"<CALL:5>XX5EE <QSO_DATE:8>20190314 <TIME_ON:0> <EOR>", " (XX5EE): no TIME_ON, taken as 000000", "XX5EE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.record.toStdString());
@@ -576,9 +605,9 @@ TEST_F(ADIFTest, RecordsThatAreNoQSOsAreSkippedAndReported)
     events.clear();
     log.ADIFImport(WriteADIF("<EOH>\r\n<CALL:5>XX2BB " + when + "<EOR>\r\n<CALL:5>XX3CC " + when));
     EXPECT_EQ(seen.inserted, 2);
-    EXPECT_TRUE(events.contains("ADIF record 2: no EOR at the end of the file")) << events.join('\n').toStdString();
+    EXPECT_TRUE(events.contains("ADIF record 2 (XX3CC): no EOR at the end of the file")) << events.join('\n').toStdString();
     log.ADIFImport(WriteADIF("<EOH>\r\n<CALL:5>XX2BB " + when + "<EOR>\r\n<CALL:5>XX3CC <QSO_DA"));
-    EXPECT_TRUE(events.contains("ADIF record 2 skipped: no EOR at the end of the file; no QSO_DATE"))
+    EXPECT_TRUE(events.contains("ADIF record 2 (XX3CC) skipped: no EOR at the end of the file; no QSO_DATE"))
         << events.join('\n').toStdString();
 }
 
@@ -768,8 +797,9 @@ TEST(ADIFReader, ParallelReadingGivesTheRecordsInFileOrder)
     EXPECT_EQ(sequential[0], "1:" + lines[0]);
     EXPECT_EQ(sequential[5001], "5002:bad QSO_DATE \"20191340\"");
     EXPECT_EQ(sequential[7002].section(';', 15, 15), "a <EOR> b");
-    EXPECT_EQ(sequential[7003], "7004:" + lines[7001]);
-    EXPECT_EQ(sequential.last(), QString::number(lines.size() + 2) + ":" + lines.last());
+    // The comment holds a record end: the file's records count it.
+    EXPECT_EQ(sequential[7003], "7005:" + lines[7001]);
+    EXPECT_EQ(sequential.last(), QString::number(lines.size() + 3) + ":" + lines.last());
     EXPECT_EQ(read(true), sequential);
 }
 
@@ -797,30 +827,34 @@ TEST_F(ADIFTest, BytesOfTheOtherCodePageSpoilNoOtherValueAndAreNamed)
          qso("XX2AA", "<NAME:7>J\xC3\xBCrgen") + qso("XX2BB", "<NAME:6>M\xFCller") +
              qso("XX2CC", "<NAME:7>J\xC3\xBCrgen", "<COMMENT:11>73 \xF0\x9F\x98\x80 \xE2\x9C\x93"),
          {line("XX2AA", "Jürgen"), line("XX2BB", "Müller"), line("XX2CC", "Jürgen", "73 😀 ✓")},
-         {"record 2: NAME not UTF-8, read as Windows-1252: \"Müller\""}},
+         {"record 2 (XX2BB): NAME not UTF-8, read as Windows-1252: \"Müller\""}},
         {"characters, the stray in a name",
          qso("XX2AA", "<NAME:6>J\xC3\xBCrgen") + qso("XX2BB", "<NAME:6>M\xFCller") +
              qso("XX2CC", "<NAME:6>J\xC3\xBCrgen", "<COMMENT:6>73 \xF0\x9F\x98\x80 \xE2\x9C\x93"),
          {line("XX2AA", "Jürgen"), line("XX2BB", "Müller"), line("XX2CC", "Jürgen", "73 😀 ✓")},
-         {"record 2: NAME not UTF-8, read as Windows-1252: \"Müller\""}},
+         {"record 2 (XX2BB): NAME not UTF-8, read as Windows-1252: \"Müller\""}},
         // The stray counts one, whichever way the writer counted. Counted in
         // characters, the "ö" is proven UTF-8; counted in bytes, the whole
         // value could be Windows-1252 too, and the remark says both.
         {"bytes, a stray dash before other text beyond ASCII",
          qso("XX2AA", "<NAME:7>J\xC3\xBCrgen") + qso("XX2BB", "<NAME:5>J\xC3\xB6rg", "<COMMENT:10>73 \x96 J\xC3\xB6rg"),
          {line("XX2AA", "Jürgen"), line("XX2BB", "Jörg", "73 – Jörg")},
-         {"record 2: COMMENT not all UTF-8, its other bytes read as Windows-1252: \"73 – Jörg\" (all as "
+         {"record 2 (XX2BB): COMMENT not all UTF-8, its other bytes read as Windows-1252: \"73 – Jörg\" (all as "
           "Windows-1252: \"73 – JÃ¶rg\")"}},
         {"characters, a stray dash before other text beyond ASCII",
          qso("XX2AA", "<NAME:6>J\xC3\xBCrgen") + qso("XX2BB", "<NAME:4>J\xC3\xB6rg", "<COMMENT:9>73 \x96 J\xC3\xB6rg"),
          {line("XX2AA", "Jürgen"), line("XX2BB", "Jörg", "73 – Jörg")},
-         {"record 2: COMMENT not all UTF-8, its other bytes read as Windows-1252: \"73 – Jörg\""}},
+         {"record 2 (XX2BB): COMMENT not all UTF-8, its other bytes read as Windows-1252: \"73 – Jörg\""}},
         // Two strays and a name cut short in one record.
+        // As many values hold a byte no UTF-8 has as hold UTF-8: which the
+        // file is stays in doubt, and the values read as UTF-8 are named too.
         {"two fields",
          qso("XX2AA", "<NAME:7>J\xC3\xBCrgen", "<COMMENT:17>Gr\xC3\xBC\xC3\x9F" "e aus K\xC3\xB6ln") +
              qso("XX2BB", "<NAME:3>J\xC3r", "<COMMENT:3>\xB0\xB1x"),
          {line("XX2AA", "Jürgen", "Grüße aus Köln"), line("XX2BB", "JÃr", "°±x")},
-         {"record 2: COMMENT not UTF-8, read as Windows-1252: \"°±x\"; NAME not UTF-8, read as Windows-1252: \"JÃr\""}},
+         {"record 1 (XX2AA): COMMENT read as UTF-8: \"Grüße aus Köln\" (as Windows-1252: \"GrÃ¼ÃŸe aus KÃ¶ln\"); NAME "
+          "read as UTF-8: \"Jürgen\" (as Windows-1252: \"JÃ¼rgen\")",
+          "record 2 (XX2BB): COMMENT not UTF-8, read as Windows-1252: \"°±x\"; NAME not UTF-8, read as Windows-1252: \"JÃr\""}},
         // A file of Windows-1252 is read as such, without a remark, also
         // with a pair of its characters that reads as UTF-8 ("É”").
         {"Windows-1252 only", qso("XX2AA", "<NAME:6>J\xFCrgen") + qso("XX2BB", "<NAME:6>M\xFCller"),
@@ -840,8 +874,8 @@ TEST_F(ADIFTest, BytesOfTheOtherCodePageSpoilNoOtherValueAndAreNamed)
              qso("XX2DD", "<NAME:7>J\xC3\xBCrgen") + qso("XX2EE", "<NAME:4>Zo\xC3\xAB"),
          {line("XX2AA", "Müller"), line("XX2BB", "Señor"), line("XX2CC", "Ærø"), line("XX2DD", "Jürgen"),
           line("XX2EE", "Zoë")},
-         {"record 4: NAME read as UTF-8, unlike the rest of the file: \"Jürgen\" (as Windows-1252: \"JÃ¼rgen\")",
-          "record 5: NAME read as UTF-8, unlike the rest of the file: \"Zoë\" (as Windows-1252: \"ZoÃ«\")"}},
+         {"record 4 (XX2DD): NAME read as UTF-8, unlike the rest of the file: \"Jürgen\" (as Windows-1252: \"JÃ¼rgen\")",
+          "record 5 (XX2EE): NAME read as UTF-8, unlike the rest of the file: \"Zoë\" (as Windows-1252: \"ZoÃ«\")"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -865,15 +899,29 @@ TEST_F(ADIFTest, AFieldNameNeedNotStartWithALetter)
     // brackets. Each is a tag whose value is skipped by its length, even a
     // value that looks like a record end.
     const QByteArray head = "<CALL:5>XX2BB <QSO_DATE:8>20240101 <TIME_ON:4>1200 <BAND:3>20m <MODE:3>SSB ";
-    const QByteArray fields[] = {"<_PRIVATE:7>x<EOR>y", "<1ST_OP:5><EOR>", "<#APP:11:S><NAME:3>Joe", "<-x-:5><EOR>",
-                                 "<_PRIVATE:7:S>x<EOR>y", "<APP_X.Y!:5><EOR>"};
-    for (const QByteArray& field : fields) {
-        SCOPED_TRACE(field.toStdString());
+    struct Case {
+        const char* field;
+        const char* said; // a record end in the value: the file's second record is read as part of it
+    };
+    const Case cases[] = {
+        {"<_PRIVATE:7>x<EOR>y", "_PRIVATE holds a record end (\"x<EOR>y\")"},
+        {"<1ST_OP:5><EOR>", "1ST_OP holds a record end (\"<EOR>\")"},
+        {"<#APP:11:S><NAME:3>Joe", ""},
+        {"<-x-:5><EOR>", "-X- holds a record end (\"<EOR>\")"},
+        {"<_PRIVATE:7:S>x<EOR>y", "_PRIVATE holds a record end (\"x<EOR>y\")"},
+        {"<APP_X.Y!:5><EOR>", "APP_X.Y! holds a record end (\"<EOR>\")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
         OpenWith({});
         events.clear();
-        log.ADIFImport(WriteADIF("<EOH>\r\n" + head + field + " <NAME:3>Bob <EOR>\r\n"));
+        log.ADIFImport(WriteADIF("<EOH>\r\n" + head + c.field + " <NAME:3>Bob <EOR>\r\n"));
         EXPECT_EQ(Book(), QStringList({TailQSO("XX2BB", "20240101", "", "Bob")}));
-        EXPECT_EQ(events, QStringList({"1 QSOs inserted, 0 QSOs updated"}));
+        EXPECT_EQ(events, *c.said ? QStringList({QString("ADIF record 1 (XX2BB): ") + c.said +
+                                                     ": record 2 (no CALL) of the file is read as part of it",
+                                                 "1 QSOs inserted, 0 QSOs updated, 1 ADIF record(s) read as part of "
+                                                 "another"})
+                                  : QStringList({"1 QSOs inserted, 0 QSOs updated"}));
     }
 }
 
@@ -896,8 +944,12 @@ TEST_F(ADIFTest, ARecordWhoseValueHoldsARecordEndIsNeverHalfImported)
     c.ExplodeQSOLine(QSO("DL3XYZ", "20240310", "092000", "20m", "SSB", "Grüße"));
     c.SetName("Jörg");
     EXPECT_EQ(Book(), QStringList({a.QSOLine(), b.QSOLine(), c.QSOLine()}));
-    EXPECT_EQ(log.LastImport().Remarks, QStringList());
-    EXPECT_EQ(events.last(), "3 QSOs inserted, 0 QSOs updated");
+    // Counted by its record ends the file has four records: the one in the
+    // comment is named.
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 2 (DL1GLX): COMMENT holds a record end (\"Grüße nach Köln, Jörg: schön, tschüß, "
+                           "Jürgen <EOR> 73\"): record 3 (DL1GLX) of the file is read as part of it"}));
+    EXPECT_EQ(events.last(), "3 QSOs inserted, 0 QSOs updated, 1 ADIF record(s) read as part of another");
 }
 
 namespace {
@@ -929,7 +981,10 @@ TEST_F(ADIFTest, AValueCountedTheOtherWayNeverTakesTheNextRecord)
                                    JapanQSO("JA2CCC", "20240107", "120700", "Emi")}));
     EXPECT_EQ(log.LastImport().Skipped, 0);
     EXPECT_EQ(log.LastImport().Remarks,
-              QStringList({"record 5: read with lengths in bytes; the file counts in characters"}));
+              QStringList({"record 5 (JA2AAA): ADDRESS read as \"東京都千代田区丸の内一丁目九番二号日本国大阪府北区梅田三丁目一番地名古屋市中区栄四丁目福岡県博多\" "
+                           "(lengths in bytes); the file counts in characters: \"東京都千代田区丸の内一丁目九番二号日本国大阪府北区梅田三丁目一番地名古屋市中区栄四丁目福岡県博多 "
+                           "<BAND:3>20m <CALL:6>JA2AAA <MOD...\"",
+                           "record 6 (JA2BBB): starts inside the ADDRESS of record 5 read with lengths in characters"}));
     EXPECT_EQ(events.last(), "7 QSOs inserted, 0 QSOs updated");
 }
 
@@ -951,6 +1006,8 @@ TEST_F(ADIFTest, ARecordEndInAValueNeverStartsAQSOOfItsOwn)
     c.SetName(QString::fromUtf8("Jürgen"));
     EXPECT_EQ(Book(), QStringList({a.QSOLine(), b.QSOLine(), c.QSOLine()}));
     EXPECT_EQ(log.LastImport().Skipped, 0);
-    EXPECT_EQ(log.LastImport().Remarks, QStringList());
-    EXPECT_EQ(events.last(), "3 QSOs inserted, 0 QSOs updated");
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 2 (DL1GLX): COMMENT holds a record end (\"ЮЮЮЮЮЮЮЮЮЮЮЮЮЮЮЮ<EOR><NAME:3>Bob\"): "
+                           "record 3 (DL1GLX) of the file is read as part of it"}));
+    EXPECT_EQ(events.last(), "3 QSOs inserted, 0 QSOs updated, 1 ADIF record(s) read as part of another");
 }

@@ -102,13 +102,12 @@ TEST_F(LogPanelTest, AnImportThatSkipsRecordsShowsItsWholeReport)
         {good(1) + noCall + good(2) + "<CALL:3>??? " + when + "<EOR>\r\n" + "<CALL:5>XX3CC <TIME_ON:4>1200 <EOR>\r\n" +
              good(3) + "<CALL:5>XX2ZZ " + when + "<COMMENT:15>еłвβе<:5>: <EOR>\r\n",
          4,
-         {"4 QSOs inserted, 0 QSOs updated, 2 skipped", "4 inserted, 0 updated, 2 skipped"},
-         // Record 1's NAME reads apart in bytes and characters, so the
-         // record after it that is no QSO is named as a part of it.
-         "4 QSOs inserted, 0 QSOs updated\n\n2 ADIF record(s) skipped:\nrecord 3: bad CALL \"???\"\n"
-         "record 4: no QSO_DATE\n2 ADIF record(s) taken with a remark:\n"
-         "record 1: what follows its record end up to the next record is no QSO: taken as part of it\n"
-         "record 6: no EOR at the end of the file; read with lengths in bytes; the file counts in characters"},
+         {"4 QSOs inserted, 0 QSOs updated, 3 skipped", "4 inserted, 0 updated, 3 skipped"},
+         // The last record's comment counts bytes: named with both readings.
+         "4 QSOs inserted, 0 QSOs updated\n\n3 ADIF record(s) skipped:\nrecord 2: no CALL\n"
+         "record 4 (?\?\?): bad CALL \"???\"\nrecord 5 (XX3CC): no QSO_DATE\n1 ADIF record(s) taken with a remark:\n"
+         "record 7 (XX2ZZ): COMMENT read as \"еłвβе<:5>:\" (lengths in bytes); the file counts in characters: "
+         "\"еłвβе<:5>: <EOR\""},
         {good(1) + noCall.repeated(25), 1,
          {"1 QSOs inserted, 0 QSOs updated, 25 skipped", "1 inserted, 0 updated, 25 skipped"},
          "1 QSOs inserted, 0 QSOs updated\n\n25 ADIF record(s) skipped:\nrecord 2: no CALL\nrecord 3: no CALL\n"
@@ -123,8 +122,8 @@ TEST_F(LogPanelTest, AnImportThatSkipsRecordsShowsItsWholeReport)
          {"4 QSOs inserted, 0 QSOs updated, 1 ADIF record(s) skipped (record 3: no CALL)",
           "4 QSOs inserted, 0 QSOs updated, 1 skipped", "4 inserted, 0 updated, 1 skipped"},
          "4 QSOs inserted, 0 QSOs updated\n\n1 ADIF record(s) skipped:\nrecord 3: no CALL\n"
-         "2 ADIF record(s) taken with a remark:\nrecord 2: NAME not UTF-8, read as Windows-1252: \"Müller\"\n"
-         "record 5: no EOR at the end of the file"},
+         "2 ADIF record(s) taken with a remark:\nrecord 2 (XX2BB): NAME not UTF-8, read as Windows-1252: \"Müller\"\n"
+         "record 5 (XX2CC): no EOR at the end of the file"},
         {noCall, 0, {"No QSOs imported or updated, 1 ADIF record(s) skipped (record 1: no CALL)",
                      "No QSOs imported or updated, 1 skipped", "0 inserted, 0 updated, 1 skipped"},
          "No QSOs imported or updated\n\n1 ADIF record(s) skipped:\nrecord 1: no CALL"},
