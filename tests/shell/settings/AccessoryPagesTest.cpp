@@ -175,7 +175,7 @@ TEST_F(AccessoryPagesTest, AbsentKeyerPortsSurviveOk)
         set.CW.WinKeyComPort().Port = "/dev/ttyNOTHERE1";
         set.DVK.SetUseDVK(true);
         set.DVK.ComPort().Port = "/dev/ttyNOTHERE2";
-        set.CW.CWSidetone.SetDeviceID(7);
+        set.CW.CWSidetone.SetDevice("gone_sink");
         set.WriteAll();
     }
     AccessorySet set(path);
@@ -183,7 +183,7 @@ TEST_F(AccessoryPagesTest, AbsentKeyerPortsSurviveOk)
     AccessorySet fresh(path);
     EXPECT_EQ(fresh.CW.WinKeyComPort().Port, "/dev/ttyNOTHERE1");
     EXPECT_EQ(fresh.DVK.ComPort().Port, "/dev/ttyNOTHERE2");
-    EXPECT_EQ(fresh.CW.CWSidetone.DeviceID(), 7u);
+    EXPECT_EQ(fresh.CW.CWSidetone.Device(), "gone_sink");
 }
 
 TEST_F(AccessoryPagesTest, HiddenExcludesTheOtherEngineOptions)
