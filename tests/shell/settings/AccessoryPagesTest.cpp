@@ -186,6 +186,41 @@ TEST_F(AccessoryPagesTest, AbsentKeyerPortsSurviveOk)
     EXPECT_EQ(fresh.CW.CWSidetone.Device(), "gone_sink");
 }
 
+// The sidetone's sink by the sound server's name, from the list the dialog
+// was given; one not listed is shown as away and kept through OK.
+TEST_F(AccessoryPagesTest, SidetoneOutputIsChosenAndStoredByName)
+{
+    const struct {
+        QString stored;
+        int pick; // -1: left as filled
+        QString shown;
+        QString kept;
+    } rows[] = {
+        {"usb_headset_out", -1, "USB Headset (usb_headset_out)", "usb_headset_out"},
+        {"gone_sink", -1, "gone_sink (not there now)", "gone_sink"},
+        {"gone_sink", 0, "gone_sink (not there now)", "builtin_speakers"},
+        {"", 1, "Default output of the sound server", "usb_headset_out"},
+        {"builtin_speakers", 2, "Built-in Speakers (builtin_speakers)", ""},
+    };
+    for (const auto& row : rows) {
+        {
+            AccessorySet set(path);
+            set.M.OutputDevices = {{"builtin_speakers", "Built-in Speakers"},
+                                   {"usb_headset_out", "USB Headset"},
+                                   {"", "Default output of the sound server"}};
+            set.CW.CWSidetone.SetDevice(row.stored);
+            ASSERT_FALSE(Ok(set, [&](const auto& pages) {
+                QComboBox* box = Find<TSettingsSidetoneFrame>(pages)->OutputDevicesComboBox;
+                EXPECT_EQ(box->currentText(), row.shown) << row.stored.toStdString();
+                if (row.pick >= 0)
+                    box->setCurrentIndex(row.pick);
+            }));
+        }
+        AccessorySet fresh(path);
+        EXPECT_EQ(fresh.CW.CWSidetone.Device(), row.kept) << row.stored.toStdString() << " " << row.pick;
+    }
+}
+
 TEST_F(AccessoryPagesTest, HiddenExcludesTheOtherEngineOptions)
 {
     TSettingsMMTTYFrame page;
