@@ -9,6 +9,8 @@ namespace {
 // The output's own buffer: small, so Stop is heard soon.
 constexpr int kDeviceBufferBytes = 3200; // 200 ms
 constexpr int kBytesPerSample = 2;
+// Each block starts playing as it arrives: it is whole already.
+constexpr int kStartBytes = kBytesPerSample;
 constexpr int kDitDahCopies = 150;
 
 } // namespace
@@ -28,28 +30,25 @@ TSidetoneThread::TSidetoneThread(TCWSidetone& Owner) : FOwner(Owner), FPollTimer
 
 TSidetoneThread::~TSidetoneThread() { Stop(); }
 
-bool TSidetoneThread::Start(uint32_t DeviceID)
+int TSidetoneThread::Start(const QString& Device)
 {
     FKeyDown = false;
     FOwner.SetKeyDown(false);
-    FWaveOut = platform::CreateWaveOut();
+    FWaveOut = platform::CreateStreamOut();
     if (!FWaveOut)
-        return false;
+        return platform::WaveResult::NoDevice;
     FWaveOut->OnBytesFree = [this] { Feed(); };
-    // The output went away: silent from now on; the device is let go at Close.
-    FWaveOut->OnError = [this](int) {
+    // The output went away: silent until it is opened again.
+    FWaveOut->OnError = [this](int Code) {
         FPollTimer->SetEnabled(false);
         FKeyDown = false;
-        FOwner.DeviceFailed();
+        FOwner.DeviceFailed(Code);
     };
     const platform::TWaveFormat format{sidetone::kSampleRate, 1, platform::TSampleType::Int16};
-    // The number is the sink's place in the sound server's list now.
-    const QString device = platform::WaveOutDevices().value(qsizetype(DeviceID)).Name;
-    if (FWaveOut->Open(device, format, kDeviceBufferBytes) != platform::WaveResult::Ok) {
+    const int result = FWaveOut->Open(Device, format, kDeviceBufferBytes, kStartBytes);
+    if (result != platform::WaveResult::Ok)
         FWaveOut.reset();
-        return false;
-    }
-    return true;
+    return result;
 }
 
 void TSidetoneThread::Stop()
@@ -155,22 +154,88 @@ TCWSidetone::~TCWSidetone()
     SidetoneThread.reset();
 }
 
-QStringList TCWSidetone::GetDevices() { return platform::WaveOutDeviceNames(); }
+void TCWSidetone::SetDevice(const QString& Value)
+{
+    if (Value == FDevice)
+        return;
+    // A choice made now outweighs a number not mapped yet.
+    FStoredNumber.reset();
+    FDevice = Value;
+}
+
+void TCWSidetone::SetStoredNumber(uint32_t Number)
+{
+    FStoredNumber = Number;
+    MapStoredNumber();
+}
+
+void TCWSidetone::MapStoredNumber()
+{
+    if (!FStoredNumber)
+        return;
+    const std::optional<QList<platform::TSoundDevice>> listed = platform::ListSoundDevices(false);
+    if (!listed)
+        return;
+    // Past the sinks stood the default output.
+    FDevice = listed->value(qsizetype(*FStoredNumber)).Name;
+    FStoredNumber.reset();
+}
 
 void TCWSidetone::Open()
 {
-    if (SidetoneThread)
+    if (SidetoneThread && FActive)
         return;
+    SidetoneThread.reset(); // one whose output went away
     ClosingDown = false;
+    FWanted = true;
+    StartPlayer();
+}
+
+bool TCWSidetone::StartPlayer()
+{
+    MapStoredNumber();
+    FLastTry = std::chrono::steady_clock::now();
     auto thread = std::make_unique<TSidetoneThread>(*this);
-    if (!thread->Start(FDeviceID))
-        return; // no sound output: stay inactive, silently
+    const int result = thread->Start(FDevice);
+    if (result != platform::WaveResult::Ok) {
+        // The default output without a sound server stays silent, as it
+        // always has; a chosen one is never replaced by another in silence.
+        if (!FDevice.isEmpty())
+            SetTrouble(result == platform::WaveResult::NoDevice
+                           ? QStringLiteral("CW sidetone: %1 is not there.").arg(FDevice)
+                           : QStringLiteral("CW sidetone: %1 does not open (error %2).").arg(FDevice).arg(result));
+        return false;
+    }
     SidetoneThread = std::move(thread);
+    SetTrouble(QString());
     SetActive(true);
+    return true;
+}
+
+bool TCWSidetone::Reopen()
+{
+    if (!FWanted || ClosingDown)
+        return false;
+    if (FLastTry && std::chrono::steady_clock::now() - *FLastTry < std::chrono::milliseconds(RetryMilliseconds))
+        return false;
+    SidetoneThread.reset();
+    return StartPlayer();
+}
+
+void TCWSidetone::SetTrouble(const QString& Text)
+{
+    if (Text == FTrouble)
+        return;
+    FTrouble = Text;
+    if (!ClosingDown && OnDeviceTrouble)
+        OnDeviceTrouble(Text);
 }
 
 void TCWSidetone::Close()
 {
+    FWanted = false;
+    FLastTry.reset();
+    SetTrouble(QString());
     if (!SidetoneThread)
         return;
     ClosingDown = true;
@@ -181,17 +246,21 @@ void TCWSidetone::Close()
     FSendingPaddleDitDahs = false;
 }
 
-void TCWSidetone::DeviceFailed()
+void TCWSidetone::DeviceFailed(int Code)
 {
     FCodeStr.clear();
     FSendingPaddleDitDahs = false;
     SetKeyDown(false);
     SetActive(false);
+    const QString device = FDevice.isEmpty() ? QStringLiteral("the default output") : FDevice;
+    SetTrouble(Code == platform::WaveResult::ServerGone
+                   ? QStringLiteral("CW sidetone: the sound server ended.")
+                   : QStringLiteral("CW sidetone: %1 went away.").arg(device));
 }
 
 void TCWSidetone::Send(const QString& Value)
 {
-    if (!SidetoneThread || !FActive)
+    if ((!SidetoneThread || !FActive) && !Reopen())
         return;
     FCodeStr += Value;
     SidetoneThread->Wake();

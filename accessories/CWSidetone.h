@@ -6,8 +6,12 @@
 // as the previous block ends. Nothing runs on a thread of its own: the
 // output's events and a timer arrive on the main thread.
 //
-// Without a sound output (no sound server) Open leaves Active false and
-// says nothing.
+// The output is the sink the sound server calls Device (empty: its default
+// sink), opened through libpulse, whose lists stay true across a restart
+// of the sound server. A chosen sink that is not there, or goes away, is
+// never replaced by another: OnDeviceTrouble says so, and the next text
+// sent tries it again. Without a sound server the default output stays
+// silent and says nothing.
 #pragma once
 
 #include "accessories/SidetoneSynthesis.h"
@@ -17,8 +21,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TCWSidetone;
 
@@ -42,8 +48,8 @@ public:
     TSidetoneThread(const TSidetoneThread&) = delete;
     TSidetoneThread& operator=(const TSidetoneThread&) = delete;
 
-    // Opens the device; false when it does not open.
-    bool Start(uint32_t DeviceID);
+    // Opens the device; a device result code (WaveResult).
+    int Start(const QString& Device);
     void Stop();
     // Text was added: takes it up when the output has room for it.
     void Wake();
@@ -71,6 +77,10 @@ private:
 
 class TCWSidetone {
 public:
+    // Text sent while the chosen output is away opens it again at most this
+    // often.
+    int RetryMilliseconds = 3000;
+
     TCWSidetone();
     ~TCWSidetone();
     TCWSidetone(const TCWSidetone&) = delete;
@@ -85,20 +95,18 @@ public:
     void Stop();
     // Removes the last pending character.
     void Backspace();
-    static QStringList GetDevices();
 
-    // Read when first asked: listing them connects to the sound server.
-    const QStringList& DeviceNames() const
-    {
-        if (!FDeviceNamesRead) {
-            FDeviceNames = GetDevices();
-            FDeviceNamesRead = true;
-        }
-        return FDeviceNames;
-    }
     bool Active() const { return FActive; }
-    uint32_t DeviceID() const { return FDeviceID; }
-    void SetDeviceID(uint32_t Value) { FDeviceID = Value; }
+    // The sink by the sound server's name; empty: its default. Takes effect
+    // at the next Open.
+    const QString& Device() const { return FDevice; }
+    void SetDevice(const QString& Value);
+    // A device number of a settings file of an older version: the sink's
+    // place in the sound server's list of that time (past it, the default).
+    // Mapped once to the name at that place, now or, without a sound server
+    // now, at the next Open; until then it is what is stored.
+    void SetStoredNumber(uint32_t Number);
+    std::optional<uint32_t> StoredNumber() const { return FStoredNumber; }
     bool KeyDown() const { return FKeyDown; }
     void SetKeyDown(bool Value);
     TKeyerMode KeyerMode() const { return FKeyerMode; }
@@ -120,21 +128,32 @@ public:
 
     std::function<void(bool Active)> OnActive;
     std::function<void(bool KeyDown)> OnKeyDown;
+    // Why the chosen output does not play; empty once it plays again.
+    std::function<void(const QString& Text)> OnDeviceTrouble;
 
 private:
     friend class TSidetoneThread;
     void SetActive(bool Value);
-    void DeviceFailed();
+    void DeviceFailed(int Code);
+    void MapStoredNumber();
+    void SetTrouble(const QString& Text);
+    // Opens the player; false (and said) when the output does not open.
+    bool StartPlayer();
+    // Once the retry time has passed since the last try.
+    bool Reopen();
     void FillPaddleText();
     // The player's hold on CodeStr: the next character, removed.
     bool TakeCharacter(QChar& Ch);
 
     bool ClosingDown = false;
     QString FCodeStr;
-    mutable QStringList FDeviceNames;
-    mutable bool FDeviceNamesRead = false;
     bool FActive = false;
-    uint32_t FDeviceID = 0;
+    QString FDevice;
+    std::optional<uint32_t> FStoredNumber;
+    // Open was asked for and the output is not there: text sent tries again.
+    bool FWanted = false;
+    std::optional<std::chrono::steady_clock::time_point> FLastTry;
+    QString FTrouble;
     bool FKeyDown = false;
     TKeyerMode FKeyerMode = TKeyerMode::kmIambicA;
     bool FPaddleLeft = false;

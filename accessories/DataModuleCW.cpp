@@ -86,7 +86,12 @@ void TDMCW::IniWrite() { IniWrite(DMIni().Ini()); }
 void TDMCW::IniRead(const platform::TMemIniFile& Ini)
 {
     SetSidetoneEcho(Ini.ReadInteger(kSidetone, QStringLiteral("Echo"), FSidetoneEcho));
-    CWSidetone.SetDeviceID(uint32_t(std::max(0, Ini.ReadInteger(kSidetone, QStringLiteral("DeviceID"), int32_t(CWSidetone.DeviceID())))));
+    // "Device" is the sound server's name; "DeviceID", a number of an older
+    // version, is mapped once to one.
+    if (Ini.ValueExists(kSidetone, QStringLiteral("Device")))
+        CWSidetone.SetDevice(Ini.ReadString(kSidetone, QStringLiteral("Device"), QString()));
+    else if (Ini.ValueExists(kSidetone, QStringLiteral("DeviceID")))
+        CWSidetone.SetStoredNumber(uint32_t(std::max(0, Ini.ReadInteger(kSidetone, QStringLiteral("DeviceID"), 0))));
     CWSidetone.SetPitch(Ini.ReadInteger(kSidetone, QStringLiteral("Pitch"), CWSidetone.Pitch()));
     CWSidetone.SetVolume(Ini.ReadInteger(kSidetone, QStringLiteral("Volume"), CWSidetone.Volume()));
 
@@ -121,7 +126,13 @@ void TDMCW::IniWrite(platform::TMemIniFile& Ini) const
 {
     Ini.WriteBool(kSidetone, QStringLiteral("UseSidetone"), FUseSidetone);
     Ini.WriteInteger(kSidetone, QStringLiteral("Echo"), FSidetoneEcho);
-    Ini.WriteInteger(kSidetone, QStringLiteral("DeviceID"), int32_t(CWSidetone.DeviceID()));
+    // Not mapped yet (no sound server so far): the number stays for the next start.
+    if (const std::optional<uint32_t> number = CWSidetone.StoredNumber()) {
+        Ini.WriteInteger(kSidetone, QStringLiteral("DeviceID"), int32_t(*number));
+    } else {
+        Ini.WriteString(kSidetone, QStringLiteral("Device"), CWSidetone.Device());
+        Ini.DeleteKey(kSidetone, QStringLiteral("DeviceID"));
+    }
     Ini.WriteInteger(kSidetone, QStringLiteral("Pitch"), CWSidetone.Pitch());
     Ini.WriteInteger(kSidetone, QStringLiteral("Volume"), CWSidetone.Volume());
 

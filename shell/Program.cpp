@@ -21,6 +21,7 @@
 #include "logforms/DataModuleLog.h"
 #include "remote/RemoteClientRCM.h"
 #include "shell/MainForm.h"
+#include "shell/MainStatusBar.h"
 #include "shell/settings/SettingsClient.h"
 #include "platform/GuiBusyCursor.h"
 
@@ -192,6 +193,9 @@ TProgram::TProgram()
     FDMAudioServer->RAServer().OnSoundDeviceTrouble = [form = FMainForm.get()](const QString& Text) {
         form->DoSoundDeviceTrouble(Text);
     };
+    FDMCW->CWSidetone.OnDeviceTrouble = [form = FMainForm.get()](const QString& Text) {
+        form->ShowNotice(TNoticeSource::Sidetone, Text);
+    };
     FMainForm->FormCreate();
     // Clients' "A0:" lines queue behind the station's own power-on pause.
     FDMServer->SetCommandSink(&FMainForm->CommandSink());
@@ -209,6 +213,7 @@ TProgram::~TProgram()
     FDMAudioServer->OnPTTError = nullptr;
     FDMAudioServer->OnServerActive = nullptr;
     FDMAudioServer->RAServer().OnSoundDeviceTrouble = nullptr;
+    FDMCW->CWSidetone.OnDeviceTrouble = nullptr;
     FDMRTTY->SetRTTYPanel(nullptr);
     FMainForm.reset();
     FRCMClient.reset();

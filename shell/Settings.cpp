@@ -239,11 +239,10 @@ void TSettingsDlg::FrameDXClusterDXClustersButtonClick()
 void TSettingsDlg::FrameSidetoneTestButtonClick()
 {
     TCWSidetone& tone = M.CW->CWSidetone;
-    const uint32_t device = settings::ChosenDevice(FrameSidetone->OutputDevicesComboBox);
-    if (tone.DeviceID() != device) {
-        if (tone.Active())
-            tone.Close();
-        tone.SetDeviceID(device);
+    const QString device = settings::ChosenDeviceName(FrameSidetone->OutputDevicesComboBox);
+    if (tone.Device() != device) {
+        tone.Close();
+        tone.SetDevice(device);
     }
     tone.SetPitch(FrameSidetone->PitchEdit->value());
     tone.SetVolume(FrameSidetone->VolumeBar->value());

@@ -196,7 +196,7 @@ void TSettingsSidetoneFrame::Fill(const TSettingsModules& M)
     UseSidetoneCheckBox->setChecked(cw.UseSidetone());
     if (auto* b = EchoRadioGroup->button(cw.SidetoneEcho()))
         b->setChecked(true);
-    settings::FillDevices(OutputDevicesComboBox, settings::DeviceTitles(M.OutputDevices), cw.CWSidetone.DeviceID());
+    settings::FillDevices(OutputDevicesComboBox, M.OutputDevices, cw.CWSidetone.Device());
     PitchEdit->setValue(cw.CWSidetone.Pitch());
     VolumeBar->setValue(cw.CWSidetone.Volume());
     UseSidetoneCheckBoxClick();
@@ -207,7 +207,7 @@ void TSettingsSidetoneFrame::Apply(const TSettingsModules& M)
 {
     TDMCW& cw = *M.CW;
     cw.SetSidetoneEcho(UseSidetoneCheckBox->isChecked() ? EchoRadioGroup->checkedId() : -1);
-    cw.CWSidetone.SetDeviceID(settings::ChosenDevice(OutputDevicesComboBox));
+    cw.CWSidetone.SetDevice(settings::ChosenDeviceName(OutputDevicesComboBox));
     cw.CWSidetone.SetPitch(PitchEdit->value());
     cw.CWSidetone.SetVolume(VolumeBar->value());
 }

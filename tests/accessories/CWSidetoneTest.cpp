@@ -178,9 +178,12 @@ TEST_F(CWSidetoneTest, WithoutSoundOutputStaysInactiveAndSilent)
     devices.OutOpenResult = platform::WaveResult::NoDevice;
     bool raised = false;
     tone.OnActive = [&](bool) { raised = true; };
+    QStringList said;
+    tone.OnDeviceTrouble = [&](const QString& Text) { said << Text; };
     tone.Open();
     EXPECT_FALSE(tone.Active());
     EXPECT_FALSE(raised);
+    EXPECT_EQ(said, QStringList{}) << "the default output without a sound server says nothing";
     tone.Send(QStringLiteral("CQ"));
     EXPECT_TRUE(tone.CodeStr().isEmpty()) << "text sent while not playing is dropped";
 }
@@ -197,6 +200,62 @@ TEST_F(CWSidetoneTest, OutputFailureEndsPlaying)
     tone.Close();
     tone.Open(); // a new output
     EXPECT_TRUE(tone.Active());
+}
+
+// The output is asked for by name; one not there, or gone, is said and
+// tried again by text sent, no sooner than the retry time after the last try.
+TEST_F(CWSidetoneTest, AChosenOutputAwayIsSaidAndTriedAgainByTextSent)
+{
+    QStringList said;
+    tone.OnDeviceTrouble = [&](const QString& Text) { said << Text; };
+    tone.RetryMilliseconds = 600000;
+    tone.SetDevice(QStringLiteral("headset"));
+    devices.OutOpenResult = platform::WaveResult::NoDevice;
+    tone.Open();
+    ASSERT_EQ(devices.Outs.size(), 1u);
+    EXPECT_EQ(devices.Outs[0]->Device, QStringLiteral("headset"));
+    EXPECT_FALSE(tone.Active());
+    EXPECT_EQ(said, QStringList{"CW sidetone: headset is not there."});
+    devices.OutOpenResult = platform::WaveResult::Ok;
+    tone.Send(QStringLiteral("E"));
+    EXPECT_EQ(devices.Outs.size(), 1u) << "tried again before the retry time";
+    EXPECT_TRUE(tone.CodeStr().isEmpty());
+
+    tone.RetryMilliseconds = 0;
+    tone.Send(QStringLiteral("E"));
+    ASSERT_EQ(devices.Outs.size(), 2u);
+    out = devices.Outs[1];
+    EXPECT_EQ(out->Device, QStringLiteral("headset"));
+    EXPECT_TRUE(tone.Active());
+    PlayAll();
+    EXPECT_EQ(out->Played, LeadIn() + Rendered(QStringLiteral("E")));
+    EXPECT_EQ(said, (QStringList{"CW sidetone: headset is not there.", ""}));
+
+    const struct {
+        int code;
+        const char* said;
+    } losses[] = {
+        {platform::WaveResult::NoDevice, "CW sidetone: headset went away."},
+        {platform::WaveResult::ServerGone, "CW sidetone: the sound server ended."},
+    };
+    for (const auto& loss : losses) {
+        said.clear();
+        devices.Outs.back()->Fail(loss.code);
+        EXPECT_FALSE(tone.Active());
+        EXPECT_EQ(said, QStringList{loss.said});
+        tone.Send(QStringLiteral("E"));
+        EXPECT_TRUE(tone.Active());
+        EXPECT_EQ(devices.Outs.back()->Device, QStringLiteral("headset"));
+    }
+    EXPECT_EQ(devices.Outs.size(), 4u);
+
+    // Closed on purpose: nothing is tried again, and nothing is left said.
+    said.clear();
+    tone.Close();
+    tone.Send(QStringLiteral("E"));
+    EXPECT_EQ(devices.Outs.size(), 4u);
+    EXPECT_FALSE(tone.Active());
+    EXPECT_EQ(said, QStringList{});
 }
 
 TEST_F(CWSidetoneTest, CloseStopsTheOutput)

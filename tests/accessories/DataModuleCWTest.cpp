@@ -377,13 +377,13 @@ TEST_F(DataModuleCWTest, SidetonePlaysWhatTheEchoSettingSays)
 TEST_F(DataModuleCWTest, SettingsRoundTrip)
 {
     platform::TMemIniFile ini;
-    ini.SetStrings({"[Sidetone]", "Echo=1", "DeviceID=2", "Pitch=200", "Volume=6", "[WinKey]", "Port=/dev/ttyUSB9",
+    ini.SetStrings({"[Sidetone]", "Echo=1", "Device=usb_headset", "Pitch=200", "Volume=6", "[WinKey]", "Port=/dev/ttyUSB9",
                     "AutoSpace=1", "KeyerMode=2", "MinWPM=50", "MaxWPM=60", "Speed=70", "SynchronizeSpeed=2",
                     "Weighting=5", "FarnsworthSpeed=30"});
     cw->IniRead(ini);
     EXPECT_EQ(cw->SidetoneEcho(), 1);
     EXPECT_TRUE(cw->UseSidetone());
-    EXPECT_EQ(cw->CWSidetone.DeviceID(), 2u);
+    EXPECT_EQ(cw->CWSidetone.Device(), QStringLiteral("usb_headset"));
     EXPECT_EQ(cw->CWSidetone.Pitch(), 300);
     EXPECT_EQ(cw->WinKeyComPort().Port, QStringLiteral("/dev/ttyUSB9"));
     EXPECT_EQ(cw->WinKey.KeyerMode(), TKeyerMode::kmUltimatic);
@@ -397,7 +397,7 @@ TEST_F(DataModuleCWTest, SettingsRoundTrip)
     platform::TMemIniFile written;
     cw->IniWrite(written);
     EXPECT_EQ(written.ReadSection(QStringLiteral("Sidetone")),
-              (QStringList{"UseSidetone", "Echo", "DeviceID", "Pitch", "Volume"}));
+              (QStringList{"UseSidetone", "Echo", "Device", "Pitch", "Volume"}));
     EXPECT_EQ(written.ReadSection(QStringLiteral("WinKey")),
               (QStringList{"Port", "AutoSpace", "ContestSpacing", "DitDahRatio", "FarnsworthSpeed", "FirstExtension",
                            "KeyerMode", "KeyingCompensation", "PaddleEchoBack", "PaddleSetPoint", "PaddleWatchDog",

@@ -150,11 +150,10 @@ Played PlayCQ(testsupport::PrivatePulse& Pulse)
         return r;
     }
     TCWSidetone tone;
-    tone.SetDeviceID(uint32_t(tone.DeviceNames().size() - 1)); // the sound server's default output
     tone.SetSpeed(25);
     tone.SetPitch(700);
     tone.SetVolume(4);
-    auto real = std::make_shared<std::unique_ptr<platform::IWaveOut>>(platform::CreateWaveOut());
+    auto real = std::make_shared<std::unique_ptr<platform::IWaveOut>>(platform::CreateStreamOut());
     WatchedOut* out = nullptr;
     platform::SetWaveDeviceFactories({}, [real, &out]() -> std::unique_ptr<platform::IWaveOut> {
         auto watched = std::make_unique<WatchedOut>(std::move(*real));
@@ -165,7 +164,7 @@ Played PlayCQ(testsupport::PrivatePulse& Pulse)
     tone.Open();
     platform::SetWaveDeviceFactories({}, {});
     if (!tone.Active() || !out) {
-        r.trouble = "no output among " + tone.DeviceNames().join(", ").toStdString();
+        r.trouble = "no output among " + platform::WaveOutDeviceNames().join(", ").toStdString();
         return r;
     }
     bool keyed = false;

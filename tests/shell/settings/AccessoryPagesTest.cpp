@@ -175,7 +175,7 @@ TEST_F(AccessoryPagesTest, AbsentKeyerPortsSurviveOk)
         set.CW.WinKeyComPort().Port = "/dev/ttyNOTHERE1";
         set.DVK.SetUseDVK(true);
         set.DVK.ComPort().Port = "/dev/ttyNOTHERE2";
-        set.CW.CWSidetone.SetDeviceID(7);
+        set.CW.CWSidetone.SetDevice("gone_sink");
         set.WriteAll();
     }
     AccessorySet set(path);
@@ -183,7 +183,42 @@ TEST_F(AccessoryPagesTest, AbsentKeyerPortsSurviveOk)
     AccessorySet fresh(path);
     EXPECT_EQ(fresh.CW.WinKeyComPort().Port, "/dev/ttyNOTHERE1");
     EXPECT_EQ(fresh.DVK.ComPort().Port, "/dev/ttyNOTHERE2");
-    EXPECT_EQ(fresh.CW.CWSidetone.DeviceID(), 7u);
+    EXPECT_EQ(fresh.CW.CWSidetone.Device(), "gone_sink");
+}
+
+// The sidetone's sink by the sound server's name, from the list the dialog
+// was given; one not listed is shown as away and kept through OK.
+TEST_F(AccessoryPagesTest, SidetoneOutputIsChosenAndStoredByName)
+{
+    const struct {
+        QString stored;
+        int pick; // -1: left as filled
+        QString shown;
+        QString kept;
+    } rows[] = {
+        {"usb_headset_out", -1, "USB Headset (usb_headset_out)", "usb_headset_out"},
+        {"gone_sink", -1, "gone_sink (not there now)", "gone_sink"},
+        {"gone_sink", 0, "gone_sink (not there now)", "builtin_speakers"},
+        {"", 1, "Default output of the sound server", "usb_headset_out"},
+        {"builtin_speakers", 2, "Built-in Speakers (builtin_speakers)", ""},
+    };
+    for (const auto& row : rows) {
+        {
+            AccessorySet set(path);
+            set.M.OutputDevices = {{"builtin_speakers", "Built-in Speakers"},
+                                   {"usb_headset_out", "USB Headset"},
+                                   {"", "Default output of the sound server"}};
+            set.CW.CWSidetone.SetDevice(row.stored);
+            ASSERT_FALSE(Ok(set, [&](const auto& pages) {
+                QComboBox* box = Find<TSettingsSidetoneFrame>(pages)->OutputDevicesComboBox;
+                EXPECT_EQ(box->currentText(), row.shown) << row.stored.toStdString();
+                if (row.pick >= 0)
+                    box->setCurrentIndex(row.pick);
+            }));
+        }
+        AccessorySet fresh(path);
+        EXPECT_EQ(fresh.CW.CWSidetone.Device(), row.kept) << row.stored.toStdString() << " " << row.pick;
+    }
 }
 
 TEST_F(AccessoryPagesTest, HiddenExcludesTheOtherEngineOptions)
