@@ -60,7 +60,7 @@ public:
         QObject::connect(s, &QTcpSocket::errorOccurred, s, [this, Link](QAbstractSocket::SocketError e) {
             Report([Link, e](TRAClientNetwork& n) { n.SocketError(Link, e); });
         });
-        QObject::connect(s, &QTcpSocket::disconnected, s, [this, Link] { Report([Link](TRAClientNetwork& n) { n.SocketDisconnected(Link); }); });
+        QObject::connect(s, &QTcpSocket::disconnected, s, [this, Link] { Ended(Link); });
         QObject::connect(s, &QTcpSocket::readyRead, s, [this] { Read(); });
         s->connectToHost(Host, Port);
     }
@@ -87,6 +87,7 @@ public:
             FWaiting.pop_front();
             Deliver(m);
         }
+        ReportEnd();
     }
 
     void Drop(int Link)
@@ -105,9 +106,32 @@ public:
         }
         FWaiting.clear();
         FHeld = false;
+        FEnded = false;
     }
 
 private:
+    // The station closed the link: what it said before (a PTT released and
+    // its shutdown notice, sent together) is handled before the close.
+    void Ended(int Link)
+    {
+        if (Link != FLink)
+            return;
+        Read();
+        if (Link != FLink)
+            return;
+        FEnded = true;
+        ReportEnd();
+    }
+
+    void ReportEnd()
+    {
+        if (!FEnded || FHeld || !FWaiting.empty())
+            return;
+        FEnded = false;
+        const int link = FLink;
+        Report([link](TRAClientNetwork& n) { n.SocketDisconnected(link); });
+    }
+
     template <class F> void Report(F&& Work)
     {
         TRAClientNetwork* network = &FNetwork;
@@ -156,6 +180,7 @@ private:
     std::vector<std::unique_ptr<ra::TFrameReader>> FRetired;
     bool FHeld = false;
     std::deque<QByteArray> FWaiting;
+    bool FEnded = false; // closed; said once all before it is handled
 };
 
 // --- TRAClientNetwork -----------------------------------------------------------------

@@ -267,6 +267,12 @@ void TRAServerNetwork::ReleasePTT(const QString& Reason)
     SetPTT(nullptr, false);
 }
 
+void TRAServerNetwork::TellKeyer(const QString& Reason)
+{
+    if (FPTTOwner)
+        Send(*FPTTOwner, ra::PTTReleasedBlock(Reason));
+}
+
 TClientInfo* TRAServerNetwork::Find(QTcpSocket* Socket) const
 {
     for (const auto& c : FClientInfos)
@@ -722,8 +728,9 @@ void TRAServer::TrafficTimerTimer()
     FBytesReceived = FBytesTransmitted = 0;
 }
 
-void TRAServer::ReleasePTT()
+void TRAServer::ReleasePTT(const QString& Reason)
 {
+    FServerSocket.TellKeyer(Reason);
     FServerSocket.ForgetPTTOwner();
     FTransmitting = false;
 }

@@ -98,6 +98,9 @@ public:
     void ForgetPTTOwner() { FPTTOwner = nullptr; }
     // Releases the PTT and tells its keyer why; nothing when nobody holds it.
     void ReleasePTT(const QString& Reason);
+    // Tells the keyer that the station released its PTT, and why, leaving
+    // the rest to its "P:0" or to ForgetPTTOwner; nothing when nobody holds it.
+    void TellKeyer(const QString& Reason);
     // Why a "P:1" may not key now (the keyer is told); empty: it may.
     std::function<QString()> KeyRefusal;
 
@@ -182,8 +185,9 @@ public:
     bool Transmitting() const { return FTransmitting; }
     TRAServerNetwork& ServerSocket() { return FServerSocket; }
 
-    // Releases the PTT from here (time-out): the keyer no longer owns it.
-    void ReleasePTT();
+    // Releases the PTT from here (time-out): the keyer no longer owns it
+    // and is told why.
+    void ReleasePTT(const QString& Reason);
     // At program end: stop without events, close the devices.
     void Shutdown();
 

@@ -394,6 +394,9 @@ TEST_F(RAServerTest, PTTLinesThatDoNotSwitchKeyNothing)
         EXPECT_EQ(std::count(statuses.begin(), statuses.end(), TPTTStatus::pttOn), 0);
         ASSERT_GT(devices.Outs.size(), outsBefore);
         EXPECT_TRUE(devices.Outs.back()->Written.isEmpty()) << "transmit audio played unkeyed";
+        // The keyer hears why its transmission went nowhere.
+        ASSERT_TRUE(keyer->WaitBlocks(2));
+        EXPECT_EQ(keyer->Blocks.at(1), "P:0||D:the station's PTT line did not switch||");
         // No time-out is running: nothing is released after it.
         const int errorsBefore = int(errors.size());
         timers.Advance(5000);
@@ -424,6 +427,9 @@ TEST_F(RAServerTest, TimeOutCountsFromKeying)
     timers.Advance(1);
     EXPECT_FALSE(module->PTT());
     EXPECT_EQ(port->RTS, 0);
+    // The keyer is told, or its Transmit button stays on while the station receives.
+    ASSERT_TRUE(keyer->WaitBlocks(2));
+    EXPECT_EQ(keyer->Blocks.at(1), "P:0||D:the station's PTT time-out (5 s) ran out||");
     // Released for everyone: another user may key now.
     auto other = LoggedIn("OE2XYZ");
     other->Control("P:1||");
