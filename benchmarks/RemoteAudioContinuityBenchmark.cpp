@@ -89,10 +89,11 @@ struct Station {
     {
         in.AudioComponent = TAudioComponentType::actWaveIn;
         out.AudioComponent = TAudioComponentType::actWaveOut;
-        for (TRAAudio* a : {&in, &out}) {
-            a->Prepare();
+        // As the programs make them.
+        in.PrepareOnOwnThread();
+        out.Prepare();
+        for (TRAAudio* a : {&in, &out})
             Pcm8(a->Codec());
-        }
         out.SetLimitOverrun(LimitOverrun);
         server.SetAudioInput(&in);
         server.SetAudioOutput(&out);
@@ -181,10 +182,10 @@ struct Stations {
     {
         clientIn.AudioComponent = TAudioComponentType::actWaveIn;
         clientOut.AudioComponent = TAudioComponentType::actWaveOut;
-        for (TRAAudio* a : {&clientIn, &clientOut}) {
-            a->Prepare();
+        clientIn.PrepareOnOwnThread();
+        clientOut.Prepare();
+        for (TRAAudio* a : {&clientIn, &clientOut})
             Pcm8(a->Codec());
-        }
         clientOut.SetLimitOverrun(LimitOverrun);
         client.SetAudioInput(&clientIn);
         client.SetAudioOutput(&clientOut);

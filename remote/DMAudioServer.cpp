@@ -29,7 +29,8 @@ TDMAudioServer::TDMAudioServer(std::unique_ptr<platform::TComPort> Port)
     FRAAudioOut.AudioComponent = TAudioComponentType::actWaveOut;
     FRAAudioIn.AudioComponent = TAudioComponentType::actWaveIn;
     FRAAudioOut.Prepare();
-    FRAAudioIn.Prepare();
+    // The capture's blocks go to the link's thread without the window's.
+    FRAAudioIn.PrepareOnOwnThread();
     // The playback is the radio's microphone input: transmit audio must never
     // go out of another device, and a lost one releases the PTT.
     FRAAudioOut.WaveOut()->StayOnDevice = true;
