@@ -3,9 +3,11 @@
 // and PTT while the operator transmits, channels and traffic counters.
 // The link's socket is read on a thread of its own, which plays the
 // received audio straight into the playback, so a busy main thread (a
-// window repainting, a loaded machine) does not leave the speaker dry.
-// Everything else (connecting, control blocks, notices, the events the
-// window gets) runs on the main thread; connecting never blocks.
+// window repainting, a loaded machine) does not leave the speaker dry; a
+// microphone made ready on its own thread hands its blocks from there to
+// the link's thread the same way. Everything else (connecting, control
+// blocks, notices, the events the window gets) runs on the main thread;
+// connecting never blocks.
 #pragma once
 
 #include "remote/AudioVolume.h"

@@ -252,6 +252,7 @@ private:
     void LoginRequest(const QString& Command, bool& ValidLogin, QString& User, QString& CodecMessage);
     void CodecRequest(const QString& Command, bool& ValidLogin, QString& User, QString& CodecMessage);
     void OpenCapture();
+    // On the capture's thread when it has one.
     void AudioData(const uint8_t* Data, uint32_t Size);
     void AudioStream(TClientInfo& Client, const uint8_t* Data, uint32_t Size);
     // On the link's thread: plays a connection's audio when nothing on the
