@@ -49,7 +49,8 @@
 // Goal: rx_played and tx_played at least 0.99 idle, and loaded as near
 // that as the machine allows; no hole and no drop for a stall up to what
 // the setting rides out (three blocks short of what may wait: 60 ms with
-// 8, 120 ms with 0).
+// 8, 120 ms with 0); with 8 busy processes rx_heard and tx_heard at least
+// 0.999 in every procs:8 row, rx_delay_ms below 200.
 #include "remote/RAAudio.h"
 #include "remote/RAClient.h"
 #include "remote/RAServer.h"
