@@ -4,6 +4,7 @@
 #include "platform/core/Timer.h"
 #include "remote/RAAudio.h"
 
+#include <QDir>
 #include <QLocale>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -11,6 +12,7 @@
 #include <QTimer>
 #include <deque>
 #include <map>
+#include <sys/resource.h>
 
 Q_LOGGING_CATEGORY(lcAudioServer, "mavrotel.audioserver", QtInfoMsg)
 
@@ -39,6 +41,17 @@ QString LoginField(const QString& Command, const char* Key)
     QString rest = Command.mid(at + 2);
     qsizetype end = rest.indexOf(QLatin1String("||"), 1);
     return end >= 1 ? rest.left(end) : QString();
+}
+
+// Fewer than the spare descriptors are free.
+bool FewDescriptorsLeft()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return false;
+    const auto open = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size();
+    // None listed: the listing itself found no descriptor left.
+    return open == 0 || open > static_cast<long long>(limit.rlim_cur) - TWaitingConnections::kSpareDescriptors;
 }
 
 // The level of a standard error line, as its tally's event.
@@ -378,8 +391,10 @@ void TRAServerNetwork::DropWaiting(TClientInfo& Client)
         return;
     Client.Closing = true;
     const int id = Client.Id;
+    // Waits for it: the caller counts on the descriptor being free. The
+    // link's thread never waits for this one.
     TRAServerThread* t = FThread.get();
-    t->Post([t, id] { t->Abort(id); });
+    t->Call([t, id] { t->Abort(id); });
     Disconnected(id);
 }
 
@@ -388,7 +403,10 @@ void TRAServerNetwork::AcceptFailed(const QString& Error)
     if (!FActive)
         return;
     Log(QStringLiteral("Error"), QStringLiteral("audio port: cannot accept a connection: %1").arg(Error));
-    const bool room = TWaitingConnections::Instance().CloseOldest(this);
+    // Only a link of ours: one of another server's may be the real user
+    // its own accept just made room for.
+    TWaitingConnections& waiting = TWaitingConnections::Instance();
+    const bool room = waiting.Count(this) > 0 && waiting.CloseOldest(this);
     TRAServerThread* t = FThread.get();
     t->Post([t, delay = room ? 0 : kAcceptRetryMs] { t->ResumeAccepting(delay); });
 }
@@ -591,7 +609,12 @@ void TRAServerNetwork::Accepted(int Id, const QString& Address, quint16 Port,
         OnConnect(*client);
     FClientInfos.push_back(std::move(info));
     client->WaitingId = waiting.Add(this, [this, client] { DropWaiting(*client); });
-    if (waiting.KeepSpareDescriptors(this, client->WaitingId))
+    // Accepted apart from the other server, a link of ours may come in
+    // after that server's real user: it makes room among ours only.
+    bool dropped = false;
+    while (FewDescriptorsLeft() && waiting.Count(this) > 1 && waiting.CloseOldest(this, client->WaitingId))
+        dropped = true;
+    if (dropped)
         Log(QStringLiteral("Dropped"), QStringLiteral("few descriptors left: the oldest link waiting for login closed"));
 }
 
