@@ -23,6 +23,9 @@
 //                                         G ms every 100 ms, as a program's
 //                                         window that repaints (a busy
 //                                         machine stretches that)
+//   .../apart:1/srv_ms:G                  the station's event loop
+//                                         computes G ms every 100 ms, as
+//                                         the server program's window
 // Counters (the sent stream is the reference: the blocks the receiving end
 // got off the link, which loses nothing on loopback):
 //   rx_played, tx_played     share of the blocks received that were
@@ -46,7 +49,8 @@
 // Goal: rx_played and tx_played at least 0.99 idle, and loaded as near
 // that as the machine allows; no hole and no drop for a stall up to what
 // the setting rides out (three blocks short of what may wait: 60 ms with
-// 8, 120 ms with 0).
+// 8, 120 ms with 0); with 8 busy processes rx_heard and tx_heard at least
+// 0.999 in every procs:8 row, rx_delay_ms below 200.
 #include "remote/RAAudio.h"
 #include "remote/RAClient.h"
 #include "remote/RAServer.h"
@@ -86,10 +90,11 @@ struct Station {
     {
         in.AudioComponent = TAudioComponentType::actWaveIn;
         out.AudioComponent = TAudioComponentType::actWaveOut;
-        for (TRAAudio* a : {&in, &out}) {
-            a->Prepare();
+        // As the programs make them.
+        in.PrepareOnOwnThread();
+        out.Prepare();
+        for (TRAAudio* a : {&in, &out})
             Pcm8(a->Codec());
-        }
         out.SetLimitOverrun(LimitOverrun);
         server.SetAudioInput(&in);
         server.SetAudioOutput(&out);
@@ -130,16 +135,45 @@ public:
     {
         if (!thread_.isRunning())
             return;
-        QMetaObject::invokeMethod(&context_, [&] { station_.reset(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(&context_, [&] {
+            window_.reset();
+            station_.reset();
+        }, Qt::BlockingQueuedConnection);
         thread_.quit();
         thread_.wait();
     }
     Station& operator*() { return *station_; }
 
+    // The station's event loop computes BusyMs of every 100 ms, as a
+    // window on the server program's main thread; apart only.
+    void KeepBusy(int BusyMs)
+    {
+        if (!thread_.isRunning() || BusyMs <= 0)
+            return;
+        QMetaObject::invokeMethod(&context_, [this, BusyMs] {
+            window_ = std::make_unique<QTimer>();
+            window_->setInterval(100);
+            QObject::connect(window_.get(), &QTimer::timeout, [BusyMs] {
+                QElapsedTimer busyFor;
+                busyFor.start();
+                volatile uint64_t x = 0;
+                while (busyFor.elapsed() < BusyMs)
+                    x = x + 1;
+            });
+            window_->start();
+        }, Qt::BlockingQueuedConnection);
+    }
+    void StopBusy()
+    {
+        if (thread_.isRunning())
+            QMetaObject::invokeMethod(&context_, [this] { window_.reset(); }, Qt::BlockingQueuedConnection);
+    }
+
 private:
     QThread thread_;
     QObject context_;
     std::unique_ptr<Station> station_;
+    std::unique_ptr<QTimer> window_;
 };
 
 struct Stations {
@@ -149,10 +183,10 @@ struct Stations {
     {
         clientIn.AudioComponent = TAudioComponentType::actWaveIn;
         clientOut.AudioComponent = TAudioComponentType::actWaveOut;
-        for (TRAAudio* a : {&clientIn, &clientOut}) {
-            a->Prepare();
+        clientIn.PrepareOnOwnThread();
+        clientOut.Prepare();
+        for (TRAAudio* a : {&clientIn, &clientOut})
             Pcm8(a->Codec());
-        }
         clientOut.SetLimitOverrun(LimitOverrun);
         client.SetAudioInput(&clientIn);
         client.SetAudioOutput(&clientOut);
@@ -288,6 +322,7 @@ void BM_Continuity(benchmark::State& state)
     const auto procs = int(state.range(3));
     const auto guiMs = int(state.range(4));
     const bool apart = state.range(5) != 0;
+    const auto serverGuiMs = int(state.range(6));
     const int busy = loaded ? 2 * int(std::max(1u, std::thread::hardware_concurrency())) : 0;
     const int seconds = Seconds();
     for (auto _ : state) {
@@ -329,6 +364,7 @@ void BM_Continuity(benchmark::State& state)
         });
         if (guiMs > 0)
             gui.start();
+        s.home.KeepBusy(serverGuiMs);
         state.counters["load_start"] = LoadAverage();
         DelaySampler delay(s);
         {
@@ -338,6 +374,7 @@ void BM_Continuity(benchmark::State& state)
         }
         staller.stop();
         gui.stop();
+        s.home.StopBusy();
         state.counters["load_end"] = LoadAverage();
         state.counters["rx_delay_ms"] = delay.Median();
         const platform::TDryRuns rxDry1 = s.clientOut.WaveOut()->Handle()->DryRuns();
@@ -366,28 +403,33 @@ void BM_Continuity(benchmark::State& state)
         state.counters["tx_hole_ms"] = double(txDry1.Milliseconds - txDry0.Milliseconds);
         state.counters["busy_threads"] = busy;
         state.counters["busy_procs"] = procs;
+        state.counters["client_loop_ms"] = guiMs;
+        state.counters["server_loop_ms"] = serverGuiMs;
         state.counters["stalls"] = stalls;
         s.client.SetTransmit(false);
     }
 }
 
 BENCHMARK(BM_Continuity)
-    ->ArgNames({"limit", "loaded", "stall_ms", "procs", "gui_ms", "apart"})
-    ->Args({0, 0, 0, 0, 0, 0})
-    ->Args({0, 1, 0, 0, 0, 0})
-    ->Args({0, 0, 0, 8, 0, 0})
-    ->Args({0, 0, 100, 0, 0, 0})
-    ->Args({0, 0, 120, 0, 0, 0})
-    ->Args({0, 0, 150, 0, 0, 0})
-    ->Args({8, 0, 0, 0, 0, 0})
-    ->Args({8, 1, 0, 0, 0, 0})
-    ->Args({8, 0, 0, 8, 0, 0})
-    ->Args({8, 0, 0, 8, 0, 1})
-    ->Args({8, 0, 0, 8, 20, 1})
-    ->Args({8, 0, 40, 0, 0, 0})
-    ->Args({8, 0, 50, 0, 0, 0})
-    ->Args({8, 0, 60, 0, 0, 0})
-    ->Args({8, 0, 90, 0, 0, 0})
+    ->ArgNames({"limit", "loaded", "stall_ms", "procs", "gui_ms", "apart", "srv_ms"})
+    ->Args({0, 0, 0, 0, 0, 0, 0})
+    ->Args({0, 1, 0, 0, 0, 0, 0})
+    ->Args({0, 0, 0, 8, 0, 0, 0})
+    ->Args({0, 0, 100, 0, 0, 0, 0})
+    ->Args({0, 0, 120, 0, 0, 0, 0})
+    ->Args({0, 0, 150, 0, 0, 0, 0})
+    ->Args({8, 0, 0, 0, 0, 0, 0})
+    ->Args({8, 1, 0, 0, 0, 0, 0})
+    ->Args({8, 0, 0, 8, 0, 0, 0})
+    ->Args({8, 0, 0, 8, 0, 1, 0})
+    ->Args({8, 0, 0, 8, 20, 1, 0})
+    ->Args({8, 0, 0, 8, 0, 1, 20})
+    ->Args({8, 0, 0, 8, 20, 1, 20})
+    ->Args({0, 0, 0, 8, 20, 1, 20})
+    ->Args({8, 0, 40, 0, 0, 0, 0})
+    ->Args({8, 0, 50, 0, 0, 0, 0})
+    ->Args({8, 0, 60, 0, 0, 0, 0})
+    ->Args({8, 0, 90, 0, 0, 0, 0})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 

@@ -30,7 +30,8 @@ TDMAudioClient::TDMAudioClient()
     FRAAudioOut.AudioComponent = TAudioComponentType::actWaveOut;
     FRAAudioIn.AudioComponent = TAudioComponentType::actWaveIn;
     FRAAudioOut.Prepare();
-    FRAAudioIn.Prepare();
+    // The microphone's blocks go to the link's thread without the window's.
+    FRAAudioIn.PrepareOnOwnThread();
     FRAClient.SetHost(QStringLiteral("localhost"));
     FRAClient.SetAudioInput(&FRAAudioIn);
     FRAClient.SetAudioOutput(&FRAAudioOut);

@@ -2,7 +2,8 @@
 // playback and capture, and the connection actions. Host, port, user and
 // password come from the active remote base when the control link connects.
 // Making it starts nothing; Open lets the volume controller reach the sound
-// server. Main thread only.
+// server. Called on the main thread only; the audio itself runs on the
+// client's threads (RAClient.h).
 #pragma once
 
 #include "core/DataModuleNeighbours.h"

@@ -29,7 +29,8 @@ TDMAudioServer::TDMAudioServer(std::unique_ptr<platform::TComPort> Port)
     FRAAudioOut.AudioComponent = TAudioComponentType::actWaveOut;
     FRAAudioIn.AudioComponent = TAudioComponentType::actWaveIn;
     FRAAudioOut.Prepare();
-    FRAAudioIn.Prepare();
+    // The capture's blocks go to the link's thread without the window's.
+    FRAAudioIn.PrepareOnOwnThread();
     FRAServer.SetAudioInput(&FRAAudioIn);
     FRAServer.SetAudioOutput(&FRAAudioOut);
     FRAServer.OnPTT = [this](bool value) { DoPTT(value); };
@@ -218,6 +219,9 @@ void TDMAudioServer::PTTFailed(const QString& Error)
     // The keyer's audio would go out unkeyed (or key a VOX): not played.
     FRAAudioOut.Enabled = false;
     FRAAudioOut.Close();
+    // Its Transmit button would stay on while the station receives; its
+    // "P:0" gives the PTT back.
+    FRAServer.ServerSocket().TellKeyer(QStringLiteral("the station's PTT line did not switch"));
     if (OnPTTError)
         OnPTTError(Error);
 }
@@ -261,5 +265,5 @@ void TDMAudioServer::TimeoutTimerTimer()
     qCInfo(lcAudioServer, "PTT held %d s: released", FPTTTimeout);
     DoPTT(false);
     FTimeoutTimer->SetEnabled(false);
-    FRAServer.ReleasePTT();
+    FRAServer.ReleasePTT(QStringLiteral("the station's PTT time-out (%1 s) ran out").arg(FPTTTimeout));
 }

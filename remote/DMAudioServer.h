@@ -1,7 +1,8 @@
 // The remote-audio server module: its settings, the server with its capture
 // and playback, and the PTT serial port whose RTS and DTR lines key the
 // transmitter. Logins are checked against the remote-control server's users
-// and password, copied at every Open. Main thread only.
+// and password, copied at every Open. Called on the main thread only; the
+// audio itself runs on the server's threads (RAServer.h).
 #pragma once
 
 #include "core/DataModuleNeighbours.h"

@@ -2,15 +2,82 @@
 
 #include "platform/audio/WaveDeviceFactory.h"
 #include "platform/core/IniFile.h"
+#include "platform/core/ThreadPriority.h"
 
+#include <QThread>
 #include <algorithm>
 #include <cstring>
+
+namespace {
+
+class TCaptureThread : public QThread {
+protected:
+    void run() override
+    {
+        platform::RaiseThreadPriority();
+        exec();
+    }
+};
+
+} // namespace
 
 TRAAudio::~TRAAudio()
 {
     OnActive = nullptr;
+    if (FThread) {
+        OnCaptureThread([this] { FWaveIn.reset(); });
+        FThread->quit();
+        FThread->wait();
+        FHome.reset();
+    }
     FWaveIn.reset();
     FWaveOut.reset();
+}
+
+void TRAAudio::PrepareOnOwnThread()
+{
+    if (AudioComponent != TAudioComponentType::actWaveIn || FWaveIn)
+        return;
+    FThread = std::make_unique<TCaptureThread>();
+    FHome = std::make_unique<QObject>();
+    FHome->moveToThread(FThread.get());
+    FThread->start();
+    // Made there, its device delivers there.
+    OnCaptureThread([this] { FWaveIn = std::make_unique<TRAWaveIn>(); });
+}
+
+void TRAAudio::OnCaptureThread(const std::function<void()>& Work)
+{
+    if (!FThread) {
+        Work();
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(FDeferredLock);
+        FMainWaits = true;
+    }
+    QMetaObject::invokeMethod(FHome.get(), Work, Qt::BlockingQueuedConnection);
+    std::vector<std::function<void()>> reports;
+    {
+        std::lock_guard<std::mutex> lock(FDeferredLock);
+        FMainWaits = false;
+        reports.swap(FDeferred);
+    }
+    for (auto& r : reports)
+        r();
+}
+
+void TRAAudio::ToMain(std::function<void()> Report)
+{
+    if (!FThread || QThread::currentThread() == FMain.thread()) {
+        Report();
+        return;
+    }
+    std::lock_guard<std::mutex> lock(FDeferredLock);
+    if (FMainWaits)
+        FDeferred.push_back(std::move(Report));
+    else
+        QMetaObject::invokeMethod(&FMain, std::move(Report), Qt::QueuedConnection);
 }
 
 void TRAAudio::Prepare()
@@ -31,7 +98,12 @@ void TRAAudio::SetActive(bool Value)
         OnActive(FActive);
 }
 
-bool TRAAudio::Lost() const { return (FWaveIn && FWaveIn->Lost()) || (FWaveOut && FWaveOut->Lost()); }
+bool TRAAudio::Lost() const
+{
+    if (FThread)
+        return FInLost;
+    return (FWaveIn && FWaveIn->Lost()) || (FWaveOut && FWaveOut->Lost());
+}
 
 void TRAAudio::SetLimitOverrun(uint16_t Value)
 {
@@ -91,28 +163,37 @@ void TRAAudio::Open()
         return;
     MapStoredNumber();
     const TDeviceLostEvent lost = [this](bool Lost, const QString& Reason) {
-        if (OnDeviceLost)
-            OnDeviceLost(Lost, Reason);
+        ToMain([this, Lost, Reason] {
+            FInLost = Lost;
+            if (OnDeviceLost)
+                OnDeviceLost(Lost, Reason);
+        });
     };
     TACMWaveFormat format = FCodec.ACMWaveFormat();
     FActive = false;
     if (AudioComponent == TAudioComponentType::actWaveIn && FWaveIn) {
-        FWaveIn->WindowHandle = WindowHandle;
-        FWaveIn->Device = FCodec.Device();
-        FWaveIn->SetBufferSize(FCodec.BufferSize());
-        // Three blocks whatever the codec's buffer count says.
-        FWaveIn->SetNumBuffers(3);
-        FWaveIn->OnActive = [this](bool active) { FActive = active; };
-        FWaveIn->OnBufferFull = [this](const uint8_t* data, int size) {
-            if (OnAudioData)
-                OnAudioData(data, uint32_t(size));
-        };
-        FWaveIn->OnException = [this](const QString& text) {
-            if (OnException)
-                OnException(text);
-        };
-        FWaveIn->OnDeviceLost = lost;
-        FWaveIn->Open(format);
+        FInLost = false;
+        // Set where the capture runs: a running one reads them meanwhile.
+        OnCaptureThread([this, format, lost] {
+            FWaveIn->WindowHandle = WindowHandle;
+            FWaveIn->Device = FCodec.Device();
+            FWaveIn->SetBufferSize(FCodec.BufferSize());
+            // Three blocks whatever the codec's buffer count says.
+            FWaveIn->SetNumBuffers(3);
+            FWaveIn->OnActive = [this](bool active) { FActive = active; };
+            FWaveIn->OnBufferFull = [this](const uint8_t* data, int size) {
+                if (OnAudioData)
+                    OnAudioData(data, uint32_t(size));
+            };
+            FWaveIn->OnException = [this](const QString& text) {
+                ToMain([this, text] {
+                    if (OnException)
+                        OnException(text);
+                });
+            };
+            FWaveIn->OnDeviceLost = lost;
+            FWaveIn->Open(format);
+        });
     } else if (AudioComponent == TAudioComponentType::actWaveOut && FWaveOut) {
         FWaveOut->WindowHandle = WindowHandle;
         FWaveOut->Device = FCodec.Device();
@@ -130,7 +211,8 @@ void TRAAudio::Open()
 void TRAAudio::Close()
 {
     if (FWaveIn)
-        FWaveIn->Close();
+        OnCaptureThread([this] { FWaveIn->Close(); });
+    FInLost = false;
     if (FWaveOut)
         FWaveOut->Close();
     FActive = false;

@@ -5,8 +5,14 @@
 #include "remote/RACodec.h"
 #include "remote/RAWave.h"
 
+#include <QObject>
+#include <QThread>
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <vector>
 
 class TCallbackForm;
 namespace platform {
@@ -23,6 +29,14 @@ public:
     TAudioComponentType AudioComponent = TAudioComponentType::actNone;
     // Makes the device component AudioComponent names; once, after setting it.
     void Prepare();
+    // A capture made ready on a thread of its own (raised priority): its
+    // device, its blocks and its reopening run there, and OnAudioData is
+    // called there, so a busy main thread does not hold the audio up. The
+    // calls below still come from the main thread and wait for it;
+    // OnActive, OnException and OnDeviceLost still reach the main thread,
+    // in order. Instead of Prepare, before the first Open.
+    void PrepareOnOwnThread();
+    bool OnOwnThread() const { return bool(FThread); }
 
     TRACodec& Codec() { return FCodec; }
     const TRACodec& Codec() const { return FCodec; }
@@ -79,7 +93,22 @@ public:
     TDeviceLostEvent OnDeviceLost;
 
 private:
+    // Runs Work where the capture lives and waits for it.
+    void OnCaptureThread(const std::function<void()>& Work);
+    // A report of the capture for the main thread.
+    void ToMain(std::function<void()> Report);
+    void WireWaveIn();
+
     TRACodec FCodec;
+    std::unique_ptr<QThread> FThread;
+    std::unique_ptr<QObject> FHome; // on FThread
+    QObject FMain;
+    // Reports made while the main thread waits in OnCaptureThread, handed
+    // over when it returns (it cannot take queued ones then).
+    std::mutex FDeferredLock;
+    bool FMainWaits = false;
+    std::vector<std::function<void()>> FDeferred;
+    bool FInLost = false; // the main thread's view of a threaded capture
     std::unique_ptr<TRAWaveIn> FWaveIn;
     std::unique_ptr<TRAWaveOut> FWaveOut;
     bool FActive = false;

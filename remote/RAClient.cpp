@@ -60,7 +60,7 @@ public:
         QObject::connect(s, &QTcpSocket::errorOccurred, s, [this, Link](QAbstractSocket::SocketError e) {
             Report([Link, e](TRAClientNetwork& n) { n.SocketError(Link, e); });
         });
-        QObject::connect(s, &QTcpSocket::disconnected, s, [this, Link] { Report([Link](TRAClientNetwork& n) { n.SocketDisconnected(Link); }); });
+        QObject::connect(s, &QTcpSocket::disconnected, s, [this, Link] { Ended(Link); });
         QObject::connect(s, &QTcpSocket::readyRead, s, [this] { Read(); });
         s->connectToHost(Host, Port);
     }
@@ -87,6 +87,7 @@ public:
             FWaiting.pop_front();
             Deliver(m);
         }
+        ReportEnd();
     }
 
     void Drop(int Link)
@@ -105,9 +106,32 @@ public:
         }
         FWaiting.clear();
         FHeld = false;
+        FEnded = false;
     }
 
 private:
+    // The station closed the link: what it said before (a PTT released and
+    // its shutdown notice, sent together) is handled before the close.
+    void Ended(int Link)
+    {
+        if (Link != FLink)
+            return;
+        Read();
+        if (Link != FLink)
+            return;
+        FEnded = true;
+        ReportEnd();
+    }
+
+    void ReportEnd()
+    {
+        if (!FEnded || FHeld || !FWaiting.empty())
+            return;
+        FEnded = false;
+        const int link = FLink;
+        Report([link](TRAClientNetwork& n) { n.SocketDisconnected(link); });
+    }
+
     template <class F> void Report(F&& Work)
     {
         TRAClientNetwork* network = &FNetwork;
@@ -156,6 +180,7 @@ private:
     std::vector<std::unique_ptr<ra::TFrameReader>> FRetired;
     bool FHeld = false;
     std::deque<QByteArray> FWaiting;
+    bool FEnded = false; // closed; said once all before it is handled
 };
 
 // --- TRAClientNetwork -----------------------------------------------------------------
@@ -176,6 +201,7 @@ TRAClientNetwork::~TRAClientNetwork()
 void TRAClientNetwork::StopThread()
 {
     FOpen = false;
+    FAudioLink = 0;
     FThread.reset();
 }
 
@@ -232,6 +258,7 @@ void TRAClientNetwork::SocketConnected(int Link)
     if (!FConnected)
         return;
     FReady = true;
+    FAudioLink = Link;
     SetConnectionStatus(TConnectionStatus::cConnected);
 }
 
@@ -294,6 +321,7 @@ void TRAClientNetwork::ControlBlockArrived(int Link, const QByteArray& MS)
 
 void TRAClientNetwork::LinkDown()
 {
+    FAudioLink = 0;
     FConnected = false;
     FReady = false;
     SetConnectionStatus(TConnectionStatus::cDisconnected);
@@ -301,6 +329,7 @@ void TRAClientNetwork::LinkDown()
 
 void TRAClientNetwork::DropSocket()
 {
+    FAudioLink = 0;
     if (!FOpen)
         return;
     FOpen = false;
@@ -325,7 +354,15 @@ void TRAClientNetwork::SendCommand(const QString& Command)
     Send(ra::FrameControlBlock(Command), false);
 }
 
-void TRAClientNetwork::SendStream(const QByteArray& MS) { Send(ra::Frame(MS), true); }
+void TRAClientNetwork::SendStream(const QByteArray& MS)
+{
+    // The thread lives until StopThread, which comes after the microphone closed.
+    const int link = FAudioLink.load();
+    TRAClientThread* t = link ? FThread.get() : nullptr;
+    if (!t)
+        return;
+    t->Post([t, link, frame = ra::Frame(MS)] { t->Write(link, frame, true); });
+}
 
 void TRAClientNetwork::Send(const QByteArray& Frame, bool SayFailure)
 {
@@ -388,6 +425,10 @@ TRAClient::TRAClient() : FTrafficTimer(platform::CreateTimer(1000))
 
 TRAClient::~TRAClient()
 {
+    // The microphone's thread sends no more once it is closed.
+    FSending = false;
+    if (FAudioInput)
+        FAudioInput->Close();
     FNetwork.StopThread();
     FTrafficTimer->SetEnabled(false);
     FNetwork.OnConnectionStatus = nullptr;
@@ -533,6 +574,7 @@ void TRAClient::SetTransmit(bool Value)
         return;
     if (!FNetwork.Connected())
         Value = false;
+    FSending = false;
     if (FAudioInput && FAudioInput->Enabled) {
         FAudioInput->SetActive(Value);
         // A capture that would not open leaves us receiving.
@@ -551,6 +593,7 @@ void TRAClient::SetTransmit(bool Value)
         else if (!Value)
             FNetwork.SendCommand(ra::Prefix + QStringLiteral("P:0||"));
     }
+    FSending = FTransmit.load();
     if (OnTransmitting)
         OnTransmitting(FTransmit);
 }
@@ -595,6 +638,7 @@ void TRAClient::Disconnect()
 
 void TRAClient::LinkEnded()
 {
+    FSending = false;
     if (FTransmit) {
         FTransmit = false;
         if (OnTransmitting)
@@ -702,20 +746,18 @@ void TRAClient::AudioStream(const uint8_t* Data, uint32_t Size)
 
 void TRAClient::AudioData(const uint8_t* Data, uint32_t Size)
 {
-    if (!FTransmit)
+    if (!FSending)
         return;
-    FSendBuffer = QByteArray(reinterpret_cast<const char*>(Data), qsizetype(Size));
-    FNetwork.SendStream(FSendBuffer);
+    FNetwork.SendStream(QByteArray(reinterpret_cast<const char*>(Data), qsizetype(Size)));
     FBytesTransmitted += Size;
 }
 
 void TRAClient::TrafficTimerTimer()
 {
-    const uint64_t received = FBytesReceived.exchange(0);
+    const uint64_t received = FBytesReceived.exchange(0), transmitted = FBytesTransmitted.exchange(0);
     if (OnNetworkTraffic)
         OnNetworkTraffic(TRAServer::TrafficText(double(received) / 1024),
-                         TRAServer::TrafficText(double(FBytesTransmitted) / 1024));
-    FBytesTransmitted = 0;
+                         TRAServer::TrafficText(double(transmitted) / 1024));
     if (OnBufferCount)
         OnBufferCount(FAudioOutput && FAudioOutput->WaveOut() ? QString::number(FAudioOutput->BufferCount()) : QString());
 }

@@ -3,9 +3,11 @@
 // and PTT while the operator transmits, channels and traffic counters.
 // The link's socket is read on a thread of its own, which plays the
 // received audio straight into the playback, so a busy main thread (a
-// window repainting, a loaded machine) does not leave the speaker dry.
-// Everything else (connecting, control blocks, notices, the events the
-// window gets) runs on the main thread; connecting never blocks.
+// window repainting, a loaded machine) does not leave the speaker dry; a
+// microphone made ready on its own thread hands its blocks from there to
+// the link's thread the same way. Everything else (connecting, control
+// blocks, notices, the events the window gets) runs on the main thread;
+// connecting never blocks.
 #pragma once
 
 #include "remote/AudioVolume.h"
@@ -55,7 +57,8 @@ public:
     void Disconnect();
     // One control block (the text blank-padded); nothing when not connected.
     void SendCommand(const QString& Command);
-    // One audio message; nothing when not connected.
+    // One audio message; nothing when not connected. From any thread (the
+    // microphone's): it goes after every block sent before.
     void SendStream(const QByteArray& MS);
     // One message as the main thread handles it.
     void DoReceivedData(const QByteArray& MS);
@@ -95,6 +98,8 @@ private:
     void LinkDown();
 
     std::unique_ptr<TRAClientThread> FThread;
+    // The link audio goes to, 0 while none is up; for SendStream.
+    std::atomic<int> FAudioLink{0};
     // The main thread's end of the reports; they die with it.
     std::unique_ptr<QObject> FReceiver;
     int FLink = 0;      // the connection now or last tried
@@ -183,6 +188,7 @@ private:
     void AudioStream(const uint8_t* Data, uint32_t Size);
     // Takes the playback codec's channels and bits for the link's thread.
     void TakeMixFormat();
+    // On the microphone's thread when it has one.
     void AudioData(const uint8_t* Data, uint32_t Size);
     void TrafficTimerTimer();
     void LinkEnded();
@@ -213,7 +219,9 @@ private:
     std::atomic<bool> FTransmit{false};
     bool FTransmitEnabled = true;
     std::atomic<uint64_t> FBytesReceived{0}; // counted on the link's thread
-    uint64_t FBytesTransmitted = 0;
-    QByteArray FSendBuffer;
+    std::atomic<uint64_t> FBytesTransmitted{0};
+    // The microphone's blocks go out: set after the "P:1" was sent, so
+    // that none goes before it.
+    std::atomic<bool> FSending{false};
     QString FOutputTrouble, FInputTrouble;
 };

@@ -1,12 +1,18 @@
 #include "remote/RAServer.h"
 
+#include "platform/core/ThreadPriority.h"
 #include "platform/core/Timer.h"
 #include "remote/RAAudio.h"
 
+#include <QDir>
 #include <QLocale>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
+#include <deque>
+#include <map>
+#include <sys/resource.h>
 
 Q_LOGGING_CATEGORY(lcAudioServer, "mavrotel.audioserver", QtInfoMsg)
 
@@ -35,6 +41,17 @@ QString LoginField(const QString& Command, const char* Key)
     QString rest = Command.mid(at + 2);
     qsizetype end = rest.indexOf(QLatin1String("||"), 1);
     return end >= 1 ? rest.left(end) : QString();
+}
+
+// Fewer than the spare descriptors are free.
+bool FewDescriptorsLeft()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return false;
+    const auto open = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size();
+    // None listed: the listing itself found no descriptor left.
+    return open == 0 || open > static_cast<long long>(limit.rlim_cur) - TWaitingConnections::kSpareDescriptors;
 }
 
 // The level of a standard error line, as its tally's event.
@@ -68,15 +85,284 @@ bool TRAAuthentication::CheckLogin(const QString& Command, QString& User) const
 
 QString TClientInfo::Peer() const
 {
-    if (!PeerThread)
+    if (PeerAddress.isEmpty())
         return QString();
-    return QStringLiteral("%1:%2").arg(PeerThread->peerAddress().toString()).arg(PeerThread->peerPort());
+    return QStringLiteral("%1:%2").arg(PeerAddress).arg(PeerPort);
 }
+
+// ---- the link's thread ----
+
+namespace {
+
+class TServerLinkThread : public QThread {
+protected:
+    void run() override
+    {
+        platform::RaiseThreadPriority();
+        exec();
+    }
+};
+
+} // namespace
+
+// Lives on the link's thread with the listening socket and the connections'
+// sockets. A message that needs the main thread is reported there and holds
+// its connection's stream until the main thread has handled it.
+class TRAServerThread : public QObject {
+public:
+    explicit TRAServerThread(TRAServerNetwork& Network) : FNetwork(Network)
+    {
+        moveToThread(&FThread);
+        FThread.start();
+    }
+    ~TRAServerThread() override
+    {
+        QMetaObject::invokeMethod(this, [this] { CloseAll(); }, Qt::BlockingQueuedConnection);
+        FThread.quit();
+        FThread.wait();
+    }
+
+    template <class F> void Post(F&& Work) { QMetaObject::invokeMethod(this, std::forward<F>(Work), Qt::QueuedConnection); }
+    template <class F> void Call(F&& Work) { QMetaObject::invokeMethod(this, std::forward<F>(Work), Qt::BlockingQueuedConnection); }
+
+    // Each on the link's thread.
+    bool Listen(const QHostAddress& Address, quint16 Port, quint16& Actual, QString& Error)
+    {
+        FServer = std::make_unique<QTcpServer>();
+        QObject::connect(FServer.get(), &QTcpServer::newConnection, FServer.get(), [this] { Accept(); });
+        QObject::connect(FServer.get(), &QTcpServer::acceptError, FServer.get(), [this](QAbstractSocket::SocketError) {
+            if (!FServer)
+                return;
+            // Accepting stops until the main thread made room.
+            FServer->pauseAccepting();
+            const QString error = FServer->errorString();
+            Report([error](TRAServerNetwork& n) { n.AcceptFailed(error); });
+        });
+        if (!FServer->listen(Address, Port)) {
+            Error = FServer->errorString();
+            FServer.reset();
+            return false;
+        }
+        Actual = FServer->serverPort();
+        return true;
+    }
+    void StopListening() { FServer.reset(); }
+    void ResumeAccepting(int DelayMs)
+    {
+        QTimer::singleShot(DelayMs, this, [this] {
+            if (FServer && FServer->isListening())
+                FServer->resumeAccepting();
+        });
+    }
+
+    void Write(int Id, const QByteArray& Data)
+    {
+        if (TConn* c = Find(Id); c && !c->closing)
+            c->socket->write(Data);
+    }
+    // What was written goes first.
+    void Close(int Id)
+    {
+        TConn* c = Find(Id);
+        if (!c || c->closing)
+            return;
+        c->closing = true;
+        if (c->socket->state() == QAbstractSocket::UnconnectedState)
+            Ended(*c);
+        else
+            c->socket->disconnectFromHost();
+    }
+    // Gone without a report: the main thread has let go of it.
+    void Abort(int Id)
+    {
+        if (TConn* c = Find(Id))
+            Remove(*c);
+    }
+    // The main thread has handled the connection's message.
+    void Resume(int Id, bool LoggedIn, TCodec Codec, uint8_t Bits)
+    {
+        TConn* c = Find(Id);
+        if (!c || !c->held)
+            return;
+        c->loggedIn = LoggedIn;
+        c->codec = Codec;
+        c->bits = Bits;
+        c->held = false;
+        *c->handled += c->heldBytes;
+        c->heldBytes = 0;
+        const int id = c->id;
+        while (!c->held && !c->waiting.empty()) {
+            const QByteArray m = std::move(c->waiting.front());
+            c->waiting.pop_front();
+            Deliver(*c, m);
+        }
+        if (Find(id))
+            ReportEnd(*c);
+    }
+    void Broadcast(const QByteArray& Frame)
+    {
+        for (auto& [id, c] : FConns) {
+            if (!c->loggedIn || c->closing || c->ended)
+                continue;
+            // A connection this far behind misses audio instead of growing memory.
+            if (c->socket->bytesToWrite() > TRAServerNetwork::kMaxPendingOutput)
+                continue;
+            c->socket->write(Frame);
+            *c->sent += Frame.size() - 4;
+        }
+    }
+
+private:
+    struct TConn {
+        int id = 0;
+        QTcpSocket* socket = nullptr;
+        ra::TFrameReader reader;
+        bool loggedIn = false, closing = false, ended = false, broken = false, held = false;
+        TCodec codec = TCodec::PCM8;
+        uint8_t bits = 8;
+        qint64 heldBytes = 0;
+        std::deque<QByteArray> waiting;
+        std::shared_ptr<std::atomic<qint64>> handled = std::make_shared<std::atomic<qint64>>(0);
+        std::shared_ptr<std::atomic<qint64>> sent = std::make_shared<std::atomic<qint64>>(0);
+    };
+
+    template <class F> void Report(F&& Work)
+    {
+        TRAServerNetwork* network = &FNetwork;
+        QMetaObject::invokeMethod(
+            FNetwork.FReceiver.get(), [network, work = std::forward<F>(Work)] { work(*network); }, Qt::QueuedConnection);
+    }
+
+    TConn* Find(int Id) const
+    {
+        auto it = FConns.find(Id);
+        return it == FConns.end() ? nullptr : it->second.get();
+    }
+
+    void Accept()
+    {
+        while (FServer && FServer->hasPendingConnections()) {
+            QTcpSocket* socket = FServer->nextPendingConnection();
+            socket->setParent(nullptr);
+            auto conn = std::make_unique<TConn>();
+            TConn* c = conn.get();
+            c->id = ++FNextId;
+            c->socket = socket;
+            const int id = c->id;
+            c->reader.OnMessage = [this, id](const QByteArray& m) {
+                if (TConn* c = Find(id))
+                    Deliver(*c, m);
+            };
+            FConns.emplace(id, std::move(conn));
+            Report([id, address = socket->peerAddress().toString(), port = socket->peerPort(), handled = c->handled,
+                    sent = c->sent](TRAServerNetwork& n) { n.Accepted(id, address, port, handled, sent); });
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, id] {
+                if (TConn* c = Find(id))
+                    Read(*c);
+            });
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, id] {
+                if (TConn* c = Find(id))
+                    Ended(*c);
+            });
+        }
+    }
+
+    void Read(TConn& c)
+    {
+        const int id = c.id;
+        while (!c.broken && c.socket->bytesAvailable() > 0) {
+            const QByteArray chunk = c.socket->read(64 * 1024);
+            if (!c.reader.Feed(chunk)) {
+                c.broken = true;
+                Report([id](TRAServerNetwork& n) { n.StreamBroken(id); });
+            }
+        }
+    }
+
+    void Deliver(TConn& c, const QByteArray& MS)
+    {
+        if (c.held) {
+            c.waiting.push_back(MS);
+            return;
+        }
+        const qint64 bytes = 4 + MS.size();
+        if (MS.size() != ra::ControlBlockBytes) {
+            const auto* data = reinterpret_cast<const uint8_t*>(MS.constData());
+            if (!c.loggedIn ||
+                (FNetwork.OnAudioDirect && FNetwork.OnAudioDirect(c.id, c.codec, c.bits, data, uint32_t(MS.size())))) {
+                *c.handled += bytes;
+                return;
+            }
+        }
+        c.held = true;
+        c.heldBytes = bytes;
+        const int id = c.id;
+        Report([id, MS](TRAServerNetwork& n) { n.MessageArrived(id, MS); });
+    }
+
+    // The peer closed or the main thread did: what it sent before is
+    // handled before the main thread hears of the end.
+    void Ended(TConn& c)
+    {
+        if (c.ended)
+            return;
+        Read(c);
+        c.ended = true;
+        ReportEnd(c);
+    }
+
+    void ReportEnd(TConn& c)
+    {
+        if (!c.ended || c.held || !c.waiting.empty())
+            return;
+        const int id = c.id;
+        Remove(c);
+        Report([id](TRAServerNetwork& n) { n.Disconnected(id); });
+    }
+
+    void Remove(TConn& c)
+    {
+        QTcpSocket* s = c.socket;
+        QObject::disconnect(s, nullptr, nullptr, nullptr);
+        s->abort();
+        // It may be the sender of the signal being handled.
+        s->deleteLater();
+        c.reader.OnMessage = nullptr;
+        // The reader may be feeding further up the stack.
+        auto it = FConns.find(c.id);
+        FRetired.push_back(std::move(it->second));
+        FConns.erase(it);
+        if (FRetired.size() == 1)
+            QTimer::singleShot(0, this, [this] { FRetired.clear(); });
+    }
+
+    // At the end: what was written still goes, as far as it can at once.
+    void CloseAll()
+    {
+        FServer.reset();
+        for (auto& [id, c] : FConns) {
+            QObject::disconnect(c->socket, nullptr, nullptr, nullptr);
+            c->socket->flush();
+            c->socket->disconnectFromHost();
+            delete c->socket;
+        }
+        FConns.clear();
+        FRetired.clear();
+    }
+
+    TRAServerNetwork& FNetwork;
+    TServerLinkThread FThread;
+    std::unique_ptr<QTcpServer> FServer;
+    std::map<int, std::unique_ptr<TConn>> FConns;
+    std::vector<std::unique_ptr<TConn>> FRetired;
+    int FNextId = 0;
+};
 
 // ---- network ----
 
 TRAServerNetwork::TRAServerNetwork()
-    : FGuard(std::make_unique<QObject>()),
+    : FReceiver(std::make_unique<QObject>()), FThread(std::make_unique<TRAServerThread>(*this)),
+      FGuard(std::make_unique<QObject>()),
       FTally(std::make_unique<TEventTally>([this](const QString& Event, const QString& User, const QString& Message) {
           if (OnLog)
               OnLog(Event, User, Message);
@@ -104,17 +390,25 @@ void TRAServerNetwork::DropWaiting(TClientInfo& Client)
     if (Client.Closing)
         return;
     Client.Closing = true;
-    QTcpSocket* socket = Client.PeerThread;
-    socket->abort();
-    Disconnected(socket);
+    const int id = Client.Id;
+    // Waits for it: the caller counts on the descriptor being free. The
+    // link's thread never waits for this one.
+    TRAServerThread* t = FThread.get();
+    t->Call([t, id] { t->Abort(id); });
+    Disconnected(id);
 }
 
-void TRAServerNetwork::AcceptError()
+void TRAServerNetwork::AcceptFailed(const QString& Error)
 {
-    if (!FServer)
+    if (!FActive)
         return;
-    Log(QStringLiteral("Error"), QStringLiteral("audio port: cannot accept a connection: %1").arg(FServer->errorString()));
-    RecoverFromAcceptError(*FServer, this);
+    Log(QStringLiteral("Error"), QStringLiteral("audio port: cannot accept a connection: %1").arg(Error));
+    // Only a link of ours: one of another server's may be the real user
+    // its own accept just made room for.
+    TWaitingConnections& waiting = TWaitingConnections::Instance();
+    const bool room = waiting.Count(this) > 0 && waiting.CloseOldest(this);
+    TRAServerThread* t = FThread.get();
+    t->Post([t, delay = room ? 0 : kAcceptRetryMs] { t->ResumeAccepting(delay); });
 }
 
 TRAServerNetwork::~TRAServerNetwork()
@@ -123,26 +417,22 @@ TRAServerNetwork::~TRAServerNetwork()
     OnActive = nullptr;
     OnPTT = nullptr;
     OnConnectedUsers = nullptr;
-    for (auto& c : FClientInfos) {
+    for (auto& c : FClientInfos)
         StopWaiting(*c);
-        if (c->PeerThread) {
-            QObject::disconnect(c->PeerThread, nullptr, nullptr, nullptr);
-            c->PeerThread->abort();
-            c->PeerThread->deleteLater();
-        }
-    }
+    // No report comes after this.
+    FThread.reset();
     FClientInfos.clear();
     FGone.clear();
 }
 
 void TRAServerNetwork::SetPort(int Value)
 {
-    if (FServer && FServer->isListening())
+    if (FActive)
         return;
     FPort = uint16_t(std::clamp(Value, 0, 49151));
 }
 
-quint16 TRAServerNetwork::ListeningPort() const { return FServer && FServer->isListening() ? FServer->serverPort() : 0; }
+quint16 TRAServerNetwork::ListeningPort() const { return FActive ? FListeningPort : 0; }
 
 void TRAServerNetwork::SetActive(bool Value)
 {
@@ -156,24 +446,26 @@ void TRAServerNetwork::SetActive(bool Value)
 
 void TRAServerNetwork::StartServer()
 {
-    if (FServer && FServer->isListening())
+    if (FActive)
         return;
     FShutdown = false;
-    FServer = std::make_unique<QTcpServer>();
-    QObject::connect(FServer.get(), &QTcpServer::newConnection, FServer.get(), [this] { Connected(); });
-    QObject::connect(FServer.get(), &QTcpServer::acceptError, FServer.get(),
-                     [this](QAbstractSocket::SocketError) { AcceptError(); });
-    FActive = FServer->listen(ListenAddress, ListenOnFreePort ? 0 : FPort);
+    bool listening = false;
+    QString error;
+    quint16 port = 0;
+    TRAServerThread* t = FThread.get();
+    const QHostAddress address = ListenAddress;
+    const quint16 wanted = ListenOnFreePort ? 0 : FPort;
+    t->Call([&] { listening = t->Listen(address, wanted, port, error); });
+    FActive = listening;
+    FListeningPort = port;
     if (!FActive) {
-        QString error = FServer->errorString();
         qCWarning(lcAudioServer, "cannot listen on port %u: %s", FPort, qPrintable(error));
         if (OnLog)
             OnLog(QStringLiteral("Error"), QString(), QStringLiteral("audio port %1: %2").arg(FPort).arg(error));
-        FServer.reset();
         if (OnException)
             OnException(error);
     } else {
-        qCInfo(lcAudioServer, "listening on port %u", FServer->serverPort());
+        qCInfo(lcAudioServer, "listening on port %u", port);
     }
     if (OnActive)
         OnActive(FActive);
@@ -182,16 +474,15 @@ void TRAServerNetwork::StartServer()
 void TRAServerNetwork::SendShutdownNotice()
 {
     SetPTT(nullptr, false);
-    const QByteArray notice = ra::FrameControlBlock(ra::Prefix + QStringLiteral("D:Server Shutdown||"));
+    const QString notice = ra::Prefix + QStringLiteral("D:Server Shutdown||");
     // Copies: closing may change the list.
     std::vector<TClientInfo*> clients;
     for (auto& c : FClientInfos)
         clients.push_back(c.get());
     for (TClientInfo* c : clients) {
-        if (c->Closing || !c->PeerThread)
+        if (c->Closing)
             continue;
-        c->PeerThread->write(notice);
-        c->PeerThread->flush();
+        Send(*c, notice);
         CloseConnection(*c);
     }
 }
@@ -202,9 +493,8 @@ void TRAServerNetwork::StopServer()
     SendShutdownNotice();
     FTally->Flush();
     FConsole->Flush();
-    if (FServer)
-        FServer->close();
-    FServer.reset();
+    TRAServerThread* t = FThread.get();
+    t->Call([t] { t->StopListening(); });
     FActive = false;
     FShutdown = false;
     if (OnActive)
@@ -216,9 +506,8 @@ void TRAServerNetwork::Shutdown()
 {
     FShutdown = true;
     SendShutdownNotice();
-    if (FServer)
-        FServer->close();
-    FServer.reset();
+    TRAServerThread* t = FThread.get();
+    t->Call([t] { t->StopListening(); });
     FActive = false;
 }
 
@@ -243,17 +532,23 @@ void TRAServerNetwork::SetConnectedUsersCount(int Value)
         SetPTT(nullptr, false);
 }
 
+void TRAServerNetwork::SetOwner(TClientInfo* Owner)
+{
+    FPTTOwner = Owner;
+    FPTTOwnerId = Owner ? Owner->Id : 0;
+}
+
 void TRAServerNetwork::SetPTT(TClientInfo* Owner, bool Value)
 {
     if (Value) {
-        FPTTOwner = Owner;
+        SetOwner(Owner);
         qCInfo(lcAudioServer, "PTT on by %s (%s)", qPrintable(Owner ? Owner->User : QString()),
                qPrintable(Owner ? Owner->Peer() : QString()));
     } else {
         if (FPTTOwner)
             qCInfo(lcAudioServer, "PTT off, was held by %s (%s)", qPrintable(FPTTOwner->User),
                    qPrintable(FPTTOwner->Peer()));
-        FPTTOwner = nullptr;
+        SetOwner(nullptr);
     }
     if (OnPTT)
         OnPTT(Value);
@@ -267,62 +562,84 @@ void TRAServerNetwork::ReleasePTT(const QString& Reason)
     SetPTT(nullptr, false);
 }
 
-TClientInfo* TRAServerNetwork::Find(QTcpSocket* Socket) const
+void TRAServerNetwork::TellKeyer(const QString& Reason)
+{
+    if (FPTTOwner)
+        Send(*FPTTOwner, ra::PTTReleasedBlock(Reason));
+}
+
+TClientInfo* TRAServerNetwork::Find(int Id) const
 {
     for (const auto& c : FClientInfos)
-        if (c->PeerThread == Socket)
+        if (c->Id == Id)
             return c.get();
     return nullptr;
 }
 
-void TRAServerNetwork::Connected()
+void TRAServerNetwork::Accepted(int Id, const QString& Address, quint16 Port,
+                                std::shared_ptr<std::atomic<qint64>> Handled, std::shared_ptr<std::atomic<qint64>> Sent)
 {
-    while (FServer && FServer->hasPendingConnections()) {
-        QTcpSocket* socket = FServer->nextPendingConnection();
-        socket->setParent(nullptr);
-        TWaitingConnections& waiting = TWaitingConnections::Instance();
-        if (waiting.Count(this) >= TWaitingConnections::kMaxPerServer) {
-            Log(QStringLiteral("Dropped"), QStringLiteral("too many audio links waiting for login: the oldest closed"));
-            waiting.CloseOldest(this);
-        }
-        auto info = std::make_unique<TClientInfo>();
-        info->PeerThread = socket;
-        TClientInfo* client = info.get();
-        client->Reader.OnMessage = [this, client](const QByteArray& payload) { HandleMessage(*client, payload); };
-        client->LoginTimer = platform::CreateTimer(kLoginTimeoutMs, true);
-        client->LoginTimer->OnTimer = [this, client] {
-            client->LoginTimer->SetEnabled(false);
-            if (!client->IsAuthenticated && !client->Closing) {
-                qCInfo(lcAudioServer, "closing %s: no login within %d s", qPrintable(client->Peer()),
-                       kLoginTimeoutMs / 1000);
-                CloseConnection(*client);
-            }
-        };
-        if (OnConnect)
-            OnConnect(*client);
-        FClientInfos.push_back(std::move(info));
-        client->WaitingId = waiting.Add(this, [this, client] { DropWaiting(*client); });
-        if (waiting.KeepSpareDescriptors(this, client->WaitingId))
-            Log(QStringLiteral("Dropped"), QStringLiteral("few descriptors left: the oldest link waiting for login closed"));
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-            if (TClientInfo* c = Find(socket))
-                ReadClient(*c);
-        });
-        QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] { Disconnected(socket); });
+    TRAServerThread* t = FThread.get();
+    if (!FActive) {
+        t->Post([t, Id] { t->Abort(Id); });
+        return;
     }
+    TWaitingConnections& waiting = TWaitingConnections::Instance();
+    if (waiting.Count(this) >= TWaitingConnections::kMaxPerServer) {
+        Log(QStringLiteral("Dropped"), QStringLiteral("too many audio links waiting for login: the oldest closed"));
+        waiting.CloseOldest(this);
+    }
+    auto info = std::make_unique<TClientInfo>();
+    info->Id = Id;
+    info->PeerAddress = Address;
+    info->PeerPort = Port;
+    info->Handled = std::move(Handled);
+    info->Sent = std::move(Sent);
+    TClientInfo* client = info.get();
+    client->LoginTimer = platform::CreateTimer(kLoginTimeoutMs, true);
+    client->LoginTimer->OnTimer = [this, client] {
+        client->LoginTimer->SetEnabled(false);
+        if (!client->IsAuthenticated && !client->Closing) {
+            qCInfo(lcAudioServer, "closing %s: no login within %d s", qPrintable(client->Peer()),
+                   kLoginTimeoutMs / 1000);
+            CloseConnection(*client);
+        }
+    };
+    if (OnConnect)
+        OnConnect(*client);
+    FClientInfos.push_back(std::move(info));
+    client->WaitingId = waiting.Add(this, [this, client] { DropWaiting(*client); });
+    // Accepted apart from the other server, a link of ours may come in
+    // after that server's real user: it makes room among ours only.
+    bool dropped = false;
+    while (FewDescriptorsLeft() && waiting.Count(this) > 1 && waiting.CloseOldest(this, client->WaitingId))
+        dropped = true;
+    if (dropped)
+        Log(QStringLiteral("Dropped"), QStringLiteral("few descriptors left: the oldest link waiting for login closed"));
 }
 
-void TRAServerNetwork::ReadClient(TClientInfo& Client)
+void TRAServerNetwork::MessageArrived(int Id, const QByteArray& Payload)
 {
-    if (Client.Closing)
+    if (TClientInfo* c = Find(Id))
+        HandleMessage(*c, Payload);
+    // Whatever happened, the connection's stream goes on: its end, too,
+    // waits behind this message.
+    TClientInfo* c = Find(Id);
+    const bool loggedIn = c && c->IsAuthenticated && !c->Closing;
+    const TCodec codec = c ? c->TxCodec : TCodec::PCM8;
+    const uint8_t bits = c ? c->TxBits : 8;
+    TRAServerThread* t = FThread.get();
+    t->Post([t, Id, loggedIn, codec, bits] { t->Resume(Id, loggedIn, codec, bits); });
+}
+
+void TRAServerNetwork::StreamBroken(int Id)
+{
+    TClientInfo* c = Find(Id);
+    if (!c || c->Closing)
         return;
-    const QByteArray data = Client.PeerThread->readAll();
-    Client.BytesRead += data.size();
-    if (!Client.Reader.Feed(data) && !Client.Closing) {
-        FConsole->Count(kWarning, QStringLiteral("closing links: a message count out of range"),
-                        QStringLiteral("closing %1: a message count out of range").arg(Client.Peer()));
-        CloseConnection(Client);
-    }
+    FConsole->Count(kWarning, QStringLiteral("closing links: a message count out of range"),
+                    QStringLiteral("closing %1: a message count out of range").arg(c->Peer()));
+    CloseConnection(*c);
 }
 
 void TRAServerNetwork::HandleMessage(TClientInfo& Client, const QByteArray& Payload)
@@ -417,22 +734,18 @@ void TRAServerNetwork::HandleControl(TClientInfo& Client, const QString& Block)
 
 void TRAServerNetwork::Send(TClientInfo& Client, const QString& Text)
 {
-    if (!Client.Closing && Client.PeerThread)
-        Client.PeerThread->write(ra::FrameControlBlock(Text));
+    if (Client.Closing)
+        return;
+    TRAServerThread* t = FThread.get();
+    t->Post([t, id = Client.Id, frame = ra::FrameControlBlock(Text)] { t->Write(id, frame); });
 }
 
 void TRAServerNetwork::Broadcast(const QByteArray& Payload)
 {
     if (!FActive)
         return;
-    const QByteArray message = ra::Frame(Payload);
-    for (auto& c : FClientInfos) {
-        if (!c->IsAuthenticated || c->Closing || !c->PeerThread)
-            continue;
-        if (c->PeerThread->bytesToWrite() > kMaxPendingOutput)
-            continue;
-        c->PeerThread->write(message);
-    }
+    TRAServerThread* t = FThread.get();
+    t->Post([t, frame = ra::Frame(Payload)] { t->Broadcast(frame); });
 }
 
 void TRAServerNetwork::CloseConnection(TClientInfo& Client)
@@ -441,18 +754,14 @@ void TRAServerNetwork::CloseConnection(TClientInfo& Client)
         return;
     Client.Closing = true;
     StopWaiting(Client);
-    // Lets what was written go first; the disconnect handler ends the record.
-    QTcpSocket* socket = Client.PeerThread;
-    if (socket->state() == QAbstractSocket::UnconnectedState)
-        Disconnected(socket);
-    else
-        socket->disconnectFromHost();
+    // Lets what was written go first; the end's report ends the record.
+    TRAServerThread* t = FThread.get();
+    t->Post([t, id = Client.Id] { t->Close(id); });
 }
 
-void TRAServerNetwork::Disconnected(QTcpSocket* Socket)
+void TRAServerNetwork::Disconnected(int Id)
 {
-    auto it = std::find_if(FClientInfos.begin(), FClientInfos.end(),
-                           [Socket](const auto& c) { return c->PeerThread == Socket; });
+    auto it = std::find_if(FClientInfos.begin(), FClientInfos.end(), [Id](const auto& c) { return c->Id == Id; });
     if (it == FClientInfos.end())
         return;
     // The record may be in use further up the stack: it goes on the next turn.
@@ -464,8 +773,6 @@ void TRAServerNetwork::Disconnected(QTcpSocket* Socket)
     gone->Closing = true;
     StopWaiting(*gone);
     gone->LoginTimer->SetEnabled(false);
-    QObject::disconnect(Socket, nullptr, nullptr, nullptr);
-    Socket->deleteLater();
     if (FPTTOwner == gone) {
         qCInfo(lcAudioServer, "%s left while keyed: PTT released", qPrintable(gone->User));
         SetPTT(nullptr, false);
@@ -503,6 +810,9 @@ TRAServer::TRAServer() : FTrafficTimer(platform::CreateTimer(1000))
         c.TxBits = DefaultTxBits;
     };
     FServerSocket.OnAudioStream = [this](TClientInfo& c, const uint8_t* d, uint32_t n) { AudioStream(c, d, n); };
+    FServerSocket.OnAudioDirect = [this](int Id, TCodec Codec, uint8_t Bits, const uint8_t* d, uint32_t n) {
+        return PlayDirect(Id, Codec, Bits, d, n);
+    };
     FServerSocket.KeyRefusal = [this] { return KeyRefusal(); };
     FServerSocket.OnException = [this](const QString& text) {
         if (OnNetworkException)
@@ -521,6 +831,11 @@ TRAServer::TRAServer() : FTrafficTimer(platform::CreateTimer(1000))
 TRAServer::~TRAServer()
 {
     FTrafficTimer->SetEnabled(false);
+    // Its thread must not call in here any more.
+    if (FAudioInput) {
+        FAudioInput->Close();
+        FAudioInput->OnAudioData = nullptr;
+    }
     FServerSocket.Shutdown();
 }
 
@@ -641,6 +956,7 @@ void TRAServer::CodecRequest(const QString& Command, bool&, QString& User, QStri
     if (FServerSocket.ConnectedUsersCount() != 1 || !FAudioInput)
         return;
     FAudioInput->Close();
+    ForgetPlayFormat();
     if (FAudioOutput)
         FAudioOutput->Close();
     UpdateSoundDeviceTrouble();
@@ -673,6 +989,7 @@ void TRAServer::AudioStream(TClientInfo& Client, const uint8_t* Data, uint32_t S
         return;
     TRACodec& codec = FAudioOutput->Codec();
     if (codec.Codec() != Client.TxCodec || codec.BitsPerSample() != Client.TxBits || codec.Channels() != 1) {
+        ForgetPlayFormat();
         FAudioOutput->Close();
         UpdateSoundDeviceTrouble();
         codec.SetCodec(Client.TxCodec);
@@ -687,6 +1004,26 @@ void TRAServer::AudioStream(TClientInfo& Client, const uint8_t* Data, uint32_t S
         FAudioOutput->Open();
     FAudioOutput->Play(Data, Size);
     FBytesReceived += Size;
+    if (wave->Active())
+        FPlayFormat = int(Client.TxCodec) * 256 + Client.TxBits;
+}
+
+bool TRAServer::PlayDirect(int Id, TCodec Codec, uint8_t Bits, const uint8_t* Data, uint32_t Size)
+{
+    // While keyed, only the keyer is on the air; the main thread ignores the rest.
+    const int owner = FServerSocket.PTTOwnerId();
+    if (owner != 0 && owner != Id)
+        return false;
+    if (FPlayFormat.load() != int(Codec) * 256 + Bits)
+        return false;
+    TRAWaveOut* wave = FAudioOutput ? FAudioOutput->WaveOut() : nullptr;
+    // Closed (a PTT line that failed, the server stopping): the main thread
+    // knows whether to open it.
+    if (!wave || !wave->Active())
+        return false;
+    wave->Play(Data, int(Size));
+    FBytesReceived += Size;
+    return true;
 }
 
 void TRAServer::SetActive(bool Value)
@@ -697,11 +1034,13 @@ void TRAServer::SetActive(bool Value)
     if (!Value) {
         if (FAudioInput)
             FAudioInput->Close();
+        ForgetPlayFormat();
         if (FAudioOutput)
             FAudioOutput->Close();
         SetAudioActive(false);
         UpdateSoundDeviceTrouble();
-        FBytesReceived = FBytesTransmitted = 0;
+        FBytesReceived = 0;
+        FBytesTransmitted = 0;
         TrafficTimerTimer();
     }
     FActive = Value && FServerSocket.Active();
@@ -724,13 +1063,14 @@ QString TRAServer::TrafficText(double Bytes)
 
 void TRAServer::TrafficTimerTimer()
 {
+    const uint64_t received = FBytesReceived.exchange(0), transmitted = FBytesTransmitted.exchange(0);
     if (FOnNetworkTraffic)
-        FOnNetworkTraffic(TrafficText(double(FBytesReceived) / 1024), TrafficText(double(FBytesTransmitted) / 1024));
-    FBytesReceived = FBytesTransmitted = 0;
+        FOnNetworkTraffic(TrafficText(double(received) / 1024), TrafficText(double(transmitted) / 1024));
 }
 
-void TRAServer::ReleasePTT()
+void TRAServer::ReleasePTT(const QString& Reason)
 {
+    FServerSocket.TellKeyer(Reason);
     FServerSocket.ForgetPTTOwner();
     FTransmitting = false;
 }
@@ -741,6 +1081,7 @@ void TRAServer::Shutdown()
     FServerSocket.Shutdown();
     if (FAudioInput)
         FAudioInput->Close();
+    ForgetPlayFormat();
     if (FAudioOutput)
         FAudioOutput->Close();
     FActive = false;

@@ -1,7 +1,17 @@
 // The remote-audio server: logins checked against the remote-control
 // server's users and password, the capture sent to every logged-in
-// connection, transmit audio played, PTT requests passed on. One QTcpServer
-// on the main thread with a framed reader per socket; no threads, no locks.
+// connection, transmit audio played, PTT requests passed on.
+//
+// The listening socket and every connection's socket live on the server's
+// link thread, which reads and frames what comes in, writes what goes out
+// and sends the capture's blocks to the logged-in connections as they come
+// (from the capture's own thread), so a busy main thread (the window, a
+// loaded machine) does not hold the audio up. A connection's transmit
+// audio is played there too while its format is the playback's and nobody
+// else holds the PTT. Everything else (logins, PTT, codec blocks, the
+// records of the connections, events) runs on the main thread: a block
+// that needs it waits there, and what came behind it waits on the link's
+// thread until it is handled, so each connection is heard in order.
 //
 // Only logged-in connections are heard: a connection's "P:", "C:" and audio
 // count once it has logged in, audio goes to logged-in connections only, and
@@ -20,13 +30,13 @@
 #include <QLoggingCategory>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
 
-class QTcpServer;
-class QTcpSocket;
 class TRAAudio;
+class TRAServerThread;
 
 namespace platform {
 class TTimer;
@@ -45,25 +55,32 @@ public:
     bool CheckLogin(const QString& Command, QString& User) const;
 };
 
-// One open connection.
+// One open connection, as the main thread knows it.
 struct TClientInfo {
-    QTcpSocket* PeerThread = nullptr;
+    // The connection's number on the link's thread.
+    int Id = 0;
+    QString PeerAddress;
+    quint16 PeerPort = 0;
     QString User;
     bool IsAuthenticated = false;
 
-    ra::TFrameReader Reader;
     // What its transmit audio is: the login block's codec and bits, mono,
     // updated by its codec blocks.
     TCodec TxCodec = TCodec::PCM8;
     uint8_t TxBits = 8;
     std::unique_ptr<platform::TTimer> LoginTimer;
     bool Closing = false;
-    // Bytes taken from the socket so far, each handled before the next read.
-    qint64 BytesRead = 0;
     // Its place among the connections waiting for login; 0 once off it.
     uint64_t WaitingId = 0;
 
     QString Peer() const;
+    // Bytes taken from the socket so far and handled, each before the next.
+    qint64 BytesRead() const { return Handled ? Handled->load() : 0; }
+    // Audio bytes written to it so far.
+    qint64 AudioBytesSent() const { return Sent ? Sent->load() : 0; }
+
+    // Counted on the link's thread.
+    std::shared_ptr<std::atomic<qint64>> Handled, Sent;
 };
 
 class TRAServerNetwork {
@@ -95,9 +112,12 @@ public:
     // The connection holding the PTT, if any.
     const TClientInfo* PTTOwner() const { return FPTTOwner; }
     // The PTT was released elsewhere (time-out): nobody holds it now.
-    void ForgetPTTOwner() { FPTTOwner = nullptr; }
+    void ForgetPTTOwner() { SetOwner(nullptr); }
     // Releases the PTT and tells its keyer why; nothing when nobody holds it.
     void ReleasePTT(const QString& Reason);
+    // Tells the keyer that the station released its PTT, and why, leaving
+    // the rest to its "P:0" or to ForgetPTTOwner; nothing when nobody holds it.
+    void TellKeyer(const QString& Reason);
     // Why a "P:1" may not key now (the keyer is told); empty: it may.
     std::function<QString()> KeyRefusal;
 
@@ -106,11 +126,17 @@ public:
     void StopServer();
     // The same at program end; no events afterwards.
     void Shutdown();
-    // One audio message to every logged-in connection.
+    // One audio message to every logged-in connection; from any thread.
     void Broadcast(const QByteArray& Payload);
 
     TActiveEvent OnActive;
     std::function<void(TClientInfo& Client, const uint8_t* Data, uint32_t Size)> OnAudioStream;
+    // On the link's thread, for the audio of a logged-in connection (Id)
+    // sending Codec and Bits: true when it was played there; else it goes
+    // to OnAudioStream on the main thread. Set it while not listening.
+    std::function<bool(int Id, TCodec Codec, uint8_t Bits, const uint8_t* Data, uint32_t Size)> OnAudioDirect;
+    // The connection holding the PTT (its Id), 0 for nobody; any thread.
+    int PTTOwnerId() const { return FPTTOwnerId.load(); }
     TLoginRequestEvent OnCodecRequest;
     TConnectedUsersEvent OnConnectedUsers;
     TExceptionEvent OnException;
@@ -123,23 +149,32 @@ public:
     TServerLogEvent OnLog;
 
 private:
-    void Connected();
-    void AcceptError();
+    friend class TRAServerThread;
+    // Reports of the link's thread.
+    void Accepted(int Id, const QString& Address, quint16 Port, std::shared_ptr<std::atomic<qint64>> Handled,
+                  std::shared_ptr<std::atomic<qint64>> Sent);
+    void MessageArrived(int Id, const QByteArray& Payload);
+    void StreamBroken(int Id);
+    void AcceptFailed(const QString& Error);
     void Log(const QString& Event, const QString& Message);
     // Closes a connection not logged in at once.
     void DropWaiting(TClientInfo& Client);
     void StopWaiting(TClientInfo& Client);
-    void ReadClient(TClientInfo& Client);
     void HandleMessage(TClientInfo& Client, const QByteArray& Payload);
     void HandleControl(TClientInfo& Client, const QString& Block);
     void Send(TClientInfo& Client, const QString& Text);
     void CloseConnection(TClientInfo& Client);
-    void Disconnected(QTcpSocket* Socket);
+    // The connection ended (Id on the link's thread).
+    void Disconnected(int Id);
     void SendShutdownNotice();
     void SetPTT(TClientInfo* Owner, bool Value);
-    TClientInfo* Find(QTcpSocket* Socket) const;
+    void SetOwner(TClientInfo* Owner);
+    TClientInfo* Find(int Id) const;
 
-    std::unique_ptr<QTcpServer> FServer;
+    // Receives the link thread's reports; declared before the thread, so
+    // that it outlives it.
+    std::unique_ptr<QObject> FReceiver;
+    std::unique_ptr<TRAServerThread> FThread;
     std::vector<std::unique_ptr<TClientInfo>> FClientInfos;
     // Records of ended connections, freed on the next turn of the event loop
     // (one may still be in use further up the stack).
@@ -148,11 +183,13 @@ private:
     std::unique_ptr<TEventTally> FTally;
     // Standard error's lines a flood would repeat, summed the same way.
     std::unique_ptr<TEventTally> FConsole;
-    bool FActive = false;
+    std::atomic<bool> FActive{false};
+    quint16 FListeningPort = 0;
     int FConnectedUsersCount = 0;
     uint16_t FPort = 4000;
     bool FShutdown = false;
     TClientInfo* FPTTOwner = nullptr;
+    std::atomic<int> FPTTOwnerId{0};
 };
 
 class TRAServer {
@@ -172,18 +209,20 @@ public:
     void SetAudioOutput(TRAAudio* Value);
     uint32_t AudioPort = 4000;
     TRAAuthentication& Authentication() { return FAuthentication; }
-    bool BroadcastAudioOnTX = false;
+    // Read by the capture's thread.
+    std::atomic<bool> BroadcastAudioOnTX{false};
     // The configured codec and bits: what a connection's transmit audio is
     // taken to be when its login block does not say.
     TCodec DefaultTxCodec = TCodec::PCM8;
     uint8_t DefaultTxBits = 8;
     // Never changes: the server has no link state of its own to show.
     TConnectionStatus ConnectionStatus() const { return TConnectionStatus::cNone; }
-    bool Transmitting() const { return FTransmitting; }
+    bool Transmitting() const { return FTransmitting.load(); }
     TRAServerNetwork& ServerSocket() { return FServerSocket; }
 
-    // Releases the PTT from here (time-out): the keyer no longer owns it.
-    void ReleasePTT();
+    // Releases the PTT from here (time-out): the keyer no longer owns it
+    // and is told why.
+    void ReleasePTT(const QString& Reason);
     // At program end: stop without events, close the devices.
     void Shutdown();
 
@@ -213,8 +252,15 @@ private:
     void LoginRequest(const QString& Command, bool& ValidLogin, QString& User, QString& CodecMessage);
     void CodecRequest(const QString& Command, bool& ValidLogin, QString& User, QString& CodecMessage);
     void OpenCapture();
+    // On the capture's thread when it has one.
     void AudioData(const uint8_t* Data, uint32_t Size);
     void AudioStream(TClientInfo& Client, const uint8_t* Data, uint32_t Size);
+    // On the link's thread: plays a connection's audio when nothing on the
+    // main thread has to happen first.
+    bool PlayDirect(int Id, TCodec Codec, uint8_t Bits, const uint8_t* Data, uint32_t Size);
+    // The playback closed or changed its format: the link's thread leaves
+    // the next block to the main thread.
+    void ForgetPlayFormat() { FPlayFormat = -1; }
     void TrafficTimerTimer();
     void UpdateTrafficTimer();
     void DeviceLost(const QString& What, bool Lost, const QString& Reason);
@@ -231,9 +277,11 @@ private:
     TRAAudio* FAudioOutput = nullptr;
     bool FAudioActive = false;
     TRAAuthentication FAuthentication;
-    uint64_t FBytesReceived = 0;
-    uint64_t FBytesTransmitted = 0;
-    bool FTransmitting = false;
+    std::atomic<uint64_t> FBytesReceived{0};
+    std::atomic<uint64_t> FBytesTransmitted{0};
+    std::atomic<bool> FTransmitting{false};
+    // The transmit format the playback runs in (codec × 256 + bits), -1 for none.
+    std::atomic<int> FPlayFormat{-1};
     QString FCaptureLost, FPlaybackLost; // the sentence of each when it stopped
     QString FSoundTrouble;
 };

@@ -8,6 +8,7 @@
 #include "remote/RAWire.h"
 #include "tests/support/FakeWaveDevices.h"
 #include "tests/support/Pty.h"
+#include "tests/support/QStringPrinter.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -35,7 +36,8 @@ QByteArray Block(int k) { return QByteArray(kBlockBytes, char(k)); }
 // codec message; when told, it sends kBlocks blocks.
 class FakeStation {
 public:
-    FakeStation()
+    // Farewell: written in one go after the codec message, then the link closes.
+    explicit FakeStation(QByteArray Farewell = {}) : farewell_(std::move(Farewell))
     {
         // The client takes ports up to 49151 only: a port the system
         // picks above that is given back.
@@ -82,6 +84,11 @@ private:
             got += size_t(n);
         }
         Write(c, ra::FrameControlBlock(TRACodec().CodecMessage()));
+        if (!farewell_.isEmpty()) {
+            Write(c, farewell_);
+            ::close(c);
+            return;
+        }
         while (!go_ && !stop_)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         for (int k = 1; k <= kBlocks && !stop_; ++k)
@@ -100,6 +107,7 @@ private:
         }
     }
 
+    QByteArray farewell_;
     int listener_ = -1;
     uint16_t port_ = 0;
     std::atomic<bool> go_{false}, stop_{false};
@@ -153,6 +161,44 @@ TEST(ClientLinkThread, BlocksReachThePlaybackInOrderWhileTheMainThreadIsBlocked)
         inOrder.push_back(k);
     EXPECT_EQ(shown, inOrder);
     EXPECT_TRUE(shownOnMainThread);
+}
+
+// A station that releases the PTT and shuts down at once sends both blocks
+// just before it closes the link: the client reads both, whenever the close
+// comes to it, and says the station shut down (not a bare "disconnected").
+TEST(ClientLinkThread, TheStationsLastWordsAreReadBeforeTheClose)
+{
+    testsupport::FakeWaveDevices devices;
+    const QByteArray farewell = ra::FrameControlBlock("REMAUD||P:0||D:the station's PTT time-out (300 s) ran out||") +
+                                ra::FrameControlBlock("REMAUD||D:Server Shutdown||");
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        FakeStation station(farewell);
+        ASSERT_NE(station.Port(), 0);
+        TRAAudio out;
+        out.AudioComponent = TAudioComponentType::actWaveOut;
+        out.Prepare();
+        TRAClient client;
+        client.SetAudioOutput(&out);
+        client.User = "DL1ABC";
+        client.Password = "secret";
+        QStringList messages;
+        client.RAClientNetwork().OnMessage = [&](const QString& Text) { messages << Text; };
+        QStringList notices;
+        client.OnSoundNotice = [&](const QString& Text) { notices << Text; };
+        std::vector<TConnectionStatus> states;
+        client.OnConnectionStatus = [&](TConnectionStatus Value, const QString&) { states.push_back(Value); };
+        client.SetHost("127.0.0.1");
+        client.SetAudioPort(station.Port());
+        client.Connect();
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return !states.empty() && states.back() == TConnectionStatus::cConnected; }));
+        // Busy until the link's thread has all of it and the close: the
+        // reports wait for the main thread together.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return states.back() == TConnectionStatus::cDisconnected; }));
+        EXPECT_EQ(messages, QStringList{"Server Shutdown"});
+        EXPECT_EQ(notices, QStringList{"PTT released: the station's PTT time-out (300 s) ran out. Transmitting stopped."});
+    }
 }
 
 } // namespace

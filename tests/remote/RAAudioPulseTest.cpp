@@ -10,8 +10,12 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <gtest/gtest.h>
 
 using testsupport::PrivatePulse;
@@ -63,6 +67,47 @@ void RunFor(int milliseconds)
     QEventLoop loop;
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// A capture on a thread of its own goes on while the main thread is held
+// (a window repainting, a loaded machine): its blocks arrive meanwhile, none
+// of them on the main thread, and it closes and opens again from there.
+TEST(PulseCaptureThread, BlocksArriveWhileTheMainThreadIsHeld)
+{
+    PrivatePulse pulse({"out"}, {{"tone", 440}});
+    ASSERT_TRUE(pulse.Ready()) << pulse.Error().toStdString();
+    const QStringList inputs = platform::WaveInDeviceNames();
+    const auto device = uint32_t(inputs.indexOf("Sine_source_at_440_Hz (tone)"));
+    ASSERT_NE(device, uint32_t(-1)) << inputs.join(", ").toStdString();
+    TRAAudio audio;
+    audio.AudioComponent = TAudioComponentType::actWaveIn;
+    audio.PrepareOnOwnThread();
+    audio.Codec().SetCodec(TCodec::PCM8);
+    audio.Codec().SetBitsPerSample(8);
+    audio.Codec().SetChannels(1);
+    audio.Codec().SetDeviceID(device);
+    std::atomic<int> blocks{0}, onMain{0};
+    QThread* const main = QThread::currentThread();
+    audio.OnAudioData = [&](const uint8_t*, uint32_t) {
+        ++blocks;
+        if (QThread::currentThread() == main)
+            ++onMain;
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        audio.Open();
+        ASSERT_TRUE(audio.Active());
+        RunFor(300); // the stream is up
+        const int before = blocks;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000)); // no event of this thread runs
+        EXPECT_GT(blocks - before, 0) << "a second of capture waited for the main thread";
+        audio.Close();
+        EXPECT_FALSE(audio.Active());
+        const int closed = blocks;
+        RunFor(200);
+        EXPECT_EQ(blocks, closed) << "blocks after the close";
+    }
+    EXPECT_EQ(onMain, 0);
 }
 
 struct CodecCase {

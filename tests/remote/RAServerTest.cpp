@@ -67,7 +67,7 @@ protected:
     const TClientInfo* Record(const AudioClient& c)
     {
         for (const auto& r : module->RAServer().ServerSocket().Clients())
-            if (r->PeerThread->peerPort() == c.Socket.localPort())
+            if (r->PeerPort == c.Socket.localPort())
                 return r.get();
         return nullptr;
     }
@@ -76,7 +76,7 @@ protected:
     {
         ASSERT_TRUE(WaitUntil([&] {
             const TClientInfo* r = Record(c);
-            return r && r->BytesRead == c.Sent;
+            return r && r->BytesRead() == c.Sent;
         }));
     }
 
@@ -284,17 +284,19 @@ TEST_F(RAServerTest, PTTBelongsToItsKeyer)
     Sync(*keyer);
     EXPECT_TRUE(module->PTT());
     EXPECT_EQ(devices.Outs.at(0)->Written, QByteArray(80, 'k'));
-    // Captured audio is held back while keyed.
-    // (Broadcasting is synchronous: nothing written now means nothing sent.)
-    const qint64 pending = Record(*other)->PeerThread->bytesToWrite();
+    // Captured audio is held back while keyed: what the other user hears
+    // first is what was captured after the release.
     Capture().Feed(QByteArray(80, 'c'));
-    EXPECT_EQ(Record(*other)->PeerThread->bytesToWrite(), pending);
     // The keyer drops while another user stays: released.
     keyer->Socket.abort();
     ASSERT_TRUE(WaitUntil([&] { return !module->PTT(); }));
     EXPECT_EQ(port->RTS, 0);
     EXPECT_EQ(port->DTR, 1) << "DTR is not a PTT line";
     EXPECT_EQ(Users(), 1);
+    Capture().Feed(QByteArray(80, 'd'));
+    ASSERT_TRUE(other->WaitAudio(1));
+    EXPECT_EQ(other->Audio.at(0), QByteArray(80, 'd'));
+    EXPECT_EQ(Record(*other)->AudioBytesSent(), 80);
     // Now the other may key.
     other->Control("P:1||");
     ASSERT_TRUE(WaitUntil([&] { return module->PTT(); }));
@@ -394,6 +396,9 @@ TEST_F(RAServerTest, PTTLinesThatDoNotSwitchKeyNothing)
         EXPECT_EQ(std::count(statuses.begin(), statuses.end(), TPTTStatus::pttOn), 0);
         ASSERT_GT(devices.Outs.size(), outsBefore);
         EXPECT_TRUE(devices.Outs.back()->Written.isEmpty()) << "transmit audio played unkeyed";
+        // The keyer hears why its transmission went nowhere.
+        ASSERT_TRUE(keyer->WaitBlocks(2));
+        EXPECT_EQ(keyer->Blocks.at(1), "P:0||D:the station's PTT line did not switch||");
         // No time-out is running: nothing is released after it.
         const int errorsBefore = int(errors.size());
         timers.Advance(5000);
@@ -424,6 +429,9 @@ TEST_F(RAServerTest, TimeOutCountsFromKeying)
     timers.Advance(1);
     EXPECT_FALSE(module->PTT());
     EXPECT_EQ(port->RTS, 0);
+    // The keyer is told, or its Transmit button stays on while the station receives.
+    ASSERT_TRUE(keyer->WaitBlocks(2));
+    EXPECT_EQ(keyer->Blocks.at(1), "P:0||D:the station's PTT time-out (5 s) ran out||");
     // Released for everyone: another user may key now.
     auto other = LoggedIn("OE2XYZ");
     other->Control("P:1||");
