@@ -76,16 +76,13 @@ TEST(PulseCaptureThread, BlocksArriveWhileTheMainThreadIsHeld)
 {
     PrivatePulse pulse({"out"}, {{"tone", 440}});
     ASSERT_TRUE(pulse.Ready()) << pulse.Error().toStdString();
-    const QStringList inputs = platform::WaveInDeviceNames();
-    const auto device = uint32_t(inputs.indexOf("Sine_source_at_440_Hz (tone)"));
-    ASSERT_NE(device, uint32_t(-1)) << inputs.join(", ").toStdString();
     TRAAudio audio;
     audio.AudioComponent = TAudioComponentType::actWaveIn;
     audio.PrepareOnOwnThread();
     audio.Codec().SetCodec(TCodec::PCM8);
     audio.Codec().SetBitsPerSample(8);
     audio.Codec().SetChannels(1);
-    audio.Codec().SetDeviceID(device);
+    audio.Codec().SetDevice("tone");
     std::atomic<int> blocks{0}, onMain{0};
     QThread* const main = QThread::currentThread();
     audio.OnAudioData = [&](const uint8_t*, uint32_t) {
