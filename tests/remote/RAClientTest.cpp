@@ -643,6 +643,37 @@ TEST_F(RAClientTest, LostDevicesAreSaidAndOpenedAgainEveryThreeSeconds)
     EXPECT_FALSE(client->RAAudioOut().Active());
 }
 
+// The station's receiver audio gone, the operator hears silence: the
+// notice says why beside the client's own, and goes when the station says
+// it runs again or when the link ends.
+TEST_F(RAClientTest, TheStationsReceiverLostIsSaidUntilItRunsAgainOrTheLinkEnds)
+{
+    QStringList notices;
+    client->OnSoundNotice = [&](const QString& t) { notices << t; };
+    OpenServer();
+    Connect();
+    ASSERT_TRUE(WaitUntil([&] { return ServerCapture().Active(); }));
+
+    const QString receiverLost = "Station's receiver audio lost: the sound server went away";
+    ServerCapture().Fail(platform::WaveResult::ServerGone);
+    ASSERT_TRUE(WaitUntil([&] { return !notices.isEmpty(); }));
+    EXPECT_EQ(notices, QStringList{receiverLost});
+    EXPECT_EQ(RA().ConnectionStatus(), TConnectionStatus::cConnected);
+    ClientPlayback().Fail(platform::WaveResult::ServerGone);
+    EXPECT_EQ(notices.back(),
+              "Sound output lost: the sound server went away. Trying again every 3 s.\n" + receiverLost);
+
+    timers.Advance(3000); // both open again
+    ASSERT_TRUE(WaitUntil([&] { return notices.back().isEmpty(); })) << notices.join(" | ").toStdString();
+    EXPECT_EQ(notices.size(), 4) << notices.join(" | ").toStdString();
+
+    ServerCapture().Fail(platform::WaveResult::NoDevice);
+    ASSERT_TRUE(WaitUntil([&] { return !notices.back().isEmpty(); }));
+    EXPECT_EQ(notices.back(), "Station's receiver audio lost: The specified resource does not exist");
+    client->Disconnect();
+    ASSERT_TRUE(WaitUntil([&] { return notices.back().isEmpty(); })) << notices.join(" | ").toStdString();
+}
+
 // A transmitter keyed without a microphone sends a dead carrier: losing the
 // microphone ends the transmission, and it is not opened again on its own.
 TEST_F(RAClientTest, AMicrophoneLostWhileTransmittingEndsTheTransmission)

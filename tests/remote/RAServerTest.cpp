@@ -498,6 +498,40 @@ TEST_F(RAServerTest, APlaybackLostWhileKeyedReleasesThePTTAndTellsTheKeyer)
     EXPECT_EQ(port->RTS, 1);
 }
 
+// The station's receiver source gone: every logged-in link is told why,
+// one logging in meanwhile is told at once, a link not logged in hears
+// nothing, and all are told when it runs again.
+TEST_F(RAServerTest, ACaptureLostIsToldToEveryLoggedInLinkAndWhenItRunsAgain)
+{
+    Open();
+    auto first = LoggedIn();
+    ASSERT_TRUE(WaitUntil([&] { return Capture().Active(); }));
+    AudioClient stranger(Port());
+    ASSERT_TRUE(WaitUntil([&] { return Record(stranger) != nullptr; }));
+
+    Capture().Fail(platform::WaveResult::ServerGone);
+    ASSERT_TRUE(first->WaitBlocks(2));
+    EXPECT_EQ(first->Blocks.at(1), "R:0||D:the sound server went away||");
+
+    auto late = LoggedIn("OE2XYZ");
+    ASSERT_TRUE(late->WaitBlocks(2));
+    EXPECT_EQ(late->Blocks.at(1), "R:0||D:the sound server went away||");
+
+    timers.Advance(3000); // the capture opens again
+    ASSERT_FALSE(module->RAAudioIn().Lost());
+    for (AudioClient* c : {first.get(), late.get()}) {
+        ASSERT_TRUE(c->WaitBlocks(3));
+        EXPECT_EQ(c->Blocks.at(2), "R:1||");
+    }
+    // Only what happened is said: nothing more to either.
+    Capture().Feed(QByteArray(80, 'c'));
+    ASSERT_TRUE(late->WaitAudio(1));
+    ASSERT_TRUE(first->WaitAudio(1));
+    EXPECT_EQ(first->Blocks.size(), 3) << first->Blocks.join(" | ").toStdString();
+    EXPECT_EQ(late->Blocks.size(), 3) << late->Blocks.join(" | ").toStdString();
+    EXPECT_TRUE(stranger.Blocks.isEmpty()) << stranger.Blocks.join(" | ").toStdString();
+}
+
 TEST_F(RAServerTest, LastUserLeavingReleasesAndStopsCapture)
 {
     port->Port = "ptt";
