@@ -393,6 +393,13 @@ void TRAClientNetwork::DoReceivedData(const QByteArray& MS)
             FReady = FConnected;
             return;
         }
+        if (kind == ra::TClientBlock::ReceiverState) {
+            if (OnReceiverState)
+                OnReceiverState(!block->startsWith(QLatin1String("R:1")),
+                                ra::FieldValue(*block, u'D').value_or(QString()));
+            FReady = FConnected;
+            return;
+        }
         if (kind == ra::TClientBlock::Notice) {
             QString text = block->mid(2);
             text.remove(QStringLiteral("||"));
@@ -420,6 +427,7 @@ TRAClient::TRAClient() : FTrafficTimer(platform::CreateTimer(1000))
     FNetwork.OnConnectionStatus = [this](TConnectionStatus v, const QString& t) { ConnectionStatusChanged(v, t); };
     FNetwork.OnLoginRequest = [this](const QString& c, bool&, QString&, QString&) { LoginRequest(c); };
     FNetwork.OnPTTReleased = [this](const QString& Reason) { PTTReleased(Reason); };
+    FNetwork.OnReceiverState = [this](bool Lost, const QString& Reason) { ReceiverState(Lost, Reason); };
     FTrafficTimer->OnTimer = [this] { TrafficTimerTimer(); };
 }
 
@@ -469,12 +477,14 @@ void TRAClient::SetAudioOutput(TRAAudio* Value)
         FAudioOutput->OnDeviceLost = [this](bool Lost, const QString& Reason) { OutputLost(Lost, Reason); };
 }
 
-// A line per device, so either can be shown whole.
+// A line per device, so each can be shown whole.
 QString TRAClient::SoundNotice() const
 {
-    if (FOutputTrouble.isEmpty() || FInputTrouble.isEmpty())
-        return FOutputTrouble + FInputTrouble;
-    return FOutputTrouble + QLatin1Char('\n') + FInputTrouble;
+    QStringList lines;
+    for (const QString* part : {&FOutputTrouble, &FInputTrouble, &FReceiverTrouble})
+        if (!part->isEmpty())
+            lines << *part;
+    return lines.join(QLatin1Char('\n'));
 }
 
 void TRAClient::SetTrouble(QString& Part, const QString& Text)
@@ -522,6 +532,11 @@ void TRAClient::PTTReleased(const QString& Reason)
     SetTransmit(false);
     SetTrouble(FInputTrouble, Reason.isEmpty() ? QStringLiteral("The station released the PTT. Transmitting stopped.")
                                                : QStringLiteral("PTT released: %1. Transmitting stopped.").arg(Reason));
+}
+
+void TRAClient::ReceiverState(bool Lost, const QString& Reason)
+{
+    SetTrouble(FReceiverTrouble, Lost ? QStringLiteral("Station's receiver audio lost: %1").arg(Reason) : QString());
 }
 
 void TRAClient::CloseOutput()
@@ -647,6 +662,7 @@ void TRAClient::LinkEnded()
     if (FAudioInput)
         FAudioInput->Close();
     CloseOutput();
+    SetTrouble(FReceiverTrouble, QString());
     FBytesReceived = 0;
     FBytesTransmitted = 0;
     FTrafficTimer->SetEnabled(false);

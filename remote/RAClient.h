@@ -78,6 +78,8 @@ public:
     TMessageEvent OnMessage;
     // The server released this link's PTT, with why (may be empty).
     TMessageEvent OnPTTReleased;
+    // The station's receiver audio stopped (Lost, with why) or runs again.
+    std::function<void(bool Lost, const QString& Reason)> OnReceiverState;
     TExceptionEvent OnNetworkException;
 
     static QString StatusText(TConnectionStatus Value);
@@ -174,9 +176,10 @@ public:
     TActiveEvent OnTransmitting;
     // The playback's device stopped and is being opened again, or the
     // microphone's stopped or the station released the PTT and that ended
-    // the transmission: one sentence each;
-    // empty once playback runs again (or is closed) and after the next
-    // transmission starts.
+    // the transmission, or the station's receiver audio stopped: one
+    // sentence each; empty once playback runs again (or is closed), after
+    // the next transmission starts, and once the station's receiver audio
+    // runs again or the link ends.
     QString SoundNotice() const;
     TMessageEvent OnSoundNotice;
 
@@ -195,6 +198,7 @@ private:
     void OutputLost(bool Lost, const QString& Reason);
     void InputLost(bool Lost, const QString& Reason);
     void PTTReleased(const QString& Reason);
+    void ReceiverState(bool Lost, const QString& Reason);
     // Why the microphone did not open for a transmission, one sentence.
     QString TransmitRefusal() const;
     // Closes the playback; one that was being opened again stops trying.
@@ -223,5 +227,5 @@ private:
     // The microphone's blocks go out: set after the "P:1" was sent, so
     // that none goes before it.
     std::atomic<bool> FSending{false};
-    QString FOutputTrouble, FInputTrouble;
+    QString FOutputTrouble, FInputTrouble, FReceiverTrouble;
 };

@@ -568,6 +568,18 @@ void TRAServerNetwork::TellKeyer(const QString& Reason)
         Send(*FPTTOwner, ra::PTTReleasedBlock(Reason));
 }
 
+void TRAServerNetwork::SetReceiverLost(bool Lost, const QString& Reason)
+{
+    if (Lost == FReceiverLost && (!Lost || Reason == FReceiverLostReason))
+        return;
+    FReceiverLost = Lost;
+    FReceiverLostReason = Lost ? Reason : QString();
+    const QString block = Lost ? ra::ReceiverLostBlock(Reason) : ra::ReceiverRunningBlock();
+    for (const auto& c : FClientInfos)
+        if (c->IsAuthenticated)
+            Send(*c, block);
+}
+
 TClientInfo* TRAServerNetwork::Find(int Id) const
 {
     for (const auto& c : FClientInfos)
@@ -726,6 +738,8 @@ void TRAServerNetwork::HandleControl(TClientInfo& Client, const QString& Block)
                qPrintable(Client.Peer()), qPrintable(CodecToString(Client.TxCodec)), Client.TxBits);
         if (!message.isEmpty())
             Send(Client, message);
+        if (FReceiverLost)
+            Send(Client, ra::ReceiverLostBlock(FReceiverLostReason));
         SetConnectedUsersCount(FConnectedUsersCount + 1);
         return;
     }
@@ -883,6 +897,8 @@ void TRAServer::DeviceLost(const QString& What, bool Lost, const QString& Reason
     } else if (OnLog) {
         OnLog(QStringLiteral("Audio"), QString(), QStringLiteral("Audio %1 running again.").arg(What));
     }
+    if (Lost && What == QLatin1String("capture"))
+        FCaptureLostReason = Reason;
     // Keyed without the radio's audio input the transmitter sends a dead
     // carrier: it goes back to receive, as a client does when its own
     // microphone is lost.
@@ -910,6 +926,9 @@ void TRAServer::UpdateSoundDeviceTrouble()
         trouble << FCaptureLost;
     if (FAudioOutput && FAudioOutput->Lost())
         trouble << FPlaybackLost;
+    // Remote operators would hear only silence; a capture closed is no loss.
+    const bool captureLost = FAudioInput && FAudioInput->Lost();
+    FServerSocket.SetReceiverLost(captureLost, FCaptureLostReason);
     const QString text = trouble.join(QLatin1Char('\n'));
     if (text == FSoundTrouble)
         return;

@@ -120,6 +120,9 @@ public:
     void TellKeyer(const QString& Reason);
     // Why a "P:1" may not key now (the keyer is told); empty: it may.
     std::function<QString()> KeyRefusal;
+    // The station's capture stopped (Lost, and why) or runs again: every
+    // logged-in connection is told, and one logging in while it is away.
+    void SetReceiverLost(bool Lost, const QString& Reason);
 
     void StartServer();
     // Shutdown notice to every connection, close them, stop listening.
@@ -190,6 +193,8 @@ private:
     bool FShutdown = false;
     TClientInfo* FPTTOwner = nullptr;
     std::atomic<int> FPTTOwnerId{0};
+    bool FReceiverLost = false;
+    QString FReceiverLostReason;
 };
 
 class TRAServer {
@@ -283,5 +288,6 @@ private:
     // The transmit format the playback runs in (codec × 256 + bits), -1 for none.
     std::atomic<int> FPlayFormat{-1};
     QString FCaptureLost, FPlaybackLost; // the sentence of each when it stopped
+    QString FCaptureLostReason;
     QString FSoundTrouble;
 };

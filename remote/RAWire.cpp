@@ -71,6 +71,8 @@ TClientBlock ClassifyClientBlock(const QString& Block)
         return TClientBlock::Notice;
     if (Block.startsWith(QLatin1String("P:0||")))
         return TClientBlock::PTTReleased;
+    if (Block.startsWith(QLatin1String("R:")))
+        return TClientBlock::ReceiverState;
     return TClientBlock::CodecMessage;
 }
 
@@ -78,6 +80,14 @@ QString PTTReleasedBlock(const QString& Reason)
 {
     return Prefix + QStringLiteral("P:0||D:") + Reason + QStringLiteral("||");
 }
+
+QString ReceiverLostBlock(const QString& Reason)
+{
+    const QString head = Prefix + QStringLiteral("R:0||D:"), tail = QStringLiteral("||");
+    return head + Reason.left(ControlBlockUnits - head.size() - tail.size()) + tail;
+}
+
+QString ReceiverRunningBlock() { return Prefix + QStringLiteral("R:1||"); }
 
 bool TFrameReader::Feed(const char* Data, qsizetype Size)
 {

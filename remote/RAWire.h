@@ -37,10 +37,18 @@ TServerBlock ClassifyServerBlock(const QString& Block);
 // How the client reads one. "P:0" from the server says that it released
 // the PTT of the connection it goes to, "D:" giving why; a peer that does
 // not know it takes it for a codec message without codec fields.
-enum class TClientBlock { Notice, PTTReleased, CodecMessage };
+//
+// "R:0" says that the station's receiver audio stopped, "D:" giving why,
+// "R:1" that it runs again. A peer that does not know it takes it for a
+// codec message without codec fields and keeps its codec.
+enum class TClientBlock { Notice, PTTReleased, ReceiverState, CodecMessage };
 TClientBlock ClassifyClientBlock(const QString& Block);
 // That block, prefix included. Reason must hold no "C:", "M:" or "B:".
 QString PTTReleasedBlock(const QString& Reason);
+// "R:" blocks, prefix included; a reason too long for a block is cut so
+// that its fields stay closed.
+QString ReceiverLostBlock(const QString& Reason);
+QString ReceiverRunningBlock();
 
 // Splits one connection's byte stream into messages, resuming across
 // chunks split or joined anywhere. A count below 0 or above MaxMessageBytes

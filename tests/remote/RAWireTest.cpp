@@ -103,21 +103,38 @@ TEST(RAWire, FieldsAndClassification)
     EXPECT_EQ(ra::ClassifyClientBlock("D:Invalid user or password||"), ra::TClientBlock::Notice);
     EXPECT_EQ(ra::ClassifyClientBlock("C:PCM8||M:1||B:8||"), ra::TClientBlock::CodecMessage);
     EXPECT_EQ(ra::ClassifyClientBlock("P:0||D:the station's sound output was lost||"), ra::TClientBlock::PTTReleased);
+    EXPECT_EQ(ra::ClassifyClientBlock("R:0||D:the sound server went away||"), ra::TClientBlock::ReceiverState);
+    EXPECT_EQ(ra::ClassifyClientBlock("R:1||"), ra::TClientBlock::ReceiverState);
 }
 
 // A peer that reads every block but a notice as a codec message finds no
-// codec in the PTT-released block: its playback codec stays as it was.
-TEST(RAWire, APTTReleasedBlockChangesNoCodecOfAPeerThatDoesNotKnowIt)
+// codec in the station's blocks of its own: its playback codec stays as it
+// was. A reason too long for one block is cut inside its field.
+TEST(RAWire, TheStationsOwnBlocksChangeNoCodecOfAPeerThatDoesNotKnowThem)
 {
-    const QString block = ra::PTTReleasedBlock("the station's sound output was lost");
-    EXPECT_EQ(block, "REMAUD||P:0||D:the station's sound output was lost||");
-    EXPECT_LE(block.size(), ra::ControlBlockUnits);
-    TRACodec codec;
-    codec.SetCodec(TCodec::GSM610_22);
-    codec.SetBitsPerSample(16);
-    EXPECT_FALSE(codec.CodecRequest(block));
-    EXPECT_EQ(codec.Codec(), TCodec::GSM610_22);
-    EXPECT_EQ(codec.BitsPerSample(), 16);
+    const struct {
+        QString block, expected, reason;
+    } cases[] = {
+        {ra::PTTReleasedBlock("the station's sound output was lost"),
+         "REMAUD||P:0||D:the station's sound output was lost||", "the station's sound output was lost"},
+        {ra::ReceiverLostBlock("the sound server went away"), "REMAUD||R:0||D:the sound server went away||",
+         "the sound server went away"},
+        {ra::ReceiverRunningBlock(), "REMAUD||R:1||", ""},
+        {ra::ReceiverLostBlock(QString(70, 'x')), "REMAUD||R:0||D:" + QString(58, 'x') + "||", QString(58, 'x')},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.block, c.expected);
+        EXPECT_LE(c.block.size(), ra::ControlBlockUnits) << c.expected.toStdString();
+        const std::optional<QString> decoded = ra::DecodeControlBlock(ra::EncodeControlBlock(c.block));
+        ASSERT_TRUE(decoded) << c.expected.toStdString();
+        EXPECT_EQ(ra::FieldValue(*decoded, 'D').value_or(""), c.reason);
+        TRACodec codec;
+        codec.SetCodec(TCodec::GSM610_22);
+        codec.SetBitsPerSample(16);
+        EXPECT_FALSE(codec.CodecRequest(*decoded)) << c.expected.toStdString();
+        EXPECT_EQ(codec.Codec(), TCodec::GSM610_22);
+        EXPECT_EQ(codec.BitsPerSample(), 16);
+    }
 }
 
 // Feeds a stream in the given chunk sizes (cycled) and collects the messages.
