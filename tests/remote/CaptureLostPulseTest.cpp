@@ -2,7 +2,8 @@
 // sound server must not move the stream to another source. The client's
 // microphone lost while it transmits releases the PTT and says why; keying
 // is refused with words while it is away and works once it is back. The
-// station's own capture lost is said and nothing is sent from elsewhere.
+// station's own capture lost is said, at the station and to the remote
+// operator, and nothing is sent from elsewhere.
 #include "tests/remote/PulseTone.h"
 #include "tests/remote/RemoteTestSupport.h"
 #include "tests/support/FakeComPort.h"
@@ -141,6 +142,8 @@ TEST(CaptureLostPulse, TheStationsReceiverSourceGoneIsSaidAndNotReplaced)
     TDMAudioClient client;
     TCallbackForm clientRouter;
     ASSERT_TRUE(pulsetone::SetUpClient(client, clientRouter, server, "clientout", "mic"));
+    QStringList notices;
+    client.OnSoundNotice = [&](const QString& t) { notices << t; };
     client.Connect();
     ASSERT_TRUE(WaitUntil([&] { return SourcesRecordedFrom(pulse) == QStringList{"tone"}; }, 10000))
         << SourcesRecordedFrom(pulse).join(", ").toStdString();
@@ -151,6 +154,9 @@ TEST(CaptureLostPulse, TheStationsReceiverSourceGoneIsSaidAndNotReplaced)
     EXPECT_TRUE(WaitUntil([&] { return !server.RAServer().SoundDeviceTrouble().isEmpty(); }, 10000));
     EXPECT_EQ(server.RAServer().SoundDeviceTrouble(),
               "Audio capture lost: The specified resource does not exist. Trying again every 3 s.");
+    // The remote operator hears silence and is told why.
+    EXPECT_TRUE(WaitUntil([&] { return !notices.isEmpty(); }, 10000));
+    EXPECT_EQ(notices, QStringList{"Station's receiver audio lost: The specified resource does not exist"});
     // Past a reopening try: still nothing records in its place.
     testsupport::WaitUntil([] { return false; }, 3500);
     EXPECT_EQ(SourcesRecordedFrom(pulse), QStringList{});
@@ -159,6 +165,8 @@ TEST(CaptureLostPulse, TheStationsReceiverSourceGoneIsSaidAndNotReplaced)
     LoadToneSource(pulse, "tone", 440);
     EXPECT_TRUE(WaitUntil([&] { return server.RAServer().SoundDeviceTrouble().isEmpty(); }, 10000));
     EXPECT_EQ(SourcesRecordedFrom(pulse), QStringList{"tone"});
+    EXPECT_TRUE(WaitUntil([&] { return notices.size() == 2; }, 10000));
+    EXPECT_EQ(notices.value(1), "") << notices.join(" | ").toStdString();
     client.Disconnect();
     server.Close();
 }
