@@ -536,7 +536,11 @@ void TRAClient::PTTReleased(const QString& Reason)
 
 void TRAClient::ReceiverState(bool Lost, const QString& Reason)
 {
-    SetTrouble(FReceiverTrouble, Lost ? QStringLiteral("Station's receiver audio lost: %1").arg(Reason) : QString());
+    QString text;
+    if (Lost)
+        text = Reason.isEmpty() ? QStringLiteral("Station's receiver audio lost")
+                                : QStringLiteral("Station's receiver audio lost: %1").arg(Reason);
+    SetTrouble(FReceiverTrouble, text);
 }
 
 void TRAClient::CloseOutput()

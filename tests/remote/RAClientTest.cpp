@@ -572,6 +572,48 @@ TEST_F(RAClientTest, NothingAfterANoticeCounts)
     EXPECT_EQ(ra::DecodeControlBlock(login.mid(4, 150)).value_or(""), "U:DL1ABC||P:secret||C:PCM8||M:1||B:8||");
 }
 
+// What the station says of its receiver, block by block: the notice it
+// leaves, the speaker neither reopened nor its codec changed.
+TEST_F(RAClientTest, ReceiverBlocksSetAndClearTheNoticeAndKeepThePlayback)
+{
+    QTcpServer fake;
+    ASSERT_TRUE(fake.listen(QHostAddress::LocalHost, 0));
+    QTcpSocket* station = nullptr;
+    QObject::connect(&fake, &QTcpServer::newConnection, &fake, [&] {
+        station = fake.nextPendingConnection();
+        station->write(ra::FrameControlBlock(ra::Prefix + "C:PCM8||M:1||B:8||"));
+    });
+    QStringList notices;
+    client->OnSoundNotice = [&](const QString& t) { notices << t; };
+    client->SetHost("127.0.0.1");
+    client->SetAudioPort(fake.serverPort());
+    client->SetUsername("DL1ABC");
+    client->SetPassword("secret");
+    client->Connect();
+    ASSERT_TRUE(WaitUntil([&] { return station && client->RAAudioOut().Active(); }));
+    const int opens = ClientPlayback().Opens;
+    const struct {
+        const char* block;
+        const char* notice;
+    } cases[] = {
+        {"R:0||D:the sound server went away||", "Station's receiver audio lost: the sound server went away"},
+        {"R:1||", ""},
+        {"R:0||", "Station's receiver audio lost"},
+        {"R:0||D:The specified resource does not exist||",
+         "Station's receiver audio lost: The specified resource does not exist"},
+        {"R:1||", ""},
+    };
+    for (const auto& c : cases) {
+        const qsizetype before = notices.size();
+        station->write(ra::FrameControlBlock(ra::Prefix + c.block));
+        ASSERT_TRUE(WaitUntil([&] { return notices.size() > before; })) << c.block;
+        EXPECT_EQ(notices.back(), c.notice) << c.block;
+    }
+    EXPECT_EQ(ClientPlayback().Opens, opens);
+    EXPECT_EQ(client->RAAudioOut().Codec().Codec(), TCodec::PCM8);
+    EXPECT_EQ(RA().ConnectionStatus(), TConnectionStatus::cConnected);
+}
+
 // A sound device that stops while streaming (the sound server went, a
 // device was pulled) is said at once and opened again every 3 s on the same
 // device and format, with nobody touching the link.

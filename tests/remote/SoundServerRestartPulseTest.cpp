@@ -70,7 +70,10 @@ TEST(SoundServerRestartPulse, BothEndsSayItAndTheToneComesBackUntouched)
         << Lines(log).toStdString();
     EXPECT_EQ(server.RAServer().SoundDeviceTrouble(),
               "Audio capture lost: the sound server went away. Trying again every 3 s.");
-    EXPECT_EQ(notices, QStringList{"Sound output lost: the sound server went away. Trying again every 3 s."});
+    // Its own speaker and the station's receiver, whichever is heard first.
+    EXPECT_TRUE(WaitUntil([&] { return notices.size() == 2; }, 5000)) << notices.join(" | ").toStdString();
+    EXPECT_EQ(notices.value(1), "Sound output lost: the sound server went away. Trying again every 3 s.\n"
+                                "Station's receiver audio lost: the sound server went away");
 
     // Down long enough for a try or two to fail, as a user's restart is.
     {
@@ -83,8 +86,9 @@ TEST(SoundServerRestartPulse, BothEndsSayItAndTheToneComesBackUntouched)
     EXPECT_TRUE(WaitUntil([&] { return Logged(log, "Audio", "Audio capture running again."); }, 10000))
         << Lines(log).toStdString();
     EXPECT_EQ(server.RAServer().SoundDeviceTrouble(), "");
-    EXPECT_TRUE(WaitUntil([&] { return notices.size() == 2; }, 10000)) << notices.join(" | ").toStdString();
-    EXPECT_EQ(notices.value(1), "") << "the client's notice goes once its playback runs again";
+    // Each line goes once: its playback runs again, the station says its capture does.
+    EXPECT_TRUE(WaitUntil([&] { return notices.size() == 4; }, 10000)) << notices.join(" | ").toStdString();
+    EXPECT_EQ(notices.value(3), "") << notices.join(" | ").toStdString();
     // PCM 8 kHz 8 bit is 8000 bytes a second, 7.8 kB/s; a second that
     // straddles a block boundary reads a little less.
     received.clear();
