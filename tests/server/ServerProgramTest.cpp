@@ -478,3 +478,55 @@ TEST_F(ServerProgram, OutOfDescriptorsARealUserStillLogsInOnBothPorts)
     EXPECT_TRUE(Log().contains(" Connected        DL1ABC     Login OK\r\n"));
 }
 
+// The last free descriptor goes to a user's audio link. The system then
+// fails the next accept although nobody else is waiting: that must not cost
+// the user the link.
+TEST_F(ServerProgram, AudioLinkTakingTheLastDescriptorStillLogsIn)
+{
+    const quint16 port = FreePort();
+    const quint16 audioPort = FreePort();
+    ASSERT_NE(port, 0);
+    ASSERT_NE(audioPort, 0);
+    WriteSettings("[Server]\nHostname=station\nPort=" + QByteArray::number(port)
+                  + "\nPwd=secret\n[ServerUsers]\nUser0=DL1ABC\n[RemAudServer]\nActivateServer=1\nAudioPort="
+                  + QByteArray::number(audioPort) + "\n");
+    QProcess server;
+    Start(server);
+    const pid_t pid = pid_t(server.processId());
+    // A new descriptor takes the lowest free number below the limit: with
+    // the limit at the second free number exactly one is left.
+    const auto secondFreeNumber = [&] {
+        std::vector<int> open;
+        for (const QString& n :
+             QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+            open.push_back(n.toInt());
+        std::sort(open.begin(), open.end());
+        int number = 0;
+        for (int found = 0;; ++number)
+            if (!std::binary_search(open.begin(), open.end(), number) && ++found == 2)
+                return number;
+    };
+    rlimit limit{};
+    ASSERT_EQ(::prlimit(pid, RLIMIT_NOFILE, nullptr, &limit), 0);
+    limit.rlim_cur = rlim_t(secondFreeNumber());
+    ASSERT_EQ(::prlimit(pid, RLIMIT_NOFILE, &limit, nullptr), 0);
+
+    QTcpSocket audio;
+    audio.connectToHost(QHostAddress::LocalHost, audioPort);
+    QByteArray blocks;
+    ra::TFrameReader reader;
+    reader.OnMessage = [&](const QByteArray& m) {
+        if (m.size() == ra::ControlBlockBytes)
+            blocks += ra::DecodeControlBlock(m).value_or(QString()).toUtf8() + '\n';
+    };
+    QObject::connect(&audio, &QTcpSocket::readyRead, &audio, [&] { reader.Feed(audio.readAll()); });
+    ASSERT_TRUE(WaitFor([&] { return Log().contains("audio port: cannot accept a connection"); }))
+        << "the accept after the link's found a descriptor: " << Log().toStdString();
+    audio.write(ra::FrameControlBlock(ra::Prefix + QStringLiteral("U:DL1ABC||P:secret||C:PCM8||M:1||B:8||")));
+    ASSERT_TRUE(WaitFor([&] { return blocks.contains("C:PCM8"); })) << blocks.toStdString() << Log().toStdString();
+    EXPECT_EQ(audio.state(), QAbstractSocket::ConnectedState);
+
+    EXPECT_EQ(server.state(), QProcess::Running);
+    Stop(server, SIGTERM);
+}
+
