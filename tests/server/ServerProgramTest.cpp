@@ -27,6 +27,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <sys/resource.h>
 #include <vector>
 
@@ -47,6 +48,15 @@ quint16 FreePort()
 {
     QTcpServer probe;
     return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
+}
+
+// Held at once, so the system cannot hand out the same one twice.
+std::pair<quint16, quint16> TwoFreePorts()
+{
+    QTcpServer first, second;
+    if (!first.listen(QHostAddress::LocalHost, 0) || !second.listen(QHostAddress::LocalHost, 0))
+        return {0, 0};
+    return {first.serverPort(), second.serverPort()};
 }
 
 class ServerProgram : public ::testing::Test {
@@ -419,8 +429,7 @@ TEST_F(ServerProgram, AClientDrivesTheServersFldigiAfterLogin)
 // and a real user gets in on both ports.
 TEST_F(ServerProgram, OutOfDescriptorsARealUserStillLogsInOnBothPorts)
 {
-    const quint16 port = FreePort();
-    const quint16 audioPort = FreePort();
+    const auto [port, audioPort] = TwoFreePorts();
     ASSERT_NE(port, 0);
     ASSERT_NE(audioPort, 0);
     WriteSettings("[Server]\nHostname=station\nPort=" + QByteArray::number(port)
@@ -483,8 +492,7 @@ TEST_F(ServerProgram, OutOfDescriptorsARealUserStillLogsInOnBothPorts)
 // the user the link.
 TEST_F(ServerProgram, AudioLinkTakingTheLastDescriptorStillLogsIn)
 {
-    const quint16 port = FreePort();
-    const quint16 audioPort = FreePort();
+    const auto [port, audioPort] = TwoFreePorts();
     ASSERT_NE(port, 0);
     ASSERT_NE(audioPort, 0);
     WriteSettings("[Server]\nHostname=station\nPort=" + QByteArray::number(port)
