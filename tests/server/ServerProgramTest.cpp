@@ -514,25 +514,41 @@ TEST_F(ServerProgram, AudioLinkTakingTheLastDescriptorStillLogsIn)
             if (!std::binary_search(open.begin(), open.end(), number) && ++found == 2)
                 return number;
     };
+    const auto acceptErrors = [&] { return Log().count("audio port: cannot accept a connection"); };
+    const auto openFiles = [&] {
+        return QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size();
+    };
     rlimit limit{};
     ASSERT_EQ(::prlimit(pid, RLIMIT_NOFILE, nullptr, &limit), 0);
-    limit.rlim_cur = rlim_t(secondFreeNumber());
-    ASSERT_EQ(::prlimit(pid, RLIMIT_NOFILE, &limit, nullptr), 0);
+    // The server opens descriptors for a while now and then (the sound
+    // device tried again): the one left may be gone or a second one free
+    // when the link comes. Tried until the accept after the link failed.
+    bool lastTaken = false;
+    for (int attempt = 0; attempt < 8 && !lastTaken; ++attempt) {
+        const qsizetype errorsBefore = acceptErrors();
+        const qsizetype filesBefore = openFiles();
+        limit.rlim_cur = rlim_t(secondFreeNumber());
+        ASSERT_EQ(::prlimit(pid, RLIMIT_NOFILE, &limit, nullptr), 0);
 
-    QTcpSocket audio;
-    audio.connectToHost(QHostAddress::LocalHost, audioPort);
-    QByteArray blocks;
-    ra::TFrameReader reader;
-    reader.OnMessage = [&](const QByteArray& m) {
-        if (m.size() == ra::ControlBlockBytes)
-            blocks += ra::DecodeControlBlock(m).value_or(QString()).toUtf8() + '\n';
-    };
-    QObject::connect(&audio, &QTcpSocket::readyRead, &audio, [&] { reader.Feed(audio.readAll()); });
-    ASSERT_TRUE(WaitFor([&] { return Log().contains("audio port: cannot accept a connection"); }))
-        << "the accept after the link's found a descriptor: " << Log().toStdString();
-    audio.write(ra::FrameControlBlock(ra::Prefix + QStringLiteral("U:DL1ABC||P:secret||C:PCM8||M:1||B:8||")));
-    ASSERT_TRUE(WaitFor([&] { return blocks.contains("C:PCM8"); })) << blocks.toStdString() << Log().toStdString();
-    EXPECT_EQ(audio.state(), QAbstractSocket::ConnectedState);
+        QTcpSocket audio;
+        audio.connectToHost(QHostAddress::LocalHost, audioPort);
+        QByteArray blocks;
+        ra::TFrameReader reader;
+        reader.OnMessage = [&](const QByteArray& m) {
+            if (m.size() == ra::ControlBlockBytes)
+                blocks += ra::DecodeControlBlock(m).value_or(QString()).toUtf8() + '\n';
+        };
+        QObject::connect(&audio, &QTcpSocket::readyRead, &audio, [&] { reader.Feed(audio.readAll()); });
+        audio.write(ra::FrameControlBlock(ra::Prefix + QStringLiteral("U:DL1ABC||P:secret||C:PCM8||M:1||B:8||")));
+        ASSERT_TRUE(WaitFor([&] { return blocks.contains("C:PCM8"); }))
+            << "attempt " << attempt << ": " << blocks.toStdString() << Log().toStdString();
+        EXPECT_EQ(audio.state(), QAbstractSocket::ConnectedState);
+        // Repeated errors reach the log summed up at the end of a second.
+        lastTaken = WaitFor([&] { return acceptErrors() > errorsBefore; }, 2500);
+        audio.abort();
+        ASSERT_TRUE(WaitFor([&] { return openFiles() <= filesBefore; }));
+    }
+    EXPECT_TRUE(lastTaken) << "no accept found the descriptors used up: " << Log().toStdString();
 
     EXPECT_EQ(server.state(), QProcess::Running);
     Stop(server, SIGTERM);
