@@ -520,9 +520,9 @@ TEST_F(ServerProgram, AudioLinkTakingTheLastDescriptorStillLogsIn)
     };
     rlimit limit{};
     ASSERT_EQ(::prlimit(pid, RLIMIT_NOFILE, nullptr, &limit), 0);
-    // The server opens descriptors for a while now and then (the sound
-    // device tried again): the one left may be gone or a second one free
-    // when the link comes. Tried until the accept after the link failed.
+    // A descriptor the server opens or closes of its own around then
+    // leaves none or two free when the link comes: tried until the accept
+    // after the link failed.
     bool lastTaken = false;
     for (int attempt = 0; attempt < 8 && !lastTaken; ++attempt) {
         const qsizetype errorsBefore = acceptErrors();
