@@ -76,10 +76,15 @@ bool TWaitingConnections::KeepSpareDescriptors(const void* Server, uint64_t Id)
     return closed;
 }
 
-void RecoverFromAcceptError(QTcpServer& Server, const void* Owner)
+bool ConnectionWaiting(const QTcpServer& Server)
 {
     pollfd listening{int(Server.socketDescriptor()), POLLIN, 0};
-    const bool waiting = ::poll(&listening, 1, 0) == 1 && (listening.revents & POLLIN);
+    return ::poll(&listening, 1, 0) == 1 && (listening.revents & POLLIN);
+}
+
+void RecoverFromAcceptError(QTcpServer& Server, const void* Owner)
+{
+    const bool waiting = ConnectionWaiting(Server);
     const bool room = waiting && TWaitingConnections::Instance().CloseOldest(Owner);
     QPointer<QTcpServer> server = &Server;
     QTimer::singleShot(waiting && !room ? kAcceptRetryMs : 0, &Server, [server] {

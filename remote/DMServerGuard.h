@@ -69,6 +69,8 @@ private:
 // a place.
 inline constexpr int kAcceptRetryMs = 250;
 void RecoverFromAcceptError(QTcpServer& Server, const void* Owner);
+// A connection waits in the system's queue of the listening Server.
+bool ConnectionWaiting(const QTcpServer& Server);
 
 // The first event of a kind goes to the log at once; more of the same kind
 // are counted and go as one line with their count at the end of each

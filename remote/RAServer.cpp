@@ -136,7 +136,10 @@ public:
             // Accepting stops until the main thread made room.
             FServer->pauseAccepting();
             const QString error = FServer->errorString();
-            Report([error](TRAServerNetwork& n) { n.AcceptFailed(error); });
+            // Looked at here and now: by the time the main thread hears of
+            // it, the queue may have changed.
+            const bool waiting = ConnectionWaiting(*FServer);
+            Report([error, waiting](TRAServerNetwork& n) { n.AcceptFailed(error, waiting); });
         });
         if (!FServer->listen(Address, Port)) {
             Error = FServer->errorString();
@@ -398,17 +401,20 @@ void TRAServerNetwork::DropWaiting(TClientInfo& Client)
     Disconnected(id);
 }
 
-void TRAServerNetwork::AcceptFailed(const QString& Error)
+void TRAServerNetwork::AcceptFailed(const QString& Error, bool ConnectionWaits)
 {
     if (!FActive)
         return;
     Log(QStringLiteral("Error"), QStringLiteral("audio port: cannot accept a connection: %1").arg(Error));
-    // Only a link of ours: one of another server's may be the real user
-    // its own accept just made room for.
+    // The system fails an accept on an empty queue too once no descriptor
+    // is left: right after the link that took the last one, which may be
+    // a real user's. Only a link really waiting is worth a place. And only
+    // a link of ours: one of another server's may be the real user its own
+    // accept just made room for.
     TWaitingConnections& waiting = TWaitingConnections::Instance();
-    const bool room = waiting.Count(this) > 0 && waiting.CloseOldest(this);
+    const bool room = ConnectionWaits && waiting.Count(this) > 0 && waiting.CloseOldest(this);
     TRAServerThread* t = FThread.get();
-    t->Post([t, delay = room ? 0 : kAcceptRetryMs] { t->ResumeAccepting(delay); });
+    t->Post([t, delay = ConnectionWaits && !room ? kAcceptRetryMs : 0] { t->ResumeAccepting(delay); });
 }
 
 TRAServerNetwork::~TRAServerNetwork()

@@ -158,7 +158,7 @@ private:
                   std::shared_ptr<std::atomic<qint64>> Sent);
     void MessageArrived(int Id, const QByteArray& Payload);
     void StreamBroken(int Id);
-    void AcceptFailed(const QString& Error);
+    void AcceptFailed(const QString& Error, bool ConnectionWaits);
     void Log(const QString& Event, const QString& Message);
     // Closes a connection not logged in at once.
     void DropWaiting(TClientInfo& Client);

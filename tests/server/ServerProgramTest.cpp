@@ -27,6 +27,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <sys/resource.h>
 #include <vector>
 
@@ -47,6 +48,15 @@ quint16 FreePort()
 {
     QTcpServer probe;
     return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
+}
+
+// Held at once, so the system cannot hand out the same one twice.
+std::pair<quint16, quint16> TwoFreePorts()
+{
+    QTcpServer first, second;
+    if (!first.listen(QHostAddress::LocalHost, 0) || !second.listen(QHostAddress::LocalHost, 0))
+        return {0, 0};
+    return {first.serverPort(), second.serverPort()};
 }
 
 class ServerProgram : public ::testing::Test {
@@ -419,8 +429,7 @@ TEST_F(ServerProgram, AClientDrivesTheServersFldigiAfterLogin)
 // and a real user gets in on both ports.
 TEST_F(ServerProgram, OutOfDescriptorsARealUserStillLogsInOnBothPorts)
 {
-    const quint16 port = FreePort();
-    const quint16 audioPort = FreePort();
+    const auto [port, audioPort] = TwoFreePorts();
     ASSERT_NE(port, 0);
     ASSERT_NE(audioPort, 0);
     WriteSettings("[Server]\nHostname=station\nPort=" + QByteArray::number(port)
@@ -476,5 +485,72 @@ TEST_F(ServerProgram, OutOfDescriptorsARealUserStillLogsInOnBothPorts)
     EXPECT_EQ(server.state(), QProcess::Running);
     Stop(server, SIGTERM);
     EXPECT_TRUE(Log().contains(" Connected        DL1ABC     Login OK\r\n"));
+}
+
+// The last free descriptor goes to a user's audio link. The system then
+// fails the next accept although nobody else is waiting: that must not cost
+// the user the link.
+TEST_F(ServerProgram, AudioLinkTakingTheLastDescriptorStillLogsIn)
+{
+    const auto [port, audioPort] = TwoFreePorts();
+    ASSERT_NE(port, 0);
+    ASSERT_NE(audioPort, 0);
+    WriteSettings("[Server]\nHostname=station\nPort=" + QByteArray::number(port)
+                  + "\nPwd=secret\n[ServerUsers]\nUser0=DL1ABC\n[RemAudServer]\nActivateServer=1\nAudioPort="
+                  + QByteArray::number(audioPort) + "\n");
+    QProcess server;
+    Start(server);
+    const pid_t pid = pid_t(server.processId());
+    // A new descriptor takes the lowest free number below the limit: with
+    // the limit at the second free number exactly one is left.
+    const auto secondFreeNumber = [&] {
+        std::vector<int> open;
+        for (const QString& n :
+             QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+            open.push_back(n.toInt());
+        std::sort(open.begin(), open.end());
+        int number = 0;
+        for (int found = 0;; ++number)
+            if (!std::binary_search(open.begin(), open.end(), number) && ++found == 2)
+                return number;
+    };
+    const auto acceptErrors = [&] { return Log().count("audio port: cannot accept a connection"); };
+    const auto openFiles = [&] {
+        return QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size();
+    };
+    rlimit limit{};
+    ASSERT_EQ(::prlimit(pid, RLIMIT_NOFILE, nullptr, &limit), 0);
+    // A descriptor the server opens or closes of its own around then
+    // leaves none or two free when the link comes: tried until the accept
+    // after the link failed.
+    bool lastTaken = false;
+    for (int attempt = 0; attempt < 8 && !lastTaken; ++attempt) {
+        const qsizetype errorsBefore = acceptErrors();
+        const qsizetype filesBefore = openFiles();
+        limit.rlim_cur = rlim_t(secondFreeNumber());
+        ASSERT_EQ(::prlimit(pid, RLIMIT_NOFILE, &limit, nullptr), 0);
+
+        QTcpSocket audio;
+        audio.connectToHost(QHostAddress::LocalHost, audioPort);
+        QByteArray blocks;
+        ra::TFrameReader reader;
+        reader.OnMessage = [&](const QByteArray& m) {
+            if (m.size() == ra::ControlBlockBytes)
+                blocks += ra::DecodeControlBlock(m).value_or(QString()).toUtf8() + '\n';
+        };
+        QObject::connect(&audio, &QTcpSocket::readyRead, &audio, [&] { reader.Feed(audio.readAll()); });
+        audio.write(ra::FrameControlBlock(ra::Prefix + QStringLiteral("U:DL1ABC||P:secret||C:PCM8||M:1||B:8||")));
+        ASSERT_TRUE(WaitFor([&] { return blocks.contains("C:PCM8"); }))
+            << "attempt " << attempt << ": " << blocks.toStdString() << Log().toStdString();
+        EXPECT_EQ(audio.state(), QAbstractSocket::ConnectedState);
+        // Repeated errors reach the log summed up at the end of a second.
+        lastTaken = WaitFor([&] { return acceptErrors() > errorsBefore; }, 2500);
+        audio.abort();
+        ASSERT_TRUE(WaitFor([&] { return openFiles() <= filesBefore; }));
+    }
+    EXPECT_TRUE(lastTaken) << "no accept found the descriptors used up: " << Log().toStdString();
+
+    EXPECT_EQ(server.state(), QProcess::Running);
+    Stop(server, SIGTERM);
 }
 
