@@ -82,7 +82,7 @@ void TLogInterface::ADIFImportDone(const QString&, bool Success, int QSOs, int I
         if (Inserted + Updated > 0) {
             BuildCallBook();
             LogShowMostRecent();
-            Report(QStringLiteral("%1 QSOs inserted, %2 QSOs updated").arg(Inserted).arg(Updated) + skipped);
+            Report(QStringLiteral("%1 inserted, %2 updated").arg(QSOCount(Inserted), QSOCount(Updated)) + skipped);
         } else {
             Report(QStringLiteral("No QSOs imported or updated") + skipped);
         }

@@ -516,16 +516,16 @@ TEST_F(ADIFTest, TheImportSaysHowManyRecordsWereSkippedAndWhy)
     };
     const Case cases[] = {
         {good + noCall + badCall + noDate, 3,
-         "1 QSOs inserted, 0 QSOs updated, 3 ADIF record(s) skipped (record 2: no CALL; record 3 (?\?\?): bad CALL \"???\"; "
+         "1 QSO inserted, 0 QSOs updated, 3 ADIF record(s) skipped (record 2: no CALL; record 3 (?\?\?): bad CALL \"???\"; "
          "record 4 (XX3CC): no QSO_DATE)"},
         {noCall + noCall + noCall + badCall + noDate + good, 5,
-         "1 QSOs inserted, 0 QSOs updated, 5 ADIF record(s) skipped (record 1: no CALL; record 2: no CALL; record 3: "
+         "1 QSO inserted, 0 QSOs updated, 5 ADIF record(s) skipped (record 1: no CALL; record 2: no CALL; record 3: "
          "no CALL; 2 more)"},
         {noDate, 1, "No QSOs imported or updated, 1 ADIF record(s) skipped (record 1 (XX3CC): no QSO_DATE)"},
         {noDigit + tooShort + good, 2,
-         "1 QSOs inserted, 0 QSOs updated, 2 ADIF record(s) skipped (record 1 (XXABC): bad CALL \"XXABC\"; record 2 (X2): "
+         "1 QSO inserted, 0 QSOs updated, 2 ADIF record(s) skipped (record 1 (XXABC): bad CALL \"XXABC\"; record 2 (X2): "
          "bad CALL \"X2\")"},
-        {good, 0, "1 QSOs inserted, 0 QSOs updated"},
+        {good, 0, "1 QSO inserted, 0 QSOs updated"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status.toStdString());
@@ -619,7 +619,7 @@ TEST_F(ADIFTest, ImportIntoALogbookNotWrittenYetCreatesIt)
     ASSERT_FALSE(QFile::exists(Path()));
     log.ADIFImport(adi);
     EXPECT_EQ(seen.inserted, 1);
-    EXPECT_EQ(events.last(), "1 QSOs inserted, 0 QSOs updated");
+    EXPECT_EQ(events.last(), "1 QSO inserted, 0 QSOs updated");
     const QString line = QSO("XX2BB", "20190312", "143200", "40m", "CW");
     EXPECT_EQ(Read(), logtest::Crlf({TLogRecord::FileHeader(), line}));
     EXPECT_EQ(Book(), QStringList({line}));
@@ -919,9 +919,9 @@ TEST_F(ADIFTest, AFieldNameNeedNotStartWithALetter)
         EXPECT_EQ(Book(), QStringList({TailQSO("XX2BB", "20240101", "", "Bob")}));
         EXPECT_EQ(events, *c.said ? QStringList({QString("ADIF record 1 (XX2BB): ") + c.said +
                                                      ": record 2 (no CALL) of the file is read as part of it",
-                                                 "1 QSOs inserted, 0 QSOs updated, 1 ADIF record(s) read as part of "
+                                                 "1 QSO inserted, 0 QSOs updated, 1 ADIF record(s) read as part of "
                                                  "another"})
-                                  : QStringList({"1 QSOs inserted, 0 QSOs updated"}));
+                                  : QStringList({"1 QSO inserted, 0 QSOs updated"}));
     }
 }
 

@@ -93,10 +93,10 @@ TEST_F(LogSaveFailureTest, EverySavePathThatFailsSaysSoAndKeepsMemoryAndFileAlik
     const Case cases[] = {
         {"import, .bak in the way", "test.log.bak", {},
          [this] { log.ADIFImport(AdifOf({kNew}, "in.adi")); },
-         "Import not saved: ", "1 QSOs inserted, 0 QSOs updated", true},
+         "Import not saved: ", "1 QSO inserted, 0 QSOs updated", true},
         {"import, temporary file in the way", ".test.log.tmp", {},
          [this] { log.ADIFImport(AdifOf({kNew, kA}, "in.adi")); },
-         "Import not saved: ", "1 QSOs inserted, 1 QSOs updated", true},
+         "Import not saved: ", "1 QSO inserted, 1 QSO updated", true},
         {"LoTW report merge", ".test.log.tmp", {},
          [this] {
              const QString reports = QDir(folder).filePath("lotw");
@@ -107,7 +107,7 @@ TEST_F(LogSaveFailureTest, EverySavePathThatFailsSaysSoAndKeepsMemoryAndFileAlik
              log.LoTWInterface().LoTWReportPath = reports;
              log.ADIFImportLoTW({}, {Path()});
          },
-         "Import not saved: ", "0 QSOs inserted, 1 QSOs updated", true},
+         "Import not saved: ", "0 QSOs inserted, 1 QSO updated", true},
         {"edit", ".test.log.tmp", {}, [this] { SaveEditOfB("changed"); }, "XX3CC not saved: ", "XX3CC saved", false},
         {"delete", ".test.log.tmp", {}, [this] { SaveEditOfB("delete"); }, "XX3CC QSO not deleted: ",
          "XX3CC QSO deleted", false},

@@ -229,7 +229,7 @@ TEST_F(LogTwinsTest, AnImportKeepsAlikeLines)
                "<BAND:3>40m<MODE:2>CW<EOR>\r\n");
     file.close();
     log.ADIFImport(adi);
-    EXPECT_EQ(log.Status(), "1 QSOs inserted, 0 QSOs updated");
+    EXPECT_EQ(log.Status(), "1 QSO inserted, 0 QSOs updated");
     const QString ok1ab = "XX1AA;20240306;100000;OK1AB;40m;CW;;;;;;;;;;;;;;;;;;;;N;;N;;N;N;;;;N;N";
     EXPECT_EQ(Read(), File({kDL1AA, kVE3, kVE3, ok1ab}));
 }

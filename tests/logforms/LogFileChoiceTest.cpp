@@ -109,8 +109,8 @@ TEST_F(LogPanelTest, AnImportThatSkipsRecordsShowsItsWholeReport)
          "record 7 (XX2ZZ): COMMENT read as \"еłвβе<:5>:\" (lengths in bytes); the file counts in characters: "
          "\"еłвβе<:5>: <EOR\""},
         {good(1) + noCall.repeated(25), 1,
-         {"1 QSOs inserted, 0 QSOs updated, 25 skipped", "1 inserted, 0 updated, 25 skipped"},
-         "1 QSOs inserted, 0 QSOs updated\n\n25 ADIF record(s) skipped:\nrecord 2: no CALL\nrecord 3: no CALL\n"
+         {"1 QSO inserted, 0 QSOs updated, 25 skipped", "1 inserted, 0 updated, 25 skipped"},
+         "1 QSO inserted, 0 QSOs updated\n\n25 ADIF record(s) skipped:\nrecord 2: no CALL\nrecord 3: no CALL\n"
          "record 4: no CALL\nrecord 5: no CALL\nrecord 6: no CALL\nrecord 7: no CALL\nrecord 8: no CALL\n"
          "record 9: no CALL\nrecord 10: no CALL\nrecord 11: no CALL\nrecord 12: no CALL\nrecord 13: no CALL\n"
          "record 14: no CALL\nrecord 15: no CALL\nrecord 16: no CALL\nrecord 17: no CALL\nrecord 18: no CALL\n"
