@@ -107,6 +107,16 @@ protected:
         ASSERT_TRUE(p.waitForStarted(10000));
         ASSERT_TRUE(WaitFor([&] { return Log().count(" Start ") > starts; })) << p.readAllStandardError().toStdString();
     }
+    // The program with one user, DL1ABC, on both ports.
+    void StartWithUser(QProcess& p, quint16 port, quint16 audioPort)
+    {
+        ASSERT_NE(port, 0);
+        ASSERT_NE(audioPort, 0);
+        WriteSettings("[Server]\nHostname=station\nPort=" + QByteArray::number(port)
+                      + "\nPwd=secret\n[ServerUsers]\nUser0=DL1ABC\n[RemAudServer]\nActivateServer=1\nAudioPort="
+                      + QByteArray::number(audioPort) + "\n");
+        Start(p);
+    }
     // Runs a second start to its end; its exit code and stderr.
     std::pair<int, QByteArray> RunSecond()
     {
@@ -430,13 +440,8 @@ TEST_F(ServerProgram, AClientDrivesTheServersFldigiAfterLogin)
 TEST_F(ServerProgram, OutOfDescriptorsARealUserStillLogsInOnBothPorts)
 {
     const auto [port, audioPort] = TwoFreePorts();
-    ASSERT_NE(port, 0);
-    ASSERT_NE(audioPort, 0);
-    WriteSettings("[Server]\nHostname=station\nPort=" + QByteArray::number(port)
-                  + "\nPwd=secret\n[ServerUsers]\nUser0=DL1ABC\n[RemAudServer]\nActivateServer=1\nAudioPort="
-                  + QByteArray::number(audioPort) + "\n");
     QProcess server;
-    Start(server);
+    ASSERT_NO_FATAL_FAILURE(StartWithUser(server, port, audioPort));
     const pid_t pid = pid_t(server.processId());
     const auto openFiles = [&] {
         return QDir(QStringLiteral("/proc/%1/fd").arg(pid)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size();
@@ -493,13 +498,8 @@ TEST_F(ServerProgram, OutOfDescriptorsARealUserStillLogsInOnBothPorts)
 TEST_F(ServerProgram, AudioLinkTakingTheLastDescriptorStillLogsIn)
 {
     const auto [port, audioPort] = TwoFreePorts();
-    ASSERT_NE(port, 0);
-    ASSERT_NE(audioPort, 0);
-    WriteSettings("[Server]\nHostname=station\nPort=" + QByteArray::number(port)
-                  + "\nPwd=secret\n[ServerUsers]\nUser0=DL1ABC\n[RemAudServer]\nActivateServer=1\nAudioPort="
-                  + QByteArray::number(audioPort) + "\n");
     QProcess server;
-    Start(server);
+    ASSERT_NO_FATAL_FAILURE(StartWithUser(server, port, audioPort));
     const pid_t pid = pid_t(server.processId());
     // A new descriptor takes the lowest free number below the limit: with
     // the limit at the second free number exactly one is left.
