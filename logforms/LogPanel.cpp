@@ -641,14 +641,16 @@ void TLogPanel::ShowImportReport()
     // status without that part (a failed save) keeps its own words.
     const QString status = FLogInterface->Status();
     const QString named = result.SkippedText();
-    const bool counted = result.Skipped > 0 && status.endsWith(named);
+    const bool counted = (result.Skipped > 0 || result.Inside > 0) && status.endsWith(named);
     const QString head = counted ? status.chopped(named.size()) : status;
     if (counted) {
-        ShowLongestFitting({status, head + QStringLiteral(", %1 skipped").arg(result.Skipped),
-                            QStringLiteral("%1 inserted, %2 updated, %3 skipped")
-                                .arg(result.Inserted)
-                                .arg(result.Updated)
-                                .arg(result.Skipped)});
+        QString tail;
+        if (result.Skipped > 0)
+            tail += QStringLiteral(", %1 skipped").arg(result.Skipped);
+        if (result.Inside > 0)
+            tail += QStringLiteral(", %1 inside another").arg(result.Inside);
+        ShowLongestFitting({status, head + tail,
+                            QStringLiteral("%1 inserted, %2 updated").arg(result.Inserted).arg(result.Updated) + tail});
     }
     // Twenty records keep the box on a small screen; a longer list is in a
     // file the box names.

@@ -127,6 +127,12 @@ TEST_F(LogPanelTest, AnImportThatSkipsRecordsShowsItsWholeReport)
         {noCall, 0, {"No QSOs imported or updated, 1 ADIF record(s) skipped (record 1: no CALL)",
                      "No QSOs imported or updated, 1 skipped", "0 inserted, 0 updated, 1 skipped"},
          "No QSOs imported or updated\n\n1 ADIF record(s) skipped:\nrecord 1: no CALL"},
+        // Record end text inside a value: its record is named, the count says so too.
+        {good(1) + "<CALL:4>XX2K " + when + "<QTH:15>Town <eor> edge <EOR>\r\n", 2,
+         {"2 QSOs inserted, 0 QSOs updated, 1 ADIF record(s) read as part of another",
+          "2 QSOs inserted, 0 QSOs updated, 1 inside another", "2 inserted, 0 updated, 1 inside another"},
+         "2 QSOs inserted, 0 QSOs updated\n\n1 ADIF record(s) taken with a remark:\nrecord 2 (XX2K): QTH holds a record "
+         "end (\"Town <eor> edge\"): record 3 (no CALL) of the file is read as part of it"},
         {good(1) + good(2), 2, {"2 QSOs inserted, 0 QSOs updated"}, {}},
     };
     const QString adi = QDir(folder).filePath("in.adi");
@@ -160,7 +166,8 @@ TEST_F(LogPanelTest, AnImportThatSkipsRecordsShowsItsWholeReport)
         }
         ASSERT_EQ(boxes.size(), 1);
         EXPECT_EQ(boxes[0].title, "ADIF Import");
-        EXPECT_EQ(boxes[0].type, platform::MsgType::Warning);
+        EXPECT_EQ(boxes[0].type, c.box.contains(" skipped:") ? platform::MsgType::Warning
+                                                             : platform::MsgType::Information);
         EXPECT_EQ(boxes[0].text, c.box);
         QFile written(list);
         EXPECT_EQ(written.open(QIODevice::ReadOnly) ? QString::fromUtf8(written.readAll()).split("\r\n", Qt::SkipEmptyParts)
