@@ -811,6 +811,17 @@ TADIFRecordResult ParseRaw(QStringView Text, const TRawRecord& raw, const TStray
         }
         record.SetChanged(i, true);
     }
+    // Values of a list the log holds: one it lacks is named, not dropped unsaid.
+    for (const int i : {fdPropMode, fdCont, fdQSLSent, fdQSLRcvd, fdLoTWQSLSent, fdLoTWQSLRcvd}) {
+        const QStringView given = present[i] ? LogTrim(values[i]) : QStringView();
+        if (given.isEmpty())
+            continue;
+        const QString kept = record.FieldText(i);
+        if (kept.isEmpty())
+            notes << QStringLiteral("%1 \"%2\" not kept (the log has no such value)").arg(kFieldNames[i], given);
+        else if (given.compare(kept, Qt::CaseInsensitive) != 0)
+            notes << QStringLiteral("%1 \"%2\" kept as \"%3\"").arg(kFieldNames[i], given, kept);
+    }
     if (!TDXSpot::IsValidCall(record.Call())) {
         fail(record.Call().isEmpty() ? QStringLiteral("no CALL") : QStringLiteral("bad CALL \"%1\"").arg(record.Call()));
         return result;
