@@ -92,9 +92,7 @@ TEST(SidetoneDevicePulse, AChosenSinkNotThereIsSaidAndPlaysWhenItComes)
     EXPECT_EQ(said, (QStringList{"CW sidetone: headset is not there.", ""}));
 
     // Unloaded while it plays: said, and not moved to the sink that is left.
-    for (const QString& line : pulse.Pactl({"list", "short", "modules"}).split('\n', Qt::SkipEmptyParts))
-        if (line.contains("sink_name=headset"))
-            pulse.Pactl({"unload-module", line.section('\t', 0, 0)});
+    pulse.Pactl({"unload-module", pulse.ModuleWith("sink_name=headset")});
     EXPECT_TRUE(WaitUntil([&] { return !tone.Active(); }));
     EXPECT_EQ(said.value(2), "CW sidetone: headset went away.");
     EXPECT_EQ(pulse.SinksPlayedOn(), QStringList{});
@@ -118,9 +116,7 @@ TEST(SidetoneDevicePulse, AStoredNumberIsMappedOnceToAName)
     EXPECT_EQ(ini.ReadString("Sidetone", "Device", "?"), "second");
     EXPECT_FALSE(ini.ValueExists("Sidetone", "DeviceID"));
 
-    for (const QString& line : pulse.Pactl({"list", "short", "modules"}).split('\n', Qt::SkipEmptyParts))
-        if (line.contains("sink_name=first"))
-            pulse.Pactl({"unload-module", line.section('\t', 0, 0)});
+    pulse.Pactl({"unload-module", pulse.ModuleWith("sink_name=first")});
     ASSERT_NE(PrivatePulse::OutputNumber("second"), second);
     TDMCW again;
     again.IniRead(ini);

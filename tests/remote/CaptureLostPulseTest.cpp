@@ -17,17 +17,6 @@ using testsupport::WaitUntil;
 
 namespace {
 
-// The module that made the remapped source Source; empty when none did.
-QString SourceModule(PrivatePulse& pulse, const QString& Source)
-{
-    for (const QString& line : pulse.Pactl({"list", "short", "modules"}).split('\n', Qt::SkipEmptyParts)) {
-        const QStringList f = line.split('\t');
-        if (f.size() > 2 && f[1] == "module-remap-source" && f[2].split(' ').contains("source_name=" + Source))
-            return f[0];
-    }
-    return {};
-}
-
 // The source (by name) each recording stream of the server is on; the
 // fixture's own listeners on sink monitors left out.
 QStringList SourcesRecordedFrom(PrivatePulse& pulse)
@@ -97,7 +86,7 @@ TEST(CaptureLostPulse, TheMicrophoneGoneWhileTransmittingReleasesThePTTAndKeying
     ASSERT_TRUE(WaitUntil([&] { return server.PTT() && SourcesRecordedFrom(pulse).contains("mic"); }, 10000))
         << SourcesRecordedFrom(pulse).join(", ").toStdString();
 
-    const QString module = SourceModule(pulse, "mic");
+    const QString module = pulse.ModuleWith("source_name=mic", "module-remap-source");
     ASSERT_FALSE(module.isEmpty()) << pulse.Pactl({"list", "short", "modules"}).toStdString();
     pulse.Pactl({"unload-module", module});
 
@@ -148,7 +137,7 @@ TEST(CaptureLostPulse, TheStationsReceiverSourceGoneIsSaidAndNotReplaced)
     ASSERT_TRUE(WaitUntil([&] { return SourcesRecordedFrom(pulse) == QStringList{"tone"}; }, 10000))
         << SourcesRecordedFrom(pulse).join(", ").toStdString();
 
-    const QString module = SourceModule(pulse, "tone");
+    const QString module = pulse.ModuleWith("source_name=tone", "module-remap-source");
     ASSERT_FALSE(module.isEmpty());
     pulse.Pactl({"unload-module", module});
     EXPECT_TRUE(WaitUntil([&] { return !server.RAServer().SoundDeviceTrouble().isEmpty(); }, 10000));

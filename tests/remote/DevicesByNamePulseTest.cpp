@@ -90,9 +90,7 @@ TEST(DevicesByNamePulse, StoredNumbersAreMappedOnceToNames)
 
     // The sink ahead of it gone, so its old number means another now: read
     // again, the name holds.
-    for (const QString& line : pulse.Pactl({"list", "short", "modules"}).split('\n', Qt::SkipEmptyParts))
-        if (line.contains("sink_name=first"))
-            pulse.Pactl({"unload-module", line.section('\t', 0, 0)});
+    pulse.Pactl({"unload-module", pulse.ModuleWith("sink_name=first")});
     ASSERT_NE(PrivatePulse::OutputNumber("second"), sink);
     TDMAudioServer again;
     again.IniRead();

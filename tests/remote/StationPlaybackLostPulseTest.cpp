@@ -14,17 +14,6 @@ using testsupport::WaitUntil;
 
 namespace {
 
-// The module that made the null sink Sink; empty when none did.
-QString NullSinkModule(PrivatePulse& pulse, const QString& Sink)
-{
-    for (const QString& line : pulse.Pactl({"list", "short", "modules"}).split('\n', Qt::SkipEmptyParts)) {
-        const QStringList f = line.split('\t');
-        if (f.size() > 2 && f[1] == "module-null-sink" && f[2].split(' ').contains("sink_name=" + Sink))
-            return f[0];
-    }
-    return {};
-}
-
 TEST(StationPlaybackLostPulse, ASinkGoneWhileAClientTransmitsReleasesThePTTAndTheClientSaysWhy)
 {
     PrivatePulse pulse({"radio", "clientout"}, {{"tone", 440}, {"mic", 1000}});
@@ -57,7 +46,7 @@ TEST(StationPlaybackLostPulse, ASinkGoneWhileAClientTransmitsReleasesThePTTAndTh
         << pulse.SinksPlayedOn().join(", ").toStdString();
     const int streams = int(pulse.SinksPlayedOn().size());
 
-    const QString module = NullSinkModule(pulse, "radio");
+    const QString module = pulse.ModuleWith("sink_name=radio", "module-null-sink");
     ASSERT_FALSE(module.isEmpty()) << pulse.Pactl({"list", "short", "modules"}).toStdString();
     pulse.Pactl({"unload-module", module});
 

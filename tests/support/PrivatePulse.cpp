@@ -235,6 +235,16 @@ QString PrivatePulse::Pactl(const QStringList& Arguments)
     return QString::fromUtf8(p->readAllStandardOutput());
 }
 
+QString PrivatePulse::ModuleWith(const QString& Argument, const QString& Module)
+{
+    for (const QString& line : Pactl({"list", "short", "modules"}).split('\n', Qt::SkipEmptyParts)) {
+        const QStringList f = line.split('\t');
+        if (f.size() > 2 && (Module.isEmpty() || f[1] == Module) && f[2].split(' ').contains(Argument))
+            return f[0];
+    }
+    return {};
+}
+
 QStringList PrivatePulse::SinksPlayedOn()
 {
     QMap<QString, QString> names; // sink index -> name

@@ -46,6 +46,9 @@ public:
     QProcess* Start(const QString& Program, const QStringList& Arguments);
     // What pactl prints for these arguments, once it has finished.
     QString Pactl(const QStringList& Arguments);
+    // The number of the loaded module (of that kind, when Module is given)
+    // whose arguments hold Argument ("sink_name=out"); empty when none does.
+    QString ModuleWith(const QString& Argument, const QString& Module = QString());
     // The sink (by name) each playing stream of the server is on.
     QStringList SinksPlayedOn();
     // The number of a null sink in the program's list of sound outputs; -1
