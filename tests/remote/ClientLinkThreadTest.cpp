@@ -6,6 +6,7 @@
 #include "remote/RAClient.h"
 #include "remote/RACodec.h"
 #include "remote/RAWire.h"
+#include "tests/remote/ClientPortListener.h"
 #include "tests/support/FakeWaveDevices.h"
 #include "tests/support/Pty.h"
 #include "tests/support/QStringPrinter.h"
@@ -39,23 +40,7 @@ public:
     // Farewell: written in one go after the codec message, then the link closes.
     explicit FakeStation(QByteArray Farewell = {}) : farewell_(std::move(Farewell))
     {
-        // The client takes ports up to 49151 only: a port the system
-        // picks above that is given back.
-        for (int tries = 0; tries < 100 && port_ == 0; ++tries) {
-            listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in a{};
-            a.sin_family = AF_INET;
-            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            socklen_t size = sizeof a;
-            if (::bind(listener_, reinterpret_cast<sockaddr*>(&a), size) == 0 &&
-                ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &size) == 0 && ntohs(a.sin_port) <= 49151 &&
-                ::listen(listener_, 1) == 0) {
-                port_ = ntohs(a.sin_port);
-                break;
-            }
-            ::close(listener_);
-            listener_ = -1;
-        }
+        listener_ = remotetest::ListenForClient(port_);
         thread_ = std::thread([this] { Run(); });
     }
     ~FakeStation()

@@ -9,6 +9,7 @@
 #include "remote/RACodec.h"
 #include "remote/RAServer.h"
 #include "remote/RAWire.h"
+#include "tests/remote/ClientPortListener.h"
 #include "tests/support/FakeWaveDevices.h"
 #include "tests/support/Pty.h"
 
@@ -196,22 +197,7 @@ class ListeningStation {
 public:
     ListeningStation()
     {
-        // The client takes ports up to 49151 only.
-        for (int tries = 0; tries < 100 && port_ == 0; ++tries) {
-            listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in a{};
-            a.sin_family = AF_INET;
-            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            socklen_t size = sizeof a;
-            if (::bind(listener_, reinterpret_cast<sockaddr*>(&a), size) == 0 &&
-                ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &size) == 0 && ntohs(a.sin_port) <= 49151 &&
-                ::listen(listener_, 1) == 0) {
-                port_ = ntohs(a.sin_port);
-                break;
-            }
-            ::close(listener_);
-            listener_ = -1;
-        }
+        listener_ = remotetest::ListenForClient(port_);
         thread_ = std::thread([this] {
             const int c = ::accept(listener_, nullptr, nullptr);
             if (c < 0)

@@ -59,6 +59,23 @@ std::pair<quint16, quint16> TwoFreePorts()
     return {first.serverPort(), second.serverPort()};
 }
 
+// An audio link that logs in as DL1ABC; the station's control blocks, a line each.
+struct AudioLogin {
+    QTcpSocket socket;
+    QByteArray blocks;
+    ra::TFrameReader reader;
+    explicit AudioLogin(quint16 port)
+    {
+        reader.OnMessage = [this](const QByteArray& m) {
+            if (m.size() == ra::ControlBlockBytes)
+                blocks += ra::DecodeControlBlock(m).value_or(QString()).toUtf8() + '\n';
+        };
+        QObject::connect(&socket, &QTcpSocket::readyRead, &socket, [this] { reader.Feed(socket.readAll()); });
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        socket.write(ra::FrameControlBlock(ra::Prefix + QStringLiteral("U:DL1ABC||P:secret||C:PCM8||M:1||B:8||")));
+    }
+};
+
 class ServerProgram : public ::testing::Test {
 protected:
     void SetUp() override
@@ -475,17 +492,9 @@ TEST_F(ServerProgram, OutOfDescriptorsARealUserStillLogsInOnBothPorts)
     client.write("MG:Password secret\r\n");
     ASSERT_TRUE(hear("MG:Login OK"));
 
-    QTcpSocket audio;
-    audio.connectToHost(QHostAddress::LocalHost, audioPort);
-    QByteArray blocks;
-    ra::TFrameReader reader;
-    reader.OnMessage = [&](const QByteArray& m) {
-        if (m.size() == ra::ControlBlockBytes)
-            blocks += ra::DecodeControlBlock(m).value_or(QString()).toUtf8() + '\n';
-    };
-    QObject::connect(&audio, &QTcpSocket::readyRead, &audio, [&] { reader.Feed(audio.readAll()); });
-    audio.write(ra::FrameControlBlock(ra::Prefix + QStringLiteral("U:DL1ABC||P:secret||C:PCM8||M:1||B:8||")));
-    ASSERT_TRUE(WaitFor([&] { return blocks.contains("C:PCM8"); })) << blocks.toStdString() << Log().toStdString();
+    AudioLogin audio(audioPort);
+    ASSERT_TRUE(WaitFor([&] { return audio.blocks.contains("C:PCM8"); }))
+        << audio.blocks.toStdString() << Log().toStdString();
 
     EXPECT_EQ(server.state(), QProcess::Running);
     Stop(server, SIGTERM);
@@ -530,22 +539,13 @@ TEST_F(ServerProgram, AudioLinkTakingTheLastDescriptorStillLogsIn)
         limit.rlim_cur = rlim_t(secondFreeNumber());
         ASSERT_EQ(::prlimit(pid, RLIMIT_NOFILE, &limit, nullptr), 0);
 
-        QTcpSocket audio;
-        audio.connectToHost(QHostAddress::LocalHost, audioPort);
-        QByteArray blocks;
-        ra::TFrameReader reader;
-        reader.OnMessage = [&](const QByteArray& m) {
-            if (m.size() == ra::ControlBlockBytes)
-                blocks += ra::DecodeControlBlock(m).value_or(QString()).toUtf8() + '\n';
-        };
-        QObject::connect(&audio, &QTcpSocket::readyRead, &audio, [&] { reader.Feed(audio.readAll()); });
-        audio.write(ra::FrameControlBlock(ra::Prefix + QStringLiteral("U:DL1ABC||P:secret||C:PCM8||M:1||B:8||")));
-        ASSERT_TRUE(WaitFor([&] { return blocks.contains("C:PCM8"); }))
-            << "attempt " << attempt << ": " << blocks.toStdString() << Log().toStdString();
-        EXPECT_EQ(audio.state(), QAbstractSocket::ConnectedState);
+        AudioLogin audio(audioPort);
+        ASSERT_TRUE(WaitFor([&] { return audio.blocks.contains("C:PCM8"); }))
+            << "attempt " << attempt << ": " << audio.blocks.toStdString() << Log().toStdString();
+        EXPECT_EQ(audio.socket.state(), QAbstractSocket::ConnectedState);
         // Repeated errors reach the log summed up at the end of a second.
         lastTaken = WaitFor([&] { return acceptErrors() > errorsBefore; }, 2500);
-        audio.abort();
+        audio.socket.abort();
         ASSERT_TRUE(WaitFor([&] { return openFiles() <= filesBefore; }));
     }
     EXPECT_TRUE(lastTaken) << "no accept found the descriptors used up: " << Log().toStdString();
