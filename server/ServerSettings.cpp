@@ -77,8 +77,6 @@ TServerSettingsDlg::TServerSettingsDlg(const TSettingsModules& Modules, ISetting
 void TServerSettingsDlg::FormCreate()
 {
     BeginLoading();
-    FillInputDevices();
-    FillOutputDevices();
     for (TSettingsPage* p : Pages())
         p->Fill(M);
     if (FrameDVK)

@@ -195,8 +195,6 @@ void TSettingsDlg::done(int Result)
 void TSettingsDlg::FormCreate()
 {
     BeginLoading();
-    FillInputDevices();
-    FillOutputDevices();
     FrameAudioClientCodecs->OnCodecChange = [this] {
         if (!SettingsLoading())
             ChangedCodec = true;

@@ -44,9 +44,6 @@ TSettingsDialogBase::TSettingsDialogBase(const TSettingsModules& Modules, ISetti
     connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this] { TreeView1Change(); });
 }
 
-void TSettingsDialogBase::FillInputDevices() { FInputDevices = settings::DeviceTitles(M.InputDevices); }
-void TSettingsDialogBase::FillOutputDevices() { FOutputDevices = settings::DeviceTitles(M.OutputDevices); }
-
 void TSettingsDialogBase::BuildTree(const std::vector<TSettingsNode>& Nodes, const std::vector<TSettingsPage*>& Pages)
 {
     FPages = Pages;

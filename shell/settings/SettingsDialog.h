@@ -68,8 +68,6 @@ public:
     void OKButtonClick();
 
     bool SettingsLoading() const { return FSettingsLoading; }
-    const QStringList& InputDevices() const { return FInputDevices; }
-    const QStringList& OutputDevices() const { return FOutputDevices; }
 
     QTreeWidget* TreeView1 = nullptr;
     QStackedWidget* PageStack = nullptr;
@@ -88,8 +86,6 @@ public:
     static QString DeviceFailure(const QString& Device, const QString& Port, const QString& Reason);
 
 protected:
-    void FillInputDevices();
-    void FillOutputDevices();
     void BuildTree(const std::vector<TSettingsNode>& Nodes, const std::vector<TSettingsPage*>& Pages);
     // Pages first, then what no single page can see.
     std::optional<TPageError> ValidateAll() const;
@@ -111,8 +107,6 @@ private:
     void Refuse(const TPageError& Error);
 
     bool FSettingsLoading = false;
-    QStringList FInputDevices;
-    QStringList FOutputDevices;
     std::vector<TSettingsPage*> FPages;
     std::vector<std::pair<QTreeWidgetItem*, QWidget*>> FNodes;
 };

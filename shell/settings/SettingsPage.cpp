@@ -116,36 +116,6 @@ QString UserNameProblem(const QString& Name)
     return {};
 }
 
-QStringList DeviceItems(const QStringList& Names)
-{
-    QStringList items;
-    for (int n = 0; n < Names.size(); ++n)
-        items << QStringLiteral("%1 (%2)").arg(Names[n]).arg(n);
-    if (items.isEmpty())
-        items << QStringLiteral("- none -");
-    return items;
-}
-
-void FillDevices(QComboBox* Box, const QStringList& Names, uint32_t DeviceId)
-{
-    Box->clear();
-    const QStringList items = DeviceItems(Names);
-    for (int n = 0; n < items.size(); ++n)
-        Box->addItem(items[n], uint32_t(n));
-    if (DeviceId < uint32_t(Names.size()) || (Names.isEmpty() && DeviceId == 0)) {
-        Box->setCurrentIndex(int(DeviceId));
-        return;
-    }
-    Box->addItem(QStringLiteral("(device %1, not present)").arg(DeviceId), DeviceId);
-    Box->setCurrentIndex(Box->count() - 1);
-}
-
-uint32_t ChosenDevice(const QComboBox* Box)
-{
-    const QVariant v = Box->currentData();
-    return v.isValid() ? v.toUInt() : 0;
-}
-
 void FillDevices(QComboBox* Box, const QList<platform::TSoundDevice>& Devices, const QString& Chosen)
 {
     Box->clear();
@@ -163,14 +133,6 @@ void FillDevices(QComboBox* Box, const QList<platform::TSoundDevice>& Devices, c
 }
 
 QString ChosenDeviceName(const QComboBox* Box) { return Box->currentData().toString(); }
-
-QStringList DeviceTitles(const QList<platform::TSoundDevice>& Devices)
-{
-    QStringList titles;
-    for (const platform::TSoundDevice& d : Devices)
-        titles << d.Title();
-    return titles;
-}
 
 QLabel* Caption(const QString& Text, QWidget* Buddy)
 {

@@ -136,19 +136,12 @@ QString PasswordProblem(const QString& Password);
 // Why a user name would never log in ("" when it would).
 QString UserNameProblem(const QString& Name);
 
-// "name (n)" per device, or "- none -" alone; the item index is the device.
-QStringList DeviceItems(const QStringList& Names);
-// Fills a device list and chooses DeviceId; an id past today's devices is
-// kept as its own item, so it survives Fill and Apply untouched.
-void FillDevices(QComboBox* Box, const QStringList& Names, uint32_t DeviceId);
-uint32_t ChosenDevice(const QComboBox* Box);
 // Each device by its title. A chosen one the sound server does not list
 // now is kept as its own item, said to be away, so it survives Fill and
 // Apply untouched.
 void FillDevices(QComboBox* Box, const QList<platform::TSoundDevice>& Devices, const QString& Chosen);
 // The sound server's name of the chosen device; empty for the default.
 QString ChosenDeviceName(const QComboBox* Box);
-QStringList DeviceTitles(const QList<platform::TSoundDevice>& Devices);
 
 QLabel* Caption(const QString& Text, QWidget* Buddy = nullptr);
 QLabel* Note(const QString& Text);

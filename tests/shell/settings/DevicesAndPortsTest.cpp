@@ -28,14 +28,6 @@ protected:
     settingstest::ModuleSet set{folders.Root() + "/Mavrotel.ini"};
 };
 
-TEST_F(DevicesAndPortsTest, DeviceListIsNumberedInDeviceOrder)
-{
-    // Names are shown whole: the sound server's are longer than 32 letters.
-    EXPECT_EQ(settings::DeviceItems({"Mic", "Default input of the sound server"}),
-              (QStringList{"Mic (0)", "Default input of the sound server (1)"}));
-    EXPECT_EQ(settings::DeviceItems({}), QStringList{"- none -"});
-}
-
 TEST_F(DevicesAndPortsTest, AbsentDevicesSurviveFillAndApply)
 {
     set.AudioClient.RAAudioOut().Codec().SetDevice("gone_sink");
