@@ -638,7 +638,9 @@ void TLogInterface::EditQSO(int Index)
 
 bool TLogInterface::SaveQSO()
 {
-    LogRecord.SetStationCallsign(FMyCall);
+    // An edited QSO keeps the own call it was logged or imported under.
+    if (FLogBookIndex < 0)
+        LogRecord.SetStationCallsign(FMyCall);
     QString line = LogRecord.QSOLine();
     const QString call = LogRecord.Call();
     const bool deleting = LogRecord.Comment().toUpper() == QStringLiteral("DELETE");

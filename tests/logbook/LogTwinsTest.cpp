@@ -200,6 +200,7 @@ TEST_F(LogTwinsTest, AnAlikeLineSavedWhileTQSLRunsKeepsItsMark)
 TEST_F(LogTwinsTest, AQSOSavedUnchangedKeepsItsLineAsWritten)
 {
     const QStringList lines = {
+        ";20240105;120000;JA2ABC;15m;CW;;;;;;;;;;;;;;;;;;;;N;;N;;N;N;;;;N;N",
         kDL1AA,
         // Four-digit time, short frequency, small locator letters, one-digit zone.
         "XX1AA;20240102;0930;VK2ABC;20m;SSB;;14.2;;;;59;;59;;;;Bruce;Sydney;QF56od;150;OC;30;NSW;;Q;;N;;Q;N;;;;N;N",
@@ -207,11 +208,14 @@ TEST_F(LogTwinsTest, AQSOSavedUnchangedKeepsItsLineAsWritten)
         "XX1AA;20240103;101600;K1ABD;20m;MFSK;;14.080;;;;-10;;-12;;;;;;FN42;291;NA;5;MA;;N;;N;;N;N;;;FST4;N;N",
         kVE3,
         kVE3,
+        // Under another own call (an import keeps the file's), and under none
+        // (the book's order, as a save writes it).
+        "XX9ZZ;20240104;120000;JA1ABC;15m;CW;;;;;;;;;;;;;;;;;;;;N;;N;;N;N;;;;N;N",
     };
     OpenWith(lines);
     const QByteArray original = Read();
-    ASSERT_EQ(log.LogBook().size(), size_t(6));
-    for (int i = 0; i < 6; ++i) {
+    ASSERT_EQ(log.LogBook().size(), size_t(8));
+    for (int i = 0; i < 8; ++i) {
         Edit(i);
         ASSERT_TRUE(log.SaveQSO()) << i;
         EXPECT_EQ(Read(), original) << "after the save of line " << i;
