@@ -102,8 +102,7 @@ public:
             std::merge(FBook.begin(), FBook.end(), FAdded.begin(), FAdded.end(), std::back_inserter(merged), LogLineLess);
             FBook = std::move(merged);
         }
-        // Alike lines of the book stay: each is a QSO (one logged twice).
-        // An added line is never alike to another: Find took it as found.
+        // Alike lines stay: each is a QSO (one logged twice).
     }
 
 private:
@@ -235,7 +234,9 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool Utf8, 
             key1 = line.left(sep[5] + 1);
         }
         const auto hit = book.Find(key1, key2, callAt);
-        if (!hit.Found()) {
+        // A record alike to one this file brought already is a QSO logged
+        // twice (an export of a log holding it twice): both stay.
+        if (!hit.Found() || (!lotw && hit.Index < 0 && book.Line(hit) == r.Line)) {
             if (!lotw) {
                 book.Add(r.Line);
                 ++result.Inserted;

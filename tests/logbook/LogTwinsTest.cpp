@@ -238,6 +238,24 @@ TEST_F(LogTwinsTest, AnImportKeepsAlikeLines)
     EXPECT_EQ(Read(), File({kDL1AA, kVE3, kVE3, ok1ab}));
 }
 
+// A file holding a QSO twice (an export of a log with one logged twice)
+// brings both: the second is no update of the first.
+TEST_F(LogTwinsTest, AFileHoldingAQSOTwiceImportsBoth)
+{
+    OpenWith({kDL1AA});
+    const QString adi = QDir(folder).filePath("twice.adi");
+    QFile file(adi);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const QByteArray record = "<STATION_CALLSIGN:5>XX1AA<CALL:5>OK1AB<QSO_DATE:8>20240306<TIME_ON:6>100000"
+                              "<BAND:3>40m<MODE:2>CW<EOR>\r\n";
+    file.write("<ADIF_VER:5>3.1.4 <EOH>\r\n" + record + record);
+    file.close();
+    log.ADIFImport(adi);
+    EXPECT_EQ(log.Status(), "2 QSOs inserted, 0 QSOs updated");
+    const QString ok1ab = "XX1AA;20240306;100000;OK1AB;40m;CW;;;;;;;;;;;;;;;;;;;;N;;N;;N;N;;;;N;N";
+    EXPECT_EQ(Read(), File({kDL1AA, ok1ab, ok1ab}));
+}
+
 // A LoTW report's confirmation rewrites the line it confirms with the
 // received flag, its other fields as written.
 TEST_F(LogTwinsTest, AConfirmationFromLoTWChangesOnlyWhatItConfirms)
