@@ -86,7 +86,6 @@ const QLatin1String kUploadFailures[] = {
     QLatin1String("Could not spawn upload thread"),
     QLatin1String("Your upload appears to have failed"),
     QLatin1String("Please try uploading the "),
-    QLatin1String("Unable to open ca-bundle.crt"),
 };
 const QLatin1String kSigningFailures[] = {
     QLatin1String("Certificate provider not found"),
@@ -113,7 +112,8 @@ const QLatin1String kSigningFailures[] = {
     QLatin1String("QSO Data Error"),
     QLatin1String("Your QTH Details changed for this QSO"),
     QLatin1String("is not present on this computer"), // the private key
-    QLatin1String("Private Key not found"),
+    QLatin1String("Private key not found"), // for callsign ...
+    QLatin1String("private key not found"), // the library's
     QLatin1String("No Callsign Certificates"),
     QLatin1String("You have no callsign certificates"),
     QLatin1String("The selected station location could not be found"),

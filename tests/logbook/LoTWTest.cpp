@@ -832,7 +832,6 @@ const FailureLine kFailureLines[] = {
     {QStringLiteral("Could not spawn upload thread!"), kNotUploaded},
     {QStringLiteral("Your upload appears to have failed. Should TQSL try again?"), kNotUploaded},
     {QStringLiteral("Please try uploading the <file> later."), kNotUploaded},
-    {QStringLiteral("Unable to open ca-bundle.crt. Your TQSL installation is incomplete"), kNotUploaded},
     {QStringLiteral("Certificate provider not found"), kNotSigned},
     {QStringLiteral("Certificate not initialized for signing"), kNotSigned},
     {QStringLiteral("Error while accessing certificate store"), kNotSigned},
@@ -844,7 +843,7 @@ const FailureLine kFailureLines[] = {
     {QStringLiteral("Signing aborted due to errors"), kNotSigned},
     {QStringLiteral("Signing aborted."), kNotSigned},
     {QStringLiteral("Signing aborted"), kNotSigned},
-    {QStringLiteral("Warning: Signing cancelled"), kNotSigned},
+    {QStringLiteral("Signing cancelled"), kNotSigned},
     {QStringLiteral("Signing abandoned"), kNotSigned},
     {QStringLiteral("Errors: 3"), kNotSigned},
             {QStringLiteral("This log has too many previously uploaded QSOs. Please only upload new QSOs or break the log "
@@ -864,7 +863,8 @@ const FailureLine kFailureLines[] = {
     {QStringLiteral("The private key for callsign XX1AA serial 41234 is not present on this computer; you can "
                     "obtain it by loading a .tbk or .p12 file"),
      kNotSigned},
-    {QStringLiteral("Private Key not found"), kNotSigned},
+    {QStringLiteral("Private key not found for callsign QA1MAV"), kNotSigned},
+    {QStringLiteral("Error: private key not found"), kNotSigned},
     {QStringLiteral("No Callsign Certificates"), kNotSigned},
     {QStringLiteral("You have no callsign certificates to use to sign a log file."), kNotSigned},
     {QStringLiteral("The selected station location could not be found"), kNotSigned},
