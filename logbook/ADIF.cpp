@@ -762,6 +762,12 @@ bool LooksMisread(QStringView value)
     return false;
 }
 
+bool IsListField(int field)
+{
+    return field == fdPropMode || field == fdCont || field == fdQSLSent || field == fdQSLRcvd ||
+           field == fdLoTWQSLSent || field == fdLoTWQSLRcvd;
+}
+
 // One record of the walk through the record's setters, in field order.
 TADIFRecordResult ParseRaw(QStringView Text, const TRawRecord& raw, const TStrays& strays,
                            const QString& defaultStation, TLogRecord& record)
@@ -804,7 +810,10 @@ TADIFRecordResult ParseRaw(QStringView Text, const TRawRecord& raw, const TStray
         // Values the setters only parse are read in place; the others are
         // kept by the record and get a copy.
         const QStringView trimmed = LogTrim(values[i]);
-        const QString text = ParsedOnly(i) ? QString::fromRawData(trimmed.data(), trimmed.size()) : trimmed.toString();
+        QString text = ParsedOnly(i) ? QString::fromRawData(trimmed.data(), trimmed.size()) : trimmed.toString();
+        // ADIF's list values are read in either case; the log writes them upper.
+        if (IsListField(i))
+            text = text.toUpper();
         if (!record.SetFieldText(i, text)) {
             fail(QStringLiteral("bad %1 \"%2\"").arg(kFieldNames[i], text));
             return result;
@@ -812,8 +821,8 @@ TADIFRecordResult ParseRaw(QStringView Text, const TRawRecord& raw, const TStray
         record.SetChanged(i, true);
     }
     // Values of a list the log holds: one it lacks is named, not dropped unsaid.
-    for (const int i : {fdPropMode, fdCont, fdQSLSent, fdQSLRcvd, fdLoTWQSLSent, fdLoTWQSLRcvd}) {
-        const QStringView given = present[i] ? LogTrim(values[i]) : QStringView();
+    for (int i = 0; i < kFieldCount; ++i) {
+        const QStringView given = present[i] && IsListField(i) ? LogTrim(values[i]) : QStringView();
         if (given.isEmpty())
             continue;
         const QString kept = record.FieldText(i);

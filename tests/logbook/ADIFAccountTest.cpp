@@ -190,8 +190,8 @@ TEST_F(ADIFAccountTest, AWindows1252ValueThatLooksLikeUtf8IsReadAsWindows1252And
 }
 
 // A value the log has no place for is not dropped without a word: valid
-// ADIF the logbook's lists lack (ground wave, a queued LoTW upload, a flag
-// in lower case, which the log reads as no flag).
+// ADIF the logbook's lists lack (ground wave, a queued LoTW upload); list
+// values in lower case are ADIF's too.
 TEST_F(ADIFAccountTest, AValueTheLogCannotHoldIsNamed)
 {
     Import("<EOH>\r\n<CALL:6>VE3ABC <QSO_DATE:8>20261201 <TIME_ON:4>0930 <BAND:3>20m <MODE:2>CW <PROP_MODE:5>GWAVE "
@@ -201,5 +201,6 @@ TEST_F(ADIFAccountTest, AValueTheLogCannotHoldIsNamed)
     EXPECT_EQ(log.LogBook().size(), 2u);
     EXPECT_EQ(log.LastImport().Remarks,
               QStringList({"record 1 (VE3ABC): PROP_MODE \"GWAVE\" not kept (the log has no such value); "
-                           "QSL_SENT \"y\" kept as \"N\"; LOTW_QSL_SENT \"Q\" kept as \"N\""}));
+                           "LOTW_QSL_SENT \"Q\" kept as \"N\""}));
+    EXPECT_EQ(log.LogBook()[0], "XX1AA;20261201;093000;VE3ABC;20m;CW;;;;;;;;;;;;;;;;NA;;;;Y;;N;;N;N;;;;N;N");
 }
