@@ -564,7 +564,7 @@ void TRAServerNetwork::ReleasePTT(const QString& Reason)
 {
     if (!FPTTOwner)
         return;
-    Send(*FPTTOwner, ra::PTTReleasedBlock(Reason));
+    TellKeyer(Reason);
     SetPTT(nullptr, false);
 }
 
