@@ -812,7 +812,7 @@ TADIFRecordResult ParseRaw(QStringView Text, const TRawRecord& raw, const TStray
         const QStringView trimmed = LogTrim(values[i]);
         QString text = ParsedOnly(i) ? QString::fromRawData(trimmed.data(), trimmed.size()) : trimmed.toString();
         // ADIF's list values are read in either case; the log writes them upper.
-        if (IsListField(i))
+        if (IsListField(i) || i == fdMode)
             text = text.toUpper();
         if (!record.SetFieldText(i, text)) {
             fail(QStringLiteral("bad %1 \"%2\"").arg(kFieldNames[i], text));
@@ -820,6 +820,15 @@ TADIFRecordResult ParseRaw(QStringView Text, const TRawRecord& raw, const TStray
         }
         record.SetChanged(i, true);
     }
+    // A mode of older ADIF is a mode and its submode now ("PSK31": PSK and
+    // PSK31); a SUBMODE the record gives wins.
+    if (present[fdMode] && !present[fdSubMode]) {
+        record.SetSubMode(QString());
+        record.SetChanged(fdSubMode, !record.SubMode().isEmpty());
+    }
+    if (const QStringView mode = present[fdMode] ? LogTrim(values[fdMode]) : QStringView();
+        !mode.isEmpty() && record.Mode() == TQSOMode::qmNone)
+        notes << QStringLiteral("MODE \"%1\" not kept (the log has no such value)").arg(mode);
     // Values of a list the log holds: one it lacks is named, not dropped unsaid.
     for (int i = 0; i < kFieldCount; ++i) {
         const QStringView given = present[i] && IsListField(i) ? LogTrim(values[i]) : QStringView();
@@ -1063,7 +1072,7 @@ QString TLogRecord::GetLoTWRecord(QStringView Line, TADIFLengths Lengths)
         Field(out, u"BAND_RX", BandRXAsString(), Lengths);
     if (FFreq > 0)
         Field(out, u"FREQ", FreqAsString(), Lengths);
-    if (FPropMode != TPropMode::pmNone) {
+    if (LoTWTakes(FPropMode)) {
         Field(out, u"PROP_MODE", PropModeAsString(), Lengths);
         if (FPropMode == TPropMode::pmSAT && !FSATName.isEmpty())
             Field(out, u"SAT_NAME", FSATName, Lengths);

@@ -63,6 +63,10 @@ struct TTQSLCounts {
     bool NothingSigned = false;
     // LoTW's own acceptance, "<file>: Log uploaded successfully ...".
     bool UploadConfirmed = false;
+    // The first line giving a reason for a failed upload, for QSOs not
+    // signed (a certificate's comes before TQSL's "Signing aborted."), about
+    // a certificate, and saying that nothing was signed, as Said.
+    QString UploadFailure, NotSigned, Certificate, NoneSigned;
     bool Read = false; // some count line was understood
     // A count seen twice or too large to be one: the lines cannot be
     // trusted to add up.
@@ -150,6 +154,24 @@ bool SaysAnyOf(const QString& line, const auto& words)
     return std::any_of(std::begin(words), std::end(words), [&line](QLatin1String w) { return line.contains(w); });
 }
 
+// A line of TQSL's as words to show: without the clock time and the path
+// of the file it may begin with.
+QString Said(const QString& printed, const QString& file)
+{
+    static const QRegularExpression clock(QStringLiteral("^\\d{1,2}:\\d{2}:\\d{2}(?: ?[AaPp][Mm])?: "));
+    QString text = printed.trimmed();
+    text.remove(clock);
+    if (!file.isEmpty() && text.startsWith(file + QStringLiteral(": ")))
+        text.remove(0, file.size() + 2);
+    return text;
+}
+
+void KeepFirst(QString& into, const QString& text)
+{
+    if (into.isEmpty())
+        into = text;
+}
+
 // File is the upload file's path as TQSL was given it.
 TTQSLCounts ReadCounts(const QStringList& lines, const QString& file)
 {
@@ -170,23 +192,35 @@ TTQSLCounts ReadCounts(const QStringList& lines, const QString& file)
             counts.Doubtful = true;
         into = ok ? n : 0;
     };
-    for (QString line : lines) {
+    for (const QString& printed : lines) {
         // TQSL names the file in its lines; the folder's name says nothing.
+        QString line = printed;
         if (!file.isEmpty())
             line.replace(file, QStringLiteral("<file>"));
         const QString l = line.toLower();
         // "There are no current callsign certificates for ...", "... has
         // expired", "There is a newer callsign certificate ...", "There is no
         // valid callsign certificate for X in entity Y ...".
-        if (l.contains(QStringLiteral("certificate")) &&
-            (l.contains(QStringLiteral("no ")) || l.contains(QStringLiteral("expired")) ||
-             l.contains(QStringLiteral("newer")) || l.contains(QStringLiteral("cannot"))))
-            counts.NoCertificate = true;
-        counts.UploadFailed = counts.UploadFailed || SaysAnyOf(line, kUploadFailures);
-        counts.SigningFailed = counts.SigningFailed || SaysAnyOf(line, kSigningFailures);
+        const bool certificate = l.contains(QStringLiteral("certificate")) &&
+                                 (l.contains(QStringLiteral("no ")) || l.contains(QStringLiteral("expired")) ||
+                                  l.contains(QStringLiteral("newer")) || l.contains(QStringLiteral("cannot")));
+        const bool uploadFailed = SaysAnyOf(line, kUploadFailures);
+        bool signingFailed = SaysAnyOf(line, kSigningFailures);
         if (const auto e = errors.match(line); e.hasMatch() && e.captured(1).count(u'0') != e.captured(1).size())
-            counts.SigningFailed = true;
-        counts.NothingSigned = counts.NothingSigned || SaysAnyOf(line, kNothingSigned);
+            signingFailed = true;
+        const bool nothingSigned = SaysAnyOf(line, kNothingSigned);
+        counts.NoCertificate = counts.NoCertificate || certificate;
+        counts.UploadFailed = counts.UploadFailed || uploadFailed;
+        counts.SigningFailed = counts.SigningFailed || signingFailed;
+        counts.NothingSigned = counts.NothingSigned || nothingSigned;
+        if (certificate)
+            KeepFirst(counts.Certificate, Said(printed, file));
+        if (uploadFailed)
+            KeepFirst(counts.UploadFailure, Said(printed, file));
+        if (certificate || signingFailed)
+            KeepFirst(counts.NotSigned, Said(printed, file));
+        if (nothingSigned)
+            KeepFirst(counts.NoneSigned, Said(printed, file));
         counts.UploadConfirmed = counts.UploadConfirmed || line.contains(QLatin1String("Log uploaded successfully"));
         if (const auto m = uploaded.match(line); m.hasMatch())
             take(m, alreadyUploaded);
@@ -409,16 +443,20 @@ void TLoTWInterface::TQSLFinished(int exitCode, bool crashed, bool timedOut)
         TTQSLCounts signedCounts = counts;
         signedCounts.NoCertificate = false;
         const bool noneSigned = exitCode == 8 && counts.Signed <= 0;
+        // Why nothing is marked, in TQSL's own line; ours only where the
+        // line cannot be shown.
+        auto refused = [&](const QString& reason, const QString& ours) {
+            kept << QStringLiteral("TQSL: \"%1\"; the QSOs stay marked as not sent").arg(reason);
+            summary = QStringLiteral("LoTW: ") + reason;
+            shortForms = {ours};
+        };
         if (counts.UploadFailed) {
-            kept << QStringLiteral("TQSL could not upload the file; the QSOs stay marked as not sent");
-            summary = QStringLiteral("LoTW: TQSL could not upload the file");
+            refused(counts.UploadFailure, QStringLiteral("LoTW: TQSL could not upload the file"));
         } else if (counts.SigningFailed || (counts.NothingSigned && !noneSigned)) {
-            kept << QStringLiteral("TQSL could not sign every QSO; the QSOs stay marked as not sent");
-            summary = QStringLiteral("LoTW: TQSL could not sign every QSO");
+            refused(counts.NotSigned.isEmpty() ? counts.NoneSigned : counts.NotSigned,
+                    QStringLiteral("LoTW: TQSL could not sign every QSO"));
         } else if (exitCode == 8 && counts.NoCertificate) {
-            kept << QStringLiteral("No callsign certificate to sign with: nothing was uploaded; "
-                                   "the QSOs stay marked as not sent");
-            summary = QStringLiteral("LoTW: no callsign certificate, none sent");
+            refused(counts.Certificate, QStringLiteral("LoTW: TQSL could not sign every QSO"));
         } else if (!counts.Read) {
             kept << QStringLiteral("No count of the QSOs could be read in TQSL's messages; is a language other "
                                    "than English chosen in TQSL's preferences?")

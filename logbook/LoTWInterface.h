@@ -7,8 +7,8 @@
 // uploaded before; together they must account for every QSO the writer put
 // into the file (none outside the date range, no certificate missing). Any
 // other status, a crash and a time-out are failures, and a line saying
-// that the upload or the signing failed undoes any status and names the
-// reason. One TQSL runs at a time: a second upload is
+// that the upload or the signing failed undoes any status and is shown as
+// the reason, in TQSL's own words. One TQSL runs at a time: a second upload is
 // refused while it works, and each result belongs to the file its run got.
 // TQSL runs in English whatever the user's locale, since only English lines
 // can be read. A report replaces the old one only when it is complete; the

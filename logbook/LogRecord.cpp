@@ -83,6 +83,8 @@ void SetFlag(QString& flag, const QString& value, QStringView allowed)
 
 constexpr QStringView kSentFlags = u"YNRQI";
 constexpr QStringView kRcvdFlags = u"YNRIV";
+// ADIF's sent values ("Q": queued for upload) and the V older logs hold.
+constexpr QStringView kLoTWSentFlags = u"YNRQIV";
 
 } // namespace
 
@@ -261,7 +263,7 @@ void TLogRecord::SetModeAsString(const QString& Value)
     FMode = TQSOMode(Lookup(kModeNames, Value));
     if (FMode != TQSOMode::qmNone)
         return;
-    // Submode names reach here (ADIF writers put them in MODE); these rules
+    // Submode names reach here (older ADIF had them as modes); these rules
     // heed case, so "psk31" is no mode while "PSK31" is PSK.
     struct TRule {
         enum { Equal, Begins, Contains } How;
@@ -271,7 +273,8 @@ void TLogRecord::SetModeAsString(const QString& Value)
     static constexpr TRule kRules[] = {
         {TRule::Equal, u"LSB", TQSOMode::qmSSB},      {TRule::Equal, u"USB", TQSOMode::qmSSB},
         {TRule::Begins, u"CHIP", TQSOMode::qmCHIP},    {TRule::Begins, u"DOMINO", TQSOMode::qmDOMINO},
-        {TRule::Contains, u"HELL", TQSOMode::qmHELL},  {TRule::Begins, u"ISCAT", TQSOMode::qmISCAT},
+        {TRule::Contains, u"HELL", TQSOMode::qmHELL},  {TRule::Equal, u"HFSK", TQSOMode::qmHELL},
+        {TRule::Equal, u"PCW", TQSOMode::qmCW},        {TRule::Begins, u"ISCAT", TQSOMode::qmISCAT},
         {TRule::Begins, u"JT4", TQSOMode::qmJT4},      {TRule::Begins, u"JT9", TQSOMode::qmJT9},
         {TRule::Begins, u"JT65", TQSOMode::qmJT65},    {TRule::Contains, u"MFSK", TQSOMode::qmMFSK},
         {TRule::Begins, u"OLIVIA", TQSOMode::qmOLIVIA}, {TRule::Begins, u"OPERA", TQSOMode::qmOPERA},
@@ -403,7 +406,7 @@ int TLogRecord::CQZAsInteger() const
 
 void TLogRecord::SetQSLSent(const QString& Value) { SetFlag(FQSLSent, Value, kSentFlags); }
 void TLogRecord::SetQSLRcvd(const QString& Value) { SetFlag(FQSLRcvd, Value, kRcvdFlags); }
-void TLogRecord::SetLoTWQSLSent(const QString& Value) { SetFlag(FLoTWQSLSent, Value, kRcvdFlags); }
+void TLogRecord::SetLoTWQSLSent(const QString& Value) { SetFlag(FLoTWQSLSent, Value, kLoTWSentFlags); }
 void TLogRecord::SetLoTWQSLRcvd(const QString& Value) { SetFlag(FLoTWQSLRcvd, Value, kRcvdFlags); }
 
 bool TLogRecord::SetQSLSDateAsString(const QString& Value) { return ParseQSLDateText(Value, FQSLSDate); }

@@ -10,9 +10,10 @@
 #include <array>
 #include <cstdint>
 
+// Names ADIF added later come last: ordinals keep their meaning.
 enum class TPropMode : uint8_t {
     pmNone, pmAUR, pmAUE, pmBS, pmECH, pmEME, pmES, pmFAI, pmF2, pmINTERNET,
-    pmION, pmIRL, pmMS, pmRPT, pmRS, pmSAT, pmTEP, pmTR,
+    pmION, pmIRL, pmMS, pmRPT, pmRS, pmSAT, pmTEP, pmTR, pmAS, pmGWAVE, pmLOS,
 };
 
 enum class TQSOMode : uint8_t {
@@ -32,9 +33,9 @@ inline constexpr std::array<QStringView, 15> kBandNames = {
 
 inline constexpr std::array<QStringView, 8> kContinentNames = {u"", u"AF", u"AS", u"EU", u"NA", u"OC", u"SA", u"AN"};
 
-inline constexpr std::array<QStringView, 18> kPropModeNames = {
+inline constexpr std::array<QStringView, 21> kPropModeNames = {
     u"", u"AUR", u"AUE", u"BS", u"ECH", u"EME", u"ES", u"FAI", u"F2", u"INTERNET",
-    u"ION", u"IRL", u"MS", u"RPT", u"RS", u"SAT", u"TEP", u"TR",
+    u"ION", u"IRL", u"MS", u"RPT", u"RS", u"SAT", u"TEP", u"TR", u"AS", u"GWAVE", u"LOS",
 };
 
 inline constexpr std::array<QStringView, 49> kModeNames = {
@@ -46,9 +47,22 @@ inline constexpr std::array<QStringView, 49> kModeNames = {
     u"WINMOR", u"WSPR",
 };
 static_assert(kModeNames.size() == size_t(TQSOMode::qmWSPR) + 1);
-static_assert(kPropModeNames.size() == size_t(TPropMode::pmTR) + 1);
+static_assert(kPropModeNames.size() == size_t(TPropMode::pmLOS) + 1);
 static_assert(kBandNames.size() == size_t(TBand::bd70c) + 1);
 static_assert(kContinentNames.size() == size_t(TContinent::coAN) + 1);
+
+// The propagation modes TQSL signs (its own list, 2.6.5): it refuses a log
+// that names another.
+inline constexpr bool LoTWTakes(TPropMode Mode)
+{
+    switch (Mode) {
+    case TPropMode::pmNone: case TPropMode::pmINTERNET: case TPropMode::pmRPT: case TPropMode::pmGWAVE:
+    case TPropMode::pmLOS:
+        return false;
+    default:
+        return true;
+    }
+}
 
 // "MODE:SUB1,SUB2,...": split at commas only; blanks belong to a submode.
 inline constexpr std::array<QStringView, 19> kSubModes = {

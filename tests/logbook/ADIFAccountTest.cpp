@@ -189,18 +189,17 @@ TEST_F(ADIFAccountTest, AWindows1252ValueThatLooksLikeUtf8IsReadAsWindows1252And
                            "record 2 (DL1DDD): NAME not UTF-8, read as Windows-1252: \"Müller\""}));
 }
 
-// A value the log has no place for is not dropped without a word: valid
-// ADIF the logbook's lists lack (ground wave, a queued LoTW upload); list
-// values in lower case are ADIF's too.
+// A value the log has no place for is not dropped without a word (one no
+// list of ADIF's has); list values in lower case are ADIF's too.
 TEST_F(ADIFAccountTest, AValueTheLogCannotHoldIsNamed)
 {
-    Import("<EOH>\r\n<CALL:6>VE3ABC <QSO_DATE:8>20261201 <TIME_ON:4>0930 <BAND:3>20m <MODE:2>CW <PROP_MODE:5>GWAVE "
-           "<LOTW_QSL_SENT:1>Q <QSL_SENT:1>y <CONT:2>NA <EOR>\r\n"
+    Import("<EOH>\r\n<CALL:6>VE3ABC <QSO_DATE:8>20261201 <TIME_ON:4>0930 <BAND:3>20m <MODE:2>CW <PROP_MODE:5>SKYWV "
+           "<LOTW_QSL_SENT:1>X <QSL_SENT:1>y <CONT:2>NA <EOR>\r\n"
            "<CALL:6>VK2ABC <QSO_DATE:8>20261201 <TIME_ON:4>1011 <BAND:3>40m <MODE:2>CW <PROP_MODE:2>tr "
            "<LOTW_QSL_SENT:1>N <EOR>\r\n");
     EXPECT_EQ(log.LogBook().size(), 2u);
     EXPECT_EQ(log.LastImport().Remarks,
-              QStringList({"record 1 (VE3ABC): PROP_MODE \"GWAVE\" not kept (the log has no such value); "
-                           "LOTW_QSL_SENT \"Q\" kept as \"N\""}));
+              QStringList({"record 1 (VE3ABC): PROP_MODE \"SKYWV\" not kept (the log has no such value); "
+                           "LOTW_QSL_SENT \"X\" kept as \"N\""}));
     EXPECT_EQ(log.LogBook()[0], "XX1AA;20261201;093000;VE3ABC;20m;CW;;;;;;;;;;;;;;;;NA;;;;Y;;N;;N;N;;;;N;N");
 }

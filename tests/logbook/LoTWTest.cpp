@@ -8,6 +8,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrlQuery>
@@ -347,7 +348,8 @@ TEST_F(LoTWTest, ExitStatusAndTQSLsCountsDecideTheTextAndTheMarksInAnyLanguage)
         {"8", {tqsl8}, true, false, unread + "\r\n" + notSent},
         {"8", {"1 of 2 QSOs are already uploaded; aborted", tqsl8}, true, false, unread + "\r\n" + notSent},
         {"8", {noCertificate, AlreadyUploaded("2"), help8}, true, false,
-         "No callsign certificate to sign with: nothing was uploaded; the QSOs stay marked as not sent"},
+         "TQSL: \"There are no current callsign certificates for callsign XX1AA. This station location cannot be "
+         "used to sign a log file.\"; the QSOs stay marked as not sent"},
         // 9: the signed and the already uploaded ones together are all of them.
         {"9", {AlreadyUploaded("1"), kUploadOne, kQueued, help9}, true, true, ""},
         // A signed file written, not handed to LoTW: TQSL never says LoTW took it.
@@ -360,7 +362,8 @@ TEST_F(LoTWTest, ExitStatusAndTQSLsCountsDecideTheTextAndTheMarksInAnyLanguage)
         {"9", {noValidCertificate, AlreadyUploaded("1"), kUploadOne, kQueued, help9}, true, false, someNotSent},
         // Counted whole, but the one signed QSO never reached LoTW.
         {"9", {AlreadyUploaded("1"), kUploadOne, unableToUpload, tqsl9}, true, false,
-         "TQSL could not upload the file; the QSOs stay marked as not sent"},
+         "TQSL: \"Unable to upload - either your Internet connection is down or LoTW is unreachable.\"; the QSOs "
+         "stay marked as not sent"},
         {"2", {"Final Status: Upload Rejected (2)"}, false, false,
          "Error signing or uploading the log file: Upload Rejected (2)"},
         {"11", {unableToUpload, "Final Status: LoTW Connection Failed (11)"}, false, false,
@@ -485,7 +488,9 @@ TEST_F(LoTWTest, CountsAndUploadLinesOverruleAHopefulExitStatus)
                                          "(Operation timed out after 120000 milliseconds with 0 bytes received)");
     const QString success = "Final Status: Success (0)";
     const QString suppressed = "Final Status: Some QSOs suppressed (9)";
-    const QString cannot = "TQSL could not upload the file; the QSOs stay marked as not sent";
+    // Why, in TQSL's words ("<file>": the upload file).
+    const QString unreachable = "TQSL: \"Unable to upload - either your Internet connection is down or LoTW is "
+                                "unreachable.\"; the QSOs stay marked as not sent";
     const QString someNotSent = "Not every QSO was uploaded; the QSOs stay marked as not sent";
     struct Case {
         QByteArray how;
@@ -500,17 +505,22 @@ TEST_F(LoTWTest, CountsAndUploadLinesOverruleAHopefulExitStatus)
         {"0", {kUploadOne, kQueued, success}, false, "TQSL's counts do not add up to the 2 QSOs of the file"},
         {"0", {AlreadyUploaded("1"), kUploadOne, kQueued, success}, true, "TQSL processing finished"},
         // The counts add up, the upload did not happen.
-        {"9", {AlreadyUploaded("1"), kUploadOne, unable, suppressed}, false, cannot},
-        {"9", {AlreadyUploaded("1"), kUploadOne, connect, suppressed}, false, cannot},
-        {"0", {kUploadTwo, rejected, success}, false, cannot},
-        {"9", {AlreadyUploaded("1"), kUploadOne, curl, suppressed}, false, cannot},
+        {"9", {AlreadyUploaded("1"), kUploadOne, unable, suppressed}, false, unreachable},
+        {"9", {AlreadyUploaded("1"), kUploadOne, connect, suppressed}, false,
+         "TQSL: \"Unable to connect to the upload site.\"; the QSOs stay marked as not sent"},
+        {"0", {kUploadTwo, rejected, success}, false,
+         "TQSL: \"<file> upload was rejected with result \"Signature verification failed\"\"; the QSOs stay marked "
+         "as not sent"},
+        {"9", {AlreadyUploaded("1"), kUploadOne, curl, suppressed}, false,
+         "TQSL: \"Couldn't upload the file: CURL returned \"Timeout was reached\" (Operation timed out after 120000 "
+         "milliseconds with 0 bytes received)\"; the QSOs stay marked as not sent"},
         // A signature failed: no count line, yet 0.
         {"0", {"Error while accessing certificate store", success}, false,
-         "TQSL could not sign every QSO; the QSOs stay marked as not sent"},
+         "TQSL: \"Error while accessing certificate store\"; the QSOs stay marked as not sent"},
         // Lines that end in a carriage return alone, as a progress line does.
         {"9", {AlreadyUploaded("1") .English + "\r06:05:56 PM: Attempting to upload one QSO\r", kQueued, suppressed},
          true, ": 1 QSO records were already uploaded\r\n06:05:56 PM: Attempting to upload one QSO\r\n"},
-        {"0", {"Attempting to upload 2 QSOs\r06:05:56 PM: " + unable.English, success}, false, cannot},
+        {"0", {"Attempting to upload 2 QSOs\r06:05:56 PM: " + unable.English, success}, false, unreachable},
     };
     for (const Case& c : cases) {
         const std::string name = c.how.toStdString() + " " + c.say.front().English.toStdString();
@@ -520,7 +530,7 @@ TEST_F(LoTWTest, CountsAndUploadLinesOverruleAHopefulExitStatus)
         ASSERT_NO_FATAL_FAILURE(ExportForUpload(c.how, c.say, adi));
         ASSERT_TRUE(WaitUntil([&] { return Finished(); }, 20000)) << name;
         const QString text = lotwTexts.last();
-        EXPECT_TRUE(text.contains(c.shown)) << name << "\n" << text.toStdString();
+        EXPECT_TRUE(text.contains(QString(c.shown).replace("<file>", adi))) << name << "\n" << text.toStdString();
         EXPECT_EQ(text.contains("stay marked as not sent"), !c.marked) << name << "\n" << text.toStdString();
         EXPECT_EQ(Read().count(";Y;N;;;;N;N"), c.marked ? 2 : 0) << name;
     }
@@ -544,7 +554,8 @@ TEST_F(LoTWTest, TheFileIsDeletedOnlyAfterASuccessfulUpload)
         {"8", {AlreadyUploaded("2"), kNoRecords, "Final Status: No QSOs written (8)"}, true,
          "LoTW: 2 QSOs marked as sent"},
         {"8", {noCertificate, kNoRecords, "Final Status: No QSOs written (8)"}, false,
-         "LoTW: no callsign certificate, none sent"},
+         "LoTW: There are no current callsign certificates for callsign XX1AA. This station location cannot be used "
+         "to sign a log file."},
         {"8", {OutOfRange("2"), kNoRecords, "Final Status: No QSOs written (8)"}, false, "LoTW: nothing uploaded"},
         {"9", {OutOfRange("1"), kUploadOne, kQueued, "Final Status: Some QSOs suppressed (9)"}, false,
          "LoTW: not all uploaded, none marked"},
@@ -570,6 +581,59 @@ TEST_F(LoTWTest, TheFileIsDeletedOnlyAfterASuccessfulUpload)
     ASSERT_TRUE(WaitUntil([&] { return Finished(); }, 20000));
     EXPECT_FALSE(QFile::exists(adi));
     EXPECT_EQ(log.Status(), "LoTW: 1 QSO marked as sent");
+}
+
+// Why nothing was sent is said in TQSL's own line, the first that gave a
+// reason, as TQSL printed it (without its clock time and the file's path
+// before it): the first case is TQSL 2.6.5 without a callsign certificate,
+// line for line.
+TEST_F(LoTWTest, TheReasonShownIsTQSLsOwnLine)
+{
+    struct Case {
+        QByteArray how;
+        QStringList printed;
+        QString reason;
+        QString shorter;
+    };
+    const Case cases[] = {
+        {"8",
+         {"TQSL Version 2.6.5 [unknown]",
+          "There are no valid callsign certificates for callsign XX1AA in entity -NONE-.", "Signing aborted.",
+          "No records to upload", "Final Status: No QSOs written(8)"},
+         "There are no valid callsign certificates for callsign XX1AA in entity -NONE-.",
+         "LoTW: TQSL could not sign every QSO"},
+        {"0",
+         {"06:05:56 PM: Signing using Callsign XX1AA, DXCC Entity UNITED STATES OF AMERICA",
+          "06:05:56 PM: Error while accessing certificate store", "06:05:56 PM: Signing aborted due to errors",
+          "06:05:56 PM: Final Status: Success (0)"},
+         "Error while accessing certificate store", "LoTW: TQSL could not sign every QSO"},
+        {"9",
+         {"06:05:56 PM: <file>: 1 QSO records were already uploaded", "06:05:56 PM: Attempting to upload one QSO",
+          "06:05:56 PM: <file>: Unable to connect to the upload site.",
+          "06:05:56 PM: Final Status: Some QSOs suppressed (9)"},
+         "Unable to connect to the upload site.", "LoTW: TQSL could not upload the file"},
+    };
+    for (const Case& c : cases) {
+        OpenWith({QSO("XX2BB", "20190312", "143205", "20m", "SSB"), QSO("XX3CC", "20190313", "100000", "40m", "CW")});
+        lotwTexts.clear();
+        QFile say(bin + "/say");
+        ASSERT_TRUE(say.open(QIODevice::WriteOnly));
+        say.write(c.printed.join("\n").toUtf8() + "\n");
+        say.close();
+        QFile how(bin + "/how");
+        ASSERT_TRUE(how.open(QIODevice::WriteOnly));
+        how.write(c.how);
+        how.close();
+        log.LoTWInterface().StationLocation = kLocation;
+        ASSERT_TRUE(log.ADIFExport(QDir(folder).filePath("upload.adi"), true, "19450101"));
+        ASSERT_TRUE(WaitUntil([&] { return Finished(); }, 20000)) << c.how.toStdString();
+        EXPECT_TRUE(lotwTexts.last().endsWith("TQSL: \"" + c.reason +
+                                              "\"; the QSOs stay marked as not sent\r\nTQSL processing finished\r\n"))
+            << lotwTexts.last().toStdString();
+        EXPECT_EQ(log.Status(), "LoTW: " + c.reason);
+        EXPECT_EQ(log.StatusShortForms(), QStringList{c.shorter});
+        EXPECT_FALSE(Read().contains(";Y;"));
+    }
 }
 
 // While TQSL uploads one export a second is refused before a file is
@@ -803,7 +867,7 @@ namespace {
 
 // TQSL's own words for an upload or a signature that failed, as its program
 // and its library print them (their strings and catalogue, 2.6.5), and the
-// status-line words for each. A line that says nothing was signed is right
+// short status-line words for each (the long form is TQSL's line). A line that says nothing was signed is right
 // beside 8 when every QSO was on LoTW before.
 const QString kNotUploaded = "LoTW: TQSL could not upload the file";
 const QString kNotSigned = "LoTW: TQSL could not sign every QSO";
@@ -1040,7 +1104,11 @@ TEST_F(LoTWFailureLinesTest, EveryLineOfFailureMarksNothingWhateverTheExitStatus
             EXPECT_FALSE(r.outcome->Uploaded) << name << "\n" << r.text.toStdString();
             EXPECT_TRUE(QFile::exists(r.adi)) << name << ": kept for another try";
             if (finished) {
-                EXPECT_EQ(r.outcome->Summary, status) << name;
+                // The line itself, less the file's name before it; ours for a narrow line.
+                QString said = line.English;
+                said.remove(QRegularExpression("^<file>: ")).replace("<file>", r.adi);
+                EXPECT_EQ(r.outcome->Summary, "LoTW: " + said) << name;
+                EXPECT_EQ(r.outcome->ShortForms, QStringList{status}) << name;
                 EXPECT_TRUE(r.text.endsWith("the QSOs stay marked as not sent\r\nTQSL processing finished\r\n"))
                     << name << "\n" << r.text.toStdString();
             } else {

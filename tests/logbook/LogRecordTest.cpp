@@ -211,6 +211,9 @@ TEST(LogRecord, ModeReading)
         {"JT9H FAST", TQSOMode::qmJT9, "JT9H FAST"}, {"FSKHELL", TQSOMode::qmHELL, "FSKHELL"},
         {"MFSK16", TQSOMode::qmMFSK, "MFSK16"}, {"SIM31", TQSOMode::qmPSK, "SIM31"},
         {"ASCI", TQSOMode::qmRTTY, "ASCI"}, {"GTOR", TQSOMode::qmTOR, "GTOR"}, {"OLIVIA 8/250", TQSOMode::qmOLIVIA, "OLIVIA 8/250"},
+        // Older modes that are submodes now.
+        {"HFSK", TQSOMode::qmHELL, "HFSK"}, {"PCW", TQSOMode::qmCW, "PCW"}, {"PSKHELL", TQSOMode::qmHELL, "PSKHELL"},
+        {"QPSK125", TQSOMode::qmPSK, "QPSK125"}, {"JT65C", TQSOMode::qmJT65, "JT65C"}, {"PAC3", TQSOMode::qmPAC, "PAC3"},
         {"wspr", TQSOMode::qmWSPR, ""},  {"NOSUCH", TQSOMode::qmNone, ""}, {"", TQSOMode::qmNone, ""},
     };
     for (const Case& c : cases) {
@@ -326,10 +329,12 @@ TEST(LogRecord, NormalisingSetters)
     EXPECT_EQ(f.QSLSent(), "Y");
     f.SetQSLRcvd("V");
     EXPECT_EQ(f.QSLRcvd(), "V");
-    f.SetLoTWQSLSent("Q"); // only for paper cards
-    EXPECT_EQ(f.LoTWQSLSent(), "N");
+    f.SetLoTWQSLSent("Q"); // queued for upload
+    EXPECT_EQ(f.LoTWQSLSent(), "Q");
     f.SetLoTWQSLSent("");
-    EXPECT_EQ(f.LoTWQSLSent(), "N");
+    EXPECT_EQ(f.LoTWQSLSent(), "Q");
+    f.SetLoTWQSLRcvd("Q"); // not a received flag
+    EXPECT_EQ(f.LoTWQSLRcvd(), "N");
 
     f.SetComment("a;b");
     f.SetState("M;A");
@@ -339,6 +344,23 @@ TEST(LogRecord, NormalisingSetters)
     EXPECT_EQ(f.Band(), TBand::bdAll);
     f.SetContAsString("XX");
     EXPECT_EQ(f.Cont(), TContinent::coAll);
+}
+
+// Names ADIF added to the propagation list later are kept and written
+// back; the older ones keep their numbers.
+TEST(LogRecord, LaterPropagationModesAreKept)
+{
+    for (auto [text, kept] : {std::pair{"GWAVE", "GWAVE"}, {"gwave", "GWAVE"}, {"AS", "AS"}, {"LOS", "LOS"},
+                              {"TR", "TR"}, {"SKYWAVE", ""}}) {
+        TLogRecord r;
+        r.SetPropModeAsString(text);
+        EXPECT_EQ(r.PropModeAsString(), kept) << text;
+        TLogRecord back;
+        ASSERT_TRUE(back.ExplodeQSOLine(r.QSOLine()).Ok);
+        EXPECT_EQ(back.QSOLine(), r.QSOLine()) << text;
+    }
+    EXPECT_EQ(int(TPropMode::pmSAT), 15);
+    EXPECT_EQ(int(TPropMode::pmTR), 17);
 }
 
 TEST(LogRecord, ClearKeepsThePanelValues)

@@ -368,6 +368,40 @@ TEST_F(LoTWExportDlgTest, OnlyTheFinalTextEndsTheWaitAndNothingArrivesAfterClose
     EXPECT_TRUE(log.ADIFExport(adi, false, "19450101"));
 }
 
+// Without a callsign certificate (TQSL 2.6.5's lines, as it prints them)
+// the dialog and the status line's hint say why in TQSL's words; the line
+// itself, too narrow for them, says it in short.
+TEST_F(LoTWExportDlgTest, WithoutACertificateTQSLsOwnWordsAreShown)
+{
+    QFile script(bin + "/tqsl");
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n"
+                 "echo 'TQSL Version 2.6.5 [unknown]'\n"
+                 "echo 'There are no valid callsign certificates for callsign XX1AA in entity -NONE-.'\n"
+                 "echo 'Signing aborted.'\n"
+                 "echo 'No records to upload'\n"
+                 "echo 'Final Status: No QSOs written(8)'\n"
+                 "exit 8\n");
+    script.close();
+    const QString whole = "LoTW: There are no valid callsign certificates for callsign XX1AA in entity -NONE-.";
+    TLogPanel panel;
+    panel.SetLogInterface(&log);
+    panel.show();
+    OpenWith(kThreeQSOs);
+    auto d = Dialog();
+    d->ExportButton->click();
+    ASSERT_TRUE(WaitUntil([&] { return !d->Waiting(); }, 20000));
+    EXPECT_TRUE(d->Memo1->toPlainText().contains("TQSL: \"There are no valid callsign certificates for callsign XX1AA "
+                                                 "in entity -NONE-.\"; the QSOs stay marked as not sent"))
+        << d->Memo1->toPlainText().toStdString();
+    EXPECT_EQ(panel.LogEventLabel->toolTip(), whole);
+    // TQSL's line is longer than the window's status line.
+    const QString shown = panel.LogEventLabel->text();
+    EXPECT_EQ(shown, "LoTW: TQSL could not sign every QSO");
+    EXPECT_LE(panel.LogEventLabel->fontMetrics().horizontalAdvance(shown), panel.LogEventLabel->contentsRect().width());
+    EXPECT_FALSE(Read().contains(";Y;"));
+}
+
 // Closed while TQSL is at work, as an upload takes minutes: its outcome
 // still reaches the logging window's status line, whole.
 TEST_F(LoTWExportDlgTest, AfterCloseTheOutcomeReachesTheStatusLine)
