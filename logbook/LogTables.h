@@ -51,13 +51,14 @@ static_assert(kPropModeNames.size() == size_t(TPropMode::pmLOS) + 1);
 static_assert(kBandNames.size() == size_t(TBand::bd70c) + 1);
 static_assert(kContinentNames.size() == size_t(TContinent::coAN) + 1);
 
-// The propagation modes TQSL signs (its own list, 2.6.5): it refuses a log
-// that names another.
+// Ground wave and line of sight are plain radio contacts that TQSL's list
+// (2.6.5) lacks: sent without a mode, since TQSL refuses a log naming them.
+// INTERNET and RPT stay in the upload: left out, such a contact would be
+// signed as a radio QSO; TQSL says in its own words why it refuses them.
 inline constexpr bool LoTWTakes(TPropMode Mode)
 {
     switch (Mode) {
-    case TPropMode::pmNone: case TPropMode::pmINTERNET: case TPropMode::pmRPT: case TPropMode::pmGWAVE:
-    case TPropMode::pmLOS:
+    case TPropMode::pmNone: case TPropMode::pmGWAVE: case TPropMode::pmLOS:
         return false;
     default:
         return true;

@@ -73,6 +73,12 @@ TEST_F(ADIFTest, RecordFormsOfTheExampleLine)
     EXPECT_EQ(TLogRecord().GetLoTWRecord(r.QSOLine()),
               "<CALL:5>XX2BB <BAND:3>20m <MODE:3>FT4 <QSO_DATE:8>20190312 <TIME_ON:6>143205 <SUBMODE:3>FT4 "
               "<BAND_RX:3>40m <FREQ:6>14.205 <PROP_MODE:3>SAT <SAT_NAME:4>AO-7 <EOR>");
+    // A contact over the Internet is never signed as a radio QSO: its mode goes along.
+    r.ExplodeQSOLine(kExample);
+    r.SetPropModeAsString("INTERNET");
+    EXPECT_EQ(TLogRecord().GetLoTWRecord(r.QSOLine()),
+              "<CALL:5>XX2BB <BAND:3>20m <MODE:3>SSB <QSO_DATE:8>20190312 <TIME_ON:6>143205 <FREQ:6>14.205 "
+              "<PROP_MODE:8>INTERNET <EOR>");
 }
 
 TEST_F(ADIFTest, ExportThenImportGivesTheSameLines)
