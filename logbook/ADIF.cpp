@@ -387,8 +387,10 @@ struct TRawRecord {
     std::array<bool, kFieldCount> InCharacters{};
     QStringList Notes;
     QString Cut; // a value not read whole: the record is skipped
+    QString Call; // without a CALL read: the one its tags have, for the report
     void Reset()
     {
+        Call.clear();
         Number = 0;
         Spans = 1;
         Terminated = Fields = false;
@@ -660,6 +662,8 @@ bool TWalker::NextRecord(TRawRecord& Record)
         if (IsRecordEnd(tag)) {
             ++FRecordEnds;
             Record.Terminated = true;
+            if (!Record.Present[fdCall])
+                Record.Call = CallAfter(from, -1, false);
             return true;
         }
         if (!tag.HasLength)
@@ -697,6 +701,8 @@ bool TWalker::NextRecord(TRawRecord& Record)
         }
         FPos = end;
     }
+    if (!Record.Present[fdCall])
+        Record.Call = CallAfter(from, -1, false);
     // Tags after the last record end are a record (named when no QSO), as
     // the file's count of records has it.
     return lengthTag;
@@ -906,8 +912,7 @@ TADIFRecordResult ParseRaw(QStringView Text, const TRawRecord& raw, const TStray
     result.Spans = raw.Spans;
     record.Clear();
     QStringList notes = raw.Notes;
-    if (raw.Present[fdCall])
-        result.Call = Quoted(Text, raw.Values[fdCall]).toUpper();
+    result.Call = raw.Present[fdCall] ? Quoted(Text, raw.Values[fdCall]).toUpper() : raw.Call;
     auto fail = [&](const QString& why) {
         result.Ok = false;
         QStringList all{why};
