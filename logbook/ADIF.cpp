@@ -504,6 +504,10 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
     InCharacters = false;
     if (FCount == TADIFCount::Single)
         return Tag.Length > n - start ? PastTheEnd(Tag, Record) : Bounded(Tag, Record, start + Tag.Length);
+    // No character is more than three bytes per unit of the text: past that
+    // neither way can end, told without walking to the end each time.
+    if (Tag.Length > 3 * (n - start))
+        return PastTheEnd(Tag, Record);
     const TEnds e = EndsOf(FText, start, Tag.Length);
     if (e.BytesShort && e.CharsShort)
         return PastTheEnd(Tag, Record);
@@ -1048,7 +1052,6 @@ bool ReadADIFRecords(QStringView Text, bool Utf8,
         }
     };
     std::array<TBatch, 2> batches;
-    int records = 0;
     fill(batches[0]);
     for (int cur = 0; batches[cur].Count > 0; cur = 1 - cur) {
         TBatch& b = batches[cur];
@@ -1062,12 +1065,10 @@ bool ReadADIFRecords(QStringView Text, bool Utf8,
         for (qsizetype k = 0; k < b.Count; ++k) {
             TParsed& p = b.Items[size_t(k)];
             p.Result.LoTW = lotw;
-            records += p.Result.Spans;
             Record(p.Result, p.Record);
         }
         b.Count = 0;
     }
-    Q_UNUSED(records);
     return lotw;
 }
 

@@ -7,7 +7,10 @@
 // length, or EOR and EOH without one (any case); any other "<...>" is text
 // between fields and ignored, as are unknown tags. The header runs to an EOH
 // that comes before any EOR; a text without one is read as records from its
-// start. Garbage ends a record or the text, never the program.
+// start. Garbage ends a record or the text, never the program. No reading
+// lets a value reach over a record end into a record with a call and a date
+// of its own while its own record has them too; a length past the end of
+// the text skips only its record, the walk going on at the next record end.
 #pragma once
 
 #include "logbook/LogRecord.h"
