@@ -221,6 +221,26 @@ TEST_F(ADIFAccountTest, ALengthPastTheEndOfTheFileSkipsOnlyItsOwnRecord)
     EXPECT_EQ(log.LastImport().Remarks,
               QStringList({"record 3 (DL3CCC): read from its own start: the ADDRESS of record 2 (length 900) runs past "
                            "the end of the file"}));
+
+    // Counted in characters (the names show it), an address of 100 CJK
+    // letters counted in bytes would reach two records on.
+    auto qso = [](const char* call, const char* date, const QByteArray& more) {
+        return QByteArray("<BAND:3>40m <CALL:6>") + call + " <MODE:3>SSB <NAME:6>J\xC3\xBCrgen <QSO_DATE:8>" + date +
+               " <TIME_ON:4>0912 " + more + "<EOR>\r\n";
+    };
+    Import("<EOH>\r\n" + qso("DL1AAA", "20240301", "") + "<ADDRESS:300>" + QString(100, QChar(0x6771)).toUtf8() + " " +
+           qso("DL2BBB", "20240302", "") + qso("DL3CCC", "20240303", "") + qso("DL4DDD", "20240304", "") +
+           qso("DL5EEE", "20240305", ""));
+    QStringList five;
+    for (const char* call : {"DL1AAA", "DL2BBB", "DL3CCC", "DL4DDD", "DL5EEE"})
+        five << Line({call, QString("2024030%1").arg(call[2]).toLatin1().constData(), "091200", "40m", "SSB", "Jürgen",
+                      "", ""});
+    EXPECT_EQ(Book(), five);
+    EXPECT_EQ(events.last(), "5 QSOs inserted, 0 QSOs updated");
+    ASSERT_EQ(log.LastImport().Remarks.size(), 1);
+    EXPECT_TRUE(log.LastImport().Remarks[0].startsWith("record 2 (DL2BBB): ADDRESS read as \"" + QString(80, QChar(0x6771)) +
+                                                       "...\" (lengths in bytes); the file counts in characters"))
+        << log.LastImport().Remarks[0].toStdString();
 }
 
 // A value never takes the fields of a record that has its own call and
