@@ -220,16 +220,6 @@ TKeys KeysFrom(QStringView Text, qsizetype From)
     return keys;
 }
 
-bool CallTagIn(QStringView Text, qsizetype From, qsizetype To)
-{
-    const QStringView span = Text.mid(From, std::max<qsizetype>(0, To - From));
-    TTag tag;
-    for (qsizetype i = span.indexOf(u'<'); i >= 0; i = span.indexOf(u'<', i + 1))
-        if (TagAt(Text, From + i, tag) && tag.HasLength && IsTag(tag.Name, u"CALL"))
-            return true;
-    return false;
-}
-
 // Whether CALL and QSO_DATE stand as tags in [From, To) (a bounded look
 // back from To).
 TKeys KeysIn(QStringView Text, qsizetype From, qsizetype To)
@@ -544,11 +534,11 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
     if (bytes != chars) {
         takeBytes = bytes < chars;
     } else if (bytes == TFit::Tag && Record && !Record->Present[fdCall]) {
-        // Both end at a tag, and the longer takes the record's only call
-        // into its value: the shorter keeps the record a QSO.
-        const qsizetype shorter = std::min(e.Bytes, e.Chars), longer = std::max(e.Bytes, e.Chars);
-        if (CallTagIn(FText, shorter, longer) && CallAfter(longer, -1, false).isEmpty())
-            takeBytes = e.Bytes < e.Chars;
+        // Both end at a tag, and only one leaves the record a call of its
+        // own: one takes it into the value, or ends the record before it.
+        const bool bytesCall = !CallAfter(e.Bytes, -1, false).isEmpty();
+        if (bytesCall != !CallAfter(e.Chars, -1, false).isEmpty())
+            takeBytes = bytesCall;
     } else if (bytes == TFit::Broken && (fileBytes ? e.BytesShort : e.CharsShort)) {
         // A character cut in two is nearer the truth than a length past the end.
         takeBytes = !fileBytes;

@@ -297,6 +297,19 @@ TEST_F(ADIFAccountTest, NoQSOTakesTheValuesOfAnotherRecord)
 
 // A value valid as UTF-8 is UTF-8, whatever its letters; beside values of
 // Windows-1252 it is named with both readings.
+TEST_F(ADIFAccountTest, OfTwoReadingsThatEndAtATagTheOneThatKeepsTheRecordsCallIsTaken)
+{
+    // Windows-1252, counted in bytes; the UTF-8 address, counted in
+    // characters, holds a record end: read in bytes it would end a record
+    // of nothing but the address there.
+    Import("<EOH>\r\n<ADDRESS:11>\xF0\x9F\x91\x8D\xF0\x9F\x8E\x89" "a<b <eor> <BAND:4>70cm <CALL:4>XX1Q <MODE:2>FM "
+           "<QSO_DATE:8>20240615 <TIME_ON:4>2024 <eor>\r\n<CALL:4>XX2Q <QSO_DATE:8>20240616 <TIME_ON:4>2025 "
+           "<NAME:6>M\xFCller <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240615", "202400", "70cm", "FM", "", "", ""}),
+                                   Line({"XX2Q", "20240616", "202500", "40m", "CW", "Müller", "", ""})}));
+    EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 2 (XX1Q): read as part of record 1"}));
+}
+
 TEST_F(ADIFAccountTest, ValidUtf8IsKeptAsWrittenBesideWindows1252)
 {
     const QByteArray hilo = "<CALL:5>KH6AA <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW "
