@@ -107,9 +107,12 @@ bool NameChar(char16_t c)
 struct TTag {
     QStringView Name;
     bool HasLength = false;
-    qsizetype Length = 0; // as written
+    qsizetype Length = 0; // as written (a huge one held at kHugeLength)
+    QStringView Digits;   // the length as the file writes it
     qsizetype ValueStart = 0;
 };
+
+constexpr qsizetype kHugeLength = qsizetype(1) << 40;
 
 bool TagAt(QStringView Text, qsizetype Pos, TTag& Tag)
 {
@@ -137,9 +140,10 @@ bool TagAt(QStringView Text, qsizetype Pos, TTag& Tag)
     const qsizetype digits = ++i;
     qsizetype length = 0;
     for (; i < n && p[i] >= u'0' && p[i] <= u'9'; ++i)
-        length = std::min<qsizetype>(length * 10 + (p[i] - u'0'), n);
+        length = std::min<qsizetype>(length * 10 + (p[i] - u'0'), kHugeLength);
     if (i == digits)
         return false;
+    const qsizetype digitsEnd = i;
     if (i < n && p[i] == u':')
         for (++i; i < n && AsciiLetter(p[i]);)
             ++i;
@@ -149,6 +153,7 @@ bool TagAt(QStringView Text, qsizetype Pos, TTag& Tag)
     Tag.Name = name;
     Tag.HasLength = true;
     Tag.Length = length;
+    Tag.Digits = Text.mid(digits, digitsEnd - digits);
     Tag.ValueStart = i + 1;
     return true;
 }
@@ -183,32 +188,80 @@ bool HasRecordEnd(QStringView Text, qsizetype From, qsizetype To)
     return false;
 }
 
-bool HasFieldTag(QStringView Text, qsizetype From, qsizetype To)
+bool HasLengthTag(QStringView Text, qsizetype From)
 {
-    const QStringView span = Text.mid(From, std::max<qsizetype>(0, To - From));
     TTag tag;
-    for (qsizetype i = span.indexOf(u'<'); i >= 0; i = span.indexOf(u'<', i + 1))
-        if (TagAt(Text, From + i, tag) && tag.HasLength && FieldOf(tag.Name) >= 0)
+    for (qsizetype i = Text.indexOf(u'<', From); i >= 0; i = Text.indexOf(u'<', i + 1))
+        if (TagAt(Text, i, tag) && tag.HasLength)
             return true;
     return false;
 }
 
-// Whether a call and a date stand between From and the next record end.
-bool QSOFollows(QStringView Text, qsizetype From)
+// Which of CALL and QSO_DATE stand as tags between From and the next
+// record end (a bounded look).
+struct TKeys {
+    bool Call = false, Date = false;
+};
+
+TKeys KeysFrom(QStringView Text, qsizetype From)
 {
-    constexpr qsizetype kMost = 2048; // looked at
+    constexpr qsizetype kMost = 4096; // looked at
     const QStringView span = Text.mid(From, std::min(Text.size() - From, kMost));
-    bool call = false, date = false;
+    TKeys keys;
     TTag tag;
-    for (qsizetype i = span.indexOf(u'<'); i >= 0 && !(call && date); i = span.indexOf(u'<', i + 1)) {
+    for (qsizetype i = span.indexOf(u'<'); i >= 0 && !(keys.Call && keys.Date); i = span.indexOf(u'<', i + 1)) {
         if (!TagAt(Text, From + i, tag))
             continue;
         if (IsRecordEnd(tag))
             break;
-        call = call || (tag.HasLength && IsTag(tag.Name, u"CALL"));
-        date = date || (tag.HasLength && IsTag(tag.Name, u"QSO_DATE"));
+        keys.Call = keys.Call || (tag.HasLength && IsTag(tag.Name, u"CALL"));
+        keys.Date = keys.Date || (tag.HasLength && IsTag(tag.Name, u"QSO_DATE"));
     }
-    return call && date;
+    return keys;
+}
+
+// Whether CALL and QSO_DATE stand as tags in [From, To) (a bounded look
+// back from To).
+TKeys KeysIn(QStringView Text, qsizetype From, qsizetype To)
+{
+    constexpr qsizetype kMost = 4096; // looked at
+    From = std::max(From, To - kMost);
+    const QStringView span = Text.mid(From, std::max<qsizetype>(0, To - From));
+    TKeys keys;
+    TTag tag;
+    for (qsizetype i = span.indexOf(u'<'); i >= 0 && !(keys.Call && keys.Date); i = span.indexOf(u'<', i + 1)) {
+        if (!TagAt(Text, From + i, tag) || !tag.HasLength)
+            continue;
+        keys.Call = keys.Call || IsTag(tag.Name, u"CALL");
+        keys.Date = keys.Date || IsTag(tag.Name, u"QSO_DATE");
+    }
+    return keys;
+}
+
+// The first record end in [From, To) before a record with a call and a
+// date of its own, where such a record (started at Segment, or after a
+// record end since) comes before it too: a value reaching over it would
+// make one QSO of two. -1 when none.
+qsizetype QSOInside(QStringView Text, qsizetype Segment, qsizetype From, qsizetype To)
+{
+    const QStringView span = Text.mid(From, std::max<qsizetype>(0, To - From));
+    bool before = false;
+    TTag tag;
+    for (qsizetype i = span.indexOf(u'<'); i >= 0; i = span.indexOf(u'<', i + 1)) {
+        if (!RecordEndAt(Text, From + i) || !TagAt(Text, From + i, tag))
+            continue;
+        if (!before) {
+            const TKeys keys = KeysIn(Text, Segment, From + i);
+            before = keys.Call && keys.Date;
+        }
+        Segment = tag.ValueStart;
+        if (before) {
+            const TKeys after = KeysFrom(Text, tag.ValueStart);
+            if (after.Call && after.Date)
+                return From + i;
+        }
+    }
+    return -1;
 }
 
 // Where a value of Length ends, counted in UTF-8 bytes and in characters
@@ -217,6 +270,8 @@ bool QSOFollows(QStringView Text, qsizetype From)
 struct TEnds {
     qsizetype Bytes = 0, Chars = 0;
     bool BytesBroken = false, CharsBroken = false;
+    // That way runs out of text: the length reaches past the end.
+    bool BytesShort = false, CharsShort = false;
 };
 
 TEnds EndsOf(QStringView Text, qsizetype Start, qsizetype Length)
@@ -234,14 +289,14 @@ TEnds EndsOf(QStringView Text, qsizetype Start, qsizetype Length)
     }
     if (i == n) {
         e.Bytes = e.Chars = n;
-        e.BytesBroken = e.CharsBroken = true;
+        e.BytesBroken = e.CharsBroken = e.BytesShort = e.CharsShort = true;
         return e;
     }
     qsizetype chars = i - Start, ce = i;
     for (; chars < Length && ce < n; ++chars)
         ce += QChar::isHighSurrogate(p[ce]) && ce + 1 < n && QChar::isLowSurrogate(p[ce + 1]) ? 2 : 1;
     e.Chars = ce;
-    e.CharsBroken = chars < Length;
+    e.CharsBroken = e.CharsShort = chars < Length;
     qsizetype bytes = i - Start, be = i;
     for (; be < n; ++be) {
         const int size = Utf8SizeAt(Text, be);
@@ -250,6 +305,7 @@ TEnds EndsOf(QStringView Text, qsizetype Start, qsizetype Length)
         bytes += size;
     }
     e.Bytes = be;
+    e.BytesShort = be == n && bytes < Length;
     e.BytesBroken = bytes < Length || (be > Start && QChar::isHighSurrogate(p[be - 1]));
     return e;
 }
@@ -261,6 +317,7 @@ enum class TFit {
     EndOver, // the end of the text, over a record end the value holds
     Loose,   // other text follows, with a blank between
     Ragged,  // other text follows straight on: a word cut in two
+    Steals,  // reaches over a record end into a record with its own call and date
     Broken,  // a character cut in two, or a length past the end of the text
 };
 
@@ -320,8 +377,10 @@ struct TRawRecord {
     std::array<bool, kFieldCount> InCharacters{};
     QStringList Notes;
     QString Cut; // a value not read whole: the record is skipped
+    QString Call; // without a CALL read: the one its tags have, for the report
     void Reset()
     {
+        Call.clear();
         Number = 0;
         Spans = 1;
         Terminated = Fields = false;
@@ -351,9 +410,20 @@ private:
     bool NextTag(TTag& Tag);
     // Where the value of Tag ends; what is in doubt goes to Record.
     qsizetype ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharacters);
+    // End, unless the value would reach into a record with a call and a
+    // date of its own: then it ends at that record's start, and is named.
+    qsizetype Bounded(const TTag& Tag, TRawRecord* Record, qsizetype End);
+    // A length no reading can hold: the record is skipped, and the walk
+    // goes on at the next record end found without lengths.
+    qsizetype PastTheEnd(const TTag& Tag, TRawRecord* Record);
+public:
     // The call of the record that starts at From, as far as a length-free
-    // look finds it.
-    QString CallAfter(qsizetype From) const;
+    // look finds it before To or the next record end: tag by tag, values
+    // skipped by their lengths, or when that finds none and Bare, the
+    // first call tag.
+    QString CallAfter(qsizetype From, qsizetype To = -1, bool Bare = true) const;
+
+private:
 
     QStringView FText;
     TADIFCount FCount;
@@ -363,6 +433,11 @@ private:
     // records starting before Until are named for it.
     qsizetype FDoubtUntil = -1;
     QString FDoubt;
+    // Said of every record after a length past the end of the file.
+    QString FReadAgain;
+    // Where the file's record being read started: the record's start, or a
+    // record end a value of it holds.
+    qsizetype FSegment = 0;
 };
 
 bool TWalker::NextTag(TTag& Tag)
@@ -381,26 +456,67 @@ bool TWalker::NextTag(TTag& Tag)
     }
 }
 
+qsizetype TWalker::PastTheEnd(const TTag& Tag, TRawRecord* Record)
+{
+    const qsizetype n = FText.size();
+    if (!Record)
+        return n;
+    const QString name = Tag.Name.toString().toUpper();
+    if (Record->Cut.isEmpty())
+        Record->Cut = QStringLiteral("%1 length %2 runs past the end of the file").arg(name, Tag.Digits);
+    FReadAgain = QStringLiteral("read from its own start: the %1 of record %2 (length %3) runs past the end of the file")
+                     .arg(name, QString::number(Record->Number), Tag.Digits);
+    for (qsizetype i = FText.indexOf(u'<', Tag.ValueStart); i >= 0; i = FText.indexOf(u'<', i + 1))
+        if (RecordEndAt(FText, i))
+            return i;
+    return n;
+}
+
+qsizetype TWalker::Bounded(const TTag& Tag, TRawRecord* Record, qsizetype End)
+{
+    if (!Record)
+        return End;
+    const qsizetype start = Tag.ValueStart;
+    const qsizetype at = QSOInside(FText, FSegment, start, End);
+    if (at < 0)
+        return End;
+    const int before = CountADIFRecordEnds(FText.left(at), start);
+    const QString call = CallAfter(at + 1);
+    Record->Notes << QStringLiteral("%1 length %2 runs into record %3 (%4): read as \"%5\", up to its record end")
+                         .arg(Tag.Name.toString().toUpper(), Tag.Digits, QString::number(FRecordEnds + before + 2),
+                              call.isEmpty() ? QStringLiteral("no CALL") : call, Quoted(FText, FText.mid(start, at - start)));
+    return at;
+}
+
 qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharacters)
 {
     const qsizetype n = FText.size(), start = Tag.ValueStart;
-    InCharacters = FCount == TADIFCount::Utf8Characters;
-    if (FCount == TADIFCount::Single) {
-        if (Record && Tag.Length > n - start && Record->Cut.isEmpty())
-            Record->Cut = QStringLiteral("%1 not read whole (length %2)").arg(Tag.Name.toString().toUpper()).arg(Tag.Length);
-        return std::min(start + Tag.Length, n);
-    }
+    InCharacters = false;
+    if (FCount == TADIFCount::Single)
+        return Tag.Length > n - start ? PastTheEnd(Tag, Record) : Bounded(Tag, Record, start + Tag.Length);
+    // No character is more than three bytes per unit of the text: past that
+    // neither way can end, told without walking to the end each time.
+    if (Tag.Length > 3 * (n - start))
+        return PastTheEnd(Tag, Record);
     const TEnds e = EndsOf(FText, start, Tag.Length);
+    if (e.BytesShort && e.CharsShort)
+        return PastTheEnd(Tag, Record);
     const bool fileBytes = FCount == TADIFCount::Utf8Bytes;
-    const qsizetype fileEnd = fileBytes ? e.Bytes : e.Chars;
-    const bool fileBroken = fileBytes ? e.BytesBroken : e.CharsBroken;
-    // Readings apart only by blanks give one value once trimmed.
+    auto cut = [&](qsizetype end) {
+        if (Record && Record->Cut.isEmpty())
+            Record->Cut = QStringLiteral("%1 not read whole (length %2)").arg(Tag.Name.toString().toUpper(), Tag.Digits);
+        return end;
+    };
+    // One reading, or readings apart only by blanks (one value once
+    // trimmed): no proof of either way. Where the file's way cuts a
+    // character or runs out, the other may still end cleanly.
     if (e.Bytes == e.Chars ||
         (!e.BytesBroken && !e.CharsBroken &&
          std::all_of(FText.begin() + e.Bytes, FText.begin() + e.Chars, [](QChar c) { return Blank(c); }))) {
-        if (Record && fileBroken && Record->Cut.isEmpty())
-            Record->Cut = QStringLiteral("%1 not read whole (length %2)").arg(Tag.Name.toString().toUpper()).arg(Tag.Length);
-        return fileEnd;
+        const bool fileBroken = fileBytes ? e.BytesBroken : e.CharsBroken;
+        const bool otherBroken = fileBytes ? e.CharsBroken : e.BytesBroken;
+        const qsizetype end = fileBytes != (fileBroken && !otherBroken) ? e.Bytes : e.Chars;
+        return fileBroken && otherBroken ? cut(end) : Bounded(Tag, Record, end);
     }
     TFit bytes = FitAt(FText, start, e.Bytes, e.BytesBroken);
     TFit chars = FitAt(FText, start, e.Chars, e.CharsBroken);
@@ -410,27 +526,31 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
         bytes = TFit::EndOver;
     if (chars == TFit::End && HasRecordEnd(FText, start, e.Chars))
         chars = TFit::EndOver;
+    if (bytes < TFit::Steals && QSOInside(FText, FSegment, start, e.Bytes) >= 0)
+        bytes = TFit::Steals;
+    if (chars < TFit::Steals && QSOInside(FText, FSegment, start, e.Chars) >= 0)
+        chars = TFit::Steals;
     bool takeBytes = fileBytes;
-    if (bytes != chars)
+    if (bytes != chars) {
         takeBytes = bytes < chars;
-    // Both end at a tag, and counted in characters the value would hold a
-    // record end after which a QSO follows (a call and a date before the
-    // next record end), while this record has its call or the text before
-    // that record end holds fields: that record end ends this record.
-    else if (bytes == TFit::Tag && !fileBytes) {
-        qsizetype first = -1;
-        ForRecordEnds(FText, e.Bytes, e.Chars, [&](qsizetype at) {
-            if (first < 0)
-                first = at;
-        });
-        TTag recordEnd;
-        takeBytes = first >= 0 && TagAt(FText, first, recordEnd) && QSOFollows(FText, recordEnd.ValueStart) &&
-                    ((Record && Record->Present[fdCall]) || HasFieldTag(FText, e.Bytes, first));
+    } else if (bytes == TFit::Tag && Record && !Record->Present[fdCall]) {
+        // Both end at a tag, and only one leaves the record a call of its
+        // own: one takes it into the value, or ends the record before it.
+        const bool bytesCall = !CallAfter(e.Bytes, -1, false).isEmpty();
+        if (bytesCall != !CallAfter(e.Chars, -1, false).isEmpty())
+            takeBytes = bytesCall;
+    } else if (bytes == TFit::Broken && (fileBytes ? e.BytesShort : e.CharsShort)) {
+        // A character cut in two is nearer the truth than a length past the end.
+        takeBytes = !fileBytes;
     }
     const TFit taken = takeBytes ? bytes : chars;
     const TFit other = takeBytes ? chars : bytes;
     const qsizetype end = takeBytes ? e.Bytes : e.Chars;
     InCharacters = !takeBytes;
+    if (taken == TFit::Broken)
+        return cut(end);
+    if (taken == TFit::Steals)
+        return Bounded(Tag, Record, end);
     if (!Record)
         return end;
     const QString name = Tag.Name.toString().toUpper();
@@ -450,10 +570,7 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
                      .arg(Record->Number)
                      .arg(CountName(otherCount));
     }
-    if (taken == TFit::Broken) {
-        if (Record->Cut.isEmpty())
-            Record->Cut = QStringLiteral("%1 not read whole (length %2)").arg(name).arg(Tag.Length);
-    } else if (takeBytes != fileBytes) {
+    if (takeBytes != fileBytes) {
         both(QStringLiteral("%1 read as \"%2\" (lengths in %3); the file counts in %4: \"%5\""));
     } else if ((other <= TFit::End && !HasRecordEnd(FText, std::min(end, otherEnd), std::max(end, otherEnd))) ||
                taken >= TFit::Ragged) {
@@ -462,20 +579,41 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
     return end;
 }
 
-QString TWalker::CallAfter(qsizetype From) const
+QString TWalker::CallAfter(qsizetype From, qsizetype To, bool Bare) const
 {
     constexpr qsizetype kMost = 4096; // looked at for the call
-    const QStringView span = FText.mid(From, std::min(FText.size() - From, kMost));
+    const qsizetype to = std::min(To < 0 ? FText.size() : To, From + kMost);
     TTag tag;
-    for (qsizetype i = span.indexOf(u'<'); i >= 0; i = span.indexOf(u'<', i + 1)) {
-        if (!TagAt(FText, From + i, tag))
+    // Tag by tag, each value skipped by its length where that stays in the
+    // span: a call tag in a value before the record's own is not taken.
+    for (qsizetype i = FText.indexOf(u'<', From); i >= 0 && i < to; i = FText.indexOf(u'<', i + 1)) {
+        if (!TagAt(FText, i, tag))
+            continue;
+        if (IsRecordEnd(tag))
+            break;
+        if (!tag.HasLength)
+            continue;
+        const TEnds e = EndsOf(FText, tag.ValueStart, std::min(tag.Length, to - tag.ValueStart));
+        const qsizetype end = FCount == TADIFCount::Utf8Characters ? e.Chars : e.Bytes;
+        if (IsTag(tag.Name, u"CALL")) {
+            // No call holds a "<": a length too long stops at the next tag.
+            QStringView value = FText.mid(tag.ValueStart, std::min<qsizetype>(end, tag.ValueStart + 20) - tag.ValueStart);
+            value = value.left(value.indexOf(u'<') < 0 ? value.size() : value.indexOf(u'<'));
+            return Quoted(FText, value).toUpper();
+        }
+        if (tag.ValueStart + tag.Length <= to)
+            i = std::max(i, end - 1);
+    }
+    // A value whose length takes the call in: the call a bare look finds.
+    for (qsizetype i = FText.indexOf(u'<', From); Bare && i >= 0 && i < to; i = FText.indexOf(u'<', i + 1)) {
+        if (!TagAt(FText, i, tag))
             continue;
         if (IsRecordEnd(tag))
             break;
         if (tag.HasLength && IsTag(tag.Name, u"CALL")) {
-            const TEnds e = EndsOf(FText, tag.ValueStart, std::min<qsizetype>(tag.Length, 20));
-            const qsizetype end = FCount == TADIFCount::Utf8Characters ? e.Chars : e.Bytes;
-            return LogTrim(FText.mid(tag.ValueStart, end - tag.ValueStart)).toString().toUpper();
+            QStringView value = FText.mid(tag.ValueStart, std::min<qsizetype>(20, to - tag.ValueStart));
+            value = value.left(value.indexOf(u'<') < 0 ? value.size() : value.indexOf(u'<'));
+            return Quoted(FText, value).toUpper();
         }
     }
     return {};
@@ -508,15 +646,23 @@ bool TWalker::NextRecord(TRawRecord& Record)
     Record.Number = FRecordEnds + 1;
     if (FPos < FDoubtUntil)
         Record.Notes << FDoubt;
+    if (!FReadAgain.isEmpty())
+        Record.Notes << FReadAgain;
+    const qsizetype from = FPos;
+    FSegment = from;
+    bool lengthTag = false;
     TTag tag;
     while (NextTag(tag)) {
         if (IsRecordEnd(tag)) {
             ++FRecordEnds;
             Record.Terminated = true;
+            if (!Record.Present[fdCall])
+                Record.Call = CallAfter(from, -1, false);
             return true;
         }
         if (!tag.HasLength)
             continue;
+        lengthTag = true;
         bool inCharacters = false;
         const qsizetype start = tag.ValueStart;
         const qsizetype end = ValueEnd(tag, &Record, inCharacters);
@@ -526,6 +672,8 @@ bool TWalker::NextRecord(TRawRecord& Record)
         // as part of this one, and named.
         ForRecordEnds(FText, start, end, [&](qsizetype at) {
             ++FRecordEnds;
+            TTag recordEnd;
+            FSegment = TagAt(FText, at, recordEnd) ? recordEnd.ValueStart : at + 1;
             const int inside = Record.Number + Record.Spans++;
             const QString call = CallAfter(at + 1);
             Record.Notes << QStringLiteral("%1 holds a record end (\"%2\"): record %3%4 of the file is read as part "
@@ -547,7 +695,11 @@ bool TWalker::NextRecord(TRawRecord& Record)
         }
         FPos = end;
     }
-    return Record.Fields;
+    if (!Record.Present[fdCall])
+        Record.Call = CallAfter(from, -1, false);
+    // Tags after the last record end are a record (named when no QSO), as
+    // the file's count of records has it.
+    return lengthTag;
 }
 
 } // namespace
@@ -688,8 +840,8 @@ QString WithoutStrays(QStringView Text, QStringView value)
 // UTF-8, unless it also holds UTF-8 and either its length counts that in
 // characters (proof) or most of the file is UTF-8 (then both readings are
 // named). UTF-8 in a file mostly of Windows-1252 is named with its other
-// reading.
-bool LooksMisread(QStringView value);
+// reading. A value wholly UTF-8 is UTF-8: such byte runs are rare in
+// Windows-1252 text, and no guess by its letters beats that.
 
 QString DecodeValue(QStringView Text, QStringView value, const TStrays& strays, bool countedInCharacters,
                     QStringView name, QStringList& notes)
@@ -700,66 +852,43 @@ QString DecodeValue(QStringView Text, QStringView value, const TStrays& strays, 
         if (p[i].unicode() >= 0x80)
             (IsStray(p, i) ? stray : utf8) = true;
     const bool mostly1252 = strays.Mostly1252 && !countedInCharacters;
-    // Windows-1252 whose bytes happen to make UTF-8 that reads like no text.
-    if (!stray && utf8 && strays.Any && LooksMisread(value)) {
-        const QString all1252 = platform::DecodeWindows1252(FileBytes(Text, value));
-        if (!strays.Mostly1252)
-            notes << QStringLiteral("%1 read as Windows-1252: \"%2\" (as UTF-8: \"%3\")")
-                         .arg(name, LogTrim(all1252), LogTrim(value));
-        return all1252;
-    }
-    if (!stray && utf8 && strays.Doubtful && !countedInCharacters) {
-        notes << QStringLiteral("%1 read as UTF-8: \"%2\" (as Windows-1252: \"%3\")")
-                     .arg(name, LogTrim(value), LogTrim(platform::DecodeWindows1252(FileBytes(Text, value))));
-        return {};
-    }
-    if (!stray && !(utf8 && mostly1252))
-        return {};
-    const QString all1252 = platform::DecodeWindows1252(FileBytes(Text, value));
     if (!stray) {
-        notes << QStringLiteral("%1 read as UTF-8, unlike the rest of the file: \"%2\" (as Windows-1252: \"%3\")")
-                     .arg(name, LogTrim(value), LogTrim(all1252));
+        if (utf8 && strays.Mostly1252)
+            notes << QStringLiteral("%1 read as UTF-8, unlike the rest of the file: \"%2\" (as Windows-1252: \"%3\")")
+                         .arg(name, LogTrim(value), LogTrim(platform::DecodeWindows1252(FileBytes(Text, value))));
+        else if (utf8 && strays.Doubtful && !countedInCharacters)
+            notes << QStringLiteral("%1 read as UTF-8: \"%2\" (as Windows-1252: \"%3\")")
+                         .arg(name, LogTrim(value), LogTrim(platform::DecodeWindows1252(FileBytes(Text, value))));
         return {};
     }
+    const QString all1252 = platform::DecodeWindows1252(FileBytes(Text, value));
     if (!utf8 || mostly1252) {
         if (!strays.Mostly1252)
             notes << QStringLiteral("%1 not UTF-8, read as Windows-1252: \"%2\"").arg(name, LogTrim(all1252));
         return all1252;
     }
     const QString mixed = WithoutStrays(Text, value);
-    QString note = QStringLiteral("%1 not all UTF-8, its other bytes read as Windows-1252: \"%2\"").arg(name, LogTrim(mixed));
-    if (!countedInCharacters)
-        note += QStringLiteral(" (all as Windows-1252: \"%1\")").arg(LogTrim(all1252));
-    notes << note;
+    notes << QStringLiteral("%1 not all UTF-8, its other bytes read as Windows-1252: \"%2\" (all as Windows-1252: \"%3\")")
+                 .arg(name, LogTrim(mixed), LogTrim(all1252));
     return mixed;
 }
 
 QString Quoted(QStringView Text, QStringView Value)
 {
     constexpr qsizetype kMost = 80; // characters quoted
-    const QStringView trimmed = LogTrim(Value);
-    QString out = WithoutStrays(Text, trimmed.left(kMost));
+    QStringView trimmed = LogTrim(Value);
+    // Whole characters only: a reading may start or end inside one.
+    if (!trimmed.isEmpty() && trimmed.front().isLowSurrogate() && !IsStray(Text.data(), trimmed.data() - Text.data()))
+        trimmed = trimmed.mid(1);
+    if (!trimmed.isEmpty() && trimmed.back().isHighSurrogate())
+        trimmed.chop(1);
+    const qsizetype shown = kMost + (trimmed.size() > kMost && trimmed[kMost - 1].isHighSurrogate());
+    QString out = WithoutStrays(Text, trimmed.left(shown));
     // One line: a report line holds it.
     out.replace(u'\r', u' ').replace(u'\n', u' ');
-    if (trimmed.size() > kMost)
+    if (trimmed.size() > shown)
         out += QStringLiteral("...");
     return out;
-}
-
-// Whether a value read as UTF-8 reads like text: a byte pair of Windows-1252
-// that happens to be UTF-8 gives a control character, a phonetic sign, or a
-// letter of a script beside a Latin letter ("JOSɠMARIA").
-bool LooksMisread(QStringView value)
-{
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const char16_t c = value[i].unicode();
-        if ((c >= 0x80 && c <= 0x9F) || (c >= 0x250 && c <= 0x2FF))
-            return true;
-        if (c >= 0x530 && c <= 0x7FF &&
-            ((i > 0 && AsciiLetter(value[i - 1].unicode())) || (i + 1 < value.size() && AsciiLetter(value[i + 1].unicode()))))
-            return true;
-    }
-    return false;
 }
 
 bool IsListField(int field)
@@ -777,8 +906,7 @@ TADIFRecordResult ParseRaw(QStringView Text, const TRawRecord& raw, const TStray
     result.Spans = raw.Spans;
     record.Clear();
     QStringList notes = raw.Notes;
-    if (raw.Present[fdCall])
-        result.Call = Quoted(Text, raw.Values[fdCall]).toUpper();
+    result.Call = raw.Present[fdCall] ? Quoted(Text, raw.Values[fdCall]).toUpper() : raw.Call;
     auto fail = [&](const QString& why) {
         result.Ok = false;
         QStringList all{why};
@@ -871,6 +999,17 @@ bool ReadADIFRecords(QStringView Text, bool Utf8,
     TWalker walker(Text, count);
     const bool lotw = walker.ReadHeader();
     const qsizetype body = walker.Position();
+    if (Account) {
+        Account->Calls.clear();
+        qsizetype start = body;
+        ForRecordEnds(Text, body, Text.size(), [&](qsizetype at) {
+            Account->Calls << walker.CallAfter(start, at);
+            TTag end;
+            start = TagAt(Text, at, end) ? end.ValueStart : at + 1;
+        });
+        if (HasLengthTag(Text, start))
+            Account->Calls << walker.CallAfter(start, Text.size());
+    }
 
     // The walk is one pass on this thread; the records it found are put
     // through their setters by a few threads a batch at a time meanwhile.
@@ -912,7 +1051,6 @@ bool ReadADIFRecords(QStringView Text, bool Utf8,
         }
     };
     std::array<TBatch, 2> batches;
-    int records = 0;
     fill(batches[0]);
     for (int cur = 0; batches[cur].Count > 0; cur = 1 - cur) {
         TBatch& b = batches[cur];
@@ -926,15 +1064,9 @@ bool ReadADIFRecords(QStringView Text, bool Utf8,
         for (qsizetype k = 0; k < b.Count; ++k) {
             TParsed& p = b.Items[size_t(k)];
             p.Result.LoTW = lotw;
-            records += p.Result.Spans;
             Record(p.Result, p.Record);
         }
         b.Count = 0;
-    }
-    if (Account) {
-        Account->RecordEnds = CountADIFRecordEnds(Text, body);
-        Account->ReadRecordEnds = walker.RecordEnds();
-        Account->Records = records;
     }
     return lotw;
 }

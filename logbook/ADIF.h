@@ -7,7 +7,10 @@
 // length, or EOR and EOH without one (any case); any other "<...>" is text
 // between fields and ignored, as are unknown tags. The header runs to an EOH
 // that comes before any EOR; a text without one is read as records from its
-// start. Garbage ends a record or the text, never the program.
+// start. Garbage ends a record or the text, never the program. No reading
+// lets a value reach over a record end into a record with a call and a date
+// of its own while its own record has them too; a length past the end of
+// the text skips only its record, the walk going on at the next record end.
 #pragma once
 
 #include "logbook/LogRecord.h"
@@ -56,13 +59,13 @@ struct TADIFRecordResult {
     QString Line; // the record as a logbook line, when Ok
 };
 
-// What a reading accounts for: every record end of the file is one that
-// ended a record or one inside a value (named), and every record of the
-// file is in some result.
+// The records of a file as a reader of the bare text finds them, numbered
+// from 1: each ends at a record end found without regard to lengths, the
+// last at the end of the text when a tag with a length follows the last
+// record end. Each one's call is that of its first CALL tag, if any.
 struct TADIFAccount {
-    int RecordEnds = 0;     // found without regard to lengths, after the header
-    int ReadRecordEnds = 0; // met by the reader: record ends and those in values
-    int Records = 0;        // the sum of the results' Spans
+    QStringList Calls; // by number - 1; empty without a CALL tag
+    int Records() const { return int(Calls.size()); }
 };
 
 // Reads every record of an ADIF text (Utf8: decoded from UTF-8, so how the
@@ -71,7 +74,9 @@ struct TADIFAccount {
 // thread. Parallel: the records are put through their setters by a few
 // threads a batch at a time (each with records of its own; nothing of the
 // caller is touched). A record without a station call gets DefaultStation.
-// Returns whether the header named LoTW.
+// Account: the records the file holds, found without regard to lengths;
+// every number there is some result's Number or within its Spans. Returns
+// whether the header named LoTW.
 bool ReadADIFRecords(QStringView Text, bool Utf8,
                      const std::function<void(const TADIFRecordResult&, TLogRecord&)>& Record,
                      bool Parallel = false, const QString& DefaultStation = {}, TADIFAccount* Account = nullptr);

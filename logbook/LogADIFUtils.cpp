@@ -63,21 +63,30 @@ public:
 
     const QString& Line(const THit& hit) const { return hit.Index >= 0 ? FBook[hit.Index] : FAdded[hit.Added]; }
 
-    void Replace(const THit& hit, const QString& line)
+    // The record of the file that last wrote the line; 0 for none.
+    int From(const THit& hit) const
+    {
+        return hit.Index >= 0 ? FBookFrom.value(hit.Index) : FAddedFrom[size_t(hit.Added)];
+    }
+
+    void Replace(const THit& hit, const QString& line, int record)
     {
         if (hit.Index >= 0) {
             FBook[hit.Index] = line;
+            FBookFrom[hit.Index] = record;
             FReplaced = true;
         } else {
             FAdded[hit.Added] = line;
+            FAddedFrom[size_t(hit.Added)] = record;
         }
     }
 
-    void Add(const QString& line)
+    void Add(const QString& line, int record)
     {
         // Chained through FNextSameMinute, in the order added.
         const qsizetype index = qsizetype(FAdded.size());
         FAdded.push_back(line);
+        FAddedFrom.push_back(record);
         FNextSameMinute.push_back(-1);
         TChain& chain = FByMinute[qHash(Minute(line))];
         if (chain.Last >= 0)
@@ -108,6 +117,8 @@ public:
 private:
     std::vector<QString>& FBook;
     std::vector<QString> FAdded;
+    std::vector<int> FAddedFrom;
+    QHash<qsizetype, int> FBookFrom;
     // The first and last added line by the hash of their minute start (a
     // shared hash only costs a compare), and each one's next of that hash.
     struct TChain {
@@ -171,7 +182,7 @@ QString TMergeResult::SkippedText() const
 
 QStringList TMergeResult::ReportLines(int Listed) const
 {
-    QStringList lines;
+    QStringList lines = Warnings;
     int left = Listed;
     auto part = [&](const QStringList& records, const QString& head) {
         if (records.isEmpty())
@@ -182,8 +193,9 @@ QStringList TMergeResult::ReportLines(int Listed) const
         left -= shown;
     };
     part(SkipReasons, QStringLiteral("%1 ADIF record(s) skipped:"));
+    part(InsideOf, QStringLiteral("%1 ADIF record(s) read as part of another:"));
     part(Remarks, QStringLiteral("%1 ADIF record(s) taken with a remark:"));
-    if (const int more = int(SkipReasons.size() + Remarks.size()) - Listed; more > 0)
+    if (const int more = this->Listed() - Listed; more > 0)
         lines << (ListFile.isEmpty() ? QStringLiteral("and %1 more").arg(more)
                                      : QStringLiteral("and %1 more, every one listed in %2").arg(more).arg(ListFile));
     return lines;
@@ -191,6 +203,7 @@ QStringList TMergeResult::ReportLines(int Listed) const
 
 TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool Utf8, const QString& MyCall)
 {
+    using TOutcome = TMergeResult::TOutcome;
     TMergeResult result;
     result.Read = true;
     result.QSOs = int(Book.size());
@@ -198,20 +211,34 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool Utf8, 
     TLogRecord existing;
     const qsizetype callAt = MyCall.size() + 17;
     TADIFAccount account;
-    ReadADIFRecords(Text, Utf8, [&](const TADIFRecordResult& r, TLogRecord& imported) {
-        const bool lotw = r.LoTW;
-        const QString which = r.Call.isEmpty() ? QStringLiteral("record %1").arg(r.Number)
-                                               : QStringLiteral("record %1 (%2)").arg(r.Number).arg(r.Call);
-        result.Inside += r.Spans - 1;
-        if (!r.Ok) {
-            result.Problems << QStringLiteral("ADIF %1 skipped: %2").arg(which, r.Why);
-            ++result.Skipped;
-            result.SkipReasons << QStringLiteral("%1: %2").arg(which, r.Why);
+    std::vector<TMergeResult::TRecord>& records = result.Records;
+    // A number some reading gave twice, or one the file does not hold:
+    // never expected, and said.
+    QStringList twice;
+    auto outcome = [&](int number, TOutcome kind, const QString& call, int of, const QString& text) {
+        if (number < 1)
+            return;
+        if (records.size() < size_t(number))
+            records.resize(size_t(number));
+        TMergeResult::TRecord& r = records[size_t(number - 1)];
+        if (r.Outcome != TOutcome::NotRead) {
+            twice << QString::number(number);
             return;
         }
-        if (!r.Note.isEmpty()) {
-            result.Problems << QStringLiteral("ADIF %1: %2").arg(which, r.Note);
-            result.Remarks << QStringLiteral("%1: %2").arg(which, r.Note);
+        r = {kind, call, of, text};
+    };
+    ReadADIFRecords(Text, Utf8, [&](const TADIFRecordResult& r, TLogRecord& imported) {
+        const bool lotw = r.LoTW;
+        // The call read, or the one the bare text has there, or that of a
+        // record its values hold.
+        QString call = r.Call.isEmpty() ? account.Calls.value(r.Number - 1) : r.Call;
+        for (int k = r.Number + 1; call.isEmpty() && k < r.Number + r.Spans; ++k)
+            call = account.Calls.value(k - 1);
+        for (int k = r.Number + 1; k < r.Number + r.Spans; ++k)
+            outcome(k, TOutcome::Inside, account.Calls.value(k - 1), r.Number, {});
+        if (!r.Ok) {
+            outcome(r.Number, TOutcome::Skipped, call, 0, r.Why);
+            return;
         }
         // The keys are the start of the record's own line: station, date,
         // time; call, band, mode.
@@ -237,16 +264,16 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool Utf8, 
         // A record alike to one this file brought already is a QSO logged
         // twice (an export of a log holding it twice): both stay.
         if (!hit.Found() || (!lotw && hit.Index < 0 && book.Line(hit) == r.Line)) {
-            if (!lotw) {
-                book.Add(r.Line);
-                ++result.Inserted;
-            }
+            if (!lotw)
+                book.Add(r.Line, r.Number);
+            outcome(r.Number, lotw ? TOutcome::Unmatched : TOutcome::Inserted, call, 0, r.Note);
             return;
         }
+        const int earlier = book.From(hit);
         // The same QSO with the same values (a log merged with its own
         // export): copying the fields would change nothing.
         if (!lotw && book.Line(hit) == r.Line) {
-            ++result.Updated;
+            outcome(r.Number, TOutcome::Unchanged, call, earlier, r.Note);
             return;
         }
         existing.ExplodeQSOLine(book.Line(hit));
@@ -275,17 +302,67 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool Utf8, 
         // Only the fields the update changed are written anew; the others
         // stay as the line has them (a zone "4", a mode the tables lack).
         const QString before = book.Line(hit);
-        book.Replace(hit, MergeEditedLine(before, existing.QSOLine(), before));
-        ++result.Updated;
+        book.Replace(hit, MergeEditedLine(before, existing.QSOLine(), before), r.Number);
+        outcome(r.Number, TOutcome::Updated, call, earlier, r.Note);
     }, true, MyCall, &account);
     book.Finish();
-    result.FileRecords = account.Records;
-    // Never expected: said loudly rather than a QSO lost without a word.
-    if (account.ReadRecordEnds != account.RecordEnds)
-        result.Problems << QStringLiteral("ADIF file: %1 record end(s) found, %2 accounted for: the import may be "
-                                          "incomplete")
-                               .arg(account.RecordEnds)
-                               .arg(account.ReadRecordEnds);
+    // The report walks the file's records by number: each is named by what
+    // became of it, or as not read.
+    // Past the file's last record only a record end a value held last, with
+    // nothing after it, is expected.
+    for (size_t i = size_t(account.Records()); i < records.size(); ++i)
+        if (records[i].Outcome != TOutcome::Inside)
+            twice << QString::number(i + 1);
+    records.resize(size_t(account.Records()));
+    result.FileRecords = account.Records();
+    for (size_t i = 0; i < records.size(); ++i) {
+        TMergeResult::TRecord& r = records[i];
+        if (r.Call.isEmpty())
+            r.Call = account.Calls.value(qsizetype(i));
+        const QString which = r.Call.isEmpty() ? QStringLiteral("record %1").arg(i + 1)
+                                               : QStringLiteral("record %1 (%2)").arg(i + 1).arg(r.Call);
+        switch (r.Outcome) {
+        case TOutcome::NotRead:
+        case TOutcome::Skipped: {
+            const QString why = r.Outcome == TOutcome::NotRead ? QStringLiteral("not read") : r.Text;
+            ++result.Skipped;
+            result.SkipReasons << QStringLiteral("%1: %2").arg(which, why);
+            result.Problems << QStringLiteral("ADIF %1 skipped: %2").arg(which, why);
+            break;
+        }
+        case TOutcome::Inside: {
+            const QString what = QStringLiteral("%1: read as part of record %2").arg(which).arg(r.Of);
+            ++result.Inside;
+            result.InsideOf << what;
+            result.Problems << QStringLiteral("ADIF ") + what;
+            break;
+        }
+        case TOutcome::Unmatched:
+            ++result.Unmatched;
+            break;
+        case TOutcome::Inserted:
+        case TOutcome::Updated:
+        case TOutcome::Unchanged: {
+            (r.Outcome == TOutcome::Inserted ? result.Inserted : result.Updated) += 1;
+            QString remark = which;
+            if (r.Outcome == TOutcome::Updated && r.Of > 0)
+                remark += QStringLiteral(" updated record %1").arg(r.Of);
+            if (!r.Text.isEmpty())
+                remark += QStringLiteral(": ") + r.Text;
+            if (remark != which) {
+                result.Remarks << remark;
+                result.Problems << QStringLiteral("ADIF ") + remark;
+            }
+            break;
+        }
+        }
+    }
+    if (!twice.isEmpty()) {
+        result.Warnings << QStringLiteral("ADIF record number(s) %1 given twice or past the file's records: the "
+                                          "import may be wrong there")
+                               .arg(twice.join(QStringLiteral(", ")));
+        result.Problems += result.Warnings;
+    }
     return result;
 }
 

@@ -24,28 +24,46 @@ struct TMergeResult {
     int QSOs = 0;      // lines before the merge
     int Inserted = 0;
     int Updated = 0;
-    // "ADIF record <n> (<call>) skipped: <why>", or "ADIF record <n>
-    // (<call>): <note>" for one taken with a remark; and a record end of the
-    // file the reader did not account for, should that ever happen.
+    // What became of each record of the file, by its number (the first at
+    // 0), the file's records found without regard to lengths. A number no
+    // reading accounted for stays NotRead, and is named so.
+    // Unmatched: a LoTW confirmation of a QSO this log does not hold.
+    enum class TOutcome { NotRead, Inserted, Updated, Unchanged, Unmatched, Skipped, Inside };
+    struct TRecord {
+        TOutcome Outcome = TOutcome::NotRead;
+        QString Call; // as read, or as the bare text has it
+        int Of = 0;   // Inside: the record read with it; Updated: the record of this file it updated
+        QString Text; // Skipped: why; otherwise a remark
+    };
+    std::vector<TRecord> Records;
+    // Made from Records, number by number: "ADIF record <n> (<call>)
+    // skipped: <why>", or "ADIF record <n> (<call>): <note>" for one taken
+    // with a remark or read as part of another.
     QStringList Problems;
-    // Every record skipped, and why: "record <n> (<call>): <why>".
+    // Every record skipped or not read, and why: "record <n> (<call>): <why>".
     int Skipped = 0;
     QStringList SkipReasons;
-    // Every record taken with a remark: "record <n> (<call>): <note>".
+    // Every record taken with a remark: "record <n> (<call>): <note>", or
+    // "record <n> (<call>) updated record <k>" for one updating an earlier.
     QStringList Remarks;
-    // The file's records read as part of another's value (each named in
-    // that one's remark or reason), and the records of the file: Inserted,
-    // Updated, Skipped and Inside add up to it.
+    // Every record read as part of another's value: "record <n> (<call>):
+    // read as part of record <k>". Inserted, Updated (also unchanged),
+    // Unmatched, Skipped and Inside add up to FileRecords.
     int Inside = 0;
+    QStringList InsideOf;
+    int Unmatched = 0;
+    // What no record's line says: shown first.
+    QStringList Warnings;
     int FileRecords = 0;
     // A file holding the whole report when it names more records than a
     // report box holds (kListed); empty otherwise.
     QString ListFile;
     static constexpr int kListed = 20;
-    // The records skipped, then those taken with a remark, each part under
-    // its count; at most Listed records, then how many more and where all
-    // of them are (ListFile).
+    // The records skipped, those read as part of another, then those taken
+    // with a remark, each part under its count; at most Listed records,
+    // then how many more and where all of them are (ListFile).
     QStringList ReportLines(int Listed = kListed) const;
+    int Listed() const { return int(SkipReasons.size() + InsideOf.size() + Remarks.size()); }
     // ", n ADIF record(s) skipped (record 2: no CALL; ...)" naming the first
     // three, and ", n ADIF record(s) read as part of another"; empty when
     // neither.

@@ -55,7 +55,7 @@ void TLogInterface::MergeIntoOpenLog(const QString& ADIFFilename)
             result.Inserted = result.Updated = 0;
         FImportSkipped = result.SkippedText();
         // A report longer than its box is written whole beside the log.
-        if (result.SkipReasons.size() + result.Remarks.size() > TMergeResult::kListed) {
+        if (result.Listed() > TMergeResult::kListed) {
             const QString list = FullLogFileName() + QStringLiteral(".import.txt");
             const QStringList lines =
                 QStringList{QStringLiteral("ADIF import of %1").arg(ADIFFilename)} + result.ReportLines(INT_MAX);

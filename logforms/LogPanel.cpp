@@ -635,7 +635,7 @@ void TLogPanel::ShowImportReport()
     if (!FLogInterface)
         return;
     const TMergeResult& result = FLogInterface->LastImport();
-    if (result.Skipped == 0 && result.Remarks.isEmpty())
+    if (result.Listed() == 0 && result.Warnings.isEmpty())
         return;
     // The status names a few records inline; the box lists them all. A
     // status without that part (a failed save) keeps its own words.
@@ -656,7 +656,8 @@ void TLogPanel::ShowImportReport()
     // file the box names.
     const QStringList lines = QStringList{head, QString()} + result.ReportLines();
     platform::MessageRequest request;
-    request.type = result.Skipped > 0 ? platform::MsgType::Warning : platform::MsgType::Information;
+    request.type = result.Skipped > 0 || !result.Warnings.isEmpty() ? platform::MsgType::Warning
+                                                                     : platform::MsgType::Information;
     request.title = QStringLiteral("ADIF Import");
     request.text = lines.join(u'\n');
     platform::ShowMessage(request, this);

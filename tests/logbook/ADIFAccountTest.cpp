@@ -174,18 +174,18 @@ TEST_F(ADIFAccountTest, AValueOfTheOtherCodePageBesideACommentHoldingATagKeepsTh
                            "\"München\""}));
 }
 
-TEST_F(ADIFAccountTest, AWindows1252ValueThatLooksLikeUtf8IsReadAsWindows1252AndNamed)
+TEST_F(ADIFAccountTest, AWindows1252ValueThatIsAlsoUtf8IsReadAsUtf8AndNamedWithBothReadings)
 {
     // "É" and a no-break space are the bytes of "ɠ" in UTF-8; the other
-    // name holds a byte no UTF-8 has.
+    // name holds a byte no UTF-8 has. Which was meant no letter tells.
     Import("<EOH>\r\n<CALL:6>EA1AAA <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW "
            "<NAME:10>JOS\xC9\xA0MARIA <EOR>\r\n<CALL:6>DL1DDD <QSO_DATE:8>20240304 <TIME_ON:4>0914 <BAND:3>17m "
            "<MODE:3>SSB <NAME:6>M\xFCller <EOR>\r\n");
-    EXPECT_EQ(Book(), QStringList({Line({"EA1AAA", "20240301", "091100", "20m", "CW", "JOSÉ\u00A0MARIA", "", ""}),
+    EXPECT_EQ(Book(), QStringList({Line({"EA1AAA", "20240301", "091100", "20m", "CW", "JOSɠMARIA", "", ""}),
                                    Line({"DL1DDD", "20240304", "091400", "17m", "SSB", "Müller", "", ""})}));
     // Half the names hold bytes no UTF-8 has: both readings are named.
     EXPECT_EQ(log.LastImport().Remarks,
-              QStringList({"record 1 (EA1AAA): NAME read as Windows-1252: \"JOSÉ\u00A0MARIA\" (as UTF-8: \"JOSɠMARIA\")",
+              QStringList({"record 1 (EA1AAA): NAME read as UTF-8: \"JOSɠMARIA\" (as Windows-1252: \"JOSÉ\u00A0MARIA\")",
                            "record 2 (DL1DDD): NAME not UTF-8, read as Windows-1252: \"Müller\""}));
 }
 
@@ -202,4 +202,183 @@ TEST_F(ADIFAccountTest, AValueTheLogCannotHoldIsNamed)
               QStringList({"record 1 (VE3ABC): PROP_MODE \"SKYWV\" not kept (the log has no such value); "
                            "LOTW_QSL_SENT \"X\" kept as \"N\""}));
     EXPECT_EQ(log.LogBook()[0], "XX1AA;20261201;093000;VE3ABC;20m;CW;;;;;;;;;;;;;;;;NA;;;;Y;;N;;N;N;;;;N;N");
+}
+
+// A length no reading can hold: its record is named with the length as
+// written, and the records after it are read from their own starts.
+TEST_F(ADIFAccountTest, ALengthPastTheEndOfTheFileSkipsOnlyItsOwnRecord)
+{
+    Import("<EOH>\r\n"
+           "<CALL:6>DL1AAA <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW <EOR>\r\n"
+           "<ADDRESS:900>Hauptstr 5 <BAND:3>40m <CALL:6>DL2BBB <MODE:3>SSB <QSO_DATE:8>20240302 <TIME_ON:4>0912 "
+           "<EOR>\r\n"
+           "<ADDRESS:7>Ring 12 <BAND:2>2m <CALL:6>DL3CCC <MODE:2>FM <QSO_DATE:8>20240303 <TIME_ON:4>0913 <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"DL1AAA", "20240301", "091100", "20m", "CW", "", "", ""}),
+                                   Line({"DL3CCC", "20240303", "091300", "2m", "FM", "", "", ""})}));
+    EXPECT_EQ(events.last(), "2 QSOs inserted, 0 QSOs updated, 1 ADIF record(s) skipped (record 2 (DL2BBB): ADDRESS "
+                             "length 900 runs past the end of the file)");
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 3 (DL3CCC): read from its own start: the ADDRESS of record 2 (length 900) runs past "
+                           "the end of the file"}));
+
+    // Counted in characters (the names show it), an address of 100 CJK
+    // letters counted in bytes would reach two records on.
+    auto qso = [](const char* call, const char* date, const QByteArray& more) {
+        return QByteArray("<BAND:3>40m <CALL:6>") + call + " <MODE:3>SSB <NAME:6>J\xC3\xBCrgen <QSO_DATE:8>" + date +
+               " <TIME_ON:4>0912 " + more + "<EOR>\r\n";
+    };
+    Import("<EOH>\r\n" + qso("DL1AAA", "20240301", "") + "<ADDRESS:300>" + QString(100, QChar(0x6771)).toUtf8() + " " +
+           qso("DL2BBB", "20240302", "") + qso("DL3CCC", "20240303", "") + qso("DL4DDD", "20240304", "") +
+           qso("DL5EEE", "20240305", ""));
+    QStringList five;
+    for (const char* call : {"DL1AAA", "DL2BBB", "DL3CCC", "DL4DDD", "DL5EEE"})
+        five << Line({call, QString("2024030%1").arg(call[2]).toLatin1().constData(), "091200", "40m", "SSB", "Jürgen",
+                      "", ""});
+    EXPECT_EQ(Book(), five);
+    EXPECT_EQ(events.last(), "5 QSOs inserted, 0 QSOs updated");
+    ASSERT_EQ(log.LastImport().Remarks.size(), 1);
+    EXPECT_TRUE(log.LastImport().Remarks[0].startsWith("record 2 (DL2BBB): ADDRESS read as \"" + QString(80, QChar(0x6771)) +
+                                                       "...\" (lengths in bytes); the file counts in characters"))
+        << log.LastImport().Remarks[0].toStdString();
+}
+
+// A value never takes the fields of a record that has its own call and
+// date: the reading that would loses, and what is left is named by both.
+TEST_F(ADIFAccountTest, NoQSOTakesTheValuesOfAnotherRecord)
+{
+    struct Case {
+        const char* what;
+        QByteArray file;
+        QStringList book;
+        QStringList remarks;
+    };
+    const Case cases[] = {
+        {"a comment declared longer than its record",
+         "<EOH>\r\n<CALL:6>DL1ABC <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW <COMMENT:50>short "
+         "<EOR>\r\n<CALL:6>DL2BBB <QSO_DATE:8>20240302 <TIME_ON:4>0912 <BAND:3>40m <MODE:3>SSB <NAME:5>Willi "
+         "<EOR>\r\n",
+         {Line({"DL1ABC", "20240301", "091100", "20m", "CW", "", "", "short"}),
+          Line({"DL2BBB", "20240302", "091200", "40m", "SSB", "Willi", "", ""})},
+         {"record 1 (DL1ABC): COMMENT length 50 runs into record 2 (DL2BBB): read as \"short\", up to its record "
+          "end"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Import(c.file);
+        EXPECT_EQ(Book(), c.book);
+        EXPECT_EQ(log.LastImport().Remarks, c.remarks);
+    }
+
+    // Counted in characters (the names show it), the address counted in
+    // bytes would take the record's own call and, over the record end its
+    // satellite name holds as text, the next record's call and date.
+    const QString address = QString(34, QChar(0x6771));
+    Import("<EOH>\r\n<CALL:6>DL1AAA <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW "
+           "<NAME:6>J\xC3\xBCrgen <EOR>\r\n<TIME_ON:4>1900 <BAND:3>12m <MODE:4>RTTY <NAME:4>Olaf <QTH:7>M\xC3\xBCnchen "
+           "<ADDRESS:102>" + address.toUtf8() + " <CALL:6>DL3OCI <QSO_DATE:8>20240302 <SAT_NAME:11>QO-100<eor> "
+           "<EOR>\r\n<CALL:3>I4B <QSO_DATE:8>20240303 <TIME_ON:4>2000 <BAND:3>20m <MODE:3>SSB <NAME:5>Gigio "
+           "<QTH:4>Roma <EOR>\r\n");
+    TLogRecord dl3oci;
+    dl3oci.ExplodeQSOLine(Line({"DL3OCI", "20240302", "190000", "12m", "RTTY", "Olaf", "München", ""}));
+    dl3oci.SetSATName("QO-100<eor>");
+    EXPECT_EQ(Book(), QStringList({Line({"DL1AAA", "20240301", "091100", "20m", "CW", "Jürgen", "", ""}),
+                                   dl3oci.QSOLine(),
+                                   Line({"I4B", "20240303", "200000", "20m", "SSB", "Gigio", "Roma", ""})}));
+    const QStringList remarks = log.LastImport().Remarks;
+    ASSERT_EQ(remarks.size(), 1);
+    EXPECT_TRUE(remarks[0].startsWith("record 2 (DL3OCI): ADDRESS read as \"" + address + "\" (lengths in bytes); the "
+                                      "file counts in characters: \"" + address + " <CALL:6>DL3OCI"))
+        << remarks[0].toStdString();
+    EXPECT_TRUE(remarks[0].endsWith("; SAT_NAME holds a record end (\"QO-100<eor>\"): record 3 (no CALL) of the file "
+                                    "is read as part of it"))
+        << remarks[0].toStdString();
+}
+
+// A value valid as UTF-8 is UTF-8, whatever its letters; beside values of
+// Windows-1252 it is named with both readings.
+TEST_F(ADIFAccountTest, OfTwoReadingsThatEndAtATagTheOneThatKeepsTheRecordsCallIsTaken)
+{
+    // Windows-1252, counted in bytes; the UTF-8 address, counted in
+    // characters, holds a record end: read in bytes it would end a record
+    // of nothing but the address there.
+    Import("<EOH>\r\n<ADDRESS:11>\xF0\x9F\x91\x8D\xF0\x9F\x8E\x89" "a<b <eor> <BAND:4>70cm <CALL:4>XX1Q <MODE:2>FM "
+           "<QSO_DATE:8>20240615 <TIME_ON:4>2024 <eor>\r\n<CALL:4>XX2Q <QSO_DATE:8>20240616 <TIME_ON:4>2025 "
+           "<NAME:6>M\xFCller <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240615", "202400", "70cm", "FM", "", "", ""}),
+                                   Line({"XX2Q", "20240616", "202500", "40m", "CW", "Müller", "", ""})}));
+    EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 2 (XX1Q): read as part of record 1"}));
+}
+
+TEST_F(ADIFAccountTest, ValidUtf8IsKeptAsWrittenBesideWindows1252)
+{
+    const QByteArray hilo = "<CALL:5>KH6AA <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW "
+                            "<QTH:14>Hilo, Hawai\xCA\xBBi <EOR>\r\n";
+    const QByteArray marjana = "<CALL:6>UR5BBB <QSO_DATE:8>20240302 <TIME_ON:4>0912 <BAND:3>40m <MODE:3>SSB "
+                               "<NAME:14>\xD0\x9C\xD0\xB0\xD1\x80\xCA\xBC\xD1\x8F\xD0\xBD\xD0\xB0 <EOR>\r\n";
+    const QByteArray muller = "<CALL:6>DL1DDD <QSO_DATE:8>20240304 <TIME_ON:4>0914 <BAND:3>17m <MODE:3>SSB "
+                              "<NAME:6>M\xFCller <EOR>\r\n";
+    const QByteArray gruss = "<CALL:6>DL1EEE <QSO_DATE:8>20240305 <TIME_ON:4>0915 <BAND:3>15m <MODE:2>CW "
+                             "<COMMENT:4>Gru\xDF <EOR>\r\n";
+    const QString hiloLine = Line({"KH6AA", "20240301", "091100", "20m", "CW", "", "Hilo, Hawaiʻi", ""});
+    const QString marjanaLine = Line({"UR5BBB", "20240302", "091200", "40m", "SSB", "Марʼяна", "", ""});
+    const QString mullerLine = Line({"DL1DDD", "20240304", "091400", "17m", "SSB", "Müller", "", ""});
+    const QString grussLine = Line({"DL1EEE", "20240305", "091500", "15m", "CW", "", "", "Gruß"});
+
+    Import("<EOH>\r\n" + hilo + marjana + muller);
+    EXPECT_EQ(Book(), QStringList({hiloLine, marjanaLine, mullerLine}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 3 (DL1DDD): NAME not UTF-8, read as Windows-1252: \"Müller\""}));
+
+    Import("<EOH>\r\n" + muller + hilo + gruss);
+    EXPECT_EQ(Book(), QStringList({hiloLine, mullerLine, grussLine}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 2 (KH6AA): QTH read as UTF-8, unlike the rest of the file: \"Hilo, Hawaiʻi\" (as "
+                           "Windows-1252: \"Hilo, HawaiÊ»i\")"}));
+}
+
+TEST_F(ADIFAccountTest, ALastValueEndingTheFileCleanlyIsRead)
+{
+    // Counted in characters (the names show it); the last QTH in bytes
+    // ends exactly at the end of the file.
+    Import("<EOH>\r\n<CALL:6>DL1AAA <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW "
+           "<NAME:6>J\xC3\xBCrgen <EOR>\r\n<CALL:6>UA3EEE <QSO_DATE:8>20240305 <TIME_ON:4>0915 <BAND:3>15m "
+           "<MODE:2>CW <NAME:3>\xD0\xAE\xD1\x80\xD0\xB0 <QTH:12>\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0");
+    EXPECT_EQ(Book(), QStringList({Line({"DL1AAA", "20240301", "091100", "20m", "CW", "Jürgen", "", ""}),
+                                   Line({"UA3EEE", "20240305", "091500", "15m", "CW", "Юра", "Москва", ""})}));
+    EXPECT_EQ(log.LastImport().Remarks, QStringList({"record 2 (UA3EEE): no EOR at the end of the file"}));
+}
+
+// What a remark quotes is what the file holds, in whole characters.
+TEST_F(ADIFAccountTest, ARemarkQuotesWholeCharactersOfEveryReading)
+{
+    // Windows-1252 but for one UTF-8 name counted in characters; the
+    // comment's last two bytes happen to make a UTF-8 letter.
+    Import("<EOH>\r\n<CALL:6>DL1AAA <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW "
+           "<NAME:6>J\xC3\xBCrgen <EOR>\r\n<CALL:6>DL2BBB <QSO_DATE:8>20240302 <TIME_ON:4>0912 <BAND:3>40m "
+           "<MODE:3>SSB <COMMENT:6>\x84Gru\xDF\x93 <EOR>\r\n<CALL:6>DL3CCC <QSO_DATE:8>20240303 <TIME_ON:4>0913 "
+           "<BAND:2>2m <MODE:2>CW <NAME:6>M\xFCller <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"DL1AAA", "20240301", "091100", "20m", "CW", "Jürgen", "", ""}),
+                                   Line({"DL2BBB", "20240302", "091200", "40m", "SSB", "", "", "„Gruß“"}),
+                                   Line({"DL3CCC", "20240303", "091300", "2m", "CW", "Müller", "", ""})}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (DL1AAA): NAME read as UTF-8, unlike the rest of the file: \"Jürgen\" (as "
+                           "Windows-1252: \"JÃ¼rgen\")"}));
+
+    // A long value quoted up to a character of four bytes keeps it whole.
+    const QByteArray qth = QByteArray(79, 'a') + "\xF0\x9F\x98\x80 <eor> x";
+    Import("<EOH>\r\n<CALL:3>K1K <QSO_DATE:8>20240307 <QTH:" + QByteArray::number(qth.size()) + ">" + qth +
+           " <TIME_ON:4>0911 <BAND:2>2m <MODE:2>CW <EOR>\r\n");
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (K1K): QTH holds a record end (\"" + QString(79, 'a') +
+                           "😀...\"): record 2 (no CALL) of the file is read as part of it"}));
+}
+
+TEST_F(ADIFAccountTest, ALaterRecordOfTheSameQSOSaysWhichItUpdated)
+{
+    Import("<EOH>\r\n<CALL:6>DL8DUP <QSO_DATE:8>20240301 <TIME_ON:6>091100 <BAND:3>20m <MODE:2>CW <NAME:4>Hans "
+           "<EOR>\r\n<CALL:6>DL8DUP <QSO_DATE:8>20240301 <TIME_ON:6>091100 <BAND:3>20m <MODE:2>CW <NAME:5>Hanna "
+           "<EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"DL8DUP", "20240301", "091100", "20m", "CW", "Hanna", "", ""})}));
+    EXPECT_EQ(events.last(), "1 QSO inserted, 1 QSO updated");
+    EXPECT_EQ(log.LastImport().Remarks, QStringList({"record 2 (DL8DUP) updated record 1"}));
 }

@@ -850,7 +850,8 @@ TEST_F(ADIFTest, BytesOfTheOtherCodePageSpoilNoOtherValueAndAreNamed)
         {"characters, a stray dash before other text beyond ASCII",
          qso("XX2AA", "<NAME:6>J\xC3\xBCrgen") + qso("XX2BB", "<NAME:4>J\xC3\xB6rg", "<COMMENT:9>73 \x96 J\xC3\xB6rg"),
          {line("XX2AA", "Jürgen"), line("XX2BB", "Jörg", "73 – Jörg")},
-         {"record 2 (XX2BB): COMMENT not all UTF-8, its other bytes read as Windows-1252: \"73 – Jörg\""}},
+         {"record 2 (XX2BB): COMMENT not all UTF-8, its other bytes read as Windows-1252: \"73 – Jörg\" (all as "
+          "Windows-1252: \"73 – JÃ¶rg\")"}},
         // Two strays and a name cut short in one record.
         // As many values hold a byte no UTF-8 has as hold UTF-8: which the
         // file is stays in doubt, and the values read as UTF-8 are named too.
@@ -925,6 +926,7 @@ TEST_F(ADIFTest, AFieldNameNeedNotStartWithALetter)
         EXPECT_EQ(Book(), QStringList({TailQSO("XX2BB", "20240101", "", "Bob")}));
         EXPECT_EQ(events, *c.said ? QStringList({QString("ADIF record 1 (XX2BB): ") + c.said +
                                                      ": record 2 (no CALL) of the file is read as part of it",
+                                                 "ADIF record 2: read as part of record 1",
                                                  "1 QSO inserted, 0 QSOs updated, 1 ADIF record(s) read as part of "
                                                  "another"})
                                   : QStringList({"1 QSO inserted, 0 QSOs updated"}));
@@ -989,8 +991,7 @@ TEST_F(ADIFTest, AValueCountedTheOtherWayNeverTakesTheNextRecord)
     EXPECT_EQ(log.LastImport().Remarks,
               QStringList({"record 5 (JA2AAA): ADDRESS read as \"東京都千代田区丸の内一丁目九番二号日本国大阪府北区梅田三丁目一番地名古屋市中区栄四丁目福岡県博多\" "
                            "(lengths in bytes); the file counts in characters: \"東京都千代田区丸の内一丁目九番二号日本国大阪府北区梅田三丁目一番地名古屋市中区栄四丁目福岡県博多 "
-                           "<BAND:3>20m <CALL:6>JA2AAA <MOD...\"",
-                           "record 6 (JA2BBB): starts inside the ADDRESS of record 5 read with lengths in characters"}));
+                           "<BAND:3>20m <CALL:6>JA2AAA <MOD...\""}));
     EXPECT_EQ(events.last(), "7 QSOs inserted, 0 QSOs updated");
 }
 

@@ -131,8 +131,18 @@ TEST_F(LogPanelTest, AnImportThatSkipsRecordsShowsItsWholeReport)
         {good(1) + "<CALL:4>XX2K " + when + "<QTH:15>Town <eor> edge <EOR>\r\n", 2,
          {"2 QSOs inserted, 0 QSOs updated, 1 ADIF record(s) read as part of another",
           "2 QSOs inserted, 0 QSOs updated, 1 inside another", "2 inserted, 0 updated, 1 inside another"},
-         "2 QSOs inserted, 0 QSOs updated\n\n1 ADIF record(s) taken with a remark:\nrecord 2 (XX2K): QTH holds a record "
-         "end (\"Town <eor> edge\"): record 3 (no CALL) of the file is read as part of it"},
+         "2 QSOs inserted, 0 QSOs updated\n\n1 ADIF record(s) read as part of another:\nrecord 3: read as part of "
+         "record 2\n1 ADIF record(s) taken with a remark:\nrecord 2 (XX2K): QTH holds a record end (\"Town <eor> "
+         "edge\"): record 3 (no CALL) of the file is read as part of it"},
+        // A length past the end of the file: its record and every one after
+        // it are in the box, not only on the status line.
+        {good(1) + "<ADDRESS:900>Ring 5 <CALL:5>XX2BB " + when + "<EOR>\r\n" + good(2), 2,
+         {"2 QSOs inserted, 0 QSOs updated, 1 ADIF record(s) skipped (record 2 (XX2BB): ADDRESS length 900 runs past "
+          "the end of the file)",
+          "2 QSOs inserted, 0 QSOs updated, 1 skipped", "2 inserted, 0 updated, 1 skipped"},
+         "2 QSOs inserted, 0 QSOs updated\n\n1 ADIF record(s) skipped:\nrecord 2 (XX2BB): ADDRESS length 900 runs past "
+         "the end of the file\n1 ADIF record(s) taken with a remark:\nrecord 3 (XX2A2): read from its own start: the "
+         "ADDRESS of record 2 (length 900) runs past the end of the file"},
         {good(1) + good(2), 2, {"2 QSOs inserted, 0 QSOs updated"}, {}},
     };
     const QString adi = QDir(folder).filePath("in.adi");
