@@ -1,0 +1,143 @@
+// The station's main window at its first width on a 1366x768 screen, with
+// the keyer on the program's real serial port and a simulated keyer behind
+// a pseudo-terminal reached through a link: the keyer unplugged and
+// plugged in again while the program runs.
+#include "tests/shell/MainFormFixture.h"
+
+#include "accessories/CWPanel.h"
+#include "accessories/DataModuleCW.h"
+#include "accessories/DataModuleMessages.h"
+#include "shell/MainStatusBar.h"
+#include "tests/support/FakeWaveDevices.h"
+#include "tests/support/QStringPrinter.h"
+#include "tests/support/SimulatedKeyer.h"
+#include "tests/support/TextFit.h"
+#include "widgets/RCLabel.h"
+#include "widgets/RCTrackBar.h"
+#include "widgets/Shape.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTemporaryDir>
+
+// What a key press meets before it reaches a widget: the shortcut map.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text, bool autorep, ushort count);
+
+using testsupport::WaitUntil;
+
+namespace {
+
+class MainFormKeyerPortTest : public MainFormTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(links.isValid());
+        link = links.filePath(QStringLiteral("ttyUSB-keyer"));
+        QString why;
+        ASSERT_TRUE(first.OpenPty(&why, link)) << why.toStdString();
+        cw = std::make_unique<TDMCW>();
+        cw->WinKeyComPort().Port = link;
+        BeforeFormCreate = [this](TMainForm& f) {
+            msgs = std::make_unique<TDMMessages>(Engine());
+            msgs->SetCW(cw.get());
+            f.SetMessages(msgs.get());
+            f.SetCW(cw.get());
+        };
+        WriteSettings("[General]\nCWWindowVisible=1\n");
+        Create({}, 1366);
+        timers.Advance(TMainForm::kStartTimer1Interval);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == form.get(); }));
+        panel = form->CWPanel;
+        cw->Open(TApplicationType::isLocal);
+        ASSERT_TRUE(RunUntil([&] { return cw->WinKey.Active(); }));
+        ASSERT_TRUE(panel->KeyerOpen());
+        Engine().PrepareRX();
+        Engine().SetModeA(TMode::mdCW);
+    }
+    void TearDown() override { form.reset(); }
+
+    // Fake time runs in small steps while the line answers in real time.
+    bool RunUntil(const std::function<bool()>& done)
+    {
+        for (int ms = 0; ms <= 20000; ms += 10) {
+            if (WaitUntil(done, 5))
+                return true;
+            timers.Advance(10);
+        }
+        return done();
+    }
+    bool Press(int key, Qt::KeyboardModifiers mods)
+    {
+        const bool taken = qt_sendShortcutOverrideEvent(form.get(), 0, key, mods, QString(), false, 1);
+        qt_sendShortcutOverrideEvent(form.get(), 0, Qt::Key_unknown, Qt::NoModifier, QString(), false, 1);
+        return taken;
+    }
+    TMainStatusBar& Bar() { return *form->StatusBarPanel; }
+    QString Field() { return Bar().StatusBarPanel5->text(); }
+
+    QTemporaryDir links;
+    QString link;
+    testsupport::FakeWaveDevices devices;
+    testsupport::SimulatedKeyer first;
+    std::unique_ptr<TDMCW> cw;
+    std::unique_ptr<TDMMessages> msgs;
+    TCWPanel* panel = nullptr;
+};
+
+} // namespace
+
+// Said in the status bar and the CW window as soon as the port closes, with
+// the port's name and why; F1 and the speed keys are refused in those words
+// while it is away; the keyer back is found, said in passing and keys the
+// next message without a restart.
+TEST_F(MainFormKeyerPortTest, AKeyerUnpluggedIsSaidRefusedAndUsedAgainWhenBack)
+{
+    msgs->SetMessage(TModeType::mtCW, 1, "CQ TEST");
+    const int speed = panel->CWSpeedBar->Position();
+
+    first.HangUp();
+    ASSERT_TRUE(WaitUntil([&] { return !cw->WinKeyComPort().Connected(); }, 2000));
+    const QString whole =
+        "Lost keyer port " + link + ": the device went away. CW is not sent; trying again every 3 s.";
+    EXPECT_EQ(Bar().Notice(TNoticeSource::Keyer), whole);
+    EXPECT_EQ(Field(), " Keyer lost: CW is not sent, trying again every 3 s") << "width " << Bar().StatusBarPanel5->width();
+    EXPECT_EQ(Bar().StatusBarPanel5->toolTip(), whole);
+    const auto found = testsupport::UnreadableTexts(Bar());
+    EXPECT_TRUE(found.empty()) << testsupport::Describe(found).toStdString();
+    EXPECT_EQ(panel->WKStatusShape->toolTip(),
+              "Local WinKey error: port " + link + " lost (the device went away), trying again every 3 s");
+    EXPECT_TRUE(panel->NoKeyerNote->isVisibleTo(panel));
+    EXPECT_EQ(panel->NoKeyerNote->text(), "Keyer lost: CW is not sent");
+    EXPECT_LE(panel->NoKeyerNote->sizeHint().width(), panel->NoKeyerNote->width()) << "readable whole";
+
+    // A spot said since hides nothing from the keys that need the keyer.
+    form->ShowNotice(TNoticeSource::Message, "DX de QX2BB: VK2ABC 14025.0 CQ");
+    EXPECT_TRUE(Press(Qt::Key_F1, Qt::NoModifier));
+    EXPECT_TRUE(Field().startsWith(" Keyer lost: CW is not sent")) << Field().toStdString();
+    EXPECT_EQ(cw->WinKey.TXBufferCount(), 0);
+    form->ShowNotice(TNoticeSource::Message, "DX de QX2BB: VK2ABC 14026.0 CQ");
+    EXPECT_TRUE(Press(Qt::Key_F10, Qt::AltModifier));
+    EXPECT_TRUE(Field().startsWith(" Keyer lost: CW is not sent")) << Field().toStdString();
+    EXPECT_EQ(panel->CWSpeedBar->Position(), speed);
+    EXPECT_EQ(cw->WinKey.Speed(), speed);
+
+    testsupport::SimulatedKeyer second;
+    QString why;
+    ASSERT_TRUE(second.OpenPty(&why, link)) << why.toStdString();
+    timers.Advance(TWinKeyer::kRetryMs);
+    ASSERT_TRUE(RunUntil([&] { return cw->WinKey.Active(); })) << cw->WinKeyPortError().toStdString();
+    EXPECT_EQ(Bar().Notice(TNoticeSource::Keyer), "");
+    EXPECT_EQ(Bar().Notice(TNoticeSource::Message), "Keyer port " + link + " open again.");
+    EXPECT_EQ(panel->WKStatusShape->toolTip(), "Local WinKey is open");
+    EXPECT_FALSE(panel->NoKeyerNote->isVisibleTo(panel));
+
+    EXPECT_TRUE(Press(Qt::Key_F1, Qt::NoModifier));
+    ASSERT_TRUE(RunUntil([&] { return second.Keyed().size() >= 7; })) << second.Keyed().toStdString();
+    EXPECT_EQ(second.Keyed(), QByteArray("CQ TEST"));
+    EXPECT_EQ(first.Keyed(), QByteArray(""));
+    EXPECT_EQ(Bar().Notice(TNoticeSource::Keyer), "");
+    EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
+}
