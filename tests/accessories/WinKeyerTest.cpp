@@ -485,7 +485,8 @@ TEST_F(WinKeyerTest, APortClosedUnderTheKeyerIsLostAndFollowedUntilAKeyerAnswers
     EXPECT_EQ(keyer.PortError(), "the device does not answer as a keyer");
     EXPECT_TRUE(keyer.Lost());
 
-    timers.Advance(TWinKeyer::kRetryMs);
+    // The tries keep their 3 s beat from the loss on.
+    timers.Advance(TWinKeyer::kRetryMs - TWinKeyer::kSettleMs - TWinKeyer::kCalibrateMs);
     ASSERT_EQ(port.OpenCalls, 3);
     timers.Advance(TWinKeyer::kSettleMs + TWinKeyer::kCalibrateMs);
     port.Receive(Bytes({0x55, 0x17}));

@@ -417,14 +417,15 @@ TEST(ServerMainTest, AKeyerPortLostIsLoggedAndItsStateToldToLoggedInClients)
     ASSERT_TRUE(runUntil([&] { return cw.WinKey.Active(); }));
     QTcpSocket control;
     ASSERT_NO_FATAL_FAILURE(LogIn(control, f.server->ListeningPort(), "DL1ABC"));
+    ASSERT_TRUE(WaitFor([&] { return f.form->UsersConnected(); }));
     QByteArray told;
-    const auto toldLine = [&](const QByteArray& start) {
+    // A line that starts with start, after the line from on.
+    const auto toldLine = [&](const QByteArray& start, qsizetype from = 0) {
         return WaitFor([&] {
             told += control.readAll();
-            return told.contains("\r\n" + start);
+            return told.indexOf("\r\n" + start, from) >= 0;
         });
     };
-    ASSERT_TRUE(toldLine("WR:1|")) << told.toStdString();
     const QByteArray logLost = " Error                       Keyer port " + link.toUtf8()
                              + " lost: the device went away. Trying again every 3 s.\r\n";
 
@@ -440,8 +441,7 @@ TEST(ServerMainTest, AKeyerPortLostIsLoggedAndItsStateToldToLoggedInClients)
     ASSERT_TRUE(second.OpenPty(&why, link)) << why.toStdString();
     f.timers.Advance(TWinKeyer::kRetryMs);
     ASSERT_TRUE(runUntil([&] { return cw.WinKey.Active(); }));
-    told.clear();
-    EXPECT_TRUE(toldLine("WR:1|")) << told.toStdString();
+    EXPECT_TRUE(toldLine("WR:1|", told.indexOf("\r\nWR:2|") + 1)) << told.toStdString();
     log = f.ReadFile(f.LogFile());
     EXPECT_TRUE(log.contains(" Keyer                       Keyer port " + link.toUtf8() + " open again.\r\n"))
         << log.toStdString();

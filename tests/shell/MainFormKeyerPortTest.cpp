@@ -102,9 +102,11 @@ TEST_F(MainFormKeyerPortTest, AKeyerUnpluggedIsSaidRefusedAndUsedAgainWhenBack)
     ASSERT_TRUE(WaitUntil([&] { return !cw->WinKeyComPort().Connected(); }, 2000));
     const QString whole =
         "Lost keyer port " + link + ": the device went away. CW is not sent; trying again every 3 s.";
+    // With no radio port chosen, that is said too.
+    const QString field = " Keyer port " + link + " lost: CW is not sent, trying again every 3 s  (+1 more)";
     EXPECT_EQ(Bar().Notice(TNoticeSource::Keyer), whole);
-    EXPECT_EQ(Field(), " Keyer lost: CW is not sent, trying again every 3 s") << "width " << Bar().StatusBarPanel5->width();
-    EXPECT_EQ(Bar().StatusBarPanel5->toolTip(), whole);
+    EXPECT_EQ(Field(), field) << "width " << Bar().StatusBarPanel5->width();
+    EXPECT_TRUE(Bar().StatusBarPanel5->toolTip().startsWith(whole + "\n")) << Bar().StatusBarPanel5->toolTip().toStdString();
     const auto found = testsupport::UnreadableTexts(Bar());
     EXPECT_TRUE(found.empty()) << testsupport::Describe(found).toStdString();
     EXPECT_EQ(panel->WKStatusShape->toolTip(),
@@ -115,12 +117,13 @@ TEST_F(MainFormKeyerPortTest, AKeyerUnpluggedIsSaidRefusedAndUsedAgainWhenBack)
 
     // A spot said since hides nothing from the keys that need the keyer.
     form->ShowNotice(TNoticeSource::Message, "DX de QX2BB: VK2ABC 14025.0 CQ");
+    const QString refused = " Keyer port " + link + " lost: CW is not sent, trying again every 3 s  (+2 more)";
     EXPECT_TRUE(Press(Qt::Key_F1, Qt::NoModifier));
-    EXPECT_TRUE(Field().startsWith(" Keyer lost: CW is not sent")) << Field().toStdString();
+    EXPECT_EQ(Field(), refused);
     EXPECT_EQ(cw->WinKey.TXBufferCount(), 0);
     form->ShowNotice(TNoticeSource::Message, "DX de QX2BB: VK2ABC 14026.0 CQ");
     EXPECT_TRUE(Press(Qt::Key_F10, Qt::AltModifier));
-    EXPECT_TRUE(Field().startsWith(" Keyer lost: CW is not sent")) << Field().toStdString();
+    EXPECT_EQ(Field(), refused);
     EXPECT_EQ(panel->CWSpeedBar->Position(), speed);
     EXPECT_EQ(cw->WinKey.Speed(), speed);
 
