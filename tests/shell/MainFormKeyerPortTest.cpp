@@ -6,8 +6,12 @@
 
 #include "accessories/CWPanel.h"
 #include "accessories/DataModuleCW.h"
+#include "accessories/DataModuleDVK.h"
+#include "accessories/DataModuleFlexControl.h"
 #include "accessories/DataModuleMessages.h"
 #include "shell/MainStatusBar.h"
+#include "tests/support/FakeComPort.h"
+#include "tests/support/FakeSoundPlayer.h"
 #include "tests/support/FakeWaveDevices.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/SimulatedKeyer.h"
@@ -143,4 +147,69 @@ TEST_F(MainFormKeyerPortTest, AKeyerUnpluggedIsSaidRefusedAndUsedAgainWhenBack)
     EXPECT_EQ(first.Keyed(), QByteArray(""));
     EXPECT_EQ(Bar().Notice(TNoticeSource::Keyer), "");
     EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
+}
+
+namespace {
+
+class MainFormKnobRouterTest : public MainFormTest {
+protected:
+    // The window goes first: it holds the modules' events.
+    void TearDown() override { form.reset(); }
+
+    std::unique_ptr<TDMFlexControl> knob;
+    std::unique_ptr<TDMDVK> router;
+};
+
+} // namespace
+
+// The knob's and the router's ports gone while open: each is said with its
+// port and why, holds until the port is back, and its return passes.
+TEST_F(MainFormKnobRouterTest, AKnobOrRouterPortGoneIsSaidUntilItIsBack)
+{
+    auto knobPort = std::make_unique<testsupport::FakeComPort>();
+    testsupport::FakeComPort& knobLine = *knobPort;
+    auto routerPort = std::make_unique<testsupport::FakeComPort>();
+    testsupport::FakeComPort& routerLine = *routerPort;
+    router = std::make_unique<TDMDVK>(std::move(routerPort), nullptr, std::make_unique<testsupport::FakeSoundPlayer>());
+    BeforeFormCreate = [&](TMainForm& f) {
+        knob = std::make_unique<TDMFlexControl>(Engine(), std::move(knobPort));
+        f.SetFlexControl(knob.get());
+        f.SetDVK(router.get());
+    };
+    Create({}, 1366);
+    knob->SetPort("/dev/ttyACM0");
+    knob->SetUseFlexControl(true);
+    knob->Open();
+    ASSERT_TRUE(knob->FlexControl.Active());
+    routerLine.Port = "/dev/ttyUSB2";
+    ASSERT_TRUE(router->MicroHamInterfaceOpen(TApplicationType::isLocal));
+    TMainStatusBar& bar = *form->StatusBarPanel;
+
+    const struct {
+        const char* what;
+        testsupport::FakeComPort& line;
+        TNoticeSource source;
+        const char* lost;
+        const char* back;
+    } rows[] = {
+        {"knob", knobLine, TNoticeSource::Knob,
+         "Lost FlexControl port /dev/ttyACM0: the device went away. Trying again every 3 s.",
+         "FlexControl port /dev/ttyACM0 open again."},
+        {"router", routerLine, TNoticeSource::Router,
+         "Lost router port /dev/ttyUSB2: the device went away. Voice messages are not played; trying again every 3 s.",
+         "Router port /dev/ttyUSB2 open again."},
+    };
+    for (const auto& row : rows) {
+        row.line.Close();
+        row.line.RaiseError("Lost the connection to " + row.line.Port + " (the device went away)");
+        EXPECT_EQ(bar.Notice(row.source), row.lost) << row.what;
+        row.line.OpenResult = false;
+        timers.Advance(3000);
+        EXPECT_FALSE(bar.Notice(row.source).isEmpty()) << row.what << ": still away";
+        row.line.OpenResult = true;
+        timers.Advance(3000);
+        EXPECT_TRUE(row.line.Connected()) << row.what;
+        EXPECT_EQ(bar.Notice(row.source), "") << row.what;
+        EXPECT_EQ(bar.Notice(TNoticeSource::Message), row.back) << row.what;
+    }
 }
