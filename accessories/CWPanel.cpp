@@ -303,11 +303,11 @@ void TCWPanel::SetActions(QAction* Buffer1, QAction* Buffer2, QAction* Keyboard,
     bind(Keyboard, [this] { CWSendEdit->setFocus(Qt::ShortcutFocusReason); });
     bind(Speed, [this] { CWSpeedBar->setFocus(Qt::ShortcutFocusReason); });
     bind(SpeedDown, [this] {
-        if (CWSpeedBar->Position() > CWSpeedBar->Min())
+        if (!KeyerLost() && CWSpeedBar->Position() > CWSpeedBar->Min())
             CWSpeedBar->SetPosition(CWSpeedBar->Position() - 2);
     });
     bind(SpeedUp, [this] {
-        if (CWSpeedBar->Position() < CWSpeedBar->Max())
+        if (!KeyerLost() && CWSpeedBar->Position() < CWSpeedBar->Max())
             CWSpeedBar->SetPosition(CWSpeedBar->Position() + 2);
     });
     UpdateReady();
@@ -348,7 +348,26 @@ bool TCWPanel::KeyerOpen() const
         == TWKStatus::wksOpen;
 }
 
-void TCWPanel::NoteIfNoKeyer() { NoKeyerNote->setVisible(!KeyerOpen()); }
+bool TCWPanel::KeyerLost() const
+{
+    if (FApplicationType == TApplicationType::isRemoteClient)
+        return FServerKeyerLost;
+    return FWinKeyer && FWinKeyer->Lost();
+}
+
+QString TCWPanel::NoKeyerText() const
+{
+    if (KeyerLost())
+        return FApplicationType == TApplicationType::isRemoteClient ? QStringLiteral("Station's keyer away: CW not sent")
+                                                                    : QStringLiteral("Keyer lost: CW is not sent");
+    return QStringLiteral("No keyer open: Settings > CW > WinKeyer");
+}
+
+void TCWPanel::NoteIfNoKeyer()
+{
+    NoKeyerNote->setText(NoKeyerText());
+    NoKeyerNote->setVisible(!KeyerOpen());
+}
 
 // --- speed
 
@@ -418,19 +437,32 @@ void TCWPanel::DoWKStatus(TWKStatus Value)
     if (Value == FWKStatus)
         return;
     FWKStatus = Value;
-    Paint(WKStatusShape, StatusColor(Value), StatusHint("Local", Value));
+    QString hint = StatusHint("Local", Value);
+    if (Value == TWKStatus::wksError && FWinKeyer && !FWinKeyer->PortError().isEmpty()) {
+        const QString port = FWinKeyer->COMPort() ? FWinKeyer->COMPort()->Port : QString();
+        hint += FWinKeyer->Lost() ? QStringLiteral(": port %1 lost (%2), trying again every %3 s")
+                                        .arg(port, FWinKeyer->PortError())
+                                        .arg(TWinKeyer::kRetryMs / 1000)
+                                  : QStringLiteral(": ") + FWinKeyer->PortError();
+    }
+    Paint(WKStatusShape, StatusColor(Value), hint);
     if (KeyerOpen())
         NoKeyerNote->hide();
+    else if (KeyerLost())
+        NoteIfNoKeyer(); // said where the keying is, at once
 }
 
 void TCWPanel::DoRemoteStatus(TWKStatus Value)
 {
     if (Value == FWKRemoteStatus)
         return;
+    FServerKeyerLost = Value == TWKStatus::wksError && (FWKRemoteStatus == TWKStatus::wksOpen || FServerKeyerLost);
     FWKRemoteStatus = Value;
     Paint(WKRemoteStatusShape, StatusColor(Value), StatusHint("Remote", Value));
     if (KeyerOpen())
         NoKeyerNote->hide();
+    else if (KeyerLost() && FApplicationType == TApplicationType::isRemoteClient)
+        NoteIfNoKeyer();
 }
 
 void TCWPanel::DoWKBusy(bool Value)

@@ -72,6 +72,11 @@ public:
     // The keyer that sends what is typed is open: the local one, or on a
     // client the server's.
     bool KeyerOpen() const;
+    // That keyer was open and went away; it is waited for. The speed keys
+    // leave the speed alone meanwhile.
+    bool KeyerLost() const;
+    // What NoKeyerNote says now.
+    QString NoKeyerText() const;
 
     TSendCharEvent OnSendChar;
     TSendTextEvent OnSendText;
@@ -92,7 +97,7 @@ private:
     bool SendEditKey(QKeyEvent* Key);
     // Escape in the edits: clears the window and stops the keyer.
     void EscapeKey();
-    // Shows NoKeyerNote while no keyer is open.
+    // Shows NoKeyerNote while no keyer is open, in words for why.
     void NoteIfNoKeyer();
     void SpeedBarChange();
     void DoWKSpeed(uint8_t MinWPM, uint8_t Speed, uint8_t MaxWPM, uint8_t SpeedPot);
@@ -119,6 +124,7 @@ private:
     bool FWKBusy = false;
     TWKStatus FWKRemoteStatus = TWKStatus::wksClosed;
     TWKStatus FWKStatus = TWKStatus::wksClosed;
+    bool FServerKeyerLost = false;
     bool FShown = false;
     bool FReady = false;
     bool FFollowingKeyer = false;

@@ -36,7 +36,13 @@ TDMCW::TDMCW(std::unique_ptr<platform::TComPort> Port)
     };
     FWinKeyComPort->OnAfterOpen = [this] { Raise(WinKeyComPortEvent, TCOMPortState::comOpen); };
     FWinKeyComPort->OnAfterClose = [this] { Raise(WinKeyComPortEvent, TCOMPortState::comClosed); };
-    FWinKeyComPort->OnError = [this](const QString&) { Raise(WinKeyComPortEvent, TCOMPortState::ComError); };
+    // A line error on a working line changes nothing; a device that went
+    // away has been closed by the port, and the keyer follows it.
+    FWinKeyComPort->OnError = [this](const QString& Message) {
+        if (FWinKeyComPort->Connected())
+            return;
+        WinKey.PortLost(platform::TSerialComPort::LossReason(FWinKeyComPort->Port, Message));
+    };
 }
 
 TDMCW::~TDMCW()
@@ -304,9 +310,12 @@ void TDMCW::SetRemoteStatus(uint8_t Value)
 {
     const TWKStatus status = Value <= uint8_t(TWKStatus::wksError) ? TWKStatus(Value) : TWKStatus::wksError;
     const bool opened = status == TWKStatus::wksOpen && WinKey.RemoteStatus() != TWKStatus::wksOpen;
+    const bool lost = status == TWKStatus::wksError && WinKey.RemoteStatus() == TWKStatus::wksOpen;
     WinKey.SetRemoteStatus(status);
     if (opened && IsClient())
         Raise(OnKeyerOpen);
+    if (lost && IsClient())
+        Raise(OnServerKeyerLost);
 }
 
 void TDMCW::SetSpeed(uint8_t Value)

@@ -40,6 +40,8 @@ public:
     void SetLogInterface(ILogInterface* Value) override { FLogInterface = Value; }
     QString WinKeyPort() const override { return FWinKeyComPort->Port; }
     bool WinKeyActive() const override { return WinKey.Active(); }
+    bool WinKeyLost() const override { return WinKey.Lost(); }
+    QString WinKeyPortError() const override { return WinKey.PortError(); }
 
     void IniRead(const platform::TMemIniFile& Ini);
     void IniWrite(platform::TMemIniFile& Ini) const;
@@ -65,11 +67,11 @@ public:
     void SetSidetoneEcho(int32_t Value);
     void SetUseSidetone(bool Value) { FUseSidetone = Value; }
 
-    // The keyer port's state for the main window.
-    TCOMPortEvent WinKeyComPortEvent;
     // The keyer CW goes to is open now, whatever opened it: this program's
     // own, or on a client the server's.
     TNotifyEvent OnKeyerOpen;
+    // On a client: the server's keyer, open until now, went away.
+    TNotifyEvent OnServerKeyerLost;
 
     // --- The remote-control lines' partner.
     // Read for the login lines.

@@ -25,7 +25,11 @@ TDMDVK::TDMDVK(std::unique_ptr<platform::TComPort> Port, std::unique_ptr<IBankSt
     FComPort->FlowControl = platform::TFlowControl{};
     FComPort->OnAfterOpen = [this] { DoPortState(TCOMPortState::comOpen); };
     FComPort->OnAfterClose = [this] { DoPortState(TCOMPortState::comClosed); };
-    FComPort->OnError = [this](const QString&) { DoPortState(TCOMPortState::ComError); };
+    FComPort->OnError = [this](const QString& Message) {
+        if (!FComPort->Connected())
+            MicroHamInterface.PortLost(platform::TSerialComPort::LossReason(FComPort->Port, Message));
+        DoPortState(TCOMPortState::ComError);
+    };
     MicroHamInterface.SetCOMPort(FComPort.get());
     MicroHamInterface.SetBankStore(FBanks.get());
     MicroHamInterface.SetMessageBankName(QStringLiteral("Default"));

@@ -38,6 +38,8 @@ public:
     bool UseDVK() const override { return FUseDVK; }
     bool MicroHamInterfaceOpen(TApplicationType Role) override;
     QString RouterPort() const override { return FComPort->Port; }
+    bool RouterLost() const override { return MicroHamInterface.Lost(); }
+    QString RouterPortError() const override { return MicroHamInterface.PortError(); }
 
     void IniRead(const platform::TMemIniFile& Ini);
     void IniWrite(platform::TMemIniFile& Ini) const;

@@ -27,6 +27,18 @@ TDMFlexControl::TDMFlexControl(TFTCATInterface& Engine, std::unique_ptr<platform
     FlexControl.SetCOMPort(FComPort.get());
     FlexControl.OnKnob = [this](int32_t Value) { FlexControlKnob(Value); };
     FlexControl.OnSwitch = [this](TSwitch s, TClickType c) { FlexControlSwitch(s, c); };
+    // A knob back after its port went away turns the dial as before.
+    FlexControl.OnPortState = [this](TCOMPortState Value) {
+        const bool open = Value == TCOMPortState::comOpen;
+        FDialStepTimer->SetEnabled(open);
+        FDialElapsedTimer->SetEnabled(open);
+        Raise(OnKnobPortState, Value);
+    };
+    FComPort->OnError = [this](const QString& Message) {
+        if (FComPort->Connected())
+            return;
+        FlexControl.PortLost(platform::TSerialComPort::LossReason(FComPort->Port, Message));
+    };
     FDialStepTimer->OnTimer = [this] { DialStepTimerTimer(); };
     FDialElapsedTimer->OnTimer = [this] { DialElapsedTimerTimer(); };
     FButtonOptions = {QStringLiteral("none"),
@@ -52,6 +64,8 @@ TDMFlexControl::~TDMFlexControl()
     FlexControl.Close();
     FlexControl.OnKnob = nullptr;
     FlexControl.OnSwitch = nullptr;
+    FlexControl.OnPortState = nullptr;
+    FComPort->OnError = nullptr;
     FlexControl.SetCOMPort(nullptr);
 }
 

@@ -47,6 +47,11 @@ public:
     void IniWrite(platform::TMemIniFile& Ini);
     void Restart();
 
+    // The knob's port for the main window: comOpen once the knob is open,
+    // comWaiting when it did not open, ComError when it went away (it is
+    // then tried every few seconds); the reason is FlexControl.PortError().
+    TCOMPortEvent OnKnobPortState;
+
     int32_t AcceleratedTuningFactor() const { return FAcceleratedTuningFactor; }
     void SetAcceleratedTuningFactor(int32_t Value) { FAcceleratedTuningFactor = Value; }
     const QStringList& ButtonOptions() const { return FButtonOptions; }

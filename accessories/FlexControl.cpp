@@ -18,14 +18,22 @@ QByteArray TrimmedText(const QByteArray& Text)
 
 } // namespace
 
-TFlexControl::TFlexControl() : FStartTimer(platform::CreateTimer(kStartInterval, false))
+TFlexControl::TFlexControl()
+    : FStartTimer(platform::CreateTimer(kStartInterval, false)), FRetryTimer(platform::CreateTimer(kRetryInterval, false))
 {
     FStartTimer->OnTimer = [this] { StartTimerTimer(); };
+    FRetryTimer->OnTimer = [this] {
+        if (FActive || !FCOMPort || FCOMPort->Port.isEmpty())
+            FRetryTimer->SetEnabled(false);
+        else
+            Open();
+    };
 }
 
 TFlexControl::~TFlexControl()
 {
     FStartTimer->OnTimer = nullptr;
+    FRetryTimer->OnTimer = nullptr;
     SetCOMPort(nullptr);
 }
 
@@ -55,8 +63,11 @@ void TFlexControl::Open()
     FCOMPort->FlowControl = platform::TFlowControl{};
     FCOMPort->FlowControl.ControlDTR = platform::TDTRFlowControl::dtrDisable;
     FCOMPort->FlowControl.ControlRTS = platform::TRTSFlowControl::rtsDisable;
-    if (!FCOMPort->Open()) {
+    QString why;
+    if (!FCOMPort->Open(&why)) {
         FActive = false;
+        FPortError = why.isEmpty() ? QStringLiteral("unknown error") : why;
+        Raise(OnPortState, TCOMPortState::comWaiting);
         return;
     }
     FCOMPort->SetDTR(false);
@@ -64,10 +75,29 @@ void TFlexControl::Open()
     if (!FCOMPort->Write(QByteArrayLiteral("F;")) || !FCOMPort->Write(QByteArrayLiteral("I111;"))) {
         FCOMPort->Close();
         FActive = false;
+        FPortError = QStringLiteral("the port takes no writes");
+        Raise(OnPortState, TCOMPortState::comWaiting);
         return;
     }
     FActive = true;
+    FLost = false;
+    FPortError.clear();
+    FRetryTimer->SetEnabled(false);
     FStartTimer->SetEnabled(true);
+    Raise(OnPortState, TCOMPortState::comOpen);
+}
+
+void TFlexControl::PortLost(const QString& Reason)
+{
+    if (!FActive || !FCOMPort || FCOMPort->Connected())
+        return;
+    FActive = false;
+    FLost = true;
+    FPortError = Reason.isEmpty() ? QStringLiteral("unknown error") : Reason;
+    FStartTimer->SetEnabled(false);
+    FKnobRxBuffer.clear();
+    Raise(OnPortState, TCOMPortState::ComError);
+    FRetryTimer->SetEnabled(true);
 }
 
 void TFlexControl::StartTimerTimer()
@@ -80,6 +110,8 @@ void TFlexControl::StartTimerTimer()
 void TFlexControl::Close()
 {
     FStartTimer->SetEnabled(false);
+    FRetryTimer->SetEnabled(false);
+    FLost = false;
     if (FCOMPort && FCOMPort->Connected()) {
         if (FCOMPort->Write(QByteArrayLiteral("I000;")))
             FCOMPort->Close();

@@ -3,6 +3,7 @@
 // into knob and button events and writes the LED commands. Main thread only.
 #pragma once
 
+#include "core/RCTypes.h"
 #include "platform/core/ComPort.h"
 #include "platform/core/Timer.h"
 
@@ -21,6 +22,7 @@ using TFlexControlSwitchEvent = std::function<void(TSwitch Switch, TClickType Cl
 class TFlexControl {
 public:
     static constexpr int kStartInterval = 1000;
+    static constexpr int kRetryInterval = 3000;
     // Text without a ";" beyond this is no knob talking; it is dropped.
     static constexpr int kMaxPending = 64 * 1024;
 
@@ -40,10 +42,21 @@ public:
     // The driver takes the port's receive event; null unlinks it.
     void SetCOMPort(platform::TComPort* Value);
 
-    // Once, without retry; every failure leaves the driver inactive.
+    // Once, without retry; every failure leaves the driver inactive, with
+    // OnPortState comWaiting and the reason in PortError. An open driver
+    // raises comOpen.
     void Open();
     void Close();
     virtual void StartTimerTimer();
+    // The open knob's port went away under it (unplugged): the driver is
+    // inactive, OnPortState raises ComError with the reason in PortError,
+    // and the port is tried every kRetryInterval until it opens again
+    // (or Close). Nothing happens while the port is open or the driver was
+    // not active.
+    void PortLost(const QString& Reason);
+    bool Lost() const { return FLost; }
+    const QString& PortError() const { return FPortError; }
+    platform::TTimer& RetryTimer() { return *FRetryTimer; }
 
     // Cuts the received text into messages and raises their events.
     void DoRxChar(int Count);
@@ -52,6 +65,7 @@ public:
 
     TFlexControlKnobEvent OnKnob;
     TFlexControlSwitchEvent OnSwitch;
+    TCOMPortEvent OnPortState;
 
 private:
     void Decode(const QByteArray& Message);
@@ -59,6 +73,9 @@ private:
 
     platform::TComPort* FCOMPort = nullptr;
     std::unique_ptr<platform::TTimer> FStartTimer;
+    std::unique_ptr<platform::TTimer> FRetryTimer;
+    bool FLost = false;
+    QString FPortError;
     QByteArray FKnobRxBuffer;
     std::array<bool, 3> FLED{false, false, false};
     bool FActive = false;

@@ -1,5 +1,7 @@
 #include "accessories/MicroHamInterface.h"
 
+#include <utility>
+
 namespace {
 
 bool StartsWith(const QString& text, const char* prefix) { return text.startsWith(QLatin1String(prefix)); }
@@ -115,21 +117,44 @@ bool TMicroHamInterface::Open()
     FCOMPort->StopBits = platform::TStopBits::sbOneStopBit;
     FCOMPort->Parity = platform::TParityBits::prNone;
     FCOMPort->OnRxChar = [this](int Count) { DoRxChar(Count); };
-    if (!FCOMPort->Open()) {
+    QString why;
+    if (!FCOMPort->Open(&why)) {
+        FPortError = why.isEmpty() ? QStringLiteral("unknown error") : why;
         FCOMPortTimer->SetEnabled(true);
         return false;
     }
     FCOMPortTimer->SetEnabled(false);
+    const bool wasLost = std::exchange(FLost, false);
+    FPortError.clear();
     SetActive(true);
     for (const char* command : {"V", "C", "I1", "MB"})
         WriteToPort(QLatin1String(command));
     ReadMessageBanks();
+    // Clients learn the voice keyer's state at their login: those logged in
+    // heard it go, and hear it back.
+    if (wasLost && IsServer())
+        Raise(OnSendCommandToClients, QStringLiteral("DV:") + GetMessageBankInfosForClient());
     return true;
+}
+
+void TMicroHamInterface::PortLost(const QString& Reason)
+{
+    if (IsClient() || !HasPort() || FCOMPort->Connected() || !FActive)
+        return;
+    FLost = true;
+    FPortError = Reason.isEmpty() ? QStringLiteral("unknown error") : Reason;
+    FRouterRxBuffer.clear();
+    SetMessagePlaying(false);
+    SetActive(false);
+    if (IsServer())
+        Raise(OnSendCommandToClients, QStringLiteral("DV:ZA0;"));
+    FCOMPortTimer->SetEnabled(true);
 }
 
 void TMicroHamInterface::Close()
 {
     FCOMPortTimer->SetEnabled(false);
+    FLost = false;
     if (IsClient() || !HasPort())
         return;
     FCOMPort->Close();

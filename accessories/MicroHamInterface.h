@@ -63,6 +63,15 @@ public:
     bool Open();
     void Close();
     bool IsConnected() const;
+    // The open router port went away under the link (unplugged, the router
+    // software ended): not active, and the port is tried every
+    // kRetryInterval until it opens again. Nothing happens while the port
+    // is open or when the link was not active.
+    void PortLost(const QString& Reason);
+    // From a loss until the port opens again, or Close.
+    bool Lost() const { return FLost; }
+    // Why the port last failed to open or went away; empty while open.
+    const QString& PortError() const { return FPortError; }
     void PlayMessage(int32_t Number);
     void AbortMessage();
     void SetMessageBank(int32_t Index);
@@ -99,6 +108,8 @@ private:
     void DoStateItem(const QString& Command);
 
     bool FActive = false;
+    bool FLost = false;
+    QString FPortError;
     TApplicationType FApplicationType = TApplicationType::isLocal;
     platform::TComPort* FCOMPort = nullptr;
     const IBankStore* FBankStore = nullptr;

@@ -4,6 +4,7 @@
 
 #include <QDebug>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -28,6 +29,8 @@ QByteArray Bytes(std::initializer_list<int> values)
         out.append(char(v));
     return out;
 }
+
+const QString kNoWrite = QStringLiteral("the port takes no writes");
 
 int Clamp(int32_t value, int low, int high) { return std::clamp<int32_t>(value, low, high); }
 
@@ -131,7 +134,9 @@ void TWinKeyer::WKOpen()
     FCOMPort->FlowControl = platform::TFlowControl{};
     FCOMPort->FlowControl.ControlDTR = platform::TDTRFlowControl::dtrEnable;
     FCOMPort->FlowControl.ControlRTS = platform::TRTSFlowControl::rtsDisable;
-    if (!FCOMPort->Open()) {
+    QString why;
+    if (!FCOMPort->Open(&why)) {
+        FPortError = why.isEmpty() ? QStringLiteral("unknown error") : why;
         Raise(OnComPortState, TCOMPortState::comWaiting);
         SetStatus(TWKStatus::wksError);
         WaitForCOMPortTimer->SetEnabled(true);
@@ -157,22 +162,22 @@ void TWinKeyer::HandshakeTimerTimer()
         return;
     case THandshake::Settle:
         if (!WriteBytes(Bytes({kAdmin, kAdminHostClose})) || !WriteBytes(Bytes({kAdmin, kAdminCalibrate})))
-            return FailOpen();
+            return FailOpen(kNoWrite);
         StartStep(THandshake::Calibrate, kCalibrateMs);
         return;
     case THandshake::Calibrate:
         if (!WriteBytes(Bytes({0xFF})))
-            return FailOpen();
+            return FailOpen(kNoWrite);
         // Whatever the keyer said before must not pass for the echo.
         FCOMPort->Read(FCOMPort->InputCount());
         // The step moves on before the write, so a reply however quick
         // finds the handshake waiting for it.
         StartStep(THandshake::Echo, kReplyMs);
         if (!WriteBytes(Bytes({kAdmin, kAdminEcho, kEchoTestByte})))
-            return FailOpen();
+            return FailOpen(kNoWrite);
         return;
     case THandshake::Echo:
-        return FailOpen(); // no echo
+        return FailOpen(QStringLiteral("no answer from a keyer"));
     case THandshake::Version:
         // A keyer that keeps its version to itself.
         FinishOpen();
@@ -193,10 +198,10 @@ void TWinKeyer::HandshakeRx()
         return;
     if (FStep == THandshake::Echo) {
         if (byte[0] != kEchoTestByte)
-            return FailOpen();
+            return FailOpen(QStringLiteral("the device does not answer as a keyer"));
         StartStep(THandshake::Version, kReplyMs);
         if (!WriteBytes(Bytes({kAdmin, kAdminHostOpen})))
-            return FailOpen();
+            return FailOpen(kNoWrite);
         return;
     }
     FWKVersion = byte[0];
@@ -220,21 +225,53 @@ void TWinKeyer::FinishOpen()
     FWKState.PaddleSetpoint = FPaddleSetPoint;
     if (!WriteBytes(Bytes({kSetMode, mr})) || !WriteBytes(Bytes({kSetupPot, FMinWPM, FWPMRange, 0xFF}))
         || !WriteBytes(Bytes({kSetSpeed, SpeedCommandValue()})) || !WriteBytes(Bytes({kGetPot, 0x15})))
-        return FailOpen();
+        return FailOpen(kNoWrite);
     FActive = true;
+    FLost = false;
+    FPortError.clear();
     WaitForCOMPortTimer->SetEnabled(false);
     SetStatus(TWKStatus::wksOpen);
     RaiseSpeed(OnWKSpeed);
 }
 
-void TWinKeyer::FailOpen()
+void TWinKeyer::FailOpen(const QString& Reason)
 {
+    if (FLost && FCOMPort && !FCOMPort->Connected())
+        return; // told as lost already
     FHandshakeTimer->SetEnabled(false);
     FStep = THandshake::Idle;
     FActive = false;
+    FPortError = Reason;
     SetStatus(TWKStatus::wksError);
     if (FCOMPort)
         FCOMPort->Close();
+    // A device that answers wrongly at the start is no keyer; one followed
+    // since it went away may still be starting up when its port is back.
+    if (FLost) {
+        Raise(OnComPortState, TCOMPortState::comWaiting);
+        WaitForCOMPortTimer->SetEnabled(true);
+    }
+}
+
+void TWinKeyer::PortLost(const QString& Reason)
+{
+    if (IsRemoteClient() || !FCOMPort || FCOMPort->Connected() || (!FActive && !Opening()))
+        return;
+    FHandshakeTimer->SetEnabled(false);
+    FStep = THandshake::Idle;
+    FActive = false;
+    FLost = true;
+    FPortError = Reason.isEmpty() ? QStringLiteral("unknown error") : Reason;
+    // What waited for the keyer is not keyed later, when nobody expects it.
+    FTXBuffer.clear();
+    FEchoTimer->SetEnabled(false);
+    const TWinKeyStatus was = std::exchange(FWinKeyStatus, TWinKeyStatus{});
+    if (was.BreakIn) Raise(OnWKBreakIn, false);
+    if (was.Busy) Raise(OnWKBusy, false);
+    if (was.KeyDown) Raise(OnWKKeyDown, false);
+    SetStatus(TWKStatus::wksError);
+    Raise(OnComPortState, TCOMPortState::ComError);
+    WaitForCOMPortTimer->SetEnabled(true);
 }
 
 void TWinKeyer::WaitForCOMPortTimerTimer()
@@ -258,6 +295,8 @@ void TWinKeyer::WKClose()
     // A closed keyer must not come back by itself.
     const bool retrying = WaitForCOMPortTimer->Enabled();
     WaitForCOMPortTimer->SetEnabled(false);
+    FLost = false;
+    FPortError.clear();
     if (Opening()) {
         FHandshakeTimer->SetEnabled(false);
         FStep = THandshake::Idle;
@@ -271,11 +310,15 @@ void TWinKeyer::WKClose()
             SetStatus(TWKStatus::wksClosed);
         return;
     }
-    WKClear();
-    WriteBytes(Bytes({kSetSpeed, 0}));
-    WriteBytes(Bytes({kAdmin, kAdminHostClose}));
+    if (FCOMPort->Connected()) {
+        WKClear();
+        WriteBytes(Bytes({kSetSpeed, 0}));
+        WriteBytes(Bytes({kAdmin, kAdminHostClose}));
+    }
     FCOMPort->Close();
     FActive = false;
+    FLost = false;
+    FPortError.clear();
     SetStatus(TWKStatus::wksClosed);
 }
 
@@ -283,8 +326,14 @@ void TWinKeyer::WKClose()
 
 bool TWinKeyer::WriteBytes(const QByteArray& Data)
 {
-    if (!FCOMPort || !FCOMPort->Connected())
-        return true;
+    if (!FCOMPort)
+        return false;
+    if (!FCOMPort->Connected()) {
+        // Closed under an open keyer without a word from the port: gone all
+        // the same, and nothing written.
+        PortLost(QStringLiteral("the port closed"));
+        return false;
+    }
     if (FCOMPort->Write(Data))
         return true;
     SetStatus(TWKStatus::wksError);
@@ -297,7 +346,8 @@ void TWinKeyer::SendNextFromBuffer()
         return;
     const QByteArray next = FTXBuffer.left(1);
     FTXBuffer.remove(0, 1);
-    WriteBytes(next);
+    if (!WriteBytes(next))
+        return;
     FAwaitedEcho = QChar(next[0]);
     FEchoTimer->SetEnabled(false);
     FEchoTimer->SetInterval(EchoTimeoutMs(FAwaitedEcho, FSpeed));

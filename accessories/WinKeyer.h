@@ -105,6 +105,17 @@ public:
     void PrepareRX() { FRcvdFromRemote = true; }
     void PrepareTX() { FRcvdFromRemote = false; }
     void WaitForCOMPortTimerTimer();
+    // The open keyer's port went away under it (an adapter pulled): the
+    // keyer is closed with the status wksError, OnComPortState raises
+    // ComError with the reason in PortError, and the port is tried every
+    // kRetryMs until a keyer answers on it again. Nothing happens while
+    // the port is open or when no keyer was open or opening on it.
+    void PortLost(const QString& Reason);
+    // From a loss until a keyer answers on the port again, or WKClose.
+    bool Lost() const { return FLost; }
+    // Why the port last failed to open, went away or did not answer; empty
+    // once a keyer is open.
+    const QString& PortError() const { return FPortError; }
 
     bool Active() const { return FActive; }
     // The host handshake is under way.
@@ -206,7 +217,7 @@ private:
     void HandshakeTimerTimer();
     void HandshakeRx();
     void FinishOpen();
-    void FailOpen();
+    void FailOpen(const QString& Reason);
     void ReceiveBatch(const QByteArray& Bytes);
     void TakeStatusByte(uint8_t Byte);
 
@@ -217,6 +228,8 @@ private:
     QChar FAwaitedEcho;
     THandshake FStep = THandshake::Idle;
     bool FActive = false;
+    bool FLost = false;
+    QString FPortError;
     TApplicationType FApplicationType = TApplicationType::isLocal;
     bool FAutoSpace = false;
     bool FRcvdFromRemote = false;

@@ -140,6 +140,15 @@ public:
     virtual bool WinKeyActive() const { return false; }
     // The keyer's status: 0 closed, 1 open, 2 error.
     TByteEvent OnWKStatus;
+    // The keyer port's state: comOpen and comClosed as the port opens and
+    // closes, ComError when it went away under an open keyer, comWaiting
+    // when it did not open or no keyer answered on it (tried again every
+    // few seconds), comInvalid without a port name.
+    TCOMPortEvent WinKeyComPortEvent;
+    // From the port's loss until a keyer answers on it again.
+    virtual bool WinKeyLost() const { return false; }
+    // Why the port went away, did not open or no keyer answered.
+    virtual QString WinKeyPortError() const { return {}; }
 };
 
 // The voice-keyer module (TDMDVK) with the router.
@@ -159,6 +168,10 @@ public:
     // Hands the role to the router link and opens it; false when it did not open.
     virtual bool MicroHamInterfaceOpen(TApplicationType Role) { return false; }
     virtual QString RouterPort() const { return {}; }
+    // From the router port's loss until it opens again, and why it went
+    // away or last failed to open.
+    virtual bool RouterLost() const { return false; }
+    virtual QString RouterPortError() const { return {}; }
     // The router port's state.
     TCOMPortEvent OnRouterPortState;
 };

@@ -393,8 +393,10 @@ void TServerMainForm::BindEvents()
         audio->OnPTTError = [this](const QString& text) { DoPTTError(text); };
         audio->RAServer().OnSoundDeviceTrouble = [this](const QString& text) { DoSoundDeviceTrouble(text); };
     }
-    if (FModules.CW)
+    if (FModules.CW) {
         FModules.CW->OnWKStatus = [this](uint8_t s) { DoWKStatus(s); };
+        FModules.CW->WinKeyComPortEvent = [this](TCOMPortState v) { DoWinKeyComPortState(v); };
+    }
     if (FModules.RTTY) {
         FModules.RTTY->OnConnected = [this](bool c) { DoRTTYConnected(c); };
         FModules.RTTY->OnPTT = [this](bool on) { DoRTTYPTT(on); };
@@ -434,8 +436,10 @@ void TServerMainForm::UnbindEvents()
         audio->OnPTTError = nullptr;
         audio->RAServer().OnSoundDeviceTrouble = nullptr;
     }
-    if (FModules.CW)
+    if (FModules.CW) {
         FModules.CW->OnWKStatus = nullptr;
+        FModules.CW->WinKeyComPortEvent = nullptr;
+    }
     if (FModules.RTTY) {
         FModules.RTTY->OnConnected = nullptr;
         FModules.RTTY->OnPTT = nullptr;
@@ -850,8 +854,19 @@ void TServerMainForm::DoDVKComPortState(TCOMPortState Value)
     case TCOMPortState::comWaiting: DVKCOMShape->SetBrushColor(kOrange); break;
     case TCOMPortState::comOpen: DVKCOMShape->SetBrushColor(kLime); break;
     }
-    if (FModules.DVK)
-        DVKCOMLabel->setText(FModules.DVK->RouterPort());
+    IDMDVK* dvk = FModules.DVK;
+    if (!dvk)
+        return;
+    DVKCOMLabel->setText(dvk->RouterPort());
+    if (Value == TCOMPortState::ComError && dvk->RouterLost() && !FRouterLost) {
+        FRouterLost = true;
+        LogEvent(QStringLiteral("Error"), QString(),
+                 QStringLiteral("Router port %1 lost: %2. Trying again every %3 s.")
+                     .arg(dvk->RouterPort(), dvk->RouterPortError())
+                     .arg(TMicroHamInterface::kRetryInterval / 1000));
+    } else if (Value == TCOMPortState::comOpen && std::exchange(FRouterLost, false)) {
+        LogEvent(QStringLiteral("Router"), QString(), QStringLiteral("Router port %1 open again.").arg(dvk->RouterPort()));
+    }
 }
 
 void TServerMainForm::DoWKStatus(uint8_t Status)
@@ -859,6 +874,23 @@ void TServerMainForm::DoWKStatus(uint8_t Status)
     WKCOMShape->SetBrushColor(Status == 0 ? kGrey : Status == 1 ? kLime : kRed);
     if (FModules.CW)
         WKCOMLabel->setText(FModules.CW->WinKeyPort());
+    // The clients follow the keyer's state lines; the log has its lines.
+    if (Status == 1 && std::exchange(FWinKeyLost, false) && FModules.CW)
+        LogEvent(QStringLiteral("Keyer"), QString(),
+                 QStringLiteral("Keyer port %1 open again.").arg(FModules.CW->WinKeyPort()));
+}
+
+void TServerMainForm::DoWinKeyComPortState(TCOMPortState Value)
+{
+    IDMCW* cw = FModules.CW;
+    if (!cw || Value != TCOMPortState::ComError || !cw->WinKeyLost() || FWinKeyLost)
+        return;
+    FWinKeyLost = true;
+    WKCOMShape->setToolTip(cw->WinKeyPortError());
+    LogEvent(QStringLiteral("Error"), QString(),
+             QStringLiteral("Keyer port %1 lost: %2. Trying again every %3 s.")
+                 .arg(cw->WinKeyPort(), cw->WinKeyPortError())
+                 .arg(TWinKeyer::kRetryMs / 1000));
 }
 
 void TServerMainForm::DoPTTError(const QString& Text)

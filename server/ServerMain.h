@@ -108,6 +108,9 @@ public:
     void DoTXSet(uint8_t Value);
     void DoTransceiver(TTransceiver Model);
     void DoWKStatus(uint8_t Status);
+    // The keyer's port went away: the log says so once, and once when a
+    // keyer answers on it again.
+    void DoWinKeyComPortState(TCOMPortState Value);
     void DoRTTYConnected(bool Connected);
     void DoRTTYPTT(bool On);
     void DoClientList(bool Enabled, const QString& Name, bool Connected, const QString& Msg);
@@ -218,6 +221,8 @@ private:
     bool FRadioLost = false; // said lost, not yet said back
     bool FAudioServerActive = false; // as last reported
     bool FWinKeyOpened = false;
+    bool FWinKeyLost = false; // said lost, not yet said back
+    bool FRouterLost = false;
     bool FPowerOn = false;
     bool FUsersConnected = false;
     bool FShutdownRadioAtStart = false;

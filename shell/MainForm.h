@@ -54,6 +54,7 @@ class TDMDX;
 class TDMLog;
 class TDMRTTY;
 class TDMFlexControl;
+class TDMDVK;
 class TDMMessages;
 class TDMPlayback;
 class TMessagePanel;
@@ -87,8 +88,11 @@ public:
     void SetLog(TDMLog* Value);
     // The RTTY module; set before FormCreate (null: none).
     void SetRTTY(TDMRTTY* Value) { FRTTY = Value; }
-    // The tuning knob's module; set before FormCreate (null: none).
-    void SetFlexControl(TDMFlexControl* Value) { FFlexControl = Value; }
+    // The tuning knob's module; set before FormCreate (null: none). Its
+    // port that went away is said until it is back.
+    void SetFlexControl(TDMFlexControl* Value);
+    // The voice keyer's module, for its router port's notices (null: none).
+    void SetDVK(TDMDVK* Value);
     // The message and playback modules; set before FormCreate (null: none).
     void SetMessages(TDMMessages* Value) { FMessages = Value; }
     void SetPlayback(TDMPlayback* Value) { FPlayback = Value; }
@@ -156,6 +160,15 @@ public:
     void DoTransceiver(TTransceiver Value);
     void DoComPortState(TCOMPortState Value);
     void DoComState(TComState Value);
+    void ShowRotatorAway(bool Away);
+    // The keyer's port that did not open or went away, said until a keyer
+    // is open again (its return passes as a message); on a client the
+    // server's keyer that went away.
+    void DoWinKeyComPortState(TCOMPortState Value);
+    void DoServerKeyerLost();
+    void DoKeyerOpen();
+    void DoKnobPortState(TCOMPortState Value);
+    void DoRouterPortState(TCOMPortState Value);
 
     void DoClientConnection(TConnection Connection, const QString& Msg);
     void DoRadioNotice(bool Away, const QStringList& Forms);
@@ -400,8 +413,15 @@ private:
     TDMLog* FLog = nullptr;
     TDMRTTY* FRTTY = nullptr;
     TDMFlexControl* FFlexControl = nullptr;
+    TDMDVK* FDVK = nullptr;
+    bool FKnobLost = false;
+    bool FRouterLost = false;
     TDMMessages* FMessages = nullptr;
     TDMCW* FCW = nullptr;
+    // What the keyer's notice says while its port is away, short forms after
+    // it; empty while the keyer has nothing to say.
+    QStringList FKeyerForms;
+    bool FKeyerLost = false;
     // The radio-port notice is the station's, told over the link.
     bool FStationRadioAway = false;
     TDMPlayback* FPlayback = nullptr;

@@ -366,7 +366,12 @@ void TMainForm::SayIfNoKeyer()
         ClearNotice(TNoticeSource::Keyer);
         return;
     }
-    ShowNotice(TNoticeSource::Keyer, CWPanel->NoKeyerNote->text());
+    // Said again, so it is the newest notice the key meets.
+    ClearNotice(TNoticeSource::Keyer);
+    if (!FKeyerForms.isEmpty())
+        StatusBarPanel->SetNotice(TNoticeSource::Keyer, FKeyerForms);
+    else
+        ShowNotice(TNoticeSource::Keyer, CWPanel->NoKeyerText());
 }
 
 void TMainForm::EnterFrequencyActionExecute()

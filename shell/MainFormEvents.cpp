@@ -3,6 +3,8 @@
 #include "shell/MainForm.h"
 
 #include "accessories/DataModuleCW.h"
+#include "accessories/DataModuleDVK.h"
+#include "accessories/DataModuleFlexControl.h"
 #include "accessories/DataModuleRTTY.h"
 #include "accessories/RTTYPanel.h"
 
@@ -107,8 +109,15 @@ void TMainForm::BindStatusBar()
 // nothing of theirs may call into it afterwards.
 void TMainForm::UnbindEvents()
 {
-    if (FCW)
+    if (FCW) {
         FCW->OnKeyerOpen = nullptr;
+        FCW->OnServerKeyerLost = nullptr;
+        FCW->WinKeyComPortEvent = nullptr;
+    }
+    if (FFlexControl)
+        FFlexControl->OnKnobPortState = nullptr;
+    if (FDVK)
+        FDVK->DVKComPortEvent = nullptr;
     if (!FFT2K)
         return;
     FFT2K->FT2KCATCommandRXEvent = nullptr;
@@ -170,8 +179,10 @@ void TMainForm::UpdateStatusBar()
     const TApplicationType role = DM().ApplicationType();
     StatusBarPanel->UpdateForRole(role);
     // A client drives no port of its own: a notice about one is stale.
-    if (role == TApplicationType::isRemoteClient)
+    if (role == TApplicationType::isRemoteClient) {
         ClearNotice(TNoticeSource::RadioPort);
+        ShowRotatorAway(false);
+    }
 }
 
 // The engine is silent between opening a port and the radio's first answer
@@ -260,13 +271,174 @@ void TMainForm::DoComPortState(TCOMPortState Value)
         return;
     }
     ShowNotice(TNoticeSource::RadioPort, notice);
+    if (e.COMPortLost())
+        ShowRotatorAway(true);
+}
+
+// The rotator is the radio's: with the radio's port away its keys would
+// turn nothing and its heading is the last one heard.
+void TMainForm::ShowRotatorAway(bool Away)
+{
+    YaesuRotatorPanel->setEnabled(!Away);
+    YaesuRotatorPanel->setToolTip(Away ? QStringLiteral("The radio is away: the rotator is not controlled") : QString());
+}
+
+// --- Keyer ----------------------------------------------------------------------------------
+
+void TMainForm::DoWinKeyComPortState(TCOMPortState Value)
+{
+    if (!FCW)
+        return;
+    const QString port = FCW->WinKeyPort();
+    const int retry = TWinKeyer::kRetryMs / 1000;
+    QString reason = FCW->WinKeyPortError();
+    if (const QString echo = QStringLiteral("Cannot open %1: ").arg(port); reason.startsWith(echo))
+        reason = reason.mid(echo.size());
+    switch (Value) {
+    case TCOMPortState::ComError:
+    case TCOMPortState::comWaiting:
+        if (FCW->WinKeyLost()) {
+            FKeyerLost = true;
+            FKeyerForms = QStringList{
+                QStringLiteral("Lost keyer port %1: %2. CW is not sent; trying again every %3 s.").arg(port, reason).arg(retry),
+                QStringLiteral("Keyer port %1 lost: CW is not sent, trying again every %2 s").arg(port).arg(retry),
+                QStringLiteral("Keyer lost: CW is not sent, trying again every %1 s").arg(retry),
+                QStringLiteral("Keyer lost: CW not sent")};
+        } else {
+            FKeyerForms = QStringList{
+                QStringLiteral("Keyer port %1 could not be opened: %2. Trying again every %3 s.").arg(port, reason).arg(retry),
+                QStringLiteral("Keyer port %1 not open, trying again every %2 s").arg(port).arg(retry),
+                QStringLiteral("Keyer not open, trying again every %1 s").arg(retry),
+                QStringLiteral("Keyer not open")};
+        }
+        StatusBarPanel->SetNotice(TNoticeSource::Keyer, FKeyerForms);
+        return;
+    case TCOMPortState::comInvalid:
+        // No keyer chosen: said only when a key needs one.
+        FKeyerForms.clear();
+        FKeyerLost = false;
+        ClearNotice(TNoticeSource::Keyer);
+        return;
+    case TCOMPortState::comOpen:
+    case TCOMPortState::comClosed:
+        return;
+    }
+}
+
+void TMainForm::DoServerKeyerLost()
+{
+    FKeyerLost = true;
+    FKeyerForms = QStringList{QStringLiteral("The station's keyer went away: CW is not sent until it is back."),
+                              QStringLiteral("Station's keyer away: CW is not sent"),
+                              QStringLiteral("Keyer away: CW not sent")};
+    StatusBarPanel->SetNotice(TNoticeSource::Keyer, FKeyerForms);
+}
+
+void TMainForm::DoKeyerOpen()
+{
+    ClearNotice(TNoticeSource::Keyer);
+    FKeyerForms.clear();
+    if (!std::exchange(FKeyerLost, false))
+        return;
+    if (DM().ApplicationType() == TApplicationType::isRemoteClient)
+        StatusBarPanel->ShowPassing({QStringLiteral("The station's keyer is back."), QStringLiteral("Keyer back")});
+    else if (FCW)
+        StatusBarPanel->ShowPassing({QStringLiteral("Keyer port %1 open again.").arg(FCW->WinKeyPort()),
+                                     QStringLiteral("Keyer back")});
+}
+
+// --- Knob and router --------------------------------------------------------------------------
+
+void TMainForm::SetFlexControl(TDMFlexControl* Value)
+{
+    if (FFlexControl)
+        FFlexControl->OnKnobPortState = nullptr;
+    FFlexControl = Value;
+    if (Value)
+        Value->OnKnobPortState = [this](TCOMPortState v) { DoKnobPortState(v); };
+}
+
+void TMainForm::SetDVK(TDMDVK* Value)
+{
+    if (FDVK)
+        FDVK->DVKComPortEvent = nullptr;
+    FDVK = Value;
+    if (Value)
+        Value->DVKComPortEvent = [this](TCOMPortState v) { DoRouterPortState(v); };
+}
+
+void TMainForm::DoKnobPortState(TCOMPortState Value)
+{
+    if (!FFlexControl)
+        return;
+    const QString port = FFlexControl->ComPort().Port;
+    const int retry = TFlexControl::kRetryInterval / 1000;
+    QString reason = FFlexControl->FlexControl.PortError();
+    if (const QString echo = QStringLiteral("Cannot open %1: ").arg(port); reason.startsWith(echo))
+        reason = reason.mid(echo.size());
+    switch (Value) {
+    case TCOMPortState::ComError:
+    case TCOMPortState::comWaiting:
+        if (FFlexControl->FlexControl.Lost()) {
+            FKnobLost = true;
+            StatusBarPanel->SetNotice(
+                TNoticeSource::Knob,
+                QStringList{QStringLiteral("Lost FlexControl port %1: %2. Trying again every %3 s.").arg(port, reason).arg(retry),
+                            QStringLiteral("FlexControl port %1 lost, trying again every %2 s").arg(port).arg(retry),
+                            QStringLiteral("FlexControl lost, trying again every %1 s").arg(retry),
+                            QStringLiteral("FlexControl lost")});
+        } else {
+            StatusBarPanel->SetNotice(
+                TNoticeSource::Knob,
+                QStringList{QStringLiteral("FlexControl port %1 could not be opened: %2.").arg(port, reason),
+                            QStringLiteral("FlexControl port %1 not open").arg(port),
+                            QStringLiteral("FlexControl not open")});
+        }
+        return;
+    case TCOMPortState::comOpen:
+        ClearNotice(TNoticeSource::Knob);
+        if (std::exchange(FKnobLost, false))
+            StatusBarPanel->ShowPassing({QStringLiteral("FlexControl port %1 open again.").arg(port),
+                                         QStringLiteral("FlexControl back")});
+        return;
+    case TCOMPortState::comInvalid:
+    case TCOMPortState::comClosed:
+        return;
+    }
+}
+
+void TMainForm::DoRouterPortState(TCOMPortState Value)
+{
+    if (!FDVK)
+        return;
+    const QString port = FDVK->RouterPort();
+    const int retry = TMicroHamInterface::kRetryInterval / 1000;
+    if (Value == TCOMPortState::ComError && FDVK->RouterLost()) {
+        FRouterLost = true;
+        StatusBarPanel->SetNotice(
+            TNoticeSource::Router,
+            QStringList{QStringLiteral("Lost router port %1: %2. Voice messages are not played; trying again every %3 s.")
+                            .arg(port, FDVK->RouterPortError())
+                            .arg(retry),
+                        QStringLiteral("Router port %1 lost: voice messages not played, trying again every %2 s")
+                            .arg(port)
+                            .arg(retry),
+                        QStringLiteral("Router lost: voice messages not played, trying again every %1 s").arg(retry),
+                        QStringLiteral("Router lost")});
+    } else if (Value == TCOMPortState::comOpen && std::exchange(FRouterLost, false)) {
+        ClearNotice(TNoticeSource::Router);
+        StatusBarPanel->ShowPassing(
+            {QStringLiteral("Router port %1 open again.").arg(port), QStringLiteral("Router back")});
+    }
 }
 
 void TMainForm::DoComState(TComState Value)
 {
     LogPanel->SetRadioAnswering(Value == TComState::csConnected);
-    if (Value == TComState::csConnected)
+    if (Value == TComState::csConnected) {
         ClearNotice(TNoticeSource::RadioPort);
+        ShowRotatorAway(false);
+    }
 }
 
 void TMainForm::DoTransceiver(TTransceiver Value)
@@ -325,8 +497,10 @@ void TMainForm::DoClientConnection(TConnection Connection, const QString& Msg)
         bar->StatusBarPanel3->clear();
         RTTYPanel->SetConnected(false);
         // Without the link nothing is known of the station's radio.
-        if (std::exchange(FStationRadioAway, false))
+        if (std::exchange(FStationRadioAway, false)) {
             ClearNotice(TNoticeSource::RadioPort);
+            ShowRotatorAway(false);
+        }
         // Anything but the operator's own disconnect says why it happened.
         if (!Msg.isEmpty() && Msg != QLatin1String("disconnected")) {
             bar->SetNotice(TNoticeSource::Link, client ? client->DropForms(Msg) : QStringList{Msg});
@@ -349,6 +523,7 @@ void TMainForm::DoClientConnection(TConnection Connection, const QString& Msg)
 void TMainForm::DoRadioNotice(bool Away, const QStringList& Forms)
 {
     FStationRadioAway = Away;
+    ShowRotatorAway(Away);
     if (Away) {
         StatusBarPanel->SetNotice(TNoticeSource::RadioPort, Forms);
         return;

@@ -563,11 +563,17 @@ void TMainForm::resizeEvent(QResizeEvent* event)
 
 void TMainForm::SetCW(TDMCW* Value)
 {
-    if (FCW)
+    if (FCW) {
         FCW->OnKeyerOpen = nullptr;
+        FCW->OnServerKeyerLost = nullptr;
+        FCW->WinKeyComPortEvent = nullptr;
+    }
     FCW = Value;
-    if (Value)
-        Value->OnKeyerOpen = [this] { ClearNotice(TNoticeSource::Keyer); };
+    if (Value) {
+        Value->OnKeyerOpen = [this] { DoKeyerOpen(); };
+        Value->OnServerKeyerLost = [this] { DoServerKeyerLost(); };
+        Value->WinKeyComPortEvent = [this](TCOMPortState v) { DoWinKeyComPortState(v); };
+    }
     CWPanel->SetWinKeyer(Value ? &Value->WinKey : nullptr);
     CWPanel->OnSendChar = nullptr;
     CWPanel->OnSendText = nullptr;

@@ -120,6 +120,7 @@ TProgram::TProgram()
     FMainForm->SetMessages(FDMMessages.get());
     FMainForm->SetPlayback(FDMPlayback.get());
     FMainForm->MessagePanel->SetMicroHAMInterface(&FDMDVK->MicroHamInterface);
+    FMainForm->SetDVK(FDMDVK.get());
     FMainForm->SetCW(FDMCW.get());
     FRemoteBases = std::make_unique<TDMClientRemoteBases>(*FDMClient);
     FSettingsDevices = std::make_unique<TModuleSettingsDevices>(*FDMFT2K, FDMServer.get(), FDMAudioServer.get());

@@ -327,6 +327,14 @@ void TSerialComPort::HandleError(QSerialPort::SerialPortError code)
     }
 }
 
+QString TSerialComPort::LossReason(const QString& PortName, const QString& Message)
+{
+    const QString echo = tr("Lost the connection to %1 (").arg(PortName);
+    if (Message.startsWith(echo) && Message.endsWith(u')'))
+        return Message.mid(echo.size(), Message.size() - echo.size() - 1);
+    return Message;
+}
+
 void TSerialComPort::CloseAfterFault()
 {
     if (!faultPending_)

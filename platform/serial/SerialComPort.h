@@ -38,6 +38,10 @@ public:
     QString LineError() const override { return lineError_; }
     bool WaitForWritten(int milliseconds) override;
 
+    // Why the port of that name went away, out of the message OnError gave
+    // for it ("the device went away"); any other message as it is.
+    static QString LossReason(const QString& PortName, const QString& Message);
+
     // Device paths of the serial ports present now ("/dev/ttyUSB0", ...),
     // sorted, for the port choosers.
     static QStringList AvailablePorts();

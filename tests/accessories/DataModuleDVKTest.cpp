@@ -9,6 +9,7 @@
 #include "tests/support/FakeComPort.h"
 #include "tests/support/FakeSoundPlayer.h"
 #include "tests/support/ManualTimers.h"
+#include "tests/support/Pty.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/RemotePartnerFakes.h"
 #include "tests/support/TempFolders.h"
@@ -283,6 +284,58 @@ TEST(DVKSerialTest, RealPortWritesTheOpeningCommandsAndRelaysTheFarEnd)
     pair.WriteFar("C1\r");
     EXPECT_TRUE(WaitUntil([&] { return dvk.MicroHamInterface.ConnectionStatus(); }));
     EXPECT_EQ(server.Lines, QStringList{"DV:C1;"});
+    dvk.Close();
+}
+
+// The router's port gone under a serving station (adapter pulled, router
+// software ended) and back under the same name: the voice keyer is not
+// active meanwhile and the logged-in clients hear so, the port is tried
+// every 3 s, and once back the router is asked as at start and the clients
+// get the keyer's state again.
+TEST(DVKSerialTest, ARouterPortLostIsToldToClientsRetriedAndAskedAgainWhenBack)
+{
+    testsupport::ManualTimers timers;
+    QTemporaryDir dir;
+    const QString link = QDir(dir.path()).filePath(QStringLiteral("ttyUSB-router"));
+    auto first = std::make_unique<testsupport::Pty>();
+    QString why;
+    ASSERT_TRUE(first->IsOpen() && first->LinkAs(link, &why)) << why.toStdString();
+    TDMDVK dvk(std::make_unique<platform::TSerialComPort>(), nullptr, std::make_unique<testsupport::FakeSoundPlayer>());
+    testsupport::RecordingServer server;
+    dvk.SetRemote(&server, nullptr);
+    std::vector<TCOMPortState> states;
+    dvk.DVKComPortEvent = [&](TCOMPortState s) { states.push_back(s); };
+    dvk.ComPort().Port = link;
+    ASSERT_TRUE(dvk.MicroHamInterfaceOpen(TApplicationType::isRemoteServer));
+    states.clear();
+
+    first->HangUp();
+    ASSERT_TRUE(WaitUntil([&] { return !dvk.ComPort().Connected(); }, 2000));
+    EXPECT_EQ(states, (std::vector<TCOMPortState>{TCOMPortState::comClosed, TCOMPortState::ComError}));
+    EXPECT_TRUE(dvk.RouterLost());
+    EXPECT_EQ(dvk.RouterPortError(), "the device went away");
+    EXPECT_FALSE(dvk.MicroHamInterface.Active());
+    EXPECT_EQ(server.Lines, QStringList{"DV:ZA0;"});
+
+    timers.Advance(TMicroHamInterface::kRetryInterval);
+    EXPECT_FALSE(dvk.ComPort().Connected());
+    EXPECT_EQ(dvk.RouterPortError(), "Cannot open " + link + ": No such file or directory");
+
+    testsupport::Pty second;
+    ASSERT_TRUE(second.IsOpen() && second.LinkAs(link, &why)) << why.toStdString();
+    server.Lines.clear();
+    timers.Advance(TMicroHamInterface::kRetryInterval);
+    ASSERT_TRUE(dvk.ComPort().Connected());
+    EXPECT_TRUE(dvk.MicroHamInterface.Active());
+    EXPECT_FALSE(dvk.RouterLost());
+    EXPECT_EQ(states.back(), TCOMPortState::comOpen);
+    EXPECT_EQ(server.Lines, QStringList{"DV:ZA1;ZC1Message 1;ZC2Message 2;ZC3Message 3;ZC4Message 4;ZC5Message 5;"
+                                        "ZC6Message 6;ZC7Message 7;ZC8Message 8;ZC9Message 9;ZD0;"});
+    QByteArray heard;
+    EXPECT_TRUE(WaitUntil([&] {
+        heard += second.ReadAvailable();
+        return heard == "V\rC\rI1\rMB\r";
+    })) << heard.toStdString();
     dvk.Close();
 }
 

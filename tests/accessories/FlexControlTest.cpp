@@ -394,6 +394,73 @@ TEST_F(FlexControlTest, SettingsRoundTripAndAnEmptyPortSwitchesTheKnobOff)
 
 // The real serial port on one end of a socat pair, the test as the knob on
 // the other.
+// The knob unplugged while it tunes, and plugged in again under the same
+// name: said once with why, tried every 3 s, and once back it is greeted
+// and tunes as before.
+TEST(FlexControlSerialTest, AKnobUnpluggedIsToldRetriedAndTunesAgainWhenBack)
+{
+    testsupport::ManualTimers timers;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString link = dir.filePath(QStringLiteral("ttyACM-knob"));
+    auto first = std::make_unique<testsupport::Pty>();
+    QString why;
+    ASSERT_TRUE(first->IsOpen() && first->LinkAs(link, &why)) << why.toStdString();
+
+    TFTCATInterface engine;
+    QStringList sent;
+    engine.OnCATCommandTX = [&](const QString& c) { sent << c; };
+    engine.SetComState(TComState::csConnected);
+    engine.PrepareRX();
+    engine.HandleCATCommand(QStringLiteral("FA07000000;"));
+    TDMFlexControl module(engine);
+    std::vector<TCOMPortState> states;
+    module.OnKnobPortState = [&](TCOMPortState s) { states.push_back(s); };
+    module.SetPort(link);
+    module.SetUseFlexControl(true);
+    module.Open();
+    ASSERT_TRUE(module.FlexControl.Active());
+    QByteArray greeted;
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        greeted += first->ReadAvailable();
+        return greeted == "F;I111;";
+    })) << greeted.toStdString();
+    states.clear();
+
+    first->HangUp();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !module.ComPort().Connected(); }, 2000));
+    EXPECT_EQ(states, std::vector<TCOMPortState>{TCOMPortState::ComError});
+    EXPECT_TRUE(module.FlexControl.Lost());
+    EXPECT_EQ(module.FlexControl.PortError(), "the device went away");
+    EXPECT_FALSE(module.FlexControl.Active());
+    EXPECT_FALSE(module.DialStepTimer().Enabled());
+
+    timers.Advance(TFlexControl::kRetryInterval);
+    EXPECT_EQ(states.back(), TCOMPortState::comWaiting);
+    EXPECT_EQ(module.FlexControl.PortError(), "Cannot open " + link + ": No such file or directory");
+
+    testsupport::Pty second;
+    ASSERT_TRUE(second.IsOpen() && second.LinkAs(link, &why)) << why.toStdString();
+    timers.Advance(TFlexControl::kRetryInterval);
+    ASSERT_TRUE(module.FlexControl.Active());
+    EXPECT_EQ(states.back(), TCOMPortState::comOpen);
+    EXPECT_FALSE(module.FlexControl.Lost());
+    EXPECT_TRUE(module.DialStepTimer().Enabled());
+    QByteArray heard;
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+        heard += second.ReadAvailable();
+        return heard == "F;I111;";
+    })) << heard.toStdString();
+    sent.clear();
+    second.Write("U;");
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !sent.isEmpty(); }));
+    EXPECT_EQ(sent, QStringList{"FA07000100;"});
+    const size_t reports = states.size();
+    timers.Advance(3 * TFlexControl::kRetryInterval);
+    EXPECT_EQ(states.size(), reports) << "an open knob is not tried again";
+    module.Close();
+}
+
 TEST(FlexControlSerialTest, KnobAcrossASocatPair)
 {
     testsupport::ManualTimers timers;

@@ -276,6 +276,89 @@ TEST(SimulatedKeyerTest, RealSerialPortAgainstKeyerOnPty)
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !sim.HostOpen(); }));
 }
 
+// The keyer's adapter pulled while the CW module of a server runs, and a
+// keyer plugged in again under the same name (a link, as udev names
+// adapters): the loss is told once with its reason and the clients see the
+// keyer's state; text sent meanwhile is keyed neither then nor later; the
+// port is tried every 3 s, and the keyer behind it is set up and keys again.
+TEST(SimulatedKeyerTest, AKeyerUnpluggedIsToldRetriedAndKeysAgainWhenBack)
+{
+    QTemporaryDir links;
+    ASSERT_TRUE(links.isValid());
+    const QString link = links.filePath(QStringLiteral("ttyUSB-keyer"));
+    testsupport::ManualTimers timers;
+    testsupport::FakeWaveDevices devices;
+    testsupport::SimulatedKeyer first;
+    QString why;
+    ASSERT_TRUE(first.OpenPty(&why, link)) << why.toStdString();
+    TDMCW cw; // the program's serial port
+    testsupport::RecordingServer server;
+    cw.SetRemote(&server, nullptr);
+    std::vector<TCOMPortState> states;
+    cw.WinKeyComPortEvent = [&](TCOMPortState s) { states.push_back(s); };
+    cw.WinKeyComPort().Port = link;
+    // Fake time runs in small steps while the line answers in real time.
+    const auto runUntil = [&](const std::function<bool()>& done) {
+        for (int ms = 0; ms <= 10000; ms += 10) {
+            if (testsupport::WaitUntil(done, 5))
+                return true;
+            timers.Advance(10);
+        }
+        return done();
+    };
+    const auto statusLines = [&] {
+        QStringList out;
+        for (const QString& line : server.Lines.filter(QStringLiteral("WR:")))
+            out << line.left(5);
+        return out;
+    };
+    cw.Open(TApplicationType::isRemoteServer);
+    ASSERT_TRUE(runUntil([&] { return cw.WinKey.Active(); }));
+    states.clear();
+    server.Lines.clear();
+
+    first.HangUp();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !cw.WinKeyComPort().Connected(); }, 2000))
+        << "still open: the hang-up went unnoticed";
+    testsupport::WaitUntil([] { return false; }, 50); // no second report
+    EXPECT_EQ(states, (std::vector<TCOMPortState>{TCOMPortState::comClosed, TCOMPortState::ComError}));
+    EXPECT_TRUE(cw.WinKeyLost());
+    EXPECT_EQ(cw.WinKeyPortError(), "the device went away");
+    EXPECT_EQ(cw.WinKey.Status(), TWKStatus::wksError);
+    EXPECT_FALSE(cw.WinKey.Active());
+    EXPECT_EQ(statusLines(), QStringList{"WR:2|"}) << server.Lines.join(u' ').toStdString();
+
+    cw.CWSendText(QStringLiteral("CQ"));
+    EXPECT_EQ(cw.WinKey.TXBufferCount(), 0);
+
+    // Nothing behind the name yet: each retry says why, and keeps trying.
+    states.clear();
+    timers.Advance(TWinKeyer::kRetryMs - 1);
+    EXPECT_TRUE(states.empty());
+    timers.Advance(1);
+    EXPECT_EQ(states, std::vector<TCOMPortState>{TCOMPortState::comWaiting});
+    EXPECT_EQ(cw.WinKeyPortError(), "Cannot open " + link + ": No such file or directory");
+    EXPECT_TRUE(cw.WinKeyLost());
+
+    testsupport::SimulatedKeyer second;
+    ASSERT_TRUE(second.OpenPty(&why, link)) << why.toStdString();
+    timers.Advance(TWinKeyer::kRetryMs);
+    ASSERT_TRUE(runUntil([&] { return cw.WinKey.Active(); })) << cw.WinKeyPortError().toStdString();
+    EXPECT_FALSE(cw.WinKeyLost());
+    EXPECT_EQ(cw.WinKeyPortError(), "");
+    EXPECT_TRUE(second.HostOpen());
+    EXPECT_EQ(statusLines(), (QStringList{"WR:2|", "WR:1|"}));
+
+    cw.CWSendText(QStringLiteral("TEST"));
+    ASSERT_TRUE(runUntil([&] { return second.Keyed().size() >= 4; })) << second.Keyed().toStdString();
+    EXPECT_EQ(second.Keyed(), QByteArray("TEST"));
+    EXPECT_EQ(first.Keyed(), QByteArray(""));
+    states.clear();
+    timers.Advance(3 * TWinKeyer::kRetryMs);
+    EXPECT_TRUE(states.empty()) << "an open keyer is not tried again";
+    cw.Close();
+}
+
 // Two serial devices joined by socat, as a keyer on a USB adapter would be
 // reached: the simulated keyer serves one end, the real port opens the other.
 TEST(SimulatedKeyerTest, RealSerialPortAcrossASocatPair)

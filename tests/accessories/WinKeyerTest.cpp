@@ -455,6 +455,50 @@ TEST_F(WinKeyerTest, WriteErrorWhileSendingMarksErrorAndDropsTheCharacter)
     EXPECT_EQ(keyer.TXBufferCount(), 1);
 }
 
+// A port closed under the open keyer with no word from it: the text is not
+// taken for sent. The keyer is lost, tried every 3 s, and a keyer answering
+// wrongly while it comes back is tried again too (it may be starting up).
+TEST_F(WinKeyerTest, APortClosedUnderTheKeyerIsLostAndFollowedUntilAKeyerAnswers)
+{
+    OpenWithKeyer();
+    port.Receive(Bytes({0xC4})); // busy
+    log.clear();
+    port.OnAfterClose = nullptr;
+    port.Close();
+
+    keyer.WKSend(QStringLiteral("CQ"));
+    EXPECT_EQ(log, (QStringList{"busy 0", "status 2", "port 4"}));
+    EXPECT_TRUE(keyer.Lost());
+    EXPECT_EQ(keyer.PortError(), "the port closed");
+    EXPECT_FALSE(keyer.Active());
+    EXPECT_EQ(keyer.TXBufferCount(), 0) << "nothing waits to be keyed when the keyer is back";
+
+    log.clear();
+    port.ClearWritten();
+    timers.Advance(TWinKeyer::kRetryMs - 1);
+    EXPECT_EQ(port.OpenCalls, 1);
+    timers.Advance(1);
+    ASSERT_EQ(port.OpenCalls, 2);
+    timers.Advance(TWinKeyer::kSettleMs + TWinKeyer::kCalibrateMs);
+    port.Receive(Bytes({0x54}));
+    EXPECT_EQ(log, (QStringList{"port 2"}));
+    EXPECT_EQ(keyer.PortError(), "the device does not answer as a keyer");
+    EXPECT_TRUE(keyer.Lost());
+
+    // The tries keep their 3 s beat from the loss on.
+    timers.Advance(TWinKeyer::kRetryMs - TWinKeyer::kSettleMs - TWinKeyer::kCalibrateMs);
+    ASSERT_EQ(port.OpenCalls, 3);
+    timers.Advance(TWinKeyer::kSettleMs + TWinKeyer::kCalibrateMs);
+    port.Receive(Bytes({0x55, 0x17}));
+    EXPECT_TRUE(keyer.Active());
+    EXPECT_FALSE(keyer.Lost());
+    EXPECT_EQ(keyer.PortError(), "");
+    EXPECT_EQ(keyer.Status(), TWKStatus::wksOpen);
+    EXPECT_FALSE(port.Written.contains("CQ")) << "what was sent while away stays unsent";
+    timers.Advance(10 * TWinKeyer::kRetryMs);
+    EXPECT_EQ(port.OpenCalls, 3);
+}
+
 TEST_F(WinKeyerTest, StoredSettingsAreClamped)
 {
     keyer.SetDitDahRatio(100);

@@ -160,7 +160,7 @@ public:
         TServerModules m;
         m.FT2K = ft2k.get();
         m.Server = server.get();
-        m.CW = &cw;
+        m.CW = realCW ? realCW : &cw;
         m.DVK = &dvk;
         m.AudioServer = &audio;
         m.RTTY = &rtty;
@@ -189,6 +189,8 @@ public:
     testsupport::ManualTimers timers;
     Journal journal;
     FakeCW cw{journal};
+    // The program's CW module in place of the fake, when a test sets one.
+    IDMCW* realCW = nullptr;
     FakeDVK dvk{journal};
     FakeAudioServer audio{journal};
     FakeRTTY rtty{journal};

@@ -12,7 +12,9 @@
 #include "platform/serial/SerialComPort.h"
 #include "tests/remote/AudioTestClient.h"
 #include "tests/support/FakeWaveDevices.h"
+#include "tests/support/SimulatedKeyer.h"
 #include "tests/support/SimulatedRadio.h"
+#include "accessories/DataModuleCW.h"
 #include "tests/support/TextFit.h"
 #include "widgets/Shape.h"
 
@@ -384,6 +386,66 @@ TEST(ServerMainTest, ARadioPortLostIsLoggedAndToldToLoggedInClients)
         return afterTold.contains("MG:Station maintenance at 18 UTC");
     }));
     EXPECT_FALSE(afterTold.contains("Radio port")) << afterTold.toStdString();
+}
+
+// The keyer behind an unattended server unplugged and plugged in again:
+// the log says so once each way, and the logged-in clients see the
+// keyer's state on its own line.
+TEST(ServerMainTest, AKeyerPortLostIsLoggedAndItsStateToldToLoggedInClients)
+{
+    QTemporaryDir dir;
+    const QString link = dir.path() + "/ttyUSB-keyer";
+    testsupport::FakeWaveDevices devices;
+    testsupport::SimulatedKeyer first;
+    QString why;
+    ASSERT_TRUE(first.OpenPty(&why, link)) << why.toStdString();
+    std::unique_ptr<TDMCW> module; // outlives the window that holds it
+    ServerMainFixture f(kListening + "[WinKey]\nPort=" + link.toUtf8() + "\n", false);
+    module = std::make_unique<TDMCW>(); // on the fixture's timers
+    TDMCW& cw = *module;
+    cw.SetRemote(f.server.get(), nullptr);
+    f.realCW = &cw;
+    f.Create();
+    const auto runUntil = [&](const std::function<bool()>& done) {
+        for (int ms = 0; ms <= 10000; ms += 10) {
+            if (WaitFor(done, 5))
+                return true;
+            f.timers.Advance(10);
+        }
+        return done();
+    };
+    ASSERT_TRUE(runUntil([&] { return cw.WinKey.Active(); }));
+    QTcpSocket control;
+    ASSERT_NO_FATAL_FAILURE(LogIn(control, f.server->ListeningPort(), "DL1ABC"));
+    ASSERT_TRUE(WaitFor([&] { return f.form->UsersConnected(); }));
+    QByteArray told;
+    // A line that starts with start, after the line from on.
+    const auto toldLine = [&](const QByteArray& start, qsizetype from = 0) {
+        return WaitFor([&] {
+            told += control.readAll();
+            return told.indexOf("\r\n" + start, from) >= 0;
+        });
+    };
+    const QByteArray logLost = " Error                       Keyer port " + link.toUtf8()
+                             + " lost: the device went away. Trying again every 3 s.\r\n";
+
+    first.HangUp();
+    ASSERT_TRUE(WaitFor([&] { return !cw.WinKeyComPort().Connected(); }));
+    EXPECT_TRUE(toldLine("WR:2|")) << told.toStdString();
+    f.timers.Advance(2 * TWinKeyer::kRetryMs);
+    QByteArray log = f.ReadFile(f.LogFile());
+    EXPECT_EQ(log.count(logLost), 1) << log.toStdString();
+    EXPECT_EQ(f.form->WKCOMShape->BrushColor(), QColor(255, 0, 0));
+
+    testsupport::SimulatedKeyer second;
+    ASSERT_TRUE(second.OpenPty(&why, link)) << why.toStdString();
+    f.timers.Advance(TWinKeyer::kRetryMs);
+    ASSERT_TRUE(runUntil([&] { return cw.WinKey.Active(); }));
+    EXPECT_TRUE(toldLine("WR:1|", told.indexOf("\r\nWR:2|") + 1)) << told.toStdString();
+    log = f.ReadFile(f.LogFile());
+    EXPECT_TRUE(log.contains(" Keyer                       Keyer port " + link.toUtf8() + " open again.\r\n"))
+        << log.toStdString();
+    EXPECT_EQ(log.count(logLost), 1);
 }
 
 // A radio already in the mode the engine starts from sends no mode change.

@@ -13,6 +13,7 @@
 #include "tests/support/QStringPrinter.h"
 #include "widgets/RCLabel.h"
 #include "widgets/RCTrackBar.h"
+#include "widgets/Shape.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -326,6 +327,32 @@ TEST_F(MainFormClientCWKeysTest, TheNoKeyerNoticeGoesWhenTheServersKeyerOpens)
     cw->SetRemoteStatus(1);
     ASSERT_TRUE(panel->KeyerOpen());
     EXPECT_EQ(KeyerNotice(), "");
+}
+
+// The server's keyer, open until now, goes away: the client says so in
+// the status bar and the CW window, the speed keys leave the speed alone,
+// and its return passes as a message.
+TEST_F(MainFormClientCWKeysTest, TheServersKeyerGoneIsSaidAndItsReturnPasses)
+{
+    cw->SetRemoteStatus(1);
+    ASSERT_TRUE(panel->KeyerOpen());
+    const int speed = panel->CWSpeedBar->Position();
+
+    cw->SetRemoteStatus(2);
+    EXPECT_EQ(KeyerNotice(), "The station's keyer went away: CW is not sent until it is back.");
+    EXPECT_TRUE(panel->NoKeyerNote->isVisibleTo(panel));
+    EXPECT_EQ(panel->NoKeyerNote->text(), "Station's keyer away: CW not sent");
+    EXPECT_EQ(panel->WKRemoteStatusShape->toolTip(), "Remote WinKey error");
+    EXPECT_TRUE(Press(Qt::Key_F10, Qt::AltModifier));
+    EXPECT_EQ(panel->CWSpeedBar->Position(), speed);
+    EXPECT_EQ(KeyerNotice(), "The station's keyer went away: CW is not sent until it is back.");
+
+    cw->SetRemoteStatus(1);
+    EXPECT_EQ(KeyerNotice(), "");
+    EXPECT_FALSE(panel->NoKeyerNote->isVisibleTo(panel));
+    EXPECT_EQ(form->StatusBarPanel->Notice(TNoticeSource::Message), "The station's keyer is back.");
+    EXPECT_TRUE(Press(Qt::Key_F10, Qt::AltModifier));
+    EXPECT_EQ(panel->CWSpeedBar->Position(), speed + 2);
 }
 
 } // namespace

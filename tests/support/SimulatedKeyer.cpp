@@ -225,13 +225,17 @@ void SimulatedKeyer::Send(const QByteArray& bytes)
         device_->Write(bytes);
 }
 
-bool SimulatedKeyer::OpenPty(QString* error)
+bool SimulatedKeyer::OpenPty(QString* error, const QString& linkPath)
 {
     HangUp();
     pty_ = std::make_unique<Pty>();
     if (!pty_->IsOpen()) {
         if (error)
             *error = pty_->Error();
+        pty_.reset();
+        return false;
+    }
+    if (!linkPath.isEmpty() && !pty_->LinkAs(linkPath, error)) {
         pty_.reset();
         return false;
     }
@@ -257,7 +261,7 @@ QString SimulatedKeyer::PortName() const
 {
     if (device_)
         return device_->Port;
-    return pty_ ? pty_->SlavePath() : QString();
+    return pty_ ? pty_->PortPath() : QString();
 }
 
 void SimulatedKeyer::HangUp()

@@ -47,10 +47,13 @@ public:
     // A character has been keyed (whether echoed or not).
     std::function<void(char ch)> OnKeyed;
 
-    bool OpenPty(QString* error = nullptr);
+    // With a link path the device is reached through it, as through a udev
+    // name that stays while the keyer is unplugged and plugged in again.
+    bool OpenPty(QString* error = nullptr, const QString& linkPath = QString());
     // Serves an existing serial device instead (one end of a socat pair).
     bool OpenDevice(const QString& path, QString* error = nullptr);
     QString PortName() const;
+    // The keyer unplugged: the line hangs up and a link goes with it.
     void HangUp();
 
     // Moves the speed pot to a speed in WPM (sent as a pot byte in host mode).

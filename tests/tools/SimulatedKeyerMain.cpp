@@ -3,8 +3,10 @@
 // the program sends (printing each character as it is keyed), and reads pot
 // moves from standard input, one speed in WPM per line. With
 // --ignore-unknown it drops characters it has no code for, as a keyer that
-// does not know them (it echoes nothing for them).
-//   mavrotel-simkeyer [--ignore-unknown]
+// does not know them (it echoes nothing for them); with --link the device
+// is reached through PATH, which stays the same when the keyer is stopped
+// and started again (as a keyer unplugged and plugged in again).
+//   mavrotel-simkeyer [--ignore-unknown] [--link PATH]
 #include "tests/support/SimulatedKeyer.h"
 
 #include <QCoreApplication>
@@ -17,12 +19,15 @@
 namespace {
 
 const char* const kUsage =
-    "usage: mavrotel-simkeyer [--ignore-unknown]\n"
+    "usage: mavrotel-simkeyer [--ignore-unknown] [--link PATH]\n"
     "A simulated CW keyer on a pseudo-terminal: prints the device to use as the\n"
     "keyer's port, then each character as it is keyed; host mode and speed\n"
     "commands go to standard error. Each line typed on standard input moves the\n"
     "speed pot to that many WPM.\n"
     "  --ignore-unknown  drop characters without a code, echoing nothing for them\n"
+    "  --link PATH       make PATH a link to the device and print PATH instead; the\n"
+    "                    link is replaced when the keyer starts again, removed when\n"
+    "                    it stops (as the keyer unplugged)\n"
     "  -h, --help        show this text\n";
 
 } // namespace
@@ -36,6 +41,15 @@ int main(int argc, char* argv[])
         return 0;
     }
     const bool ignoreUnknown = args.removeAll(QStringLiteral("--ignore-unknown")) > 0;
+    QString link;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--link")); at >= 0) {
+        if (at + 1 >= args.size() || args.at(at + 1).isEmpty()) {
+            std::fprintf(stderr, "mavrotel-simkeyer: --link needs a path\n%s", kUsage);
+            return 2;
+        }
+        link = args.at(at + 1);
+        args.remove(at, 2);
+    }
     if (!args.isEmpty()) {
         std::fprintf(stderr, "mavrotel-simkeyer: unknown argument %s\n%s", args.first().toLocal8Bit().constData(),
                      kUsage);
@@ -45,8 +59,9 @@ int main(int argc, char* argv[])
     testsupport::SimulatedKeyer keyer;
     keyer.SetIgnoresUnknown(ignoreUnknown);
     QString error;
-    if (!keyer.OpenPty(&error)) {
-        err << "cannot open a pseudo-terminal: " << error << "\n";
+    if (!keyer.OpenPty(&error, link)) {
+        err << (link.isEmpty() ? "cannot open a pseudo-terminal: " : "cannot link the pseudo-terminal: ") << error
+            << "\n";
         return 1;
     }
     out << keyer.PortName() << "\n";

@@ -45,7 +45,7 @@ TEST(StandInTools, HelpPrintsTheUsageAndEndsWell)
         const char* usage;
     } tools[] = {
         {"mavrotel-simradio", "usage: mavrotel-simradio [--log] [--link PATH] [FT2000|FT2000D|FT950|FTDX5000]\n"},
-        {"mavrotel-simkeyer", "usage: mavrotel-simkeyer [--ignore-unknown]\n"},
+        {"mavrotel-simkeyer", "usage: mavrotel-simkeyer [--ignore-unknown] [--link PATH]\n"},
         {"mavrotel-fakecluster",
          "usage: mavrotel-fakecluster [--port N] [--rate LINES_PER_SECOND] [--around KHZ] [SPOTFILE]\n"},
         {"mavrotel-callinfo", "usage: mavrotel-callinfo [--from LOCATOR] CALL...\n"},
@@ -75,6 +75,7 @@ TEST(StandInTools, AWrongArgumentIsRefusedWithTheUsage)
         {"mavrotel-simradio", {"--verbose"}, "mavrotel-simradio: unknown option --verbose"},
         {"mavrotel-simradio", {"FT2000", "FT950"}, "mavrotel-simradio: one model only"},
         {"mavrotel-simkeyer", {"--ignore-unknwon"}, "mavrotel-simkeyer: unknown argument --ignore-unknwon"},
+        {"mavrotel-simkeyer", {"--link"}, "mavrotel-simkeyer: --link needs a path"},
         {"mavrotel-fakecluster", {"--prot", "7373"}, "mavrotel-fakecluster: unknown option --prot"},
         {"mavrotel-fakecluster", {"--port"}, "mavrotel-fakecluster: --port needs a value"},
         {"mavrotel-fakecluster", {"--port", "seven"}, "mavrotel-fakecluster: --port needs a port number"},
