@@ -59,6 +59,9 @@ public:
     // no keyer reports what it keys, sent characters are shown as keyed.
     // Unset: not connected.
     std::function<bool()> CATConnected;
+    // The sidetone's old device number of the settings was taken as a
+    // sink, whose name is now in the settings in its place.
+    std::function<void(const QString& Sentence)> OnDeviceMapped;
 
     ILogInterface* LogInterface() const { return FLogInterface; }
     int32_t SidetoneEcho() const { return FSidetoneEcho; }

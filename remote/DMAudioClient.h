@@ -72,6 +72,9 @@ public:
     QAction* SwapChannelsAction() const { return FSwapChannelsAction.get(); }
 
     std::function<void(const QString& Codec)> OnCodec;
+    // An old device number of the settings was taken as a device, whose
+    // name is now in the settings in its place: the sentence says which.
+    std::function<void(const QString& Sentence)> OnDeviceMapped;
 
 private:
     TRAAudio FRAAudioOut;

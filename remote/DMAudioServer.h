@@ -69,6 +69,9 @@ public:
     // A PTT line could not be switched; the text names the port, the line
     // and the reason.
     TExceptionEvent OnPTTError;
+    // An old device number of the settings was taken as a device, whose
+    // name is now in the settings in its place: the sentence says which.
+    std::function<void(const QString& Sentence)> OnDeviceMapped;
 
 private:
     void SetPTTStatus(TPTTStatus Value);
