@@ -441,8 +441,11 @@ void TRAClient::SetAudioOutput(TRAAudio* Value)
     if (FAudioOutput)
         FAudioOutput->OnDeviceLost = nullptr;
     FAudioOutput = Value;
-    if (FAudioOutput)
-        FAudioOutput->OnDeviceLost = [this](bool Lost, const QString& Reason) { OutputLost(Lost, Reason); };
+    if (!FAudioOutput)
+        return;
+    // Heard as soon as it is back, not at the station's next codec message.
+    FAudioOutput->RetryFailedOpen = true;
+    FAudioOutput->OnDeviceLost = [this](bool Lost, const QString& Reason) { OutputLost(Lost, Reason); };
 }
 
 // A line per device, so each can be shown whole.

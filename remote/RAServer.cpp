@@ -838,6 +838,8 @@ void TRAServer::SetAudioInput(TRAAudio* Value)
     FAudioInput = Value;
     if (!Value)
         return;
+    // Clients logged in hear it as soon as it is back, without logging in again.
+    Value->RetryFailedOpen = true;
     Value->OnAudioData = [this](const uint8_t* d, uint32_t n) { AudioData(d, n); };
     Value->OnException = [this](const QString& text) {
         const QString line = QString(text).replace(QLatin1String("\n\r"), QLatin1String(" "));
