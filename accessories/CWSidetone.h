@@ -9,9 +9,9 @@
 // The output is the sink the sound server calls Device (empty: its default
 // sink), opened through libpulse, whose lists stay true across a restart
 // of the sound server. A chosen sink that is not there, or goes away, is
-// never replaced by another: OnDeviceTrouble says so, and the next text
-// sent tries it again. Without a sound server the default output stays
-// silent and says nothing.
+// never replaced by another: OnDeviceTrouble says so, and it is tried again
+// every 3 s and by the next text sent or paddle pressed. Without a sound
+// server the default output stays silent and says nothing.
 #pragma once
 
 #include "accessories/SidetoneSynthesis.h"

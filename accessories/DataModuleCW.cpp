@@ -24,9 +24,10 @@ TDMCW::TDMCW(std::unique_ptr<platform::TComPort> Port)
 {
     WinKey.SetCOMPort(FWinKeyComPort.get());
     CWSidetone.OnNumberMapped = [this](const QString& Stored, const QString& Name) {
+        if (!OnDeviceMapped)
+            return;
         CWSidetone.WriteDevice(DMIni().Ini(), kSidetone, QStringLiteral("DeviceID"));
-        if (OnDeviceMapped)
-            OnDeviceMapped(platform::TStoredDeviceNumber::Sentence(QStringLiteral("CW sidetone"), Stored, Name));
+        OnDeviceMapped(platform::TStoredDeviceNumber::Sentence(QStringLiteral("CW sidetone"), Stored, Name));
     };
     WinKey.OnChanged = [this] { DoWinKeyChanged(); };
     WinKey.OnCharacterLocal = [this](QChar Ch) { DoWinKeyCharacterLocal(Ch); };

@@ -60,7 +60,8 @@ public:
     // Unset: not connected.
     std::function<bool()> CATConnected;
     // The sidetone's old device number of the settings was taken as a
-    // sink, whose name is now in the settings in its place.
+    // sink: set, the name goes into the settings (DMIni) in its place at
+    // once, and the sentence says which.
     std::function<void(const QString& Sentence)> OnDeviceMapped;
 
     ILogInterface* LogInterface() const { return FLogInterface; }

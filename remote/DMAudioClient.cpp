@@ -39,9 +39,10 @@ TDMAudioClient::TDMAudioClient()
     for (auto [audio, section, what] : {std::tuple{&FRAAudioOut, kOutput, QStringLiteral("Sound output")},
                                         std::tuple{&FRAAudioIn, kInput, QStringLiteral("Sound input")}}) {
         audio->OnNumberMapped = [this, audio, section, what](const QString& Stored, const QString& Name) {
+            if (!OnDeviceMapped)
+                return;
             audio->WriteDevice(DMIni().Ini(), section);
-            if (OnDeviceMapped)
-                OnDeviceMapped(platform::TStoredDeviceNumber::Sentence(what, Stored, Name));
+            OnDeviceMapped(platform::TStoredDeviceNumber::Sentence(what, Stored, Name));
         };
     }
     FRAClient.OnChannelChange = [this] {

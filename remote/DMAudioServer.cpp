@@ -37,9 +37,10 @@ TDMAudioServer::TDMAudioServer(std::unique_ptr<platform::TComPort> Port)
     for (auto [audio, section, what] : {std::tuple{&FRAAudioIn, kInput, QStringLiteral("Audio server capture")},
                                         std::tuple{&FRAAudioOut, kOutput, QStringLiteral("Audio server playback")}}) {
         audio->OnNumberMapped = [this, audio, section, what](const QString& Stored, const QString& Name) {
+            if (!OnDeviceMapped)
+                return;
             audio->WriteDevice(DMIni().Ini(), section);
-            if (OnDeviceMapped)
-                OnDeviceMapped(platform::TStoredDeviceNumber::Sentence(what, Stored, Name));
+            OnDeviceMapped(platform::TStoredDeviceNumber::Sentence(what, Stored, Name));
         };
     }
     FRAServer.OnPTT = [this](bool value) { DoPTT(value); };

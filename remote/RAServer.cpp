@@ -881,6 +881,8 @@ void TRAServer::DeviceLost(const QString& What, bool Lost, const QString& Reason
     }
     if (Lost && What == QLatin1String("capture"))
         FCaptureLostReason = Reason;
+    if (!Lost && What == QLatin1String("capture") && !FAudioActive)
+        SetAudioActive(true);
     // Keyed without the radio's audio input the transmitter sends a dead
     // carrier: it goes back to receive, as a client does when its own
     // microphone is lost.
@@ -931,7 +933,8 @@ void TRAServer::OpenCapture()
     if (!FAudioInput)
         return;
     FAudioInput->Open();
-    SetAudioActive(FAudioInput->Active());
+    // One that did not open is tried again; it runs once it is back.
+    SetAudioActive(FAudioInput->Active() && !FAudioInput->Lost());
 }
 
 void TRAServer::LoginRequest(const QString& Command, bool& ValidLogin, QString& User, QString& CodecMessage)
