@@ -146,7 +146,14 @@ void TSidetoneThread::Poll(int DownToBytes)
 
 // --- TCWSidetone
 
-TCWSidetone::TCWSidetone() = default;
+TCWSidetone::TCWSidetone() : FRetryTimer(platform::CreateTimer(kReopenMs))
+{
+    FRetryTimer->OnTimer = [this] { RetryTimerTimer(); };
+    FStored.OnMapped = [this](const QString& Stored, const QString& Name) {
+        if (OnNumberMapped)
+            OnNumberMapped(Stored, Name);
+    };
+}
 
 TCWSidetone::~TCWSidetone()
 {
@@ -159,26 +166,39 @@ void TCWSidetone::SetDevice(const QString& Value)
     if (Value == FDevice)
         return;
     // A choice made now outweighs a number not mapped yet.
-    FStoredNumber.reset();
+    FStored.Forget();
     FDevice = Value;
 }
 
 void TCWSidetone::SetStoredNumber(uint32_t Number)
 {
-    FStoredNumber = Number;
+    FStored.Set(Number);
     MapStoredNumber();
 }
 
 void TCWSidetone::MapStoredNumber()
 {
-    if (!FStoredNumber)
+    if (!FStored.Number())
         return;
     const std::optional<QList<platform::TSoundDevice>> listed = platform::ListSoundDevices(false);
-    if (!listed)
-        return;
-    // Past the sinks stood the default output.
-    FDevice = listed->value(qsizetype(*FStoredNumber)).Name;
-    FStoredNumber.reset();
+    std::optional<QStringList> names;
+    if (listed) {
+        names.emplace();
+        for (const platform::TSoundDevice& d : *listed)
+            names->append(d.Name);
+    }
+    FStored.Map(names, [this](const QString& Name) { FDevice = Name; });
+}
+
+void TCWSidetone::ReadDevice(const platform::TMemIniFile& Ini, const QString& Section, const QString& NumberKey)
+{
+    FStored.Read(Ini, Section, NumberKey, [this](const QString& Name) { SetDevice(Name); });
+    MapStoredNumber();
+}
+
+void TCWSidetone::WriteDevice(platform::TMemIniFile& Ini, const QString& Section, const QString& NumberKey) const
+{
+    FStored.Write(Ini, Section, NumberKey, FDevice);
 }
 
 void TCWSidetone::Open()
@@ -191,7 +211,7 @@ void TCWSidetone::Open()
     StartPlayer();
 }
 
-bool TCWSidetone::StartPlayer()
+bool TCWSidetone::StartPlayer(bool SayFailure)
 {
     MapStoredNumber();
     FLastTry = std::chrono::steady_clock::now();
@@ -200,13 +220,15 @@ bool TCWSidetone::StartPlayer()
     if (result != platform::WaveResult::Ok) {
         // The default output without a sound server stays silent, as it
         // always has; a chosen one is never replaced by another in silence.
-        if (!FDevice.isEmpty())
+        if (SayFailure && !FDevice.isEmpty())
             SetTrouble(result == platform::WaveResult::NoDevice
                            ? QStringLiteral("CW sidetone: %1 is not there.").arg(FDevice)
                            : QStringLiteral("CW sidetone: %1 does not open (error %2).").arg(FDevice).arg(result));
+        KeepTrying();
         return false;
     }
     SidetoneThread = std::move(thread);
+    FRetryTimer->SetEnabled(false);
     SetTrouble(QString());
     SetActive(true);
     return true;
@@ -222,6 +244,28 @@ bool TCWSidetone::Reopen()
     return StartPlayer();
 }
 
+void TCWSidetone::KeepTrying()
+{
+    if (!FWanted || ClosingDown || FRetryTimer->Enabled())
+        return;
+    FRetryTimer->SetEnabled(true);
+}
+
+void TCWSidetone::RetryTimerTimer()
+{
+    FRetryTimer->SetEnabled(false);
+    if (!FWanted || ClosingDown || (SidetoneThread && FActive))
+        return;
+    SidetoneThread.reset();
+    if (!StartPlayer(false))
+        return;
+    // Paddles held while it was away are heard now.
+    if (FPaddleLeft || FPaddleRight) {
+        FillPaddleText();
+        SidetoneThread->Wake();
+    }
+}
+
 void TCWSidetone::SetTrouble(const QString& Text)
 {
     if (Text == FTrouble)
@@ -234,6 +278,7 @@ void TCWSidetone::SetTrouble(const QString& Text)
 void TCWSidetone::Close()
 {
     FWanted = false;
+    FRetryTimer->SetEnabled(false);
     FLastTry.reset();
     SetTrouble(QString());
     if (!SidetoneThread)
@@ -256,6 +301,7 @@ void TCWSidetone::DeviceFailed(int Code)
     SetTrouble(Code == platform::WaveResult::ServerGone
                    ? QStringLiteral("CW sidetone: the sound server ended.")
                    : QStringLiteral("CW sidetone: %1 went away.").arg(device));
+    KeepTrying();
 }
 
 void TCWSidetone::Send(const QString& Value)
@@ -325,7 +371,7 @@ void TCWSidetone::FillPaddleText()
 void TCWSidetone::SetPaddleLeft(bool Value)
 {
     FPaddleLeft = Value;
-    if (!SidetoneThread)
+    if ((!SidetoneThread || !FActive) && !(Value && Reopen()))
         return;
     if (Value)
         FillPaddleText();
@@ -337,7 +383,7 @@ void TCWSidetone::SetPaddleLeft(bool Value)
 void TCWSidetone::SetPaddleRight(bool Value)
 {
     FPaddleRight = Value;
-    if (!SidetoneThread)
+    if ((!SidetoneThread || !FActive) && !(Value && Reopen()))
         return;
     if (Value)
         FillPaddleText();

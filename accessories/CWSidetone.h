@@ -9,14 +9,15 @@
 // The output is the sink the sound server calls Device (empty: its default
 // sink), opened through libpulse, whose lists stay true across a restart
 // of the sound server. A chosen sink that is not there, or goes away, is
-// never replaced by another: OnDeviceTrouble says so, and the next text
-// sent tries it again. Without a sound server the default output stays
-// silent and says nothing.
+// never replaced by another: OnDeviceTrouble says so, and it is tried again
+// every 3 s and by the next text sent or paddle pressed. Without a sound
+// server the default output stays silent and says nothing.
 #pragma once
 
 #include "accessories/SidetoneSynthesis.h"
 #include "accessories/WinKeyer.h"
 #include "platform/audio/WaveDevices.h"
+#include "platform/core/StoredDevice.h"
 #include "platform/core/Timer.h"
 
 #include <QString>
@@ -77,9 +78,11 @@ private:
 
 class TCWSidetone {
 public:
-    // Text sent while the chosen output is away opens it again at most this
-    // often.
+    // An output away is opened again by text sent or a paddle pressed at
+    // most this often...
     int RetryMilliseconds = 3000;
+    // ...and by itself this often, so it is heard as soon as it is back.
+    static constexpr int kReopenMs = 3000;
 
     TCWSidetone();
     ~TCWSidetone();
@@ -106,7 +109,11 @@ public:
     // Mapped once to the name at that place, now or, without a sound server
     // now, at the next Open; until then it is what is stored.
     void SetStoredNumber(uint32_t Number);
-    std::optional<uint32_t> StoredNumber() const { return FStoredNumber; }
+    std::optional<uint32_t> StoredNumber() const { return FStored.Number(); }
+    // The sink of a settings section: "Device", or the old number under
+    // NumberKey, mapped once (OnNumberMapped); written back as the name.
+    void ReadDevice(const platform::TMemIniFile& Ini, const QString& Section, const QString& NumberKey);
+    void WriteDevice(platform::TMemIniFile& Ini, const QString& Section, const QString& NumberKey) const;
     bool KeyDown() const { return FKeyDown; }
     void SetKeyDown(bool Value);
     TKeyerMode KeyerMode() const { return FKeyerMode; }
@@ -130,6 +137,9 @@ public:
     std::function<void(bool KeyDown)> OnKeyDown;
     // Why the chosen output does not play; empty once it plays again.
     std::function<void(const QString& Text)> OnDeviceTrouble;
+    // A stored number was taken as a sink: as the file held it, and the
+    // name now in effect (empty: the default).
+    std::function<void(const QString& Stored, const QString& Name)> OnNumberMapped;
 
 private:
     friend class TSidetoneThread;
@@ -137,10 +147,14 @@ private:
     void DeviceFailed(int Code);
     void MapStoredNumber();
     void SetTrouble(const QString& Text);
-    // Opens the player; false (and said) when the output does not open.
-    bool StartPlayer();
+    // Opens the player; false when the output does not open, said when
+    // SayFailure (a try while away leaves what was said).
+    bool StartPlayer(bool SayFailure = true);
     // Once the retry time has passed since the last try.
     bool Reopen();
+    // Tries the output again every kReopenMs while it is wanted and away.
+    void KeepTrying();
+    void RetryTimerTimer();
     void FillPaddleText();
     // The player's hold on CodeStr: the next character, removed.
     bool TakeCharacter(QChar& Ch);
@@ -149,10 +163,11 @@ private:
     QString FCodeStr;
     bool FActive = false;
     QString FDevice;
-    std::optional<uint32_t> FStoredNumber;
+    platform::TStoredDeviceNumber FStored;
     // Open was asked for and the output is not there: text sent tries again.
     bool FWanted = false;
     std::optional<std::chrono::steady_clock::time_point> FLastTry;
+    std::unique_ptr<platform::TTimer> FRetryTimer;
     QString FTrouble;
     bool FKeyDown = false;
     TKeyerMode FKeyerMode = TKeyerMode::kmIambicA;

@@ -23,6 +23,12 @@ TDMCW::TDMCW(std::unique_ptr<platform::TComPort> Port)
     : FWinKeyComPort(Port ? std::move(Port) : std::make_unique<platform::TSerialComPort>())
 {
     WinKey.SetCOMPort(FWinKeyComPort.get());
+    CWSidetone.OnNumberMapped = [this](const QString& Stored, const QString& Name) {
+        if (!OnDeviceMapped)
+            return;
+        CWSidetone.WriteDevice(DMIni().Ini(), kSidetone, QStringLiteral("DeviceID"));
+        OnDeviceMapped(platform::TStoredDeviceNumber::Sentence(QStringLiteral("CW sidetone"), Stored, Name));
+    };
     WinKey.OnChanged = [this] { DoWinKeyChanged(); };
     WinKey.OnCharacterLocal = [this](QChar Ch) { DoWinKeyCharacterLocal(Ch); };
     WinKey.OnClear = [this] { DoWinKeyClear(); };
@@ -92,12 +98,7 @@ void TDMCW::IniWrite() { IniWrite(DMIni().Ini()); }
 void TDMCW::IniRead(const platform::TMemIniFile& Ini)
 {
     SetSidetoneEcho(Ini.ReadInteger(kSidetone, QStringLiteral("Echo"), FSidetoneEcho));
-    // "Device" is the sound server's name; "DeviceID", a number of an older
-    // version, is mapped once to one.
-    if (Ini.ValueExists(kSidetone, QStringLiteral("Device")))
-        CWSidetone.SetDevice(Ini.ReadString(kSidetone, QStringLiteral("Device"), QString()));
-    else if (Ini.ValueExists(kSidetone, QStringLiteral("DeviceID")))
-        CWSidetone.SetStoredNumber(uint32_t(std::max(0, Ini.ReadInteger(kSidetone, QStringLiteral("DeviceID"), 0))));
+    CWSidetone.ReadDevice(Ini, kSidetone, QStringLiteral("DeviceID"));
     CWSidetone.SetPitch(Ini.ReadInteger(kSidetone, QStringLiteral("Pitch"), CWSidetone.Pitch()));
     CWSidetone.SetVolume(Ini.ReadInteger(kSidetone, QStringLiteral("Volume"), CWSidetone.Volume()));
 
@@ -132,13 +133,7 @@ void TDMCW::IniWrite(platform::TMemIniFile& Ini) const
 {
     Ini.WriteBool(kSidetone, QStringLiteral("UseSidetone"), FUseSidetone);
     Ini.WriteInteger(kSidetone, QStringLiteral("Echo"), FSidetoneEcho);
-    // Not mapped yet (no sound server so far): the number stays for the next start.
-    if (const std::optional<uint32_t> number = CWSidetone.StoredNumber()) {
-        Ini.WriteInteger(kSidetone, QStringLiteral("DeviceID"), int32_t(*number));
-    } else {
-        Ini.WriteString(kSidetone, QStringLiteral("Device"), CWSidetone.Device());
-        Ini.DeleteKey(kSidetone, QStringLiteral("DeviceID"));
-    }
+    CWSidetone.WriteDevice(Ini, kSidetone, QStringLiteral("DeviceID"));
     Ini.WriteInteger(kSidetone, QStringLiteral("Pitch"), CWSidetone.Pitch());
     Ini.WriteInteger(kSidetone, QStringLiteral("Volume"), CWSidetone.Volume());
 

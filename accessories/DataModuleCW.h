@@ -61,6 +61,10 @@ public:
     // no keyer reports what it keys, sent characters are shown as keyed.
     // Unset: not connected.
     std::function<bool()> CATConnected;
+    // The sidetone's old device number of the settings was taken as a
+    // sink: set, the name goes into the settings (DMIni) in its place at
+    // once, and the sentence says which.
+    std::function<void(const QString& Sentence)> OnDeviceMapped;
 
     ILogInterface* LogInterface() const { return FLogInterface; }
     int32_t SidetoneEcho() const { return FSidetoneEcho; }

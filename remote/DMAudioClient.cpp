@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <algorithm>
+#include <tuple>
 
 namespace {
 const QString kClient = QStringLiteral("RemAudClient");
@@ -35,6 +36,15 @@ TDMAudioClient::TDMAudioClient()
     FRAClient.SetHost(QStringLiteral("localhost"));
     FRAClient.SetAudioInput(&FRAAudioIn);
     FRAClient.SetAudioOutput(&FRAAudioOut);
+    for (auto [audio, section, what] : {std::tuple{&FRAAudioOut, kOutput, QStringLiteral("Sound output")},
+                                        std::tuple{&FRAAudioIn, kInput, QStringLiteral("Sound input")}}) {
+        audio->OnNumberMapped = [this, audio, section, what](const QString& Stored, const QString& Name) {
+            if (!OnDeviceMapped)
+                return;
+            audio->WriteDevice(DMIni().Ini(), section);
+            OnDeviceMapped(platform::TStoredDeviceNumber::Sentence(what, Stored, Name));
+        };
+    }
     FRAClient.OnChannelChange = [this] {
         if (OnChannelChange)
             OnChannelChange();

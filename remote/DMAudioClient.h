@@ -72,6 +72,10 @@ public:
     QAction* SwapChannelsAction() const { return FSwapChannelsAction.get(); }
 
     std::function<void(const QString& Codec)> OnCodec;
+    // An old device number of the settings was taken as a device: set, the
+    // name goes into the settings (DMIni) in its place at once, and the
+    // sentence says which device it was taken to be.
+    std::function<void(const QString& Sentence)> OnDeviceMapped;
 
 private:
     TRAAudio FRAAudioOut;

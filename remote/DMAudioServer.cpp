@@ -7,6 +7,7 @@
 #include "remote/DMServer.h"
 
 #include <QAction>
+#include <tuple>
 
 namespace {
 const QString kServer = QStringLiteral("RemAudServer");
@@ -33,6 +34,15 @@ TDMAudioServer::TDMAudioServer(std::unique_ptr<platform::TComPort> Port)
     FRAAudioIn.PrepareOnOwnThread();
     FRAServer.SetAudioInput(&FRAAudioIn);
     FRAServer.SetAudioOutput(&FRAAudioOut);
+    for (auto [audio, section, what] : {std::tuple{&FRAAudioIn, kInput, QStringLiteral("Audio server capture")},
+                                        std::tuple{&FRAAudioOut, kOutput, QStringLiteral("Audio server playback")}}) {
+        audio->OnNumberMapped = [this, audio, section, what](const QString& Stored, const QString& Name) {
+            if (!OnDeviceMapped)
+                return;
+            audio->WriteDevice(DMIni().Ini(), section);
+            OnDeviceMapped(platform::TStoredDeviceNumber::Sentence(what, Stored, Name));
+        };
+    }
     FRAServer.OnPTT = [this](bool value) { DoPTT(value); };
     FRAServer.OnServerActive = [this](bool active) {
         if (IDMAudioServer::OnServerActive)

@@ -69,6 +69,10 @@ public:
     // A PTT line could not be switched; the text names the port, the line
     // and the reason.
     TExceptionEvent OnPTTError;
+    // An old device number of the settings was taken as a device: set, the
+    // name goes into the settings (DMIni) in its place at once, and the
+    // sentence says which device it was taken to be.
+    std::function<void(const QString& Sentence)> OnDeviceMapped;
 
 private:
     void SetPTTStatus(TPTTStatus Value);

@@ -9,17 +9,18 @@
 #include <cstring>
 
 namespace {
+const QString kNumberKey = QStringLiteral("DeviceId");
+}
 
-class TCaptureThread : public QThread {
-protected:
-    void run() override
-    {
-        platform::RaiseThreadPriority();
-        exec();
-    }
-};
-
-} // namespace
+TRAAudio::TRAAudio()
+{
+    FStored.OnMapped = [this](const QString& Stored, const QString& Name) {
+        qCInfo(lcAudio, "stored device number %s is \"%s\"", qPrintable(Stored),
+               Name.isEmpty() ? "the default" : qPrintable(Name));
+        if (OnNumberMapped)
+            OnNumberMapped(Stored, Name);
+    };
+}
 
 TRAAudio::~TRAAudio()
 {
@@ -38,7 +39,7 @@ void TRAAudio::PrepareOnOwnThread()
 {
     if (AudioComponent != TAudioComponentType::actWaveIn || FWaveIn)
         return;
-    FThread = std::make_unique<TCaptureThread>();
+    FThread = std::make_unique<platform::TRaisedPriorityThread>();
     FHome = std::make_unique<QObject>();
     FHome->moveToThread(FThread.get());
     FThread->start();
@@ -114,23 +115,34 @@ void TRAAudio::SetLimitOverrun(uint16_t Value)
 
 void TRAAudio::SetStoredNumber(uint32_t Number)
 {
-    FStoredNumber = Number;
+    FStored.Set(Number);
     MapStoredNumber();
 }
 
 void TRAAudio::MapStoredNumber()
 {
-    if (!FStoredNumber)
+    if (!FStored.Number())
         return;
     const std::optional<QList<platform::TSoundDevice>> listed =
         platform::ListSoundDevices(AudioComponent == TAudioComponentType::actWaveIn);
-    if (!listed)
-        return;
-    const QString name = listed->value(qsizetype(*FStoredNumber)).Name;
-    qCInfo(lcAudio, "stored device number %u is \"%s\"", *FStoredNumber,
-           name.isEmpty() ? "the default" : qPrintable(name));
-    FStoredNumber.reset();
-    FCodec.SetDevice(name);
+    std::optional<QStringList> names;
+    if (listed) {
+        names.emplace();
+        for (const platform::TSoundDevice& d : *listed)
+            names->append(d.Name);
+    }
+    FStored.Map(names, [this](const QString& Name) { FCodec.SetDevice(Name); });
+}
+
+void TRAAudio::ReadDevice(const platform::TMemIniFile& Ini, const QString& Section)
+{
+    FStored.Read(Ini, Section, kNumberKey, [this](const QString& Name) { SetDevice(Name); });
+    MapStoredNumber();
+}
+
+void TRAAudio::WriteDevice(platform::TMemIniFile& Ini, const QString& Section) const
+{
+    FStored.Write(Ini, Section, kNumberKey, FCodec.Device());
 }
 
 int TRAAudio::OpenResult() const
@@ -147,7 +159,7 @@ void TRAAudio::SetDevice(const QString& Value)
     if (Value == FCodec.Device())
         return;
     // A choice made now outweighs a number not mapped yet.
-    FStoredNumber.reset();
+    FStored.Forget();
     FCodec.SetDevice(Value);
     const bool running = (FWaveIn && FWaveIn->Active()) || (FWaveOut && FWaveOut->Active());
     if (!running)
@@ -176,6 +188,7 @@ void TRAAudio::Open()
         // Set where the capture runs: a running one reads them meanwhile.
         OnCaptureThread([this, format, lost] {
             FWaveIn->WindowHandle = WindowHandle;
+            FWaveIn->RetryFailedOpen = RetryFailedOpen;
             FWaveIn->Device = FCodec.Device();
             FWaveIn->SetBufferSize(FCodec.BufferSize());
             // Three blocks whatever the codec's buffer count says.
@@ -196,6 +209,7 @@ void TRAAudio::Open()
         });
     } else if (AudioComponent == TAudioComponentType::actWaveOut && FWaveOut) {
         FWaveOut->WindowHandle = WindowHandle;
+        FWaveOut->RetryFailedOpen = RetryFailedOpen;
         FWaveOut->Device = FCodec.Device();
         FWaveOut->LimitOverrun = FLimitOverrun;
         FWaveOut->OnActive = [this](bool active) { FActive = active; };
@@ -283,21 +297,10 @@ void TRAAudio::DoWaveOutClose()
 
 void ReadStoredDevice(const platform::TMemIniFile& Ini, const QString& Section, TRAAudio& Audio)
 {
-    if (Ini.ValueExists(Section, QStringLiteral("Device"))) {
-        Audio.SetDevice(Ini.ReadString(Section, QStringLiteral("Device"), QString()));
-        return;
-    }
-    if (Ini.ValueExists(Section, QStringLiteral("DeviceId")))
-        Audio.SetStoredNumber(uint32_t(std::max(0, Ini.ReadInteger(Section, QStringLiteral("DeviceId"), 0))));
+    Audio.ReadDevice(Ini, Section);
 }
 
 void WriteStoredDevice(platform::TMemIniFile& Ini, const QString& Section, const TRAAudio& Audio)
 {
-    // Not mapped yet (no sound server so far): the number stays for the next start.
-    if (const std::optional<uint32_t> number = Audio.StoredNumber()) {
-        Ini.WriteInteger(Section, QStringLiteral("DeviceId"), int32_t(*number));
-        return;
-    }
-    Ini.WriteString(Section, QStringLiteral("Device"), Audio.Codec().Device());
-    Ini.DeleteKey(Section, QStringLiteral("DeviceId"));
+    Audio.WriteDevice(Ini, Section);
 }

@@ -4,6 +4,7 @@
 
 #include "remote/RACodec.h"
 #include "remote/RAWave.h"
+#include "platform/core/StoredDevice.h"
 
 #include <QObject>
 #include <QThread>
@@ -21,7 +22,7 @@ class TMemIniFile;
 
 class TRAAudio {
 public:
-    TRAAudio() = default;
+    TRAAudio();
     ~TRAAudio();
     TRAAudio(const TRAAudio&) = delete;
     TRAAudio& operator=(const TRAAudio&) = delete;
@@ -47,6 +48,10 @@ public:
     // Opens or closes, then reports the resulting state through OnActive.
     void SetActive(bool Value);
     bool Enabled = true;
+    // A device that does not open is tried again every ReopenMilliseconds,
+    // as one lost while running (Lost, OnDeviceLost), until it opens or is
+    // closed.
+    bool RetryFailedOpen = false;
     uint16_t LimitOverrun() const { return FLimitOverrun; }
     void SetLimitOverrun(uint16_t Value);
     TCallbackForm* WindowHandle = nullptr;
@@ -58,7 +63,13 @@ public:
     // Mapped once to the name at that place, now or, without a sound
     // server now, at the next Open; until then it is what is stored.
     void SetStoredNumber(uint32_t Number);
-    std::optional<uint32_t> StoredNumber() const { return FStoredNumber; }
+    std::optional<uint32_t> StoredNumber() const { return FStored.Number(); }
+    // The device of a settings section (see ReadStoredDevice).
+    void ReadDevice(const platform::TMemIniFile& Ini, const QString& Section);
+    void WriteDevice(platform::TMemIniFile& Ini, const QString& Section) const;
+    // A stored number was taken as a device: as the file held it, and the
+    // name now in effect (empty: the default).
+    std::function<void(const QString& Stored, const QString& Name)> OnNumberMapped;
     // Why the last Open of the capture or playback failed, a device result
     // code; WaveResult::Ok after one that worked.
     int OpenResult() const;
@@ -113,12 +124,12 @@ private:
     std::unique_ptr<TRAWaveOut> FWaveOut;
     bool FActive = false;
     uint16_t FLimitOverrun = 0;
-    std::optional<uint32_t> FStoredNumber;
+    platform::TStoredDeviceNumber FStored;
     void MapStoredNumber();
 };
 
 // The device a settings section stores for Audio: "Device", the sound
 // server's name. A file of an older version holds "DeviceId", a number;
-// it is mapped once, and the name is written in its place.
+// it is mapped once (OnNumberMapped), and the name is written in its place.
 void ReadStoredDevice(const platform::TMemIniFile& Ini, const QString& Section, TRAAudio& Audio);
 void WriteStoredDevice(platform::TMemIniFile& Ini, const QString& Section, const TRAAudio& Audio);

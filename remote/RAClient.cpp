@@ -4,27 +4,13 @@
 #include "platform/core/Timer.h"
 #include "remote/RAAudio.h"
 #include "remote/RAServer.h"
+#include "remote/RAStreamHold.h"
 
 #include <QTcpSocket>
 #include <QThread>
-#include <deque>
 #include <vector>
 
 // --- the link's thread ------------------------------------------------------------------
-
-namespace {
-
-// Woken 100 times a second to feed the speaker.
-class TLinkThread : public QThread {
-protected:
-    void run() override
-    {
-        platform::RaiseThreadPriority();
-        exec();
-    }
-};
-
-} // namespace
 
 // Lives on the link's thread with the socket it reads: audio goes to the
 // network's OnAudioStream at once; everything else is reported to the main
@@ -34,6 +20,11 @@ class TRAClientThread : public QObject {
 public:
     explicit TRAClientThread(TRAClientNetwork& Network) : FNetwork(Network)
     {
+        FHold.OnPass = [this](const QByteArray& m) { return Pass(m); };
+        FHold.OnEnded = [this] {
+            const int link = FLink;
+            Report([link](TRAClientNetwork& n) { n.SocketDisconnected(link); });
+        };
         moveToThread(&FThread);
         FThread.start();
     }
@@ -54,7 +45,7 @@ public:
         FLink = Link;
         FSocket = Factory ? Factory() : std::make_unique<QTcpSocket>();
         FReader = std::make_unique<ra::TFrameReader>();
-        FReader->OnMessage = [this](const QByteArray& m) { Deliver(m); };
+        FReader->OnMessage = [this](const QByteArray& m) { FHold.Deliver(m); };
         QTcpSocket* s = FSocket.get();
         QObject::connect(s, &QTcpSocket::connected, s, [this, Link] { Report([Link](TRAClientNetwork& n) { n.SocketConnected(Link); }); });
         QObject::connect(s, &QTcpSocket::errorOccurred, s, [this, Link](QAbstractSocket::SocketError e) {
@@ -79,15 +70,8 @@ public:
     // The main thread has handled the control block.
     void Resume(int Link)
     {
-        if (Link != FLink)
-            return;
-        FHeld = false;
-        while (!FHeld && !FWaiting.empty()) {
-            const QByteArray m = std::move(FWaiting.front());
-            FWaiting.pop_front();
-            Deliver(m);
-        }
-        ReportEnd();
+        if (Link == FLink)
+            FHold.Resume();
     }
 
     void Drop(int Link)
@@ -104,9 +88,7 @@ public:
             FReader->OnMessage = nullptr;
             FRetired.push_back(std::move(FReader));
         }
-        FWaiting.clear();
-        FHeld = false;
-        FEnded = false;
+        FHold.Reset();
     }
 
 private:
@@ -119,17 +101,7 @@ private:
         Read();
         if (Link != FLink)
             return;
-        FEnded = true;
-        ReportEnd();
-    }
-
-    void ReportEnd()
-    {
-        if (!FEnded || FHeld || !FWaiting.empty())
-            return;
-        FEnded = false;
-        const int link = FLink;
-        Report([link](TRAClientNetwork& n) { n.SocketDisconnected(link); });
+        FHold.End();
     }
 
     template <class F> void Report(F&& Work)
@@ -155,32 +127,28 @@ private:
         FRetired.clear();
     }
 
-    void Deliver(const QByteArray& MS)
+    // False: a control block, for the main thread.
+    bool Pass(const QByteArray& MS)
     {
-        if (FHeld) {
-            FWaiting.push_back(MS);
-            return;
-        }
         if (MS.size() != ra::ControlBlockBytes) {
             if (FNetwork.OnAudioStream)
                 FNetwork.OnAudioStream(reinterpret_cast<const uint8_t*>(MS.constData()), uint32_t(MS.size()));
-            return;
+            return true;
         }
-        FHeld = true;
         const int link = FLink;
         Report([link, MS](TRAClientNetwork& n) { n.ControlBlockArrived(link, MS); });
+        return false;
     }
 
     TRAClientNetwork& FNetwork;
-    TLinkThread FThread;
+    // Woken 100 times a second to feed the speaker.
+    platform::TRaisedPriorityThread FThread;
     int FLink = 0;
     std::unique_ptr<QTcpSocket> FSocket;
     std::unique_ptr<ra::TFrameReader> FReader;
     // Readers let go of while one of them fed; they go once none does.
     std::vector<std::unique_ptr<ra::TFrameReader>> FRetired;
-    bool FHeld = false;
-    std::deque<QByteArray> FWaiting;
-    bool FEnded = false; // closed; said once all before it is handled
+    ra::TStreamHold FHold;
 };
 
 // --- TRAClientNetwork -----------------------------------------------------------------
@@ -473,8 +441,11 @@ void TRAClient::SetAudioOutput(TRAAudio* Value)
     if (FAudioOutput)
         FAudioOutput->OnDeviceLost = nullptr;
     FAudioOutput = Value;
-    if (FAudioOutput)
-        FAudioOutput->OnDeviceLost = [this](bool Lost, const QString& Reason) { OutputLost(Lost, Reason); };
+    if (!FAudioOutput)
+        return;
+    // Heard as soon as it is back, not at the station's next codec message.
+    FAudioOutput->RetryFailedOpen = true;
+    FAudioOutput->OnDeviceLost = [this](bool Lost, const QString& Reason) { OutputLost(Lost, Reason); };
 }
 
 // A line per device, so each can be shown whole.

@@ -3,6 +3,7 @@
 #include "platform/core/ThreadPriority.h"
 #include "platform/core/Timer.h"
 #include "remote/RAAudio.h"
+#include "remote/RAStreamHold.h"
 
 #include <QDir>
 #include <QLocale>
@@ -10,7 +11,6 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
-#include <deque>
 #include <map>
 #include <sys/resource.h>
 
@@ -92,19 +92,6 @@ QString TClientInfo::Peer() const
 
 // ---- the link's thread ----
 
-namespace {
-
-class TServerLinkThread : public QThread {
-protected:
-    void run() override
-    {
-        platform::RaiseThreadPriority();
-        exec();
-    }
-};
-
-} // namespace
-
 // Lives on the link's thread with the listening socket and the connections'
 // sockets. A message that needs the main thread is reported there and holds
 // its connection's stream until the main thread has handled it.
@@ -185,22 +172,14 @@ public:
     void Resume(int Id, bool LoggedIn, TCodec Codec, uint8_t Bits)
     {
         TConn* c = Find(Id);
-        if (!c || !c->held)
+        if (!c || !c->hold.Held())
             return;
         c->loggedIn = LoggedIn;
         c->codec = Codec;
         c->bits = Bits;
-        c->held = false;
         *c->handled += c->heldBytes;
         c->heldBytes = 0;
-        const int id = c->id;
-        while (!c->held && !c->waiting.empty()) {
-            const QByteArray m = std::move(c->waiting.front());
-            c->waiting.pop_front();
-            Deliver(*c, m);
-        }
-        if (Find(id))
-            ReportEnd(*c);
+        c->hold.Resume();
     }
     void Broadcast(const QByteArray& Frame)
     {
@@ -220,11 +199,11 @@ private:
         int id = 0;
         QTcpSocket* socket = nullptr;
         ra::TFrameReader reader;
-        bool loggedIn = false, closing = false, ended = false, broken = false, held = false;
+        bool loggedIn = false, closing = false, ended = false, broken = false;
         TCodec codec = TCodec::PCM8;
         uint8_t bits = 8;
+        ra::TStreamHold hold;
         qint64 heldBytes = 0;
-        std::deque<QByteArray> waiting;
         std::shared_ptr<std::atomic<qint64>> handled = std::make_shared<std::atomic<qint64>>(0);
         std::shared_ptr<std::atomic<qint64>> sent = std::make_shared<std::atomic<qint64>>(0);
     };
@@ -254,7 +233,13 @@ private:
             const int id = c->id;
             c->reader.OnMessage = [this, id](const QByteArray& m) {
                 if (TConn* c = Find(id))
-                    Deliver(*c, m);
+                    c->hold.Deliver(m);
+            };
+            c->hold.OnPass = [this, c](const QByteArray& m) { return Pass(*c, m); };
+            c->hold.OnEnded = [this, c] {
+                const int id = c->id;
+                Remove(*c);
+                Report([id](TRAServerNetwork& n) { n.Disconnected(id); });
             };
             FConns.emplace(id, std::move(conn));
             Report([id, address = socket->peerAddress().toString(), port = socket->peerPort(), handled = c->handled,
@@ -282,25 +267,22 @@ private:
         }
     }
 
-    void Deliver(TConn& c, const QByteArray& MS)
+    // False: the main thread handles it.
+    bool Pass(TConn& c, const QByteArray& MS)
     {
-        if (c.held) {
-            c.waiting.push_back(MS);
-            return;
-        }
         const qint64 bytes = 4 + MS.size();
         if (MS.size() != ra::ControlBlockBytes) {
             const auto* data = reinterpret_cast<const uint8_t*>(MS.constData());
             if (!c.loggedIn ||
                 (FNetwork.OnAudioDirect && FNetwork.OnAudioDirect(c.id, c.codec, c.bits, data, uint32_t(MS.size())))) {
                 *c.handled += bytes;
-                return;
+                return true;
             }
         }
-        c.held = true;
         c.heldBytes = bytes;
         const int id = c.id;
         Report([id, MS](TRAServerNetwork& n) { n.MessageArrived(id, MS); });
+        return false;
     }
 
     // The peer closed or the main thread did: what it sent before is
@@ -311,16 +293,7 @@ private:
             return;
         Read(c);
         c.ended = true;
-        ReportEnd(c);
-    }
-
-    void ReportEnd(TConn& c)
-    {
-        if (!c.ended || c.held || !c.waiting.empty())
-            return;
-        const int id = c.id;
-        Remove(c);
-        Report([id](TRAServerNetwork& n) { n.Disconnected(id); });
+        c.hold.End();
     }
 
     void Remove(TConn& c)
@@ -331,6 +304,7 @@ private:
         // It may be the sender of the signal being handled.
         s->deleteLater();
         c.reader.OnMessage = nullptr;
+        c.hold.Reset();
         // The reader may be feeding further up the stack.
         auto it = FConns.find(c.id);
         FRetired.push_back(std::move(it->second));
@@ -354,7 +328,7 @@ private:
     }
 
     TRAServerNetwork& FNetwork;
-    TServerLinkThread FThread;
+    platform::TRaisedPriorityThread FThread;
     std::unique_ptr<QTcpServer> FServer;
     std::map<int, std::unique_ptr<TConn>> FConns;
     std::vector<std::unique_ptr<TConn>> FRetired;
@@ -864,6 +838,8 @@ void TRAServer::SetAudioInput(TRAAudio* Value)
     FAudioInput = Value;
     if (!Value)
         return;
+    // Clients logged in hear it as soon as it is back, without logging in again.
+    Value->RetryFailedOpen = true;
     Value->OnAudioData = [this](const uint8_t* d, uint32_t n) { AudioData(d, n); };
     Value->OnException = [this](const QString& text) {
         const QString line = QString(text).replace(QLatin1String("\n\r"), QLatin1String(" "));
@@ -905,6 +881,8 @@ void TRAServer::DeviceLost(const QString& What, bool Lost, const QString& Reason
     }
     if (Lost && What == QLatin1String("capture"))
         FCaptureLostReason = Reason;
+    if (!Lost && What == QLatin1String("capture") && !FAudioActive)
+        SetAudioActive(true);
     // Keyed without the radio's audio input the transmitter sends a dead
     // carrier: it goes back to receive, as a client does when its own
     // microphone is lost.
@@ -955,7 +933,8 @@ void TRAServer::OpenCapture()
     if (!FAudioInput)
         return;
     FAudioInput->Open();
-    SetAudioActive(FAudioInput->Active());
+    // One that did not open is tried again; it runs once it is back.
+    SetAudioActive(FAudioInput->Active() && !FAudioInput->Lost());
 }
 
 void TRAServer::LoginRequest(const QString& Command, bool& ValidLogin, QString& User, QString& CodecMessage)

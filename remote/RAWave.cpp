@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcAudio, "mavrotel.audio", QtInfoMsg)
 
@@ -97,11 +98,13 @@ void TRAWaveIn::Open(const TACMWaveFormat& Format)
     std::optional<platform::TWaveFormat> device = DeviceFormatOf(Format);
     int code = device ? FHandle->Open(Device, *device) : platform::WaveResult::BadFormat;
     FOpenResult = code;
+    const bool retry = RetryFailedOpen && device;
     if (code != platform::WaveResult::Ok) {
         qCWarning(lcAudio, "capture device \"%s\" refused: %s", qPrintable(Device), qPrintable(WaveErrorText(code)));
         if (OnException)
             OnException(QStringLiteral("Cannot open Audio Input Device!\n\r") + WaveErrorText(code));
-        return;
+        if (!retry)
+            return;
     }
     FGSM = Format.wFormatTag == WAVE_FORMAT_GSM610;
     if (FGSM) {
@@ -119,6 +122,15 @@ void TRAWaveIn::Open(const TACMWaveFormat& Format)
     FPending.clear();
     FDeviceFormat = *device;
     FActive = true;
+    if (code != platform::WaveResult::Ok) {
+        FLost = true;
+        FReopenTimer->SetEnabled(true);
+        if (OnActive)
+            OnActive(true);
+        if (OnDeviceLost)
+            OnDeviceLost(true, DeviceLostText(code));
+        return;
+    }
     qCInfo(lcAudio, "capture open: device \"%s\", %d Hz, %d channel(s), %s, blocks of %u bytes", qPrintable(Device),
            device->SampleRate, device->Channels, FGSM ? "GSM 6.10" : (device->SampleType == platform::TSampleType::Int16 ? "16 bit" : "8 bit"),
            FBufferSize);
@@ -291,7 +303,9 @@ void TRAWaveOut::Open(const TACMWaveFormat& Format)
     const int code = device ? OpenDevice(*device) : platform::WaveResult::BadFormat;
     FOpenResult = code;
     if (code != platform::WaveResult::Ok) {
-        FRetryGate->SetEnabled(true);
+        const bool retry = RetryFailedOpen && device;
+        if (!retry)
+            FRetryGate->SetEnabled(true);
         qCWarning(lcAudio, "playback device \"%s\" refused: %s", qPrintable(Device), qPrintable(WaveErrorText(code)));
         if (!FFailing) {
             FFailing = true;
@@ -300,9 +314,32 @@ void TRAWaveOut::Open(const TACMWaveFormat& Format)
             QMetaObject::invokeMethod(
                 &FGuard, [text] { platform::ShowMessage(platform::MsgType::Error, text); }, Qt::QueuedConnection);
         }
+        if (!retry)
+            return;
+        FDeviceFormat = *device;
+        FGSM = Format.wFormatTag == WAVE_FORMAT_GSM610;
+        FDecoder = FGSM ? std::make_unique<ra::TGSMDecoder>() : nullptr;
+        FActive = true;
+        FLost = true;
+        FOpenUnsaid = true;
+        FReopenTimer->SetEnabled(true);
+        // Said from the event loop too: the caller may hold locks of its own.
+        QMetaObject::invokeMethod(
+            &FGuard,
+            [this, reason = DeviceLostText(code)] {
+                {
+                    TLock lock(FLock);
+                    if (!FActive || FClosing || !FLost)
+                        return;
+                }
+                if (OnDeviceLost)
+                    OnDeviceLost(true, reason);
+            },
+            Qt::QueuedConnection);
         return;
     }
     FFailing = false;
+    FOpenUnsaid = false;
     FGSM = Format.wFormatTag == WAVE_FORMAT_GSM610;
     FDecoder = FGSM ? std::make_unique<ra::TGSMDecoder>() : nullptr;
     FActive = true;
@@ -372,9 +409,19 @@ void TRAWaveOut::Reopen()
             return;
         FReopenTimer->SetEnabled(false);
         FLost = false;
+        FFailing = false;
         if (FGSM)
             FDecoder = std::make_unique<ra::TGSMDecoder>();
         qCInfo(lcAudio, "playback device \"%s\" runs again", qPrintable(Device));
+        if (std::exchange(FOpenUnsaid, false))
+            QMetaObject::invokeMethod(
+                &FGuard,
+                [this] {
+                    TLock lock(FLock);
+                    if (FActive && !FClosing && !FLost)
+                        Notify(&TCallbackForm::WomOpen, &TRAWaveOut::DoWaveOutOpen);
+                },
+                Qt::QueuedConnection);
     }
     if (OnDeviceLost)
         OnDeviceLost(false, QString());
@@ -387,6 +434,7 @@ void TRAWaveOut::Close()
         return;
     FReopenTimer->SetEnabled(false);
     FLost = false;
+    FOpenUnsaid = false;
     FClosing = true;
     FQueue.clear();
     FHandle->Close();

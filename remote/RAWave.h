@@ -54,6 +54,9 @@ public:
     uint32_t NumBuffers() const { return FNumBuffers; }
     void SetNumBuffers(uint32_t Value); // ignored while active
     TCallbackForm* WindowHandle = nullptr;
+    // A device that does not open is tried again as one lost while running
+    // (active and lost, OnDeviceLost), instead of staying closed.
+    bool RetryFailedOpen = false;
     bool Active() const { return FActive; }
     // Active, and its device stopped and is being opened again.
     bool Lost() const { return FLost; }
@@ -112,6 +115,9 @@ public:
     uint16_t LimitOverrun = 0;
     static constexpr int MaxDelayMilliseconds = 150;
     TCallbackForm* WindowHandle = nullptr;
+    // A device that does not open is tried again as one lost while running
+    // (active and lost, OnDeviceLost), instead of at the next Open.
+    bool RetryFailedOpen = false;
     bool Active() const;
     // Active, and its device stopped and is being opened again; blocks
     // played meanwhile are let go.
@@ -179,6 +185,8 @@ private:
     int FOpenResult = platform::WaveResult::Ok;
     std::unique_ptr<platform::TTimer> FReopenTimer;
     bool FLost = false;
+    // Lost since its Open: running again is its open notification.
+    bool FOpenUnsaid = false;
     TTally FTally;
     QObject FGuard;
 };

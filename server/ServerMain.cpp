@@ -301,7 +301,19 @@ void TServerMainForm::FormCreate()
     FShutDownFinished = false;
     // 4. In memory only: the stored role belongs to the station program.
     DM().SetApplicationType(TApplicationType::isRemoteServer);
-    // 5.
+    // 5. An old device number becomes its name in the file at once: an
+    // unattended server may never see its settings dialog.
+    const auto mapped = [this](const QString& Sentence) {
+        QString why;
+        const bool saved = DMIni().Update(&why);
+        LogEvent(QStringLiteral("Audio"), QString(), Sentence);
+        if (!saved)
+            LogEvent(QStringLiteral("Error"), QString(), QStringLiteral("Settings not saved: %1").arg(why));
+    };
+    if (auto* audio = dynamic_cast<TDMAudioServer*>(FModules.AudioServer))
+        audio->OnDeviceMapped = mapped;
+    if (auto* cw = dynamic_cast<TDMCW*>(FModules.CW))
+        cw->OnDeviceMapped = mapped;
     TDMServer* server = FModules.Server;
     if (server)
         server->IniRead();

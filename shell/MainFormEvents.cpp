@@ -519,6 +519,13 @@ void TMainForm::DoClientConnection(TConnection Connection, const QString& Msg)
     }
 }
 
+// Held as a message, so that it can be checked, until the next one.
+void TMainForm::DoDeviceMapped(const QString& Sentence)
+{
+    FDevicesMapped << Sentence;
+    ShowNotice(TNoticeSource::Message, FDevicesMapped.join(u'\n'));
+}
+
 // Bad news holds until the port is back; the good news only passes.
 void TMainForm::DoRadioNotice(bool Away, const QStringList& Forms)
 {

@@ -197,6 +197,17 @@ TProgram::TProgram()
     FDMCW->CWSidetone.OnDeviceTrouble = [form = FMainForm.get()](const QString& Text) {
         form->ShowNotice(TNoticeSource::Sidetone, Text);
     };
+    // An old device number becomes its name in the file at once.
+    const auto mapped = [this](const QString& Sentence) {
+        QString why;
+        if (FDMIni->Update(&why))
+            FMainForm->DoDeviceMapped(Sentence);
+        else
+            FMainForm->DoDeviceMapped(QStringLiteral("%1 Not saved: %2").arg(Sentence, why));
+    };
+    FDMAudioServer->OnDeviceMapped = mapped;
+    FDMAudioClient->OnDeviceMapped = mapped;
+    FDMCW->OnDeviceMapped = mapped;
     FMainForm->FormCreate();
     // Clients' "A0:" lines queue behind the station's own power-on pause.
     FDMServer->SetCommandSink(&FMainForm->CommandSink());
@@ -215,6 +226,9 @@ TProgram::~TProgram()
     FDMAudioServer->OnServerActive = nullptr;
     FDMAudioServer->RAServer().OnSoundDeviceTrouble = nullptr;
     FDMCW->CWSidetone.OnDeviceTrouble = nullptr;
+    FDMAudioServer->OnDeviceMapped = nullptr;
+    FDMAudioClient->OnDeviceMapped = nullptr;
+    FDMCW->OnDeviceMapped = nullptr;
     FDMRTTY->SetRTTYPanel(nullptr);
     FMainForm.reset();
     FRCMClient.reset();

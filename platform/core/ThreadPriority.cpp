@@ -12,4 +12,10 @@ bool RaiseThreadPriority()
     return setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), -10) == 0;
 }
 
+void TRaisedPriorityThread::run()
+{
+    RaiseThreadPriority();
+    exec();
+}
+
 } // namespace platform

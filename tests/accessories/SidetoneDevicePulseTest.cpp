@@ -1,8 +1,9 @@
 // The sidetone's sound output through a real sound server: chosen by the
 // sound server's name, it plays there also after the sound server
 // restarted, on a sink added then too; a chosen sink that is not there is
-// said and plays nothing anywhere; a number of an older settings file is
-// mapped once to a name.
+// said and plays nothing anywhere, one that went away is opened again by
+// itself when it is back; a number of an older settings file is mapped
+// once to a name.
 #include "accessories/CWSidetone.h"
 #include "accessories/DataModuleCW.h"
 #include "platform/audio/WaveDeviceFactory.h"
@@ -96,6 +97,32 @@ TEST(SidetoneDevicePulse, AChosenSinkNotThereIsSaidAndPlaysWhenItComes)
     EXPECT_TRUE(WaitUntil([&] { return !tone.Active(); }));
     EXPECT_EQ(said.value(2), "CW sidetone: headset went away.");
     EXPECT_EQ(pulse.SinksPlayedOn(), QStringList{});
+    tone.Close();
+}
+
+// Nothing sent meanwhile: the paddles alone find it open again.
+TEST(SidetoneDevicePulse, ASinkGoneIsOpenedAgainWhenBackAndThePaddlesPlayThere)
+{
+    PrivatePulse pulse({"first", "headset"}, {});
+    ASSERT_TRUE(pulse.Ready()) << pulse.Error().toStdString();
+    TCWSidetone tone;
+    QStringList said;
+    tone.OnDeviceTrouble = [&](const QString& Text) { said << Text; };
+    tone.SetDevice("headset");
+    tone.Open();
+    ASSERT_TRUE(tone.Active());
+
+    pulse.Pactl({"unload-module", pulse.ModuleWith("sink_name=headset")});
+    EXPECT_TRUE(WaitUntil([&] { return !tone.Active(); }));
+    EXPECT_EQ(said, QStringList{"CW sidetone: headset went away."});
+    pulse.Pactl({"load-module", "module-null-sink", "sink_name=headset"});
+    EXPECT_TRUE(WaitUntil([&] { return tone.Active(); }, 10000));
+    EXPECT_EQ(said, (QStringList{"CW sidetone: headset went away.", ""}));
+
+    tone.SetPaddleLeft(true);
+    EXPECT_TRUE(WaitUntil([&] { return pulse.SinksPlayedOn() == QStringList{"headset"} && tone.KeyDown(); }))
+        << pulse.SinksPlayedOn().join(", ").toStdString();
+    tone.SetPaddleLeft(false);
     tone.Close();
 }
 

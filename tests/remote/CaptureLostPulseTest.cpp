@@ -160,4 +160,55 @@ TEST(CaptureLostPulse, TheStationsReceiverSourceGoneIsSaidAndNotReplaced)
     server.Close();
 }
 
+// The station's source not there when the first client logs in: said at
+// the station and to the client, and used once it is back, with the client
+// still logged in as it was.
+TEST(CaptureLostPulse, TheStationsSourceAwayAtTheFirstLoginIsUsedWhenBack)
+{
+    PrivatePulse pulse({"radio", "clientout"}, {{"tone", 440}});
+    ASSERT_TRUE(pulse.Ready()) << pulse.Error().toStdString();
+    Station station;
+    ASSERT_TRUE(station.SetUp("tone", "radio")) << platform::WaveInDeviceNames().join(", ").toStdString();
+    TDMAudioServer& server = *station.server;
+    QStringList logged;
+    server.RAServer().OnLog = [&](const QString& Event, const QString&, const QString& Message) {
+        logged << Event + " " + Message;
+    };
+    server.Open();
+    const QString module = pulse.ModuleWith("source_name=tone", "module-remap-source");
+    ASSERT_FALSE(module.isEmpty());
+    pulse.Pactl({"unload-module", module});
+
+    TDMAudioClient client;
+    TCallbackForm clientRouter;
+    ASSERT_TRUE(pulsetone::SetUpClient(client, clientRouter, server, "clientout"));
+    QStringList notices;
+    client.OnSoundNotice = [&](const QString& t) { notices << t; };
+    client.Connect();
+    ASSERT_TRUE(WaitUntil([&] { return server.RAServer().ServerSocket().ConnectedUsersCount() == 1; }, 10000));
+    EXPECT_TRUE(WaitUntil([&] { return !server.RAServer().SoundDeviceTrouble().isEmpty(); }, 10000));
+    EXPECT_EQ(server.RAServer().SoundDeviceTrouble(),
+              "Audio capture lost: The specified resource does not exist. Trying again every 3 s.");
+    EXPECT_TRUE(logged.contains("Error Audio capture lost: The specified resource does not exist. Trying again every 3 s."))
+        << logged.join(" | ").toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return !notices.isEmpty(); }, 10000));
+    EXPECT_EQ(notices.value(0), "Station's receiver audio lost: The specified resource does not exist");
+    EXPECT_EQ(SourcesRecordedFrom(pulse), QStringList{});
+
+    LoadToneSource(pulse, "tone", 440);
+    EXPECT_TRUE(WaitUntil([&] { return SourcesRecordedFrom(pulse) == QStringList{"tone"}; }, 10000))
+        << SourcesRecordedFrom(pulse).join(", ").toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return server.RAServer().SoundDeviceTrouble().isEmpty(); }, 10000));
+    EXPECT_TRUE(logged.contains("Audio Audio capture running again.")) << logged.join(" | ").toStdString();
+    const TClientInfo& listener = *server.RAServer().ServerSocket().Clients().front();
+    const qint64 sent = listener.AudioBytesSent();
+    EXPECT_TRUE(WaitUntil([&] { return listener.AudioBytesSent() > sent + 1000; }, 10000));
+    EXPECT_TRUE(WaitUntil([&] { return notices.value(notices.size() - 1).isEmpty(); }, 10000))
+        << notices.join(" | ").toStdString();
+    EXPECT_EQ(server.RAServer().ServerSocket().ConnectedUsersCount(), 1);
+    EXPECT_EQ(client.RAClient().ConnectionStatus(), TConnectionStatus::cConnected);
+    client.Disconnect();
+    server.Close();
+}
+
 } // namespace

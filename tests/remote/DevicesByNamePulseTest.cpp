@@ -97,4 +97,44 @@ TEST(DevicesByNamePulse, StoredNumbersAreMappedOnceToNames)
     EXPECT_EQ(again.RAAudioOut().Codec().Device(), "second");
 }
 
+// What an old file may hold as a number: one that does not parse, overflows
+// or is negative is no device, so the default, never the first listed; each
+// is said once and stored as the name taken.
+TEST(DevicesByNamePulse, AStoredNumberThatIsNoNumberIsTheDefaultAndSaid)
+{
+    PrivatePulse pulse({"first", "second"}, {});
+    ASSERT_TRUE(pulse.Ready()) << pulse.Error().toStdString();
+    ASSERT_EQ(PrivatePulse::OutputNumber("first"), 0);
+    ASSERT_EQ(PrivatePulse::OutputNumber("second"), 1);
+    const struct {
+        const char* stored;
+        const char* device;
+        const char* said;
+    } cases[] = {
+        {"1", "second", "Audio server playback: the stored device number 1 was taken as \"second\" and saved by that name."},
+        {"-1", "", "Audio server playback: the stored device number \"-1\" names no device; the default device is used and saved."},
+        {"abc", "", "Audio server playback: the stored device number \"abc\" names no device; the default device is used and saved."},
+        {"", "", "Audio server playback: the stored device number \"\" names no device; the default device is used and saved."},
+        {"1.5", "", "Audio server playback: the stored device number \"1.5\" names no device; the default device is used and saved."},
+        {"2147483648", "", "Audio server playback: the stored device number \"2147483648\" names no device; the default device is used and saved."},
+        {"4294967296", "", "Audio server playback: the stored device number \"4294967296\" names no device; the default device is used and saved."},
+        {"7", "", "Audio server playback: the stored device number 7 was taken as the default device (no device had that place) and saved so."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        TDMIni dmIni;
+        platform::TMemIniFile& ini = dmIni.Ini();
+        ini.SetStrings({"[RemAudServerOutput]", QStringLiteral("DeviceId=%1").arg(c.stored)});
+        TDMAudioServer server;
+        QStringList said;
+        server.OnDeviceMapped = [&](const QString& Sentence) { said << Sentence; };
+        server.IniRead();
+        EXPECT_EQ(server.RAAudioOut().Codec().Device(), c.device);
+        EXPECT_EQ(said, QStringList{c.said});
+        // Written into the settings at once, without an IniWrite.
+        EXPECT_EQ(ini.ReadString("RemAudServerOutput", "Device", "?"), c.device);
+        EXPECT_FALSE(ini.ValueExists("RemAudServerOutput", "DeviceId"));
+    }
+}
+
 } // namespace

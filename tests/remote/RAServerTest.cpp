@@ -439,7 +439,8 @@ TEST_F(RAServerTest, TimeOutCountsFromKeying)
 }
 
 // The chosen receiver source not there when the first user logs in: it is
-// tried by its name, not replaced by another, and the event log says so.
+// tried by its name, not replaced by another, and the event log says so;
+// it is tried again every 3 s and runs once it is back, with no new login.
 TEST_F(RAServerTest, AChosenCaptureDeviceThatIsNotThereIsLoggedNotReplaced)
 {
     module->RAAudioIn().SetDevice("radio_rx");
@@ -454,6 +455,18 @@ TEST_F(RAServerTest, AChosenCaptureDeviceThatIsNotThereIsLoggedNotReplaced)
     const std::array<QString, 3> said{
         "Error", "", "Cannot open Audio Input Device! The specified resource does not exist. (radio_rx)"};
     EXPECT_NE(std::find(log.begin(), log.end(), said), log.end());
+    EXPECT_EQ(module->RAServer().SoundDeviceTrouble(),
+              "Audio capture lost: The specified resource does not exist. Trying again every 3 s.");
+
+    timers.Advance(2999);
+    EXPECT_EQ(Capture().Opens, 0);
+    Capture().OpenResult = platform::WaveResult::Ok;
+    timers.Advance(1);
+    EXPECT_EQ(Capture().Opens, 1);
+    EXPECT_EQ(Capture().Device, "radio_rx");
+    EXPECT_TRUE(module->RAServer().AudioActive());
+    EXPECT_EQ(module->RAServer().SoundDeviceTrouble(), "");
+    EXPECT_EQ(module->RAServer().ServerSocket().ConnectedUsersCount(), 1);
 }
 
 // Keyed while the radio's audio input is gone, the transmitter would send a

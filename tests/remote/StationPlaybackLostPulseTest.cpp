@@ -2,6 +2,9 @@
 // private PulseAudio while a client transmits with PTT: the sound server
 // must not play the transmit audio on another device, the PTT is released
 // and the client says why; once the device is back the client may key again.
+// The client's own sink not there when the station's codec message comes is
+// said and played into once it is back.
+#include "platform/MessageBox.h"
 #include "tests/remote/PulseTone.h"
 #include "tests/remote/RemoteTestSupport.h"
 #include "tests/support/FakeComPort.h"
@@ -72,6 +75,50 @@ TEST(StationPlaybackLostPulse, ASinkGoneWhileAClientTransmitsReleasesThePTTAndTh
         << pulse.SinksPlayedOn().join(", ").toStdString();
     client.Disconnect();
     server.Close();
+}
+
+// Without another codec message: the station sends one only at login.
+TEST(StationPlaybackLostPulse, TheClientsSinkAwayAtTheCodecMessageIsPlayedIntoWhenBack)
+{
+    QStringList boxes;
+    platform::SetMessageAnswerer([&](const platform::MessageRequest& r) {
+        boxes << r.text;
+        return platform::mbOK;
+    });
+    PrivatePulse pulse({"radio", "clientout"}, {{"tone", 440}});
+    ASSERT_TRUE(pulse.Ready()) << pulse.Error().toStdString();
+    remotetest::StationInMemory station;
+    TDMServer control;
+    TDMAudioServer server(std::make_unique<testsupport::FakeComPort>());
+    TCallbackForm stationRouter;
+    ASSERT_TRUE(pulsetone::SetUpStation(server, control, stationRouter, "tone", "radio"));
+    server.Open();
+    TDMAudioClient client;
+    TCallbackForm clientRouter;
+    ASSERT_TRUE(pulsetone::SetUpClient(client, clientRouter, server, "clientout"));
+    const QString module = pulse.ModuleWith("sink_name=clientout", "module-null-sink");
+    ASSERT_FALSE(module.isEmpty()) << pulse.Pactl({"list", "short", "modules"}).toStdString();
+    pulse.Pactl({"unload-module", module});
+
+    QStringList notices;
+    client.OnSoundNotice = [&](const QString& t) { notices << t; };
+    client.Connect();
+    const QString away = "Sound output lost: The specified resource does not exist. Trying again every 3 s.";
+    EXPECT_TRUE(WaitUntil([&] { return notices.contains(away); }, 10000)) << notices.join(" | ").toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return !boxes.isEmpty(); }, 10000));
+    EXPECT_EQ(boxes, QStringList{"Cannot open Audio Output Device!\n\rThe specified resource does not exist."});
+    // Not moved elsewhere meanwhile (the fixture's tone plays on a sink of its own).
+    EXPECT_EQ(pulse.SinksPlayedOn(), QStringList{"tone_gen"});
+
+    pulse.Pactl({"load-module", "module-null-sink", "sink_name=clientout"});
+    EXPECT_TRUE(WaitUntil([&] { return pulse.SinksPlayedOn().contains("clientout"); }, 10000))
+        << pulse.SinksPlayedOn().join(", ").toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return client.RAAudioOut().WaveOut()->Tally().Played > 10; }, 10000));
+    EXPECT_EQ(notices.value(notices.size() - 1), "") << notices.join(" | ").toStdString();
+    EXPECT_EQ(client.RAClient().ConnectionStatus(), TConnectionStatus::cConnected);
+    client.Disconnect();
+    server.Close();
+    platform::SetMessageAnswerer({});
 }
 
 } // namespace

@@ -389,6 +389,76 @@ TEST_F(ServerProgramPulse, ASoundServerAwayIsSaidOnceOnStandardError)
     Stop(server, SIGTERM);
 }
 
+// An upgraded server never opened in Settings: the device numbers of its
+// old file are taken for the names at those places at once, written into
+// the file while it runs and said in the event log; the next start, the
+// sound server listing its devices in another order, keeps those names and
+// says nothing again.
+TEST_F(ServerProgramPulse, OldDeviceNumbersBecomeNamesInTheFileAtOnce)
+{
+    sound = std::make_unique<testsupport::PrivatePulse>(QStringList{"first", "second"},
+                                                        QList<testsupport::PrivatePulse::Tone>{{"tone", 440}});
+    ASSERT_TRUE(sound->Ready()) << sound->Error().toStdString();
+    const int tone = int(platform::WaveInDeviceNames().indexOf(QRegularExpression(".*\\(tone\\)$")));
+    const int first = testsupport::PrivatePulse::OutputNumber("first");
+    const int second = testsupport::PrivatePulse::OutputNumber("second");
+    ASSERT_GE(tone, 0) << platform::WaveInDeviceNames().join(", ").toStdString();
+    ASSERT_GE(first, 0);
+    ASSERT_GT(second, first);
+    WriteSettings("[RemAudServerInput]\nDeviceId=" + QByteArray::number(tone) + "\n[RemAudServerOutput]\nDeviceId="
+                  + QByteArray::number(second) + "\n[Sidetone]\nDeviceID=" + QByteArray::number(first) + "\n");
+    Start(server);
+
+    const QByteArray said[] = {
+        " Audio                       Audio server capture: the stored device number " + QByteArray::number(tone)
+            + " was taken as \"tone\" and saved by that name.\r\n",
+        " Audio                       Audio server playback: the stored device number " + QByteArray::number(second)
+            + " was taken as \"second\" and saved by that name.\r\n",
+        " Audio                       CW sidetone: the stored device number " + QByteArray::number(first)
+            + " was taken as \"first\" and saved by that name.\r\n"};
+    for (const QByteArray& line : said)
+        EXPECT_TRUE(WaitFor([&] { return Log().contains(line); })) << Log().toStdString();
+    const auto expectNames = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const platform::TMemIniFile disk(Settings());
+        EXPECT_EQ(disk.ReadString("RemAudServerInput", "Device", "?"), "tone");
+        EXPECT_EQ(disk.ReadString("RemAudServerOutput", "Device", "?"), "second");
+        EXPECT_EQ(disk.ReadString("Sidetone", "Device", "?"), "first");
+        for (const char* section : {"RemAudServerInput", "RemAudServerOutput", "Sidetone"})
+            EXPECT_FALSE(disk.ValueExists(section, "DeviceId")) << section;
+    };
+    expectNames("while it runs");
+    Stop(server, SIGTERM);
+    expectNames("after its end");
+
+    // The first sink gone, "second" has another number now.
+    sound->Pactl({"unload-module", sound->ModuleWith("sink_name=first")});
+    ASSERT_NE(testsupport::PrivatePulse::OutputNumber("second"), second);
+    QProcess again;
+    Start(again);
+    Stop(again, SIGTERM);
+    expectNames("after the next start");
+    EXPECT_EQ(Log().count("stored device number"), 3) << Log().toStdString();
+}
+
+// A number that is no number is no device: the default, not the first
+// device listed, said and saved as such.
+TEST_F(ServerProgramPulse, ADeviceNumberThatIsNoNumberIsTheDefault)
+{
+    sound = std::make_unique<testsupport::PrivatePulse>(QStringList{"first"},
+                                                        QList<testsupport::PrivatePulse::Tone>{});
+    ASSERT_TRUE(sound->Ready()) << sound->Error().toStdString();
+    WriteSettings("[RemAudServerOutput]\nDeviceId=-1\n");
+    Start(server);
+    const QByteArray said = " Audio                       Audio server playback: the stored device number \"-1\" "
+                            "names no device; the default device is used and saved.\r\n";
+    EXPECT_TRUE(WaitFor([&] { return Log().contains(said); })) << Log().toStdString();
+    Stop(server, SIGTERM);
+    const platform::TMemIniFile disk(Settings());
+    EXPECT_EQ(disk.ReadString("RemAudServerOutput", "Device", "?"), "");
+    EXPECT_FALSE(disk.ValueExists("RemAudServerOutput", "DeviceId"));
+}
+
 } // namespace
 
 // The server program's RTTY engine is a fake fldigi on 127.0.0.1: a client's
