@@ -56,7 +56,7 @@ std::optional<QList<TSoundDevice>> PulseSoundDevices(bool Inputs, int* Why)
     Listing listing;
     PulseLoop loop("Mavrotel devices");
     listing.loop = &loop;
-    if (!loop.Start())
+    if (!loop.Start(kPulseListMilliseconds))
         return fail(WaveResult::NoDevice);
     PulseLoop::Locker lock(loop);
     int result = loop.WaitReady();

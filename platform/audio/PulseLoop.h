@@ -18,9 +18,11 @@ namespace platform {
 std::optional<QList<TSoundDevice>> PulseSoundDevices(bool Inputs, int* Why = nullptr);
 
 // How long an open or a list waits for the sound server in all. A server
-// that runs answers in a few ms; one that is stopped never does, and the
-// window's thread may be the one waiting.
+// that runs answers in a few ms (an open may wake a suspended device); one
+// that is stopped never does, and the window's thread may be the one
+// waiting, the settings dialog for two lists.
 constexpr int kPulseAnswerMilliseconds = 1000;
+constexpr int kPulseListMilliseconds = 500;
 
 // Our wave format as PulseAudio names it; false for one it cannot take.
 bool PulseSampleSpec(const TWaveFormat& Format, pa_sample_spec& Spec);
