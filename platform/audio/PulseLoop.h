@@ -78,8 +78,6 @@ public:
     // With the lock held: waits until Op has finished (Ok), or as WaitReady;
     // lets go of Op.
     int WaitDone(pa_operation* Op);
-    // With the lock held: the time given to Start has run out.
-    bool TimeUp() const { return timeUp_; }
     // After StopThread: lets go of Stream and every callback on it.
     static void DropStream(pa_stream*& Stream);
 
@@ -90,7 +88,6 @@ public:
     pa_threaded_mainloop* Loop() const { return loop_; }
     void Lock() { pa_threaded_mainloop_lock(loop_); }
     void Unlock() { pa_threaded_mainloop_unlock(loop_); }
-    void Wait() { pa_threaded_mainloop_wait(loop_); }
     void Signal() { pa_threaded_mainloop_signal(loop_, 0); }
 
     // On the loop's thread, lock held, after every context state change.
@@ -114,6 +111,8 @@ private:
     // leaves a connection behind that tells later Starts when the server
     // answers again.
     int WaitFor(const std::function<bool()>& Done);
+    // Unbounded by itself: only WaitFor calls it.
+    void Wait() { pa_threaded_mainloop_wait(loop_); }
 
     pa_threaded_mainloop* loop_ = nullptr;
     pa_context* context_ = nullptr;
