@@ -25,6 +25,7 @@ QString WaveErrorText(int Code)
     case 512: return QStringLiteral("The requested operation cannot be performed.");
     case 513: return QStringLiteral("The conversion stream is already in use.");
     case 514: return QStringLiteral("Cannot perform this action on a header that has not been prepared.");
+    case platform::WaveResult::NoAnswer: return QStringLiteral("The sound server does not answer.");
     default: return QStringLiteral("Unknown error raised (code #%1)").arg(Code);
     }
 }

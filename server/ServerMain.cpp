@@ -710,8 +710,7 @@ void TServerMainForm::SettingsActionExecute()
     modules.FT2K = FModules.FT2K;
     modules.Server = FModules.Server;
     modules.AudioServer = audioServer;
-    modules.InputDevices = platform::WaveInDevices();
-    modules.OutputDevices = platform::WaveOutDevices();
+    settings::ListSoundDevices(modules);
     modules.CW = devices.CW;
     modules.RTTY = dynamic_cast<TDMRTTY*>(FModules.RTTY);
     modules.DVK = dynamic_cast<TDMDVK*>(FModules.DVK);

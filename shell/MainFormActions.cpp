@@ -409,8 +409,7 @@ void TMainForm::SettingsActionExecute()
     if (!FSettingsDevices)
         return;
     TSettingsModules modules = FSettingsModules;
-    modules.InputDevices = platform::WaveInDevices();
-    modules.OutputDevices = platform::WaveOutDevices();
+    settings::ListSoundDevices(modules);
     modules.KeyerEditable = DM().ApplicationType() != TApplicationType::isRemoteClient;
     TSettingsDlg dialog(modules, *FSettingsDevices, this);
     dialog.LastSetting = DM().LastSetting();

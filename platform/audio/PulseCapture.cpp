@@ -41,15 +41,6 @@ void SinkInfo(pa_context*, const pa_sink_info* info, int eol, void* userdata)
 
 void Done(pa_context*, int, void* userdata) { static_cast<PulseLoop*>(userdata)->Signal(); }
 
-void Await(PulseLoop& Loop, pa_operation* Op)
-{
-    if (!Op)
-        return;
-    while (pa_operation_get_state(Op) == PA_OPERATION_RUNNING)
-        Loop.Wait();
-    pa_operation_unref(Op);
-}
-
 // A null sink (a box without a sound card) that nobody asked for a short
 // latency renders two seconds ahead, and its monitor delivers only when
 // that runs out; a new listener's short latency counts only from then on.
@@ -60,14 +51,18 @@ void RestartMonitoredNullSink(PulseLoop& Loop, pa_stream* Capture)
 {
     pa_context* context = Loop.Context();
     MonitorLookUp look{&Loop, {}, false};
-    Await(Loop, pa_context_get_source_info_by_index(context, pa_stream_get_device_index(Capture), SourceInfo, &look));
-    if (look.sink.isEmpty())
+    constexpr int ok = WaveResult::Ok;
+    if (Loop.WaitDone(pa_context_get_source_info_by_index(context, pa_stream_get_device_index(Capture), SourceInfo,
+                                                          &look)) != ok
+        || look.sink.isEmpty())
         return;
-    Await(Loop, pa_context_get_sink_info_by_name(context, look.sink.constData(), SinkInfo, &look));
-    if (!look.idle)
+    if (Loop.WaitDone(pa_context_get_sink_info_by_name(context, look.sink.constData(), SinkInfo, &look)) != ok
+        || !look.idle)
         return;
-    Await(Loop, pa_context_suspend_sink_by_name(context, look.sink.constData(), 1, Done, &Loop));
-    Await(Loop, pa_context_suspend_sink_by_name(context, look.sink.constData(), 0, Done, &Loop));
+    // The resume is sent whatever came of the suspend: the server takes
+    // both in order, even after a time-out.
+    Loop.WaitDone(pa_context_suspend_sink_by_name(context, look.sink.constData(), 1, Done, &Loop));
+    Loop.WaitDone(pa_context_suspend_sink_by_name(context, look.sink.constData(), 0, Done, &Loop));
 }
 
 void StreamState(pa_stream* stream, void* userdata)

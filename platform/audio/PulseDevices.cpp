@@ -43,25 +43,29 @@ QString TSoundDevice::Title() const
     return Name.isEmpty() ? Description : QStringLiteral("%1 (%2)").arg(Description, Name);
 }
 
-std::optional<QList<TSoundDevice>> PulseSoundDevices(bool Inputs)
+std::optional<QList<TSoundDevice>> PulseSoundDevices(bool Inputs, int* Why)
 {
+    const auto fail = [Why](int Code) -> std::optional<QList<TSoundDevice>> {
+        if (Why)
+            *Why = Code;
+        return std::nullopt;
+    };
+    if (PulseLoop::Silent())
+        return fail(WaveResult::NoAnswer);
+    // The listing outlives the loop's thread, which fills it.
+    Listing listing;
     PulseLoop loop("Mavrotel devices");
-    if (!loop.Start())
-        return std::nullopt;
-    Listing listing{&loop, {}};
+    listing.loop = &loop;
+    if (!loop.Start(kPulseListMilliseconds))
+        return fail(WaveResult::NoDevice);
     PulseLoop::Locker lock(loop);
-    if (!loop.WaitReady())
-        return std::nullopt;
-    pa_operation* op = Inputs ? pa_context_get_source_info_list(loop.Context(), SourceInfo, &listing)
-                              : pa_context_get_sink_info_list(loop.Context(), SinkInfo, &listing);
-    if (!op)
-        return std::nullopt;
-    while (pa_operation_get_state(op) == PA_OPERATION_RUNNING)
-        loop.Wait();
-    const bool done = pa_operation_get_state(op) == PA_OPERATION_DONE;
-    pa_operation_unref(op);
-    if (!done)
-        return std::nullopt;
+    int result = loop.WaitReady();
+    if (result != WaveResult::Ok)
+        return fail(result);
+    result = loop.WaitDone(Inputs ? pa_context_get_source_info_list(loop.Context(), SourceInfo, &listing)
+                                  : pa_context_get_sink_info_list(loop.Context(), SinkInfo, &listing));
+    if (result != WaveResult::Ok)
+        return fail(result);
     return listing.devices;
 }
 

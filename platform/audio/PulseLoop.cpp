@@ -2,7 +2,77 @@
 
 #include "platform/core/ThreadPriority.h"
 
+#include <mutex>
+
 namespace platform {
+
+namespace {
+
+// The connection that last got no answer, kept until the server answers
+// it (or refuses it).
+std::mutex silentLock;
+
+std::unique_ptr<PulseLoop>& SilentProbe()
+{
+    static std::unique_ptr<PulseLoop> probe;
+    return probe;
+}
+
+void NoteSilent()
+{
+    const std::lock_guard<std::mutex> held(silentLock);
+    std::unique_ptr<PulseLoop>& probe = SilentProbe();
+    if (probe)
+        return;
+    probe = std::make_unique<PulseLoop>("Mavrotel");
+    if (!probe->Start(0))
+        probe.reset();
+}
+
+} // namespace
+
+bool PulseLoop::Silent()
+{
+    const std::lock_guard<std::mutex> held(silentLock);
+    std::unique_ptr<PulseLoop>& probe = SilentProbe();
+    if (!probe)
+        return false;
+    pa_context_state_t state;
+    {
+        const Locker locked(*probe);
+        state = pa_context_get_state(probe->Context());
+    }
+    if (state != PA_CONTEXT_READY && PA_CONTEXT_IS_GOOD(state))
+        return true;
+    probe.reset();
+    return false;
+}
+
+int PulseLoop::WaitFor(const std::function<bool()>& Done)
+{
+    while (!Done()) {
+        if (timeUp_) {
+            NoteSilent();
+            return WaveResult::NoAnswer;
+        }
+        Wait();
+    }
+    return WaveResult::Ok;
+}
+
+int PulseLoop::WaitDone(pa_operation* Op)
+{
+    if (!Op)
+        return WaveResult::NoDevice;
+    int result = WaitFor([Op] { return pa_operation_get_state(Op) != PA_OPERATION_RUNNING; });
+    if (result == WaveResult::Ok && pa_operation_get_state(Op) != PA_OPERATION_DONE)
+        result = WaveResult::NoDevice;
+    // Its callback's data is the caller's and goes with it.
+    if (result == WaveResult::NoAnswer)
+        pa_operation_cancel(Op);
+    pa_operation_unref(Op);
+    return result;
+}
 
 bool PulseSampleSpec(const TWaveFormat& Format, pa_sample_spec& Spec)
 {
@@ -12,16 +82,15 @@ bool PulseSampleSpec(const TWaveFormat& Format, pa_sample_spec& Spec)
     return pa_sample_spec_valid(&Spec);
 }
 
-bool PulseLoop::WaitStreamReady(pa_stream* Stream)
+int PulseLoop::WaitStreamReady(pa_stream* Stream)
 {
-    for (;;) {
+    const int result = WaitFor([Stream] {
         const pa_stream_state_t state = pa_stream_get_state(Stream);
-        if (state == PA_STREAM_READY)
-            return true;
-        if (!PA_STREAM_IS_GOOD(state))
-            return false;
-        Wait();
-    }
+        return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
+    });
+    if (result != WaveResult::Ok)
+        return result;
+    return pa_stream_get_state(Stream) == PA_STREAM_READY ? WaveResult::Ok : WaveResult::NoDevice;
 }
 
 void PulseLoop::DropStream(pa_stream*& Stream)
@@ -44,20 +113,24 @@ int PulseStreamState::OpenStream(const char* Name, const pa_sample_spec& Spec,
 {
     ++generation;
     closing = false;
+    if (PulseLoop::Silent())
+        return WaveResult::NoAnswer;
     loop = std::make_unique<PulseLoop>("Mavrotel");
     if (!loop->Start()) {
         CloseStream();
         return WaveResult::NoDevice;
     }
     loop->Lock();
-    int result = loop->WaitReady() ? WaveResult::Ok : WaveResult::NoDevice;
+    int result = loop->WaitReady();
     if (result == WaveResult::Ok) {
         stream = pa_stream_new(loop->Context(), Name, &Spec, nullptr);
         if (!stream)
             result = WaveResult::BadFormat;
-        else if (!Connect(stream) || !loop->WaitStreamReady(stream))
+        else if (!Connect(stream))
             result = WaveResult::NoDevice;
-        else if (Ready)
+        else
+            result = loop->WaitStreamReady(stream);
+        if (result == WaveResult::Ok && Ready)
             Ready(stream);
     }
     active = result == WaveResult::Ok;
@@ -88,6 +161,8 @@ PulseLoop::PulseLoop(const char* ClientName)
 PulseLoop::~PulseLoop()
 {
     StopThread();
+    if (timer_)
+        pa_threaded_mainloop_get_api(loop_)->time_free(timer_);
     if (context_) {
         pa_context_set_state_callback(context_, nullptr, nullptr);
         pa_context_set_subscribe_callback(context_, nullptr, nullptr);
@@ -106,10 +181,22 @@ void PulseLoop::ContextState(pa_context* Context, void* Self)
     self->Signal();
 }
 
-bool PulseLoop::Start()
+void PulseLoop::Expired(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* Self)
+{
+    auto* self = static_cast<PulseLoop*>(Self);
+    self->timeUp_ = true;
+    if (self->OnTimeUp)
+        self->OnTimeUp();
+    self->Signal();
+}
+
+bool PulseLoop::Start(int AnswerMilliseconds)
 {
     if (!loop_ || !context_)
         return false;
+    if (AnswerMilliseconds > 0)
+        timer_ = pa_context_rttime_new(context_, pa_rtclock_now() + pa_usec_t(AnswerMilliseconds) * PA_USEC_PER_MSEC,
+                                       Expired, this);
     pa_context_set_state_callback(context_, ContextState, this);
     if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
         return false;
@@ -125,16 +212,15 @@ bool PulseLoop::Start()
     return true;
 }
 
-bool PulseLoop::WaitReady()
+int PulseLoop::WaitReady()
 {
-    for (;;) {
-        pa_context_state_t state = pa_context_get_state(context_);
-        if (state == PA_CONTEXT_READY)
-            return true;
-        if (!PA_CONTEXT_IS_GOOD(state))
-            return false;
-        Wait();
-    }
+    const int result = WaitFor([this] {
+        const pa_context_state_t state = pa_context_get_state(context_);
+        return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
+    });
+    if (result != WaveResult::Ok)
+        return result;
+    return pa_context_get_state(context_) == PA_CONTEXT_READY ? WaveResult::Ok : WaveResult::NoDevice;
 }
 
 void PulseLoop::StopThread()

@@ -13,8 +13,16 @@
 namespace platform {
 
 // The sound server's sources (Inputs) or sinks now, monitors left out;
-// nothing when no sound server answers.
-std::optional<QList<TSoundDevice>> PulseSoundDevices(bool Inputs);
+// nothing when no sound server answers, with the reason in Why (a
+// WaveResult: NoDevice or NoAnswer) when asked.
+std::optional<QList<TSoundDevice>> PulseSoundDevices(bool Inputs, int* Why = nullptr);
+
+// How long an open or a list waits for the sound server in all. A server
+// that runs answers in a few ms (an open may wake a suspended device); one
+// that is stopped never does, and the window's thread may be the one
+// waiting, the settings dialog for two lists.
+constexpr int kPulseAnswerMilliseconds = 1000;
+constexpr int kPulseListMilliseconds = 500;
 
 // Our wave format as PulseAudio names it; false for one it cannot take.
 bool PulseSampleSpec(const TWaveFormat& Format, pa_sample_spec& Spec);
@@ -52,25 +60,34 @@ public:
     PulseLoop(const PulseLoop&) = delete;
     PulseLoop& operator=(const PulseLoop&) = delete;
 
-    // Starts the thread and begins connecting, without waiting; false when
-    // that fails at once (no server address, no memory).
-    bool Start();
-    // With the lock held: waits until the context is ready (true) or has
-    // failed (false).
-    bool WaitReady();
+    // Starts the thread and begins connecting, without waiting; from now on
+    // every wait below ends after AnswerMilliseconds in all (0: no limit).
+    // False when that fails at once (no server address, no memory).
+    bool Start(int AnswerMilliseconds = kPulseAnswerMilliseconds);
+    // An earlier connection got no answer in time and still waits for one:
+    // a new one would wait as long. So a stopped server costs the time limit
+    // once, not at every open and every retry.
+    static bool Silent();
+    // With the lock held: waits until the context is ready (Ok), has failed
+    // (NoDevice) or the time is up (NoAnswer).
+    int WaitReady();
     // Stops the thread; afterwards streams may be torn down without the lock.
     void StopThread();
-    // With the lock held, after connecting Stream: waits until it is ready
-    // (true) or has failed (false).
-    bool WaitStreamReady(pa_stream* Stream);
+    // With the lock held, after connecting Stream: as WaitReady, for it.
+    int WaitStreamReady(pa_stream* Stream);
+    // With the lock held: waits until Op has finished (Ok), or as WaitReady;
+    // lets go of Op.
+    int WaitDone(pa_operation* Op);
     // After StopThread: lets go of Stream and every callback on it.
     static void DropStream(pa_stream*& Stream);
+
+    // On the loop's thread, lock held, when the time given to Start is up.
+    std::function<void()> OnTimeUp;
 
     pa_context* Context() const { return context_; }
     pa_threaded_mainloop* Loop() const { return loop_; }
     void Lock() { pa_threaded_mainloop_lock(loop_); }
     void Unlock() { pa_threaded_mainloop_unlock(loop_); }
-    void Wait() { pa_threaded_mainloop_wait(loop_); }
     void Signal() { pa_threaded_mainloop_signal(loop_, 0); }
 
     // On the loop's thread, lock held, after every context state change.
@@ -89,9 +106,18 @@ public:
 
 private:
     static void ContextState(pa_context* Context, void* Self);
+    static void Expired(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* Self);
+    // Waits until Done holds (Ok) or the time is up (NoAnswer); the latter
+    // leaves a connection behind that tells later Starts when the server
+    // answers again.
+    int WaitFor(const std::function<bool()>& Done);
+    // Unbounded by itself: only WaitFor calls it.
+    void Wait() { pa_threaded_mainloop_wait(loop_); }
 
     pa_threaded_mainloop* loop_ = nullptr;
     pa_context* context_ = nullptr;
+    pa_time_event* timer_ = nullptr;
+    bool timeUp_ = false;
     bool running_ = false;
 };
 

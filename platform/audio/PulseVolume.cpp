@@ -56,6 +56,15 @@ public:
     PulseVolume() : loop_("Mavrotel volume"), pid_(QByteArray::number(qint64(::getpid())))
     {
         loop_.OnState = [this](pa_context_state_t state) { ContextState(state); };
+        loop_.OnTimeUp = [this] {
+            ToMain([this] {
+                if (ready_)
+                    return;
+                noAnswer_ = true;
+                if (OnNoAnswer)
+                    OnNoAnswer();
+            });
+        };
         loop_.Start();
     }
 
@@ -70,6 +79,7 @@ public:
     }
 
     bool Ready() const override { return ready_; }
+    bool NoAnswer() const override { return noAnswer_; }
 
     QStringList Devices() const override
     {
@@ -348,6 +358,7 @@ private:
         }
         if (!ready_) {
             ready_ = true;
+            noAnswer_ = false;
             if (OnReady)
                 OnReady();
         }
@@ -405,6 +416,7 @@ private:
     std::atomic<float> peakValue_{0};
 
     bool ready_ = false;
+    bool noAnswer_ = false;
     std::vector<SinkRecord> sinks_;
     std::optional<SinkRecord> selected_;
     bool masterKnown_ = false;

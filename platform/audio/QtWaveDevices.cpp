@@ -10,45 +10,13 @@
 #include <QAudioSink>
 #include <QHash>
 #include <QMediaDevices>
-#include <QLoggingCategory>
-#include <QMutex>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <optional>
 #include <algorithm>
 
-Q_LOGGING_CATEGORY(lcAudioDevices, "mavrotel.audio.devices", QtInfoMsg)
-
 namespace platform {
 namespace {
-
-// What a name meant, with the list it was chosen from, so a log shows it.
-// A device lost is opened again every few seconds, for hours on an
-// unattended station: a list is printed when it or the choice differs from
-// the last. Without a sound server there is nothing to print.
-void LogDevices(const char* what, const std::optional<QList<TSoundDevice>>& listed, const QString& chosen)
-{
-    if (!listed)
-        return;
-    const QList<TSoundDevice>& devices = *listed;
-    static QMutex lock;
-    static QHash<QByteArray, QStringList> printed;
-    QStringList shown;
-    for (const TSoundDevice& d : devices)
-        shown << d.Title();
-    shown << chosen;
-    {
-        const QMutexLocker locked(&lock);
-        QStringList& last = printed[QByteArray(what)];
-        if (last == shown)
-            return;
-        last = shown;
-    }
-    for (const TSoundDevice& d : devices)
-        qCInfo(lcAudioDevices, "%s%s: %s", what, d.Name == chosen ? " (chosen)" : "", qPrintable(d.Title()));
-    if (chosen.isEmpty())
-        qCInfo(lcAudioDevices, "%s (chosen): the sound server's default", what);
-}
 
 QAudioFormat ToQt(const TWaveFormat& f)
 {
@@ -107,7 +75,6 @@ public:
             return WaveResult::Ok;
         if (!Plausible(Format))
             return WaveResult::BadFormat;
-        LogDevices("input", ListSoundDevices(true), Device);
         pulse_ = std::make_unique<PulseCapture>();
         pulse_->OnData = [this](const QByteArray& d) {
             if (OnData)
@@ -149,7 +116,6 @@ public:
         playing_ = false;
         if (!Plausible(Format))
             return WaveResult::BadFormat;
-        LogDevices("output", ListSoundDevices(false), Device);
         QAudioDevice device = QMediaDevices::defaultAudioOutput();
         if (!Device.isEmpty()) {
             device = {};
@@ -297,23 +263,23 @@ void SetWaveDeviceFactories(WaveInFactory In, WaveOutFactory Out)
 
 // Devices handed out by a test's factory are not the sound server's: the
 // lists leave it alone then.
-std::optional<QList<TSoundDevice>> ListSoundDevices(bool Inputs)
+std::optional<QList<TSoundDevice>> ListSoundDevices(bool Inputs, int* Why)
 {
     if (Inputs ? bool(InFactory()) : bool(OutFactory()))
         return QList<TSoundDevice>();
-    return PulseSoundDevices(Inputs);
+    return PulseSoundDevices(Inputs, Why);
 }
 
-QList<TSoundDevice> WaveInDevices()
+QList<TSoundDevice> WaveInDevices(int* Why)
 {
-    QList<TSoundDevice> list = ListSoundDevices(true).value_or(QList<TSoundDevice>());
+    QList<TSoundDevice> list = ListSoundDevices(true, Why).value_or(QList<TSoundDevice>());
     list << TSoundDevice{QString(), QStringLiteral("Default input of the sound server")};
     return list;
 }
 
-QList<TSoundDevice> WaveOutDevices()
+QList<TSoundDevice> WaveOutDevices(int* Why)
 {
-    QList<TSoundDevice> list = ListSoundDevices(false).value_or(QList<TSoundDevice>());
+    QList<TSoundDevice> list = ListSoundDevices(false, Why).value_or(QList<TSoundDevice>());
     list << TSoundDevice{QString(), QStringLiteral("Default output of the sound server")};
     return list;
 }

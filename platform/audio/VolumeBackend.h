@@ -20,6 +20,9 @@ public:
 
     // Connected and the device list known.
     virtual bool Ready() const = 0;
+    // The sound server has not answered within its time limit (stopped or
+    // stuck); Ready follows once it does.
+    virtual bool NoAnswer() const { return false; }
     // Device descriptions, in the server's order.
     virtual QStringList Devices() const = 0;
     // Makes device Index the one the master calls act on; false when out of range.
@@ -45,6 +48,7 @@ public:
 
     // Fired when the server reports values that differ from the last reported.
     std::function<void()> OnReady;
+    std::function<void()> OnNoAnswer;
     std::function<void(float Volume, bool Mute)> OnMasterChange;
     std::function<void(float Volume, bool Mute)> OnChange;
     // State of this process's stream: 0 inactive (corked), 1 active, 2 gone.

@@ -37,14 +37,17 @@ struct TSoundDevice {
 
 // The sound server's lists as they are now (asked anew each call; sink
 // monitors left out), then one entry for its default device. Without a
-// sound server, or with a test's factory installed, the default alone.
-QList<TSoundDevice> WaveInDevices();
-QList<TSoundDevice> WaveOutDevices();
+// sound server, or with a test's factory installed, the default alone;
+// then Why, when given, gets the reason as a WaveResult (NoDevice: no
+// sound server; NoAnswer: it did not answer in time) and is left alone
+// otherwise.
+QList<TSoundDevice> WaveInDevices(int* Why = nullptr);
+QList<TSoundDevice> WaveOutDevices(int* Why = nullptr);
 // The same, by title.
 QStringList WaveInDeviceNames();
 QStringList WaveOutDeviceNames();
 // The sound server's sources or sinks now, default left out (none under a
-// test's factory); nothing when no sound server answers.
-std::optional<QList<TSoundDevice>> ListSoundDevices(bool Inputs);
+// test's factory); nothing when no sound server answers, Why as above.
+std::optional<QList<TSoundDevice>> ListSoundDevices(bool Inputs, int* Why = nullptr);
 
 } // namespace platform

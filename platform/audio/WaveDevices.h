@@ -35,6 +35,9 @@ constexpr int BadFormat = 32; // the device refuses the format
 // A running device lost its sound server (the server ended or crashed);
 // NoDevice there means the device itself went.
 constexpr int ServerGone = 1100;
+// The sound server did not answer within its time limit (it is stopped or
+// stuck); tried again like any failed open.
+constexpr int NoAnswer = 1101;
 } // namespace WaveResult
 
 class IWaveIn {

@@ -16,6 +16,8 @@ void TSettingsAudioDevicesPage::Build(const QString& InputCaption, const QString
         Body()->addWidget(settings::Caption(caption, box));
         Body()->addWidget(box);
     };
+    SoundServerNote = settings::SoundServerNote();
+    Body()->addWidget(SoundServerNote);
     if (OutputFirst) {
         add(OutputDevicesComboBox, OutputCaption);
         add(InputDevicesComboBox, InputCaption);
@@ -34,6 +36,7 @@ TSettingsAudioClientDevicesFrame::TSettingsAudioClientDevicesFrame(QWidget* pare
 
 void TSettingsAudioClientDevicesFrame::Fill(const TSettingsModules& M)
 {
+    settings::ShowSoundServerNote(SoundServerNote, M);
     settings::FillDevices(OutputDevicesComboBox, M.OutputDevices, M.AudioClient->RAAudioOut().Codec().Device());
     settings::FillDevices(InputDevicesComboBox, M.InputDevices, M.AudioClient->RAAudioIn().Codec().Device());
 }
@@ -54,6 +57,7 @@ TSettingsAudioServerDevicesFrame::TSettingsAudioServerDevicesFrame(QWidget* pare
 
 void TSettingsAudioServerDevicesFrame::Fill(const TSettingsModules& M)
 {
+    settings::ShowSoundServerNote(SoundServerNote, M);
     settings::FillDevices(InputDevicesComboBox, M.InputDevices, M.AudioServer->RAAudioIn().Codec().Device());
     settings::FillDevices(OutputDevicesComboBox, M.OutputDevices, M.AudioServer->RAAudioOut().Codec().Device());
 }

@@ -13,6 +13,7 @@ public:
     using TSettingsPage::TSettingsPage;
     QComboBox* InputDevicesComboBox = nullptr;
     QComboBox* OutputDevicesComboBox = nullptr;
+    QLabel* SoundServerNote = nullptr;
 
 protected:
     void Build(const QString& InputCaption, const QString& OutputCaption, bool OutputFirst);

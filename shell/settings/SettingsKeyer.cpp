@@ -150,6 +150,8 @@ TSettingsSidetoneFrame::TSettingsSidetoneFrame(QWidget* parent) : TSettingsPage(
     auto* form = new QFormLayout;
     form->addRow(settings::Caption(QStringLiteral("Choose &Soundcard (Headset, Loudspeakers)"), OutputDevicesComboBox),
                  OutputDevicesComboBox);
+    SoundServerNote = settings::SoundServerNote();
+    form->addRow(QString(), SoundServerNote);
     form->addRow(settings::Caption(QStringLiteral("&Pitch"), PitchEdit), PitchEdit);
     form->addRow(settings::Caption(QStringLiteral("&Volume"), VolumeBar), VolumeBar);
     form->addRow(QString(), TestButton);
@@ -197,6 +199,7 @@ void TSettingsSidetoneFrame::Fill(const TSettingsModules& M)
     if (auto* b = EchoRadioGroup->button(cw.SidetoneEcho()))
         b->setChecked(true);
     settings::FillDevices(OutputDevicesComboBox, M.OutputDevices, cw.CWSidetone.Device());
+    settings::ShowSoundServerNote(SoundServerNote, M);
     PitchEdit->setValue(cw.CWSidetone.Pitch());
     VolumeBar->setValue(cw.CWSidetone.Volume());
     UseSidetoneCheckBoxClick();

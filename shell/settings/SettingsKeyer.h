@@ -54,6 +54,7 @@ public:
     QCheckBox* UseSidetoneCheckBox = nullptr;
     QButtonGroup* EchoRadioGroup = nullptr;
     QComboBox* OutputDevicesComboBox = nullptr;
+    QLabel* SoundServerNote = nullptr;
     QSpinBox* PitchEdit = nullptr;
     QSlider* VolumeBar = nullptr;
     QPushButton* TestButton = nullptr;

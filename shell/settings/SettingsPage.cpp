@@ -149,4 +149,23 @@ QLabel* Note(const QString& Text)
     return l;
 }
 
+void ListSoundDevices(TSettingsModules& M)
+{
+    int why = platform::WaveResult::Ok;
+    M.InputDevices = platform::WaveInDevices(&why);
+    M.OutputDevices = platform::WaveOutDevices(&why);
+    M.SoundServerSilent = why == platform::WaveResult::NoAnswer;
+}
+
+QLabel* SoundServerNote()
+{
+    QLabel* l = Note(QStringLiteral("The sound server does not answer, so its devices are not listed here. "
+                                    "Open Settings again once it runs."));
+    l->setObjectName(QStringLiteral("SoundServerNote"));
+    l->hide();
+    return l;
+}
+
+void ShowSoundServerNote(QLabel* Note, const TSettingsModules& M) { Note->setVisible(M.SoundServerSilent); }
+
 } // namespace settings

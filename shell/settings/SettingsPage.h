@@ -58,6 +58,8 @@ struct TSettingsModules {
     // (platform::WaveInDevices()).
     QList<platform::TSoundDevice> InputDevices;
     QList<platform::TSoundDevice> OutputDevices;
+    // The sound server did not answer for them: they hold its default only.
+    bool SoundServerSilent = false;
     TDMDX* DX = nullptr; // the cluster link and wanted list; Spots is its DXSpots
     TLogInterface* Log = nullptr; // may be absent: its options are then greyed
     TDMCW* CW = nullptr;
@@ -145,5 +147,12 @@ QString ChosenDeviceName(const QComboBox* Box);
 
 QLabel* Caption(const QString& Text, QWidget* Buddy = nullptr);
 QLabel* Note(const QString& Text);
+// The sound server's devices into M, each list bounded by the sound
+// server's time limit.
+void ListSoundDevices(TSettingsModules& M);
+// Hidden until ShowSoundServerNote says the sound server did not answer
+// for the device lists.
+QLabel* SoundServerNote();
+void ShowSoundServerNote(QLabel* Note, const TSettingsModules& M);
 
 } // namespace settings

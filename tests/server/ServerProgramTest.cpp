@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -457,6 +458,51 @@ TEST_F(ServerProgramPulse, ADeviceNumberThatIsNoNumberIsTheDefault)
     const platform::TMemIniFile disk(Settings());
     EXPECT_EQ(disk.ReadString("RemAudServerOutput", "Device", "?"), "");
     EXPECT_FALSE(disk.ValueExists("RemAudServerOutput", "DeviceId"));
+}
+
+// A sound server that stops answering holds an audio login up for its time
+// limit at most: the control port answers a login meanwhile, the event log
+// says why the capture did not open, and SIGTERM still ends the program.
+TEST_F(ServerProgramPulse, AStoppedSoundServerLeavesTheControlPortAnsweringAndSigtermEndsIt)
+{
+    sound = std::make_unique<testsupport::PrivatePulse>(QStringList{"out"},
+                                                        QList<testsupport::PrivatePulse::Tone>{{"tone", 440}});
+    ASSERT_TRUE(sound->Ready()) << sound->Error().toStdString();
+    const auto [port, audioPort] = TwoFreePorts();
+    ASSERT_NE(port, 0);
+    WriteSettings("[Server]\nHostname=station\nPort=" + QByteArray::number(port)
+                  + "\nPwd=secret\n[ServerUsers]\nUser0=DL1ABC\n[RemAudServer]\nActivateServer=1\nAudioPort="
+                  + QByteArray::number(audioPort) + "\n[RemAudServerInput]\nDevice=tone\n");
+    testsupport::PrivatePulse::Paused paused(*sound, 8000);
+    Start(server);
+
+    remotetest::AudioClient audio(audioPort);
+    QElapsedTimer since;
+    since.start();
+    audio.Login("DL1ABC", "secret");
+    QTcpSocket control;
+    control.connectToHost(QHostAddress::LocalHost, port);
+    QByteArray heard;
+    const auto hear = [&](const char* text) {
+        return WaitFor([&] {
+            heard += control.readAll();
+            return heard.contains(text);
+        }, 2000);
+    };
+    ASSERT_TRUE(hear("Your Callsign")) << since.elapsed() << " ms\n" << Log().toStdString();
+    control.write("MG:Callsign DL1ABC\r\n");
+    ASSERT_TRUE(hear("Your Password")) << since.elapsed() << " ms";
+    control.write("MG:Password secret\r\n");
+    ASSERT_TRUE(hear("MG:Login OK")) << since.elapsed() << " ms";
+    EXPECT_LE(since.elapsed(), 2000);
+    EXPECT_TRUE(WaitFor([&] {
+        return Log().contains(" Error                       Cannot open Audio Input Device! "
+                              "The sound server does not answer. (tone)\r\n");
+    }, 2000)) << Log().toStdString();
+
+    ::kill(pid_t(server.processId()), SIGTERM);
+    EXPECT_TRUE(WaitFor([&] { return server.state() == QProcess::NotRunning; }, 2000));
+    EXPECT_EQ(server.exitCode(), 0);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QProcessEnvironment>
 #include <csignal>
+#include <chrono>
 #include <memory>
 
 namespace testsupport {
@@ -184,6 +185,40 @@ void PrivatePulse::Kill()
     ready_ = false;
 }
 
+void PrivatePulse::Pause()
+{
+    if (daemon_.state() != QProcess::NotRunning)
+        ::kill(pid_t(daemon_.processId()), SIGSTOP);
+}
+
+void PrivatePulse::Resume()
+{
+    if (daemon_.state() != QProcess::NotRunning)
+        ::kill(pid_t(daemon_.processId()), SIGCONT);
+}
+
+PrivatePulse::Paused::Paused(PrivatePulse& Pulse, int MaxMilliseconds) : pulse_(Pulse)
+{
+    const pid_t pid = pid_t(pulse_.daemon_.processId());
+    pulse_.Pause();
+    watchdog_ = std::thread([this, pid, MaxMilliseconds] {
+        std::unique_lock<std::mutex> held(lock_);
+        if (!over_.wait_for(held, std::chrono::milliseconds(MaxMilliseconds), [this] { return done_; }) && pid > 0)
+            ::kill(pid, SIGCONT);
+    });
+}
+
+PrivatePulse::Paused::~Paused()
+{
+    {
+        const std::lock_guard<std::mutex> held(lock_);
+        done_ = true;
+    }
+    over_.notify_all();
+    watchdog_.join();
+    pulse_.Resume();
+}
+
 bool PrivatePulse::Restart()
 {
     if (daemon_.state() != QProcess::NotRunning)
@@ -196,6 +231,8 @@ bool PrivatePulse::Restart()
 
 PrivatePulse::~PrivatePulse()
 {
+    // A stopped daemon would not end on SIGTERM.
+    Resume();
     for (QProcess* p : daemon_.findChildren<QProcess*>()) {
         p->kill();
         p->waitForFinished(5000);

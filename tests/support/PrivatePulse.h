@@ -11,6 +11,9 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace testsupport {
 
@@ -32,6 +35,30 @@ public:
     // socket; false with Error() when it did not come up. Does not wait for
     // Qt's device lists to notice. Tools started before are let go.
     bool Restart();
+
+    // Stops the daemon as a hung one stands (SIGSTOP) and lets it run on
+    // (SIGCONT). The fixture lets it run on before it ends it.
+    void Pause();
+    void Resume();
+
+    // Pauses the daemon for as long as it lives, so a failing test resumes
+    // it too; after at most MaxMilliseconds in any case (from a thread of
+    // its own), so a call that waits for the daemon without a limit comes
+    // back and fails its test instead of holding it for ever.
+    class Paused {
+    public:
+        Paused(PrivatePulse& Pulse, int MaxMilliseconds);
+        ~Paused();
+        Paused(const Paused&) = delete;
+        Paused& operator=(const Paused&) = delete;
+
+    private:
+        PrivatePulse& pulse_;
+        std::mutex lock_;
+        std::condition_variable over_;
+        bool done_ = false;
+        std::thread watchdog_;
+    };
 
     // False with Error() when the daemon did not come up.
     bool Ready() const { return ready_; }
