@@ -46,6 +46,7 @@ public:
     void SetChannelLeft(bool Value) override { FRAClient.SetChannelLeft(Value); }
     bool ChannelRight() const override { return FRAClient.ChannelRight(); }
     void SetChannelRight(bool Value) override { FRAClient.SetChannelRight(Value); }
+    QStringList NoticeForms(const QString& Line) const override { return FRAClient.NoticeForms(Line); }
 
     void Reconnect();
 

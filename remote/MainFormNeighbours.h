@@ -76,6 +76,8 @@ public:
     // What happened to the sound devices: a line for the status bar per
     // device, empty once there is nothing to say any more.
     TMessageEvent OnSoundNotice;
+    // A line of the sound notice, then its shorter forms.
+    virtual QStringList NoticeForms(const QString& Line) const { return {Line}; }
 };
 
 // The remote-operation modules of this program; absent ones stay null.

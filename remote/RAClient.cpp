@@ -458,21 +458,26 @@ QString TRAClient::SoundNotice() const
     return lines.join(QLatin1Char('\n'));
 }
 
-void TRAClient::SetTrouble(QString& Part, const QString& Text)
+QStringList TRAClient::NoticeForms(const QString& Line) const { return QStringList{Line} + FShorter.value(Line); }
+
+void TRAClient::SetTrouble(QString& Part, const QString& Text, const QStringList& Shorter)
 {
     if (Part == Text)
         return;
+    FShorter.remove(Part);
     Part = Text;
+    if (!Text.isEmpty() && !Shorter.isEmpty())
+        FShorter.insert(Text, Shorter);
     if (OnSoundNotice)
         OnSoundNotice(SoundNotice());
 }
 
 void TRAClient::OutputLost(bool Lost, const QString& Reason)
 {
-    SetTrouble(FOutputTrouble, Lost ? QStringLiteral("Sound output lost: %1. Trying again every %2 s.")
-                                          .arg(Reason)
-                                          .arg(ReopenMilliseconds / 1000)
-                                    : QString());
+    const int seconds = ReopenMilliseconds / 1000;
+    SetTrouble(FOutputTrouble,
+               Lost ? QStringLiteral("Sound output lost: %1. Trying again every %2 s.").arg(Reason).arg(seconds) : QString(),
+               {QStringLiteral("Sound output lost: trying again every %1 s").arg(seconds)});
 }
 
 // A transmitter keyed without a microphone would send a dead carrier:
@@ -482,7 +487,8 @@ void TRAClient::InputLost(bool Lost, const QString& Reason)
     if (!Lost)
         return;
     SetTransmit(false);
-    SetTrouble(FInputTrouble, QStringLiteral("Sound input lost: %1. Transmitting stopped.").arg(Reason));
+    SetTrouble(FInputTrouble, QStringLiteral("Sound input lost: %1. Transmitting stopped.").arg(Reason),
+               {QStringLiteral("Sound input lost: transmitting stopped")});
 }
 
 // Only the chosen microphone is used: one that is away is said, never
@@ -501,8 +507,23 @@ QString TRAClient::TransmitRefusal() const
 void TRAClient::PTTReleased(const QString& Reason)
 {
     SetTransmit(false);
-    SetTrouble(FInputTrouble, Reason.isEmpty() ? QStringLiteral("The station released the PTT. Transmitting stopped.")
-                                               : QStringLiteral("PTT released: %1. Transmitting stopped.").arg(Reason));
+    if (Reason.isEmpty()) {
+        SetTrouble(FInputTrouble, QStringLiteral("The station released the PTT. Transmitting stopped."));
+        return;
+    }
+    // The station says why in its own words ("the station's PTT time-out
+    // (300 s) ran out"); narrower, they lose the article, then the owner.
+    QStringList shorter;
+    static const QString station = QStringLiteral("the station's ");
+    QString what = Reason;
+    if (what.startsWith(station)) {
+        what = what.mid(station.size());
+        shorter << QStringLiteral("Station's %1: transmitting stopped").arg(what);
+    }
+    if (!what.isEmpty())
+        what[0] = what[0].toUpper();
+    shorter << QStringLiteral("%1: transmitting stopped").arg(what) << QStringLiteral("PTT released: transmitting stopped");
+    SetTrouble(FInputTrouble, QStringLiteral("PTT released: %1. Transmitting stopped.").arg(Reason), shorter);
 }
 
 void TRAClient::ReceiverState(bool Lost, const QString& Reason)
@@ -511,7 +532,7 @@ void TRAClient::ReceiverState(bool Lost, const QString& Reason)
     if (Lost)
         text = Reason.isEmpty() ? QStringLiteral("Station's receiver audio lost")
                                 : QStringLiteral("Station's receiver audio lost: %1").arg(Reason);
-    SetTrouble(FReceiverTrouble, text);
+    SetTrouble(FReceiverTrouble, text, {QStringLiteral("Station's receiver audio lost")});
 }
 
 void TRAClient::CloseOutput()

@@ -16,6 +16,8 @@
 
 #include <QAbstractSocket>
 #include <QByteArray>
+#include <QHash>
+#include <QStringList>
 #include <QObject>
 #include <QString>
 #include <atomic>
@@ -182,6 +184,8 @@ public:
     // runs again or the link ends.
     QString SoundNotice() const;
     TMessageEvent OnSoundNotice;
+    // A line of the notice, then shorter forms that keep what happened.
+    QStringList NoticeForms(const QString& Line) const;
 
 private:
     void ConnectCommand(QString& Command);
@@ -204,7 +208,7 @@ private:
     // Closes the playback; one that was being opened again stops trying.
     void CloseOutput();
     // Sets one part of the notice and reports the whole when it changed.
-    void SetTrouble(QString& Part, const QString& Text);
+    void SetTrouble(QString& Part, const QString& Text, const QStringList& Shorter = {});
 
     // Receives what the link's thread hands to the main thread; declared
     // before the network, so it outlives the thread.
@@ -228,4 +232,5 @@ private:
     // that none goes before it.
     std::atomic<bool> FSending{false};
     QString FOutputTrouble, FInputTrouble, FReceiverTrouble;
+    QHash<QString, QStringList> FShorter;
 };

@@ -30,10 +30,13 @@ QString WaveErrorText(int Code)
     }
 }
 
-QString DeviceLostText(int Code)
+QString DeviceLostText(int Code, const QString& Device)
 {
     if (Code == platform::WaveResult::ServerGone)
         return QStringLiteral("the sound server went away");
+    if (Code == platform::WaveResult::NoDevice)
+        return Device.isEmpty() ? QStringLiteral("the default device went away")
+                                : QStringLiteral("\"%1\" went away").arg(Device);
     QString text = WaveErrorText(Code);
     if (text.endsWith(QLatin1Char('.')))
         text.chop(1);
@@ -186,13 +189,13 @@ void TRAWaveIn::DeviceError(int Code)
     if (!FActive || FClosing || FLost)
         return;
     qCWarning(lcAudio, "capture device \"%s\" stopped: %s; opening it again every %d s", qPrintable(Device),
-              qPrintable(DeviceLostText(Code)), ReopenMilliseconds / 1000);
+              qPrintable(DeviceLostText(Code, Device)), ReopenMilliseconds / 1000);
     FHandle->Close();
     FPending.clear();
     FLost = true;
     FReopenTimer->SetEnabled(true);
     if (OnDeviceLost)
-        OnDeviceLost(true, DeviceLostText(Code));
+        OnDeviceLost(true, DeviceLostText(Code, Device));
 }
 
 void TRAWaveIn::Reopen()
@@ -386,7 +389,7 @@ void TRAWaveOut::DeviceError(int Code)
         if (!FActive || FClosing || FLost)
             return;
         qCWarning(lcAudio, "playback device \"%s\" stopped: %s; opening it again every %d s", qPrintable(Device),
-                  qPrintable(DeviceLostText(Code)), ReopenMilliseconds / 1000);
+                  qPrintable(DeviceLostText(Code, Device)), ReopenMilliseconds / 1000);
         FHandle->Close();
         FQueue.clear();
         FQueued = FWritten = 0;
@@ -394,7 +397,7 @@ void TRAWaveOut::DeviceError(int Code)
         FReopenTimer->SetEnabled(true);
     }
     if (OnDeviceLost)
-        OnDeviceLost(true, DeviceLostText(Code));
+        OnDeviceLost(true, DeviceLostText(Code, Device));
 }
 
 void TRAWaveOut::Reopen()

@@ -27,8 +27,9 @@ class TCallbackForm;
 // Text of a device result code (the same table for capture and playback).
 QString WaveErrorText(int Code);
 // Why a running device stopped, for inside a sentence: "the sound server
-// went away", or the device's error text without its full stop.
-QString DeviceLostText(int Code);
+// went away", the device by its name and that it went away, or the
+// device's error text without its full stop.
+QString DeviceLostText(int Code, const QString& Device = QString());
 
 // A device that stops while running is closed and opened again every
 // ReopenMilliseconds, on the device and in the format it had, until it

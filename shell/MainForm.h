@@ -436,6 +436,8 @@ private:
     // NormalWidth follows the window only once a view has been applied.
     bool FViewApplied = false;
     bool FApplyingView = false;
+    // The operator sized the wide window in this session.
+    bool FWideWidthChosen = false;
     int FWheelDelta = 0;
 
     TModeType FModeType = TModeType::mtCW;

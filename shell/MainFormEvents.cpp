@@ -593,7 +593,13 @@ void TMainForm::DoAudioNetworkTraffic(const QString& Received, const QString& Tr
 
 void TMainForm::DoAudioTransmitting(bool Active) { StatusBarPanel->TransmitButton->setChecked(Active); }
 
-void TMainForm::DoAudioSoundNotice(const QString& Text) { ShowNotice(TNoticeSource::Sound, Text); }
+void TMainForm::DoAudioSoundNotice(const QString& Text)
+{
+    QList<QStringList> lines;
+    for (const QString& line : Text.split(u'\n'))
+        lines << (FNeighbours.AudioClient ? FNeighbours.AudioClient->NoticeForms(line) : QStringList{line});
+    StatusBarPanel->SetNoticeLines(TNoticeSource::Sound, lines);
+}
 
 void TMainForm::AudioConnectButtonClick()
 {

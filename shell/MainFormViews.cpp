@@ -3,6 +3,7 @@
 #include "shell/MainForm.h"
 
 #include "accessories/DataModuleFlexControl.h"
+#include "platform/core/IniFile.h"
 #include "accessories/DataModuleMessages.h"
 #include "accessories/DataModulePlayback.h"
 #include "accessories/MessagePanel.h"
@@ -255,7 +256,12 @@ void TMainForm::ViewActionExecute()
         setMinimumSize(least, lowest);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         const QRect room = ScreenRoom();
-        const int width = isMaximized() && !room.isEmpty() ? room.width() : normalWidth;
+        // Until the operator sizes it, the window gives the pages the room
+        // they want (a whole console line) as far as the screen has it.
+        const int wanted = FWideWidthChosen || ini.Ini().ValueExists(QStringLiteral("General"), QStringLiteral("NormalWidth"))
+                               ? normalWidth
+                               : std::max(normalWidth, z.panelLeft + PageControl2->sizeHint().width());
+        const int width = isMaximized() && !room.isEmpty() ? room.width() : wanted;
         resize(FitWidth(width, least), FitHeight(std::max(height(), lowest), lowest));
         break;
     }
@@ -557,8 +563,10 @@ void TMainForm::resizeEvent(QResizeEvent* event)
     QMainWindow::resizeEvent(event);
     if (!FViewApplied || FApplyingView || FClosed || !FFT2K)
         return;
-    if (DMIni().CompactView == 0 && !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+    if (DMIni().CompactView == 0 && !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))) {
         DMIni().NormalWidth = width();
+        FWideWidthChosen = true;
+    }
 }
 
 void TMainForm::SetCW(TDMCW* Value)

@@ -194,28 +194,35 @@ void TMainStatusBar::SetShapeColor(uint32_t Bgr)
 
 void TMainStatusBar::SetNotice(TNoticeSource Source, const QString& Text)
 {
-    QStringList lines;
+    QList<QStringList> lines;
     for (const QString& line : Text.split(u'\n'))
-        if (const QString t = line.trimmed(); !t.isEmpty())
-            lines << t;
-    std::vector<TNotice> kept;
-    for (const TNotice& n : FNotices)
-        if (n.Source != Source || lines.contains(n.Text))
-            kept.push_back(n);
-    for (const QString& line : lines)
-        if (std::none_of(kept.begin(), kept.end(), [&](const TNotice& n) { return n.Source == Source && n.Text == line; }))
-            kept.push_back({Source, line, ++FNoticeCount, {}});
-    FNotices = std::move(kept);
-    ShowNotices();
+        lines << QStringList{line};
+    SetNoticeLines(Source, lines);
 }
 
-void TMainStatusBar::SetNotice(TNoticeSource Source, const QStringList& Forms)
+void TMainStatusBar::SetNotice(TNoticeSource Source, const QStringList& Forms) { SetNoticeLines(Source, {Forms}); }
+
+void TMainStatusBar::SetNoticeLines(TNoticeSource Source, const QList<QStringList>& Lines)
 {
-    const QString text = Forms.value(0).trimmed();
-    SetNotice(Source, text);
-    for (TNotice& n : FNotices)
-        if (n.Source == Source && n.Text == text)
-            n.Shorter = Forms.mid(1);
+    QStringList texts;
+    QList<QStringList> shorter;
+    for (const QStringList& forms : Lines)
+        if (const QString t = forms.value(0).trimmed(); !t.isEmpty() && !texts.contains(t)) {
+            texts << t;
+            shorter << forms.mid(1);
+        }
+    std::vector<TNotice> kept;
+    for (const TNotice& n : FNotices)
+        if (n.Source != Source || texts.contains(n.Text))
+            kept.push_back(n);
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const auto same = [&](const TNotice& n) { return n.Source == Source && n.Text == texts[i]; };
+        if (const auto it = std::find_if(kept.begin(), kept.end(), same); it != kept.end())
+            it->Shorter = shorter[i];
+        else
+            kept.push_back({Source, texts[i], ++FNoticeCount, shorter[i]});
+    }
+    FNotices = std::move(kept);
     ShowNotices();
 }
 

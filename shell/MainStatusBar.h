@@ -60,6 +60,9 @@ public:
     // One notice in shorter forms after its whole text, longest first: the
     // field shows the longest form that fits, the tooltip the whole text.
     void SetNotice(TNoticeSource Source, const QStringList& Forms);
+    // What Source says now, a notice per entry, each its whole text and
+    // then its shorter forms.
+    void SetNoticeLines(TNoticeSource Source, const QList<QStringList>& Lines);
     QString Notice(TNoticeSource Source) const;
     // Good news that needs no action: the message for a while, then gone
     // unless something else was said in its place.

@@ -18,6 +18,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QSaveFile>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -260,6 +261,14 @@ TDXTelnetPanel::TDXTelnetPanel(QWidget* parent) : QWidget(parent)
 }
 
 TDXTelnetPanel::~TDXTelnetPanel() { Unbind(); }
+
+QSize TDXTelnetPanel::sizeHint() const
+{
+    const int line = TelnetStringGrid->fontMetrics().horizontalAdvance(QString(kLineColumns, u'0')) + 8
+                     + TelnetStringGrid->style()->pixelMetric(QStyle::PM_ScrollBarExtent)
+                     + 2 * TelnetStringGrid->frameWidth();
+    return QWidget::sizeHint().expandedTo(QSize(line, 0));
+}
 
 void TDXTelnetPanel::Unbind()
 {

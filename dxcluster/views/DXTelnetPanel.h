@@ -66,6 +66,9 @@ public:
     static constexpr int kMaxHistory = 21;
     // Lines kept at any time (MaxTelnetSpots when that is larger).
     static constexpr int kHardLineLimit = 10000;
+    // A cluster's line (a spot with the locator), which the console wants
+    // room for whole.
+    static constexpr int kLineColumns = 80;
 
     explicit TDXTelnetPanel(QWidget* parent = nullptr);
     ~TDXTelnetPanel() override;
@@ -80,6 +83,8 @@ public:
     TDXSpots* DXSpots() const { return FDXSpots; }
     // Binds the engine's console lines, look-ups and cleanup.
     void SetDXSpots(TDXSpots* Value);
+
+    QSize sizeHint() const override;
 
     // A line from the engine.
     void AddLine(const QString& ALine, const TDXSpot& ADXSpot);

@@ -167,7 +167,9 @@ void TSettingsClientFrame::NewHostButtonClick()
     if (ARemoteBaseCount >= kBases)
         return;
     TSettingsNewHostForm form(this);
-    if (!RunHostForm(form))
+    const bool added = RunHostForm(form);
+    LeaveFocusForOK();
+    if (!added)
         return;
     TRemoteBaseParameter b = form.Base();
     b.Active = ARemoteBaseCount == 0;
@@ -183,7 +185,9 @@ void TSettingsClientFrame::EditHostButtonClick()
         return;
     TSettingsNewHostForm form(this);
     form.SetBase(ARemoteBaseParameters[e]);
-    if (!RunHostForm(form))
+    const bool changed = RunHostForm(form);
+    LeaveFocusForOK();
+    if (!changed)
         return;
     TRemoteBaseParameter b = form.Base();
     b.Active = ARemoteBaseParameters[e].Active || ARemoteBaseCount == 1;
@@ -195,6 +199,10 @@ void TSettingsClientFrame::EditHostButtonClick()
     ShowDetails(e);
     UpdateButtons();
 }
+
+// Back from the box the focus would be on the button that opened it, where
+// Return opens it again: on the list Return presses the dialog's OK.
+void TSettingsClientFrame::LeaveFocusForOK() { CheckListBox->setFocus(Qt::OtherFocusReason); }
 
 void TSettingsClientFrame::RemoveHostButtonClick()
 {

@@ -62,5 +62,6 @@ public:
 private:
     void ShowDetails(int Entry);
     void AddItem(const TRemoteBaseParameter& Base);
+    void LeaveFocusForOK();
     bool FUpdating = false;
 };

@@ -55,7 +55,8 @@ void TSettingsUserInterfaceFrame::Apply(const TSettingsModules& M)
         cat.PrepareTX();
         cat.SendCATCommand(QStringLiteral("ID"));
     }
-    if (index > 0)
+    // The model set again lays the window out anew, back on its radio tab.
+    if (index > 0 && TTransceiver(index - 1) != cat.Transceiver())
         cat.SetTransceiver(TTransceiver(index - 1));
     cat.SetClarifierRange(ClarifierRangeSpinEdit->value());
 }

@@ -94,7 +94,7 @@ TEST(CaptureLostPulse, TheMicrophoneGoneWhileTransmittingReleasesThePTTAndKeying
     EXPECT_EQ(station.ptt->RTS, 0);
     EXPECT_FALSE(client.RAClient().Transmit());
     EXPECT_EQ(notices.value(notices.size() - 1),
-              "Sound input lost: The specified resource does not exist. Transmitting stopped.")
+              "Sound input lost: \"mic\" went away. Transmitting stopped.")
         << notices.join(" | ").toStdString();
     // Only the station's capture records: the client's was not moved elsewhere.
     EXPECT_EQ(SourcesRecordedFrom(pulse), QStringList{"tone"});
@@ -142,10 +142,10 @@ TEST(CaptureLostPulse, TheStationsReceiverSourceGoneIsSaidAndNotReplaced)
     pulse.Pactl({"unload-module", module});
     EXPECT_TRUE(WaitUntil([&] { return !server.RAServer().SoundDeviceTrouble().isEmpty(); }, 10000));
     EXPECT_EQ(server.RAServer().SoundDeviceTrouble(),
-              "Audio capture lost: The specified resource does not exist. Trying again every 3 s.");
+              "Audio capture lost: \"tone\" went away. Trying again every 3 s.");
     // The remote operator hears silence and is told why.
     EXPECT_TRUE(WaitUntil([&] { return !notices.isEmpty(); }, 10000));
-    EXPECT_EQ(notices, QStringList{"Station's receiver audio lost: The specified resource does not exist"});
+    EXPECT_EQ(notices, QStringList{"Station's receiver audio lost: \"tone\" went away"});
     // Past a reopening try: still nothing records in its place.
     testsupport::WaitUntil([] { return false; }, 3500);
     EXPECT_EQ(SourcesRecordedFrom(pulse), QStringList{});

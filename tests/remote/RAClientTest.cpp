@@ -614,6 +614,53 @@ TEST_F(RAClientTest, ReceiverBlocksSetAndClearTheNoticeAndKeepThePlayback)
     EXPECT_EQ(RA().ConnectionStatus(), TConnectionStatus::cConnected);
 }
 
+// What the station says when it ends a transmission or loses its receiver:
+// the sentence whole, then shorter forms that keep what happened, for a
+// narrow status bar.
+TEST_F(RAClientTest, StationNoticesComeWithShorterForms)
+{
+    QTcpServer fake;
+    ASSERT_TRUE(fake.listen(QHostAddress::LocalHost, 0));
+    QTcpSocket* station = nullptr;
+    QObject::connect(&fake, &QTcpServer::newConnection, &fake, [&] {
+        station = fake.nextPendingConnection();
+        station->write(ra::FrameControlBlock(ra::Prefix + "C:PCM8||M:1||B:8||"));
+    });
+    QStringList notices;
+    client->OnSoundNotice = [&](const QString& t) { notices << t; };
+    client->SetHost("127.0.0.1");
+    client->SetAudioPort(fake.serverPort());
+    client->SetUsername("DL1ABC");
+    client->SetPassword("secret");
+    client->Connect();
+    ASSERT_TRUE(WaitUntil([&] { return station && client->RAAudioOut().Active(); }));
+    const struct {
+        const char* block;
+        QStringList forms;
+    } cases[] = {
+        {"P:0||D:the station's PTT time-out (300 s) ran out||",
+         {"PTT released: the station's PTT time-out (300 s) ran out. Transmitting stopped.",
+          "Station's PTT time-out (300 s) ran out: transmitting stopped",
+          "PTT time-out (300 s) ran out: transmitting stopped", "PTT released: transmitting stopped"}},
+        {"P:0||D:the station's PTT line did not switch||",
+         {"PTT released: the station's PTT line did not switch. Transmitting stopped.",
+          "Station's PTT line did not switch: transmitting stopped", "PTT line did not switch: transmitting stopped",
+          "PTT released: transmitting stopped"}},
+        {"P:0||", {"The station released the PTT. Transmitting stopped."}},
+        {"R:0||D:\"radio_rx\" went away||",
+         {"Station's receiver audio lost: \"radio_rx\" went away", "Station's receiver audio lost"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        const qsizetype before = notices.size();
+        station->write(ra::FrameControlBlock(ra::Prefix + c.block));
+        ASSERT_TRUE(WaitUntil([&] { return notices.size() > before; }));
+        const QString line = notices.back().split('\n').last();
+        EXPECT_EQ(RA().NoticeForms(line), c.forms);
+    }
+    EXPECT_EQ(RA().NoticeForms("something else"), QStringList{"something else"});
+}
+
 // A sound device that stops while streaming (the sound server went, a
 // device was pulled) is said at once and opened again every 3 s on the same
 // device and format, with nobody touching the link.
@@ -676,7 +723,7 @@ TEST_F(RAClientTest, LostDevicesAreSaidAndOpenedAgainEveryThreeSeconds)
 
     // Lost again, then the link ends: the notice goes and nobody tries any more.
     ClientPlayback().Fail(platform::WaveResult::NoDevice);
-    EXPECT_EQ(notices.back(), "Sound output lost: The specified resource does not exist. Trying again every 3 s.")
+    EXPECT_EQ(notices.back(), "Sound output lost: \"headset\" went away. Trying again every 3 s.")
         << notices.join(" | ").toStdString();
     client->Disconnect();
     EXPECT_EQ(notices.back(), "");
@@ -692,6 +739,7 @@ TEST_F(RAClientTest, TheStationsReceiverLostIsSaidUntilItRunsAgainOrTheLinkEnds)
 {
     QStringList notices;
     client->OnSoundNotice = [&](const QString& t) { notices << t; };
+    server->RAAudioIn().Codec().SetDevice("radio_rx");
     OpenServer();
     Connect();
     ASSERT_TRUE(WaitUntil([&] { return ServerCapture().Active(); }));
@@ -709,9 +757,13 @@ TEST_F(RAClientTest, TheStationsReceiverLostIsSaidUntilItRunsAgainOrTheLinkEnds)
     ASSERT_TRUE(WaitUntil([&] { return notices.back().isEmpty(); })) << notices.join(" | ").toStdString();
     EXPECT_EQ(notices.size(), 4) << notices.join(" | ").toStdString();
 
+    std::vector<std::pair<QString, QString>> log;
+    server->RAServer().OnLog = [&](const QString& e, const QString&, const QString& m) { log.emplace_back(e, m); };
     ServerCapture().Fail(platform::WaveResult::NoDevice);
     ASSERT_TRUE(WaitUntil([&] { return !notices.back().isEmpty(); }));
-    EXPECT_EQ(notices.back(), "Station's receiver audio lost: The specified resource does not exist");
+    EXPECT_EQ(notices.back(), "Station's receiver audio lost: \"radio_rx\" went away");
+    EXPECT_EQ(log, (std::vector<std::pair<QString, QString>>{
+                       {"Error", "Audio capture lost: \"radio_rx\" went away. Trying again every 3 s."}}));
     client->Disconnect();
     ASSERT_TRUE(WaitUntil([&] { return notices.back().isEmpty(); })) << notices.join(" | ").toStdString();
 }
@@ -736,6 +788,19 @@ TEST_F(RAClientTest, AMicrophoneLostWhileTransmittingEndsTheTransmission)
     EXPECT_TRUE(RA().Transmit());
     EXPECT_EQ(ClientCapture().Opens, 2);
     EXPECT_EQ(notices.back(), "");
+
+    // A microphone removed is named, the default one called so.
+    for (const QString device : {"usb_headset", ""}) {
+        RA().SetTransmit(false);
+        client->RAAudioIn().SetDevice(device);
+        RA().SetTransmit(true);
+        ASSERT_TRUE(RA().Transmit());
+        ClientCapture().Fail(platform::WaveResult::NoDevice);
+        EXPECT_FALSE(RA().Transmit());
+    }
+    EXPECT_EQ(notices.mid(notices.size() - 3),
+              (QStringList{"Sound input lost: \"usb_headset\" went away. Transmitting stopped.", "",
+                           "Sound input lost: the default device went away. Transmitting stopped."}));
 }
 
 // A microphone that does not open refuses the transmission with words
@@ -835,7 +900,7 @@ TEST_F(RAClientTest, TheStationsLampNamesEachLostDeviceUntilItRunsOrCloses)
     ASSERT_TRUE(FeedLive(ClientCapture(), ServerPlayback(), Ramp(160), 80));
     ServerPlayback().Fail(platform::WaveResult::NoDevice);
     ServerCapture().Fail(platform::WaveResult::ServerGone);
-    const QString playbackLost = "Audio playback lost: The specified resource does not exist. Trying again every 3 s.";
+    const QString playbackLost = "Audio playback lost: the default device went away. Trying again every 3 s.";
     const QString captureLost = "Audio capture lost: the sound server went away. Trying again every 3 s.";
     EXPECT_EQ(server->RAServer().SoundDeviceTrouble(), captureLost + "\n" + playbackLost)
         << server->RAServer().SoundDeviceTrouble().toStdString();

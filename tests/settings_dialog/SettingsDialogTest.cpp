@@ -18,6 +18,8 @@
 #include "shell/settings/SettingsFilter.h"
 #include "shell/settings/SettingsDevices.h"
 #include "shell/settings/SettingsKeyer.h"
+#include "shell/settings/SettingsClient.h"
+#include "shell/settings/SettingsNewHost.h"
 #include "shell/settings/SettingsLogServices.h"
 #include "shell/settings/SettingsRTTY.h"
 #include "server/SettingsServerApplication.h"
@@ -46,6 +48,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -814,4 +817,51 @@ TEST_F(SettingsDialogTest, ReturnAfterAPickerButtonPressesOK)
     dxclusters::SetInstalledClusterFile({});
 }
 
+// The remote base's box opened from the keyboard and closed (with OK or
+// Cancel): the next Return presses the dialog's OK, not Edit again.
+TEST_F(SettingsDialogTest, ReturnAfterTheRemoteBaseBoxClosesPressesOK)
+{
+    TRemoteBaseParameter base;
+    base.Hostname = "Home";
+    base.Host = "home.example";
+    base.Port = 7300;
+    base.Username = "DL1ABC";
+    base.Password = "secret";
+    base.AudioPort = 7301;
+    base.Active = true;
+    set->Bases.SetRemoteBase(0, base);
+    for (const bool accept : {true, false}) {
+        SCOPED_TRACE(accept ? "box closed with OK" : "box closed with Cancel");
+        int boxes = 0;
+        platform::SetModalRunner([&](QDialog& d) {
+            ++boxes;
+            auto& box = dynamic_cast<TSettingsNewHostForm&>(d);
+            box.show();
+            QApplication::setActiveWindow(&box);
+            QTest::keyClick(accept ? box.OKButton : box.CancelBtn, Qt::Key_Space);
+            return box.result();
+        });
+        TSettingsDlg dlg(set->M, *devices);
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+        dlg.TreeView1->setCurrentItem(NodeNamed(dlg.TreeView1, "Remote Connections"));
+        QCoreApplication::processEvents();
+        TSettingsClientFrame* page = dlg.FrameClient;
+        page->CheckListBox->setCurrentRow(0);
+        page->EditHostButton->setFocus();
+        ASSERT_TRUE(page->EditHostButton->hasFocus());
+        QTest::keyClick(page->EditHostButton, Qt::Key_Return);
+        ASSERT_EQ(boxes, 1);
+        // Where the keys go once the dialog is active again.
+        QWidget* focus = dlg.focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, Qt::Key_Return);
+        EXPECT_EQ(boxes, 1) << "the box again, from a " << focus->metaObject()->className();
+        EXPECT_EQ(dlg.result(), QDialog::Accepted) << messages.join('\n').toStdString();
+        EXPECT_FALSE(dlg.isVisible());
+    }
+    platform::SetModalRunner({});
+}
+
 } // namespace
+

@@ -216,4 +216,38 @@ TEST_F(FirstRunTest, ANewRadioPortIsSaidToBeOpenAtOnce)
     EXPECT_TRUE(Notice().isEmpty()) << Notice().toStdString();
 }
 
+// OK and Cancel in Settings leave the window on the tab the operator was
+// on, in every view, also with a radio answering on the port.
+TEST_F(FirstRunTest, SettingsLeavesTheWindowOnItsTab)
+{
+    testsupport::SimulatedRadio radio(TTransceiver::FT2000);
+    QString why;
+    ASSERT_TRUE(radio.OpenPty(&why)) << why.toStdString();
+    radio.SetClock([this] { return timers.Now(); });
+    Start();
+    Settings([&](TSettingsDlg& d) { d.ServerSide.COMPort->ComPortComboBox->SetCOMPort(radio.PortName()); });
+    timers.Advance(TFTCATInterface::kPowerSwitchInterval);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return DMFT2K().FTCATInterface().ComState() == TComState::csConnected; }));
+    Form().show();
+    const struct {
+        const char* name;
+        QAction* view;
+    } views[] = {{"compact", Form().ViewCompactAction}, {"wide", Form().ViewWideAction}, {"basic", Form().ViewBasicAction}};
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.name);
+        v.view->trigger();
+        QTabWidget* pages = Form().ViewPageControl();
+        for (QWidget* tab : {Form().TabSheetDXCluster, Form().TabSheetLog}) {
+            pages->setCurrentWidget(tab);
+            ASSERT_EQ(pages->currentWidget(), tab);
+            Settings([](TSettingsDlg&) {});
+            EXPECT_EQ(pages->currentWidget(), tab) << "after OK";
+            platform::SetModalRunner([](QDialog&) { return int(QDialog::Rejected); });
+            Form().SettingsAction->trigger();
+            platform::SetModalRunner({});
+            EXPECT_EQ(pages->currentWidget(), tab) << "after Cancel";
+        }
+    }
+}
+
 } // namespace

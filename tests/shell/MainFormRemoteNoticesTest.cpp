@@ -2,8 +2,12 @@
 // the station says of its radio port and of the link shows in the status
 // bar's last field at the window's first width, and leaves when it no
 // longer holds.
+#include "remote/DMAudioClient.h"
+#include "remote/DMAudioServer.h"
 #include "remote/DMClient.h"
 #include "remote/DMServer.h"
+#include "tests/support/FakeComPort.h"
+#include "tests/support/FakeWaveDevices.h"
 #include "shell/MainStatusBar.h"
 #include "tests/shell/MainFormFixture.h"
 #include "tests/support/TextFit.h"
@@ -122,4 +126,120 @@ TEST_F(MainFormRemoteNoticesTest, APassingMessageLeavesOnlyItself)
     form->ShowNotice(TNoticeSource::Message, "DX de QX2BB: VK2ABC 14025.0 CQ");
     timers.Advance(1);
     EXPECT_EQ(Field(), " DX de QX2BB: VK2ABC 14025.0 CQ");
+}
+
+namespace {
+
+// A client's window at its first width on a 1366 x 768 screen, its audio
+// linked to a real station on 127.0.0.1 with devices of its own.
+class MainFormAudioNoticesTest : public MainFormTest {
+protected:
+    void SetUp() override
+    {
+        auto p = std::make_unique<testsupport::FakeComPort>();
+        port = p.get();
+        port->Port = "ptt";
+        port->ModemLinesWork = true;
+        station = std::make_unique<TDMAudioServer>(std::move(p));
+        station->PinTypeRTS = TPinType::pinPTT;
+        TRAServerNetwork& net = station->RAServer().ServerSocket();
+        net.ListenAddress = QHostAddress::LocalHost;
+        net.ListenOnFreePort = true;
+        control.Users() = QStringList{"DL1ABC"};
+        control.SetPassword("secret");
+        station->SetControlServer(&control);
+        station->ActivateServer = true;
+        station->Open();
+        ASSERT_TRUE(station->RAServer().Active());
+
+        WriteSettings("[General]\nApplicationType=3\n");
+        TMainFormNeighbours n;
+        n.AudioClient = &client;
+        Create(n, 1366);
+        timers.Advance(TMainForm::kStartTimer1Interval);
+        form->show();
+        QApplication::processEvents();
+
+        client.RAAudioIn().SetDevice("usb_headset_mic");
+        client.RAAudioOut().Codec().SetDevice("usb_headset");
+        client.SetHost("127.0.0.1");
+        client.SetAudioPort(station->RAServer().ServerSocket().ListeningPort());
+        client.SetUsername("DL1ABC");
+        client.SetPassword("secret");
+        client.SetUsePTT(true);
+        client.Connect();
+        ASSERT_TRUE(WaitUntil([&] { return client.RAAudioOut().Active(); }));
+    }
+    void TearDown() override { form.reset(); }
+
+    TMainStatusBar& Bar() { return *form->StatusBarPanel; }
+    bool Keyed()
+    {
+        client.SetTransmit(true);
+        return WaitUntil([&] { return station->PTT(); });
+    }
+
+    testsupport::FakeWaveDevices devices;
+    testsupport::FakeComPort* port = nullptr;
+    TDMServer control;
+    std::unique_ptr<TDMAudioServer> station;
+    TDMAudioClient client;
+};
+
+} // namespace
+
+// What ended a transmission or took a device away, each alone in the
+// field: the words that fit at that width keep what happened, the tooltip
+// has them whole.
+TEST_F(MainFormAudioNoticesTest, EachSoundNoticeFitsTheFieldWhole)
+{
+    const auto mine = [](const auto& List, const char* Device) {
+        for (auto* d : List)
+            if (d->Device == Device)
+                return d;
+        ADD_FAILURE() << "no device " << Device;
+        return List.front();
+    };
+    const struct {
+        const char* name;
+        std::function<void()> happen;
+        QString whole, shown;
+    } cases[] = {
+        {"speaker removed", [&] { mine(devices.Outs, "usb_headset")->Fail(platform::WaveResult::NoDevice); },
+         "Sound output lost: \"usb_headset\" went away. Trying again every 3 s.",
+         " Sound output lost: \"usb_headset\" went away. Trying again every 3 s."},
+        {"PTT time-out",
+         [&] {
+             timers.Advance(3000); // the speaker back
+             ASSERT_TRUE(Keyed());
+             timers.Advance(300 * 1000);
+         },
+         "PTT released: the station's PTT time-out (300 s) ran out. Transmitting stopped.",
+         " Station's PTT time-out (300 s) ran out: transmitting stopped"},
+        {"PTT line that does not switch",
+         [&] {
+             port->ModemLinesWork = false;
+             client.SetTransmit(true);
+         },
+         "PTT released: the station's PTT line did not switch. Transmitting stopped.",
+         " PTT released: the station's PTT line did not switch. Transmitting stopped."},
+        {"microphone removed",
+         [&] {
+             port->ModemLinesWork = true;
+             ASSERT_TRUE(Keyed());
+             mine(devices.Ins, "usb_headset_mic")->Fail(platform::WaveResult::NoDevice);
+         },
+         "Sound input lost: \"usb_headset_mic\" went away. Transmitting stopped.",
+         " Sound input lost: \"usb_headset_mic\" went away. Transmitting stopped."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.happen();
+        ASSERT_TRUE(WaitUntil([&] { return Bar().Notices() == QStringList{c.whole}; }))
+            << Bar().Notices().join(" | ").toStdString();
+        EXPECT_EQ(Bar().StatusBarPanel5->text(), c.shown) << "width " << Bar().StatusBarPanel5->width();
+        EXPECT_EQ(Bar().StatusBarPanel5->toolTip(), c.whole);
+        const auto found = testsupport::UnreadableTexts(Bar());
+        EXPECT_TRUE(found.empty()) << testsupport::Describe(found).toStdString();
+    }
 }

@@ -6,10 +6,14 @@
 #include "shell/MainForm.h"
 
 #include "core/modules/DataModuleIni.h"
+#include "countrydata/DXSpot.h"
+#include "dxcluster/views/DXTelnetPanel.h"
 #include "panels/FTTransceiverPanel.h"
 #include "panels/FTTransceiverPanelBase.h"
 #include "shell/MainStatusBar.h"
 #include "tests/shell/MainFormFixture.h"
+#include "tests/support/TextFit.h"
+#include "widgets/RCLabel.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -94,6 +98,26 @@ protected:
         EXPECT_TRUE(OnScreen(form->PageControl1).contains(OnScreen(panel)));
     }
 
+    // A cluster's spot line, 80 columns with the locator, and a country
+    // with one of the longest names, both whole beside the radio.
+    void ExpectConsoleWhole()
+    {
+        form->PageControl2->setCurrentWidget(form->TabSheetDXCluster);
+        QCoreApplication::processEvents();
+        TDXTelnetPanel* console = form->DXTelnetPanel;
+        const QString line = "DX de QX2BB-#:   14025.0  VK2ABC       CQ up 1, loud and clear here   1234Z JO62";
+        TDXSpot spot;
+        spot.Prefix = "ZD9";
+        spot.CountryName = "Tristan da Cunha & Gough";
+        spot.CountryRegion = "South Atlantic";
+        console->AddLine(line, spot);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(console->Model->rowCount(), 1);
+        EXPECT_EQ(console->DXInfoLabel1->text(), "ZD9 Tristan da Cunha & Gough South Atlantic");
+        const auto found = testsupport::UnreadableTexts(*console);
+        EXPECT_TRUE(found.empty()) << testsupport::Describe(found).toStdString();
+    }
+
     QRect area;
 };
 
@@ -129,6 +153,7 @@ TEST_P(MainWindowOnScreen, TheWindowStaysInsideTheScreen)
         EXPECT_GE(form->PagesScroller->width(), area.width() >= 1920 ? 400 : 200);
         if (area.width() >= 1920) {
             EXPECT_FALSE(form->PagesScroller->horizontalScrollBar()->isVisible());
+            ExpectConsoleWhole();
         }
         const int wide = form->frameGeometry().width();
         EXPECT_LE(wide, area.width());

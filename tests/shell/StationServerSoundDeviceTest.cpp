@@ -37,7 +37,7 @@ protected:
 };
 
 const QString captureLost = " Audio capture lost: the sound server went away. Trying again every 3 s.";
-const QString playbackLost = " Audio playback lost: The specified resource does not exist. Trying again every 3 s.";
+const QString playbackLost = " Audio playback lost: the default device went away. Trying again every 3 s.";
 // The station has no radio port set up; that holds all along, behind the rest.
 const QString noPort = " No radio port is chosen: the radio is not controlled.";
 
