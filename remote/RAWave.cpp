@@ -30,13 +30,14 @@ QString WaveErrorText(int Code)
     }
 }
 
-QString DeviceLostText(int Code, const QString& Device)
+QString DeviceLostText(int Code, const QString& Device, bool Opening)
 {
     if (Code == platform::WaveResult::ServerGone)
         return QStringLiteral("the sound server went away");
-    if (Code == platform::WaveResult::NoDevice)
-        return Device.isEmpty() ? QStringLiteral("the default device went away")
-                                : QStringLiteral("\"%1\" went away").arg(Device);
+    if (Code == platform::WaveResult::NoDevice) {
+        const QString which = Device.isEmpty() ? QStringLiteral("the default device") : u'"' + Device + u'"';
+        return which + (Opening ? QStringLiteral(" is not there") : QStringLiteral(" went away"));
+    }
     QString text = WaveErrorText(Code);
     if (text.endsWith(QLatin1Char('.')))
         text.chop(1);
@@ -132,7 +133,7 @@ void TRAWaveIn::Open(const TACMWaveFormat& Format)
         if (OnActive)
             OnActive(true);
         if (OnDeviceLost)
-            OnDeviceLost(true, DeviceLostText(code));
+            OnDeviceLost(true, DeviceLostText(code, Device, true));
         return;
     }
     qCInfo(lcAudio, "capture open: device \"%s\", %d Hz, %d channel(s), %s, blocks of %u bytes", qPrintable(Device),
@@ -330,7 +331,7 @@ void TRAWaveOut::Open(const TACMWaveFormat& Format)
         // Said from the event loop too: the caller may hold locks of its own.
         QMetaObject::invokeMethod(
             &FGuard,
-            [this, reason = DeviceLostText(code)] {
+            [this, reason = DeviceLostText(code, Device, true)] {
                 {
                     TLock lock(FLock);
                     if (!FActive || FClosing || !FLost)

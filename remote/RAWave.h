@@ -28,8 +28,9 @@ class TCallbackForm;
 QString WaveErrorText(int Code);
 // Why a running device stopped, for inside a sentence: "the sound server
 // went away", the device by its name and that it went away, or the
-// device's error text without its full stop.
-QString DeviceLostText(int Code, const QString& Device = QString());
+// device's error text without its full stop. Opening: the device did not
+// open at all, so it is not there rather than gone.
+QString DeviceLostText(int Code, const QString& Device = QString(), bool Opening = false);
 
 // A device that stops while running is closed and opened again every
 // ReopenMilliseconds, on the device and in the format it had, until it

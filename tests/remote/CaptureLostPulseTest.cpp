@@ -188,11 +188,11 @@ TEST(CaptureLostPulse, TheStationsSourceAwayAtTheFirstLoginIsUsedWhenBack)
     ASSERT_TRUE(WaitUntil([&] { return server.RAServer().ServerSocket().ConnectedUsersCount() == 1; }, 10000));
     EXPECT_TRUE(WaitUntil([&] { return !server.RAServer().SoundDeviceTrouble().isEmpty(); }, 10000));
     EXPECT_EQ(server.RAServer().SoundDeviceTrouble(),
-              "Audio capture lost: The specified resource does not exist. Trying again every 3 s.");
-    EXPECT_TRUE(logged.contains("Error Audio capture lost: The specified resource does not exist. Trying again every 3 s."))
+              "Audio capture lost: \"tone\" is not there. Trying again every 3 s.");
+    EXPECT_TRUE(logged.contains("Error Audio capture lost: \"tone\" is not there. Trying again every 3 s."))
         << logged.join(" | ").toStdString();
     EXPECT_TRUE(WaitUntil([&] { return !notices.isEmpty(); }, 10000));
-    EXPECT_EQ(notices.value(0), "Station's receiver audio lost: The specified resource does not exist");
+    EXPECT_EQ(notices.value(0), "Station's receiver audio lost: \"tone\" is not there");
     EXPECT_EQ(SourcesRecordedFrom(pulse), QStringList{});
 
     LoadToneSource(pulse, "tone", 440);

@@ -456,7 +456,7 @@ TEST_F(RAServerTest, AChosenCaptureDeviceThatIsNotThereIsLoggedNotReplaced)
         "Error", "", "Cannot open Audio Input Device! The specified resource does not exist. (radio_rx)"};
     EXPECT_NE(std::find(log.begin(), log.end(), said), log.end());
     EXPECT_EQ(module->RAServer().SoundDeviceTrouble(),
-              "Audio capture lost: The specified resource does not exist. Trying again every 3 s.");
+              "Audio capture lost: \"radio_rx\" is not there. Trying again every 3 s.");
 
     timers.Advance(2999);
     EXPECT_EQ(Capture().Opens, 0);

@@ -103,7 +103,7 @@ TEST(StationPlaybackLostPulse, TheClientsSinkAwayAtTheCodecMessageIsPlayedIntoWh
     QStringList notices;
     client.OnSoundNotice = [&](const QString& t) { notices << t; };
     client.Connect();
-    const QString away = "Sound output lost: The specified resource does not exist. Trying again every 3 s.";
+    const QString away = "Sound output lost: \"clientout\" is not there. Trying again every 3 s.";
     EXPECT_TRUE(WaitUntil([&] { return notices.contains(away); }, 10000)) << notices.join(" | ").toStdString();
     EXPECT_TRUE(WaitUntil([&] { return !boxes.isEmpty(); }, 10000));
     EXPECT_EQ(boxes, QStringList{"Cannot open Audio Output Device!\n\rThe specified resource does not exist."});
