@@ -257,6 +257,43 @@ SampleMixedADIF& MixedADIF()
     return adif;
 }
 
+// Every record's NAME declares a length past the end of the file (twice
+// what is left of it, in a file with a Cyrillic name in each record): each
+// record is skipped and the next read again from its own start. A look
+// from every value to the end of the file made such a file quadratic.
+struct SamplePastTheEndADIF {
+    QString path = Sample().dir.filePath("bench-past-end.adi");
+    SamplePastTheEndADIF()
+    {
+        const QString head = QStringLiteral("ADIF Export\r\n<EOH>\r\n");
+        QStringList records;
+        TLogRecord r;
+        for (const QString& l : Sample().lines) {
+            r.ExplodeQSOLine(l);
+            r.SetName(QString());
+            records << TLogRecord::GetADIFRecord(r.QSOLine(), TADIFLengths::Utf8Bytes);
+        }
+        qsizetype left = 0;
+        for (const QString& rec : records)
+            left += rec.size() + 30;
+        QString text = head;
+        for (QString rec : records) {
+            const QString name = QStringLiteral("<NAME:%1>Дмитрий ").arg(2 * left);
+            left -= rec.size() + 30;
+            text += rec.insert(rec.lastIndexOf(QStringLiteral("<EOR>")), name) + QStringLiteral("\r\n");
+        }
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(text.toUtf8());
+    }
+};
+
+SamplePastTheEndADIF& PastTheEndADIF()
+{
+    static SamplePastTheEndADIF adif;
+    return adif;
+}
+
 // CPU milliseconds of the whole process (every thread) so far.
 double ProcessCpuMilliseconds()
 {
@@ -343,6 +380,9 @@ BENCHMARK(ADIFImport100kAsciiIntoEmptyLogWarm)->Iterations(3)->Unit(benchmark::k
 
 void ADIFImport100kMixedCountsIntoEmptyLogWarm(benchmark::State& state) { ImportInto(state, true, MixedADIF().path); }
 BENCHMARK(ADIFImport100kMixedCountsIntoEmptyLogWarm)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void ADIFImport100kLengthsPastTheEndWarm(benchmark::State& state) { ImportInto(state, true, PastTheEndADIF().path); }
+BENCHMARK(ADIFImport100kLengthsPastTheEndWarm)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The decision alone, on the text of the file above.
 void DecideUtf8Count100k(benchmark::State& state)

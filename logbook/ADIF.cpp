@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <memory>
 #include <vector>
 
 using namespace logtables;
@@ -179,15 +180,6 @@ void ForRecordEnds(QStringView Text, qsizetype From, qsizetype To, F&& Each)
             Each(From + i);
 }
 
-bool HasRecordEnd(QStringView Text, qsizetype From, qsizetype To)
-{
-    const QStringView span = Text.mid(From, std::max<qsizetype>(0, To - From));
-    for (qsizetype i = span.indexOf(u'<'); i >= 0; i = span.indexOf(u'<', i + 1))
-        if (RecordEndAt(Text, From + i))
-            return true;
-    return false;
-}
-
 bool HasLengthTag(QStringView Text, qsizetype From)
 {
     TTag tag;
@@ -238,31 +230,73 @@ TKeys KeysIn(QStringView Text, qsizetype From, qsizetype To)
     return keys;
 }
 
-// The first record end in [From, To) before a record with a call and a
-// date of its own, where such a record (started at Segment, or after a
-// record end since) comes before it too: a value reaching over it would
-// make one QSO of two. -1 when none.
-qsizetype QSOInside(QStringView Text, qsizetype Segment, qsizetype From, qsizetype To)
-{
-    const QStringView span = Text.mid(From, std::max<qsizetype>(0, To - From));
-    bool before = false;
-    TTag tag;
-    for (qsizetype i = span.indexOf(u'<'); i >= 0; i = span.indexOf(u'<', i + 1)) {
-        if (!RecordEndAt(Text, From + i) || !TagAt(Text, From + i, tag))
-            continue;
-        if (!before) {
-            const TKeys keys = KeysIn(Text, Segment, From + i);
-            before = keys.Call && keys.Date;
-        }
-        Segment = tag.ValueStart;
-        if (before) {
-            const TKeys after = KeysFrom(Text, tag.ValueStart);
-            if (after.Call && after.Date)
-                return From + i;
+// The text's record ends, found without lengths once: the walk asks where
+// they are and what the records between them hold value after value, and a
+// scan each time would cost a value's length per value (a file whose every
+// record declares a length far past its end would take quadratic time).
+class TRecordEndIndex {
+public:
+    explicit TRecordEndIndex(QStringView Text) : FText(Text)
+    {
+        for (qsizetype i = Text.indexOf(u'<'); i >= 0; i = Text.indexOf(u'<', i + 1))
+            if (RecordEndAt(Text, i))
+                FAt.push_back(i);
+        const int m = int(FAt.size());
+        FNextAfter.assign(m + 1, m);
+        FNextOwn.assign(m + 1, m);
+        for (int j = m - 1; j >= 0; --j) {
+            const TKeys after = KeysFrom(Text, ValueStart(j));
+            FNextAfter[j] = after.Call && after.Date ? j : FNextAfter[j + 1];
+            const TKeys own = j > 0 ? KeysIn(Text, ValueStart(j - 1), FAt[j]) : TKeys();
+            FNextOwn[j] = own.Call && own.Date ? j : FNextOwn[j + 1];
         }
     }
-    return -1;
-}
+
+    // Record ends starting in [From, To).
+    qsizetype Count(qsizetype From, qsizetype To) const { return std::max<qsizetype>(0, Index(To) - Index(From)); }
+    bool Any(qsizetype From, qsizetype To) const { return Count(From, To) > 0; }
+    // The first record end from From on; the text's end when none.
+    qsizetype First(qsizetype From) const
+    {
+        const int j = Index(From);
+        return j < int(FAt.size()) ? FAt[j] : FText.size();
+    }
+
+    // The first record end in [From, To) before a record with a call and a
+    // date of its own, where such a record (started at Segment, or after a
+    // record end since) comes before it too: a value reaching over it would
+    // make one QSO of two. -1 when none.
+    qsizetype QSOInside(qsizetype Segment, qsizetype From, qsizetype To) const
+    {
+        const int a = Index(From), b = Index(To);
+        if (a >= b)
+            return -1;
+        const TKeys first = KeysIn(FText, Segment, FAt[a]);
+        int own = a;
+        if (!(first.Call && first.Date)) {
+            own = FNextOwn[a + 1];
+            if (own >= b)
+                return -1;
+        }
+        const int j = FNextAfter[own];
+        return j < b ? FAt[j] : -1;
+    }
+
+private:
+    int Index(qsizetype Pos) const { return int(std::lower_bound(FAt.begin(), FAt.end(), Pos) - FAt.begin()); }
+    qsizetype ValueStart(int j) const
+    {
+        TTag tag;
+        return TagAt(FText, FAt[j], tag) ? tag.ValueStart : FAt[j] + 1;
+    }
+
+    QStringView FText;
+    std::vector<qsizetype> FAt;
+    // From each record end on: the first one followed by a record with a
+    // call and a date (FNextAfter), the first one ending such a record
+    // since the record end before it (FNextOwn); the count of them when none.
+    std::vector<int> FNextAfter, FNextOwn;
+};
 
 // Where a value of Length ends, counted in UTF-8 bytes and in characters
 // (code points; a stray byte is one of each), and whether that way runs out
@@ -274,11 +308,38 @@ struct TEnds {
     bool BytesShort = false, CharsShort = false;
 };
 
-TEnds EndsOf(QStringView Text, qsizetype Start, qsizetype Length)
+// UTF-8 bytes and characters before each place of a text, made when a
+// value's length is long: such a value's ends are looked up, not walked to,
+// since a length that its record does not hold would be walked each time.
+struct TCounts {
+    std::vector<uint32_t> Bytes, Chars;
+    explicit TCounts(QStringView Text);
+};
+
+TEnds EndsOf(QStringView Text, qsizetype Start, qsizetype Length, const TCounts* Counts = nullptr);
+
+TEnds EndsOf(QStringView Text, qsizetype Start, qsizetype Length, const TCounts* Counts)
 {
     const char16_t* p = Text.utf16();
     const qsizetype n = Text.size();
     TEnds e;
+    if (Counts) {
+        // As the walk below counts: a pair of surrogates is one character
+        // (counted at its second half), a stray one byte and one character.
+        const uint64_t chars = uint64_t(Counts->Chars[Start]) + uint64_t(Length);
+        if (Counts->Chars[n] < chars) {
+            e.Chars = n;
+            e.CharsBroken = e.CharsShort = true;
+        } else {
+            e.Chars = std::lower_bound(Counts->Chars.begin() + Start, Counts->Chars.end(), chars) - Counts->Chars.begin();
+        }
+        const uint64_t bytes = uint64_t(Counts->Bytes[Start]) + uint64_t(Length);
+        e.Bytes = std::upper_bound(Counts->Bytes.begin() + Start, Counts->Bytes.end(), bytes) - Counts->Bytes.begin() - 1;
+        const qsizetype taken = qsizetype(Counts->Bytes[e.Bytes] - Counts->Bytes[Start]);
+        e.BytesShort = e.Bytes == n && taken < Length;
+        e.BytesBroken = taken < Length || (e.Bytes > Start && QChar::isHighSurrogate(p[e.Bytes - 1]));
+        return e;
+    }
     qsizetype i = Start;
     const qsizetype asciiEnd = Start + std::min(Length, n - Start);
     while (i < asciiEnd && p[i] < 0x80)
@@ -308,6 +369,17 @@ TEnds EndsOf(QStringView Text, qsizetype Start, qsizetype Length)
     e.BytesShort = be == n && bytes < Length;
     e.BytesBroken = bytes < Length || (be > Start && QChar::isHighSurrogate(p[be - 1]));
     return e;
+}
+
+TCounts::TCounts(QStringView Text) : Bytes(Text.size() + 1), Chars(Text.size() + 1)
+{
+    const char16_t* p = Text.utf16();
+    const qsizetype n = Text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        Bytes[i + 1] = Bytes[i] + uint32_t(Utf8SizeAt(Text, i));
+        const bool firstHalf = QChar::isHighSurrogate(p[i]) && i + 1 < n && QChar::isLowSurrogate(p[i + 1]);
+        Chars[i + 1] = Chars[i] + (firstHalf ? 0 : 1);
+    }
 }
 
 // How well the end of a value fits the text after it, the best first.
@@ -397,7 +469,7 @@ struct TRawRecord {
 // at a record end where a tag starts, never inside a value.
 class TWalker {
 public:
-    TWalker(QStringView Text, TADIFCount Count) : FText(Text), FCount(Count) {}
+    TWalker(QStringView Text, TADIFCount Count) : FText(Text), FCount(Count), FEnds(Text) {}
 
     // Reads the header, if any; true when it names LoTW as the program.
     bool ReadHeader();
@@ -427,6 +499,10 @@ private:
 
     QStringView FText;
     TADIFCount FCount;
+    TRecordEndIndex FEnds;
+    // Made at the first long length (a walk of up to kWalked is cheaper).
+    std::unique_ptr<TCounts> FCounts;
+    static constexpr qsizetype kWalked = 4096;
     qsizetype FPos = 0;
     int FRecordEnds = 0;
     // A value read short of a record end its other reading holds: the
@@ -466,10 +542,7 @@ qsizetype TWalker::PastTheEnd(const TTag& Tag, TRawRecord* Record)
         Record->Cut = QStringLiteral("%1 length %2 runs past the end of the file").arg(name, Tag.Digits);
     FReadAgain = QStringLiteral("read from its own start: the %1 of record %2 (length %3) runs past the end of the file")
                      .arg(name, QString::number(Record->Number), Tag.Digits);
-    for (qsizetype i = FText.indexOf(u'<', Tag.ValueStart); i >= 0; i = FText.indexOf(u'<', i + 1))
-        if (RecordEndAt(FText, i))
-            return i;
-    return n;
+    return FEnds.First(Tag.ValueStart);
 }
 
 qsizetype TWalker::Bounded(const TTag& Tag, TRawRecord* Record, qsizetype End)
@@ -477,10 +550,10 @@ qsizetype TWalker::Bounded(const TTag& Tag, TRawRecord* Record, qsizetype End)
     if (!Record)
         return End;
     const qsizetype start = Tag.ValueStart;
-    const qsizetype at = QSOInside(FText, FSegment, start, End);
+    const qsizetype at = FEnds.QSOInside(FSegment, start, End);
     if (at < 0)
         return End;
-    const int before = CountADIFRecordEnds(FText.left(at), start);
+    const int before = int(FEnds.Count(start, at));
     const QString call = CallAfter(at + 1);
     Record->Notes << QStringLiteral("%1 length %2 runs into record %3 (%4): read as \"%5\", up to its record end")
                          .arg(Tag.Name.toString().toUpper(), Tag.Digits, QString::number(FRecordEnds + before + 2),
@@ -498,7 +571,10 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
     // neither way can end, told without walking to the end each time.
     if (Tag.Length > 3 * (n - start))
         return PastTheEnd(Tag, Record);
-    const TEnds e = EndsOf(FText, start, Tag.Length);
+    // The counts hold below 2^32; a longer text is walked.
+    if (Tag.Length > kWalked && !FCounts && FText.size() < qsizetype(UINT32_MAX) / 4)
+        FCounts = std::make_unique<TCounts>(FText);
+    const TEnds e = EndsOf(FText, start, Tag.Length, Tag.Length > kWalked ? FCounts.get() : nullptr);
     if (e.BytesShort && e.CharsShort)
         return PastTheEnd(Tag, Record);
     const bool fileBytes = FCount == TADIFCount::Utf8Bytes;
@@ -522,13 +598,13 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
     TFit chars = FitAt(FText, start, e.Chars, e.CharsBroken);
     // A reading that runs to the end of the text over a record end leaves
     // its record without one.
-    if (bytes == TFit::End && HasRecordEnd(FText, start, e.Bytes))
+    if (bytes == TFit::End && FEnds.Any(start, e.Bytes))
         bytes = TFit::EndOver;
-    if (chars == TFit::End && HasRecordEnd(FText, start, e.Chars))
+    if (chars == TFit::End && FEnds.Any(start, e.Chars))
         chars = TFit::EndOver;
-    if (bytes < TFit::Steals && QSOInside(FText, FSegment, start, e.Bytes) >= 0)
+    if (bytes < TFit::Steals && FEnds.QSOInside(FSegment, start, e.Bytes) >= 0)
         bytes = TFit::Steals;
-    if (chars < TFit::Steals && QSOInside(FText, FSegment, start, e.Chars) >= 0)
+    if (chars < TFit::Steals && FEnds.QSOInside(FSegment, start, e.Chars) >= 0)
         chars = TFit::Steals;
     bool takeBytes = fileBytes;
     if (bytes != chars) {
@@ -563,7 +639,7 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
     };
     // The other way ends cleanly too, past a record end: the record that
     // starts there may be text of this value.
-    if (other <= TFit::End && otherEnd > end && HasRecordEnd(FText, end, otherEnd)) {
+    if (other <= TFit::End && otherEnd > end && FEnds.Any(end, otherEnd)) {
         FDoubtUntil = otherEnd;
         FDoubt = QStringLiteral("starts inside the %1 of record %2 read with lengths in %3")
                      .arg(name)
@@ -572,7 +648,7 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
     }
     if (takeBytes != fileBytes) {
         both(QStringLiteral("%1 read as \"%2\" (lengths in %3); the file counts in %4: \"%5\""));
-    } else if ((other <= TFit::End && !HasRecordEnd(FText, std::min(end, otherEnd), std::max(end, otherEnd))) ||
+    } else if ((other <= TFit::End && !FEnds.Any(std::min(end, otherEnd), std::max(end, otherEnd))) ||
                taken >= TFit::Ragged) {
         both(QStringLiteral("%1 read as \"%2\" (lengths in %3, as the file counts); with lengths in %4: \"%5\""));
     }
