@@ -124,6 +124,22 @@ protected:
         }
         return true;
     }
+    // A station of our own that greets the client with its codec message:
+    // the client connected to it, its playback running.
+    void ConnectToStation(QTcpServer& fake, QTcpSocket*& station)
+    {
+        ASSERT_TRUE(fake.listen(QHostAddress::LocalHost, 0));
+        QObject::connect(&fake, &QTcpServer::newConnection, &fake, [&fake, &station] {
+            station = fake.nextPendingConnection();
+            station->write(ra::FrameControlBlock(ra::Prefix + "C:PCM8||M:1||B:8||"));
+        });
+        client->SetHost("127.0.0.1");
+        client->SetAudioPort(fake.serverPort());
+        client->SetUsername("DL1ABC");
+        client->SetPassword("secret");
+        client->Connect();
+        ASSERT_TRUE(WaitUntil([&] { return station && client->RAAudioOut().Active(); }));
+    }
     const TClientInfo* Link()
     {
         const auto& clients = server->RAServer().ServerSocket().Clients();
@@ -577,20 +593,10 @@ TEST_F(RAClientTest, NothingAfterANoticeCounts)
 TEST_F(RAClientTest, ReceiverBlocksSetAndClearTheNoticeAndKeepThePlayback)
 {
     QTcpServer fake;
-    ASSERT_TRUE(fake.listen(QHostAddress::LocalHost, 0));
     QTcpSocket* station = nullptr;
-    QObject::connect(&fake, &QTcpServer::newConnection, &fake, [&] {
-        station = fake.nextPendingConnection();
-        station->write(ra::FrameControlBlock(ra::Prefix + "C:PCM8||M:1||B:8||"));
-    });
     QStringList notices;
     client->OnSoundNotice = [&](const QString& t) { notices << t; };
-    client->SetHost("127.0.0.1");
-    client->SetAudioPort(fake.serverPort());
-    client->SetUsername("DL1ABC");
-    client->SetPassword("secret");
-    client->Connect();
-    ASSERT_TRUE(WaitUntil([&] { return station && client->RAAudioOut().Active(); }));
+    ASSERT_NO_FATAL_FAILURE(ConnectToStation(fake, station));
     const int opens = ClientPlayback().Opens;
     const struct {
         const char* block;
@@ -620,20 +626,10 @@ TEST_F(RAClientTest, ReceiverBlocksSetAndClearTheNoticeAndKeepThePlayback)
 TEST_F(RAClientTest, StationNoticesComeWithShorterForms)
 {
     QTcpServer fake;
-    ASSERT_TRUE(fake.listen(QHostAddress::LocalHost, 0));
     QTcpSocket* station = nullptr;
-    QObject::connect(&fake, &QTcpServer::newConnection, &fake, [&] {
-        station = fake.nextPendingConnection();
-        station->write(ra::FrameControlBlock(ra::Prefix + "C:PCM8||M:1||B:8||"));
-    });
     QStringList notices;
     client->OnSoundNotice = [&](const QString& t) { notices << t; };
-    client->SetHost("127.0.0.1");
-    client->SetAudioPort(fake.serverPort());
-    client->SetUsername("DL1ABC");
-    client->SetPassword("secret");
-    client->Connect();
-    ASSERT_TRUE(WaitUntil([&] { return station && client->RAAudioOut().Active(); }));
+    ASSERT_NO_FATAL_FAILURE(ConnectToStation(fake, station));
     const struct {
         const char* block;
         QStringList forms;
