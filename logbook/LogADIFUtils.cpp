@@ -229,9 +229,15 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool Utf8, 
     };
     ReadADIFRecords(Text, Utf8, [&](const TADIFRecordResult& r, TLogRecord& imported) {
         const bool lotw = r.LoTW;
-        // The call read, or the one the bare text has there, or that of a
-        // record its values hold.
-        QString call = r.Call.isEmpty() ? account.Calls.value(r.Number - 1) : r.Call;
+        // The record's call as its text has it and as it was read: a value
+        // read with a wrong length may reach another record's call, and a
+        // value holding tag text may show the bare text another; both are
+        // named when they differ. Without either, that of a record its
+        // values hold.
+        const QString bare = account.Calls.value(r.Number - 1);
+        QString call = bare.isEmpty() ? r.Call
+                       : r.Call.isEmpty() || r.Call == bare ? bare
+                                                            : QStringLiteral("%1 or %2").arg(bare, r.Call);
         for (int k = r.Number + 1; call.isEmpty() && k < r.Number + r.Spans; ++k)
             call = account.Calls.value(k - 1);
         for (int k = r.Number + 1; k < r.Number + r.Spans; ++k)

@@ -386,7 +386,8 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
         if (own == byNumber.end())
             continue; // a piece of a record a value holds
         const Truth& t = truth[own->second];
-        const QString named = QString("record %1 (%2)").arg(n).arg(t.Call);
+        // Where the bare text and the reading disagree on the call, both are named.
+        const QRegularExpression named(QString("^record %1 \\(([^)]* or )?%2( or [^)]*)?\\)").arg(n).arg(t.Call));
         const bool inLog = o.Outcome == TMergeResult::TOutcome::Inserted || o.Outcome == TMergeResult::TOutcome::Updated ||
                            o.Outcome == TMergeResult::TOutcome::Unchanged;
         c.Skipped += o.Outcome == TMergeResult::TOutcome::Skipped;
@@ -394,8 +395,8 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
         const bool whole = inLog && (std::find(book.begin(), book.end(), t.Line) != book.end() ||
                                      std::find(book.begin(), book.end(), t.AltLine) != book.end());
         if (!whole) {
-            EXPECT_TRUE(std::any_of(report.begin(), report.end(), [&](const QString& l) { return l.startsWith(named); }))
-                << named.toStdString() << " not in the log whole and not named: " << report.join('\n').toStdString();
+            EXPECT_TRUE(std::any_of(report.begin(), report.end(), [&](const QString& l) { return named.match(l).hasMatch(); }))
+                << "record " << n << " (" << t.Call.toStdString() << ") not in the log whole and not named: " << report.join('\n').toStdString();
         }
     }
     return c;
