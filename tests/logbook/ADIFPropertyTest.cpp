@@ -337,7 +337,8 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
             return;
         }
         if (t.PastEnd) {
-            ADD_FAILURE() << "record " << r.Number << " with a length past the end of the file taken";
+            ADD_FAILURE() << "record " << r.Number << " with a length past the end of the file taken: "
+                          << record.QSOLine().toStdString() << "; said: " << said.toStdString();
         }
         const bool whole = record.QSOLine() == t.Line || record.QSOLine() == t.AltLine;
         c.Whole += whole;
