@@ -1,5 +1,5 @@
-# Every library header compiled on its own, without precompiled headers:
-# the libraries build with them, which hides an include a header forgets.
+# Every library header compiled on its own: a source that includes another
+# header first hides an include the header forgets.
 # One translation unit per header includes it twice (the second time
 # checks its include guard), with its library's usage requirements. The
 # units are ordinary objects, so ccache keeps them between builds.

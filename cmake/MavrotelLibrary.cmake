@@ -1,24 +1,3 @@
-# Precompiled headers: the few Qt and standard headers nearly every source
-# of a library includes. The whole Qt modules made headers of 250-350 MB
-# that every source mapped again; these are half that, and a cold build
-# compiles in a fifth less time than with none (see benchmarks/README.md).
-# GoogleTest joins for test programs.
-function(mavrotel_precompile target)
-  cmake_parse_arguments(ARG "TEST" "" "" ${ARGN})
-  if(MAVROTEL_NO_PCH)
-    return()
-  endif()
-  get_target_property(libs ${target} LINK_LIBRARIES)
-  set(headers <QString> <QStringList> <QObject> <QList> <QHash> <QVariant> <functional> <memory> <vector>)
-  if(ARG_TEST OR "Qt6::Widgets" IN_LIST libs)
-    list(APPEND headers <QWidget> <QPainter>)
-  endif()
-  if(ARG_TEST)
-    list(APPEND headers <gtest/gtest.h>)
-  endif()
-  target_precompile_headers(${target} PRIVATE ${headers})
-endfunction()
-
 # mavrotel_library(name DEPS ...): a static library of every source in the
 # calling folder, so new modules join without editing the list.
 function(mavrotel_library name)
@@ -31,7 +10,6 @@ function(mavrotel_library name)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  mavrotel_precompile(${name})
 endfunction()
 
 # mavrotel_test(name dir DEPS ... [OWN_PROCESS regex]): one test program per
@@ -45,11 +23,6 @@ function(mavrotel_test name dir)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE testsupport ${ARG_DEPS} GTest::gtest)
-  # The test programs share one set of precompiled headers (each set is
-  # some hundreds of MB).
-  if(NOT MAVROTEL_NO_PCH)
-    target_precompile_headers(${name} REUSE_FROM testpch)
-  endif()
   # Line tables are enough for a test's back trace and much less to write.
   target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Debug>:-g1>)
   if(NOT ARG_OWN_PROCESS)
