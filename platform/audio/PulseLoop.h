@@ -27,11 +27,14 @@ constexpr int kPulseListMilliseconds = 500;
 // Our wave format as PulseAudio names it; false for one it cannot take.
 bool PulseSampleSpec(const TWaveFormat& Format, pa_sample_spec& Spec);
 
-// On the loop's thread, for a stream that failed: its owner closes and
-// reports on the main thread, unless it was closed or opened anew
-// meanwhile: ServerGone when the context went with it (the server ended),
-// NoDevice for the stream alone (its device was removed). State has the
-// owner, its receiver on the main thread, and the opening's generation.
+// On the loop's thread, for a stream that failed: its owner reports on the
+// main thread, unless it was closed or opened anew meanwhile: ServerGone
+// when the context went with it (the server ended), NoDevice for the stream
+// alone (its device was removed). The error's handler closes the stream
+// itself, under its own lock: writers on other threads hold that lock, and
+// a close from here would free the stream under them. A stream the handler
+// left open is closed after it. State has the owner, its receiver on the
+// main thread, and the opening's generation.
 template <class State>
 void HandOverStreamError(State* s, pa_stream* Stream)
 {
@@ -45,9 +48,10 @@ void HandOverStreamError(State* s, pa_stream* Stream)
             if (!s->active || s->closing || s->generation != generation)
                 return;
             auto* owner = s->owner;
-            owner->Close();
             if (owner->OnError)
                 owner->OnError(code);
+            if (s->active && !s->closing && s->generation == generation)
+                owner->Close();
         },
         Qt::QueuedConnection);
 }
