@@ -53,6 +53,14 @@ TDMDVK::~TDMDVK()
     MicroHamInterface.SetBankStore(nullptr);
 }
 
+void TDMDVK::Close()
+{
+    const bool lost = MicroHamInterface.Lost();
+    MicroHamInterface.Close();
+    if (lost)
+        DoPortState(TCOMPortState::comClosed);
+}
+
 void TDMDVK::DoPortState(TCOMPortState Value)
 {
     Raise(DVKComPortEvent, Value);

@@ -44,7 +44,8 @@ public:
     void IniRead(const platform::TMemIniFile& Ini);
     void IniWrite(platform::TMemIniFile& Ini) const;
     void Open(TApplicationType Role, bool MessagesInUse);
-    void Close() { MicroHamInterface.Close(); }
+    // A port already gone raises no close of its own: its loss ends here.
+    void Close();
 
     void SetUseDVK(bool Value) { FUseDVK = Value; }
     bool PlayMessages() const { return FPlayMessages; }

@@ -61,10 +61,10 @@ TDMFlexControl::~TDMFlexControl()
 {
     FDialStepTimer->SetEnabled(false);
     FDialElapsedTimer->SetEnabled(false);
+    FlexControl.OnPortState = nullptr;
     FlexControl.Close();
     FlexControl.OnKnob = nullptr;
     FlexControl.OnSwitch = nullptr;
-    FlexControl.OnPortState = nullptr;
     FComPort->OnError = nullptr;
     FlexControl.SetCOMPort(nullptr);
 }

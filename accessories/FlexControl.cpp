@@ -109,14 +109,20 @@ void TFlexControl::StartTimerTimer()
 
 void TFlexControl::Close()
 {
+    // A port that is away or never opened raises no close of its own: what
+    // was said of it ends here.
+    const bool said = FLost || !FPortError.isEmpty();
     FStartTimer->SetEnabled(false);
     FRetryTimer->SetEnabled(false);
     FLost = false;
+    FPortError.clear();
     if (FCOMPort && FCOMPort->Connected()) {
         if (FCOMPort->Write(QByteArrayLiteral("I000;")))
             FCOMPort->Close();
     }
     FActive = false;
+    if (said)
+        Raise(OnPortState, TCOMPortState::comClosed);
 }
 
 void TFlexControl::SetAUXLED(int Index, bool Value)

@@ -877,6 +877,8 @@ void TServerMainForm::DoDVKComPortState(TCOMPortState Value)
                      .arg(TMicroHamInterface::kRetryInterval / 1000));
     } else if (Value == TCOMPortState::comOpen && std::exchange(FRouterLost, false)) {
         LogEvent(QStringLiteral("Router"), QString(), QStringLiteral("Router port %1 open again.").arg(dvk->RouterPort()));
+    } else if (Value == TCOMPortState::comClosed) {
+        FRouterLost = false;
     }
 }
 

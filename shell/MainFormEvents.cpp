@@ -401,8 +401,11 @@ void TMainForm::DoKnobPortState(TCOMPortState Value)
             StatusBarPanel->ShowPassing({QStringLiteral("FlexControl port %1 open again.").arg(port),
                                          QStringLiteral("FlexControl back")});
         return;
-    case TCOMPortState::comInvalid:
     case TCOMPortState::comClosed:
+        ClearNotice(TNoticeSource::Knob);
+        FKnobLost = false;
+        return;
+    case TCOMPortState::comInvalid:
         return;
     }
 }
@@ -429,6 +432,8 @@ void TMainForm::DoRouterPortState(TCOMPortState Value)
         ClearNotice(TNoticeSource::Router);
         StatusBarPanel->ShowPassing(
             {QStringLiteral("Router port %1 open again.").arg(port), QStringLiteral("Router back")});
+    } else if (Value == TCOMPortState::comClosed && std::exchange(FRouterLost, false)) {
+        ClearNotice(TNoticeSource::Router);
     }
 }
 

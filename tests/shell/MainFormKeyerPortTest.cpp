@@ -156,6 +156,29 @@ protected:
     // The window goes first: it holds the modules' events.
     void TearDown() override { form.reset(); }
 
+    // Both ports open on fakes, the knob's on /dev/ttyACM0, the router's on
+    // /dev/ttyUSB2.
+    void CreateWithBoth(testsupport::FakeComPort*& KnobLine, testsupport::FakeComPort*& RouterLine)
+    {
+        auto knobPort = std::make_unique<testsupport::FakeComPort>();
+        KnobLine = knobPort.get();
+        auto routerPort = std::make_unique<testsupport::FakeComPort>();
+        RouterLine = routerPort.get();
+        router = std::make_unique<TDMDVK>(std::move(routerPort), nullptr, std::make_unique<testsupport::FakeSoundPlayer>());
+        BeforeFormCreate = [&](TMainForm& f) {
+            knob = std::make_unique<TDMFlexControl>(Engine(), std::move(knobPort));
+            f.SetFlexControl(knob.get());
+            f.SetDVK(router.get());
+        };
+        Create({}, 1366);
+        knob->SetPort("/dev/ttyACM0");
+        knob->SetUseFlexControl(true);
+        knob->Open();
+        ASSERT_TRUE(knob->FlexControl.Active());
+        RouterLine->Port = "/dev/ttyUSB2";
+        ASSERT_TRUE(router->MicroHamInterfaceOpen(TApplicationType::isLocal));
+    }
+
     std::unique_ptr<TDMFlexControl> knob;
     std::unique_ptr<TDMDVK> router;
 };
@@ -166,23 +189,11 @@ protected:
 // port and why, holds until the port is back, and its return passes.
 TEST_F(MainFormKnobRouterTest, AKnobOrRouterPortGoneIsSaidUntilItIsBack)
 {
-    auto knobPort = std::make_unique<testsupport::FakeComPort>();
+    testsupport::FakeComPort* knobPort = nullptr;
+    testsupport::FakeComPort* routerPort = nullptr;
+    CreateWithBoth(knobPort, routerPort);
     testsupport::FakeComPort& knobLine = *knobPort;
-    auto routerPort = std::make_unique<testsupport::FakeComPort>();
     testsupport::FakeComPort& routerLine = *routerPort;
-    router = std::make_unique<TDMDVK>(std::move(routerPort), nullptr, std::make_unique<testsupport::FakeSoundPlayer>());
-    BeforeFormCreate = [&](TMainForm& f) {
-        knob = std::make_unique<TDMFlexControl>(Engine(), std::move(knobPort));
-        f.SetFlexControl(knob.get());
-        f.SetDVK(router.get());
-    };
-    Create({}, 1366);
-    knob->SetPort("/dev/ttyACM0");
-    knob->SetUseFlexControl(true);
-    knob->Open();
-    ASSERT_TRUE(knob->FlexControl.Active());
-    routerLine.Port = "/dev/ttyUSB2";
-    ASSERT_TRUE(router->MicroHamInterfaceOpen(TApplicationType::isLocal));
     TMainStatusBar& bar = *form->StatusBarPanel;
 
     const struct {
@@ -211,5 +222,35 @@ TEST_F(MainFormKnobRouterTest, AKnobOrRouterPortGoneIsSaidUntilItIsBack)
         EXPECT_TRUE(row.line.Connected()) << row.what;
         EXPECT_EQ(bar.Notice(row.source), "") << row.what;
         EXPECT_EQ(bar.Notice(TNoticeSource::Message), row.back) << row.what;
+    }
+}
+
+// A knob or router switched off while its port is away: what was said of
+// the loss goes, and the port is not tried again.
+TEST_F(MainFormKnobRouterTest, AKnobOrRouterClosedWhileAwayEndsItsNotice)
+{
+    testsupport::FakeComPort* knobLine = nullptr;
+    testsupport::FakeComPort* routerLine = nullptr;
+    CreateWithBoth(knobLine, routerLine);
+    TMainStatusBar& bar = *form->StatusBarPanel;
+    const struct {
+        const char* what;
+        testsupport::FakeComPort& line;
+        TNoticeSource source;
+        std::function<void()> close;
+    } rows[] = {
+        {"knob", *knobLine, TNoticeSource::Knob, [&] { knob->Close(); }},
+        {"router", *routerLine, TNoticeSource::Router, [&] { router->Close(); }},
+    };
+    for (const auto& row : rows) {
+        row.line.Close();
+        row.line.RaiseError("Lost the connection to " + row.line.Port + " (the device went away)");
+        ASSERT_FALSE(bar.Notice(row.source).isEmpty()) << row.what;
+        row.close();
+        EXPECT_EQ(bar.Notice(row.source), "") << row.what;
+        row.line.OpenResult = true;
+        timers.Advance(3000);
+        EXPECT_FALSE(row.line.Connected()) << row.what << ": tried again after it was closed";
+        EXPECT_EQ(bar.Notice(row.source), "") << row.what;
     }
 }
