@@ -194,6 +194,7 @@ QStringList TMergeResult::ReportLines(int Listed) const
     };
     part(SkipReasons, QStringLiteral("%1 ADIF record(s) skipped:"));
     part(InsideOf, QStringLiteral("%1 ADIF record(s) read as part of another:"));
+    part(NoMatch, QStringLiteral("%1 LoTW confirmation(s) of no QSO in this log:"));
     part(Remarks, QStringLiteral("%1 ADIF record(s) taken with a remark:"));
     if (const int more = this->Listed() - Listed; more > 0)
         lines << (ListFile.isEmpty() ? QStringLiteral("and %1 more").arg(more)
@@ -343,9 +344,13 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool Utf8, 
             result.Problems << QStringLiteral("ADIF ") + what;
             break;
         }
-        case TOutcome::Unmatched:
+        case TOutcome::Unmatched: {
+            const QString what = r.Text.isEmpty() ? which : which + QStringLiteral(": ") + r.Text;
             ++result.Unmatched;
+            result.NoMatch << what;
+            result.Problems << QStringLiteral("ADIF ") + what + QStringLiteral(": confirms no QSO in this log");
             break;
+        }
         case TOutcome::Inserted:
         case TOutcome::Updated:
         case TOutcome::Unchanged: {

@@ -51,7 +51,10 @@ struct TMergeResult {
     // Unmatched, Skipped and Inside add up to FileRecords.
     int Inside = 0;
     QStringList InsideOf;
+    // Every LoTW confirmation of a QSO this log does not hold: "record <n>
+    // (<call>)", with its note if it has one.
     int Unmatched = 0;
+    QStringList NoMatch;
     // What no record's line says: shown first.
     QStringList Warnings;
     int FileRecords = 0;
@@ -59,11 +62,12 @@ struct TMergeResult {
     // report box holds (kListed); empty otherwise.
     QString ListFile;
     static constexpr int kListed = 20;
-    // The records skipped, those read as part of another, then those taken
-    // with a remark, each part under its count; at most Listed records,
+    // The records skipped, those read as part of another, the confirmations
+    // matching no QSO, then those taken with a remark, each part under its
+    // count; at most Listed records,
     // then how many more and where all of them are (ListFile).
     QStringList ReportLines(int Listed = kListed) const;
-    int Listed() const { return int(SkipReasons.size() + InsideOf.size() + Remarks.size()); }
+    int Listed() const { return int(SkipReasons.size() + InsideOf.size() + NoMatch.size() + Remarks.size()); }
     // ", n ADIF record(s) skipped (record 2: no CALL; ...)" naming the first
     // three, and ", n ADIF record(s) read as part of another"; empty when
     // neither.

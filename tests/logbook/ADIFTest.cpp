@@ -693,6 +693,9 @@ TEST_F(ADIFTest, LoTWReportOnlyConfirms)
     EXPECT_EQ(x4.State(), "AK");
     EXPECT_EQ(x4.CQZ(), "01");
     EXPECT_EQ(x2.TimeOnAsString(), "143205");
+    // The confirmation of a QSO the log lacks is named, not dropped.
+    EXPECT_EQ(log.LastImport().NoMatch, QStringList({"record 4 (XX5EE)"}));
+    EXPECT_TRUE(log.LastImport().ReportLines().contains("record 4 (XX5EE)"));
 }
 
 TEST_F(ADIFTest, ReportMergesIntoEachLogInTurnAndConvertsToALog)
