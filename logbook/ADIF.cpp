@@ -476,7 +476,6 @@ public:
     // The next record; false at the end of the text.
     bool NextRecord(TRawRecord& Record);
     qsizetype Position() const { return FPos; }
-    int RecordEnds() const { return FRecordEnds; }
 
 private:
     bool NextTag(TTag& Tag);
@@ -829,14 +828,6 @@ TADIFCount DecideUtf8Count(QStringView Text)
     }
     return chars > bytes ? TADIFCount::Utf8Characters : TADIFCount::Utf8Bytes;
 }
-
-int CountADIFRecordEnds(QStringView Text, qsizetype From)
-{
-    int count = 0;
-    ForRecordEnds(Text, From, Text.size(), [&](qsizetype) { ++count; });
-    return count;
-}
-
 
 namespace {
 

@@ -31,11 +31,6 @@ enum class TADIFCount { Single, Utf8Bytes, Utf8Characters };
 // fit alike.
 TADIFCount DecideUtf8Count(QStringView Text);
 
-// The record ends ("<EOR>", any case) in Text from From on, found without
-// regard to lengths: the records of a file, as a reader of the bare text
-// counts them.
-int CountADIFRecordEnds(QStringView Text, qsizetype From = 0);
-
 // One record's tags applied to a record through its setters, in field
 // order, with the changed flags set. Not Ok (with the reason) when a date or
 // time does not convert, the record is no QSO (no call or one with
