@@ -306,8 +306,12 @@ void TWinKeyer::WKClose()
         return;
     }
     if (!FActive || IsRemoteClient()) {
-        if (retrying)
+        // A port that is away raises no close of its own: what was said of
+        // its loss ends here.
+        if (retrying) {
             SetStatus(TWKStatus::wksClosed);
+            Raise(OnComPortState, TCOMPortState::comClosed);
+        }
         return;
     }
     if (FCOMPort->Connected()) {

@@ -314,13 +314,13 @@ void TMainForm::DoWinKeyComPortState(TCOMPortState Value)
         StatusBarPanel->SetNotice(TNoticeSource::Keyer, FKeyerForms);
         return;
     case TCOMPortState::comInvalid:
-        // No keyer chosen: said only when a key needs one.
+    case TCOMPortState::comClosed:
+        // No keyer chosen, or closed: said only when a key needs one.
         FKeyerForms.clear();
         FKeyerLost = false;
         ClearNotice(TNoticeSource::Keyer);
         return;
     case TCOMPortState::comOpen:
-    case TCOMPortState::comClosed:
         return;
     }
 }

@@ -149,6 +149,24 @@ TEST_F(MainFormKeyerPortTest, AKeyerUnpluggedIsSaidRefusedAndUsedAgainWhenBack)
     EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
 }
 
+// Closed while its port is away (a role change): what was said of the loss
+// goes, and the keyer is not tried again.
+TEST_F(MainFormKeyerPortTest, AKeyerClosedWhileAwayEndsItsNotice)
+{
+    first.HangUp();
+    ASSERT_TRUE(WaitUntil([&] { return !cw->WinKeyComPort().Connected(); }, 2000));
+    ASSERT_FALSE(Bar().Notice(TNoticeSource::Keyer).isEmpty());
+    cw->Close();
+    EXPECT_EQ(Bar().Notice(TNoticeSource::Keyer), "");
+
+    testsupport::SimulatedKeyer second;
+    QString why;
+    ASSERT_TRUE(second.OpenPty(&why, link)) << why.toStdString();
+    timers.Advance(3 * TWinKeyer::kRetryMs);
+    EXPECT_FALSE(cw->WinKeyComPort().Connected()) << "tried again after it was closed";
+    EXPECT_EQ(Bar().Notice(TNoticeSource::Keyer), "");
+}
+
 namespace {
 
 class MainFormKnobRouterTest : public MainFormTest {
