@@ -885,6 +885,9 @@ void TServerMainForm::DoDVKComPortState(TCOMPortState Value)
 void TServerMainForm::DoWKStatus(uint8_t Status)
 {
     WKCOMShape->SetBrushColor(Status == 0 ? kGrey : Status == 1 ? kLime : kRed);
+    // The reason of a loss belongs to the red lamp alone.
+    if (Status != 2)
+        WKCOMShape->setToolTip(QString());
     if (FModules.CW)
         WKCOMLabel->setText(FModules.CW->WinKeyPort());
     // The clients follow the keyer's state lines; the log has its lines.

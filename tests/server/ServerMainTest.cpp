@@ -436,6 +436,7 @@ TEST(ServerMainTest, AKeyerPortLostIsLoggedAndItsStateToldToLoggedInClients)
     QByteArray log = f.ReadFile(f.LogFile());
     EXPECT_EQ(log.count(logLost), 1) << log.toStdString();
     EXPECT_EQ(f.form->WKCOMShape->BrushColor(), QColor(255, 0, 0));
+    EXPECT_EQ(f.form->WKCOMShape->toolTip(), "the device went away");
 
     testsupport::SimulatedKeyer second;
     ASSERT_TRUE(second.OpenPty(&why, link)) << why.toStdString();
@@ -446,6 +447,7 @@ TEST(ServerMainTest, AKeyerPortLostIsLoggedAndItsStateToldToLoggedInClients)
     EXPECT_TRUE(log.contains(" Keyer                       Keyer port " + link.toUtf8() + " open again.\r\n"))
         << log.toStdString();
     EXPECT_EQ(log.count(logLost), 1);
+    EXPECT_EQ(f.form->WKCOMShape->toolTip(), "") << "the reason of the loss stays on a green lamp";
 }
 
 // A radio already in the mode the engine starts from sends no mode change.
