@@ -1201,7 +1201,8 @@ protected:
     {
         const int before = int(results.size());
         log.LoTWDownloadADIFReport(since);
-        EXPECT_TRUE(WaitUntil([&] { return int(results.size()) > before; }, 20000));
+        // A 33 MiB report over TLS takes many seconds on a busy machine.
+        EXPECT_TRUE(WaitUntil([&] { return int(results.size()) > before; }, 120000));
         return results.empty() ? std::pair{false, -1} : results.back();
     }
 
