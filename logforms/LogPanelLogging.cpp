@@ -486,7 +486,7 @@ void TLogPanel::LogQSOActionExecute()
         ShowLogEvent(QStringLiteral("QSO not logged: no %1").arg(missing.join(QStringLiteral(", no "))));
         return;
     }
-    const QString call = r.Call(), kHz = QString::asprintf("%.1f kHz", r.Freq() / 1000.0);
+    const QString call = r.Call(), band = r.BandAsString(), kHz = QString::asprintf("%.1f kHz", r.Freq() / 1000.0);
     if (editing) {
         // A save that fails keeps edit mode and the fields as typed, so it
         // can be tried again or cancelled.
@@ -509,10 +509,9 @@ void TLogPanel::LogQSOActionExecute()
     CallEdit->update();
     log.LogShowMostRecent();
     if (offBand) {
-        const QString band = r.BandAsString();
-        const QString radio = FFrequencyReported
-                                  ? QStringLiteral("the radio is on %1").arg(QString::asprintf("%.1f kHz", FFrequencyA / 1000.0))
-                                  : QStringLiteral("the radio reported none");
+        const QString radioKHz = QString::asprintf("%.1f kHz", FFrequencyA / 1000.0);
+        const QString radio = FFrequencyReported ? QStringLiteral("the radio is on %1").arg(radioKHz)
+                                                 : QStringLiteral("the radio reported none");
         ShowLogEvent(QStringLiteral("%1 logged on %2 without a frequency: %3").arg(call, band, radio));
         ShowLongestFitting({LogEventLabel->text(), QStringLiteral("%1 logged on %2 without a frequency").arg(call, band),
                             QStringLiteral("%1 without a frequency").arg(call)});
