@@ -284,6 +284,7 @@ bool TRTTYPanel::eventFilter(QObject* Watched, QEvent* Event)
 {
     if (Watched != TXEdit)
         return widgets::TRCPanel::eventFilter(Watched, Event);
+    const bool ownRelease = FTXKeys.Released(Event);
     if (Event->type() == QEvent::FocusIn) {
         QTextCursor c(TXEdit->document()->firstBlock());
         c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
@@ -311,10 +312,10 @@ bool TRTTYPanel::eventFilter(QObject* Watched, QEvent* Event)
             OnMMTTYSend(QString(accepted));
         return true;
     }
-    if (Event->type() == QEvent::KeyRelease) {
+    if (ownRelease) {
         auto* key = static_cast<QKeyEvent*>(Event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (enter && !key->isAutoRepeat() && !FPTT
+        if (enter && !FPTT
             && (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0) {
             if (OnMMTTYSendMessage)
                 OnMMTTYSendMessage(EnterText(TXEdit->toPlainText()));

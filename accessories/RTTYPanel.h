@@ -6,6 +6,7 @@
 
 #include "accessories/RTTYEdit.h"
 #include "accessories/RTTYMeter.h"
+#include "widgets/OwnKeyPress.h"
 #include "widgets/RCPanel.h"
 
 #include <QString>
@@ -101,4 +102,6 @@ private:
     int FDragEdges = 0;
     QPoint FDragStart;
     QSize FDragSize;
+    // Enter sends when it comes up, and only when it went down here.
+    widgets::TOwnKeyPress FTXKeys;
 };

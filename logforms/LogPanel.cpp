@@ -725,20 +725,37 @@ void TLogPanel::RealTimeCheckBoxClick()
     FUTCTimer->SetEnabled(realTime);
     ApplyRealTimeLayout();
     if (realTime)
-        SetMode(FMode);
+        FollowRadio();
     UpdateQSLVisibility();
+}
+
+void TLogPanel::FollowRadio()
+{
+    const int band = int(FBandA);
+    if (FBandA != TBand::bdAll && band < BandEdit->count() && BandEdit->currentIndex() != band) {
+        BandEdit->setCurrentIndex(band);
+        BandEditChange();
+    }
+    SetMode(FMode);
 }
 
 // --- clearing and loading ---------------------------------------------------------------
 
 void TLogPanel::ClearControls(bool FocusToCallEdit, bool ClearLogMessage)
 {
+    // A save has ended the edit already; a cancel or F11 ends it here.
+    const bool editEnds = FEditShown || InEditMode();
+    FEditShown = false;
     if (FLogInterface)
         FLogInterface->CancelEdit();
     RestoreLists();
     CallEdit->clear();
     if (FLogInterface)
         FLogInterface->LogFilter.CallToFind.clear();
+    // The edited QSO's band and mode are not the next QSO's: the radio
+    // may have moved meanwhile, and band changes only come as changes.
+    if (editEnds && RealTimeCheckBox->isChecked())
+        FollowRadio();
     SetDefaultRST();
     if (Contest() && FLogOptions.IncrementSerialNumbersTX())
         STXEdit->setText(NextSerialNumberTX());
@@ -855,6 +872,7 @@ void TLogPanel::LoadLogRecord()
     const QString line = FLogInterface->EditedLine();
     auto orLine = [&](const QString& value, int index) { return value.isEmpty() ? LineField(line, index) : value; };
     if (editing) {
+        FEditShown = true;
         if (FLogQSOAction)
             FLogQSOAction->setText(QStringLiteral("Save QSO"));
         LogQSOButton->setText(QStringLiteral("Save QSO"));

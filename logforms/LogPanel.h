@@ -257,6 +257,8 @@ private:
     void ApplyRealTimeLayout();
     void PlacePathInfo();
     void UpdateQSLVisibility();
+    // Band and mode from the radio, as real-time logging has them.
+    void FollowRadio();
     void LoadLogRecord();
     // Selects Text in Combo; a text the list lacks is added for the edited
     // QSO and dropped again by RestoreLists. Empty text selects the empty
@@ -340,4 +342,6 @@ private:
     // writes back only the fields that differ, so a value is stored as the
     // line holds it unless the operator changed it.
     QHash<QWidget*, QString> FLoaded;
+    // An edited QSO is in the fields (edit mode ends before a save clears).
+    bool FEditShown = false;
 };

@@ -403,8 +403,12 @@ void TLogPanel::LogQSOActionExecute()
         else
             r.SetMode(i < 0 ? TQSOMode::qmNone : TQSOMode(i));
     }
+    // A frequency outside the QSO's band is not the QSO's (a band chosen by
+    // hand, a radio that reported none): the band is kept, the frequency not.
+    const bool offBand = !editing && realTime && FrequencyToBand(FFrequencyA) != r.Band();
     if (!editing && realTime) {
-        r.SetFreq(FFrequencyA);
+        if (!offBand)
+            r.SetFreq(FFrequencyA);
         if (Split && FBandA != FBandB) {
             r.SetBandRX(FBandB);
             r.SetFreqRX(FFrequencyB);
@@ -482,7 +486,7 @@ void TLogPanel::LogQSOActionExecute()
         ShowLogEvent(QStringLiteral("QSO not logged: no %1").arg(missing.join(QStringLiteral(", no "))));
         return;
     }
-    const QString call = r.Call(), kHz = QString::asprintf("%.1f kHz", r.Freq() / 1000.0);
+    const QString call = r.Call(), band = r.BandAsString(), kHz = QString::asprintf("%.1f kHz", r.Freq() / 1000.0);
     if (editing) {
         // A save that fails keeps edit mode and the fields as typed, so it
         // can be tried again or cancelled.
@@ -504,7 +508,14 @@ void TLogPanel::LogQSOActionExecute()
     ClearControls(true, false);
     CallEdit->update();
     log.LogShowMostRecent();
-    if (!editing && realTime && !FRadioAnswering) {
+    if (offBand) {
+        const QString radioKHz = QString::asprintf("%.1f kHz", FFrequencyA / 1000.0);
+        const QString radio = FFrequencyReported ? QStringLiteral("the radio is on %1").arg(radioKHz)
+                                                 : QStringLiteral("the radio reported none");
+        ShowLogEvent(QStringLiteral("%1 logged on %2 without a frequency: %3").arg(call, band, radio));
+        ShowLongestFitting({LogEventLabel->text(), QStringLiteral("%1 logged on %2 without a frequency").arg(call, band),
+                            QStringLiteral("%1 without a frequency").arg(call)});
+    } else if (!editing && realTime && !FRadioAnswering) {
         const QString why = FFrequencyReported ? QStringLiteral(", the last frequency the radio reported")
                                                : QStringLiteral(": the radio reported no frequency");
         ShowLogEvent(QStringLiteral("%1 logged on %2%3").arg(call, kHz, why));

@@ -656,7 +656,7 @@ bool TLogbookPanel::eventFilter(QObject* Watched, QEvent* Event)
         Refit();
         return false;
     }
-    if (Watched == LogGrid && Event->type() == QEvent::KeyRelease) {
+    if (Watched == LogGrid && FGridKeys.Released(Event)) {
         const int key = static_cast<QKeyEvent*>(Event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
             EditCurrentQSO();

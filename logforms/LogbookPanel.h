@@ -9,6 +9,7 @@
 #pragma once
 
 #include "logbook/LogInterface.h"
+#include "widgets/OwnKeyPress.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -129,6 +130,9 @@ private:
     bool ShowGrid() const;
 
     TLogInterface* FLogInterface = nullptr;
+    // Return opens the current QSO when it comes up, and only when it went
+    // down in the grid.
+    widgets::TOwnKeyPress FGridKeys;
     std::vector<TLogGridModel::TRow> FPending;
     std::array<int, TLogGridModel::kColumns> FWidths{};
     // The widest caption or cell text of each column measured so far.

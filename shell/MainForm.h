@@ -215,6 +215,8 @@ public:
     void TransceiverMenuActionExecute();
     void TransmitActionExecute();
     void ClearActionExecute();
+    // Into the Log Book's rows, or from them back to the call field.
+    void LogGridActionExecute();
     void EnterFrequencyActionExecute();
     void TXAudioSettingsActionExecute();
     void AboutActionExecute();
@@ -309,6 +311,7 @@ public:
     QAction* YaesuRotatorAction = nullptr;
     QAction* ClearAction = nullptr;
     QAction* LogShowAction = nullptr;
+    QAction* LogGridAction = nullptr;
     QAction* QRZLookupAction = nullptr;
     QAction* SendSpotAction = nullptr;
     QAction* RTTYPanelAction = nullptr;

@@ -23,6 +23,7 @@
 #include "dxcluster/views/DownloadDataFiles.h"
 #include "dxcluster/views/DXTelnetPanel.h"
 #include "logforms/LogPanel.h"
+#include "logforms/LogbookPanel.h"
 #include "panels/TXAudioSettingsForm.h"
 #include "platform/MessageBox.h"
 #include "widgets/About.h"
@@ -44,6 +45,7 @@
 #include <QMenuBar>
 #include <QShortcut>
 #include <QTabWidget>
+#include <QTableView>
 
 #include <exception>
 #include <map>
@@ -170,6 +172,8 @@ void TMainForm::CreateActions()
     on(ClearAction, &TMainForm::ClearActionExecute);
     LogShowAction = make("LogShowAction", QStringLiteral("Log Book"), {CTRL | Qt::Key_L});
     tab(LogShowAction, TabSheetLog);
+    LogGridAction = make("LogGridAction", QStringLiteral("Log Book Grid"), {ALT | Qt::Key_G});
+    on(LogGridAction, &TMainForm::LogGridActionExecute);
     QRZLookupAction = make("QRZLookupAction", QStringLiteral("QRZ Lookup"), {CTRL | Qt::Key_Q});
     QRZLookupAction->setVisible(false);
     // A hidden action's key does nothing: while the lookup is not set up
@@ -295,7 +299,7 @@ void TMainForm::CreateMenus()
 
     QMenu* log = bar->addMenu(QStringLiteral("&Log"));
     LogMenu = log;
-    log->addActions({LogShowAction, QRZLookupAction, AddSpotToBandmapAction, LoTWDownloadAction});
+    log->addActions({LogShowAction, LogGridAction, QRZLookupAction, AddSpotToBandmapAction, LoTWDownloadAction});
     AddItem(log, ClearAction, QStringLiteral("Clear"));
 
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
@@ -358,6 +362,24 @@ void TMainForm::ClearActionExecute()
     if (FMessages)
         FMessages->ClearActionExecute();
     LogPanel->ClearControls(LogPanel->isAncestorOf(QApplication::focusWidget()), true);
+}
+
+// The grid lies many tab stops from the call field: one key there, with a
+// row current, and the same key back.
+void TMainForm::LogGridActionExecute()
+{
+    QTableView* grid = LogbookPanel->LogGrid;
+    if (grid->hasFocus()) {
+        if (LogPanel->isVisible())
+            LogPanel->CallEdit->setFocus(Qt::ShortcutFocusReason);
+        return;
+    }
+    ShowTab(TabSheetLog);
+    if (!grid->isVisible())
+        return;
+    if (!grid->currentIndex().isValid() && grid->model()->rowCount() > 0)
+        grid->setCurrentIndex(grid->model()->index(0, 3));
+    grid->setFocus(Qt::ShortcutFocusReason);
 }
 
 void TMainForm::SayIfNoKeyer()

@@ -532,9 +532,9 @@ bool TDXTelnetPanel::eventFilter(QObject* watched, QEvent* event)
             SendCommand();
             return true;
         }
-    } else if (watched == TelnetStringGrid && event->type() == QEvent::KeyRelease) {
+    } else if (watched == TelnetStringGrid && FGridKeys.Released(event)) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat()) {
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             SendRowToTransceiver(TelnetStringGrid->currentIndex().row());
             return true;
         }

@@ -12,6 +12,7 @@
 #include "core/RCTypes.h"
 #include "dxcluster/views/AimHold.h"
 #include "dxcluster/views/OncePerTurn.h"
+#include "widgets/OwnKeyPress.h"
 
 #include <QAbstractListModel>
 #include <QWidget>
@@ -153,4 +154,6 @@ private:
     bool FFollowing = false;
     TOncePerTurn FFollow{this, [this] { Follow(); }};
     TAimHold* FAim = nullptr;
+    // Return tunes when it comes up, and only when it went down in the grid.
+    widgets::TOwnKeyPress FGridKeys;
 };

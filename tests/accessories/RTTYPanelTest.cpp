@@ -4,6 +4,7 @@
 #include "accessories/RTTYPanel.h"
 #include "tests/support/ManualTimers.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/ReturnClosesADialog.h"
 #include "tests/support/TextFit.h"
 #include "tests/support/WidgetProbe.h"
 
@@ -106,6 +107,34 @@ TEST_F(RTTYPanelTest, EnterSendsTheTrimmedTextAsOneMessage)
     Key(Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_TRUE(messages.isEmpty()) << "while transmitting Enter is a live CR";
     EXPECT_EQ(sent, QStringList{"\r"});
+}
+
+// A Return that closed a dialog over the window comes up in the transmit
+// edit: nothing goes out, nor does a Return held while the focus went away
+// and came back; the operator's own Return sends.
+TEST_F(RTTYPanelTest, OnlyAReturnPressedInTheEditSends)
+{
+    panel.TXEdit->setPlainText(QStringLiteral("CQ CQ DE XX1AA"));
+    panel.DeleteCheckBox->setChecked(true);
+    testsupport::ReturnClosingADialog(panel.TXEdit);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(panel.TXEdit->toPlainText(), "CQ CQ DE XX1AA");
+
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCoreApplication::sendEvent(panel.TXEdit, &press);
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(panel.TXEdit, &out);
+    QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(panel.TXEdit, &in);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCoreApplication::sendEvent(panel.TXEdit, &release);
+    EXPECT_TRUE(messages.isEmpty());
+
+    panel.TXEdit->setPlainText(QStringLiteral("CQ CQ DE XX1AA"));
+    panel.TXEdit->moveCursor(QTextCursor::End);
+    Key(Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(messages, QStringList{"<CR>CQ CQ DE XX1AA "});
+    EXPECT_TRUE(panel.TXEdit->toPlainText().isEmpty());
 }
 
 TEST_F(RTTYPanelTest, WordPickingFindsCallsAndNames)

@@ -2,14 +2,19 @@
 // and a LoTW upload make the logbook do while the edit is open.
 #include "logforms/DataModuleLog.h"
 #include "logforms/LogPanel.h"
+#include "logforms/LogbookPanel.h"
 #include "tests/logbook/HeldTQSL.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/ReadOnlyFolder.h"
+#include "tests/support/ReturnClosesADialog.h"
 #include "widgets/RCLabel.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTableView>
 #include <QLineEdit>
 #include <functional>
 
@@ -279,4 +284,42 @@ TEST_F(LogPanelEditTest, AFieldTypedBackAfterARefusedSaveIsNoChange)
     EXPECT_EQ(panel.LogEventLabel->text(), "VK2ABC saved");
     file.open(QIODevice::ReadOnly);
     EXPECT_EQ(file.readAll(), original);
+}
+
+// The Log Book grid with a row current under a dialog that Return closes
+// (the settings): the release of that Return comes up in the grid and is
+// not the operator's Enter on the row. The next call and its Return log a
+// new QSO; the logged ones stay as they were.
+TEST_F(LogPanelEditTest, AReturnThatClosedADialogOverTheGridOpensNoQSO)
+{
+    TLogbookPanel grid;
+    grid.SetLogInterface(&log);
+    panel.SetFrequencyA(14025000);
+    panel.SetBandA(TBand::bd20);
+    panel.SetMode(TMode::mdCW);
+    log.LogShowMostRecent();
+    ASSERT_EQ(grid.Model->rowCount(), 3);
+    grid.LogGrid->setCurrentIndex(grid.Model->index(1, 3));
+
+    testsupport::ReturnClosingADialog(grid.LogGrid);
+    EXPECT_FALSE(log.EditMode());
+    EXPECT_EQ(panel.LogQSOButton->text(), "Log QSO");
+    EXPECT_EQ(panel.CallEdit->text(), "");
+
+    panel.CallEdit->setText("DL9ZZZ");
+    panel.LogQSOActionExecute();
+    EXPECT_EQ(FileLines(),
+              QStringList({kDL1AA, kOK9OLD, kDL5XYZ,
+                           "XX1AA;20240304;093000;DL9ZZZ;20m;CW;;14.025;;;;599;;599;;;;;;;;;;;;N;;N;;N;N;;;;N;N"}));
+
+    // Return pressed and released in the grid opens the current row's QSO.
+    ASSERT_EQ(grid.Model->rowCount(), 4);
+    grid.LogGrid->setCurrentIndex(grid.Model->index(1, 3));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid.LogGrid, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid.LogGrid, &release);
+    EXPECT_TRUE(log.EditMode());
+    EXPECT_EQ(panel.LogQSOButton->text(), "Save QSO");
+    EXPECT_EQ(panel.CallEdit->text(), "DL5XYZ");
 }

@@ -75,6 +75,10 @@ TEST_F(LogPanelRadioTest, BandAndModeFollowTheRadio)
     EXPECT_EQ(panel->BandEdit->currentText(), "40m");
     EXPECT_EQ(panel->ModeEdit->currentText(), "CW");
     EXPECT_EQ(panel->FrequencyA(), 21025000);
+    // Ticked again: the radio's band and mode at once.
+    panel->RealTimeCheckBox->click();
+    EXPECT_EQ(panel->BandEdit->currentText(), "15m");
+    EXPECT_EQ(panel->ModeEdit->currentText(), "SSB");
 }
 
 TEST_F(LogPanelRadioTest, NothingFollowsWhileAQSOIsEdited)
@@ -87,4 +91,69 @@ TEST_F(LogPanelRadioTest, NothingFollowsWhileAQSOIsEdited)
     Tune("7025000", "2");
     EXPECT_EQ(panel->BandEdit->currentText(), "20m");
     EXPECT_EQ(panel->ModeEdit->currentText(), "CW");
+}
+
+// With real-time logging the QSO after an edit is the radio's again: band,
+// mode and frequency agree in its line however the edit ended, and the
+// radio may have changed while the edit was open.
+TEST_F(LogPanelRadioTest, TheQSOAfterAnEditIsLoggedOnTheRadiosBandAndMode)
+{
+    const QString kQA1XYZ = "XX1AA;20261212;142500;QA1XYZ;15m;CW;;21.025;;;;599;;599;;;;;;;;;;;;N;;N;;N;N;;;;N;N";
+    const QString kQA2XYZ = "XX1AA;20261212;142500;QA2XYZ;20m;PSK;;14.070;;;;599;;599;;;;;;;;;;;;N;;N;;N;N;;;PSK31;N;N";
+    Tune("21025000", "3");
+    panel->CallEdit->setText("QA1XYZ");
+    panel->LogQSOActionExecute();
+    Tune("14070000", "3");
+    SelectMode("PSK");
+    panel->SubModeEdit->setCurrentIndex(panel->SubModeEdit->findText("PSK31"));
+    panel->CallEdit->setText("QA2XYZ");
+    panel->LogQSOActionExecute();
+    ASSERT_EQ(FileLines(), QStringList({kQA1XYZ, kQA2XYZ}));
+    const auto edit = [this](const QString& call) {
+        const auto& book = log.LogBook();
+        for (size_t i = 0; i < book.size(); ++i)
+            if (book[i].section(';', 3, 3) == call)
+                log.EditQSO(int(i));
+        return log.EditMode() && panel->CallEdit->text() == call;
+    };
+
+    // The 15 m QSO edited and saved with the radio on 20 m CW.
+    Tune("14025000", "3");
+    ASSERT_TRUE(edit("QA1XYZ"));
+    ASSERT_EQ(panel->BandEdit->currentText(), "15m");
+    panel->LogQSOActionExecute();
+    ASSERT_FALSE(log.EditMode());
+    EXPECT_EQ(panel->BandEdit->currentText(), "20m");
+    panel->CallEdit->setText("DL6BBB");
+    panel->LogQSOActionExecute();
+
+    // The PSK31 QSO edited while the radio goes to 40 m, then cleared (F11).
+    ASSERT_TRUE(edit("QA2XYZ"));
+    ASSERT_EQ(panel->SubModeEdit->currentText(), "PSK31");
+    Tune("7025000", "3");
+    panel->ClearControls(true, true);
+    EXPECT_EQ(panel->BandEdit->currentText(), "40m");
+    EXPECT_EQ(panel->ModeEdit->currentText(), "CW");
+    EXPECT_EQ(panel->SubModeEdit->currentText(), "");
+    panel->CallEdit->setText("DL5AAA");
+    panel->LogQSOActionExecute();
+
+    EXPECT_EQ(FileLines(),
+              QStringList({kQA1XYZ, kQA2XYZ,
+                           "XX1AA;20261212;142500;DL6BBB;20m;CW;;14.025;;;;599;;599;;;;;;;;;;;;N;;N;;N;N;;;;N;N",
+                           "XX1AA;20261212;142500;DL5AAA;40m;CW;;7.025;;;;599;;599;;;;;;;;;;;;N;;N;;N;N;;;;N;N"}));
+}
+
+// A band chosen by hand that the radio's frequency is not in: the QSO goes
+// into the log on that band without a frequency, and the status line says
+// why.
+TEST_F(LogPanelRadioTest, AFrequencyOutsideTheQSOsBandIsNotLogged)
+{
+    Tune("14025000", "3");
+    SelectBand("15m");
+    panel->CallEdit->setText("QA1XYZ");
+    panel->LogQSOActionExecute();
+    EXPECT_EQ(FileLines(),
+              QStringList{"XX1AA;20261212;142500;QA1XYZ;15m;CW;;;;;;599;;599;;;;;;;;;;;;N;;N;;N;N;;;;N;N"});
+    EXPECT_EQ(panel->LogEventLabel->toolTip(), "QA1XYZ logged on 15m without a frequency: the radio is on 14025.0 kHz");
 }

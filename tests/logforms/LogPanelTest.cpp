@@ -608,6 +608,7 @@ TEST_F(LogPanelTest, LogsTheQSOIntoTheFileAtOnce)
 
 // With the radio silent the frequency logged is not the radio's now: the
 // log event says whose it is, before and after the radio's first report.
+// Before any report there is none that lies in the QSO's band.
 TEST_F(LogPanelTest, AQSOLoggedWhileTheRadioIsSilentSaysWhoseFrequencyItHas)
 {
     panel->SetBandA(TBand::bd20);
@@ -620,7 +621,7 @@ TEST_F(LogPanelTest, AQSOLoggedWhileTheRadioIsSilentSaysWhoseFrequencyItHas)
         const char* event;
         const char* shown; // what the status line keeps of it
     } rows[] = {
-        {"QA1XYZ", [] {}, 7000000, "QA1XYZ logged on 7000.0 kHz: the radio reported no frequency", "not the radio's"},
+        {"QA1XYZ", [] {}, 0, "QA1XYZ logged on 20m without a frequency: the radio reported none", "without a frequency"},
         {"QA2ABC", [&] { panel->SetFrequencyA(14025000); }, 14025000,
          "QA2ABC logged on 14025.0 kHz, the last frequency the radio reported", "radio's last"},
         {"QA3DEF", [&] { panel->SetRadioAnswering(true); }, 14025000, "QA3DEF logged", "QA3DEF logged"},

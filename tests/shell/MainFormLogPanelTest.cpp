@@ -11,6 +11,7 @@
 #include "logforms/DataModuleLog.h"
 #include "logforms/LogADIFExportDlg.h"
 #include "logforms/LogPanel.h"
+#include "logforms/LogbookPanel.h"
 #include "platform/FileDialog.h"
 #include "platform/ModalDialog.h"
 #include "widgets/RCLabel.h"
@@ -29,6 +30,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -239,6 +241,28 @@ TEST_F(MainFormLogPanel, AltCOpensTheClusterMenuFromTheCallField)
     const QKeySequence call = QKeySequence::mnemonic(panel->LabelOf(panel->CallEdit)->text());
     ASSERT_FALSE(call.isEmpty());
     QTest::keyClick(panel->NameEdit, Qt::Key(call[0].key()), Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), panel->CallEdit);
+}
+
+// The keyboard's way into the Log Book and back: Alt+G from the call field
+// puts the keys on a row of the grid, Return there opens the QSO of the
+// row, and Alt+G goes back to the call field.
+TEST_F(MainFormLogPanel, AltGTakesTheKeysToTheLogBookRowsAndBack)
+{
+    for (const char* call : {"QA1XYZ", "QA2XYZ"}) {
+        panel->CallEdit->setText(call);
+        Key(panel->CallEdit, Qt::Key_Return, Qt::NoModifier, "\r");
+    }
+    ASSERT_EQ(Lines().size(), 2);
+    QTableView* grid = form->LogbookPanel->LogGrid;
+    QTest::keyClick(panel->CallEdit, Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(panel->CallEdit->text(), "QA1XYZ") << "the newest QSO is on top";
+    EXPECT_EQ(panel->LogQSOButton->text(), "Save QSO");
+    QTest::keyClick(grid, Qt::Key_G, Qt::AltModifier);
     EXPECT_EQ(QApplication::focusWidget(), panel->CallEdit);
 }
 

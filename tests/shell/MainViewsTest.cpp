@@ -666,6 +666,7 @@ TEST_F(MainViewsTest, KeysReachTheirActions)
         {Qt::Key_Y, ctrl | alt, "YaesuRotatorAction"},
         {Qt::Key_F11, Qt::NoModifier, "ClearAction"},
         {Qt::Key_L, ctrl, "LogShowAction"},
+        {Qt::Key_G, alt, "LogGridAction"},
         {Qt::Key_Return, ctrl | shift, "EnterFrequencyAction"},
         {Qt::Key_Enter, ctrl | shift | Qt::KeypadModifier, "EnterFrequencyAction"},
         {Qt::Key_Return, ctrl, "AddSpotToBandmapAction"},

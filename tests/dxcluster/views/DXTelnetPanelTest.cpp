@@ -4,6 +4,7 @@
 #include "dxcluster/views/DXTelnetSendSpot.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
+#include "tests/support/ReturnClosesADialog.h"
 #include "widgets/RCLabel.h"
 
 #include <QAction>
@@ -206,12 +207,21 @@ TEST_F(ConsoleTest, EnterAndDoubleClickOnASpotLineTuneTheRadio)
     spots->FTCATInterface = &station.engine;
     spots->Add(SpotLine("JA1ABC", "14025.0"));
     Lines(1, 1);
+    const auto enter = [this] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(panel->TelnetStringGrid, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(panel->TelnetStringGrid, &release);
+    };
     panel->TelnetStringGrid->setCurrentIndex(panel->Model->index(1));
-    QKeyEvent enter(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
-    QCoreApplication::sendEvent(panel->TelnetStringGrid, &enter);
+    enter();
     EXPECT_TRUE(station.sent.isEmpty()) << "a line that is no spot tunes nothing";
     panel->TelnetStringGrid->setCurrentIndex(panel->Model->index(0));
-    QCoreApplication::sendEvent(panel->TelnetStringGrid, &enter);
+    // The release of a Return that closed a dialog over the console is not
+    // the operator's Enter on the spot.
+    testsupport::ReturnClosingADialog(panel->TelnetStringGrid);
+    EXPECT_TRUE(station.sent.isEmpty());
+    enter();
     EXPECT_EQ(station.sent, QStringList{"FA14025000;"});
     station.sent.clear();
     emit panel->TelnetStringGrid->doubleClicked(panel->Model->index(0));
