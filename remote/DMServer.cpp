@@ -479,7 +479,10 @@ void TDMServer::HandleLogin(TSimpleClient& Client, const QString& Payload)
             return;
         // Before a registered name the expected password is empty and
         // nothing matches it.
-        if (!Client.Password.isEmpty() && SamePassword(text, Client.Password)) {
+        // As read (Latin-1), or as typed on a peer sending UTF-8 or
+        // Windows-1252, so "€" in the stored password can be given.
+        if (!Client.Password.isEmpty()
+            && (SamePassword(text, Client.Password) | SamePassword(remote::DecodeLineText(text), Client.Password))) {
             Client.LoginOK = true;
             StopWaiting(Client);
             SendLoginLines(Client);

@@ -1,5 +1,7 @@
 #include "remote/RemoteProtocol.h"
 
+#include "platform/core/TextCodec.h"
+
 #include <QStringList>
 #include <array>
 
@@ -10,8 +12,18 @@ namespace remote {
 QByteArray EncodeLine(const QString& Line)
 {
     QByteArray bytes = Line.toLatin1();
+    // Beyond Latin-1, a peer on Windows reads its ANSI code page (Windows-1252
+    // in the West): "€" in a password or a host name goes as that byte, not "?".
+    for (qsizetype i = 0; i < Line.size(); ++i)
+        if (Line.at(i).unicode() > 0xFF)
+            bytes[i] = platform::EncodeWindows1252(QStringView(Line).mid(i, 1)).at(0);
     bytes += "\r\n";
     return bytes;
+}
+
+QString DecodeLineText(const QString& Text)
+{
+    return platform::DecodeText(Text.toLatin1());
 }
 
 void TLineFramer::Append(const QByteArray& Bytes)

@@ -7,7 +7,8 @@
 //
 // A line is "XX:" + payload; a writer ends it with CR LF, a reader splits on
 // LF and drops one CR. Bytes are Latin-1 both ways, so CAT text relayed
-// after "A0:" reaches the radio byte for byte.
+// after "A0:" reaches the radio byte for byte; a writer sends a character
+// beyond Latin-1 as its Windows-1252 byte where it has one.
 #pragma once
 
 #include <QByteArray>
@@ -24,7 +25,12 @@ namespace remote {
 // near it; a peer that never sends LF must not fill memory.
 constexpr int kMaxLineLength = 8 * 1024;
 
+// Latin-1, and Windows-1252 for the characters beyond Latin-1 it holds
+// ("€", "š"); any other becomes "?".
 QByteArray EncodeLine(const QString& Line);
+// A text as a peer typed it: the line's bytes read as UTF-8 when they are
+// valid UTF-8, else as Windows-1252 (a peer on Windows).
+QString DecodeLineText(const QString& Text);
 
 class TLineFramer {
 public:

@@ -310,6 +310,9 @@ void TServerMainForm::FormCreate()
         if (!saved)
             LogEvent(QStringLiteral("Error"), QString(), QStringLiteral("Settings not saved: %1").arg(why));
     };
+    // Said before the sections are read: they may save the file, as UTF-8.
+    if (const QString note = DMIni().EncodingNote(); !note.isEmpty())
+        LogEvent(QStringLiteral("Settings"), QString(), note);
     if (auto* audio = dynamic_cast<TDMAudioServer*>(FModules.AudioServer))
         audio->OnDeviceMapped = mapped;
     if (auto* cw = dynamic_cast<TDMCW*>(FModules.CW))

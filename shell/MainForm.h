@@ -153,7 +153,7 @@ public:
     void ShowNotice(TNoticeSource Source, const QString& Text);
     void ClearNotice(TNoticeSource Source) { ShowNotice(Source, QString()); }
     // Which device an old device number of the settings was taken to be.
-    void DoDeviceMapped(const QString& Sentence);
+    void DoSettingsNotice(const QString& Sentence);
 
     void DoModeChange(TModeType Value);
     void DoMOXChange(bool Value);
@@ -429,7 +429,7 @@ private:
     bool FKeyerLost = false;
     // The radio-port notice is the station's, told over the link.
     bool FStationRadioAway = false;
-    QStringList FDevicesMapped;
+    QStringList FSettingsNotices;
     TDMPlayback* FPlayback = nullptr;
     TDMFT2K* FFT2K = nullptr; // bound in FormCreate
     std::unique_ptr<TRadioCommandSink> FCommandSink;

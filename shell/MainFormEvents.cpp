@@ -524,11 +524,12 @@ void TMainForm::DoClientConnection(TConnection Connection, const QString& Msg)
     }
 }
 
-// Held as a message, so that it can be checked, until the next one.
-void TMainForm::DoDeviceMapped(const QString& Sentence)
+// How the settings file was read (old device numbers, its encoding): held
+// as a message, so that it can be checked, until the next one.
+void TMainForm::DoSettingsNotice(const QString& Sentence)
 {
-    FDevicesMapped << Sentence;
-    ShowNotice(TNoticeSource::Message, FDevicesMapped.join(u'\n'));
+    FSettingsNotices << Sentence;
+    ShowNotice(TNoticeSource::Message, FSettingsNotices.join(u'\n'));
 }
 
 // Bad news holds until the port is back; the good news only passes.

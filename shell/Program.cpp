@@ -201,13 +201,15 @@ TProgram::TProgram()
     const auto mapped = [this](const QString& Sentence) {
         QString why;
         if (FDMIni->Update(&why))
-            FMainForm->DoDeviceMapped(Sentence);
+            FMainForm->DoSettingsNotice(Sentence);
         else
-            FMainForm->DoDeviceMapped(QStringLiteral("%1 Not saved: %2").arg(Sentence, why));
+            FMainForm->DoSettingsNotice(QStringLiteral("%1 Not saved: %2").arg(Sentence, why));
     };
     FDMAudioServer->OnDeviceMapped = mapped;
     FDMAudioClient->OnDeviceMapped = mapped;
     FDMCW->OnDeviceMapped = mapped;
+    if (const QString note = FDMIni->EncodingNote(); !note.isEmpty())
+        FMainForm->DoSettingsNotice(note);
     FMainForm->FormCreate();
     // Clients' "A0:" lines queue behind the station's own power-on pause.
     FDMServer->SetCommandSink(&FMainForm->CommandSink());

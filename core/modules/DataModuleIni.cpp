@@ -2,6 +2,10 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
 namespace {
 
 TDMIni* g_instance = nullptr;
@@ -69,6 +73,27 @@ bool TDMIni::Open(const QString& Filename, QString* error)
         return false;
     }
     return true;
+}
+
+QString TDMIni::EncodingNote() const
+{
+    const QList<int> lines = FIni->LinesReadAsWindows1252();
+    if (lines.isEmpty())
+        return QString();
+    const QString tail = QStringLiteral(" not UTF-8 and %1 read as Windows-1252 (the encoding of the Windows "
+                                        "version); %2 characters are kept and saved as UTF-8.");
+    if (lines.size() == 1)
+        return QStringLiteral("Settings file: line %1 was").arg(lines.first()) + tail.arg(u"was"_s, u"its"_s);
+    constexpr qsizetype kNamed = 5;
+    QStringList named;
+    for (qsizetype i = 0; i < std::min(lines.size(), kNamed); ++i)
+        named << QString::number(lines[i]);
+    QString list;
+    if (lines.size() > kNamed)
+        list = named.join(u", "_s) + QStringLiteral(" and %1 more").arg(lines.size() - kNamed);
+    else
+        list = named.mid(0, named.size() - 1).join(u", "_s) + u" and "_s + named.last();
+    return u"Settings file: lines "_s + list + u" were"_s + tail.arg(u"were"_s, u"their"_s);
 }
 
 void TDMIni::Close()

@@ -38,6 +38,10 @@ public:
     // Drops the in-memory file; nothing is written.
     void Close();
     bool IsOpen() const { return FOpen; }
+    // The one sentence for the operator when lines of the file were read as
+    // Windows-1252 (the Windows version's encoding): which lines, never
+    // their text. Empty when the file was all UTF-8.
+    QString EncodingNote() const;
 
     // The in-memory settings file. Between Close and the next Open it is an
     // empty file without a name: reads give defaults and saving it fails.

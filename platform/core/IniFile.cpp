@@ -1,10 +1,14 @@
 #include "platform/core/IniFile.h"
 
+#include "platform/core/TextCodec.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
+
+#include <algorithm>
+#include <iterator>
 
 namespace platform {
 
@@ -38,6 +42,32 @@ QString OneLine(const QString& text)
     s.replace(u'\r', u' ');
     s.replace(u'\n', u' ');
     return s;
+}
+
+// Each line in the encoding it is in: the old Windows version wrote
+// Windows-1252, and a hand edit may leave one such line in a UTF-8 file.
+// Deciding for the whole file would turn every other line's characters into
+// mojibake. Every byte has a Windows-1252 meaning here (the five undefined
+// ones keep their C1 code point), so no line loses a character.
+QStringList DecodeLines(QByteArray bytes, QList<int>& windows1252)
+{
+    windows1252.clear();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    if (IsValidUtf8(bytes))
+        return QString::fromUtf8(bytes).split(u'\n');
+    QStringList lines;
+    int number = 0;
+    for (const QByteArray& raw : bytes.split('\n')) {
+        ++number;
+        if (IsValidUtf8(raw)) {
+            lines.append(QString::fromUtf8(raw));
+        } else {
+            lines.append(DecodeWindows1252(raw));
+            windows1252.append(number);
+        }
+    }
+    return lines;
 }
 
 } // namespace
@@ -102,11 +132,7 @@ bool TMemIniFile::LoadFromDisk()
         loadError_ = file.errorString();
         return false;
     }
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes);
-    SetStrings(text.split(u'\n'));
+    SetStrings(DecodeLines(bytes, windows1252Lines_));
     ForgetChanges();
     return true;
 }
@@ -215,12 +241,16 @@ void TMemIniFile::WriteString(const QString& section, const QString& ident, cons
     }
     const QString name = OneLine(ident);
     Record(Change::Write, sectionName, name);
-    if (Line* line = const_cast<Line*>(FindKey(*s, name))) {
-        line->name = name;
-        line->value = OneLine(value);
+    const auto same = [&](const Line& line) { return line.kind == Kind::Value && Same(line.name, name); };
+    const auto first = std::find_if(s->lines.begin(), s->lines.end(), same);
+    if (first == s->lines.end()) {
+        s->lines.push_back(Line{Kind::Value, name, OneLine(value)});
         return;
     }
-    s->lines.push_back(Line{Kind::Value, name, OneLine(value)});
+    first->name = name;
+    first->value = OneLine(value);
+    // A key given twice is one key: no stale copy stays behind to be read.
+    s->lines.erase(std::remove_if(std::next(first), s->lines.end(), same), s->lines.end());
 }
 
 void TMemIniFile::WriteInteger(const QString& section, const QString& ident, int32_t value)
@@ -281,11 +311,7 @@ void TMemIniFile::DeleteKey(const QString& section, const QString& ident)
     Section* s = Find(section);
     if (!s)
         return;
-    for (auto it = s->lines.begin(); it != s->lines.end(); ++it)
-        if (it->kind == Kind::Value && Same(it->name, ident)) {
-            s->lines.erase(it);
-            return;
-        }
+    std::erase_if(s->lines, [&](const Line& line) { return line.kind == Kind::Value && Same(line.name, ident); });
 }
 
 void TMemIniFile::EraseSection(const QString& section)

@@ -9,9 +9,14 @@
 // header. ("#" starts no comment: "#1=45" is a key, as it always was.) Key and value are trimmed of
 // blanks on both sides, as the files written by earlier versions expect, so a
 // value's leading or trailing blanks do not survive a reload. A line without
-// "=" is kept and listed by ReadSectionValues, but is no key.
-// Text is UTF-8; a file that is not valid UTF-8 is read as Latin-1 so no
-// character is lost, and is written back as UTF-8.
+// "=" is kept and listed by ReadSectionValues, but is no key. A key given
+// twice is read from its first line; writing or deleting it removes the
+// other lines of it.
+// Text is UTF-8. In a file that is not all UTF-8 (the old Windows version
+// wrote Windows-1252) each line is read as UTF-8 when it is valid UTF-8 and
+// as Windows-1252 otherwise, the five bytes Windows-1252 leaves undefined
+// as the C1 controls of the same number; a write gives the same text back,
+// as UTF-8.
 //
 // Writing: UpdateFile replaces the file atomically, so a full disk or a crash
 // leaves the previous file whole. Every save leaves the file readable and
@@ -41,6 +46,9 @@ public:
     QString FileName() const { return fileName_; }
     // Why the file could not be read, empty when it was read or did not exist.
     QString LoadError() const { return loadError_; }
+    // The lines of the file (counted from 1) that were not UTF-8 at the load
+    // and were read as Windows-1252; they are written back as UTF-8.
+    QList<int> LinesReadAsWindows1252() const { return windows1252Lines_; }
 
     QString ReadString(const QString& section, const QString& ident, const QString& def) const;
     // The default when the key is missing or holds no integer.
@@ -116,6 +124,7 @@ private:
 
     QString fileName_;
     QString loadError_;
+    QList<int> windows1252Lines_;
     // What changed since the load or the last save, in order; a key is
     // listed once per write run.
     std::vector<ChangeRecord> changes_;

@@ -1,6 +1,7 @@
 #include "platform/core/StoredDevice.h"
 
 #include "platform/core/IniFile.h"
+#include "platform/core/MessageText.h"
 
 namespace platform {
 
@@ -67,13 +68,13 @@ QString TStoredDeviceNumber::Sentence(const QString& What, const QString& Stored
 {
     if (!ParseNumber(Stored))
         return QStringLiteral("%1: the stored device number \"%2\" names no device; the default device is used and saved.")
-            .arg(What, Stored);
+            .arg(What, Shortened(Stored));
     if (Name.isEmpty())
         return QStringLiteral("%1: the stored device number %2 was taken as the default device (no device had that "
                               "place) and saved so.")
-            .arg(What, Stored);
+            .arg(What, Shortened(Stored));
     return QStringLiteral("%1: the stored device number %2 was taken as \"%3\" and saved by that name.")
-        .arg(What, Stored, Name);
+        .arg(What, Shortened(Stored), Shortened(Name));
 }
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/rtty/FldigiChannel.h"
 
+#include "platform/core/MessageText.h"
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -117,12 +119,12 @@ void TFldigiChannel::Probe(bool LaunchWhenSilent)
             }
         } else if (!QFileInfo(program).isFile()) {
             FState = TState::Idle;
-            Status(QStringLiteral("the RTTY program %1 does not exist").arg(program));
+            Status(QStringLiteral("the RTTY program %1 does not exist").arg(Shortened(program)));
             return;
         }
         if (!Launch || !Launch(program, Arguments(Port(), FOptions))) {
             FState = TState::Idle;
-            Status(QStringLiteral("%1 could not be started").arg(program));
+            Status(QStringLiteral("%1 could not be started").arg(Shortened(program)));
             return;
         }
         FStartedByUs = true;

@@ -1,5 +1,7 @@
 #include "platform/serial/SerialComPort.h"
 
+#include "platform/core/MessageText.h"
+
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPointer>
@@ -118,11 +120,11 @@ bool TSerialComPort::Open(QString* error)
         return Fail(error, tr("No serial port chosen"));
     QString why;
     if (!ApplySettings(&why))
-        return Fail(error, tr("Cannot open %1: %2").arg(Port, why));
+        return Fail(error, tr("Cannot open %1: %2").arg(Shortened(Port), why));
     if (!port_->open(QIODevice::ReadWrite)) {
         why = port_->errorString();
         port_->clearError();
-        return Fail(error, tr("Cannot open %1: %2").arg(Port, why));
+        return Fail(error, tr("Cannot open %1: %2").arg(Shortened(Port), why));
     }
     faultPending_ = false;
     // Whatever the device sent while nobody listened belongs to an earlier
@@ -329,7 +331,7 @@ void TSerialComPort::HandleError(QSerialPort::SerialPortError code)
 
 QString TSerialComPort::LossReason(const QString& PortName, const QString& Message)
 {
-    const QString echo = tr("Lost the connection to %1 (").arg(PortName);
+    const QString echo = tr("Lost the connection to %1 (").arg(Shortened(PortName));
     if (Message.startsWith(echo) && Message.endsWith(u')'))
         return Message.mid(echo.size(), Message.size() - echo.size() - 1);
     return Message;
@@ -347,7 +349,7 @@ void TSerialComPort::CloseAfterFault()
             OnAfterClose();
     }
     if (OnError)
-        OnError(tr("Lost the connection to %1 (%2)").arg(Port, message));
+        OnError(tr("Lost the connection to %1 (%2)").arg(Shortened(Port), message));
 }
 
 void TSerialComPort::CloseDevice()

@@ -57,6 +57,29 @@ TEST(LineFramer, BytesAreLatin1BothWays)
     EXPECT_EQ(EncodeLine(lines[0]), raw);
 }
 
+// Beyond Latin-1 a line goes as a peer on Windows reads it: "€" and "š" as
+// their Windows-1252 bytes, not "?"; what has no byte there stays "?". A
+// password read off the wire is taken as UTF-8 when its bytes are UTF-8,
+// else as Windows-1252.
+TEST(LineFramer, BeyondLatin1TextGoesAsWindows1252)
+{
+    EXPECT_EQ(EncodeLine(QStringLiteral(u"MG:Password Grüße-€")), QByteArray("MG:Password Gr\xFC\xDF" "e-\x80\r\n"));
+    EXPECT_EQ(EncodeLine(QStringLiteral(u"MG:Welcome to Dušan \u2713")), QByteArray("MG:Welcome to Du\x9A" "an ?\r\n"));
+    const struct {
+        QByteArray wire;
+        QString typed;
+    } cases[] = {
+        {"Gr\xFC\xDF" "e-\x80", QStringLiteral(u"Grüße-€")},
+        {"Gr\xC3\xBC\xC3\x9F" "e-\xE2\x82\xAC", QStringLiteral(u"Grüße-€")},
+        {"a-long-password", QStringLiteral(u"a-long-password")},
+    };
+    for (const auto& c : cases) {
+        const QStringList lines = Frame({"MG:Password " + c.wire + "\r\n"});
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_EQ(DecodeLineText(lines[0].mid(12)), c.typed) << c.wire.toStdString();
+    }
+}
+
 TEST(LineFramer, OverLongLinesAreDroppedUpToTheirLf)
 {
     const QByteArray atCap(kMaxLineLength, 'x');

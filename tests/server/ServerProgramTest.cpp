@@ -442,6 +442,65 @@ TEST_F(ServerProgramPulse, OldDeviceNumbersBecomeNamesInTheFileAtOnce)
     EXPECT_EQ(Log().count("stored device number"), 3) << Log().toStdString();
 }
 
+// The Windows version's file, in Windows-1252, with a device number given
+// twice: the first start saves the name at once, and with it the whole file
+// as UTF-8 with every value the same text; the event log says which lines
+// were read so, and a client logs in with the password as it was typed
+// under Windows, its "€" among it.
+TEST_F(ServerProgramPulse, AWindows1252FileKeepsItsTextAndItsPassword)
+{
+    sound = std::make_unique<testsupport::PrivatePulse>(QStringList{"first", "second"},
+                                                        QList<testsupport::PrivatePulse::Tone>{});
+    ASSERT_TRUE(sound->Ready()) << sound->Error().toStdString();
+    const int second = testsupport::PrivatePulse::OutputNumber("second");
+    ASSERT_GE(second, 0);
+    const QByteArray port = QByteArray::number(FreePort());
+    WriteSettings("[Server]\r\nHostname=Du\x9A" "an K\xFC" "che\r\nPort=" + port
+                  + "\r\nPwd=Gr\xFC\xDF" "e-\x80\r\n[ServerUsers]\r\nUser0=DL1ABC\r\n[RemAudServerOutput]\r\nDeviceId="
+                  + QByteArray::number(second) + "\r\nDeviceId=0\r\n");
+    Start(server);
+    const QByteArray said = " Settings                    Settings file: lines 2 and 4 were not UTF-8 and were read as "
+                            "Windows-1252 (the encoding of the Windows version); their characters are kept and saved "
+                            "as UTF-8.\r\n";
+    EXPECT_TRUE(WaitFor([&] { return Log().contains("stored device number"); })) << Log().toStdString();
+    EXPECT_EQ(Log().count(said), 1) << Log().toStdString();
+    QFile file(Settings());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "[Server]\nHostname=Du\xC5\xA1" "an K\xC3\xBC" "che\nPort=" + port
+                                  + "\nPwd=Gr\xC3\xBC\xC3\x9F" "e-\xE2\x82\xAC\n\n[ServerUsers]\nUser0=DL1ABC\n\n"
+                                    "[RemAudServerOutput]\nDevice=second\n\n");
+
+    // As a peer on Windows sends it, then, on the next start from the file
+    // now in UTF-8, as one sending UTF-8.
+    const auto logIn = [&](const QByteArray& password) {
+        const int before = Log().count("DL1ABC     Login OK");
+        QTcpSocket client;
+        client.connectToHost(QHostAddress::LocalHost, quint16(port.toUInt()));
+        ASSERT_TRUE(client.waitForConnected(5000));
+        QByteArray heard;
+        const auto hear = [&](const char* text) {
+            return WaitFor([&] {
+                heard += client.readAll();
+                return heard.contains(text);
+            });
+        };
+        ASSERT_TRUE(hear("Your Callsign")) << heard.toStdString();
+        EXPECT_TRUE(heard.startsWith("MG:Welcome to Du\x9A" "an K\xFC" "che FT-2000 Remote Base Server\r\n"))
+            << heard.toStdString();
+        client.write("MG:Callsign DL1ABC\r\n");
+        ASSERT_TRUE(hear("Your Password"));
+        client.write("MG:Password " + password + "\r\n");
+        EXPECT_TRUE(WaitFor([&] { return Log().count("DL1ABC     Login OK") > before; })) << Log().toStdString();
+    };
+    logIn("Gr\xFC\xDF" "e-\x80");
+    Stop(server, SIGTERM);
+    QProcess again;
+    Start(again);
+    logIn("Gr\xC3\xBC\xC3\x9F" "e-\xE2\x82\xAC");
+    Stop(again, SIGTERM);
+    EXPECT_EQ(Log().count("Settings file: "), 1) << Log().toStdString();
+}
+
 // A number that is no number is no device: the default, not the first
 // device listed, said and saved as such.
 TEST_F(ServerProgramPulse, ADeviceNumberThatIsNoNumberIsTheDefault)

@@ -325,4 +325,31 @@ TEST_F(DataModuleIniTest, FailedSavesAreReportedAndUnreadableFilesAreKept)
     EXPECT_EQ(Slurp(other), QByteArray("[General]\nCompactView=2\n"));
 }
 
+// Both programs say it once when the file had lines in the Windows version's
+// encoding: which lines (the first five, then how many more), never their
+// text, which may be a password.
+TEST_F(DataModuleIniTest, LinesReadAsWindows1252AreNamedInOneNote)
+{
+    const struct {
+        const char* what;
+        QByteArray file;
+        QString note;
+    } cases[] = {
+        {"all UTF-8", "[Server]\nPwd=Gr\xC3\xBC\xC3\x9F" "e\n", QString()},
+        {"one line", "[Server]\nHostname=K\xC3\xBC" "che\nPwd=Gr\xFC\xDF" "e-\x80\n",
+         u"Settings file: line 3 was not UTF-8 and was read as Windows-1252 (the encoding of the Windows "
+         u"version); its characters are kept and saved as UTF-8."_s},
+        {"three lines", "[Server]\nHostname=Du\x9A" "an\nPort=1\nPwd=\x80\n[DX]\n\nCall=\xC4\n",
+         u"Settings file: lines 2, 4 and 7 were not UTF-8 and were read as Windows-1252 (the encoding of the "
+         u"Windows version); their characters are kept and saved as UTF-8."_s},
+        {"eight lines", "[A]\na=\xE4\nb=\xE4\nc=\xE4\nd=\xE4\ne=\xE4\nf=\xE4\ng=\xE4\nh=\xE4\n",
+         u"Settings file: lines 2, 3, 4, 5, 6 and 3 more were not UTF-8 and were read as Windows-1252 (the "
+         u"encoding of the Windows version); their characters are kept and saved as UTF-8."_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ReadFile(c.file)->EncodingNote(), c.note);
+    }
+}
+
 } // namespace
