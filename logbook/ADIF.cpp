@@ -486,12 +486,16 @@ public:
     // skipped by their lengths (before To, when given), or when that finds
     // none and Bare, the first call tag before To or the next record end.
     QString CallAfter(qsizetype From, qsizetype To = -1, bool Bare = true);
+    // Every call tag in [From, To), "A or B"; for a record read without a
+    // call, whose call may be any of them.
+    QString CallsIn(qsizetype From, qsizetype To);
 
 private:
     // What a walk by lengths finds from a place up to the record end it
     // meets, each value ended the file's way where that ends cleanly, else
     // the other way where that does, else the file's way.
     struct TAhead {
+        qsizetype End = -1;  // the record end met; -1 at the text's end
         qsizetype Call = -1; // the first CALL tag on the way
         uint64_t Fields = 0; // the log's fields on the way
         bool Twice = false;  // one of them twice
@@ -512,6 +516,9 @@ private:
     // a record end between them).
     bool Steals(const TRawRecord* Record, qsizetype Start, qsizetype End, bool Clean, bool Apart);
     const TCounts* CountsFor(qsizetype Length);
+    // ", holding the tags CALL, QSO_DATE" for the log's fields whose tags
+    // stand in [From, To); empty when none.
+    QString Holding(qsizetype From, qsizetype To) const;
     bool NextTag(TTag& Tag);
     // Where the value of Tag ends; what is in doubt goes to Record.
     qsizetype ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharacters);
@@ -554,6 +561,17 @@ const TCounts* TWalker::CountsFor(qsizetype Length)
     if (!FCounts)
         FCounts = std::make_unique<TCounts>(FText);
     return FCounts.get();
+}
+
+QString TWalker::Holding(qsizetype From, qsizetype To) const
+{
+    QStringList names;
+    TTag tag;
+    for (qsizetype i = FText.indexOf(u'<', From); i >= 0 && i < To; i = FText.indexOf(u'<', i + 1))
+        if (TagAt(FText, i, tag) && tag.HasLength)
+            if (const int field = FieldOf(tag.Name); field >= 0 && !names.contains(kFieldNames[field]))
+                names << kFieldNames[field].toString();
+    return names.isEmpty() ? QString() : QStringLiteral(", holding the tags %1").arg(names.join(QStringLiteral(", ")));
 }
 
 bool TWalker::NextTag(TTag& Tag)
@@ -612,6 +630,7 @@ TWalker::TAhead TWalker::Ahead(qsizetype From)
             break;
         }
         if (IsRecordEnd(tag)) {
+            rest.End = lt;
             FAhead.emplace(lt, rest);
             break;
         }
@@ -682,6 +701,9 @@ bool TWalker::Steals(const TRawRecord* Record, qsizetype Start, qsizetype End, b
 {
     if (!Record || !FEnds.Any(Start, End))
         return false;
+    // A tag right after it is clean enough, whether its own value fits or
+    // not (a length past the end is that value's fault).
+    Clean = Clean || FitAt(FText, Start, End, false, false) == TFit::Tag;
     if (Clean && !Apart) {
         // The record's fields as this reading leaves it: those read before
         // the value and those after it (what the value holds is text).
@@ -706,7 +728,18 @@ qsizetype TWalker::PastTheEnd(const TTag& Tag, TRawRecord* Record)
         Record->Cut = QStringLiteral("%1 length %2 runs past the end of the file").arg(name, Tag.Digits);
     FReadAgain = QStringLiteral("read from its own start: the %1 of record %2 (length %3) runs past the end of the file")
                      .arg(name, QString::number(Record->Number), Tag.Digits);
-    return FEnds.First(Tag.ValueStart);
+    // On at the record end the record's next fields lead to: the first
+    // record end after the tag may be text of one of them.
+    TTag tag;
+    for (qsizetype i = FText.indexOf(u'<', Tag.ValueStart); i >= 0; i = FText.indexOf(u'<', i + 1)) {
+        if (!TagAt(FText, i, tag))
+            continue;
+        if (IsRecordEnd(tag))
+            return i;
+        if (const qsizetype end = Ahead(i).End; tag.HasLength && end >= 0)
+            return end;
+    }
+    return n;
 }
 
 qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End)
@@ -715,18 +748,20 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End)
     if (!Record || Record->Present[fdCall] || !FEnds.CallIn(start, End))
         return -1;
     // The first tag in the value from which a walk by lengths meets the
-    // record's call before its record end.
+    // record's call before its record end (record-end text before it is
+    // text of the value).
     const qsizetype recordEnd = FEnds.First(End);
     TTag tag;
     for (qsizetype i = FText.indexOf(u'<', start); i >= 0 && i < End; i = FText.indexOf(u'<', i + 1)) {
-        if (!TagAt(FText, i, tag))
+        if (!TagAt(FText, i, tag) || !tag.HasLength)
             continue;
-        if (IsRecordEnd(tag))
+        // A length past the end of the file is the record's, and no value
+        // takes it in.
+        if (AheadEnd(tag) < 0)
             break;
-        if (!tag.HasLength)
-            continue;
-        const qsizetype call = Ahead(i).Call;
-        if (call < 0 || call >= recordEnd)
+        // Tag text the value holds names the record's fields again.
+        const TAhead ahead = Ahead(i);
+        if (ahead.Call < 0 || ahead.Call >= recordEnd || ahead.Twice)
             continue;
         Record->Notes << QStringLiteral("%1 length %2 runs over its record's CALL: read as \"%3\", up to %4")
                              .arg(Tag.Name.toString().toUpper(), Tag.Digits, Quoted(FText, FText.mid(start, i - start)),
@@ -748,9 +783,10 @@ qsizetype TWalker::Bounded(const TTag& Tag, TRawRecord* Record, qsizetype End)
         return own;
     const int before = int(FEnds.Count(start, at));
     const QString call = CallAfter(at + 1);
-    Record->Notes << QStringLiteral("%1 length %2 runs into record %3 (%4): read as \"%5\", up to its record end")
+    Record->Notes << QStringLiteral("%1 length %2 runs into record %3 (%4): read as \"%5\", up to its record end%6")
                          .arg(Tag.Name.toString().toUpper(), Tag.Digits, QString::number(FRecordEnds + before + 2),
-                              call.isEmpty() ? QStringLiteral("no CALL") : call, Quoted(FText, FText.mid(start, at - start)));
+                              call.isEmpty() ? QStringLiteral("no CALL") : call, Quoted(FText, FText.mid(start, at - start)),
+                              Holding(start, at));
     return at;
 }
 
@@ -872,6 +908,23 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
     return end;
 }
 
+QString TWalker::CallsIn(qsizetype From, qsizetype To)
+{
+    QStringList calls;
+    TTag tag;
+    for (qsizetype at = FEnds.FirstCall(From); at >= 0 && at < To; at = FEnds.FirstCall(at + 1)) {
+        if (!TagAt(FText, at, tag))
+            continue;
+        const TEnds e = EndsOf(FText, tag.ValueStart, std::min<qsizetype>(tag.Length, 20));
+        QStringView value = FText.mid(tag.ValueStart, (FCount == TADIFCount::Utf8Characters ? e.Chars : e.Bytes) - tag.ValueStart);
+        value = value.left(value.indexOf(u'<') < 0 ? value.size() : value.indexOf(u'<'));
+        const QString call = Quoted(FText, value).toUpper();
+        if (!call.isEmpty() && !calls.contains(call))
+            calls << call;
+    }
+    return calls.join(QStringLiteral(" or "));
+}
+
 QString TWalker::CallAfter(qsizetype From, qsizetype To, bool Bare)
 {
     // No call holds a "<": a length too long stops at the next tag.
@@ -890,7 +943,10 @@ QString TWalker::CallAfter(qsizetype From, qsizetype To, bool Bare)
         To = FEnds.First(From);
     } else {
         // Tag by tag, each value skipped by its length where that stays in
-        // the span.
+        // the span. After a value whose length runs out of it, a call tag
+        // may be text of that value: every one is named.
+        QStringList calls;
+        bool doubt = false;
         for (qsizetype i = FText.indexOf(u'<', From); i >= 0 && i < To; i = FText.indexOf(u'<', i + 1)) {
             if (!TagAt(FText, i, tag))
                 continue;
@@ -901,11 +957,20 @@ QString TWalker::CallAfter(qsizetype From, qsizetype To, bool Bare)
             const qsizetype length = std::clamp<qsizetype>(To - tag.ValueStart, 0, tag.Length);
             const TEnds e = EndsOf(FText, tag.ValueStart, length, CountsFor(length));
             const qsizetype end = FCount == TADIFCount::Utf8Characters ? e.Chars : e.Bytes;
-            if (IsTag(tag.Name, u"CALL"))
-                return call(tag.ValueStart, end);
-            if (tag.ValueStart + tag.Length <= To)
+            if (IsTag(tag.Name, u"CALL")) {
+                const QString found = call(tag.ValueStart, end);
+                if (!doubt)
+                    return found;
+                if (!found.isEmpty() && !calls.contains(found))
+                    calls << found;
+            } else if (tag.ValueStart + tag.Length <= To) {
                 i = std::max(i, end - 1);
+            } else {
+                doubt = true;
+            }
         }
+        if (!calls.isEmpty())
+            return calls.join(QStringLiteral(" or "));
     }
     // A value whose length takes the call in: the call a bare look finds.
     for (qsizetype i = FText.indexOf(u'<', From); Bare && i >= 0 && i < To; i = FText.indexOf(u'<', i + 1)) {
@@ -956,7 +1021,7 @@ bool TWalker::NextRecord(TRawRecord& Record)
             ++FRecordEnds;
             Record.Terminated = true;
             if (!Record.Present[fdCall])
-                Record.Call = CallAfter(from, -1, false);
+                Record.Call = CallsIn(from, FPos);
             return true;
         }
         if (!tag.HasLength)
@@ -969,14 +1034,18 @@ bool TWalker::NextRecord(TRawRecord& Record)
         const QStringView value = FText.mid(start, end - start);
         // Record ends inside the value: the file's records there are read
         // as part of this one, and named.
+        // The first names the log's fields whose tags are text of it.
+        QString holding = FEnds.Any(start, end) ? Holding(start, end) : QString();
         ForRecordEnds(FText, start, end, [&](qsizetype at) {
             ++FRecordEnds;
             const int inside = Record.Number + Record.Spans++;
             const QString call = CallAfter(at + 1);
-            Record.Notes << QStringLiteral("%1 holds a record end (\"%2\"): record %3%4 of the file is read as part "
+            Record.Notes << QStringLiteral("%1 holds a record end (\"%2\"%5): record %3%4 of the file is read as part "
                                            "of it")
                                 .arg(tag.Name.toString().toUpper(), Quoted(FText, value), QString::number(inside),
-                                     call.isEmpty() ? QStringLiteral(" (no CALL)") : QStringLiteral(" (%1)").arg(call));
+                                     call.isEmpty() ? QStringLiteral(" (no CALL)") : QStringLiteral(" (%1)").arg(call),
+                                     holding);
+            holding = QString(); // said once
         });
         if (field >= 0) {
             Record.Fields = true;
@@ -993,7 +1062,7 @@ bool TWalker::NextRecord(TRawRecord& Record)
         FPos = end;
     }
     if (!Record.Present[fdCall])
-        Record.Call = CallAfter(from, -1, false);
+        Record.Call = CallsIn(from, FPos);
     // Tags after the last record end are a record (named when no QSO), as
     // the file's count of records has it.
     return lengthTag;

@@ -143,7 +143,7 @@ TEST_F(ADIFAccountTest, TagAndRecordEndTextInAValueNeverMakeAQSO)
         {"<CALL:3>K1K <QSO_DATE:8>20240307 <QTH:23>Ελλάδα <eor><CALL:3>K2K <TIME_ON:4>0911 <BAND:2>2m <MODE:2>CW "
          "<EOR>\r\n",
          {"K1K", "20240307", "091100", "2m", "CW", "", "Ελλάδα <eor><CALL:3>K2K", ""},
-         "QTH holds a record end (\"Ελλάδα <eor><CALL:3>K2K\"): record 3 (K2K) of the file is read as part of it",
+         "QTH holds a record end (\"Ελλάδα <eor><CALL:3>K2K\", holding the tags CALL): record 3 (K2K) of the file is read as part of it",
          kInside},
     };
     for (const Case& c : cases) {
@@ -457,14 +457,15 @@ TEST_F(ADIFAccountTest, ARightLengthQuotingARecordMakesNoQSO)
          "<EOH>\r\n<CALL:6>DL1AAA <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW <COMMENT:45>" +
              quote.toUtf8() + " <NAME:4>Hans <EOR>\r\n",
          "DL1AAA", quote,
-         {"record 1 (DL1AAA): COMMENT holds a record end (\"see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok\"): record 2 "
+         {"record 1 (DL1AAA): COMMENT holds a record end (\"see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok\", holding the tags CALL, "
+          "QSO_DATE): record 2 "
           "(ZZ9Z) of the file is read as part of it"}},
         {"an alphabetical record keeping its original line first, counted in bytes beside UTF-8",
          "<EOH>\r\n<APP_X_LINE:56>" + line.toUtf8() + " <BAND:3>20m <CALL:6>DL1AAA <MODE:2>CW <NAME:6>J\xC3\xBCrgen "
              "<QSO_DATE:8>20240301 <TIME_ON:4>0911 <EOR>\r\n",
          "DL1AAA", "",
          {"record 1 (XX9XX or DL1AAA): APP_X_LINE holds a record end (\"<CALL:5>XX9XX <QSO_DATE:8>20231224 <TIME_ON:4>1200 "
-          "<EOR>\"): record 2 (DL1AAA) of the file is read as part of it"}},
+          "<EOR>\", holding the tags CALL, QSO_DATE, TIME_ON): record 2 (DL1AAA) of the file is read as part of it"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
