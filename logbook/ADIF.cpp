@@ -745,23 +745,28 @@ qsizetype TWalker::PastTheEnd(const TTag& Tag, TRawRecord* Record)
 qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End)
 {
     const qsizetype start = Tag.ValueStart;
-    if (!Record || Record->Present[fdCall] || !FEnds.CallIn(start, End))
+    if (!Record)
+        return -1;
+    TTag tag;
+    // A length past the end of the file the reading takes in is the
+    // record's: the record is skipped for it.
+    for (qsizetype i = FText.indexOf(u'<', start); i >= 0 && i < End; i = FText.indexOf(u'<', i + 1))
+        if (TagAt(FText, i, tag) && tag.HasLength && !IsRecordEnd(tag) && AheadEnd(tag) < 0)
+            return PastTheEnd(tag, Record);
+    if (Record->Present[fdCall] || !FEnds.CallIn(start, End))
         return -1;
     // The first tag in the value from which a walk by lengths meets the
     // record's call before its record end (record-end text before it is
     // text of the value).
     const qsizetype recordEnd = FEnds.First(End);
-    TTag tag;
     for (qsizetype i = FText.indexOf(u'<', start); i >= 0 && i < End; i = FText.indexOf(u'<', i + 1)) {
         if (!TagAt(FText, i, tag) || !tag.HasLength)
             continue;
-        // A length past the end of the file is the record's, and no value
-        // takes it in.
-        if (AheadEnd(tag) < 0)
-            break;
-        // Tag text the value holds names the record's fields again.
+        // Tag text the value holds names the record's fields again, or
+        // lacks some of them.
         const TAhead ahead = Ahead(i);
-        if (ahead.Call < 0 || ahead.Call >= recordEnd || ahead.Twice)
+        const bool date = Record->Present[fdQSODate] || (ahead.Fields & (uint64_t(1) << fdQSODate)) != 0;
+        if (ahead.Call < 0 || ahead.Call >= recordEnd || ahead.Twice || !date)
             continue;
         Record->Notes << QStringLiteral("%1 length %2 runs over its record's CALL: read as \"%3\", up to %4")
                              .arg(Tag.Name.toString().toUpper(), Tag.Digits, Quoted(FText, FText.mid(start, i - start)),
@@ -886,9 +891,12 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
     const TADIFCount takenCount = takeBytes ? TADIFCount::Utf8Bytes : TADIFCount::Utf8Characters;
     const TADIFCount otherCount = takeBytes ? TADIFCount::Utf8Characters : TADIFCount::Utf8Bytes;
     const qsizetype otherEnd = takeBytes ? e.Chars : e.Bytes;
+    // A reading not ending cleanly names the fields whose tags it takes in.
+    const QString holding = taken > TFit::End ? Holding(start, end) : QString();
     auto both = [&](const QString& how) {
         Record->Notes << how.arg(name, Quoted(FText, FText.mid(start, end - start)), CountName(takenCount),
-                                 CountName(otherCount), Quoted(FText, FText.mid(start, otherEnd - start)));
+                                 CountName(otherCount), Quoted(FText, FText.mid(start, otherEnd - start))) +
+                             holding;
     };
     // The other way ends cleanly too, past a record end: the record that
     // starts there may be text of this value.

@@ -426,7 +426,13 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
             if (got == wrote.FieldText(i) || got == wroteAlt.FieldText(i))
                 continue;
             const QString field = logtables::kFieldNames[i].toString();
-            if (!said.contains(field, Qt::CaseInsensitive)) {
+            // A value of another record named by its call is counted below.
+            const bool ofNamed = std::any_of(truth.begin(), truth.end(), [&](const Truth& o) {
+                TLogRecord other;
+                other.ExplodeQSOLine(o.Line);
+                return &o != &t && other.FieldText(i) == got && said.contains(o.Call);
+            });
+            if (!ofNamed && !said.contains(field, Qt::CaseInsensitive)) {
                 ++c.Lost;
                 ADD_FAILURE() << "record " << r.Number << " (" << t.Call.toStdString() << "): " << field.toStdString()
                               << " \"" << got.toStdString() << "\" instead of \"" << wrote.FieldText(i).toStdString()
