@@ -9,6 +9,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <atomic>
 #include <memory>
 #include <unordered_map>
@@ -755,25 +756,31 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End)
             return PastTheEnd(tag, Record);
     if (Record->Present[fdCall] || !FEnds.CallIn(start, End))
         return -1;
-    // The first tag in the value from which a walk by lengths meets the
-    // record's call before its record end (record-end text before it is
-    // text of the value).
+    // The tag in the value from which a walk by lengths meets the record's
+    // call before its record end and the most of its fields, the first of
+    // such (record-end text before it is text of the value). Tag text the
+    // value holds names the record's fields again, or hides some of them.
     const qsizetype recordEnd = FEnds.First(End);
+    qsizetype best = -1;
+    int most = 0;
     for (qsizetype i = FText.indexOf(u'<', start); i >= 0 && i < End; i = FText.indexOf(u'<', i + 1)) {
         if (!TagAt(FText, i, tag) || !tag.HasLength)
             continue;
-        // Tag text the value holds names the record's fields again, or
-        // lacks some of them.
         const TAhead ahead = Ahead(i);
         const bool date = Record->Present[fdQSODate] || (ahead.Fields & (uint64_t(1) << fdQSODate)) != 0;
         if (ahead.Call < 0 || ahead.Call >= recordEnd || ahead.Twice || !date)
             continue;
-        Record->Notes << QStringLiteral("%1 length %2 runs over its record's CALL: read as \"%3\", up to %4")
-                             .arg(Tag.Name.toString().toUpper(), Tag.Digits, Quoted(FText, FText.mid(start, i - start)),
-                                  FText.mid(i, tag.ValueStart - i));
-        return i;
+        if (const int fields = std::popcount(ahead.Fields); fields > most) {
+            best = i;
+            most = fields;
+        }
     }
-    return -1;
+    if (best < 0 || !TagAt(FText, best, tag))
+        return -1;
+    Record->Notes << QStringLiteral("%1 length %2 runs over its record's CALL: read as \"%3\", up to %4")
+                         .arg(Tag.Name.toString().toUpper(), Tag.Digits, Quoted(FText, FText.mid(start, best - start)),
+                              FText.mid(best, tag.ValueStart - best));
+    return best;
 }
 
 qsizetype TWalker::Bounded(const TTag& Tag, TRawRecord* Record, qsizetype End)
@@ -1037,7 +1044,17 @@ bool TWalker::NextRecord(TRawRecord& Record)
         lengthTag = true;
         bool inCharacters = false;
         const qsizetype start = tag.ValueStart;
-        const qsizetype end = ValueEnd(tag, &Record, inCharacters);
+        qsizetype end = ValueEnd(tag, &Record, inCharacters);
+        // A reading that ends inside a record end's tag stops before it:
+        // that record end is the file's, not text of the value.
+        if (const qsizetype lt = end > start ? FText.lastIndexOf(u'<', end - 1) : -1; lt >= start && lt > end - 5) {
+            TTag cut;
+            if (TagAt(FText, lt, cut) && IsRecordEnd(cut) && cut.ValueStart > end) {
+                Record.Notes << QStringLiteral("%1 length %2 ends inside a record end: read as \"%3\", up to it")
+                                    .arg(tag.Name.toString().toUpper(), tag.Digits, Quoted(FText, FText.mid(start, lt - start)));
+                end = lt;
+            }
+        }
         const int field = FieldOf(tag.Name);
         const QStringView value = FText.mid(start, end - start);
         // Record ends inside the value: the file's records there are read

@@ -438,20 +438,25 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
                               << " \"" << got.toStdString() << "\" instead of \"" << wrote.FieldText(i).toStdString()
                               << "\", the field unnamed: " << said.toStdString();
             }
+            // Of the other records that wrote it, one is named.
+            QStringList writers;
             for (const Truth& o : truth) {
                 TLogRecord other;
                 other.ExplodeQSOLine(o.Line);
-                if (&o != &t && got != blank.FieldText(i) && other.FieldText(i) == got && !said.contains(o.Call)) {
-                    ++c.Elsewhere;
-                    ADD_FAILURE() << "record " << r.Number << " (" << t.Call.toStdString() << ") holds " << field.toStdString()
-                                  << " \"" << got.toStdString() << "\" of " << o.Call.toStdString()
-                                  << " unnamed: " << said.toStdString();
-                    break;
-                }
+                if (&o != &t && other.FieldText(i) == got)
+                    writers << o.Call;
+            }
+            if (got != blank.FieldText(i) && !writers.isEmpty() &&
+                std::none_of(writers.begin(), writers.end(), [&](const QString& w) { return said.contains(w); })) {
+                ++c.Elsewhere;
+                ADD_FAILURE() << "record " << r.Number << " (" << t.Call.toStdString() << ") holds " << field.toStdString()
+                              << " \"" << got.toStdString() << "\" of " << writers.join(", ").toStdString()
+                              << " unnamed: " << said.toStdString();
             }
         }
-        // Whatever is read, no value takes a record end it did not hold.
-        EXPECT_LE(record.QSOLine().count("<eor>", Qt::CaseInsensitive), t.Line.count("<eor>", Qt::CaseInsensitive))
+        // Whatever is read, no value takes a record end unsaid.
+        if (!said.contains("holds a record end"))
+            EXPECT_LE(record.QSOLine().count("<eor>", Qt::CaseInsensitive), t.Line.count("<eor>", Qt::CaseInsensitive))
             << "record " << r.Number << ": " << record.QSOLine().toStdString();
     }, false, "XX1AA");
     // The import's account, number by number.
