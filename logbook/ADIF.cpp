@@ -757,9 +757,9 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End)
     if (Record->Present[fdCall] || !FEnds.CallIn(start, End))
         return -1;
     // The tag in the value from which a walk by lengths meets the record's
-    // call before its record end and the most of its fields, the first of
-    // such (record-end text before it is text of the value). Tag text the
-    // value holds names the record's fields again, or hides some of them.
+    // call before its record end and the most of its fields (record-end
+    // text before it is text of the value). Tag text the value holds names
+    // the record's fields again, or hides some of them.
     const qsizetype recordEnd = FEnds.First(End);
     qsizetype best = -1;
     int most = 0;
@@ -770,7 +770,8 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End)
         const bool date = Record->Present[fdQSODate] || (ahead.Fields & (uint64_t(1) << fdQSODate)) != 0;
         if (ahead.Call < 0 || ahead.Call >= recordEnd || ahead.Twice || !date)
             continue;
-        if (const int fields = std::popcount(ahead.Fields); fields > most) {
+        // Of two alike, the later: tag text hides a field behind its value.
+        if (const int fields = std::popcount(ahead.Fields); fields >= most) {
             best = i;
             most = fields;
         }

@@ -407,13 +407,15 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
             if (got == t.*field || got.isEmpty() || (field == &Truth::Band && got == "40m") ||
                 (field == &Truth::Mode && got == "CW"))
                 continue;
+            // Of the other records that wrote it, one is named.
+            QStringList writers;
             for (const Truth& o : truth)
-                if (&o != &t && o.*field == got) {
-                    EXPECT_TRUE(said.contains(o.Call)) << "record " << r.Number << " (" << t.Call.toStdString()
-                                                       << ") holds \"" << got.toStdString() << "\" of " << o.Call.toStdString()
-                                                       << " without naming it: " << said.toStdString();
-                    break;
-                }
+                if (&o != &t && o.*field == got)
+                    writers << o.Call;
+            EXPECT_TRUE(writers.isEmpty() ||
+                        std::any_of(writers.begin(), writers.end(), [&](const QString& w) { return said.contains(w); }))
+                << "record " << r.Number << " (" << t.Call.toStdString() << ") holds \"" << got.toStdString() << "\" of "
+                << writers.join(", ").toStdString() << " without naming one: " << said.toStdString();
         }
         // Value by value: each is its record's as written, or its field is
         // named; one of another record names that record's call.
