@@ -822,9 +822,9 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
         const bool over = FEnds.Any(start, end);
         if (!over && (Record->Present[fdCall] || !FEnds.CallIn(start, end)))
             return end;
-        TFit fit = FitAt(FText, start, end, false);
-        if (fit == TFit::End && over)
-            fit = TFit::EndOver;
+        // Its only reading ending the text over a record end is clean too:
+        // a last record without a record end may quote one.
+        const TFit fit = FitAt(FText, start, end, false);
         if (over && Steals(Record, start, end, fit <= TFit::End, false))
             return Bounded(Tag, Record, end);
         if (fit > TFit::End)

@@ -369,8 +369,13 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
         if (own == byNumber.end()) {
             EXPECT_FALSE(said.isEmpty()) << "record " << r.Number << " is no record of the writer";
             // Text inside a value is no QSO, unless the bytes allow both
-            // readings and the report names both.
-            if (r.Ok && !said.contains("lengths in") && !said.contains("starts inside")) {
+            // readings and the report names both. A writer's record read
+            // from a record end inside it (after a length past the end of
+            // the file) is its QSO, not a phantom.
+            const bool written = std::any_of(truth.begin(), truth.end(), [&](const Truth& o) {
+                return o.Call == record.Call() && o.Date == record.QSODateAsString();
+            });
+            if (r.Ok && !written && !said.contains("lengths in") && !said.contains("starts inside")) {
                 ++c.Phantoms;
                 ADD_FAILURE() << "record " << r.Number << " is no record of the writer, taken as a QSO: "
                               << record.QSOLine().toStdString() << "; said: " << said.toStdString();
