@@ -730,15 +730,18 @@ qsizetype TWalker::PastTheEnd(const TTag& Tag, TRawRecord* Record)
     FReadAgain = QStringLiteral("read from its own start: the %1 of record %2 (length %3) runs past the end of the file")
                      .arg(name, QString::number(Record->Number), Tag.Digits);
     // On at the record end the record's next fields lead to: the first
-    // record end after the tag may be text of one of them.
+    // record end after the tag may be text of one of them. Where they lead
+    // to the end of the text, the rest is the record's.
     TTag tag;
     for (qsizetype i = FText.indexOf(u'<', Tag.ValueStart); i >= 0; i = FText.indexOf(u'<', i + 1)) {
         if (!TagAt(FText, i, tag))
             continue;
         if (IsRecordEnd(tag))
             return i;
-        if (const qsizetype end = Ahead(i).End; tag.HasLength && end >= 0)
-            return end;
+        if (tag.HasLength && AheadEnd(tag) >= 0) {
+            const qsizetype end = Ahead(i).End;
+            return end >= 0 ? end : n;
+        }
     }
     return n;
 }
