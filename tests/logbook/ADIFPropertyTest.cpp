@@ -2,8 +2,11 @@
 // other programs write, read back by the logbook's reader: every record
 // comes back whole or is named (skipped, taken with a remark, or named by
 // number and call in the remark of the record whose value took it in), no
-// value gains a record end, and the import's counts add up to the file's
-// records as its record ends count them. The seeds are fixed; each file's
+// value gains a record end unsaid, and the import's counts add up to the
+// file's records as its record ends count them. Value by value: each is in
+// its own QSO or its field is named, one of another record names that
+// record, and no QSO is made of text inside a value (a quoted record). The
+// writer's Extras are where new shapes go. The seeds are fixed; each file's
 // seed and counts are printed. MAVROTEL_ADIF_SWEEP=<n> reads n files per
 // style and layout, and n rounds of the one-odd-value files at every length.
 #include "tests/logbook/LogbookFixture.h"
