@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -294,6 +295,36 @@ SamplePastTheEndADIF& PastTheEndADIF()
     return adif;
 }
 
+// The ASCII sample with one note of 8,000 characters in its middle record:
+// a value longer than the reader walks without its counts. Its peak memory
+// (run alone: --benchmark_filter=OneLongNote) is held against the ASCII
+// sample's (--benchmark_filter=100kAscii).
+struct SampleOneLongNoteADIF {
+    QString path = Sample().dir.filePath("bench-long-note.adi");
+    SampleOneLongNoteADIF()
+    {
+        QString text = QStringLiteral("ADIF Export\r\n<EOH>\r\n");
+        const QString note = QStringLiteral("<COMMENT:8000>") + QString(8000, u'n') + u' ';
+        qsizetype i = 0;
+        for (QString l : Sample().lines) {
+            l.replace(QStringLiteral("José"), QStringLiteral("Jose")).replace(QStringLiteral("Jürgen"), QStringLiteral("Juergen"));
+            QString record = TLogRecord::GetADIFRecord(l);
+            if (i++ == qsizetype(Sample().lines.size() / 2))
+                record.insert(record.lastIndexOf(QStringLiteral("<EOR>")), note);
+            text += record + QStringLiteral("\r\n");
+        }
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(text.toUtf8());
+    }
+};
+
+SampleOneLongNoteADIF& OneLongNoteADIF()
+{
+    static SampleOneLongNoteADIF adif;
+    return adif;
+}
+
 // CPU milliseconds of the whole process (every thread) so far.
 double ProcessCpuMilliseconds()
 {
@@ -364,6 +395,11 @@ void ImportInto(benchmark::State& state, bool empty, const QString& adi)
     state.counters["open_ms_mean"] = openMs / n;
     state.counters["cpu_ms_mean"] = cpuMs / n;
     state.counters["x_open_mean"] = importMs / openMs;
+    // The process's peak so far: alone in a run, this import's.
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    state.counters["peak_rss_mb"] = double(ru.ru_maxrss) / 1024.0;
+    state.counters["file_mb"] = double(QFileInfo(adi).size()) / 1e6;
 }
 
 void ADIFImport100kIntoEmptyLogWarm(benchmark::State& state) { ImportInto(state, true, ADIF().path); }
@@ -377,6 +413,9 @@ BENCHMARK(ADIFImport100kUtf8IntoEmptyLogWarm)->Iterations(5)->Unit(benchmark::kM
 
 void ADIFImport100kAsciiIntoEmptyLogWarm(benchmark::State& state) { ImportInto(state, true, AsciiADIF().path); }
 BENCHMARK(ADIFImport100kAsciiIntoEmptyLogWarm)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void ADIFImport100kOneLongNoteIntoEmptyLogWarm(benchmark::State& state) { ImportInto(state, true, OneLongNoteADIF().path); }
+BENCHMARK(ADIFImport100kOneLongNoteIntoEmptyLogWarm)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void ADIFImport100kMixedCountsIntoEmptyLogWarm(benchmark::State& state) { ImportInto(state, true, MixedADIF().path); }
 BENCHMARK(ADIFImport100kMixedCountsIntoEmptyLogWarm)->Iterations(3)->Unit(benchmark::kMillisecond);

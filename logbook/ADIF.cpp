@@ -9,8 +9,10 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <atomic>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 using namespace logtables;
@@ -189,66 +191,28 @@ bool HasLengthTag(QStringView Text, qsizetype From)
     return false;
 }
 
-// Which of CALL and QSO_DATE stand as tags between From and the next
-// record end (a bounded look).
-struct TKeys {
-    bool Call = false, Date = false;
-};
-
-TKeys KeysFrom(QStringView Text, qsizetype From)
-{
-    constexpr qsizetype kMost = 4096; // looked at
-    const QStringView span = Text.mid(From, std::min(Text.size() - From, kMost));
-    TKeys keys;
-    TTag tag;
-    for (qsizetype i = span.indexOf(u'<'); i >= 0 && !(keys.Call && keys.Date); i = span.indexOf(u'<', i + 1)) {
-        if (!TagAt(Text, From + i, tag))
-            continue;
-        if (IsRecordEnd(tag))
-            break;
-        keys.Call = keys.Call || (tag.HasLength && IsTag(tag.Name, u"CALL"));
-        keys.Date = keys.Date || (tag.HasLength && IsTag(tag.Name, u"QSO_DATE"));
-    }
-    return keys;
-}
-
-// Whether CALL and QSO_DATE stand as tags in [From, To) (a bounded look
-// back from To).
-TKeys KeysIn(QStringView Text, qsizetype From, qsizetype To)
-{
-    constexpr qsizetype kMost = 4096; // looked at
-    From = std::max(From, To - kMost);
-    const QStringView span = Text.mid(From, std::max<qsizetype>(0, To - From));
-    TKeys keys;
-    TTag tag;
-    for (qsizetype i = span.indexOf(u'<'); i >= 0 && !(keys.Call && keys.Date); i = span.indexOf(u'<', i + 1)) {
-        if (!TagAt(Text, From + i, tag) || !tag.HasLength)
-            continue;
-        keys.Call = keys.Call || IsTag(tag.Name, u"CALL");
-        keys.Date = keys.Date || IsTag(tag.Name, u"QSO_DATE");
-    }
-    return keys;
-}
-
-// The text's record ends, found without lengths once: the walk asks where
-// they are and what the records between them hold value after value, and a
-// scan each time would cost a value's length per value (a file whose every
-// record declares a length far past its end would take quadratic time).
+// The text's record ends and its CALL and QSO_DATE tags, found without
+// lengths once: the walk asks where they are value after value, and a scan
+// each time would cost a value's length per value (a file whose every record
+// declares a length far past its end would take quadratic time).
 class TRecordEndIndex {
 public:
     explicit TRecordEndIndex(QStringView Text) : FText(Text)
     {
-        for (qsizetype i = Text.indexOf(u'<'); i >= 0; i = Text.indexOf(u'<', i + 1))
-            if (RecordEndAt(Text, i))
+        const char16_t* p = Text.utf16();
+        const qsizetype n = Text.size();
+        TTag tag;
+        for (qsizetype i = Text.indexOf(u'<'); i >= 0; i = Text.indexOf(u'<', i + 1)) {
+            // Only tags starting E, C or Q are looked at closer.
+            const char16_t first = i + 1 < n ? char16_t(p[i + 1] | 0x20) : 0;
+            if ((first != u'e' && first != u'c' && first != u'q') || !TagAt(Text, i, tag))
+                continue;
+            if (IsRecordEnd(tag))
                 FAt.push_back(i);
-        const int m = int(FAt.size());
-        FNextAfter.assign(m + 1, m);
-        FNextOwn.assign(m + 1, m);
-        for (int j = m - 1; j >= 0; --j) {
-            const TKeys after = KeysFrom(Text, ValueStart(j));
-            FNextAfter[j] = after.Call && after.Date ? j : FNextAfter[j + 1];
-            const TKeys own = j > 0 ? KeysIn(Text, ValueStart(j - 1), FAt[j]) : TKeys();
-            FNextOwn[j] = own.Call && own.Date ? j : FNextOwn[j + 1];
+            else if (tag.HasLength && IsTag(tag.Name, u"CALL"))
+                FCalls.push_back(i);
+            else if (tag.HasLength && IsTag(tag.Name, u"QSO_DATE"))
+                FDates.push_back(i);
         }
     }
 
@@ -259,43 +223,35 @@ public:
     qsizetype First(qsizetype From) const
     {
         const int j = Index(From);
-        return j < int(FAt.size()) ? FAt[j] : FText.size();
+        return j < Size() ? FAt[size_t(j)] : FText.size();
     }
-
-    // The first record end in [From, To) before a record with a call and a
-    // date of its own, where such a record (started at Segment, or after a
-    // record end since) comes before it too: a value reaching over it would
-    // make one QSO of two. -1 when none.
-    qsizetype QSOInside(qsizetype Segment, qsizetype From, qsizetype To) const
-    {
-        const int a = Index(From), b = Index(To);
-        if (a >= b)
-            return -1;
-        const TKeys first = KeysIn(FText, Segment, FAt[a]);
-        int own = a;
-        if (!(first.Call && first.Date)) {
-            own = FNextOwn[a + 1];
-            if (own >= b)
-                return -1;
-        }
-        const int j = FNextAfter[own];
-        return j < b ? FAt[j] : -1;
-    }
-
-private:
+    int Size() const { return int(FAt.size()); }
+    qsizetype At(int j) const { return FAt[size_t(j)]; }
+    // The number of the first record end from Pos on.
     int Index(qsizetype Pos) const { return int(std::lower_bound(FAt.begin(), FAt.end(), Pos) - FAt.begin()); }
     qsizetype ValueStart(int j) const
     {
         TTag tag;
-        return TagAt(FText, FAt[j], tag) ? tag.ValueStart : FAt[j] + 1;
+        return TagAt(FText, FAt[size_t(j)], tag) ? tag.ValueStart : FAt[size_t(j)] + 1;
+    }
+    // The first CALL or QSO_DATE tag from From on; -1 when none.
+    qsizetype FirstCall(qsizetype From) const { return FirstOf(FCalls, From); }
+    qsizetype FirstDate(qsizetype From) const { return FirstOf(FDates, From); }
+    bool CallIn(qsizetype From, qsizetype To) const
+    {
+        const qsizetype at = FirstCall(From);
+        return at >= 0 && at < To;
+    }
+
+private:
+    static qsizetype FirstOf(const std::vector<qsizetype>& Tags, qsizetype From)
+    {
+        const auto at = std::lower_bound(Tags.begin(), Tags.end(), From);
+        return at == Tags.end() ? -1 : *at;
     }
 
     QStringView FText;
-    std::vector<qsizetype> FAt;
-    // From each record end on: the first one followed by a record with a
-    // call and a date (FNextAfter), the first one ending such a record
-    // since the record end before it (FNextOwn); the count of them when none.
-    std::vector<int> FNextAfter, FNextOwn;
+    std::vector<qsizetype> FAt, FCalls, FDates;
 };
 
 // Where a value of Length ends, counted in UTF-8 bytes and in characters
@@ -308,13 +264,24 @@ struct TEnds {
     bool BytesShort = false, CharsShort = false;
 };
 
-// UTF-8 bytes and characters before each place of a text, made when a
-// value's length is long: such a value's ends are looked up, not walked to,
-// since a length that its record does not hold would be walked each time.
+// UTF-8 bytes and characters before every kStep-th place of a text, made
+// when a value's length is long: such a value's ends are looked up and then
+// walked to over at most kStep characters, since a length that its record
+// does not hold would be walked each time. A few bytes per kStep characters
+// of the file.
 struct TCounts {
-    std::vector<uint32_t> Bytes, Chars;
+    static constexpr qsizetype kStep = 64;
+    std::vector<uint32_t> Bytes, Chars; // before 0, kStep, 2 kStep, ...
+    uint64_t TotalChars = 0;
     explicit TCounts(QStringView Text);
 };
+
+// A pair of surrogates is one character, counted at its second half; a
+// stray is one byte and one character.
+int CharsAt(const char16_t* p, qsizetype n, qsizetype i)
+{
+    return QChar::isHighSurrogate(p[i]) && i + 1 < n && QChar::isLowSurrogate(p[i + 1]) ? 0 : 1;
+}
 
 TEnds EndsOf(QStringView Text, qsizetype Start, qsizetype Length, const TCounts* Counts = nullptr);
 
@@ -324,18 +291,45 @@ TEnds EndsOf(QStringView Text, qsizetype Start, qsizetype Length, const TCounts*
     const qsizetype n = Text.size();
     TEnds e;
     if (Counts) {
-        // As the walk below counts: a pair of surrogates is one character
-        // (counted at its second half), a stray one byte and one character.
-        const uint64_t chars = uint64_t(Counts->Chars[Start]) + uint64_t(Length);
-        if (Counts->Chars[n] < chars) {
+        constexpr qsizetype step = TCounts::kStep;
+        const qsizetype k = Start / step;
+        uint64_t bytes = Counts->Bytes[size_t(k)], chars = Counts->Chars[size_t(k)];
+        for (qsizetype i = k * step; i < Start; ++i) {
+            bytes += uint64_t(Utf8SizeAt(Text, i));
+            chars += uint64_t(CharsAt(p, n, i));
+        }
+        // Characters: the first place whose count reaches the length.
+        const uint64_t charsTo = chars + uint64_t(Length);
+        if (Counts->TotalChars < charsTo) {
             e.Chars = n;
             e.CharsBroken = e.CharsShort = true;
         } else {
-            e.Chars = std::lower_bound(Counts->Chars.begin() + Start, Counts->Chars.end(), chars) - Counts->Chars.begin();
+            const qsizetype c = std::lower_bound(Counts->Chars.begin() + k, Counts->Chars.end(), charsTo) -
+                                Counts->Chars.begin();
+            qsizetype i = Start;
+            uint64_t counted = chars;
+            if (c - 1 > k) {
+                i = (c - 1) * step;
+                counted = Counts->Chars[size_t(c - 1)];
+            }
+            for (; counted < charsTo; ++i)
+                counted += uint64_t(CharsAt(p, n, i));
+            e.Chars = i;
         }
-        const uint64_t bytes = uint64_t(Counts->Bytes[Start]) + uint64_t(Length);
-        e.Bytes = std::upper_bound(Counts->Bytes.begin() + Start, Counts->Bytes.end(), bytes) - Counts->Bytes.begin() - 1;
-        const qsizetype taken = qsizetype(Counts->Bytes[e.Bytes] - Counts->Bytes[Start]);
+        // Bytes: the last place whose count stays within the length.
+        const uint64_t bytesTo = bytes + uint64_t(Length);
+        const qsizetype b =
+            std::upper_bound(Counts->Bytes.begin() + k, Counts->Bytes.end(), bytesTo) - Counts->Bytes.begin();
+        qsizetype i = Start;
+        uint64_t counted = bytes;
+        if (b - 1 > k) {
+            i = (b - 1) * step;
+            counted = Counts->Bytes[size_t(b - 1)];
+        }
+        while (i < n && counted + uint64_t(Utf8SizeAt(Text, i)) <= bytesTo)
+            counted += uint64_t(Utf8SizeAt(Text, i++));
+        e.Bytes = i;
+        const qsizetype taken = qsizetype(counted - bytes);
         e.BytesShort = e.Bytes == n && taken < Length;
         e.BytesBroken = taken < Length || (e.Bytes > Start && QChar::isHighSurrogate(p[e.Bytes - 1]));
         return e;
@@ -371,15 +365,26 @@ TEnds EndsOf(QStringView Text, qsizetype Start, qsizetype Length, const TCounts*
     return e;
 }
 
-TCounts::TCounts(QStringView Text) : Bytes(Text.size() + 1), Chars(Text.size() + 1)
+TCounts::TCounts(QStringView Text)
 {
     const char16_t* p = Text.utf16();
     const qsizetype n = Text.size();
+    Bytes.reserve(size_t(n / kStep + 1));
+    Chars.reserve(size_t(n / kStep + 1));
+    uint64_t bytes = 0, chars = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        Bytes[i + 1] = Bytes[i] + uint32_t(Utf8SizeAt(Text, i));
-        const bool firstHalf = QChar::isHighSurrogate(p[i]) && i + 1 < n && QChar::isLowSurrogate(p[i + 1]);
-        Chars[i + 1] = Chars[i] + (firstHalf ? 0 : 1);
+        if (i % kStep == 0) {
+            Bytes.push_back(uint32_t(bytes));
+            Chars.push_back(uint32_t(chars));
+        }
+        bytes += uint64_t(Utf8SizeAt(Text, i));
+        chars += uint64_t(CharsAt(p, n, i));
     }
+    if (n % kStep == 0) {
+        Bytes.push_back(uint32_t(bytes));
+        Chars.push_back(uint32_t(chars));
+    }
+    TotalChars = chars;
 }
 
 // How well the end of a value fits the text after it, the best first.
@@ -466,7 +471,9 @@ struct TRawRecord {
 // Each value ends where its length says, read the file's way or the other
 // way, whichever makes it end where a tag (or the end of the text) follows;
 // where both do, the file's way, and the record is named. A record ends only
-// at a record end where a tag starts, never inside a value.
+// at a record end where a tag starts, never inside a value. A reading that
+// ends cleanly over a record end is the writer's (a record quoted in it is
+// text), unless it would make one QSO of two records.
 class TWalker {
 public:
     TWalker(QStringView Text, TADIFCount Count) : FText(Text), FCount(Count), FEnds(Text) {}
@@ -476,25 +483,56 @@ public:
     // The next record; false at the end of the text.
     bool NextRecord(TRawRecord& Record);
     qsizetype Position() const { return FPos; }
+    // The call of the record that starts at From: tag by tag, values
+    // skipped by their lengths (before To, when given), or when that finds
+    // none and Bare, the first call tag before To or the next record end.
+    QString CallAfter(qsizetype From, qsizetype To = -1, bool Bare = true);
+    // Every call tag in [From, To), "A or B"; for a record read without a
+    // call, whose call may be any of them.
+    QString CallsIn(qsizetype From, qsizetype To);
 
 private:
+    // What a walk by lengths finds from a place up to the record end it
+    // meets, each value ended the file's way where that ends cleanly, else
+    // the other way where that does, else the file's way.
+    struct TAhead {
+        qsizetype End = -1;  // the record end met; -1 at the text's end
+        qsizetype Call = -1; // the first CALL tag on the way
+        uint64_t Fields = 0; // the log's fields on the way
+        bool Twice = false;  // one of them twice
+    };
+    TAhead Ahead(qsizetype From);
+    qsizetype AheadEnd(const TTag& Tag);
+    // The first record end from j on after which a walk finds a call and a
+    // date; the count of record ends when none.
+    int NextQSOEnd(int j);
+    // The first record end in [From, To) where a record with a call and a
+    // date of its own starts, while the record being read has its own
+    // before it (read, or tags the value holds): a value reaching over it
+    // would make one QSO of two. -1 when none.
+    qsizetype QSOInside(const TRawRecord& Record, qsizetype From, qsizetype To);
+    // Whether reading a value from Start to End makes one QSO of two. A
+    // clean reading does only when the fields after it repeat the record's
+    // (or each other), or when Apart (the other reading ends cleanly too,
+    // a record end between them).
+    bool Steals(const TRawRecord* Record, qsizetype Start, qsizetype End, bool Clean, bool Apart);
+    const TCounts* CountsFor(qsizetype Length);
+    // ", holding the tags CALL, QSO_DATE" for the log's fields whose tags
+    // stand in [From, To); empty when none.
+    QString Holding(qsizetype From, qsizetype To) const;
     bool NextTag(TTag& Tag);
     // Where the value of Tag ends; what is in doubt goes to Record.
     qsizetype ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharacters);
     // End, unless the value would reach into a record with a call and a
     // date of its own: then it ends at that record's start, and is named.
     qsizetype Bounded(const TTag& Tag, TRawRecord* Record, qsizetype End);
+    // A value read up to End over its record's only CALL, not cleanly:
+    // it ends where the record's own fields go on, and is named; -1 when
+    // they go on nowhere.
+    qsizetype Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End);
     // A length no reading can hold: the record is skipped, and the walk
     // goes on at the next record end found without lengths.
     qsizetype PastTheEnd(const TTag& Tag, TRawRecord* Record);
-public:
-    // The call of the record that starts at From, as far as a length-free
-    // look finds it before To or the next record end: tag by tag, values
-    // skipped by their lengths, or when that finds none and Bare, the
-    // first call tag.
-    QString CallAfter(qsizetype From, qsizetype To = -1, bool Bare = true) const;
-
-private:
 
     QStringView FText;
     TADIFCount FCount;
@@ -502,6 +540,10 @@ private:
     // Made at the first long length (a walk of up to kWalked is cheaper).
     std::unique_ptr<TCounts> FCounts;
     static constexpr qsizetype kWalked = 4096;
+    // Walks ahead, by the tag they pass; made only where a value reads
+    // over a record end, or a record lacks its call.
+    std::unordered_map<qsizetype, TAhead> FAhead;
+    std::vector<int> FNextQSO; // by record end; -1 not known yet
     qsizetype FPos = 0;
     int FRecordEnds = 0;
     // A value read short of a record end its other reading holds: the
@@ -510,10 +552,28 @@ private:
     QString FDoubt;
     // Said of every record after a length past the end of the file.
     QString FReadAgain;
-    // Where the file's record being read started: the record's start, or a
-    // record end a value of it holds.
-    qsizetype FSegment = 0;
 };
+
+const TCounts* TWalker::CountsFor(qsizetype Length)
+{
+    // The counts hold below 2^32; a longer text is walked.
+    if (Length <= kWalked || FText.size() >= qsizetype(UINT32_MAX) / 4)
+        return nullptr;
+    if (!FCounts)
+        FCounts = std::make_unique<TCounts>(FText);
+    return FCounts.get();
+}
+
+QString TWalker::Holding(qsizetype From, qsizetype To) const
+{
+    QStringList names;
+    TTag tag;
+    for (qsizetype i = FText.indexOf(u'<', From); i >= 0 && i < To; i = FText.indexOf(u'<', i + 1))
+        if (TagAt(FText, i, tag) && tag.HasLength)
+            if (const int field = FieldOf(tag.Name); field >= 0 && !names.contains(kFieldNames[field]))
+                names << kFieldNames[field].toString();
+    return names.isEmpty() ? QString() : QStringLiteral(", holding the tags %1").arg(names.join(QStringLiteral(", ")));
+}
 
 bool TWalker::NextTag(TTag& Tag)
 {
@@ -531,6 +591,134 @@ bool TWalker::NextTag(TTag& Tag)
     }
 }
 
+qsizetype TWalker::AheadEnd(const TTag& Tag)
+{
+    const qsizetype n = FText.size(), start = Tag.ValueStart;
+    if (FCount == TADIFCount::Single)
+        return Tag.Length > n - start ? -1 : start + Tag.Length;
+    if (Tag.Length > 3 * (n - start))
+        return -1;
+    const TEnds e = EndsOf(FText, start, Tag.Length, CountsFor(Tag.Length));
+    const bool fileBytes = FCount == TADIFCount::Utf8Bytes;
+    const qsizetype fileEnd = fileBytes ? e.Bytes : e.Chars, otherEnd = fileBytes ? e.Chars : e.Bytes;
+    const bool fileBroken = fileBytes ? e.BytesBroken : e.CharsBroken;
+    const bool otherBroken = fileBytes ? e.CharsBroken : e.BytesBroken;
+    if (!fileBroken && FitAt(FText, start, fileEnd, false, false) <= TFit::End)
+        return fileEnd;
+    if (!otherBroken && FitAt(FText, start, otherEnd, false, false) <= TFit::End)
+        return otherEnd;
+    if (!fileBroken)
+        return fileEnd;
+    return otherBroken ? -1 : otherEnd;
+}
+
+TWalker::TAhead TWalker::Ahead(qsizetype From)
+{
+    // The tags on the way, then what they add to the walk's rest, each one
+    // kept: a walk that meets a tag walked before stops there.
+    std::vector<std::pair<qsizetype, int>> chain;
+    TAhead rest;
+    qsizetype pos = From;
+    TTag tag;
+    for (;;) {
+        qsizetype lt = FText.indexOf(u'<', pos);
+        while (lt >= 0 && !TagAt(FText, lt, tag))
+            lt = FText.indexOf(u'<', lt + 1);
+        if (lt < 0)
+            break;
+        if (const auto known = FAhead.find(lt); known != FAhead.end()) {
+            rest = known->second;
+            break;
+        }
+        if (IsRecordEnd(tag)) {
+            rest.End = lt;
+            FAhead.emplace(lt, rest);
+            break;
+        }
+        chain.emplace_back(lt, tag.HasLength ? FieldOf(tag.Name) : -1);
+        const qsizetype end = tag.HasLength ? AheadEnd(tag) : tag.ValueStart;
+        if (end < 0)
+            break;
+        pos = end;
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (it->second >= 0) {
+            const uint64_t bit = uint64_t(1) << it->second;
+            rest.Twice = rest.Twice || (rest.Fields & bit) != 0;
+            rest.Fields |= bit;
+            if (it->second == fdCall)
+                rest.Call = it->first;
+        }
+        FAhead.emplace(it->first, rest);
+    }
+    return rest;
+}
+
+int TWalker::NextQSOEnd(int j)
+{
+    const int m = FEnds.Size();
+    if (FNextQSO.empty()) {
+        FNextQSO.assign(size_t(m) + 1, -1);
+        FNextQSO[size_t(m)] = m;
+    }
+    constexpr uint64_t kKeys = (uint64_t(1) << fdCall) | (uint64_t(1) << fdQSODate);
+    std::vector<int> passed;
+    int k = j;
+    while (FNextQSO[size_t(k)] < 0) {
+        if ((Ahead(FEnds.ValueStart(k)).Fields & kKeys) == kKeys) {
+            FNextQSO[size_t(k)] = k;
+            break;
+        }
+        passed.push_back(k++);
+    }
+    for (const int p : passed)
+        FNextQSO[size_t(p)] = FNextQSO[size_t(k)];
+    return FNextQSO[size_t(k)];
+}
+
+qsizetype TWalker::QSOInside(const TRawRecord& Record, qsizetype From, qsizetype To)
+{
+    const int b = FEnds.Index(To);
+    int j = FEnds.Index(From);
+    if (j >= b)
+        return -1;
+    // The record's own call and date: read before the value, or tags in it
+    // before the record end.
+    for (const auto& [present, first] : {std::pair{Record.Present[fdCall], FEnds.FirstCall(From)},
+                                         std::pair{Record.Present[fdQSODate], FEnds.FirstDate(From)}}) {
+        if (present)
+            continue;
+        if (first < 0 || first >= To)
+            return -1;
+        j = std::max(j, FEnds.Index(first + 1));
+    }
+    if (j >= b)
+        return -1;
+    j = NextQSOEnd(j);
+    return j < b ? FEnds.At(j) : -1;
+}
+
+bool TWalker::Steals(const TRawRecord* Record, qsizetype Start, qsizetype End, bool Clean, bool Apart)
+{
+    if (!Record || !FEnds.Any(Start, End))
+        return false;
+    // A tag right after it is clean enough, whether its own value fits or
+    // not (a length past the end is that value's fault).
+    Clean = Clean || FitAt(FText, Start, End, false, false) == TFit::Tag;
+    if (Clean && !Apart) {
+        // The record's fields as this reading leaves it: those read before
+        // the value and those after it (what the value holds is text).
+        uint64_t own = 0;
+        for (int i = 0; i < kFieldCount; ++i)
+            if (Record->Present[size_t(i)])
+                own |= uint64_t(1) << i;
+        const TAhead after = Ahead(End);
+        if (!after.Twice && (own & after.Fields) == 0)
+            return false;
+    }
+    return QSOInside(*Record, Start, End) >= 0;
+}
+
 qsizetype TWalker::PastTheEnd(const TTag& Tag, TRawRecord* Record)
 {
     const qsizetype n = FText.size();
@@ -541,7 +729,62 @@ qsizetype TWalker::PastTheEnd(const TTag& Tag, TRawRecord* Record)
         Record->Cut = QStringLiteral("%1 length %2 runs past the end of the file").arg(name, Tag.Digits);
     FReadAgain = QStringLiteral("read from its own start: the %1 of record %2 (length %3) runs past the end of the file")
                      .arg(name, QString::number(Record->Number), Tag.Digits);
-    return FEnds.First(Tag.ValueStart);
+    // On at the record end the record's next fields lead to: the first
+    // record end after the tag may be text of one of them. Where they lead
+    // to the end of the text, the rest is the record's.
+    TTag tag;
+    for (qsizetype i = FText.indexOf(u'<', Tag.ValueStart); i >= 0; i = FText.indexOf(u'<', i + 1)) {
+        if (!TagAt(FText, i, tag))
+            continue;
+        if (IsRecordEnd(tag))
+            return i;
+        if (tag.HasLength && AheadEnd(tag) >= 0) {
+            const qsizetype end = Ahead(i).End;
+            return end >= 0 ? end : n;
+        }
+    }
+    return n;
+}
+
+qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End)
+{
+    const qsizetype start = Tag.ValueStart;
+    if (!Record)
+        return -1;
+    TTag tag;
+    // A length past the end of the file the reading takes in is the
+    // record's: the record is skipped for it.
+    for (qsizetype i = FText.indexOf(u'<', start); i >= 0 && i < End; i = FText.indexOf(u'<', i + 1))
+        if (TagAt(FText, i, tag) && tag.HasLength && !IsRecordEnd(tag) && AheadEnd(tag) < 0)
+            return PastTheEnd(tag, Record);
+    if (Record->Present[fdCall] || !FEnds.CallIn(start, End))
+        return -1;
+    // The tag in the value from which a walk by lengths meets the record's
+    // call before its record end and the most of its fields (record-end
+    // text before it is text of the value). Tag text the value holds names
+    // the record's fields again, or hides some of them.
+    const qsizetype recordEnd = FEnds.First(End);
+    qsizetype best = -1;
+    int most = 0;
+    for (qsizetype i = FText.indexOf(u'<', start); i >= 0 && i < End; i = FText.indexOf(u'<', i + 1)) {
+        if (!TagAt(FText, i, tag) || !tag.HasLength)
+            continue;
+        const TAhead ahead = Ahead(i);
+        const bool date = Record->Present[fdQSODate] || (ahead.Fields & (uint64_t(1) << fdQSODate)) != 0;
+        if (ahead.Call < 0 || ahead.Call >= recordEnd || ahead.Twice || !date)
+            continue;
+        // Of two alike, the later: tag text hides a field behind its value.
+        if (const int fields = std::popcount(ahead.Fields); fields >= most) {
+            best = i;
+            most = fields;
+        }
+    }
+    if (best < 0 || !TagAt(FText, best, tag))
+        return -1;
+    Record->Notes << QStringLiteral("%1 length %2 runs over its record's CALL: read as \"%3\", up to %4")
+                         .arg(Tag.Name.toString().toUpper(), Tag.Digits, Quoted(FText, FText.mid(start, best - start)),
+                              FText.mid(best, tag.ValueStart - best));
+    return best;
 }
 
 qsizetype TWalker::Bounded(const TTag& Tag, TRawRecord* Record, qsizetype End)
@@ -549,14 +792,17 @@ qsizetype TWalker::Bounded(const TTag& Tag, TRawRecord* Record, qsizetype End)
     if (!Record)
         return End;
     const qsizetype start = Tag.ValueStart;
-    const qsizetype at = FEnds.QSOInside(FSegment, start, End);
+    const qsizetype at = QSOInside(*Record, start, End);
     if (at < 0)
         return End;
+    if (const qsizetype own = Resynced(Tag, Record, at); own >= 0)
+        return own;
     const int before = int(FEnds.Count(start, at));
     const QString call = CallAfter(at + 1);
-    Record->Notes << QStringLiteral("%1 length %2 runs into record %3 (%4): read as \"%5\", up to its record end")
+    Record->Notes << QStringLiteral("%1 length %2 runs into record %3 (%4): read as \"%5\", up to its record end%6")
                          .arg(Tag.Name.toString().toUpper(), Tag.Digits, QString::number(FRecordEnds + before + 2),
-                              call.isEmpty() ? QStringLiteral("no CALL") : call, Quoted(FText, FText.mid(start, at - start)));
+                              call.isEmpty() ? QStringLiteral("no CALL") : call, Quoted(FText, FText.mid(start, at - start)),
+                              Holding(start, at));
     return at;
 }
 
@@ -564,24 +810,41 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
 {
     const qsizetype n = FText.size(), start = Tag.ValueStart;
     InCharacters = false;
-    if (FCount == TADIFCount::Single)
-        return Tag.Length > n - start ? PastTheEnd(Tag, Record) : Bounded(Tag, Record, start + Tag.Length);
-    // No character is more than three bytes per unit of the text: past that
-    // neither way can end, told without walking to the end each time.
-    if (Tag.Length > 3 * (n - start))
-        return PastTheEnd(Tag, Record);
-    // The counts hold below 2^32; a longer text is walked.
-    if (Tag.Length > kWalked && !FCounts && FText.size() < qsizetype(UINT32_MAX) / 4)
-        FCounts = std::make_unique<TCounts>(FText);
-    const TEnds e = EndsOf(FText, start, Tag.Length, Tag.Length > kWalked ? FCounts.get() : nullptr);
-    if (e.BytesShort && e.CharsShort)
-        return PastTheEnd(Tag, Record);
-    const bool fileBytes = FCount == TADIFCount::Utf8Bytes;
     auto cut = [&](qsizetype end) {
+        if (const qsizetype own = Resynced(Tag, Record, end); own >= 0)
+            return own;
         if (Record && Record->Cut.isEmpty())
             Record->Cut = QStringLiteral("%1 not read whole (length %2)").arg(Tag.Name.toString().toUpper(), Tag.Digits);
         return end;
     };
+    // One reading: it stands, unless over a record end it makes one QSO of
+    // two, or it takes the record's only call without ending cleanly.
+    auto one = [&](qsizetype end) {
+        if (!Record)
+            return end;
+        const bool over = FEnds.Any(start, end);
+        if (!over && (Record->Present[fdCall] || !FEnds.CallIn(start, end)))
+            return end;
+        // Its only reading ending the text over a record end is clean too:
+        // a last record without a record end may quote one.
+        const TFit fit = FitAt(FText, start, end, false);
+        if (over && Steals(Record, start, end, fit <= TFit::End, false))
+            return Bounded(Tag, Record, end);
+        if (fit > TFit::End)
+            if (const qsizetype own = Resynced(Tag, Record, end); own >= 0)
+                return own;
+        return end;
+    };
+    if (FCount == TADIFCount::Single)
+        return Tag.Length > n - start ? PastTheEnd(Tag, Record) : one(start + Tag.Length);
+    // No character is more than three bytes per unit of the text: past that
+    // neither way can end, told without walking to the end each time.
+    if (Tag.Length > 3 * (n - start))
+        return PastTheEnd(Tag, Record);
+    const TEnds e = EndsOf(FText, start, Tag.Length, CountsFor(Tag.Length));
+    if (e.BytesShort && e.CharsShort)
+        return PastTheEnd(Tag, Record);
+    const bool fileBytes = FCount == TADIFCount::Utf8Bytes;
     // One reading, or readings apart only by blanks (one value once
     // trimmed): no proof of either way. Where the file's way cuts a
     // character or runs out, the other may still end cleanly.
@@ -591,7 +854,7 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
         const bool fileBroken = fileBytes ? e.BytesBroken : e.CharsBroken;
         const bool otherBroken = fileBytes ? e.CharsBroken : e.BytesBroken;
         const qsizetype end = fileBytes != (fileBroken && !otherBroken) ? e.Bytes : e.Chars;
-        return fileBroken && otherBroken ? cut(end) : Bounded(Tag, Record, end);
+        return fileBroken && otherBroken ? cut(end) : one(end);
     }
     TFit bytes = FitAt(FText, start, e.Bytes, e.BytesBroken);
     TFit chars = FitAt(FText, start, e.Chars, e.CharsBroken);
@@ -601,9 +864,13 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
         bytes = TFit::EndOver;
     if (chars == TFit::End && FEnds.Any(start, e.Chars))
         chars = TFit::EndOver;
-    if (bytes < TFit::Steals && FEnds.QSOInside(FSegment, start, e.Bytes) >= 0)
+    // Where both end cleanly with a record end between them, the bytes
+    // allow both: neither may make one QSO of two.
+    const bool apart = FEnds.Any(std::min(e.Bytes, e.Chars), std::max(e.Bytes, e.Chars));
+    const bool bytesClean = bytes <= TFit::End, charsClean = chars <= TFit::End;
+    if (bytes < TFit::Steals && Steals(Record, start, e.Bytes, bytesClean, charsClean && apart))
         bytes = TFit::Steals;
-    if (chars < TFit::Steals && FEnds.QSOInside(FSegment, start, e.Chars) >= 0)
+    if (chars < TFit::Steals && Steals(Record, start, e.Chars, charsClean, bytesClean && apart))
         chars = TFit::Steals;
     bool takeBytes = fileBytes;
     if (bytes != chars) {
@@ -611,8 +878,8 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
     } else if (bytes == TFit::Tag && Record && !Record->Present[fdCall]) {
         // Both end at a tag, and only one leaves the record a call of its
         // own: one takes it into the value, or ends the record before it.
-        const bool bytesCall = !CallAfter(e.Bytes, -1, false).isEmpty();
-        if (bytesCall != !CallAfter(e.Chars, -1, false).isEmpty())
+        const bool bytesCall = Ahead(e.Bytes).Call >= 0;
+        if (bytesCall != (Ahead(e.Chars).Call >= 0))
             takeBytes = bytesCall;
     } else if (bytes == TFit::Broken && (fileBytes ? e.BytesShort : e.CharsShort)) {
         // A character cut in two is nearer the truth than a length past the end.
@@ -628,13 +895,19 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
         return Bounded(Tag, Record, end);
     if (!Record)
         return end;
+    if (taken > TFit::End)
+        if (const qsizetype own = Resynced(Tag, Record, end); own >= 0)
+            return own;
     const QString name = Tag.Name.toString().toUpper();
     const TADIFCount takenCount = takeBytes ? TADIFCount::Utf8Bytes : TADIFCount::Utf8Characters;
     const TADIFCount otherCount = takeBytes ? TADIFCount::Utf8Characters : TADIFCount::Utf8Bytes;
     const qsizetype otherEnd = takeBytes ? e.Chars : e.Bytes;
+    // A reading not ending cleanly names the fields whose tags it takes in.
+    const QString holding = taken > TFit::End ? Holding(start, end) : QString();
     auto both = [&](const QString& how) {
         Record->Notes << how.arg(name, Quoted(FText, FText.mid(start, end - start)), CountName(takenCount),
-                                 CountName(otherCount), Quoted(FText, FText.mid(start, otherEnd - start)));
+                                 CountName(otherCount), Quoted(FText, FText.mid(start, otherEnd - start))) +
+                             holding;
     };
     // The other way ends cleanly too, past a record end: the record that
     // starts there may be text of this value.
@@ -654,42 +927,78 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
     return end;
 }
 
-QString TWalker::CallAfter(qsizetype From, qsizetype To, bool Bare) const
+QString TWalker::CallsIn(qsizetype From, qsizetype To)
 {
-    constexpr qsizetype kMost = 4096; // looked at for the call
-    const qsizetype to = std::min(To < 0 ? FText.size() : To, From + kMost);
+    QStringList calls;
     TTag tag;
-    // Tag by tag, each value skipped by its length where that stays in the
-    // span: a call tag in a value before the record's own is not taken.
-    for (qsizetype i = FText.indexOf(u'<', From); i >= 0 && i < to; i = FText.indexOf(u'<', i + 1)) {
-        if (!TagAt(FText, i, tag))
+    for (qsizetype at = FEnds.FirstCall(From); at >= 0 && at < To; at = FEnds.FirstCall(at + 1)) {
+        if (!TagAt(FText, at, tag))
             continue;
-        if (IsRecordEnd(tag))
-            break;
-        if (!tag.HasLength)
-            continue;
-        const TEnds e = EndsOf(FText, tag.ValueStart, std::min(tag.Length, to - tag.ValueStart));
-        const qsizetype end = FCount == TADIFCount::Utf8Characters ? e.Chars : e.Bytes;
-        if (IsTag(tag.Name, u"CALL")) {
-            // No call holds a "<": a length too long stops at the next tag.
-            QStringView value = FText.mid(tag.ValueStart, std::min<qsizetype>(end, tag.ValueStart + 20) - tag.ValueStart);
-            value = value.left(value.indexOf(u'<') < 0 ? value.size() : value.indexOf(u'<'));
-            return Quoted(FText, value).toUpper();
+        const TEnds e = EndsOf(FText, tag.ValueStart, std::min<qsizetype>(tag.Length, 20));
+        QStringView value = FText.mid(tag.ValueStart, (FCount == TADIFCount::Utf8Characters ? e.Chars : e.Bytes) - tag.ValueStart);
+        value = value.left(value.indexOf(u'<') < 0 ? value.size() : value.indexOf(u'<'));
+        const QString call = Quoted(FText, value).toUpper();
+        if (!call.isEmpty() && !calls.contains(call))
+            calls << call;
+    }
+    return calls.join(QStringLiteral(" or "));
+}
+
+QString TWalker::CallAfter(qsizetype From, qsizetype To, bool Bare)
+{
+    // No call holds a "<": a length too long stops at the next tag.
+    auto call = [&](qsizetype valueStart, qsizetype end) {
+        QStringView value = FText.mid(valueStart, std::clamp<qsizetype>(end - valueStart, 0, 20));
+        value = value.left(value.indexOf(u'<') < 0 ? value.size() : value.indexOf(u'<'));
+        return Quoted(FText, value).toUpper();
+    };
+    TTag tag;
+    if (To < 0) {
+        // A call tag in a value before the record's own is not taken.
+        if (const qsizetype at = Ahead(From).Call; at >= 0 && TagAt(FText, at, tag)) {
+            const qsizetype end = AheadEnd(tag);
+            return call(tag.ValueStart, end < 0 ? FText.size() : end);
         }
-        if (tag.ValueStart + tag.Length <= to)
-            i = std::max(i, end - 1);
+        To = FEnds.First(From);
+    } else {
+        // Tag by tag, each value skipped by its length where that stays in
+        // the span. After a value whose length runs out of it, a call tag
+        // may be text of that value: every one is named.
+        QStringList calls;
+        bool doubt = false;
+        for (qsizetype i = FText.indexOf(u'<', From); i >= 0 && i < To; i = FText.indexOf(u'<', i + 1)) {
+            if (!TagAt(FText, i, tag))
+                continue;
+            if (IsRecordEnd(tag))
+                break;
+            if (!tag.HasLength)
+                continue;
+            const qsizetype length = std::clamp<qsizetype>(To - tag.ValueStart, 0, tag.Length);
+            const TEnds e = EndsOf(FText, tag.ValueStart, length, CountsFor(length));
+            const qsizetype end = FCount == TADIFCount::Utf8Characters ? e.Chars : e.Bytes;
+            if (IsTag(tag.Name, u"CALL")) {
+                const QString found = call(tag.ValueStart, end);
+                if (!doubt)
+                    return found;
+                if (!found.isEmpty() && !calls.contains(found))
+                    calls << found;
+            } else if (tag.ValueStart + tag.Length <= To) {
+                i = std::max(i, end - 1);
+            } else {
+                doubt = true;
+            }
+        }
+        if (!calls.isEmpty())
+            return calls.join(QStringLiteral(" or "));
     }
     // A value whose length takes the call in: the call a bare look finds.
-    for (qsizetype i = FText.indexOf(u'<', From); Bare && i >= 0 && i < to; i = FText.indexOf(u'<', i + 1)) {
+    for (qsizetype i = FText.indexOf(u'<', From); Bare && i >= 0 && i < To; i = FText.indexOf(u'<', i + 1)) {
         if (!TagAt(FText, i, tag))
             continue;
         if (IsRecordEnd(tag))
             break;
-        if (tag.HasLength && IsTag(tag.Name, u"CALL")) {
-            QStringView value = FText.mid(tag.ValueStart, std::min<qsizetype>(20, to - tag.ValueStart));
-            value = value.left(value.indexOf(u'<') < 0 ? value.size() : value.indexOf(u'<'));
-            return Quoted(FText, value).toUpper();
-        }
+        if (tag.HasLength && IsTag(tag.Name, u"CALL"))
+            return call(tag.ValueStart, To);
     }
     return {};
 }
@@ -724,7 +1033,6 @@ bool TWalker::NextRecord(TRawRecord& Record)
     if (!FReadAgain.isEmpty())
         Record.Notes << FReadAgain;
     const qsizetype from = FPos;
-    FSegment = from;
     bool lengthTag = false;
     TTag tag;
     while (NextTag(tag)) {
@@ -732,7 +1040,7 @@ bool TWalker::NextRecord(TRawRecord& Record)
             ++FRecordEnds;
             Record.Terminated = true;
             if (!Record.Present[fdCall])
-                Record.Call = CallAfter(from, -1, false);
+                Record.Call = CallsIn(from, FPos);
             return true;
         }
         if (!tag.HasLength)
@@ -740,21 +1048,33 @@ bool TWalker::NextRecord(TRawRecord& Record)
         lengthTag = true;
         bool inCharacters = false;
         const qsizetype start = tag.ValueStart;
-        const qsizetype end = ValueEnd(tag, &Record, inCharacters);
+        qsizetype end = ValueEnd(tag, &Record, inCharacters);
+        // A reading that ends inside a record end's tag stops before it:
+        // that record end is the file's, not text of the value.
+        if (const qsizetype lt = end > start ? FText.lastIndexOf(u'<', end - 1) : -1; lt >= start && lt > end - 5) {
+            TTag cut;
+            if (TagAt(FText, lt, cut) && IsRecordEnd(cut) && cut.ValueStart > end) {
+                Record.Notes << QStringLiteral("%1 length %2 ends inside a record end: read as \"%3\", up to it")
+                                    .arg(tag.Name.toString().toUpper(), tag.Digits, Quoted(FText, FText.mid(start, lt - start)));
+                end = lt;
+            }
+        }
         const int field = FieldOf(tag.Name);
         const QStringView value = FText.mid(start, end - start);
         // Record ends inside the value: the file's records there are read
         // as part of this one, and named.
+        // The first names the log's fields whose tags are text of it.
+        QString holding = FEnds.Any(start, end) ? Holding(start, end) : QString();
         ForRecordEnds(FText, start, end, [&](qsizetype at) {
             ++FRecordEnds;
-            TTag recordEnd;
-            FSegment = TagAt(FText, at, recordEnd) ? recordEnd.ValueStart : at + 1;
             const int inside = Record.Number + Record.Spans++;
             const QString call = CallAfter(at + 1);
-            Record.Notes << QStringLiteral("%1 holds a record end (\"%2\"): record %3%4 of the file is read as part "
+            Record.Notes << QStringLiteral("%1 holds a record end (\"%2\"%5): record %3%4 of the file is read as part "
                                            "of it")
                                 .arg(tag.Name.toString().toUpper(), Quoted(FText, value), QString::number(inside),
-                                     call.isEmpty() ? QStringLiteral(" (no CALL)") : QStringLiteral(" (%1)").arg(call));
+                                     call.isEmpty() ? QStringLiteral(" (no CALL)") : QStringLiteral(" (%1)").arg(call),
+                                     holding);
+            holding = QString(); // said once
         });
         if (field >= 0) {
             Record.Fields = true;
@@ -771,7 +1091,7 @@ bool TWalker::NextRecord(TRawRecord& Record)
         FPos = end;
     }
     if (!Record.Present[fdCall])
-        Record.Call = CallAfter(from, -1, false);
+        Record.Call = CallsIn(from, FPos);
     // Tags after the last record end are a record (named when no QSO), as
     // the file's count of records has it.
     return lengthTag;

@@ -237,8 +237,9 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool Utf8, 
         // values hold.
         const QString bare = account.Calls.value(r.Number - 1);
         QString call = bare.isEmpty() ? r.Call
-                       : r.Call.isEmpty() || r.Call == bare ? bare
-                                                            : QStringLiteral("%1 or %2").arg(bare, r.Call);
+                       : r.Call.isEmpty() || bare.split(QStringLiteral(" or ")).contains(r.Call)
+                           ? bare
+                           : QStringLiteral("%1 or %2").arg(bare, r.Call);
         for (int k = r.Number + 1; call.isEmpty() && k < r.Number + r.Spans; ++k)
             call = account.Calls.value(k - 1);
         for (int k = r.Number + 1; k < r.Number + r.Spans; ++k)

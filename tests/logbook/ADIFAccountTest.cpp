@@ -143,7 +143,7 @@ TEST_F(ADIFAccountTest, TagAndRecordEndTextInAValueNeverMakeAQSO)
         {"<CALL:3>K1K <QSO_DATE:8>20240307 <QTH:23>Ελλάδα <eor><CALL:3>K2K <TIME_ON:4>0911 <BAND:2>2m <MODE:2>CW "
          "<EOR>\r\n",
          {"K1K", "20240307", "091100", "2m", "CW", "", "Ελλάδα <eor><CALL:3>K2K", ""},
-         "QTH holds a record end (\"Ελλάδα <eor><CALL:3>K2K\"): record 3 (K2K) of the file is read as part of it",
+         "QTH holds a record end (\"Ελλάδα <eor><CALL:3>K2K\", holding the tags CALL): record 3 (K2K) of the file is read as part of it",
          kInside},
     };
     for (const Case& c : cases) {
@@ -381,4 +381,131 @@ TEST_F(ADIFAccountTest, ALaterRecordOfTheSameQSOSaysWhichItUpdated)
     EXPECT_EQ(Book(), QStringList({Line({"DL8DUP", "20240301", "091100", "20m", "CW", "Hanna", "", ""})}));
     EXPECT_EQ(events.last(), "1 QSO inserted, 1 QSO updated");
     EXPECT_EQ(log.LastImport().Remarks, QStringList({"record 2 (DL8DUP) updated record 1"}));
+}
+
+// However far apart a record's call and date stand, and whatever record-end
+// text a neighbour's value holds, no reading makes one QSO of two records.
+TEST_F(ADIFAccountTest, NoQSOHoldsAnotherRecordsValuesAtAnyLength)
+{
+    const QString tokyo = QString(22, QChar(0x6771)); // 22 characters, 66 bytes
+    struct Case {
+        const char* what;
+        QByteArray file;
+        QStringList book;
+        QStringList remarks;
+    };
+    const Case cases[] = {
+        {"an address counted in bytes beside a comment holding record-end text",
+         // Counted in characters (the names show it), the address would run
+         // over its call, date and record end to the next record's start.
+         "<EOH>\r\n<CALL:6>DL1AAA <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW <NAME:6>J\xC3\xBCrgen "
+         "<EOR>\r\n<TIME_ON:4>1900 <BAND:3>12m <MODE:4>RTTY <NAME:5>Bj\xC3\xB8rn <ADDRESS:66>" + tokyo.toUtf8() +
+             " <CALL:6>DL2BBB <QSO_DATE:8>20240302 <EOR>\r\n<CALL:3>I4B <COMMENT:12>see <eor> ok <QSO_DATE:8>20240303 "
+             "<TIME_ON:4>2000 <BAND:3>20m <MODE:3>SSB <EOR>\r\n<CALL:5>F5CCC <QSO_DATE:8>20240304 <TIME_ON:4>2100 "
+             "<BAND:3>40m <MODE:2>CW <NAME:4>Ren\xC3\xA9 <EOR>\r\n",
+         {Line({"DL1AAA", "20240301", "091100", "20m", "CW", "Jürgen", "", ""}),
+          Line({"DL2BBB", "20240302", "190000", "12m", "RTTY", "Bjørn", "", ""}),
+          Line({"I4B", "20240303", "200000", "20m", "SSB", "", "", "see <eor> ok"}),
+          Line({"F5CCC", "20240304", "210000", "40m", "CW", "René", "", ""})},
+         {"record 2 (DL2BBB): ADDRESS read as \"" + tokyo + "\" (lengths in bytes); the file counts in characters: \"" +
+              tokyo + " <CALL:6>DL2BBB <QSO_DATE:8>20240302 <EOR>\"",
+          "record 3 (I4B): COMMENT holds a record end (\"see <eor> ok\"): record 4 (no CALL) of the file is read as part "
+          "of it"}},
+        {"a name declared too long after a comment of 5,000 characters",
+         "<EOH>\r\n<CALL:6>DL1AAA <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW <COMMENT:5000>" +
+             QByteArray(5000, 'x') + " <NAME:93>Hans <EOR>\r\n<CALL:6>DL2BBB <QSO_DATE:8>20240302 <TIME_ON:4>1012 "
+             "<BAND:3>40m <MODE:3>SSB <NAME:4>Otto <EOR>\r\n<CALL:6>DL3CCC <QSO_DATE:8>20240303 <TIME_ON:4>1113 "
+             "<BAND:3>15m <MODE:2>CW <EOR>\r\n",
+         {Line({"DL1AAA", "20240301", "091100", "20m", "CW", "Hans", "", QByteArray(5000, 'x').constData()}),
+          Line({"DL2BBB", "20240302", "101200", "40m", "SSB", "Otto", "", ""}),
+          Line({"DL3CCC", "20240303", "111300", "15m", "CW", "", "", ""})},
+         {"record 1 (DL1AAA): NAME length 93 runs into record 2 (DL2BBB): read as \"Hans\", up to its record end"}},
+        {"an address first in its record beside its own comment holding record-end text",
+         // Alphabetical; the address would run over the record's own call,
+         // comment and date into the next record's call.
+         "<EOH>\r\n<ADDRESS:141>Main St 5 <BAND:3>20m <CALL:5>DL1AB <COMMENT:9>a <EOR> b <MODE:2>CW <NAME:4>Hans "
+         "<QSO_DATE:8>20240301 <TIME_ON:4>0911 <EOR>\r\n<BAND:3>40m <CALL:5>DL2CD <MODE:3>SSB <NAME:4>Otto "
+         "<QSO_DATE:8>20240302 <TIME_ON:4>1012 <EOR>\r\n",
+         {Line({"DL1AB", "20240301", "091100", "20m", "CW", "Hans", "", "a <EOR> b"}),
+          Line({"DL2CD", "20240302", "101200", "40m", "SSB", "Otto", "", ""})},
+         {"record 1 (DL1AB): ADDRESS length 141 runs over its record's CALL: read as \"Main St 5\", up to <BAND:3>; "
+          "COMMENT holds a record end (\"a <EOR> b\"): record 2 (no CALL) of the file is read as part of it"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Import(c.file);
+        EXPECT_EQ(Book(), c.book);
+        EXPECT_EQ(log.LastImport().Remarks, c.remarks);
+        EXPECT_EQ(log.LastImport().Skipped, 0);
+    }
+}
+
+// A length that ends cleanly where the file's count says is the writer's:
+// a record quoted in such a value stays text of it, and no QSO.
+TEST_F(ADIFAccountTest, ARightLengthQuotingARecordMakesNoQSO)
+{
+    const QString quote = "see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok";
+    const QString line = "<CALL:5>XX9XX <QSO_DATE:8>20231224 <TIME_ON:4>1200 <EOR>";
+    struct Case {
+        const char* what;
+        QByteArray file;
+        QString call, comment;
+        QStringList remarks;
+    };
+    const Case cases[] = {
+        {"a comment quoting a record",
+         "<EOH>\r\n<CALL:6>DL1AAA <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW <COMMENT:45>" +
+             quote.toUtf8() + " <NAME:4>Hans <EOR>\r\n",
+         "DL1AAA", quote,
+         {"record 1 (DL1AAA): COMMENT holds a record end (\"see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok\", holding the tags CALL, "
+          "QSO_DATE): record 2 "
+          "(ZZ9Z) of the file is read as part of it"}},
+        {"an alphabetical record keeping its original line first, counted in bytes beside UTF-8",
+         "<EOH>\r\n<APP_X_LINE:56>" + line.toUtf8() + " <BAND:3>20m <CALL:6>DL1AAA <MODE:2>CW <NAME:6>J\xC3\xBCrgen "
+             "<QSO_DATE:8>20240301 <TIME_ON:4>0911 <EOR>\r\n",
+         "DL1AAA", "",
+         {"record 1 (XX9XX or DL1AAA): APP_X_LINE holds a record end (\"<CALL:5>XX9XX <QSO_DATE:8>20231224 <TIME_ON:4>1200 "
+          "<EOR>\", holding the tags CALL, QSO_DATE, TIME_ON): record 2 (DL1AAA) of the file is read as part of it"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Import(c.file);
+        TLogRecord r;
+        r.ExplodeQSOLine(Line({c.call.toLatin1().constData(), "20240301", "091100", "20m", "CW",
+                               c.comment.isEmpty() ? "Jürgen" : "Hans", "", ""}));
+        r.SetComment(c.comment);
+        EXPECT_EQ(Book(), QStringList({r.QSOLine()}));
+        EXPECT_EQ(events.last(), "1 QSO inserted, 0 QSOs updated, 1 ADIF record(s) read as part of another");
+        EXPECT_EQ(log.LastImport().Remarks, c.remarks);
+    }
+}
+
+// A value before the call runs too far: it is cut where the record's own
+// fields go on, as one after the call is cut at its record end.
+TEST_F(ADIFAccountTest, AValueBeforeTheCallRunningPastItKeepsTheQSO)
+{
+    struct Case {
+        const char* what;
+        QByteArray address;
+        QString remark;
+    };
+    const Case cases[] = {
+        {"ending inside the record", "<ADDRESS:40>Main St 5",
+         "ADDRESS length 40 runs over its record's CALL: read as \"Main St 5\", up to <BAND:3>"},
+        {"ending past the record end", "<ADDRESS:150>Main St 5",
+         "ADDRESS length 150 runs over its record's CALL: read as \"Main St 5\", up to <BAND:3>"},
+        {"too long either way it counts", "<ADDRESS:30>\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0",
+         "ADDRESS length 30 runs over its record's CALL: read as \"Москва\", up to <BAND:3>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The names are counted in characters.
+        Import("<EOH>\r\n" + c.address + " <BAND:3>20m <CALL:5>DL1AB <MODE:2>CW <NAME:6>J\xC3\xBCrgen "
+               "<QSO_DATE:8>20240301 <TIME_ON:4>0911 <EOR>\r\n<ADDRESS:4>Rome <BAND:3>40m <CALL:3>I4B <MODE:3>SSB "
+               "<NAME:6>Nicol\xC3\xB2 <QSO_DATE:8>20240302 <QTH:6>Z\xC3\xBCrich <TIME_ON:4>1012 <EOR>\r\n");
+        EXPECT_EQ(Book(), QStringList({Line({"DL1AB", "20240301", "091100", "20m", "CW", "Jürgen", "", ""}),
+                                       Line({"I4B", "20240302", "101200", "40m", "SSB", "Nicolò", "Zürich", ""})}));
+        EXPECT_EQ(log.LastImport().Remarks, QStringList({"record 1 (DL1AB): " + c.remark}));
+        EXPECT_EQ(log.LastImport().Skipped, 0);
+    }
 }

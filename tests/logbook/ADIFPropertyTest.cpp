@@ -2,8 +2,11 @@
 // other programs write, read back by the logbook's reader: every record
 // comes back whole or is named (skipped, taken with a remark, or named by
 // number and call in the remark of the record whose value took it in), no
-// value gains a record end, and the import's counts add up to the file's
-// records as its record ends count them. The seeds are fixed; each file's
+// value gains a record end unsaid, and the import's counts add up to the
+// file's records as its record ends count them. Value by value: each is in
+// its own QSO or its field is named, one of another record names that
+// record, and no QSO is made of text inside a value (a quoted record). The
+// writer's Extras are where new shapes go. The seeds are fixed; each file's
 // seed and counts are printed. MAVROTEL_ADIF_SWEEP=<n> reads n files per
 // style and layout, and n rounds of the one-odd-value files at every length.
 #include "tests/logbook/LogbookFixture.h"
@@ -63,8 +66,7 @@ const Layout kLayouts[] = {
 };
 
 // Text that a value may hold. Tags, record ends and what looks like them
-// are there on purpose; a "<QSO_DATE:8>" is not: a value holding a whole
-// QSO after a record end cannot be told from two records by any reader.
+// are there on purpose; whole quoted records come with Extras::Quote.
 const char* const kAscii[] = {"Bob", "Hans", "Main St 5", "73", "tnx fer QSO", "de", "Springfield", "IC-7300", "5W",
                               "a", "x!", "<", ">", ":", "<EOR>", "<eor>", "<NAME:3>b52", "<CALL:5>XX9ZZ", "<3>",
                               "<QTH>", "<:5>:", "<eoh>", "<TIME_ON:4>0000", "a<b", "x>y", "</b>", "<COMMENT:2>",
@@ -86,6 +88,10 @@ struct Extras {
     bool Genuine = false;      // letters of kGenuine in UTF-8 values, and one value of Windows-1252
     int PastEnd = -1;          // this record holds a length past the end of the file
     int OtherWayLong = -1;     // this record holds a long value counted the other way
+    int Long = -1;             // this record's comment is longer than 4,096 characters
+    int EorText = -1;          // this record's comment holds record-end text
+    int Quote = -1;            // this record's comment quotes a record, its length right
+    int FirstRunsPast = -1;    // this record's address comes first, declared past its call
     bool LastWithoutEor = false;
     bool LastWithoutEol = false;
 };
@@ -121,8 +127,13 @@ public:
         }
         // The length past the end: what is left of the file, and more.
         const qsizetype mark = out.indexOf(kPastEndMark);
-        if (mark >= 0)
-            out.replace(mark, kPastEndMark.size(), QByteArray::number(out.size() - mark + 1 + Pick(1000)));
+        if (mark >= 0) {
+            const QByteArray length = QByteArray::number(out.size() - mark + 1 + Pick(1000));
+            out.replace(mark, kPastEndMark.size(), length);
+            for (Truth& t : truth)
+                if (t.Start > mark)
+                    t.Start -= kPastEndMark.size() - length.size();
+        }
         return out;
     }
 
@@ -208,7 +219,21 @@ private:
         t.Name = Text(3, odd == 0);
         t.QTH = Text(3, odd == 1);
         t.Comment = Text(5, odd == 2);
-        const QString address = Text(4, odd == 3);
+        if (index == X.Long) {
+            // Far past any look a reader might bound: words, blanks, tag text.
+            QString words;
+            for (int n = 4100 + Pick(3000); words.size() < n;)
+                words += Text(5, false) + u' ';
+            t.Comment = words.trimmed();
+        }
+        if (index == X.EorText)
+            t.Comment = Pick(2) ? QString("see <eor> ok") : QString("a <EOR> b");
+        if (index == X.Quote)
+            t.Comment = Pick(2) ? QString("see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok")
+                                : QString("<CALL:4>ZZ9Z <QSO_DATE:8>20240102 <TIME_ON:4>1200 <EOR>");
+        QString address = Text(4, odd == 3);
+        if (index == X.FirstRunsPast && address.isEmpty())
+            address = "Main St 5";
 
         std::vector<std::pair<const char*, QByteArray>> fields = {
             {"CALL", Tag("CALL", t.Call, false, 'S')},
@@ -225,6 +250,17 @@ private:
             fields.push_back({"COMMENT", Tag("COMMENT", t.Comment, odd == 2, 'S')});
         if (!address.isEmpty())
             fields.push_back({"ADDRESS", Tag("ADDRESS", address, odd == 3, 'M')});
+        if (index == X.FirstRunsPast) {
+            // Declared longer than it is: read by its length it runs over
+            // the record's call, maybe into the next record.
+            QByteArray& tag = fields.back().second;
+            const qsizetype colon = tag.indexOf(':');
+            const qsizetype digits = colon + 1 + std::find_if(tag.begin() + colon + 1, tag.end(),
+                                                              [](char c) { return c < '0' || c > '9'; }) -
+                                     (tag.begin() + colon + 1);
+            const int length = tag.mid(colon + 1, digits - colon - 1).toInt() + 20 + Pick(200);
+            tag.replace(colon + 1, digits - colon - 1, QByteArray::number(length));
+        }
         if (index == X.OtherWayLong) {
             // Letters of two or three bytes counted the other way than the
             // file: read the file's way, the length may reach past its end.
@@ -241,6 +277,8 @@ private:
         }
         if (L.Alphabetical)
             std::sort(fields.begin(), fields.end(), [](const auto& a, const auto& b) { return qstrcmp(a.first, b.first) < 0; });
+        if (index == X.FirstRunsPast)
+            std::stable_partition(fields.begin(), fields.end(), [](const auto& f) { return qstrcmp(f.first, "ADDRESS") == 0; });
         QByteArray out;
         for (const auto& f : fields)
             out += f.second;
@@ -278,6 +316,10 @@ private:
 struct Counts {
     // Whole: every value as written (with or without a remark).
     int Records = 0, Whole = 0, Remarked = 0, Skipped = 0, Inside = 0;
+    // Never: a QSO the writer did not write, a value of another record in
+    // a QSO unnamed, a value not in its QSO with neither record nor field
+    // named.
+    int Phantoms = 0, Elsewhere = 0, Lost = 0;
 };
 
 QString Misread(const QString& utf8) { return platform::DecodeWindows1252(utf8.toUtf8()); }
@@ -329,6 +371,18 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
         const auto own = byNumber.find(r.Number);
         if (own == byNumber.end()) {
             EXPECT_FALSE(said.isEmpty()) << "record " << r.Number << " is no record of the writer";
+            // Text inside a value is no QSO, unless the bytes allow both
+            // readings and the report names both. A writer's record read
+            // from a record end inside it (after a length past the end of
+            // the file) is its QSO, not a phantom.
+            const bool written = std::any_of(truth.begin(), truth.end(), [&](const Truth& o) {
+                return o.Call == record.Call() && o.Date == record.QSODateAsString();
+            });
+            if (r.Ok && !written && !said.contains("lengths in") && !said.contains("starts inside")) {
+                ++c.Phantoms;
+                ADD_FAILURE() << "record " << r.Number << " is no record of the writer, taken as a QSO: "
+                              << record.QSOLine().toStdString() << "; said: " << said.toStdString();
+            }
             return;
         }
         const Truth& t = truth[own->second];
@@ -361,16 +415,58 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
             if (got == t.*field || got.isEmpty() || (field == &Truth::Band && got == "40m") ||
                 (field == &Truth::Mode && got == "CW"))
                 continue;
+            // Of the other records that wrote it, one is named.
+            QStringList writers;
             for (const Truth& o : truth)
-                if (&o != &t && o.*field == got) {
-                    EXPECT_TRUE(said.contains(o.Call)) << "record " << r.Number << " (" << t.Call.toStdString()
-                                                       << ") holds \"" << got.toStdString() << "\" of " << o.Call.toStdString()
-                                                       << " without naming it: " << said.toStdString();
-                    break;
-                }
+                if (&o != &t && o.*field == got)
+                    writers << o.Call;
+            EXPECT_TRUE(writers.isEmpty() ||
+                        std::any_of(writers.begin(), writers.end(), [&](const QString& w) { return said.contains(w); }))
+                << "record " << r.Number << " (" << t.Call.toStdString() << ") holds \"" << got.toStdString() << "\" of "
+                << writers.join(", ").toStdString() << " without naming one: " << said.toStdString();
         }
-        // Whatever is read, no value takes a record end it did not hold.
-        EXPECT_LE(record.QSOLine().count("<eor>", Qt::CaseInsensitive), t.Line.count("<eor>", Qt::CaseInsensitive))
+        // Value by value: each is its record's as written, or its field is
+        // named; one of another record names that record's call.
+        TLogRecord wrote, wroteAlt, blank;
+        blank.Clear();
+        wrote.ExplodeQSOLine(t.Line);
+        wroteAlt.ExplodeQSOLine(t.AltLine);
+        for (int i = 0; i < logtables::kFieldCount; ++i) {
+            const QString got = record.FieldText(i);
+            if (got == wrote.FieldText(i) || got == wroteAlt.FieldText(i))
+                continue;
+            const QString field = logtables::kFieldNames[i].toString();
+            // A value of another record named by its call is counted below.
+            const bool ofNamed = std::any_of(truth.begin(), truth.end(), [&](const Truth& o) {
+                TLogRecord other;
+                other.ExplodeQSOLine(o.Line);
+                return &o != &t && other.FieldText(i) == got && said.contains(o.Call);
+            });
+            if (!ofNamed && !said.contains(field, Qt::CaseInsensitive)) {
+                ++c.Lost;
+                ADD_FAILURE() << "record " << r.Number << " (" << t.Call.toStdString() << "): " << field.toStdString()
+                              << " \"" << got.toStdString() << "\" instead of \"" << wrote.FieldText(i).toStdString()
+                              << "\", the field unnamed: " << said.toStdString();
+            }
+            // Of the other records that wrote it, one is named.
+            QStringList writers;
+            for (const Truth& o : truth) {
+                TLogRecord other;
+                other.ExplodeQSOLine(o.Line);
+                if (&o != &t && other.FieldText(i) == got)
+                    writers << o.Call;
+            }
+            if (got != blank.FieldText(i) && !writers.isEmpty() &&
+                std::none_of(writers.begin(), writers.end(), [&](const QString& w) { return said.contains(w); })) {
+                ++c.Elsewhere;
+                ADD_FAILURE() << "record " << r.Number << " (" << t.Call.toStdString() << ") holds " << field.toStdString()
+                              << " \"" << got.toStdString() << "\" of " << writers.join(", ").toStdString()
+                              << " unnamed: " << said.toStdString();
+            }
+        }
+        // Whatever is read, no value takes a record end unsaid.
+        if (!said.contains("holds a record end"))
+            EXPECT_LE(record.QSOLine().count("<eor>", Qt::CaseInsensitive), t.Line.count("<eor>", Qt::CaseInsensitive))
             << "record " << r.Number << ": " << record.QSOLine().toStdString();
     }, false, "XX1AA");
     // The import's account, number by number.
@@ -417,12 +513,24 @@ TEST(ADIFProperty, RandomFilesOfEveryWriterStyleComeBackWholeOrNamed)
     Counts all;
     for (size_t s = 0; s < std::size(kStyles); ++s) {
         const Style& style = kStyles[s];
-        Counts styleCounts;
+        Counts styleCounts, plain;
         for (size_t l = 0; l < std::size(kLayouts); ++l) {
             for (int f = 0; f < files; ++f) {
                 const quint32 seed = quint32(1000 + 100 * s + 10 * l) + quint32(f) * 10000u;
                 std::vector<Truth> truth;
-                const QByteArray bytes = Writer(style, kLayouts[l], seed).File(kRecords, truth);
+                // Every file but the first of each style and layout gets the
+                // shapes a reader finds hardest, at records of its seed.
+                Extras x;
+                if ((s + l + size_t(f)) % 2) {
+                    std::mt19937 pick(seed);
+                    auto below = [&](int n) { return int(pick() % quint32(n)); };
+                    x.OtherWayLong = below(kRecords);
+                    x.Long = below(kRecords);
+                    x.EorText = std::min(kRecords - 1, x.OtherWayLong + 1);
+                    x.Quote = below(kRecords);
+                    x.FirstRunsPast = below(kRecords);
+                }
+                const QByteArray bytes = Writer(style, kLayouts[l], seed, x).File(kRecords, truth);
                 // One file at a time: the sweep reads thousands.
                 const QString path = dir.filePath(QString("s%1-l%2.adi").arg(s).arg(l));
                 QFile out(path);
@@ -435,21 +543,32 @@ TEST(ADIFProperty, RandomFilesOfEveryWriterStyleComeBackWholeOrNamed)
                 std::cout << "[ seed " << seed << " ] " << style.Name << ", layout " << l << ": " << c.Records
                           << " records, " << c.Whole << " whole, " << c.Remarked << " with a remark, " << c.Skipped
                           << " skipped\n";
+                // The share read whole is held over the files without the
+                // hard shapes, whose records may be named instead.
+                plain.Records += x.Long < 0 ? c.Records : 0;
+                plain.Whole += x.Long < 0 ? c.Whole : 0;
                 styleCounts.Records += c.Records;
                 styleCounts.Whole += c.Whole;
                 styleCounts.Remarked += c.Remarked;
                 styleCounts.Skipped += c.Skipped;
+                styleCounts.Phantoms += c.Phantoms;
+                styleCounts.Elsewhere += c.Elsewhere;
+                styleCounts.Lost += c.Lost;
             }
         }
         // Naming is no way out: most records of every style read whole.
-        EXPECT_GE(styleCounts.Whole * 100, styleCounts.Records * style.LeastWhole) << style.Name;
+        EXPECT_GE(plain.Whole * 100, plain.Records * style.LeastWhole) << style.Name;
         all.Records += styleCounts.Records;
         all.Whole += styleCounts.Whole;
         all.Remarked += styleCounts.Remarked;
         all.Skipped += styleCounts.Skipped;
+        all.Phantoms += styleCounts.Phantoms;
+        all.Elsewhere += styleCounts.Elsewhere;
+        all.Lost += styleCounts.Lost;
     }
     std::cout << "[ total ] " << all.Records << " records, " << all.Whole << " whole, " << all.Remarked
-              << " with a remark, " << all.Skipped << " skipped, in " << clock.elapsed() << " ms\n";
+              << " with a remark, " << all.Skipped << " skipped, in " << clock.elapsed() << " ms" << ", " << all.Phantoms << " phantom QSOs, " << all.Elsewhere
+              << " values in another QSO unnamed, " << all.Lost << " values lost unnamed" << "\n";
 }
 
 namespace {
@@ -599,11 +718,18 @@ TEST(ADIFProperty, OneValueCountedTheOtherWayLosesNoQSOAtAnyLength)
                 all.Whole += c.Whole;
                 all.Remarked += c.Remarked;
                 all.Skipped += c.Skipped;
+                all.Phantoms += c.Phantoms;
+                all.Elsewhere += c.Elsewhere;
+                all.Lost += c.Lost;
+        all.Phantoms += c.Phantoms;
+        all.Elsewhere += c.Elsewhere;
+        all.Lost += c.Lost;
             }
         }
     }
     std::cout << "[ odd values ] " << files << " files, " << all.Records << " records, " << all.Whole << " whole, "
-              << all.Remarked << " with a remark, " << all.Skipped << " skipped\n";
+              << all.Remarked << " with a remark, " << all.Skipped << " skipped" << ", " << all.Phantoms << " phantom QSOs, " << all.Elsewhere
+              << " values in another QSO unnamed, " << all.Lost << " values lost unnamed" << "\n";
 }
 
 // Files of 1 to 10 records with what the files above lack: a field the log
@@ -629,6 +755,10 @@ TEST(ADIFProperty, SmallFilesAccountForEveryRecordByNumber)
         x.Genuine = below(2);
         x.PastEnd = below(4) == 0 ? below(records) : -1;
         x.OtherWayLong = below(3) == 0 ? below(records) : -1;
+        x.Long = below(4) == 0 ? below(records) : -1;
+        x.EorText = below(3) == 0 ? below(records) : -1;
+        x.Quote = below(3) == 0 ? below(records) : -1;
+        x.FirstRunsPast = below(3) == 0 ? below(records) : -1;
         x.LastWithoutEor = below(3) == 0;
         x.LastWithoutEol = below(2) == 0;
         std::vector<Truth> truth;
@@ -643,16 +773,24 @@ TEST(ADIFProperty, SmallFilesAccountForEveryRecordByNumber)
                                  (x.Genuine ? ", genuine letters" : "") +
                                  (x.PastEnd >= 0 ? ", past the end in " + std::to_string(x.PastEnd + 1) : "") +
                                  (x.OtherWayLong >= 0 ? ", long other way in " + std::to_string(x.OtherWayLong + 1) : "") +
+                                 (x.Long >= 0 ? ", long comment in " + std::to_string(x.Long + 1) : "") +
+                                 (x.EorText >= 0 ? ", record-end text in " + std::to_string(x.EorText + 1) : "") +
+                                 (x.Quote >= 0 ? ", quoted record in " + std::to_string(x.Quote + 1) : "") +
+                                 (x.FirstRunsPast >= 0 ? ", address past the call in " + std::to_string(x.FirstRunsPast + 1) : "") +
                                  (x.LastWithoutEor ? ", no last EOR" : "") + (x.LastWithoutEol ? ", no last line end" : "");
         const Counts c = ReadBack(path, bytes, truth, what);
         all.Records += c.Records;
         all.Whole += c.Whole;
         all.Remarked += c.Remarked;
         all.Skipped += c.Skipped;
+        all.Phantoms += c.Phantoms;
+        all.Elsewhere += c.Elsewhere;
+        all.Lost += c.Lost;
         all.Inside += c.Inside;
     }
     std::cout << "[ small files ] " << files << " files, " << all.Records << " records, " << all.Whole << " whole, "
-              << all.Remarked << " with a remark, " << all.Skipped << " skipped, " << all.Inside << " inside another\n";
+              << all.Remarked << " with a remark, " << all.Skipped << " skipped, " << all.Inside << " inside another" << ", " << all.Phantoms << " phantom QSOs, " << all.Elsewhere
+              << " values in another QSO unnamed, " << all.Lost << " values lost unnamed" << "\n";
 }
 
 namespace {
@@ -719,6 +857,10 @@ TEST(ADIFProperty, AnyBytesGiveEveryRecordNumberOneOutcome)
             x.Genuine = pick() % 2;
             x.PastEnd = pick() % 5 == 0 ? int(pick() % quint32(count)) : -1;
             x.OtherWayLong = pick() % 3 == 0 ? int(pick() % quint32(count)) : -1;
+            x.Long = pick() % 4 == 0 ? int(pick() % quint32(count)) : -1;
+            x.EorText = pick() % 3 == 0 ? int(pick() % quint32(count)) : -1;
+            x.Quote = pick() % 3 == 0 ? int(pick() % quint32(count)) : -1;
+            x.FirstRunsPast = pick() % 3 == 0 ? int(pick() % quint32(count)) : -1;
             x.LastWithoutEor = pick() % 3 == 0;
             x.LastWithoutEol = pick() % 2;
             bytes = Writer(kStyles[pick() % std::size(kStyles)], kLayouts[pick() % std::size(kLayouts)], seed, x)

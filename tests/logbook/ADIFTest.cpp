@@ -1017,7 +1017,8 @@ TEST_F(ADIFTest, ARecordEndInAValueNeverStartsAQSOOfItsOwn)
     EXPECT_EQ(Book(), QStringList({a.QSOLine(), b.QSOLine(), c.QSOLine()}));
     EXPECT_EQ(log.LastImport().Skipped, 0);
     EXPECT_EQ(log.LastImport().Remarks,
-              QStringList({"record 2 (DL1GLX): COMMENT holds a record end (\"ЮЮЮЮЮЮЮЮЮЮЮЮЮЮЮЮ<EOR><NAME:3>Bob\"): "
+              QStringList({"record 2 (DL1GLX): COMMENT holds a record end (\"ЮЮЮЮЮЮЮЮЮЮЮЮЮЮЮЮ<EOR><NAME:3>Bob\", holding "
+                           "the tags NAME): "
                            "record 3 (DL1GLX) of the file is read as part of it"}));
     EXPECT_EQ(events.last(), "3 QSOs inserted, 0 QSOs updated, 1 ADIF record(s) read as part of another");
 }
