@@ -501,6 +501,9 @@ public:
     // The next record; false at the end of the text.
     bool NextRecord(TRawRecord& Record);
     qsizetype Position() const { return FPos; }
+    // Whether [From, To) holds a tag of a field the record from To on has
+    // none of.
+    bool TakesAField(qsizetype From, qsizetype To);
     // What the first record is told of the header; empty when nothing.
     const QString& HeaderNote() const { return FHeaderNote; }
 
@@ -726,32 +729,68 @@ bool TWalker::ReadHeader()
 {
     // A header ends with EOH before any EOR and holds no field of a QSO; a
     // text without one is all records (also one starting with "<", as ADIF
-    // allows, and one whose first record holds EOH text). No header value
-    // runs past its EOH: what follows is the first record's.
+    // allows, and one whose first record holds EOH text).
     bool lotw = false;
     TTag tag;
+    // The first header value whose length runs over an EOH, and that EOH.
+    TTag over;
+    qsizetype overEnd = -1, overEoh = -1;
     while (NextTag(tag)) {
         if (IsTag(tag.Name, u"EOH"))
             return lotw;
         if (IsRecordEnd(tag) || FieldOf(tag.Name) >= 0)
             break;
         bool unused = false;
-        qsizetype end = ValueEnd(tag, nullptr, unused);
-        if (const qsizetype eoh = HeaderEndIn(FText, tag.ValueStart, end); eoh >= 0) {
-            // Cut there, unless what it cuts off holds a QSO's fields: then
-            // it is the first record's value.
-            if (FieldTagIn(FText, tag.ValueStart, eoh))
-                break;
-            FHeaderNote = QStringLiteral("the header's %1 length %2 runs past its EOH: read up to it")
-                              .arg(tag.Name.toString().toUpper(), tag.Digits);
-            end = eoh;
+        const qsizetype end = ValueEnd(tag, nullptr, unused);
+        if (const qsizetype eoh = overEoh < 0 ? HeaderEndIn(FText, tag.ValueStart, end) : -1; eoh >= 0) {
+            over = tag;
+            overEnd = end;
+            overEoh = eoh;
         }
         if (IsTag(tag.Name, u"PROGRAMID") && FText.mid(tag.ValueStart, end - tag.ValueStart) == u"LoTW")
             lotw = true;
         FPos = end;
     }
-    FHeaderNote.clear();
+    // No header by the lengths. Where a header value runs over an EOH and
+    // does not end where a tag follows, or takes a field the record after
+    // it lacks, the length is wrong: the header ends there. One quoting
+    // "<EOH>" keeps its text.
+    if (overEoh >= 0 && !FieldTagIn(FText, over.ValueStart, overEoh) &&
+        (FitAt(FText, over.ValueStart, overEnd, false) > TFit::End || TakesAField(overEoh, overEnd))) {
+        FHeaderNote = QStringLiteral("the header's %1 length %2 runs past its EOH: read up to it")
+                          .arg(over.Name.toString().toUpper(), over.Digits);
+        TTag eoh;
+        FPos = TagAt(FText, overEoh, eoh) ? eoh.ValueStart : overEoh + 1;
+        return lotw || (IsTag(over.Name, u"PROGRAMID") && FText.mid(over.ValueStart, overEoh - over.ValueStart) == u"LoTW");
+    }
     FPos = 0;
+    return false;
+}
+
+bool TWalker::TakesAField(qsizetype From, qsizetype To)
+{
+    std::array<bool, kFieldCount> inside{}, own{};
+    TTag tag;
+    for (qsizetype i = FText.indexOf(u'<', From); i >= 0 && i < To; i = FText.indexOf(u'<', i + 1))
+        if (TagAt(FText, i, tag) && tag.HasLength)
+            if (const int field = FieldOf(tag.Name); field >= 0)
+                inside[size_t(field)] = true;
+    // The record's own fields after the value, tag by tag by their lengths.
+    for (qsizetype i = FText.indexOf(u'<', To); i >= 0; i = FText.indexOf(u'<', i + 1)) {
+        if (!TagAt(FText, i, tag))
+            continue;
+        if (IsRecordEnd(tag))
+            break;
+        if (!tag.HasLength)
+            continue;
+        if (const int field = FieldOf(tag.Name); field >= 0)
+            own[size_t(field)] = true;
+        bool unused = false;
+        i = std::max(i, ValueEnd(tag, nullptr, unused) - 1);
+    }
+    for (int f = 0; f < kFieldCount; ++f)
+        if (inside[size_t(f)] && !own[size_t(f)])
+            return true;
     return false;
 }
 

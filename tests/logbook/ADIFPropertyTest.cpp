@@ -428,13 +428,16 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
             if (got == t.*field || got.isEmpty() || (field == &Truth::Band && got == "40m") ||
                 (field == &Truth::Mode && got == "CW"))
                 continue;
+            // Any record holding that value may be the one it came from.
+            QStringList owners;
             for (const Truth& o : truth)
-                if (&o != &t && o.*field == got) {
-                    EXPECT_TRUE(said.contains(o.Call)) << "record " << r.Number << " (" << t.Call.toStdString()
-                                                       << ") holds \"" << got.toStdString() << "\" of " << o.Call.toStdString()
-                                                       << " without naming it: " << said.toStdString();
-                    break;
-                }
+                if (&o != &t && o.*field == got)
+                    owners << o.Call;
+            if (!owners.isEmpty()) {
+                EXPECT_TRUE(std::any_of(owners.begin(), owners.end(), [&](const QString& o) { return said.contains(o); }))
+                    << "record " << r.Number << " (" << t.Call.toStdString() << ") holds \"" << got.toStdString()
+                    << "\" of " << owners.join(" or ").toStdString() << " without naming it: " << said.toStdString();
+            }
         }
         // Whatever is read, no value takes a record end it did not hold.
         EXPECT_LE(record.QSOLine().count("<eor>", Qt::CaseInsensitive), t.Line.count("<eor>", Qt::CaseInsensitive))
