@@ -502,7 +502,7 @@ public:
     bool NextRecord(TRawRecord& Record);
     qsizetype Position() const { return FPos; }
     // Whether [From, To) holds a tag of a field the record from To on has
-    // none of.
+    // none of (a value a header length took in).
     bool TakesAField(qsizetype From, qsizetype To);
     // What the first record is told of the header; empty when nothing.
     const QString& HeaderNote() const { return FHeaderNote; }
@@ -734,10 +734,12 @@ bool TWalker::ReadHeader()
     TTag tag;
     // The first header value whose length runs over an EOH, and that EOH.
     TTag over;
-    qsizetype overEnd = -1, overEoh = -1;
+    qsizetype overEnd = -1, overEoh = -1, eohAt = -1;
     while (NextTag(tag)) {
-        if (IsTag(tag.Name, u"EOH"))
-            return lotw;
+        if (IsTag(tag.Name, u"EOH")) {
+            eohAt = tag.ValueStart;
+            break;
+        }
         if (IsRecordEnd(tag) || FieldOf(tag.Name) >= 0)
             break;
         bool unused = false;
@@ -751,17 +753,26 @@ bool TWalker::ReadHeader()
             lotw = true;
         FPos = end;
     }
-    // No header by the lengths. Where a header value runs over an EOH and
-    // does not end where a tag follows, or takes a field the record after
-    // it lacks, the length is wrong: the header ends there. One quoting
-    // "<EOH>" keeps its text.
+    // A header value that runs over an EOH and does not end where a tag
+    // follows, or takes in a field the record after it lacks, has a wrong
+    // length: the header ends at that EOH. One quoting "<EOH>" keeps it.
+    auto cleanEnd = [this](qsizetype q) {
+        while (q < FText.size() && Blank(FText[q]))
+            ++q;
+        TTag next;
+        return q == FText.size() || TagAt(FText, q, next);
+    };
     if (overEoh >= 0 && !FieldTagIn(FText, over.ValueStart, overEoh) &&
-        (FitAt(FText, over.ValueStart, overEnd, false) > TFit::End || TakesAField(overEoh, overEnd))) {
+        (!cleanEnd(overEnd) || TakesAField(overEoh, overEnd))) {
         FHeaderNote = QStringLiteral("the header's %1 length %2 runs past its EOH: read up to it")
                           .arg(over.Name.toString().toUpper(), over.Digits);
         TTag eoh;
         FPos = TagAt(FText, overEoh, eoh) ? eoh.ValueStart : overEoh + 1;
-        return lotw || (IsTag(over.Name, u"PROGRAMID") && FText.mid(over.ValueStart, overEoh - over.ValueStart) == u"LoTW");
+        return IsTag(over.Name, u"PROGRAMID") && FText.mid(over.ValueStart, overEoh - over.ValueStart) == u"LoTW";
+    }
+    if (eohAt >= 0) {
+        FPos = eohAt;
+        return lotw;
     }
     FPos = 0;
     return false;
@@ -769,29 +780,24 @@ bool TWalker::ReadHeader()
 
 bool TWalker::TakesAField(qsizetype From, qsizetype To)
 {
-    std::array<bool, kFieldCount> inside{}, own{};
+    // The tags in the value, and the record's own after it up to its end
+    // (a bare look: a wrong length there hides none of them).
+    std::vector<QStringView> inside, own;
     TTag tag;
     for (qsizetype i = FText.indexOf(u'<', From); i >= 0 && i < To; i = FText.indexOf(u'<', i + 1))
         if (TagAt(FText, i, tag) && tag.HasLength)
-            if (const int field = FieldOf(tag.Name); field >= 0)
-                inside[size_t(field)] = true;
-    // The record's own fields after the value, tag by tag by their lengths.
-    for (qsizetype i = FText.indexOf(u'<', To); i >= 0; i = FText.indexOf(u'<', i + 1)) {
+            inside.push_back(tag.Name);
+    for (qsizetype i = FText.indexOf(u'<', To); i >= 0 && !inside.empty(); i = FText.indexOf(u'<', i + 1)) {
         if (!TagAt(FText, i, tag))
             continue;
         if (IsRecordEnd(tag))
             break;
-        if (!tag.HasLength)
-            continue;
-        if (const int field = FieldOf(tag.Name); field >= 0)
-            own[size_t(field)] = true;
-        bool unused = false;
-        i = std::max(i, ValueEnd(tag, nullptr, unused) - 1);
+        if (tag.HasLength)
+            own.push_back(tag.Name);
     }
-    for (int f = 0; f < kFieldCount; ++f)
-        if (inside[size_t(f)] && !own[size_t(f)])
-            return true;
-    return false;
+    return std::any_of(inside.begin(), inside.end(), [&](QStringView name) {
+        return std::none_of(own.begin(), own.end(), [&](QStringView o) { return IsTag(name, o); });
+    });
 }
 
 bool TWalker::NextRecord(TRawRecord& Record)
