@@ -438,14 +438,26 @@ TEST_F(ADIFAccountTest, AHeaderNeverTakesARecordsValues)
         {"<ADIF_VER:5>3.1.4 <PROGRAMID:20>test <EOH>\r\n",
          "the header's PROGRAMID length 20 runs past its EOH: read up to it"},
         {"log\r\n<PROGRAMID:999>test <EOH>\r\n", "the header's PROGRAMID length 999 runs past its EOH: read up to it"},
+        // Into the first record's comment, whose EOH text the walk then meets.
+        {"<PROGRAMID:24>test <EOH>\r\n<COMMENT:3>a b <EOH>\r\n",
+         "the header's PROGRAMID length 24 runs past its EOH: read up to it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.header.toStdString());
         Import(c.header + "<QTH:7>\xC5\x81\xC3\xB3" "d\xC5\xBA <BAND:3>30m <MODE:2>AM " + rest);
-        EXPECT_EQ(Book(), QStringList({sp2bb, xx3cc}));
+        TLogRecord first;
+        first.ExplodeQSOLine(sp2bb);
+        if (c.header.contains("<COMMENT:3>"))
+            first.SetComment("a b");
+        EXPECT_EQ(Book(), QStringList({first.QSOLine(), xx3cc}));
         EXPECT_EQ(events.last(), "2 QSOs inserted, 0 QSOs updated");
         EXPECT_EQ(log.LastImport().Remarks, QStringList({QString("record 1 (SP2BB): ") + c.remark}));
     }
+
+    // A header value quoting "<EOH>" with its right length is the header's.
+    Import("<APP_X_NOTE:13>see <EOH> too <EOH>\r\n" + rest);
+    EXPECT_EQ(Book(), QStringList({Line({"SP2BB", "20240301", "100000", "40m", "CW", "", "", ""}), xx3cc}));
+    EXPECT_EQ(log.LastImport().Remarks, QStringList({"record 1 (SP2BB): no BAND, taken as 40m; no MODE, taken as CW"}));
 
     // No header: an EOH the first record holds ends nothing.
     Import("<CALL:5>XX2BB <QSO_DATE:8>20240301 <TIME_ON:4>1000 <COMMENT:3>see <EOH> <BAND:3>20m <MODE:2>CW <EOR>\r\n"
