@@ -182,6 +182,28 @@ void ForRecordEnds(QStringView Text, qsizetype From, qsizetype To, F&& Each)
             Each(From + i);
 }
 
+// Whether a tag of a QSO's field starts in [From, To).
+bool FieldTagIn(QStringView Text, qsizetype From, qsizetype To)
+{
+    const QStringView span = Text.mid(From, std::max<qsizetype>(0, To - From));
+    TTag tag;
+    for (qsizetype i = span.indexOf(u'<'); i >= 0; i = span.indexOf(u'<', i + 1))
+        if (TagAt(Text, From + i, tag) && tag.HasLength && FieldOf(tag.Name) >= 0)
+            return true;
+    return false;
+}
+
+// The first header end in [From, To); -1 when none.
+qsizetype HeaderEndIn(QStringView Text, qsizetype From, qsizetype To)
+{
+    const QStringView span = Text.mid(From, std::max<qsizetype>(0, To - From));
+    TTag tag;
+    for (qsizetype i = span.indexOf(u'<'); i >= 0; i = span.indexOf(u'<', i + 1))
+        if (TagAt(Text, From + i, tag) && !tag.HasLength && IsTag(tag.Name, u"EOH"))
+            return From + i;
+    return -1;
+}
+
 bool HasLengthTag(QStringView Text, qsizetype From)
 {
     TTag tag;
@@ -455,9 +477,12 @@ struct TRawRecord {
     QStringList Notes;
     QString Cut; // a value not read whole: the record is skipped
     QString Call; // without a CALL read: the one its tags have, for the report
+    // Every value with its tag's name, of fields the log does not keep too.
+    std::vector<std::pair<QStringView, QStringView>> All;
     void Reset()
     {
         Call.clear();
+        All.clear();
         Number = 0;
         Spans = 1;
         Terminated = Fields = false;
@@ -490,6 +515,11 @@ public:
     // Every call tag in [From, To), "A or B"; for a record read without a
     // call, whose call may be any of them.
     QString CallsIn(qsizetype From, qsizetype To);
+    // Whether [From, To) holds a tag of a field the record from To on has
+    // none of (a value a header length took in).
+    bool TakesAField(qsizetype From, qsizetype To);
+    // What the first record is told of the header; empty when nothing.
+    const QString& HeaderNote() const { return FHeaderNote; }
 
 private:
     // What a walk by lengths finds from a place up to the record end it
@@ -552,6 +582,7 @@ private:
     QString FDoubt;
     // Said of every record after a length past the end of the file.
     QString FReadAgain;
+    QString FHeaderNote;
 };
 
 const TCounts* TWalker::CountsFor(qsizetype Length)
@@ -1005,23 +1036,77 @@ QString TWalker::CallAfter(qsizetype From, qsizetype To, bool Bare)
 
 bool TWalker::ReadHeader()
 {
-    // A header ends with EOH before any EOR; a text without one (also one
-    // starting with "<", as ADIF allows) is all records.
+    // A header ends with EOH before any EOR and holds no field of a QSO; a
+    // text without one is all records (also one starting with "<", as ADIF
+    // allows, and one whose first record holds EOH text).
     bool lotw = false;
     TTag tag;
+    // The first header value whose length runs over an EOH, and that EOH.
+    TTag over;
+    qsizetype overEnd = -1, overEoh = -1, eohAt = -1;
     while (NextTag(tag)) {
-        if (IsTag(tag.Name, u"EOH"))
-            return lotw;
-        if (IsRecordEnd(tag))
+        if (IsTag(tag.Name, u"EOH")) {
+            eohAt = tag.ValueStart;
+            break;
+        }
+        if (IsRecordEnd(tag) || FieldOf(tag.Name) >= 0)
             break;
         bool unused = false;
         const qsizetype end = ValueEnd(tag, nullptr, unused);
+        if (const qsizetype eoh = overEoh < 0 ? HeaderEndIn(FText, tag.ValueStart, end) : -1; eoh >= 0) {
+            over = tag;
+            overEnd = end;
+            overEoh = eoh;
+        }
         if (IsTag(tag.Name, u"PROGRAMID") && FText.mid(tag.ValueStart, end - tag.ValueStart) == u"LoTW")
             lotw = true;
         FPos = end;
     }
+    // A header value that runs over an EOH and does not end where a tag
+    // follows, or takes in a field the record after it lacks, has a wrong
+    // length: the header ends at that EOH. One quoting "<EOH>" keeps it.
+    auto cleanEnd = [this](qsizetype q) {
+        while (q < FText.size() && Blank(FText[q]))
+            ++q;
+        TTag next;
+        return q == FText.size() || TagAt(FText, q, next);
+    };
+    if (overEoh >= 0 && !FieldTagIn(FText, over.ValueStart, overEoh) &&
+        (!cleanEnd(overEnd) || TakesAField(overEoh, overEnd))) {
+        FHeaderNote = QStringLiteral("the header's %1 length %2 runs past its EOH: read up to it")
+                          .arg(over.Name.toString().toUpper(), over.Digits);
+        TTag eoh;
+        FPos = TagAt(FText, overEoh, eoh) ? eoh.ValueStart : overEoh + 1;
+        return IsTag(over.Name, u"PROGRAMID") && FText.mid(over.ValueStart, overEoh - over.ValueStart) == u"LoTW";
+    }
+    if (eohAt >= 0) {
+        FPos = eohAt;
+        return lotw;
+    }
     FPos = 0;
     return false;
+}
+
+bool TWalker::TakesAField(qsizetype From, qsizetype To)
+{
+    // The tags in the value, and the record's own after it up to its end
+    // (a bare look: a wrong length there hides none of them).
+    std::vector<QStringView> inside, own;
+    TTag tag;
+    for (qsizetype i = FText.indexOf(u'<', From); i >= 0 && i < To; i = FText.indexOf(u'<', i + 1))
+        if (TagAt(FText, i, tag) && tag.HasLength)
+            inside.push_back(tag.Name);
+    for (qsizetype i = FText.indexOf(u'<', To); i >= 0 && !inside.empty(); i = FText.indexOf(u'<', i + 1)) {
+        if (!TagAt(FText, i, tag))
+            continue;
+        if (IsRecordEnd(tag))
+            break;
+        if (tag.HasLength)
+            own.push_back(tag.Name);
+    }
+    return std::any_of(inside.begin(), inside.end(), [&](QStringView name) {
+        return std::none_of(own.begin(), own.end(), [&](QStringView o) { return IsTag(name, o); });
+    });
 }
 
 bool TWalker::NextRecord(TRawRecord& Record)
@@ -1061,6 +1146,7 @@ bool TWalker::NextRecord(TRawRecord& Record)
         }
         const int field = FieldOf(tag.Name);
         const QStringView value = FText.mid(start, end - start);
+        Record.All.emplace_back(tag.Name, value);
         // Record ends inside the value: the file's records there are read
         // as part of this one, and named.
         // The first names the log's fields whose tags are text of it.
@@ -1112,6 +1198,15 @@ TADIFCount DecideUtf8Count(QStringView Text)
     qsizetype pos = 0;
     qsizetype other = -1; // the next character beyond ASCII
     TTag tag;
+    // A header value reaching over the header's end tells no count.
+    qsizetype headerEnd = -1;
+    for (qsizetype i = Text.indexOf(u'<'); i >= 0 && headerEnd < 0; i = Text.indexOf(u'<', i + 1)) {
+        if (!TagAt(Text, i, tag) || tag.HasLength)
+            continue;
+        if (IsRecordEnd(tag))
+            break;
+        headerEnd = i;
+    }
     while (std::abs(bytes - chars) < kDecisive) {
         // Values of ASCII alone read alike either way: from the last record
         // end before the next other character on.
@@ -1136,6 +1231,10 @@ TADIFCount DecideUtf8Count(QStringView Text)
         const TEnds e = EndsOf(Text, tag.ValueStart, tag.Length);
         if (e.Bytes == e.Chars) {
             pos = e.Bytes;
+            continue;
+        }
+        if (tag.ValueStart < headerEnd && std::max(e.Bytes, e.Chars) > headerEnd) {
+            pos = headerEnd;
             continue;
         }
         const TFit b = FitAt(Text, tag.ValueStart, e.Bytes, e.BytesBroken);
@@ -1284,6 +1383,80 @@ bool IsListField(int field)
            field == fdLoTWQSLSent || field == fdLoTWQSLRcvd;
 }
 
+// Fields whose setters drop a value they cannot hold (a band or continent
+// the log lacks, a frequency that is no number, a locator of the wrong form).
+bool CanDrop(int field)
+{
+    return IsListField(field) || field == fdBand || field == fdBandRX || field == fdFreq || field == fdFreqRX ||
+           field == fdGridSquare || field == fdDXCC || field == fdCQZ;
+}
+
+// The log's band of a frequency: the band plan's edges up to 6 m, ADIF's
+// for the bands above; none off every band.
+TBand BandOfFrequency(int64_t Hz)
+{
+    struct TAbove {
+        TBand Band;
+        int64_t Low, High;
+    };
+    static constexpr TAbove kAbove[] = {
+        {TBand::bd4, 70000000, 71000000}, {TBand::bd2, 144000000, 148000000}, {TBand::bd70c, 420000000, 450000000}};
+    if (Hz > 0 && Hz <= INT32_MAX)
+        if (const TBand band = FrequencyToBand(int32_t(Hz)); band != TBand::bdAll)
+            return band;
+    for (const TAbove& b : kAbove)
+        if (Hz >= b.Low && Hz <= b.High)
+            return b.Band;
+    return TBand::bdAll;
+}
+
+// Whether a tag inside a value that ends at HolderEnd stands as a field the
+// value's length took in: its own value reaches that end, or blanks and
+// further tags follow it there. Text straight after it is a quote
+// ("<NAME:3>b52x!").
+bool TakenIn(QStringView Text, const TTag& Tag, qsizetype HolderEnd)
+{
+    qsizetype q = Tag.ValueStart + Tag.Length;
+    if (q >= HolderEnd)
+        return true;
+    while (q < HolderEnd && Blank(Text[q]))
+        ++q;
+    TTag next;
+    return q == HolderEnd || TagAt(Text, q, next);
+}
+
+// Tags a value of the record took in for a field the record has no value
+// of its own for, and tags a value ends inside (its length cut the tag):
+// each is a value the QSO does not get. The first per field goes to
+// ByField, the rest to Notes.
+void HiddenTags(QStringView Text, const TRawRecord& raw, std::array<QString, kFieldCount>& ByField,
+                QStringList& Notes)
+{
+    TTag tag;
+    for (const auto& [name, value] : raw.All) {
+        const qsizetype from = value.data() - Text.data(), to = from + value.size();
+        for (qsizetype i = value.indexOf(u'<'); i >= 0; i = value.indexOf(u'<', i + 1)) {
+            if (!TagAt(Text, from + i, tag))
+                continue;
+            const bool cut = tag.ValueStart > to;
+            const int field = tag.HasLength ? FieldOf(tag.Name) : -1;
+            const bool lost = field >= 0 && !raw.Present[field] && (cut || TakenIn(Text, tag, to));
+            // A record end inside a value is the walk's to name.
+            if (!cut && !lost)
+                continue;
+            const qsizetype end = std::min(tag.ValueStart + tag.Length, cut ? Text.size() : to);
+            const QString quoted = Quoted(Text, Text.mid(from + i, end - from - i));
+            const QString holder = name.toString().toUpper();
+            const QString what = cut ? QStringLiteral("%1 \"%2\" ends inside \"%3\"").arg(holder, Quoted(Text, value), quoted)
+                                     : QStringLiteral("%1 holds \"%2\"").arg(holder, quoted);
+            if (lost && ByField[field].isEmpty())
+                ByField[field] = what;
+            else
+                Notes << what;
+        }
+    }
+}
+
 // One record of the walk through the record's setters, in field order.
 TADIFRecordResult ParseRaw(QStringView Text, const TRawRecord& raw, const TStrays& strays,
                            const QString& defaultStation, TLogRecord& record)
@@ -1344,17 +1517,47 @@ TADIFRecordResult ParseRaw(QStringView Text, const TRawRecord& raw, const TStray
     if (const QStringView mode = present[fdMode] ? LogTrim(values[fdMode]) : QStringView();
         !mode.isEmpty() && record.Mode() == TQSOMode::qmNone)
         notes << QStringLiteral("MODE \"%1\" not kept (the log has no such value)").arg(mode);
-    // Values of a list the log holds: one it lacks is named, not dropped unsaid.
+    // Without a MODE, the mode its SUBMODE belongs to ("USB": SSB).
+    bool modeTaken = present[fdMode];
+    if (const QStringView sub = present[fdSubMode] ? LogTrim(values[fdSubMode]) : QStringView();
+        !modeTaken && !sub.isEmpty()) {
+        record.SetModeAsString(sub.toString().toUpper());
+        modeTaken = record.Mode() != TQSOMode::qmNone;
+        record.SetChanged(fdMode, modeTaken);
+        if (!modeTaken)
+            record.SetMode(TQSOMode::qmCW);
+    }
+    // Without a band the log has, the band of its FREQ.
+    const TBand fromFreq = record.Band() == TBand::bdAll || !present[fdBand] ? BandOfFrequency(record.Freq())
+                                                                              : TBand::bdAll;
+    if (fromFreq != TBand::bdAll) {
+        record.SetBand(fromFreq);
+        record.SetChanged(fdBand, true);
+    }
+    // Values a setter could not hold: named, not dropped unsaid.
     for (int i = 0; i < kFieldCount; ++i) {
-        const QStringView given = present[i] && IsListField(i) ? LogTrim(values[i]) : QStringView();
+        const QStringView given = present[i] && CanDrop(i) ? LogTrim(values[i]) : QStringView();
         if (given.isEmpty())
             continue;
         const QString kept = record.FieldText(i);
-        if (kept.isEmpty())
+        if (i == fdBand && fromFreq != TBand::bdAll)
+            notes << QStringLiteral("BAND \"%1\" not kept (the log has no such value), taken from FREQ as %2")
+                         .arg(given, kept);
+        else if (kept.isEmpty())
             notes << QStringLiteral("%1 \"%2\" not kept (the log has no such value)").arg(kFieldNames[i], given);
-        else if (given.compare(kept, Qt::CaseInsensitive) != 0)
+        else if (IsListField(i) && given.compare(kept, Qt::CaseInsensitive) != 0)
             notes << QStringLiteral("%1 \"%2\" kept as \"%3\"").arg(kFieldNames[i], given, kept);
     }
+    // What its own values hide of a field the record lacks; those of the
+    // fields the record's defaults stand in for follow the default's note.
+    std::array<QString, kFieldCount> hidden;
+    HiddenTags(Text, raw, hidden, notes);
+    const bool defaultTime = !present[fdTimeOn], defaultBand = !present[fdBand] && fromFreq == TBand::bdAll;
+    const bool defaultMode = !modeTaken;
+    for (int i = 0; i < kFieldCount; ++i)
+        if (!hidden[i].isEmpty() && !(i == fdTimeOn && defaultTime) && !(i == fdBand && defaultBand) &&
+            !(i == fdMode && defaultMode))
+            notes << hidden[i];
     if (!TDXSpot::IsValidCall(record.Call())) {
         fail(record.Call().isEmpty() ? QStringLiteral("no CALL") : QStringLiteral("bad CALL \"%1\"").arg(record.Call()));
         return result;
@@ -1366,11 +1569,24 @@ TADIFRecordResult ParseRaw(QStringView Text, const TRawRecord& raw, const TStray
     }
     if (record.StationCallsign().isEmpty() && !defaultStation.isEmpty())
         record.SetStationCallsign(defaultStation);
-    if (!present[fdTimeOn])
-        notes.prepend(QStringLiteral("no TIME_ON, taken as 000000"));
+    // What the record's defaults gave it, first.
+    QStringList defaults;
+    auto said = [&](bool taken, int field, const QString& what) {
+        if (!taken)
+            return;
+        defaults << what;
+        if (!hidden[field].isEmpty())
+            defaults << hidden[field];
+    };
     if (!raw.Terminated)
-        notes.prepend(QStringLiteral("no EOR at the end of the file"));
-    result.Note = notes.join(QStringLiteral("; "));
+        defaults << QStringLiteral("no EOR at the end of the file");
+    said(defaultTime, fdTimeOn, QStringLiteral("no TIME_ON, taken as 000000"));
+    const QStringView freq = record.Freq() > 0 ? LogTrim(values[fdFreq]) : QStringView();
+    said(defaultBand, fdBand,
+         freq.isEmpty() ? QStringLiteral("no BAND, taken as 40m")
+                        : QStringLiteral("no BAND, taken as 40m (FREQ %1 is on no band of the log)").arg(freq));
+    said(defaultMode, fdMode, QStringLiteral("no MODE, taken as CW"));
+    result.Note = (defaults + notes).join(QStringLiteral("; "));
     result.Line = record.QSOLine();
     return result;
 }
@@ -1422,6 +1638,8 @@ bool ReadADIFRecords(QStringView Text, bool Utf8,
                 b.Raw.resize(size_t(b.Count) + 1);
             if (b.Count >= batchSize || !walker.NextRecord(b.Raw[size_t(b.Count)]))
                 break;
+            if (TRawRecord& raw = b.Raw[size_t(b.Count)]; raw.Number == 1 && !walker.HeaderNote().isEmpty())
+                raw.Notes.prepend(walker.HeaderNote());
             ++b.Count;
         }
         if (b.Items.size() < size_t(b.Count))

@@ -6,8 +6,9 @@
 // digits and signs (no blank, comma, colon, angle or curly bracket) with a
 // length, or EOR and EOH without one (any case); any other "<...>" is text
 // between fields and ignored, as are unknown tags. The header runs to an EOH
-// that comes before any EOR; a text without one is read as records from its
-// start. Garbage ends a record or the text, never the program. No reading
+// that comes before any EOR and any field of a QSO (a header value whose
+// length runs over it ends there); a text without one is read as records
+// from its start. Garbage ends a record or the text, never the program. No reading
 // lets a value reach over a record end into a record with a call and a date
 // of its own while its own record has them too; a length past the end of
 // the text skips only its record, the walk going on at the next record end.
@@ -35,7 +36,8 @@ TADIFCount DecideUtf8Count(QStringView Text);
 // order, with the changed flags set. Not Ok (with the reason) when a date or
 // time does not convert, the record is no QSO (no call or one with
 // characters no call has, or no valid QSO_DATE), or a value is not read
-// whole. A QSO without TIME_ON is Ok at 000000, with a note; so is a last
+// whole. A QSO without TIME_ON is Ok at 000000, with a note, one without a
+// BAND its FREQ gives or a MODE its SUBMODE gives at 40m or CW; so is a last
 // record that has no EOR, and one read with a doubt (a value read the other
 // way than the file counts, or one both ways end cleanly, a value of the
 // other code page, a field twice, a value holding a record end): the note

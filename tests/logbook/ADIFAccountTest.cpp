@@ -509,3 +509,87 @@ TEST_F(ADIFAccountTest, AValueBeforeTheCallRunningPastItKeepsTheQSO)
         EXPECT_EQ(log.LastImport().Skipped, 0);
     }
 }
+
+// A tag of a field the record lacks, inside another of its values or cut
+// by a value's end, is a value the QSO does not get: named with the value
+// holding it.
+TEST_F(ADIFAccountTest, AFieldTagInsideAnotherValueOfItsRecordIsNamed)
+{
+    struct Case {
+        QByteArray fields; // after CALL, QSO_DATE and TIME_ON
+        Expected qso;
+        const char* remark; // empty: none
+    };
+    const Case cases[] = {
+        {"<MODE:2>CW <COMMENT:15>tnx <BAND:3>30m", {"XX2BB", "20240301", "100000", "40m", "CW", "", "", "tnx <BAND:3>30m"},
+         "no BAND, taken as 40m; COMMENT holds \"<BAND:3>30m\""},
+        {"<BAND:3>20m <NAME:16>Olaf <MODE:3>SSB", {"XX2BB", "20240301", "100000", "20m", "CW", "Olaf <MODE:3>SSB", "", ""},
+         "no MODE, taken as CW; NAME holds \"<MODE:3>SSB\""},
+        // Its only reading ends inside the next tag, whose value is lost.
+        {"<BAND:3>20m <NAME:12>Olaf <MODE:3>SSB", {"XX2BB", "20240301", "100000", "20m", "CW", "Olaf <MODE:3", "", ""},
+         "no MODE, taken as CW; NAME \"Olaf <MODE:3\" ends inside \"<MODE:3>SSB\""},
+        {"<BAND:3>20m <MODE:3>SSB <NAME:6>Olaf <QTH:4>Oslo", {"XX2BB", "20240301", "100000", "20m", "SSB", "Olaf <", "", ""},
+         "NAME \"Olaf <\" ends inside \"<QTH:4>Oslo\""},
+        // A field the log does not keep hides one it keeps.
+        {"<MODE:2>CW <ADDRESS:21>Main St 5 <BAND:3>30m", {"XX2BB", "20240301", "100000", "40m", "CW", "", "", ""},
+         "no BAND, taken as 40m; ADDRESS holds \"<BAND:3>30m\""},
+        {"<MODE:2>CW <ADDRESS:21>Main St 5 <NAME:3>Bob", {"XX2BB", "20240301", "100000", "40m", "CW", "", "", ""},
+         "no BAND, taken as 40m; ADDRESS holds \"<NAME:3>Bob\""},
+        // A tag quoted beside the record's own field of that name is text.
+        {"<BAND:3>20m <MODE:2>CW <COMMENT:18>see <NAME:3>bur ok <NAME:4>Taro",
+         {"XX2BB", "20240301", "100000", "20m", "CW", "Taro", "", "see <NAME:3>bur ok"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields.toStdString());
+        Import("<EOH>\r\n<CALL:5>XX2BB <QSO_DATE:8>20240301 <TIME_ON:4>1000 " + c.fields + " <EOR>\r\n");
+        EXPECT_EQ(Book(), QStringList({Line(c.qso)}));
+        EXPECT_EQ(log.LastImport().Remarks,
+                  *c.remark ? QStringList({QString("record 1 (XX2BB): ") + c.remark}) : QStringList());
+    }
+}
+
+// The header ends at its EOH whatever its lengths say, and a file without
+// one keeps its first record whole.
+TEST_F(ADIFAccountTest, AHeaderNeverTakesARecordsValues)
+{
+    const QByteArray rest = "<CALL:5>SP2BB <QSO_DATE:8>20240301 <TIME_ON:4>1000 <EOR>\r\n"
+                            "<CALL:5>XX3CC <QSO_DATE:8>20240302 <TIME_ON:4>1100 <BAND:3>20m <MODE:2>CW <EOR>\r\n";
+    const QString sp2bb = Line({"SP2BB", "20240301", "100000", "30m", "AM", "", "Łódź", ""});
+    const QString xx3cc = Line({"XX3CC", "20240302", "110000", "20m", "CW", "", "", ""});
+    struct Case {
+        QByteArray header;
+        const char* remark;
+    };
+    const Case cases[] = {
+        // The length reaches into the QTH ("test <EOH>\r\n<QTH:7>Ł").
+        {"<ADIF_VER:5>3.1.4 <PROGRAMID:20>test <EOH>\r\n",
+         "the header's PROGRAMID length 20 runs past its EOH: read up to it"},
+        {"log\r\n<PROGRAMID:999>test <EOH>\r\n", "the header's PROGRAMID length 999 runs past its EOH: read up to it"},
+        // Into the first record's comment, whose EOH text the walk then meets.
+        {"<PROGRAMID:24>test <EOH>\r\n<COMMENT:3>a b <EOH>\r\n",
+         "the header's PROGRAMID length 24 runs past its EOH: read up to it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header.toStdString());
+        Import(c.header + "<QTH:7>\xC5\x81\xC3\xB3" "d\xC5\xBA <BAND:3>30m <MODE:2>AM " + rest);
+        TLogRecord first;
+        first.ExplodeQSOLine(sp2bb);
+        if (c.header.contains("<COMMENT:3>"))
+            first.SetComment("a b");
+        EXPECT_EQ(Book(), QStringList({first.QSOLine(), xx3cc}));
+        EXPECT_EQ(events.last(), "2 QSOs inserted, 0 QSOs updated");
+        EXPECT_EQ(log.LastImport().Remarks, QStringList({QString("record 1 (SP2BB): ") + c.remark}));
+    }
+
+    // A header value quoting "<EOH>" with its right length is the header's.
+    Import("<APP_X_NOTE:13>see <EOH> too <EOH>\r\n" + rest);
+    EXPECT_EQ(Book(), QStringList({Line({"SP2BB", "20240301", "100000", "40m", "CW", "", "", ""}), xx3cc}));
+    EXPECT_EQ(log.LastImport().Remarks, QStringList({"record 1 (SP2BB): no BAND, taken as 40m; no MODE, taken as CW"}));
+
+    // No header: an EOH the first record holds ends nothing.
+    Import("<CALL:5>XX2BB <QSO_DATE:8>20240301 <TIME_ON:4>1000 <COMMENT:3>see <EOH> <BAND:3>20m <MODE:2>CW <EOR>\r\n"
+           "<CALL:5>XX3CC <QSO_DATE:8>20240302 <TIME_ON:4>1100 <BAND:3>20m <MODE:2>CW <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX2BB", "20240301", "100000", "20m", "CW", "", "", "see"}), xx3cc}));
+    EXPECT_EQ(events.last(), "2 QSOs inserted, 0 QSOs updated");
+    EXPECT_EQ(log.LastImport().Remarks, QStringList());
+}

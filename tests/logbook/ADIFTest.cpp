@@ -418,7 +418,9 @@ TEST_F(ADIFTest, ARecordCountedTheOtherWayIsReadThatWayAndNamedNeverLost)
         odd.ExplodeQSOLine(QSO("XX2ZZ", "20240108", "120000", "40m", "CW", QString::fromUtf8(c.comment)));
         odd.SetName(QString::fromUtf8(c.name));
         EXPECT_EQ(Book(), TailQSOs() << odd.QSOLine() << TailQSO("XX2HH", "20240109", ""));
-        EXPECT_EQ(log.LastImport().Remarks, QStringList({QString("record 8 (XX2ZZ): ") + c.remark}));
+        // Its band and mode are the record's defaults, and said so.
+        EXPECT_EQ(log.LastImport().Remarks,
+                  QStringList({QString("record 8 (XX2ZZ): no BAND, taken as 40m; no MODE, taken as CW; ") + c.remark}));
         EXPECT_EQ(events.value(events.size() - 1), "9 QSOs inserted, 0 QSOs updated");
     }
 }
@@ -586,8 +588,10 @@ TEST_F(ADIFTest, RecordsThatAreNoQSOsAreSkippedAndReported)
         {"<CALL:3>??? " + when + "<EOR>", " (?\?\?) skipped: bad CALL \"???\"", ""},
         {"<CALL:5>XX3CC <TIME_ON:4>1432 <EOR>", " (XX3CC) skipped: no QSO_DATE", ""},
         {"<CALL:5>XX3CC <QSO_DATE:4>2019 <EOR>", " (XX3CC) skipped: bad QSO_DATE \"2019\"", ""},
-        {"<CALL:5>XX4DD <QSO_DATE:8>20190313 <EOR>", " (XX4DD): no TIME_ON, taken as 000000", "XX4DD"},
-        {"<CALL:5>XX5EE <QSO_DATE:8>20190314 <TIME_ON:0> <EOR>", " (XX5EE): no TIME_ON, taken as 000000", "XX5EE"},
+        {"<CALL:5>XX4DD <QSO_DATE:8>20190313 <EOR>",
+         " (XX4DD): no TIME_ON, taken as 000000; no BAND, taken as 40m; no MODE, taken as CW", "XX4DD"},
+        {"<CALL:5>XX5EE <QSO_DATE:8>20190314 <TIME_ON:0> <BAND:3>20m <MODE:2>CW <EOR>",
+         " (XX5EE): no TIME_ON, taken as 000000", "XX5EE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.record.toStdString());

@@ -120,3 +120,67 @@ TEST_F(ADIFValuesTest, NewerListValuesAreKeptThroughImportMergeAndExport)
     EXPECT_EQ(r.GetLoTWRecord(lines[2]),
               "<CALL:5>XX3CC <BAND:2>2m <MODE:2>FM <QSO_DATE:8>20240301 <TIME_ON:6>101000 <PROP_MODE:2>AS <EOR>");
 }
+
+// A band the record does not give is its frequency's, a mode its
+// submode's; what is left at the record's defaults is said, with the default.
+TEST_F(ADIFValuesTest, ABandOrModeTheRecordLacksComesFromItsFrequencyOrSubmodeOrIsNamed)
+{
+    struct Case {
+        QByteArray fields; // after CALL, QSO_DATE and TIME_ON
+        const char* line;
+        const char* remark; // empty: none
+    };
+    const Case cases[] = {
+        {"<FREQ:6>14.074 <MODE:3>FT8", "XX1AA;20240301;100000;XX2BB;20m;FT8;;14.074;;;;;;;;;;;;;;;;;;N;;N;;N;N;;;;N;N",
+         ""},
+        {"<freq:7>144.300 <MODE:3>SSB", "XX1AA;20240301;100000;XX2BB;2m;SSB;;144.300;;;;;;;;;;;;;;;;;;N;;N;;N;N;;;;N;N",
+         ""},
+        {"<FREQ:7>432.200 <MODE:2>FM", "XX1AA;20240301;100000;XX2BB;70cm;FM;;432.200;;;;;;;;;;;;;;;;;;N;;N;;N;N;;;;N;N",
+         ""},
+        {"<FREQ:8>1296.200 <MODE:2>CW",
+         "XX1AA;20240301;100000;XX2BB;40m;CW;;1296.200;;;;;;;;;;;;;;;;;;N;;N;;N;N;;;;N;N",
+         "no BAND, taken as 40m (FREQ 1296.200 is on no band of the log)"},
+        {"<MODE:2>CW", "XX1AA;20240301;100000;XX2BB;40m;CW;;;;;;;;;;;;;;;;;;;;N;;N;;N;N;;;;N;N",
+         "no BAND, taken as 40m"},
+        {"<BAND:3>20m", "XX1AA;20240301;100000;XX2BB;20m;CW;;;;;;;;;;;;;;;;;;;;N;;N;;N;N;;;;N;N",
+         "no MODE, taken as CW"},
+        {"<BAND:3>20m <SUBMODE:3>USB", "XX1AA;20240301;100000;XX2BB;20m;SSB;;;;;;;;;;;;;;;;;;;;N;;N;;N;N;;;USB;N;N", ""},
+        {"<BAND:3>20m <SUBMODE:3>FT4", "XX1AA;20240301;100000;XX2BB;20m;FT4;;;;;;;;;;;;;;;;;;;;N;;N;;N;N;;;FT4;N;N", ""},
+        {"<BAND:3>20m <SUBMODE:4>VARA", "XX1AA;20240301;100000;XX2BB;20m;CW;;;;;;;;;;;;;;;;;;;;N;;N;;N;N;;;VARA;N;N",
+         "no MODE, taken as CW"},
+        {"<BAND:4>23cm <FREQ:8>1296.200 <MODE:2>CW",
+         "XX1AA;20240301;100000;XX2BB;;CW;;1296.200;;;;;;;;;;;;;;;;;;N;;N;;N;N;;;;N;N",
+         "BAND \"23cm\" not kept (the log has no such value)"},
+        {"<BAND:4>20 m <FREQ:5>7.030 <MODE:2>CW", "XX1AA;20240301;100000;XX2BB;40m;CW;;7.030;;;;;;;;;;;;;;;;;;N;;N;;N;N;;;;N;N",
+         "BAND \"20 m\" not kept (the log has no such value), taken from FREQ as 40m"},
+        // Values their fields cannot hold are named too.
+        {"<FREQ:3>abc <MODE:2>CW", "XX1AA;20240301;100000;XX2BB;40m;CW;;;;;;;;;;;;;;;;;;;;N;;N;;N;N;;;;N;N",
+         "no BAND, taken as 40m; FREQ \"abc\" not kept (the log has no such value)"},
+        {"<BAND:3>20m <MODE:2>CW <GRIDSQUARE:3>JO6 <DXCC:3>29a <CQZ:2>AB",
+         "XX1AA;20240301;100000;XX2BB;20m;CW;;;;;;;;;;;;;;;;;;;;N;;N;;N;N;;;;N;N",
+         "GRIDSQUARE \"JO6\" not kept (the log has no such value); DXCC \"29a\" not kept (the log has no such value); "
+         "CQZ \"AB\" not kept (the log has no such value)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields.toStdString());
+        OpenWith({});
+        Import("<CALL:5>XX2BB <QSO_DATE:8>20240301 <TIME_ON:4>1000 " + c.fields + " <EOR>\r\n");
+        EXPECT_EQ(Book(), QStringList({c.line}));
+        EXPECT_EQ(log.LastImport().Remarks,
+                  *c.remark ? QStringList({QString("record 1 (XX2BB): ") + c.remark}) : QStringList());
+    }
+
+    // Every default a record takes is said, the time's first.
+    OpenWith({});
+    Import("<CALL:5>XX2BB <QSO_DATE:8>20240301 <NAME:3>Ann <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({"XX1AA;20240301;000000;XX2BB;40m;CW;;;;;;;;;;;;Ann;;;;;;;;N;;N;;N;N;;;;N;N"}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX2BB): no TIME_ON, taken as 000000; no BAND, taken as 40m; no MODE, taken as "
+                           "CW"}));
+
+    // The band from the frequency finds the QSO the log holds on it.
+    OpenWith({"XX1AA;20240301;100000;XX3CC;20m;FT8;;14.074;;;;;;;;;;;;;;;;;;N;;N;;N;N;;;;N;N"});
+    Import("<CALL:5>XX3CC <QSO_DATE:8>20240301 <TIME_ON:6>100000 <FREQ:6>14.074 <MODE:3>FT8 <NAME:3>Ann <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({"XX1AA;20240301;100000;XX3CC;20m;FT8;;14.074;;;;;;;;;;Ann;;;;;;;;N;;N;;N;N;;;;N;N"}));
+    EXPECT_EQ(events.last(), "0 QSOs inserted, 1 QSO updated");
+}

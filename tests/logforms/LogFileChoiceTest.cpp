@@ -82,7 +82,7 @@ TEST_F(LogPanelTest, AnEditThatCannotBeSavedStaysOpenWithWhatWasTyped)
 TEST_F(LogPanelTest, AnImportThatSkipsRecordsShowsItsWholeReport)
 {
     // Lengths in characters; the last odd record counts bytes.
-    const QByteArray when = "<QSO_DATE:8>20240101 <TIME_ON:4>1200 ";
+    const QByteArray when = "<QSO_DATE:8>20240101 <TIME_ON:4>1200 <BAND:3>20m <MODE:2>CW ";
     auto good = [&](int i) {
         return "<CALL:5>XX2A" + QByteArray::number(i) + " " + when + "<NAME:6>Jürgen <EOR>\r\n";
     };
