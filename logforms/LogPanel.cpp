@@ -613,10 +613,10 @@ void TLogPanel::ShowLogEvent(const QString& Text)
 {
     LogEventLabel->setToolTip(Text);
     // A text too long for the line shows in a shorter form; the hint has it whole.
-    if (FLogInterface && FLogInterface->Status() == Text && !FLogInterface->StatusShortForms().isEmpty())
-        ShowLongestFitting(QStringList{Text} + FLogInterface->StatusShortForms());
-    else
-        LogEventLabel->setText(Text);
+    QStringList forms{Text};
+    if (FLogInterface && FLogInterface->Status() == Text)
+        forms += FLogInterface->StatusShortForms();
+    ShowLongestFitting(forms);
 }
 
 void TLogPanel::ShowLongestFitting(const QStringList& Forms)
@@ -627,7 +627,8 @@ void TLogPanel::ShowLongestFitting(const QStringList& Forms)
     const QFontMetrics metrics = LogEventLabel->fontMetrics();
     const auto fitting =
         std::find_if(Forms.begin(), Forms.end(), [&](const QString& t) { return metrics.horizontalAdvance(t) <= room; });
-    LogEventLabel->setText(fitting != Forms.end() ? *fitting : Forms.last());
+    // None fits: the shortest, cut where the line ends, and said to be cut.
+    LogEventLabel->setText(fitting != Forms.end() ? *fitting : metrics.elidedText(Forms.last(), Qt::ElideRight, room));
 }
 
 void TLogPanel::ShowImportReport()
