@@ -55,6 +55,10 @@ struct TMergeResult {
     // (<call>)", with its note if it has one.
     int Unmatched = 0;
     QStringList NoMatch;
+    // Records whose values went into a QSO with another record's: read as
+    // part of another, updating a QSO an earlier record of the file
+    // brought, or read with the call of another record's text.
+    int Joined = 0;
     // What no record's line says: shown first.
     QStringList Warnings;
     int FileRecords = 0;
