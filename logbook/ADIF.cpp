@@ -1369,9 +1369,9 @@ QString Quoted(QStringView Text, QStringView Value)
     if (!trimmed.isEmpty() && trimmed.back().isHighSurrogate())
         trimmed.chop(1);
     const qsizetype shown = kMost + (trimmed.size() > kMost && trimmed[kMost - 1].isHighSurrogate());
+    // Line breaks and controls stay as the file has them: the report shows
+    // them as escapes, so the quote tells them from blanks.
     QString out = WithoutStrays(Text, trimmed.left(shown));
-    // One line: a report line holds it.
-    out.replace(u'\r', u' ').replace(u'\n', u' ');
     if (trimmed.size() > shown)
         out += QStringLiteral("...");
     return out;

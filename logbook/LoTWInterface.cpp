@@ -415,12 +415,19 @@ void TLoTWInterface::TQSLFinished(int exitCode, bool crashed, bool timedOut)
     QStringList kept;
     QFile file(FResultsFile);
     if (file.open(QIODevice::ReadOnly)) {
-        // A progress line may end in a carriage return alone.
-        static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-        const QString text = platform::DecodeText(file.readAll());
-        for (const QString& line : text.split(lineEnd)) {
+        // Each line decoded by itself: TQSL passes on LoTW's answer and file
+        // names as it got them, and one line in another code page must not
+        // spoil the others. A progress line may end in a carriage return
+        // alone. What a line holds of terminal controls is shown, not obeyed.
+        const QByteArray bytes = file.readAll();
+        for (qsizetype at = 0; at < bytes.size();) {
+            qsizetype end = at;
+            while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
+                ++end;
+            const QString line = platform::VisibleText(platform::DecodeText(bytes.mid(at, end - at)));
             if (!line.trimmed().isEmpty() && !line.startsWith(QStringLiteral("BDB")))
                 kept << line;
+            at = end + (bytes.mid(end, 2) == "\r\n" ? 2 : 1);
         }
     }
     // Only TQSL's own words of success mark QSOs: 0 and 9 need the count of
@@ -443,20 +450,19 @@ void TLoTWInterface::TQSLFinished(int exitCode, bool crashed, bool timedOut)
         TTQSLCounts signedCounts = counts;
         signedCounts.NoCertificate = false;
         const bool noneSigned = exitCode == 8 && counts.Signed <= 0;
-        // Why nothing is marked, in TQSL's own line; ours only where the
-        // line cannot be shown.
-        auto refused = [&](const QString& reason, const QString& ours) {
+        // Why nothing is marked, in TQSL's own line, also on a narrow
+        // status line (which shortens it): a word of ours there would say
+        // less, or the wrong thing when TQSL signed nothing.
+        auto refused = [&](const QString& reason) {
             kept << QStringLiteral("TQSL: \"%1\"; the QSOs stay marked as not sent").arg(reason);
             summary = QStringLiteral("LoTW: ") + reason;
-            shortForms = {ours};
         };
         if (counts.UploadFailed) {
-            refused(counts.UploadFailure, QStringLiteral("LoTW: TQSL could not upload the file"));
+            refused(counts.UploadFailure);
         } else if (counts.SigningFailed || (counts.NothingSigned && !noneSigned)) {
-            refused(counts.NotSigned.isEmpty() ? counts.NoneSigned : counts.NotSigned,
-                    QStringLiteral("LoTW: TQSL could not sign every QSO"));
+            refused(counts.NotSigned.isEmpty() ? counts.NoneSigned : counts.NotSigned);
         } else if (exitCode == 8 && counts.NoCertificate) {
-            refused(counts.Certificate, QStringLiteral("LoTW: TQSL could not sign every QSO"));
+            refused(counts.Certificate);
         } else if (!counts.Read) {
             kept << QStringLiteral("No count of the QSOs could be read in TQSL's messages; is a language other "
                                    "than English chosen in TQSL's preferences?")

@@ -8,8 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
 #include <QHash>
+#include <QRegularExpression>
+#include <algorithm>
 #include <array>
 
 using namespace logtables;
@@ -164,6 +165,51 @@ bool IsLossyCopy(const QString& stored, const QString& incoming)
            incoming == perChar;
 }
 
+// The call of a CALL tag in the header, for a first record whose own text
+// holds none: a header ending with an EOH the first record end does not
+// precede took it from that record.
+QString CallInHeader(QStringView Text)
+{
+    const qsizetype eoh = Text.indexOf(u"<eoh>", 0, Qt::CaseInsensitive);
+    const qsizetype eor = Text.indexOf(u"<eor>", 0, Qt::CaseInsensitive);
+    if (eoh < 0 || (eor >= 0 && eor < eoh))
+        return {};
+    static const QRegularExpression tag(QStringLiteral("<CALL:(\\d{1,9})(?::[^<>]*)?>"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    const QString header = Text.left(eoh).toString();
+    const QRegularExpressionMatch m = tag.match(header);
+    if (!m.hasMatch())
+        return {};
+    QString value = header.mid(m.capturedEnd(), std::min(m.captured(1).toInt(), 20));
+    value = value.left(value.indexOf(u'<') < 0 ? value.size() : value.indexOf(u'<'));
+    return LogTrim(value).toString().toUpper();
+}
+
+// A reader's note with each record it speaks of named as the report names
+// it (Name): "runs into record 3 (X)", "record 3 (no CALL) of the file",
+// "the ADDRESS of record 2 (length 900)", "the COMMENT of record 2 read".
+QString NamedRecords(const QString& Text, const std::function<QString(int)>& Name)
+{
+    static const QRegularExpression reference(
+        QStringLiteral("(runs into |of |\"\\): )record (\\d+)( \\((no CALL|length \\d+|[^()a-z]*)\\))?"));
+    QString out;
+    qsizetype from = 0;
+    for (auto it = reference.globalMatch(Text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString name = Name(m.captured(2).toInt());
+        if (name.isEmpty())
+            continue;
+        out += QStringView(Text).mid(from, m.capturedStart() - from);
+        if (m.captured(4).startsWith(QStringLiteral("length ")))
+            out += QStringLiteral("(%1) %2%3").arg(m.captured(4), m.captured(1), name);
+        else
+            out += m.captured(1) + name;
+        from = m.capturedEnd();
+    }
+    out += QStringView(Text).mid(from);
+    return out;
+}
+
 } // namespace
 
 QString TMergeResult::SkippedText() const
@@ -216,6 +262,8 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool Utf8, 
     // A number some reading gave twice, or one the file does not hold:
     // never expected, and said.
     QStringList twice;
+    // Records read with the call of another record's text.
+    std::vector<bool> otherCall;
     auto outcome = [&](int number, TOutcome kind, const QString& call, int of, const QString& text) {
         if (number < 1)
             return;
@@ -240,6 +288,10 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool Utf8, 
                        : r.Call.isEmpty() || bare.split(QStringLiteral(" or ")).contains(r.Call)
                            ? bare
                            : QStringLiteral("%1 or %2").arg(bare, r.Call);
+        if (!bare.isEmpty() && !r.Call.isEmpty() && !bare.split(QStringLiteral(" or ")).contains(r.Call)) {
+            otherCall.resize(std::max(otherCall.size(), size_t(r.Number)));
+            otherCall[size_t(r.Number - 1)] = true;
+        }
         for (int k = r.Number + 1; call.isEmpty() && k < r.Number + r.Spans; ++k)
             call = account.Calls.value(k - 1);
         for (int k = r.Number + 1; k < r.Number + r.Spans; ++k)
@@ -323,30 +375,58 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool Utf8, 
             twice << QString::number(i + 1);
     records.resize(size_t(account.Records()));
     result.FileRecords = account.Records();
+    // One name for each record, in every line that speaks of it: its call
+    // as read, else as its text has it, else the one the header took from
+    // the first record.
+    for (size_t i = 0; i < records.size(); ++i)
+        if (records[i].Call.isEmpty())
+            records[i].Call = account.Calls.value(qsizetype(i));
+    const QString headerCall = !records.empty() && records[0].Call.isEmpty() ? CallInHeader(Text) : QString();
+    if (!headerCall.isEmpty())
+        records[0].Call = headerCall;
+    auto name = [&](int number) {
+        if (number < 1 || size_t(number) > records.size())
+            return QString();
+        const QString& call = records[size_t(number - 1)].Call;
+        return call.isEmpty() ? QStringLiteral("record %1").arg(number)
+                              : QStringLiteral("record %1 (%2)").arg(number).arg(call);
+    };
     for (size_t i = 0; i < records.size(); ++i) {
         TMergeResult::TRecord& r = records[i];
-        if (r.Call.isEmpty())
-            r.Call = account.Calls.value(qsizetype(i));
-        const QString which = r.Call.isEmpty() ? QStringLiteral("record %1").arg(i + 1)
-                                               : QStringLiteral("record %1 (%2)").arg(i + 1).arg(r.Call);
+        const int number = int(i) + 1;
+        const QString which = name(number);
+        QString text = NamedRecords(r.Text, name);
         switch (r.Outcome) {
         case TOutcome::NotRead:
         case TOutcome::Skipped: {
-            const QString why = r.Outcome == TOutcome::NotRead ? QStringLiteral("not read") : r.Text;
+            QString why = r.Outcome == TOutcome::NotRead ? QStringLiteral("not read") : text;
+            // A CALL its text holds that the reading did not get is named.
+            const QString own = i == 0 && !headerCall.isEmpty() ? headerCall : account.Calls.value(qsizetype(i));
+            if (!own.isEmpty()) {
+                QStringList items = why.split(QStringLiteral("; "));
+                const qsizetype at = items.indexOf(QStringLiteral("no CALL"));
+                if (at >= 0) {
+                    items[at] = own == headerCall && i == 0
+                                    ? QStringLiteral("CALL \"%1\" read as part of the header").arg(own)
+                                    : QStringLiteral("CALL \"%1\" not read (another value runs over it)").arg(own);
+                    why = items.join(QStringLiteral("; "));
+                }
+            }
             ++result.Skipped;
             result.SkipReasons << QStringLiteral("%1: %2").arg(which, why);
             result.Problems << QStringLiteral("ADIF %1 skipped: %2").arg(which, why);
             break;
         }
         case TOutcome::Inside: {
-            const QString what = QStringLiteral("%1: read as part of record %2").arg(which).arg(r.Of);
+            const QString what = QStringLiteral("%1: read as part of %2").arg(which, name(r.Of));
             ++result.Inside;
+            ++result.Joined;
             result.InsideOf << what;
             result.Problems << QStringLiteral("ADIF ") + what;
             break;
         }
         case TOutcome::Unmatched: {
-            const QString what = r.Text.isEmpty() ? which : which + QStringLiteral(": ") + r.Text;
+            const QString what = text.isEmpty() ? which : which + QStringLiteral(": ") + text;
             ++result.Unmatched;
             result.NoMatch << what;
             result.Problems << QStringLiteral("ADIF ") + what + QStringLiteral(": confirms no QSO in this log");
@@ -356,11 +436,14 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool Utf8, 
         case TOutcome::Updated:
         case TOutcome::Unchanged: {
             (r.Outcome == TOutcome::Inserted ? result.Inserted : result.Updated) += 1;
+            const bool updatedOurs = r.Outcome != TOutcome::Inserted && r.Of > 0;
+            if (updatedOurs || (i < otherCall.size() && otherCall[i]))
+                ++result.Joined;
             QString remark = which;
             if (r.Outcome == TOutcome::Updated && r.Of > 0)
-                remark += QStringLiteral(" updated record %1").arg(r.Of);
-            if (!r.Text.isEmpty())
-                remark += QStringLiteral(": ") + r.Text;
+                remark += QStringLiteral(" updated ") + name(r.Of);
+            if (!text.isEmpty())
+                remark += QStringLiteral(": ") + text;
             if (remark != which) {
                 result.Remarks << remark;
                 result.Problems << QStringLiteral("ADIF ") + remark;
@@ -375,6 +458,12 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool Utf8, 
                                .arg(twice.join(QStringLiteral(", ")));
         result.Problems += result.Warnings;
     }
+    // Values quoted as the file has them: each line stays one line, its
+    // breaks and controls shown.
+    for (QStringList* lines : {&result.Problems, &result.SkipReasons, &result.Remarks, &result.InsideOf,
+                               &result.NoMatch, &result.Warnings})
+        for (QString& line : *lines)
+            line = platform::VisibleText(line);
     return result;
 }
 
@@ -436,11 +525,11 @@ void TLogADIFUtils::WriteLoTWLog(const QString& AADIFFilename)
                                                    : QStringLiteral("record %1 (%2)").arg(r.Number).arg(r.Call);
             if (!r.Ok) {
                 if (OnProblem)
-                    OnProblem(QStringLiteral("ADIF %1 skipped: %2").arg(which, r.Why));
+                    OnProblem(platform::VisibleText(QStringLiteral("ADIF %1 skipped: %2").arg(which, r.Why)));
                 return;
             }
             if (!r.Note.isEmpty() && OnProblem)
-                OnProblem(QStringLiteral("ADIF %1: %2").arg(which, r.Note));
+                OnProblem(platform::VisibleText(QStringLiteral("ADIF %1: %2").arg(which, r.Note)));
             out += record.QSOLine() + QStringLiteral("\r\n");
             ++qsos;
         });

@@ -38,16 +38,19 @@ struct TMergeResult {
     std::vector<TRecord> Records;
     // Made from Records, number by number: "ADIF record <n> (<call>)
     // skipped: <why>", or "ADIF record <n> (<call>): <note>" for one taken
-    // with a remark or read as part of another.
+    // with a remark or read as part of another. A record is named so in
+    // every line that speaks of it ("record <n>" without a call), and every
+    // line is one line, controls shown as escapes.
     QStringList Problems;
     // Every record skipped or not read, and why: "record <n> (<call>): <why>".
     int Skipped = 0;
     QStringList SkipReasons;
     // Every record taken with a remark: "record <n> (<call>): <note>", or
-    // "record <n> (<call>) updated record <k>" for one updating an earlier.
+    // "record <n> (<call>) updated record <k> (<call>)" for one updating an
+    // earlier.
     QStringList Remarks;
     // Every record read as part of another's value: "record <n> (<call>):
-    // read as part of record <k>". Inserted, Updated (also unchanged),
+    // read as part of record <k> (<call>)". Inserted, Updated (also unchanged),
     // Unmatched, Skipped and Inside add up to FileRecords.
     int Inside = 0;
     QStringList InsideOf;
@@ -55,6 +58,10 @@ struct TMergeResult {
     // (<call>)", with its note if it has one.
     int Unmatched = 0;
     QStringList NoMatch;
+    // Records whose values went into a QSO with another record's: read as
+    // part of another, updating a QSO an earlier record of the file
+    // brought, or read with the call of another record's text.
+    int Joined = 0;
     // What no record's line says: shown first.
     QStringList Warnings;
     int FileRecords = 0;

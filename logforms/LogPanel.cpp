@@ -613,10 +613,10 @@ void TLogPanel::ShowLogEvent(const QString& Text)
 {
     LogEventLabel->setToolTip(Text);
     // A text too long for the line shows in a shorter form; the hint has it whole.
-    if (FLogInterface && FLogInterface->Status() == Text && !FLogInterface->StatusShortForms().isEmpty())
-        ShowLongestFitting(QStringList{Text} + FLogInterface->StatusShortForms());
-    else
-        LogEventLabel->setText(Text);
+    QStringList forms{Text};
+    if (FLogInterface && FLogInterface->Status() == Text)
+        forms += FLogInterface->StatusShortForms();
+    ShowLongestFitting(forms);
 }
 
 void TLogPanel::ShowLongestFitting(const QStringList& Forms)
@@ -627,7 +627,8 @@ void TLogPanel::ShowLongestFitting(const QStringList& Forms)
     const QFontMetrics metrics = LogEventLabel->fontMetrics();
     const auto fitting =
         std::find_if(Forms.begin(), Forms.end(), [&](const QString& t) { return metrics.horizontalAdvance(t) <= room; });
-    LogEventLabel->setText(fitting != Forms.end() ? *fitting : Forms.last());
+    // None fits: the shortest, cut where the line ends, and said to be cut.
+    LogEventLabel->setText(fitting != Forms.end() ? *fitting : metrics.elidedText(Forms.last(), Qt::ElideRight, room));
 }
 
 void TLogPanel::ShowImportReport()
@@ -644,20 +645,26 @@ void TLogPanel::ShowImportReport()
     const bool counted = (result.Skipped > 0 || result.Inside > 0) && status.endsWith(named);
     const QString head = counted ? status.chopped(named.size()) : status;
     if (counted) {
-        QString tail;
+        QString skipped, tail, shortTail;
         if (result.Skipped > 0)
-            tail += QStringLiteral(", %1 skipped").arg(result.Skipped);
-        if (result.Inside > 0)
+            skipped = QStringLiteral(", %1 skipped").arg(result.Skipped);
+        tail = shortTail = skipped;
+        if (result.Inside > 0) {
             tail += QStringLiteral(", %1 inside another").arg(result.Inside);
+            shortTail += QStringLiteral(", %1 in another").arg(result.Inside);
+        }
         ShowLongestFitting({status, head + tail,
-                            QStringLiteral("%1 inserted, %2 updated").arg(result.Inserted).arg(result.Updated) + tail});
+                            QStringLiteral("%1 inserted, %2 updated").arg(result.Inserted).arg(result.Updated) + tail,
+                            QStringLiteral("%1 new, %2 updated").arg(result.Inserted).arg(result.Updated) + shortTail});
     }
     // Twenty records keep the box on a small screen; a longer list is in a
     // file the box names.
     const QStringList lines = QStringList{head, QString()} + result.ReportLines();
     platform::MessageRequest request;
-    request.type = result.Skipped > 0 || !result.Warnings.isEmpty() ? platform::MsgType::Warning
-                                                                     : platform::MsgType::Information;
+    // A QSO lost or made of two records is more than a remark.
+    request.type = result.Skipped > 0 || result.Joined > 0 || !result.Warnings.isEmpty()
+                       ? platform::MsgType::Warning
+                       : platform::MsgType::Information;
     request.title = QStringLiteral("ADIF Import");
     request.text = lines.join(u'\n');
     platform::ShowMessage(request, this);

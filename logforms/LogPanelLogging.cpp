@@ -246,7 +246,7 @@ void TLogPanel::SayWhyNotLogged()
     const QString why = LogQSOBlocker();
     if (why.isEmpty())
         return;
-    if (LogEventLabel->text() != why) {
+    if (LogEventLabel->toolTip() != why) {
         FCoveredText = LogEventLabel->text();
         FCoveredHint = LogEventLabel->toolTip();
     }
@@ -261,7 +261,7 @@ void TLogPanel::UpdateActions()
     // A disabled Log QSO says why on its button and item.
     const QString blocker = LogQSOBlocker();
     if (!FShownBlocker.isEmpty() && FShownBlocker != blocker) {
-        if (LogEventLabel->text() == FShownBlocker) {
+        if (LogEventLabel->toolTip() == FShownBlocker) {
             LogEventLabel->setText(FCoveredText);
             LogEventLabel->setToolTip(FCoveredHint);
         }
@@ -520,7 +520,7 @@ void TLogPanel::LogQSOActionExecute()
                                                : QStringLiteral(": the radio reported no frequency");
         ShowLogEvent(QStringLiteral("%1 logged on %2%3").arg(call, kHz, why));
         const QString whose = FFrequencyReported ? QStringLiteral("radio's last") : QStringLiteral("not the radio's");
-        ShowLongestFitting({LogEventLabel->text(), QStringLiteral("%1 logged on %2 (%3)").arg(call, kHz, whose),
+        ShowLongestFitting({LogEventLabel->toolTip(), QStringLiteral("%1 logged on %2 (%3)").arg(call, kHz, whose),
                             QStringLiteral("%1 on %2, %3").arg(call, kHz, whose),
                             QStringLiteral("%1: kHz %2").arg(call, whose)});
     }

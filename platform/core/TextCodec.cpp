@@ -136,4 +136,50 @@ QByteArray EncodeText(QStringView text, TTextEncoding encoding)
     return encoding == TTextEncoding::Utf8 ? text.toUtf8() : EncodeWindows1252(text);
 }
 
+QString VisibleText(QStringView text)
+{
+    auto shown = [](char16_t c) {
+        if (c >= 0x20 && c < 0x7F)
+            return true;
+        if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0))
+            return false;
+        // Bidirectional marks, embeddings, overrides and isolates, and the
+        // Unicode line and paragraph separators.
+        return c != 0x061C && c != 0x200E && c != 0x200F && !(c >= 0x202A && c <= 0x202E) &&
+               !(c >= 0x2066 && c <= 0x2069) && c != 0x2028 && c != 0x2029;
+    };
+    auto hex = [](unsigned v, int digits) { return QString::number(v, 16).toUpper().rightJustified(digits, u'0'); };
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            out += text[i];
+            out += text[++i];
+            continue;
+        }
+        if (QChar::isSurrogate(c)) {
+            out += c >= 0xDC80 && c <= 0xDCFF ? QStringLiteral("\\x") + hex(c - 0xDC00, 2)
+                                               : QStringLiteral("\\u") + hex(c, 4);
+            continue;
+        }
+        if (shown(c)) {
+            out += QChar(c);
+            continue;
+        }
+        switch (c) {
+        case u'\a': out += QStringLiteral("\\a"); break;
+        case u'\b': out += QStringLiteral("\\b"); break;
+        case u'\t': out += QStringLiteral("\\t"); break;
+        case u'\n': out += QStringLiteral("\\n"); break;
+        case u'\v': out += QStringLiteral("\\v"); break;
+        case u'\f': out += QStringLiteral("\\f"); break;
+        case u'\r': out += QStringLiteral("\\r"); break;
+        case 0x1B: out += QStringLiteral("\\e"); break;
+        default: out += c < 0x100 ? QStringLiteral("\\x") + hex(c, 2) : QStringLiteral("\\u") + hex(c, 4);
+        }
+    }
+    return out;
+}
+
 } // namespace platform

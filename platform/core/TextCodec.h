@@ -29,4 +29,11 @@ bool CanEncodeWindows1252(QStringView text);
 QString DecodeText(const QByteArray& bytes, TTextEncoding* encoding = nullptr, bool* hadBom = nullptr);
 QByteArray EncodeText(QStringView text, TTextEncoding encoding);
 
+// Text from outside (a file's value, another program's output) made safe for
+// one line of a report or a status line: line breaks, other control
+// characters and the marks that reorder text show as escapes ("\r", "\n",
+// "\t", "\e", "\a", "\x07", "\u202E"); a byte that was no UTF-8, kept as a
+// lone low surrogate (U+DC00 plus the byte), shows as "\xFC".
+QString VisibleText(QStringView text);
+
 } // namespace platform

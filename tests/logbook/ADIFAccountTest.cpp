@@ -131,14 +131,14 @@ TEST_F(ADIFAccountTest, TagAndRecordEndTextInAValueNeverMakeAQSO)
         // A record end in the QTH, the time and band after it.
         {"<CALL:3>K1K <QSO_DATE:8>20240307 <QTH:12>Ελλάδα <eor> <TIME_ON:4>0911 <BAND:2>2m <MODE:2>CW <EOR>\r\n",
          {"K1K", "20240307", "091100", "2m", "CW", "", "Ελλάδα <eor>", ""},
-         "QTH holds a record end (\"Ελλάδα <eor>\"): record 3 (no CALL) of the file is read as part of it", kInside},
+         "QTH holds a record end (\"Ελλάδα <eor>\"): record 3 of the file is read as part of it", kInside},
         {"<CALL:3>K1K <QSO_DATE:8>20240307 <QTH:15>Москва <eor> 73 <TIME_ON:4>0911 <BAND:2>2m <MODE:2>CW <EOR>\r\n",
          {"K1K", "20240307", "091100", "2m", "CW", "", "Москва <eor> 73", ""},
-         "QTH holds a record end (\"Москва <eor> 73\"): record 3 (no CALL) of the file is read as part of it", kInside},
+         "QTH holds a record end (\"Москва <eor> 73\"): record 3 of the file is read as part of it", kInside},
         {"<CALL:3>K1K <QSO_DATE:8>20240307 <QTH:18>Ελλάδα<eor>\r\nΑθήνα <TIME_ON:4>0911 <BAND:2>2m <MODE:2>CW "
          "<EOR>\r\n",
          {"K1K", "20240307", "091100", "2m", "CW", "", "Ελλάδα<eor>\r\nΑθήνα", ""},
-         "QTH holds a record end (\"Ελλάδα<eor>  Αθήνα\"): record 3 (no CALL) of the file is read as part of it",
+         "QTH holds a record end (\"Ελλάδα<eor>\\r\\nΑθήνα\"): record 3 of the file is read as part of it",
          kInside},
         {"<CALL:3>K1K <QSO_DATE:8>20240307 <QTH:23>Ελλάδα <eor><CALL:3>K2K <TIME_ON:4>0911 <BAND:2>2m <MODE:2>CW "
          "<EOR>\r\n",
@@ -218,7 +218,7 @@ TEST_F(ADIFAccountTest, ALengthPastTheEndOfTheFileSkipsOnlyItsOwnRecord)
     EXPECT_EQ(events.last(), "2 QSOs inserted, 0 QSOs updated, 1 ADIF record(s) skipped (record 2 (DL2BBB): ADDRESS "
                              "length 900 runs past the end of the file)");
     EXPECT_EQ(log.LastImport().Remarks,
-              QStringList({"record 3 (DL3CCC): read from its own start: the ADDRESS of record 2 (length 900) runs past "
+              QStringList({"record 3 (DL3CCC): read from its own start: the ADDRESS (length 900) of record 2 (DL2BBB) runs past "
                            "the end of the file"}));
 
     // Counted in characters (the names show it), an address of 100 CJK
@@ -289,7 +289,7 @@ TEST_F(ADIFAccountTest, NoQSOTakesTheValuesOfAnotherRecord)
     EXPECT_TRUE(remarks[0].startsWith("record 2 (DL3OCI): ADDRESS read as \"" + address + "\" (lengths in bytes); the "
                                       "file counts in characters: \"" + address + " <CALL:6>DL3OCI"))
         << remarks[0].toStdString();
-    EXPECT_TRUE(remarks[0].endsWith("; SAT_NAME holds a record end (\"QO-100<eor>\"): record 3 (no CALL) of the file "
+    EXPECT_TRUE(remarks[0].endsWith("; SAT_NAME holds a record end (\"QO-100<eor>\"): record 3 of the file "
                                     "is read as part of it"))
         << remarks[0].toStdString();
 }
@@ -306,7 +306,7 @@ TEST_F(ADIFAccountTest, OfTwoReadingsThatEndAtATagTheOneThatKeepsTheRecordsCallI
            "<NAME:6>M\xFCller <EOR>\r\n");
     EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240615", "202400", "70cm", "FM", "", "", ""}),
                                    Line({"XX2Q", "20240616", "202500", "40m", "CW", "Müller", "", ""})}));
-    EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 2 (XX1Q): read as part of record 1"}));
+    EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 2 (XX1Q): read as part of record 1 (XX1Q)"}));
 }
 
 TEST_F(ADIFAccountTest, ValidUtf8IsKeptAsWrittenBesideWindows1252)
@@ -370,7 +370,7 @@ TEST_F(ADIFAccountTest, ARemarkQuotesWholeCharactersOfEveryReading)
            " <TIME_ON:4>0911 <BAND:2>2m <MODE:2>CW <EOR>\r\n");
     EXPECT_EQ(log.LastImport().Remarks,
               QStringList({"record 1 (K1K): QTH holds a record end (\"" + QString(79, 'a') +
-                           "😀...\"): record 2 (no CALL) of the file is read as part of it"}));
+                           "😀...\"): record 2 of the file is read as part of it"}));
 }
 
 TEST_F(ADIFAccountTest, ALaterRecordOfTheSameQSOSaysWhichItUpdated)
@@ -380,7 +380,7 @@ TEST_F(ADIFAccountTest, ALaterRecordOfTheSameQSOSaysWhichItUpdated)
            "<EOR>\r\n");
     EXPECT_EQ(Book(), QStringList({Line({"DL8DUP", "20240301", "091100", "20m", "CW", "Hanna", "", ""})}));
     EXPECT_EQ(events.last(), "1 QSO inserted, 1 QSO updated");
-    EXPECT_EQ(log.LastImport().Remarks, QStringList({"record 2 (DL8DUP) updated record 1"}));
+    EXPECT_EQ(log.LastImport().Remarks, QStringList({"record 2 (DL8DUP) updated record 1 (DL8DUP)"}));
 }
 
 // However far apart a record's call and date stand, and whatever record-end

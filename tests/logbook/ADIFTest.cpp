@@ -401,7 +401,7 @@ TEST_F(ADIFTest, ARecordCountedTheOtherWayIsReadThatWayAndNamedNeverLost)
          "<EOR>\""},
         {"tails-characters.adi", "<COMMENT:31>語—😀👍🎉<NAME:3>b52x!", "語—😀👍🎉<NAME:3>b52x!", "",
          "COMMENT read as \"語—😀👍🎉<NAME:3>b52x!\" (lengths in bytes); the file counts in characters: "
-         "\"語—😀👍🎉<NAME:3>b52x! <EOR>  <CALL\""},
+         "\"語—😀👍🎉<NAME:3>b52x! <EOR>\\r\\n<CALL\""},
         {"tails-characters.adi", "<COMMENT:15>еłвβе<:5>:", "еłвβе<:5>:", "",
          "COMMENT read as \"еłвβе<:5>:\" (lengths in bytes); the file counts in characters: \"еłвβе<:5>: <EOR\""},
     };
@@ -546,6 +546,74 @@ TEST_F(ADIFTest, TheImportSaysHowManyRecordsWereSkippedAndWhy)
         const TMergeResult result = MergeADIF(book, QString::fromUtf8("<EOH>\r\n" + c.records), true, "XX1AA");
         EXPECT_EQ(result.Skipped, c.skipped);
         EXPECT_EQ(result.Inserted, 1 - (c.records == noDate));
+    }
+}
+
+// The report reads as the file: a record is named the same way in every
+// line that speaks of it, "record <n> (<call>)", or "record <n>" when its
+// text holds no call; one whose CALL the header took is named by it; a
+// quoted value is one line, its line breaks and controls shown as escapes.
+// Records whose values went into a QSO with another record's are counted
+// as joined.
+TEST_F(ADIFTest, TheReportNamesEachRecordOneWayOnOneLine)
+{
+    const QByteArray when = "<QSO_DATE:8>20240101 <TIME_ON:4>1200 <BAND:3>20m <MODE:3>SSB ";
+    struct Case {
+        QByteArray file;
+        QStringList lines;
+        int joined;
+    };
+    const Case cases[] = {
+        {"<EOH>\r\n<CALL:5>XX2BB " + when + "<EOR>\r\n<CALL:4>XX2K " + when + "<QTH:15>Town <eor> edge <EOR>\r\n",
+         {"1 ADIF record(s) read as part of another:", "record 3: read as part of record 2 (XX2K)",
+          "1 ADIF record(s) taken with a remark:",
+          "record 2 (XX2K): QTH holds a record end (\"Town <eor> edge\"): record 3 of the file is read as part of it"},
+         1},
+        // The same QSO twice in the file: one QSO.
+        {"<EOH>\r\n<CALL:5>XX2BB " + when + "<EOR>\r\n<CALL:5>XX2BB " + when + "<COMMENT:5>again <EOR>\r\n",
+         {"1 ADIF record(s) taken with a remark:", "record 2 (XX2BB) updated record 1 (XX2BB)"}, 1},
+        {"<EOH>\r\n<CALL:5>XX2AA " + when + "<EOR>\r\n<ADDRESS:900>Ring 5 <CALL:5>XX2BB " + when + "<EOR>\r\n<CALL:5>XX2CC " +
+             when + "<EOR>\r\n",
+         {"1 ADIF record(s) skipped:", "record 2 (XX2BB): ADDRESS length 900 runs past the end of the file",
+          "1 ADIF record(s) taken with a remark:",
+          "record 3 (XX2CC): read from its own start: the ADDRESS (length 900) of record 2 (XX2BB) runs past the end "
+          "of the file"},
+         0},
+        // No header: the first record's own <EOH> after a value too short
+        // makes its start a header.
+        {"<CALL:5>DL1AB " + when + "<COMMENT:2>x <EOH> y <EOR>\r\n<CALL:5>DL2CD " + when + "<EOR>\r\n",
+         {"1 ADIF record(s) skipped:", "record 1 (DL1AB): CALL \"DL1AB\" read as part of the header"}, 0},
+        // A value runs over the record's own CALL.
+        {"<PROGRAMID:22>X<EOH>\r\n<CALL:5>DL1AB " + when + "<EOR>\r\n<CALL:5>DL2CD " + when + "<EOR>\r\n",
+         {"1 ADIF record(s) skipped:", "record 1 (DL1AB): CALL \"DL1AB\" not read (another value runs over it)"}, 0},
+        {"<EOH>\r\n<CALL:5>DL1AB " + when + "<PROP_MODE:4>E\r\nS <EOR>\r\n<CALL:5>DL3EF <QSO_DATE:10>2024\r\n0101 "
+         "<TIME_ON:4>1200 <BAND:3>20m <MODE:3>SSB <EOR>\r\n<CALL:8>DL\xE2\x80\xAE" "4GH " + when + "<EOR>\r\n<CALL:5>DL5XY " +
+             when + "<PROP_MODE:6>E\x1b[1mS <EOR>\r\n<CALL:6>DL\a6ZZ " + when + "<EOR>\r\n",
+         {"3 ADIF record(s) skipped:", "record 2 (DL3EF): bad QSO_DATE \"2024\\r\\n0101\"",
+          "record 3 (DL\\u202E4GH): bad CALL \"DL\\u202E4GH\"", "record 5 (DL\\a6ZZ): bad CALL \"DL\\a6ZZ\"",
+          "2 ADIF record(s) taken with a remark:",
+          "record 1 (DL1AB): PROP_MODE \"E\\r\\nS\" not kept (the log has no such value)",
+          "record 4 (DL5XY): PROP_MODE \"E\\e[1mS\" not kept (the log has no such value)"},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines.join('\n').toStdString());
+        std::vector<QString> book;
+        const TMergeResult result = MergeADIF(book, QString::fromUtf8(c.file), true, "XX1AA");
+        EXPECT_EQ(result.ReportLines(), c.lines);
+        EXPECT_EQ(result.Joined, c.joined);
+        // The lines the log and the status line get, too.
+        for (const QString& line : result.Problems + QStringList{result.SkippedText()})
+            EXPECT_FALSE(std::any_of(line.begin(), line.end(), [](QChar ch) { return ch.unicode() < 0x20; }))
+                << line.toStdString();
+        // Each record line is said to the log as well, with the same name.
+        for (const QString& line : c.lines) {
+            if (!line.startsWith("record "))
+                continue;
+            const QString skipped = "ADIF " + line.section(": ", 0, 0) + " skipped: " + line.section(": ", 1);
+            EXPECT_TRUE(result.Problems.contains("ADIF " + line) || result.Problems.contains(skipped))
+                << line.toStdString() << "\n" << result.Problems.join('\n').toStdString();
+        }
     }
 }
 
@@ -932,8 +1000,8 @@ TEST_F(ADIFTest, AFieldNameNeedNotStartWithALetter)
         log.ADIFImport(WriteADIF("<EOH>\r\n" + head + c.field + " <NAME:3>Bob <EOR>\r\n"));
         EXPECT_EQ(Book(), QStringList({TailQSO("XX2BB", "20240101", "", "Bob")}));
         EXPECT_EQ(events, *c.said ? QStringList({QString("ADIF record 1 (XX2BB): ") + c.said +
-                                                     ": record 2 (no CALL) of the file is read as part of it",
-                                                 "ADIF record 2: read as part of record 1",
+                                                     ": record 2 of the file is read as part of it",
+                                                 "ADIF record 2: read as part of record 1 (XX2BB)",
                                                  "1 QSO inserted, 0 QSOs updated, 1 ADIF record(s) read as part of "
                                                  "another"})
                                   : QStringList({"1 QSO inserted, 0 QSOs updated"}));

@@ -593,25 +593,23 @@ TEST_F(LoTWTest, TheReasonShownIsTQSLsOwnLine)
         QByteArray how;
         QStringList printed;
         QString reason;
-        QString shorter;
     };
     const Case cases[] = {
         {"8",
          {"TQSL Version 2.6.5 [unknown]",
           "There are no valid callsign certificates for callsign XX1AA in entity -NONE-.", "Signing aborted.",
           "No records to upload", "Final Status: No QSOs written(8)"},
-         "There are no valid callsign certificates for callsign XX1AA in entity -NONE-.",
-         "LoTW: TQSL could not sign every QSO"},
+         "There are no valid callsign certificates for callsign XX1AA in entity -NONE-."},
         {"0",
          {"06:05:56 PM: Signing using Callsign XX1AA, DXCC Entity UNITED STATES OF AMERICA",
           "06:05:56 PM: Error while accessing certificate store", "06:05:56 PM: Signing aborted due to errors",
           "06:05:56 PM: Final Status: Success (0)"},
-         "Error while accessing certificate store", "LoTW: TQSL could not sign every QSO"},
+         "Error while accessing certificate store"},
         {"9",
          {"06:05:56 PM: <file>: 1 QSO records were already uploaded", "06:05:56 PM: Attempting to upload one QSO",
           "06:05:56 PM: <file>: Unable to connect to the upload site.",
           "06:05:56 PM: Final Status: Some QSOs suppressed (9)"},
-         "Unable to connect to the upload site.", "LoTW: TQSL could not upload the file"},
+         "Unable to connect to the upload site."},
     };
     for (const Case& c : cases) {
         OpenWith({QSO("XX2BB", "20190312", "143205", "20m", "SSB"), QSO("XX3CC", "20190313", "100000", "40m", "CW")});
@@ -631,8 +629,67 @@ TEST_F(LoTWTest, TheReasonShownIsTQSLsOwnLine)
                                               "\"; the QSOs stay marked as not sent\r\nTQSL processing finished\r\n"))
             << lotwTexts.last().toStdString();
         EXPECT_EQ(log.Status(), "LoTW: " + c.reason);
-        EXPECT_EQ(log.StatusShortForms(), QStringList{c.shorter});
+        // No words of ours in place of TQSL's, however narrow the line: with
+        // no certificate TQSL signed nothing at all.
+        EXPECT_EQ(log.StatusShortForms(), QStringList());
         EXPECT_FALSE(Read().contains(";Y;"));
+    }
+}
+
+// TQSL's output is read line by line: a line that is no UTF-8 (LoTW's
+// answer in a Windows code page) spoils no other, and control characters a
+// line holds (terminal colours, a bell, a mark that turns text around) show
+// as escapes in the dialog and on the status line, never as themselves.
+TEST_F(LoTWTest, TQSLsLinesAreReadOneByOneAndShownWithoutControls)
+{
+    struct Case {
+        QByteArray how;
+        QList<QByteArray> printed;
+        QStringList shown; // lines of the dialog's text
+        QString status;
+    };
+    const Case cases[] = {
+        {"0",
+         {"06:05:56 PM: Signing using Callsign XX1AA, DXCC Entity UNITED STATES OF AMERICA",
+          "06:05:56 PM: Attempting to upload 2 QSOs", "06:05:56 PM: <file>: Log uploaded successfully with result:", "",
+          "File queued for processing", "Ihr Log ist angekommen \x96 Gr\xFC\xDF" "e",
+          "06:05:56 PM: Final Status: Success (0)"},
+         {"06:05:56 PM: " + QDir(folder).filePath("Bjørn's log.adi") + ": Log uploaded successfully with result:",
+          "Ihr Log ist angekommen – Grüße", "TQSL processing finished"},
+         "LoTW: 2 QSOs marked as sent"},
+        {"8",
+         {"TQSL Version 2.6.5 [unknown]",
+          "There are no valid callsign certificates for callsign \x1b[1mXX1AA\x1b[0m\a in entity \xE2\x80\xAE-NONE-.",
+          "Signing aborted.", "No records to upload", "Final Status: No QSOs written(8)"},
+         {"There are no valid callsign certificates for callsign \\e[1mXX1AA\\e[0m\\a in entity \\u202E-NONE-.",
+          "TQSL: \"There are no valid callsign certificates for callsign \\e[1mXX1AA\\e[0m\\a in entity "
+          "\\u202E-NONE-.\"; the QSOs stay marked as not sent"},
+         "LoTW: There are no valid callsign certificates for callsign \\e[1mXX1AA\\e[0m\\a in entity \\u202E-NONE-."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status.toStdString());
+        OpenWith({QSO("XX2BB", "20190312", "143205", "20m", "SSB"), QSO("XX3CC", "20190313", "100000", "40m", "CW")});
+        lotwTexts.clear();
+        QFile say(bin + "/say");
+        ASSERT_TRUE(say.open(QIODevice::WriteOnly));
+        for (const QByteArray& line : c.printed)
+            say.write(line + "\n");
+        say.close();
+        QFile how(bin + "/how");
+        ASSERT_TRUE(how.open(QIODevice::WriteOnly));
+        how.write(c.how);
+        how.close();
+        log.LoTWInterface().StationLocation = kLocation;
+        ASSERT_TRUE(log.ADIFExport(QDir(folder).filePath("Bjørn's log.adi"), true, "19450101"));
+        ASSERT_TRUE(WaitUntil([&] { return Finished(); }, 20000));
+        const QStringList lines = lotwTexts.last().split("\r\n");
+        for (const QString& l : c.shown)
+            EXPECT_TRUE(lines.contains(l)) << l.toStdString() << "\nin\n" << lotwTexts.last().toStdString();
+        EXPECT_EQ(log.Status(), c.status);
+        for (const QString& l : lines)
+            EXPECT_FALSE(std::any_of(l.begin(), l.end(), [](QChar ch) {
+                return ch.unicode() < 0x20 || ch.unicode() == 0x7F || ch.unicode() == 0x202E;
+            })) << l.toStdString();
     }
 }
 
@@ -866,97 +923,88 @@ TEST_F(LoTWTest, MarksThatCannotBeSavedAreNotKeptInMemoryEither)
 namespace {
 
 // TQSL's own words for an upload or a signature that failed, as its program
-// and its library print them (their strings and catalogue, 2.6.5), and the
-// short status-line words for each (the long form is TQSL's line). A line that says nothing was signed is right
-// beside 8 when every QSO was on LoTW before.
-const QString kNotUploaded = "LoTW: TQSL could not upload the file";
-const QString kNotSigned = "LoTW: TQSL could not sign every QSO";
+// and its library print them (their strings and catalogue, 2.6.5). A line
+// that says nothing was signed is right beside 8 when every QSO was on LoTW
+// before.
 struct FailureLine {
     TQSLLine line;
-    QString status;
     bool nothingSigned = false;
 };
 const FailureLine kFailureLines[] = {
-    {QStringLiteral("<file>: Unable to upload - either your Internet connection is down or LoTW is unreachable."),
-     kNotUploaded},
-    {QStringLiteral("<file>: Unable to upload. The network is down or the LoTW site is too busy."), kNotUploaded},
-    {QStringLiteral("<file>: Unable to connect to the upload site."), kNotUploaded},
-    {QStringLiteral("<file>: Upload cancelled"), kNotUploaded},
-    {QStringLiteral("<file>: Log upload was rejected"), kNotUploaded},
-    {QStringLiteral("<file>: Log upload was rejected with result \"Signature verification failed\""), kNotUploaded},
+    {QStringLiteral("<file>: Unable to upload - either your Internet connection is down or LoTW is unreachable.")},
+    {QStringLiteral("<file>: Unable to upload. The network is down or the LoTW site is too busy.")},
+    {QStringLiteral("<file>: Unable to connect to the upload site.")},
+    {QStringLiteral("<file>: Upload cancelled")},
+    {QStringLiteral("<file>: Log upload was rejected")},
+    {QStringLiteral("<file>: Log upload was rejected with result \"Signature verification failed\"")},
     {QStringLiteral("<file>: Couldn't upload the file: CURL returned \"Couldn't resolve host name\" (Could not "
-                    "resolve host: lotw.arrl.org)"),
-     kNotUploaded},
+                    "resolve host: lotw.arrl.org)")},
     {QStringLiteral("cURL Error: Timeout was reached (Operation timed out after 120000 milliseconds with 0 bytes "
-                    "received)"),
-     kNotUploaded},
-    {QStringLiteral("<file>: Got an unexpected response on Log upload! Maybe the site is down?"), kNotUploaded},
-    {QStringLiteral("Error: Could not upload file (CURL Init error)"), kNotUploaded},
-    {QStringLiteral("Error compressing before upload"), kNotUploaded},
-    {QStringLiteral("Could not spawn upload thread!"), kNotUploaded},
-    {QStringLiteral("Your upload appears to have failed. Should TQSL try again?"), kNotUploaded},
-    {QStringLiteral("Please try uploading the <file> later."), kNotUploaded},
-    {QStringLiteral("Certificate provider not found"), kNotSigned},
-    {QStringLiteral("Certificate not initialized for signing"), kNotSigned},
-    {QStringLiteral("Error while accessing certificate store"), kNotSigned},
-    {QStringLiteral("No callsign certificate for key"), kNotSigned},
-    {QStringLiteral("Passphrase not correct"), kNotSigned},
-    {QStringLiteral("Passphrase error"), kNotSigned},
-    {QStringLiteral("Password entry cancelled"), kNotSigned},
-    {QStringLiteral("Operator aborted operation"), kNotSigned},
-    {QStringLiteral("Signing aborted due to errors"), kNotSigned},
-    {QStringLiteral("Signing aborted."), kNotSigned},
-    {QStringLiteral("Signing aborted"), kNotSigned},
-    {QStringLiteral("Signing cancelled"), kNotSigned},
-    {QStringLiteral("Signing abandoned"), kNotSigned},
-    {QStringLiteral("Errors: 3"), kNotSigned},
+                    "received)")},
+    {QStringLiteral("<file>: Got an unexpected response on Log upload! Maybe the site is down?")},
+    {QStringLiteral("Error: Could not upload file (CURL Init error)")},
+    {QStringLiteral("Error compressing before upload")},
+    {QStringLiteral("Could not spawn upload thread!")},
+    {QStringLiteral("Your upload appears to have failed. Should TQSL try again?")},
+    {QStringLiteral("Please try uploading the <file> later.")},
+    {QStringLiteral("Certificate provider not found")},
+    {QStringLiteral("Certificate not initialized for signing")},
+    {QStringLiteral("Error while accessing certificate store")},
+    {QStringLiteral("No callsign certificate for key")},
+    {QStringLiteral("Passphrase not correct")},
+    {QStringLiteral("Passphrase error")},
+    {QStringLiteral("Password entry cancelled")},
+    {QStringLiteral("Operator aborted operation")},
+    {QStringLiteral("Signing aborted due to errors")},
+    {QStringLiteral("Signing aborted.")},
+    {QStringLiteral("Signing aborted")},
+    {QStringLiteral("Signing cancelled")},
+    {QStringLiteral("Signing abandoned")},
+    {QStringLiteral("Errors: 3")},
             {QStringLiteral("This log has too many previously uploaded QSOs. Please only upload new QSOs or break the log "
-                    "into smaller pieces (50,000 QSOs or less)."),
-     kNotSigned},
-    {QStringLiteral("Callsign Certificate does not match QSO details"), kNotSigned},
-    {QStringLiteral("Station Location does not match QSO details"), kNotSigned},
-    {QStringLiteral("QSO date is not within the date range specified on your Callsign Certificate"), kNotSigned},
-    {QStringLiteral("This log has invalid QSO information."), kNotSigned},
-    {QStringLiteral("The log being signed has 'BAND' set to value '2190M' which is not valid"), kNotSigned},
-    {QStringLiteral("Invalid contact - QSO does not specify a band or frequency"), kNotSigned},
-    {QStringLiteral("The invalid data was ignored."), kNotSigned},
-    {QStringLiteral("Station Location data error"), kNotSigned},
-    {QStringLiteral("Location data error"), kNotSigned},
-    {QStringLiteral("QSO Data Error"), kNotSigned},
-    {QStringLiteral("Your QTH Details changed for this QSO."), kNotSigned},
+                    "into smaller pieces (50,000 QSOs or less).")},
+    {QStringLiteral("Callsign Certificate does not match QSO details")},
+    {QStringLiteral("Station Location does not match QSO details")},
+    {QStringLiteral("QSO date is not within the date range specified on your Callsign Certificate")},
+    {QStringLiteral("This log has invalid QSO information.")},
+    {QStringLiteral("The log being signed has 'BAND' set to value '2190M' which is not valid")},
+    {QStringLiteral("Invalid contact - QSO does not specify a band or frequency")},
+    {QStringLiteral("The invalid data was ignored.")},
+    {QStringLiteral("Station Location data error")},
+    {QStringLiteral("Location data error")},
+    {QStringLiteral("QSO Data Error")},
+    {QStringLiteral("Your QTH Details changed for this QSO.")},
     {QStringLiteral("The private key for callsign XX1AA serial 41234 is not present on this computer; you can "
-                    "obtain it by loading a .tbk or .p12 file"),
-     kNotSigned},
-    {QStringLiteral("Private key not found for callsign QA1MAV"), kNotSigned},
-    {QStringLiteral("Error: private key not found"), kNotSigned},
-    {QStringLiteral("No Callsign Certificates"), kNotSigned},
-    {QStringLiteral("You have no callsign certificates to use to sign a log file."), kNotSigned},
-    {QStringLiteral("The selected station location could not be found"), kNotSigned},
-    {QStringLiteral("The selected callsign could not be found"), kNotSigned},
-    {QStringLiteral("Data for this DXCC entity could not be found"), kNotSigned},
-    {QStringLiteral("The TQSL configuration file cannot be parsed"), kNotSigned},
-    {QStringLiteral("Configuration file cannot be opened"), kNotSigned},
-    {QStringLiteral("This file can not be processed due to a system error"), kNotSigned},
-    {QStringLiteral("The format of this file is incorrect."), kNotSigned},
-    {QStringLiteral("File syntax error: <file>"), kNotSigned},
-    {QStringLiteral("System error: <file> : Permission denied"), kNotSigned},
-    {QStringLiteral("Database error"), kNotSigned},
-    {QStringLiteral("Database Error: MDB_CORRUPTED: Located page was wrong type"), kNotSigned},
-    {QStringLiteral("Memory allocation failure"), kNotSigned},
-    {QStringLiteral("Unable to initialize random number generator"), kNotSigned},
-    {QStringLiteral("Unable to create files in the TQSL working directory (/home/op/.tqsl): Permission denied"),
-     kNotSigned},
-    {QStringLiteral("Unable to read - no permission"), kNotSigned},
-    {QStringLiteral("Unable to open /home/op/upload.tq8 for output"), kNotSigned},
-    {QStringLiteral("No logfile to sign!"), kNotSigned},
-    {QStringLiteral("Error opening input file"), kNotSigned},
-    {QStringLiteral("Error opening output file"), kNotSigned},
-    {QStringLiteral("TQSL must not be run 'As Administrator'"), kNotSigned},
-    {QStringLiteral("No records output"), kNotSigned, true},
-    {QStringLiteral("No records to upload"), kNotSigned, true},
-    {QStringLiteral("No QSO records"), kNotSigned, true},
-    {QStringLiteral("All QSOs are already uploaded; aborted"), kNotSigned, true},
-    {QStringLiteral("1 of 2 QSOs are already uploaded; aborted"), kNotSigned, true},
+                    "obtain it by loading a .tbk or .p12 file")},
+    {QStringLiteral("Private key not found for callsign QA1MAV")},
+    {QStringLiteral("Error: private key not found")},
+    {QStringLiteral("No Callsign Certificates")},
+    {QStringLiteral("You have no callsign certificates to use to sign a log file.")},
+    {QStringLiteral("The selected station location could not be found")},
+    {QStringLiteral("The selected callsign could not be found")},
+    {QStringLiteral("Data for this DXCC entity could not be found")},
+    {QStringLiteral("The TQSL configuration file cannot be parsed")},
+    {QStringLiteral("Configuration file cannot be opened")},
+    {QStringLiteral("This file can not be processed due to a system error")},
+    {QStringLiteral("The format of this file is incorrect.")},
+    {QStringLiteral("File syntax error: <file>")},
+    {QStringLiteral("System error: <file> : Permission denied")},
+    {QStringLiteral("Database error")},
+    {QStringLiteral("Database Error: MDB_CORRUPTED: Located page was wrong type")},
+    {QStringLiteral("Memory allocation failure")},
+    {QStringLiteral("Unable to initialize random number generator")},
+    {QStringLiteral("Unable to create files in the TQSL working directory (/home/op/.tqsl): Permission denied")},
+    {QStringLiteral("Unable to read - no permission")},
+    {QStringLiteral("Unable to open /home/op/upload.tq8 for output")},
+    {QStringLiteral("No logfile to sign!")},
+    {QStringLiteral("Error opening input file")},
+    {QStringLiteral("Error opening output file")},
+    {QStringLiteral("TQSL must not be run 'As Administrator'")},
+    {QStringLiteral("No records output"), true},
+    {QStringLiteral("No records to upload"), true},
+    {QStringLiteral("No QSO records"), true},
+    {QStringLiteral("All QSOs are already uploaded; aborted"), true},
+    {QStringLiteral("1 of 2 QSOs are already uploaded; aborted"), true},
 };
 
 // How a TQSL run over a file of 2 QSOs ends, what it printed before, and
@@ -1087,7 +1135,7 @@ TEST_F(LoTWFailureLinesTest, EveryLineOfFailureMarksNothingWhateverTheExitStatus
         EXPECT_EQ(r.outcome->Summary, r.end->summary) << name << "\n" << r.text.toStdString();
         EXPECT_EQ(QFile::exists(r.adi), !r.end->uploaded) << name;
     }
-    for (const auto& [line, status, nothingSigned] : kFailureLines) {
+    for (const auto& [line, nothingSigned] : kFailureLines) {
         ASSERT_NO_FATAL_FAILURE(RunAll(line));
         for (const Run& r : runs) {
             const std::string name = r.end->how.toStdString() + " after " +
@@ -1104,11 +1152,12 @@ TEST_F(LoTWFailureLinesTest, EveryLineOfFailureMarksNothingWhateverTheExitStatus
             EXPECT_FALSE(r.outcome->Uploaded) << name << "\n" << r.text.toStdString();
             EXPECT_TRUE(QFile::exists(r.adi)) << name << ": kept for another try";
             if (finished) {
-                // The line itself, less the file's name before it; ours for a narrow line.
+                // The line itself, less the file's name before it, also where
+                // the status line is narrow.
                 QString said = line.English;
                 said.remove(QRegularExpression("^<file>: ")).replace("<file>", r.adi);
                 EXPECT_EQ(r.outcome->Summary, "LoTW: " + said) << name;
-                EXPECT_EQ(r.outcome->ShortForms, QStringList{status}) << name;
+                EXPECT_EQ(r.outcome->ShortForms, QStringList()) << name;
                 EXPECT_TRUE(r.text.endsWith("the QSOs stay marked as not sent\r\nTQSL processing finished\r\n"))
                     << name << "\n" << r.text.toStdString();
             } else {

@@ -369,8 +369,8 @@ TEST_F(LoTWExportDlgTest, OnlyTheFinalTextEndsTheWaitAndNothingArrivesAfterClose
 }
 
 // Without a callsign certificate (TQSL 2.6.5's lines, as it prints them)
-// the dialog and the status line's hint say why in TQSL's words; the line
-// itself, too narrow for them, says it in short.
+// the dialog, the status line and its hint say why in TQSL's words; the
+// line, too narrow for them, shows as many of them as it holds.
 TEST_F(LoTWExportDlgTest, WithoutACertificateTQSLsOwnWordsAreShown)
 {
     QFile script(bin + "/tqsl");
@@ -395,9 +395,12 @@ TEST_F(LoTWExportDlgTest, WithoutACertificateTQSLsOwnWordsAreShown)
                                                  "in entity -NONE-.\"; the QSOs stay marked as not sent"))
         << d->Memo1->toPlainText().toStdString();
     EXPECT_EQ(panel.LogEventLabel->toolTip(), whole);
-    // TQSL's line is longer than the window's status line.
+    // TQSL's line is longer than the window's status line: it shows cut,
+    // and says so, never in other words (TQSL signed nothing at all).
     const QString shown = panel.LogEventLabel->text();
-    EXPECT_EQ(shown, "LoTW: TQSL could not sign every QSO");
+    ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(whole.startsWith(shown.chopped(1))) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith("LoTW: There are no valid callsign certificate")) << shown.toStdString();
     EXPECT_LE(panel.LogEventLabel->fontMetrics().horizontalAdvance(shown), panel.LogEventLabel->contentsRect().width());
     EXPECT_FALSE(Read().contains(";Y;"));
 }

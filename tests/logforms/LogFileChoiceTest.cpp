@@ -78,7 +78,8 @@ TEST_F(LogPanelTest, AnEditThatCannotBeSavedStaysOpenWithWhatWasTyped)
 
 // An import that skips records says so whole: the status line in words that
 // fit it, and a box naming every record skipped or taken with a remark (a
-// long list in a file beside the log, which the box names).
+// long list in a file beside the log, which the box names). A record
+// skipped, or joined into the QSO of another, makes the box a warning.
 TEST_F(LogPanelTest, AnImportThatSkipsRecordsShowsItsWholeReport)
 {
     // Lengths in characters; the last odd record counts bytes.
@@ -94,6 +95,7 @@ TEST_F(LogPanelTest, AnImportThatSkipsRecordsShowsItsWholeReport)
         QStringList labels; // what the status line may say, longest first
         QString box;        // empty: no box
         QStringList listed; // the list file's lines; empty: no file
+        bool warning = true;
     };
     QStringList noCalls;
     for (int i = 2; i <= 26; ++i)
@@ -130,10 +132,28 @@ TEST_F(LogPanelTest, AnImportThatSkipsRecordsShowsItsWholeReport)
         // Record end text inside a value: its record is named, the count says so too.
         {good(1) + "<CALL:4>XX2K " + when + "<QTH:15>Town <eor> edge <EOR>\r\n", 2,
          {"2 QSOs inserted, 0 QSOs updated, 1 ADIF record(s) read as part of another",
-          "2 QSOs inserted, 0 QSOs updated, 1 inside another", "2 inserted, 0 updated, 1 inside another"},
+          "2 QSOs inserted, 0 QSOs updated, 1 inside another", "2 inserted, 0 updated, 1 inside another",
+          "2 new, 0 updated, 1 in another"},
          "2 QSOs inserted, 0 QSOs updated\n\n1 ADIF record(s) read as part of another:\nrecord 3: read as part of "
-         "record 2\n1 ADIF record(s) taken with a remark:\nrecord 2 (XX2K): QTH holds a record end (\"Town <eor> "
-         "edge\"): record 3 (no CALL) of the file is read as part of it"},
+         "record 2 (XX2K)\n1 ADIF record(s) taken with a remark:\nrecord 2 (XX2K): QTH holds a record end (\"Town "
+         "<eor> edge\"): record 3 of the file is read as part of it"},
+        // The same QSO twice in the file: one QSO, and a warning.
+        {good(1) + "<CALL:5>XX2A1 " + when + "<COMMENT:5>again <EOR>\r\n", 1,
+         {"1 QSO inserted, 1 QSO updated"},
+         "1 QSO inserted, 1 QSO updated\n\n1 ADIF record(s) taken with a remark:\nrecord 2 (XX2A1) updated record 1 "
+         "(XX2A1)"},
+        // All of it at once: the status line keeps the counts that matter.
+        {good(1) + "<CALL:5>XX2A1 " + when + "<COMMENT:5>again <EOR>\r\n" + noCall + "<CALL:5>XX5XY " + when +
+             "<QTH:15>Town <eor> edge <EOR>\r\n",
+         2,
+         {"2 QSOs inserted, 1 QSO updated, 1 ADIF record(s) skipped (record 3: no CALL), 1 ADIF record(s) read as part "
+          "of another",
+          "2 QSOs inserted, 1 QSO updated, 1 skipped, 1 inside another", "2 inserted, 1 updated, 1 skipped, 1 inside another",
+          "2 new, 1 updated, 1 skipped, 1 in another"},
+         "2 QSOs inserted, 1 QSO updated\n\n1 ADIF record(s) skipped:\nrecord 3: no CALL\n1 ADIF record(s) read as "
+         "part of another:\nrecord 5: read as part of record 4 (XX5XY)\n2 ADIF record(s) taken with a remark:\n"
+         "record 2 (XX2A1) updated record 1 (XX2A1)\nrecord 4 (XX5XY): QTH holds a record end (\"Town <eor> edge\"): "
+         "record 5 of the file is read as part of it"},
         // A length past the end of the file: its record and every one after
         // it are in the box, not only on the status line.
         {good(1) + "<ADDRESS:900>Ring 5 <CALL:5>XX2BB " + when + "<EOR>\r\n" + good(2), 2,
@@ -142,7 +162,12 @@ TEST_F(LogPanelTest, AnImportThatSkipsRecordsShowsItsWholeReport)
           "2 QSOs inserted, 0 QSOs updated, 1 skipped", "2 inserted, 0 updated, 1 skipped"},
          "2 QSOs inserted, 0 QSOs updated\n\n1 ADIF record(s) skipped:\nrecord 2 (XX2BB): ADDRESS length 900 runs past "
          "the end of the file\n1 ADIF record(s) taken with a remark:\nrecord 3 (XX2A2): read from its own start: the "
-         "ADDRESS of record 2 (length 900) runs past the end of the file"},
+         "ADDRESS (length 900) of record 2 (XX2BB) runs past the end of the file"},
+        // Only remarks: all QSOs are in, the box only informs.
+        {good(1) + "<CALL:5>XX2BB " + when, 2, {"2 QSOs inserted, 0 QSOs updated"},
+         "2 QSOs inserted, 0 QSOs updated\n\n1 ADIF record(s) taken with a remark:\nrecord 2 (XX2BB): no EOR at the "
+         "end of the file",
+         {}, false},
         {good(1) + good(2), 2, {"2 QSOs inserted, 0 QSOs updated"}, {}},
     };
     const QString adi = QDir(folder).filePath("in.adi");
@@ -176,8 +201,7 @@ TEST_F(LogPanelTest, AnImportThatSkipsRecordsShowsItsWholeReport)
         }
         ASSERT_EQ(boxes.size(), 1);
         EXPECT_EQ(boxes[0].title, "ADIF Import");
-        EXPECT_EQ(boxes[0].type, c.box.contains(" skipped:") ? platform::MsgType::Warning
-                                                             : platform::MsgType::Information);
+        EXPECT_EQ(boxes[0].type, c.warning ? platform::MsgType::Warning : platform::MsgType::Information);
         EXPECT_EQ(boxes[0].text, c.box);
         QFile written(list);
         EXPECT_EQ(written.open(QIODevice::ReadOnly) ? QString::fromUtf8(written.readAll()).split("\r\n", Qt::SkipEmptyParts)

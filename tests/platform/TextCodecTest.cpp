@@ -66,3 +66,27 @@ TEST(AtomicFile, ReplacesWholeAndLeavesNoTemporaryFiles)
     EXPECT_FALSE(reason.isEmpty());
     EXPECT_FALSE(reason.contains(dir.path()));
 }
+
+// Text that goes on one line of a report or a status line: every character
+// that would break the line, sound, move the cursor or turn the text around
+// shows as an escape; everything else stays, letters of any script too.
+TEST(TextCodec, VisibleTextShowsControlsAsEscapes)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"plain text, Jürgen & Bjørn", "plain text, Jürgen & Bjørn"},
+        {"two\r\nlines\nand\rone", "two\\r\\nlines\\nand\\rone"},
+        {"tab\there", "tab\\there"},
+        {"\x1b[31mred\x1b[0m", "\\e[31mred\\e[0m"},
+        {"ring\a\b\v\f", "ring\\a\\b\\v\\f"},
+        {QString("nul") + QChar(0) + "\x01\x1f\x7f", "nul\\x00\\x01\\x1F\\x7F"},
+        {QString::fromUtf8("C1 \u0085 \u009b"), "C1 \\x85 \\x9B"},
+        {QString::fromUtf8("abc\u202Efed \u202A\u2066x\u2069 \u200F\u061C"), "abc\\u202Efed \\u202A\\u2066x\\u2069 \\u200F\\u061C"},
+        {QString::fromUtf8("line\u2028sep\u2029"), "line\\u2028sep\\u2029"},
+        // A byte that was no UTF-8, kept as a lone low surrogate (U+DC00 plus
+        // the byte): shown as that byte; a lone high surrogate as itself.
+        {QString("M") + QChar(0xDCFC) + "ller" + QChar(0xD800), "M\\xFCller\\uD800"},
+        {QString::fromUtf8("emoji 😀 stays"), QString::fromUtf8("emoji 😀 stays")},
+    };
+    for (const auto& [text, shown] : cases)
+        EXPECT_EQ(VisibleText(text), shown) << text.toStdString();
+}
