@@ -524,7 +524,7 @@ void TRAWaveOut::RoomCameFree()
     // On the device's thread: a writer holding the queue pumps on its own,
     // and one that holds it while it closes the device waits for this
     // thread. Otherwise the main thread takes it, later.
-    std::unique_lock<std::recursive_mutex> lock(FLock, std::try_to_lock);
+    std::unique_lock<platform::TPriorityInheritingMutex> lock(FLock, std::try_to_lock);
     if (lock.owns_lock()) {
         Pump();
         return;

@@ -7,6 +7,7 @@
 // reports room on a third, so the playback keeps its state behind a lock.
 #pragma once
 
+#include "platform/audio/ThreadPriority.h"
 #include "platform/audio/WaveDevices.h"
 #include "platform/core/Timer.h"
 #include "remote/GSMCodec.h"
@@ -170,8 +171,8 @@ private:
 
     // Held by every member that touches the queue or the device; a block
     // played to the end comes back through the router while it is held.
-    mutable std::recursive_mutex FLock;
-    using TLock = std::lock_guard<std::recursive_mutex>;
+    mutable platform::TPriorityInheritingMutex FLock;
+    using TLock = std::lock_guard<platform::TPriorityInheritingMutex>;
     std::unique_ptr<platform::IWaveOut> FHandle;
     platform::TWaveFormat FDeviceFormat;
     bool FActive = false;

@@ -182,6 +182,24 @@ TAudioPriority RaiseThreadPriority()
     return raiser.Raise();
 }
 
+TPriorityInheritingMutex::TPriorityInheritingMutex()
+{
+    pthread_mutexattr_t attr;
+    pthread_mutexattr_init(&attr);
+    pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_RECURSIVE);
+    pthread_mutexattr_setprotocol(&attr, PTHREAD_PRIO_INHERIT);
+    pthread_mutex_init(&FMutex, &attr);
+    pthread_mutexattr_destroy(&attr);
+}
+
+TPriorityInheritingMutex::~TPriorityInheritingMutex() { pthread_mutex_destroy(&FMutex); }
+
+void TPriorityInheritingMutex::lock() { pthread_mutex_lock(&FMutex); }
+
+bool TPriorityInheritingMutex::try_lock() { return pthread_mutex_trylock(&FMutex) == 0; }
+
+void TPriorityInheritingMutex::unlock() { pthread_mutex_unlock(&FMutex); }
+
 void TRaisedPriorityThread::run()
 {
     RaiseThreadPriority();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <pthread.h>
 
 namespace platform {
 
@@ -60,6 +61,25 @@ private:
 
 // The program's raiser, saying its line to the audio log.
 TAudioPriority RaiseThreadPriority();
+
+// A recursive lock for what a real-time sound thread shares with ordinary
+// ones (the window's): an ordinary holder runs at the waiter's priority
+// until it lets go, so the sound thread does not wait behind the rest of
+// the machine for it. Meets std::lock_guard and std::unique_lock.
+class TPriorityInheritingMutex {
+public:
+    TPriorityInheritingMutex();
+    ~TPriorityInheritingMutex();
+    TPriorityInheritingMutex(const TPriorityInheritingMutex&) = delete;
+    TPriorityInheritingMutex& operator=(const TPriorityInheritingMutex&) = delete;
+
+    void lock();
+    bool try_lock();
+    void unlock();
+
+private:
+    pthread_mutex_t FMutex;
+};
 
 // An event loop on a thread of its own with that priority.
 class TRaisedPriorityThread : public QThread {
