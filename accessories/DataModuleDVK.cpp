@@ -30,6 +30,7 @@ TDMDVK::TDMDVK(std::unique_ptr<platform::TComPort> Port, std::unique_ptr<IBankSt
             MicroHamInterface.PortLost(platform::TSerialComPort::LossReason(FComPort->Port, Message));
         DoPortState(TCOMPortState::ComError);
     };
+    WirePlayer();
     MicroHamInterface.SetCOMPort(FComPort.get());
     MicroHamInterface.SetBankStore(FBanks.get());
     MicroHamInterface.SetMessageBankName(QStringLiteral("Default"));
@@ -119,13 +120,21 @@ bool TDMDVK::MicroHamInterfaceOpen(TApplicationType Role)
     return MicroHamInterface.IsConnected();
 }
 
+void TDMDVK::WirePlayer()
+{
+    if (FPlayer)
+        FPlayer->OnTrouble = [this](const QString& Trouble) { Raise(OnPlayerTrouble, Trouble); };
+}
+
 bool TDMDVK::PlayLocalMessage(int32_t Number)
 {
     if (!FPlayMessages || MicroHamInterface.ApplicationType() != TApplicationType::isRemoteClient || Number < 1
         || Number > 9)
         return false;
     // Made on first use: most stations never play a file.
-    if (!FPlayer)
+    if (!FPlayer) {
         FPlayer = platform::CreateSoundPlayer();
+        WirePlayer();
+    }
     return FPlayer->Play(QDir(FPlayMessagesFolder).filePath(QStringLiteral("msg%1.wav").arg(Number)));
 }

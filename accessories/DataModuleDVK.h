@@ -65,6 +65,10 @@ public:
             FPlayer->Stop();
     }
 
+    // Why the last local message file did not play (the sound server does
+    // not answer ...); empty once one plays.
+    std::function<void(const QString& Trouble)> OnPlayerTrouble;
+
     // The router port's state (also raised as OnRouterPortState).
     TCOMPortEvent DVKComPortEvent;
     // The caption of phone message n, for the message module.
@@ -79,6 +83,7 @@ public:
 
 private:
     void DoPortState(TCOMPortState Value);
+    void WirePlayer();
 
     std::unique_ptr<platform::TComPort> FComPort;
     std::unique_ptr<IBankStore> FBanks;

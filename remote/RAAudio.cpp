@@ -2,7 +2,7 @@
 
 #include "platform/audio/WaveDeviceFactory.h"
 #include "platform/core/IniFile.h"
-#include "platform/core/ThreadPriority.h"
+#include "platform/audio/ThreadPriority.h"
 
 #include <QThread>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "remote/RAClient.h"
 
-#include "platform/core/ThreadPriority.h"
+#include "platform/audio/ThreadPriority.h"
 #include "platform/core/Timer.h"
 #include "remote/RAAudio.h"
 #include "remote/RAServer.h"

@@ -241,7 +241,7 @@ TRAWaveOut::TRAWaveOut()
     : FHandle(platform::CreateStreamOut()), FRetryGate(platform::CreateTimer(RetryMilliseconds)),
       FReopenTimer(platform::CreateTimer(ReopenMilliseconds))
 {
-    FHandle->OnBytesFree = [this] { Pump(); };
+    FHandle->OnBytesFree = [this] { RoomCameFree(); };
     FHandle->OnError = [this](int code) { DeviceError(code); };
     FRetryGate->OnTimer = [this] { FRetryGate->SetEnabled(false); };
     FReopenTimer->OnTimer = [this] { Reopen(); };
@@ -517,6 +517,19 @@ void TRAWaveOut::Pump()
         if (b.written < b.data.size())
             break;
     }
+}
+
+void TRAWaveOut::RoomCameFree()
+{
+    // On the device's thread: a writer holding the queue pumps on its own,
+    // and one that holds it while it closes the device waits for this
+    // thread. Otherwise the main thread takes it, later.
+    std::unique_lock<platform::TPriorityInheritingMutex> lock(FLock, std::try_to_lock);
+    if (lock.owns_lock()) {
+        Pump();
+        return;
+    }
+    QMetaObject::invokeMethod(&FGuard, [this] { Pump(); }, Qt::QueuedConnection);
 }
 
 void TRAWaveOut::DoWaveOutOpen()

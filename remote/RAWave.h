@@ -2,11 +2,12 @@
 // size, on the sound devices of platform/audio. GSM codecs run the device at
 // 16-bit mono and code 65-byte blocks here. Device notifications reach the
 // component through the role router (TCallbackForm) when one is set, else
-// directly. Capture and the opening and closing of playback run on the main
-// thread; Play may come from another thread (the client's link), so the
-// playback keeps its state behind a lock.
+// directly. Capture and the opening and closing of playback run on one
+// thread; Play may come from another (the links' threads), and the device
+// reports room on a third, so the playback keeps its state behind a lock.
 #pragma once
 
+#include "platform/audio/ThreadPriority.h"
 #include "platform/audio/WaveDevices.h"
 #include "platform/core/Timer.h"
 #include "remote/GSMCodec.h"
@@ -162,14 +163,16 @@ private:
     void DeviceError(int Code);
     void Reopen();
     void Pump();
+    // The device has room; called on its own thread.
+    void RoomCameFree();
     // Device bytes taken by Play and not played yet.
     int64_t WaitingBytes() const;
     void Notify(void (TCallbackForm::*Entry)(), void (TRAWaveOut::*Direct)());
 
     // Held by every member that touches the queue or the device; a block
     // played to the end comes back through the router while it is held.
-    mutable std::recursive_mutex FLock;
-    using TLock = std::lock_guard<std::recursive_mutex>;
+    mutable platform::TPriorityInheritingMutex FLock;
+    using TLock = std::lock_guard<platform::TPriorityInheritingMutex>;
     std::unique_ptr<platform::IWaveOut> FHandle;
     platform::TWaveFormat FDeviceFormat;
     bool FActive = false;

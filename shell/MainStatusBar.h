@@ -24,7 +24,7 @@ class TTimer;
 // Who speaks in the last field. Each says one thing at a time (a text of
 // several lines being several notices); a message is the last spot or
 // answer to a key, which holds like a notice until the next one.
-enum class TNoticeSource { RadioPort, Cluster, Link, Keyer, Router, Knob, PTT, Sound, SoundDevice, Sidetone, Message };
+enum class TNoticeSource { RadioPort, Cluster, Link, Keyer, Router, Knob, PTT, Sound, SoundDevice, Sidetone, Message, MessageFile };
 
 class TMainStatusBar : public QWidget {
     Q_OBJECT

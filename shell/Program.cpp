@@ -197,6 +197,10 @@ TProgram::TProgram()
     FDMCW->CWSidetone.OnDeviceTrouble = [form = FMainForm.get()](const QString& Text) {
         form->ShowNotice(TNoticeSource::Sidetone, Text);
     };
+    // A client's own copy of a voice message that does not play says why.
+    FDMDVK->OnPlayerTrouble = [form = FMainForm.get()](const QString& Text) {
+        form->ShowNotice(TNoticeSource::MessageFile, Text);
+    };
     // An old device number becomes its name in the file at once.
     const auto mapped = [this](const QString& Sentence) {
         QString why;

@@ -1,6 +1,6 @@
 #include "platform/audio/PulseLoop.h"
 
-#include "platform/core/ThreadPriority.h"
+#include "platform/audio/ThreadPriority.h"
 
 #include <mutex>
 

@@ -97,15 +97,25 @@ public:
     // On the loop's thread, lock held, after every context state change.
     std::function<void(pa_context_state_t)> OnState;
 
+    // Takes the lock, unless on the loop's own thread: its callbacks hold it.
     class Locker {
     public:
-        explicit Locker(PulseLoop& Loop) : loop_(Loop) { loop_.Lock(); }
-        ~Locker() { loop_.Unlock(); }
+        explicit Locker(PulseLoop& Loop) : loop_(Loop), take_(!pa_threaded_mainloop_in_thread(Loop.Loop()))
+        {
+            if (take_)
+                loop_.Lock();
+        }
+        ~Locker()
+        {
+            if (take_)
+                loop_.Unlock();
+        }
         Locker(const Locker&) = delete;
         Locker& operator=(const Locker&) = delete;
 
     private:
         PulseLoop& loop_;
+        bool take_;
     };
 
 private:

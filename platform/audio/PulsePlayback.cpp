@@ -17,7 +17,6 @@ struct PulsePlayback::State : PulseStreamState {
     int frame = 1;
     int bytesPerSecond = 1;
     int capacity = 0; // what the server granted
-    std::atomic<bool> roomAnnounced{false};
     // Written on the loop's thread, read with the lock held.
     TDryRuns dry;
     Clock::time_point drySince;
@@ -42,21 +41,13 @@ void StreamState(pa_stream* stream, void* userdata)
     s->loop->Signal();
 }
 
+// Room is taken here, on the loop's thread: a busy main thread must not
+// hold up the audio on its way to the sound server.
 void StreamWrite(pa_stream*, size_t, void* userdata)
 {
     auto* s = static_cast<PulsePlayback::State*>(userdata);
-    // One hand-over at a time: the main thread asks for the room itself.
-    if (s->roomAnnounced.exchange(true))
-        return;
-    int generation = s->generation;
-    QMetaObject::invokeMethod(
-        s->receiver.get(),
-        [s, generation] {
-            s->roomAnnounced = false;
-            if (s->active && !s->closing && s->generation == generation && s->owner->OnBytesFree)
-                s->owner->OnBytesFree();
-        },
-        Qt::QueuedConnection);
+    if (s->active && !s->closing && s->owner->OnBytesFree)
+        s->owner->OnBytesFree();
 }
 
 void StreamUnderflow(pa_stream*, void* userdata)
@@ -98,7 +89,6 @@ int PulsePlayback::Open(const QString& Device, const TWaveFormat& Format, int Bu
         return WaveResult::BadFormat;
     s_->frame = Format.BytesPerFrame();
     s_->bytesPerSecond = Format.BytesPerSecond();
-    s_->roomAnnounced = false;
     s_->dry = {};
     s_->isDry = false;
     const auto frames = [this](int64_t bytes) {

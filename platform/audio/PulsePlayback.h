@@ -1,8 +1,9 @@
 // Playback into a PulseAudio sink through libpulse, with the buffer sizes
 // asked for: the sink holds what the caller lets wait (Qt's sink gets about
 // half of it granted), starts at the start level given (a request short of
-// full at most), and tells when it ran dry. The library runs its own thread; what it reports is handed to
-// the main thread.
+// full at most), and tells when it ran dry. The library runs its own
+// thread: room comes free there (OnBytesFree); the rest it reports is
+// handed to the thread the playback was made on.
 #pragma once
 
 #include "platform/audio/WaveDevices.h"

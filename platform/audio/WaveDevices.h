@@ -1,6 +1,7 @@
 // The program's view of a sound device: capture that hands over what it
 // recorded, and playback that takes what fits into a small device buffer.
-// Both run on the main thread's event loop; every event arrives there. The
+// Each is opened and closed on one thread; its events arrive there, but
+// for the room of a playback (see OnBytesFree). The
 // real devices (WaveDeviceFactory.h) record through libpulse and play
 // through libpulse or Qt Multimedia; tests pass their own (tests/support/FakeWave*).
 #pragma once
@@ -93,7 +94,10 @@ public:
     // Since the last Open.
     virtual TDryRuns DryRuns() const = 0;
 
-    // Room came free in the device buffer; fired on the main thread while open.
+    // Room came free in the device buffer; fired while open, on the
+    // device's own thread (or the main thread): the handler may call
+    // BytesFree, BytesQueued and Write, and must not wait for a lock that
+    // another thread holds while it calls them.
     std::function<void()> OnBytesFree;
     std::function<void(int Code)> OnError;
 };
