@@ -17,6 +17,7 @@
 #include "widgets/RCPanel.h"
 
 #include <QPointer>
+#include <array>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -79,6 +80,8 @@ private:
 class TLogPanel : public widgets::TRCPanel, public panels::ILogPanel {
     Q_OBJECT
 public:
+    // The design's size; the panel is wider where its font needs it (see
+    // TColumns), and keeps the width it has whatever it is given.
     static constexpr int kWidth = 352;
     static constexpr int kHeight = 251;
     static constexpr int kCallTag = 101;
@@ -252,6 +255,21 @@ private:
     bool ChooseLogFile(const QString& Title, const QString& ProposedName, bool Existing);
     friend class TLogOptions;
 
+    // Where the design's pixels give a text too little room in the panel's
+    // font, the field grows and what stands right of it moves along.
+    struct TColumns {
+        int DXCCWidth = 193;                       // the entity box, regular logging
+        std::array<int, 4> QSLLeft{104, 147, 196, 239}; // Q sent, Q rcvd, LoTW s, LoTW r
+        int MiddleWidth = 50;                      // UTC, Grid Loc., Mode, IOTA
+        int DateHeight = 21;                       // the date and time boxes
+        int EventHeight = 14;                      // the status line
+        int RightLeft = 282;                       // the right-hand column: Band, Submode ...
+        int RightWidth = 61;
+        int ButtonWidth = 64;                      // Log QSO / Save QSO
+        int Width = kWidth;
+    };
+    void MeasureColumns();
+
     void CreateControls();
     void ApplyLoggingMode();
     void ApplyRealTimeLayout();
@@ -302,6 +320,7 @@ private:
     TBand FBandB = TBand::bd40;
     TDXSpots* FDXSpots = nullptr;
     int32_t FFrequencyA = 7000000;
+    TColumns FColumns;
     bool FFrequencyReported = false;
     bool FRadioAnswering = true;
     int32_t FFrequencyB = 7000000;

@@ -91,7 +91,7 @@ void TMainForm::SizeToolWindows()
     const TDMIni& ini = DMIni();
     CWPanel->resize(StoredOr(ini.PositionCW.Width, 262, 262, 2000),
                     StoredOr(ini.PositionCW.Height, kToolRowHeight, 1, kToolRowHeight));
-    LogPanel->resize(352, kToolRowHeight);
+    LogPanel->resize(LogPanel->width(), kToolRowHeight);
     RTTYPanel->resize(StoredOr(ini.PositionRTTY.Width, 262, 1, 2000),
                       StoredOr(ini.PositionRTTY.Height, kToolRowHeight, 1, kToolRowHeight));
     RCMPanel->resize(StoredOr(ini.PositionRCM.Width, 234, 234, 2000), kToolRowHeight);
