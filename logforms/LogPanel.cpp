@@ -49,6 +49,8 @@ constexpr int kCaptionPixels = 11;
 constexpr int kCaptionGap = 4;
 constexpr int kDXCCLeft = 84;
 constexpr int kMiddleLeft = 227;
+constexpr int kMiddleWidth = 50;
+constexpr int kRightWidth = 61;
 constexpr int kQSLBoxWidth = 37;
 const QString kQSLHint = QStringLiteral(" N - no, Y - yes, R - requested, Q - queued, I - ignore or invalid");
 
@@ -223,14 +225,13 @@ void TLogPanel::MeasureColumns()
     QFont captionFont = font();
     captionFont.setPixelSize(kCaptionPixels);
     const QFontMetrics captions(captionFont);
-    // One of the longest entity names, and the submodes met most.
-    c.DXCCWidth = std::max(c.DXCCWidth, ComboWidthFor(box, {QStringLiteral("ZD9 Tristan da Cunha & Gough")}));
-    c.RightWidth = std::max(c.RightWidth, ComboWidthFor(box, {QStringLiteral("PSK31"), QStringLiteral("QPSK63"),
-                                                                QStringLiteral("JT65A"), QStringLiteral("PSK125"),
-                                                                QStringLiteral("MFSK16"), QStringLiteral("160m")}));
-    c.MiddleWidth = std::max(c.MiddleWidth, ComboWidthFor(box, {QStringLiteral("RTTY"), QStringLiteral("MFSK"),
-                                                                  QStringLiteral("JT65"), QStringLiteral("PSK"),
-                                                                  QStringLiteral("SSB"), QStringLiteral("FT8")}));
+    // One of the longest entity names, and the modes and submodes met most.
+    const int dxcc = ComboWidthFor(box, {QStringLiteral("ZD9 Tristan da Cunha & Gough")});
+    const int zone = ComboWidthFor(box, {QStringLiteral("40")});
+    const int mode = ComboWidthFor(box, {QStringLiteral("RTTY"), QStringLiteral("MFSK"), QStringLiteral("JT65"),
+                                         QStringLiteral("PSK"), QStringLiteral("SSB"), QStringLiteral("FT8")});
+    const int subMode = ComboWidthFor(box, {QStringLiteral("PSK31"), QStringLiteral("QPSK63"), QStringLiteral("JT65A"),
+                                            QStringLiteral("PSK125"), QStringLiteral("MFSK16")});
     c.ButtonWidth = std::max(c.ButtonWidth, ButtonWidthFor(button, QStringLiteral("Save QSO")));
     // The date and time boxes grow downwards into the gap above the next
     // captions; the status line into the room below it.
@@ -250,10 +251,19 @@ void TLogPanel::MeasureColumns()
     for (size_t i = 1; i < c.QSLLeft.size(); ++i)
         c.QSLLeft[i] = std::max({c.QSLLeft[i], c.QSLLeft[i - 1] + kQSLBoxWidth + 6,
                                  c.QSLLeft[i - 1] + captions.horizontalAdvance(qsl[int(i) - 1]) + kCaptionGap});
-    c.RightLeft = std::max({c.RightLeft, kMiddleLeft + c.MiddleWidth + 5, kDXCCLeft + c.DXCCWidth + 5,
-                            c.QSLLeft[3] + kQSLBoxWidth + 6,
+    c.RightLeft = std::max({c.RightLeft, c.QSLLeft[3] + kQSLBoxWidth + 6,
                             c.QSLLeft[3] + 3 + captions.horizontalAdvance(qsl[3]) + kCaptionGap - 4});
-    c.Width = std::max({kWidth, c.RightLeft + c.RightWidth + 9, c.RightLeft + c.ButtonWidth + 6});
+    // The entity box ends where the zone's box, narrowed to its digits, can
+    // still end at the column's right edge.
+    c.DXCCWidth = std::max(c.DXCCWidth, dxcc);
+    c.RightLeft = std::max(c.RightLeft, kDXCCLeft + c.DXCCWidth + 5 + zone - kRightWidth);
+    c.CQZLeft = std::max(c.RightLeft, kDXCCLeft + c.DXCCWidth + 5);
+    // Submode, then Mode, grow to the left from the column's right edge.
+    c.SubModeWidth = std::max(kRightWidth, subMode);
+    c.SubModeLeft = c.RightLeft + kRightWidth - c.SubModeWidth;
+    c.ModeWidth = std::max(c.ModeWidth, mode);
+    c.ModeLeft = std::min(kMiddleLeft, c.SubModeLeft - 5 - c.ModeWidth);
+    c.Width = std::max({kWidth, c.RightLeft + kRightWidth + 9, c.RightLeft + c.ButtonWidth + 6});
 }
 
 TRCLabel* TLogPanel::LabelOf(QWidget* Control) const
@@ -325,8 +335,7 @@ void TLogPanel::CreateControls()
     DateEdit->setFocusPolicy(Qt::ClickFocus);
     attach(DateEdit, label(QStringLiteral("Date"), 130, 5));
     UTCEdit = new QTimeEdit(this);
-    const int middle = FColumns.MiddleWidth;
-    place(UTCEdit, "UTCEdit", kMiddleLeft, 19, middle, FColumns.DateHeight);
+    place(UTCEdit, "UTCEdit", kMiddleLeft, 19, kMiddleWidth, FColumns.DateHeight);
     UTCEdit->setDisplayFormat(QStringLiteral("HH:mm"));
     UTCEdit->setFocusPolicy(Qt::ClickFocus);
     // Arrows would leave the time too little room in this width; the arrow
@@ -361,17 +370,19 @@ void TLogPanel::CreateControls()
     QRZInfoShape->setAutoFillBackground(true);
     SetShapeColor(QRZInfoShape, kGrey);
 
-    LocatorEdit = edit("LocatorEdit", QStringLiteral("Grid Loc."), kMiddleLeft + 2, 41, kMiddleLeft, 55, middle, 6);
+    LocatorEdit = edit("LocatorEdit", QStringLiteral("Grid Loc."), kMiddleLeft + 2, 41, kMiddleLeft, 55, kMiddleWidth, 6);
     const int right = FColumns.RightLeft;
-    const int rightWidth = FColumns.RightWidth;
+    const int rightWidth = kRightWidth;
+    const TColumns& c = FColumns;
     BandEdit = combo("BandEdit", QStringLiteral("Band"), right + 4, 41, right, 55, rightWidth);
-    CommentEdit = edit("CommentEdit", QStringLiteral("Comments"), 11, 77, 8, 91, 212, 60);
-    ModeEdit = combo("ModeEdit", QStringLiteral("Mode"), kMiddleLeft + 2, 77, kMiddleLeft, 91, middle);
-    SubModeEdit = combo("SubModeEdit", QStringLiteral("Submode"), right + 4, 77, right, 91, rightWidth);
+    CommentEdit = edit("CommentEdit", QStringLiteral("Comments"), 11, 77, 8, 91, c.ModeLeft - 7 - 8, 60);
+    ModeEdit = combo("ModeEdit", QStringLiteral("Mode"), c.ModeLeft + 2, 77, c.ModeLeft, 91, c.ModeWidth);
+    SubModeEdit = combo("SubModeEdit", QStringLiteral("Submode"), c.SubModeLeft + 4, 77, c.SubModeLeft, 91,
+                        c.SubModeWidth);
     SubModeEdit->addItem(QString());
     NameEdit = edit("NameEdit", QStringLiteral("Na&me"), 11, 113, 8, 127, 91, 40);
     QTHEdit = edit("QTHEdit", QStringLiteral("QTH"), 108, 113, 104, 127, 116, 60);
-    IOTAEdit = edit("IOTAEdit", QStringLiteral("IOTA"), kMiddleLeft + 2, 113, kMiddleLeft, 127, middle, 6);
+    IOTAEdit = edit("IOTAEdit", QStringLiteral("IOTA"), kMiddleLeft + 2, 113, kMiddleLeft, 127, kMiddleWidth, 6);
     StateEdit = combo("StateEdit", QStringLiteral("US State"), right + 4, 113, right, 127, rightWidth);
     // QSL Info gives the entity beside it room for the longer names: a
     // manager's call still fits, and the LoTW lamp keeps to its right end.
@@ -383,7 +394,8 @@ void TLogPanel::CreateControls()
     SetShapeColor(QRZLoTWShape, kGrey);
     DXCCEdit = combo("DXCCEdit", QStringLiteral("DXCC"), kDXCCLeft + 3, 149, kDXCCLeft, 163, FColumns.DXCCWidth,
                      new TEntityComboBox(this));
-    CQZEdit = combo("CQZEdit", QStringLiteral("CQ Zone"), right + 4, 149, right, 163, rightWidth);
+    CQZEdit = combo("CQZEdit", QStringLiteral("CQ Zone"), right + 4, 149, c.CQZLeft, 163,
+                    right + rightWidth - c.CQZLeft);
     PropModeEdit = combo("PropModeEdit", QStringLiteral("Prop Mode"), 11, 185, 8, 199, 91);
     LabelRegionInfo = label(QString(), 107, 185);
     LabelRegionInfo->setObjectName(QStringLiteral("LabelRegionInfo"));
@@ -528,7 +540,11 @@ void TLogPanel::ApplyLoggingMode()
     LabelOf(RSTrEdit)->move(contest ? 123 : 67, 41);
     RSTrEdit->move(contest ? 120 : 64, 55);
     // In contest logging the entity takes the comments' place and ends
-    // where the mode begins: the mode stays shown there.
+    // where the mode begins: the mode stays shown there, at the design's
+    // place, taking the hidden submode's room when it needs more.
+    const int modeLeft = contest ? kMiddleLeft : FColumns.ModeLeft;
+    LabelOf(ModeEdit)->move(modeLeft + 2, 77);
+    ModeEdit->move(modeLeft, 91);
     LabelOf(DXCCEdit)->move(contest ? 11 : kDXCCLeft + 3, contest ? 78 : 149);
     DXCCEdit->setGeometry(contest ? 8 : kDXCCLeft, contest ? 94 : 163, contest ? 214 : FColumns.DXCCWidth, 21);
 }

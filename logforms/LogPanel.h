@@ -256,16 +256,21 @@ private:
     friend class TLogOptions;
 
     // Where the design's pixels give a text too little room in the panel's
-    // font, the field grows and what stands right of it moves along.
+    // font, the field grows into room its neighbour does not need (the CQ
+    // zone's box holds two digits, the comment scrolls), and the panel
+    // grows to the right only when that is not enough.
     struct TColumns {
         int DXCCWidth = 193;                       // the entity box, regular logging
+        int CQZLeft = 282;                         // the CQ zone box after it
+        int ModeLeft = 227;                        // Mode and Submode, after the comment
+        int ModeWidth = 50;
+        int SubModeLeft = 282;
+        int SubModeWidth = 61;
         std::array<int, 4> QSLLeft{104, 147, 196, 239}; // Q sent, Q rcvd, LoTW s, LoTW r
-        int MiddleWidth = 50;                      // UTC, Grid Loc., Mode, IOTA
+        int RightLeft = 282;                       // the right-hand column: Band, US State ...
+        int ButtonWidth = 64;                      // Log QSO / Save QSO
         int DateHeight = 21;                       // the date and time boxes
         int EventHeight = 14;                      // the status line
-        int RightLeft = 282;                       // the right-hand column: Band, Submode ...
-        int RightWidth = 61;
-        int ButtonWidth = 64;                      // Log QSO / Save QSO
         int Width = kWidth;
     };
     void MeasureColumns();
