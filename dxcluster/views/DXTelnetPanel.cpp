@@ -146,7 +146,7 @@ TDXTelnetPanel::TDXTelnetPanel(QWidget* parent) : QWidget(parent)
 
     CommandPanel = new QWidget(this);
     CommandPanel->setObjectName(QStringLiteral("CommandPanel"));
-    CommandPanel->setFixedHeight(24);
+
     Fill(CommandPanel, kBarGrey);
     auto* commands = new QHBoxLayout(CommandPanel);
     commands->setContentsMargins(1, 1, 1, 1);
@@ -163,13 +163,20 @@ TDXTelnetPanel::TDXTelnetPanel(QWidget* parent) : QWidget(parent)
     DXCSendEdit->installEventFilter(this);
     DXCSendEdit->lineEdit()->installEventFilter(this);
     commands->addWidget(DXCSendEdit, 1);
+    // The buttons are 72 x 22 or as large as their captions in this font
+    // need (the style's frame around the text).
     auto button = [&](const char* name) {
         auto* b = new QToolButton(CommandPanel);
         b->setObjectName(QLatin1String(name));
-        b->setFixedSize(72, 22);
+        const int frame = b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+        const QFontMetrics fm = b->fontMetrics();
+        const int text = std::max(fm.horizontalAdvance(QStringLiteral("Disconnect")),
+                                  fm.horizontalAdvance(QStringLiteral("Connect")));
+        b->setFixedSize(std::max(72, text + 2 * (frame + 1)), std::max(22, fm.height() + 2 * frame));
         return b;
     };
     CommandButton1 = button("CommandButton1");
+    CommandPanel->setFixedHeight(CommandButton1->height() + 2);
     CommandButton2 = button("CommandButton2");
     CommandButton3 = button("CommandButton3");
     ConnectButton = button("ConnectButton");
@@ -232,6 +239,8 @@ TDXTelnetPanel::TDXTelnetPanel(QWidget* parent) : QWidget(parent)
         label = new widgets::TRCLabel(panel);
         label->setFont(infoFont);
         label->SetFontColor(c);
+        // "Tristan da Cunha & Gough" shows its "&".
+        label->SetShowAccelChar(false);
         inside->addWidget(label);
         if (designWidth > 0) {
             int text = 0;

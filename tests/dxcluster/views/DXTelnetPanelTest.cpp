@@ -191,6 +191,18 @@ TEST_F(ConsoleTest, TheBarReadsWholeAtTheWidthTheConsoleAsksFor)
         const auto found = testsupport::UnreadableTexts(*panel);
         EXPECT_TRUE(found.empty()) << testsupport::Describe(found).toStdString();
     }
+    // The "&" is drawn as itself, not taken for an accelerator: the ink
+    // reaches as far as the whole text's width.
+    const QImage shot = panel->DXInfoLabel1->grab().toImage();
+    int inkRight = -1;
+    for (int x = 0; x < shot.width(); ++x)
+        for (int y = 0; y < shot.height(); ++y)
+            if (qGray(shot.pixel(x, y)) > 96)
+                inkRight = x;
+    const QFontMetrics fm(panel->DXInfoLabel1->font());
+    const QString text = panel->DXInfoLabel1->text();
+    EXPECT_GT(inkRight, fm.horizontalAdvance(QString(text).remove(u'&')) + fm.horizontalAdvance(u'&') / 2)
+        << "ink ends at " << inkRight << " of " << fm.horizontalAdvance(text) << " px";
     // Each field of the bar stays inside the bar.
     for (const widgets::TRCPanel* field :
          {panel->DXInfoPanel1, panel->RCPanel1, panel->RCPanel2, panel->RCPanel3, panel->RCPanel4})
