@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSplitter>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QToolButton>
@@ -20,8 +21,17 @@ const QColor kGrey(97, 97, 97);
 const QColor kGreen(0, 255, 0);
 const QColor kRed(255, 0, 0);
 constexpr int kEdge = 4;
-constexpr int kBarHeight = 18;
+constexpr int kDesignBarHeight = 18;
 constexpr int kCaptionGap = 4; // between the bar's last button and its caption
+
+// The bars are 18 px high, or as high as a button's caption in the
+// application's font needs inside the style's frame.
+int BarHeight()
+{
+    QToolButton probe;
+    const int frame = probe.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &probe);
+    return std::max(kDesignBarHeight, probe.fontMetrics().height() + 2 * frame);
+}
 
 QToolButton* MakeButton(QWidget* Parent, const char* Name, const QString& Caption, int Width, const QString& Hint,
                         bool Toggle)
@@ -29,7 +39,7 @@ QToolButton* MakeButton(QWidget* Parent, const char* Name, const QString& Captio
     auto* b = new QToolButton(Parent);
     b->setObjectName(QLatin1String(Name));
     b->setText(Caption);
-    b->setFixedSize(Width, kBarHeight);
+    b->setFixedSize(Width, BarHeight());
     b->setToolTip(Hint);
     b->setCheckable(Toggle);
     b->setFocusPolicy(Qt::NoFocus);
@@ -40,7 +50,7 @@ QFrame* MakeShape(QWidget* Parent, const char* Name)
 {
     auto* f = new QFrame(Parent);
     f->setObjectName(QLatin1String(Name));
-    f->setFixedSize(6, kBarHeight - 4);
+    f->setFixedSize(6, BarHeight() - 4);
     f->setAutoFillBackground(true);
     return f;
 }
@@ -65,7 +75,7 @@ TRTTYPanel::TRTTYPanel(QWidget* Parent) : widgets::TRCPanel(Parent)
     TopPanel->SetBevelOuter(widgets::TBevelCut::bvNone);
     TopPanel->SetCaption(QStringLiteral("RTTY  "));
     TopPanel->SetAlignment(widgets::TAlignment::taRightJustify);
-    TopPanel->setFixedHeight(kBarHeight);
+    TopPanel->setFixedHeight(BarHeight());
     auto* top = new QHBoxLayout(TopPanel);
     top->setContentsMargins(0, 0, 0, 0);
     top->setSpacing(1);
@@ -115,7 +125,7 @@ TRTTYPanel::TRTTYPanel(QWidget* Parent) : widgets::TRCPanel(Parent)
     BottomPanel->setObjectName(QStringLiteral("BottomPanel"));
     BottomPanel->SetBevelOuter(widgets::TBevelCut::bvNone);
     BottomPanel->SetShowCaption(false);
-    BottomPanel->setFixedHeight(kBarHeight);
+    BottomPanel->setFixedHeight(BarHeight());
     auto* bottom = new QHBoxLayout(BottomPanel);
     bottom->setContentsMargins(0, 0, 0, 0);
     bottom->setSpacing(1);

@@ -6,7 +6,13 @@
 # Tests matching RUN_ALONE run while no other test runs: the tests a loaded
 # machine would stall beyond what their case is about.
 #
+# FONT_SETS names the font sets, "name=monospace family,sans family" joined
+# by "|", each a fontconfig file FONT_DIR/name/fonts.conf: every test runs
+# under the first, and the cases matching FONT_CASES (a regex on
+# "Suite.Case") once more under each of the others, as program/suite@name.
+#
 # -D TEST_EXECUTABLE= -D CTEST_FILE= -D CASES_FILE= -D RESULTS_DIR= -D OWN_PROCESS=regex -D RUN_ALONE=regex
+# [-D FONT_SETS= -D FONT_DIR= -D FONT_CASES=regex]
 # Tests are named program/suite: two programs may hold suites of one name.
 # CASES_FILE gets each test's result file and the cases it must report, for
 # tests/harness/check-cases.awk to hold the results against after the run.
@@ -56,9 +62,42 @@ function(bracket out text)
   set(${out} "[${level}[${text}]${level}]" PARENT_SCOPE)
 endfunction()
 
+# The environment of a run under each font set: font_set_env_NAME holds it.
+set(font_sets "")
+if(NOT DEFINED FONT_CASES OR FONT_CASES STREQUAL "")
+  set(FONT_CASES "^$")
+endif()
+if(DEFINED FONT_SETS AND NOT FONT_SETS STREQUAL "")
+  string(FIND "${FONT_CASES}" ";" at)
+  if(at GREATER -1)
+    message(FATAL_ERROR "FONT_CASES cannot hold a \";\": ${FONT_CASES}")
+  endif()
+  string(REPLACE "|" ";" sets "${FONT_SETS}")
+  foreach(entry IN LISTS sets)
+    if(NOT entry MATCHES "^([a-z0-9]+)=(.+)$")
+      message(FATAL_ERROR "cannot read the font set ${entry}")
+    endif()
+    list(APPEND font_sets "${CMAKE_MATCH_1}")
+    # The test asks whether fontconfig gave the set's families, and whether
+    # a case that checks text fit runs under every set.
+    set(font_set_env_${CMAKE_MATCH_1} "FONTCONFIG_FILE=${FONT_DIR}/${CMAKE_MATCH_1}/fonts.conf"
+        "MAVROTEL_FONT_SET=${CMAKE_MATCH_1}" "MAVROTEL_FONT_FAMILIES=${CMAKE_MATCH_2}"
+        "MAVROTEL_FONT_CASES=${FONT_CASES}")
+  endforeach()
+endif()
+
 set(script "")
 set(cases "program ${program}\n")
+# With FONT_SET, a test under that font set, named after it.
 function(add_suite_test name filter skip_regex)
+  set(font_set "")
+  if(font_sets)
+    list(GET font_sets 0 font_set)
+  endif()
+  if(ARGC GREATER 3)
+    set(font_set "${ARGV3}")
+    string(APPEND name "@${font_set}")
+  endif()
   string(REGEX REPLACE "[^A-Za-z0-9_.-]" "_" xml "${program}.${name}")
   # Two names may come to one file name once cleaned.
   set(unique "${xml}")
@@ -74,13 +113,18 @@ function(add_suite_test name filter skip_regex)
   bracket(filter_arg "--gtest_filter=${filter}")
   bracket(output_arg "--gtest_output=xml:${xml}")
   bracket(skip "${skip_regex}")
+  set(environment "QT_QPA_PLATFORM=offscreen")
+  if(NOT font_set STREQUAL "")
+    list(APPEND environment ${font_set_env_${font_set}})
+  endif()
+  bracket(environment "${environment}")
   set(alone "")
   if(name MATCHES "${RUN_ALONE}")
     set(alone " RUN_SERIAL TRUE")
   endif()
   string(APPEND script
     "add_test(${test} ${executable} ${filter_arg} ${output_arg})\n"
-    "set_tests_properties(${test} PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 300 SKIP_REGULAR_EXPRESSION ${skip}${alone})\n")
+    "set_tests_properties(${test} PROPERTIES ENVIRONMENT ${environment} TIMEOUT 300 SKIP_REGULAR_EXPRESSION ${skip}${alone})\n")
   set(script "${script}" PARENT_SCOPE)
   string(APPEND cases "results ${xml}\n")
   set(cases "${cases}" PARENT_SCOPE)
@@ -95,8 +139,35 @@ set(case_skipped "\\[  SKIPPED \\]")
 # "  # " and the type or parameter on one line; anything else (say, a line
 # the program printed itself) is a listing this cannot read, and guessing
 # would hide cases.
+# The cases of the suite at hand that run under the other font sets too.
+set(other_sets "${font_sets}")
+if(other_sets)
+  list(POP_FRONT other_sets)
+endif()
+# A macro: the tests' file names must stay known to the next ones.
+macro(add_font_set_tests)
+  foreach(font_set IN LISTS other_sets)
+    if(NOT font_cases)
+      break()
+    endif()
+    if(each_case)
+      foreach(font_case IN LISTS font_cases)
+        add_suite_test("${font_case}" "${font_case}" "${case_skipped}" ${font_set})
+        string(APPEND cases "case ${font_case}\n")
+      endforeach()
+    else()
+      list(JOIN font_cases ":" font_filter)
+      add_suite_test("${suite}" "${font_filter}" "${suite_skipped}" ${font_set})
+      foreach(font_case IN LISTS font_cases)
+        string(APPEND cases "case ${font_case}\n")
+      endforeach()
+    endif()
+  endforeach()
+endmacro()
+
 set(suite "")
 set(suite_cases 1)
+set(font_cases "")
 foreach(line IN LISTS lines)
   string(REPLACE "${backslash}" "\\" line "${line}")
   string(REPLACE "${open}" "[" line "${line}")
@@ -111,7 +182,10 @@ foreach(line IN LISTS lines)
     if(suite_cases EQUAL 0)
       message(FATAL_ERROR "${program}: suite ${suite} lists no cases")
     endif()
-    set(suite "${CMAKE_MATCH_1}")
+    set(next "${CMAKE_MATCH_1}")
+    add_font_set_tests()
+    set(font_cases "")
+    set(suite "${next}")
     set(suite_cases 0)
     if(suite MATCHES "(^|/)DISABLED_")
       set(each_case "disabled")
@@ -131,6 +205,16 @@ foreach(line IN LISTS lines)
       add_suite_test("${suite}.${case}" "${suite}.${case}" "${case_skipped}")
     endif()
     string(APPEND cases "case ${suite}.${case}\n")
+    if("${suite}.${case}" MATCHES "${FONT_CASES}" AND other_sets)
+      # A filter or a list cannot name these.
+      foreach(odd "-" ":" "*" "?" ";" "[" "]" "\\")
+        string(FIND "${suite}.${case}" "${odd}" at)
+        if(at GREATER -1)
+          message(FATAL_ERROR "${program}: ${suite}.${case} cannot run under a font set of its own")
+        endif()
+      endforeach()
+      list(APPEND font_cases "${suite}.${case}")
+    endif()
   else()
     message(FATAL_ERROR "${program}: cannot read this line of its --gtest_list_tests:\n${whole}")
   endif()
@@ -138,5 +222,6 @@ endforeach()
 if(suite_cases EQUAL 0)
   message(FATAL_ERROR "${program}: suite ${suite} lists no cases")
 endif()
+add_font_set_tests()
 file(WRITE "${CASES_FILE}" "${cases}")
 file(WRITE "${CTEST_FILE}" "${script}")

@@ -25,7 +25,9 @@
 #include <QContextMenuEvent>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionSpinBox>
 #include <QTimeEdit>
 #include <QToolButton>
 #include <algorithm>
@@ -41,6 +43,15 @@ const QColor kLabelColor(192, 192, 192);
 const QColor kFocusLabelColor(255, 255, 153);
 const QColor kGrey(128, 128, 128);
 const char* const kLabelProperty = "logPanelLabel";
+// The captions' small print keeps neighbouring captions apart; two on one
+// line stay this far apart.
+constexpr int kCaptionPixels = 11;
+constexpr int kCaptionGap = 4;
+constexpr int kDXCCLeft = 84;
+constexpr int kMiddleLeft = 227;
+constexpr int kMiddleWidth = 50;
+constexpr int kRightWidth = 61;
+constexpr int kQSLBoxWidth = 37;
 const QString kQSLHint = QStringLiteral(" N - no, Y - yes, R - requested, Q - queued, I - ignore or invalid");
 
 const QStringList kStates = {
@@ -158,7 +169,8 @@ TLogPanel::TLogPanel(QWidget* parent) : TRCPanel(parent), FSpot(std::make_unique
     SetColor(kPanelColor);
     SetShowCaption(false);
     SetBevelOuter(TBevelCut::bvNone);
-    setFixedSize(kWidth, kHeight);
+    MeasureColumns();
+    setFixedSize(FColumns.Width, kHeight);
     CreateControls();
     FUTCTimer = platform::CreateTimer(1000, false);
     FUTCTimer->OnTimer = [this] { UTCTimerTimer(); };
@@ -174,8 +186,84 @@ TLogPanel::~TLogPanel()
 void TLogPanel::resizeEvent(QResizeEvent* Event)
 {
     TRCPanel::resizeEvent(Event);
-    if (width() != kWidth || height() != kHeight)
-        resize(kWidth, kHeight);
+    if (width() != FColumns.Width || height() != kHeight)
+        resize(FColumns.Width, kHeight);
+}
+
+namespace {
+
+// A closed drop-down list's width for the widest of Texts: the text, a
+// pixel each side, and the style's frame and arrow.
+int ComboWidthFor(const QComboBox& Box, const QStringList& Texts)
+{
+    QStyleOptionComboBox opt;
+    opt.initFrom(&Box);
+    opt.rect = QRect(0, 0, 200, 21);
+    const QRect field = Box.style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, &Box);
+    int text = 0;
+    for (const QString& t : Texts)
+        text = std::max(text, Box.fontMetrics().horizontalAdvance(t));
+    return text + 2 + opt.rect.width() - field.width();
+}
+
+int ButtonWidthFor(const QPushButton& Button, const QString& Text)
+{
+    QStyleOptionButton opt;
+    opt.initFrom(&Button);
+    opt.rect = QRect(0, 0, 200, 22);
+    const QRect contents = Button.style()->subElementRect(QStyle::SE_PushButtonContents, &opt, &Button);
+    return Button.fontMetrics().horizontalAdvance(Text) + opt.rect.width() - contents.width();
+}
+
+} // namespace
+
+void TLogPanel::MeasureColumns()
+{
+    TColumns& c = FColumns;
+    QComboBox box(this);
+    QPushButton button(this);
+    QFont captionFont = font();
+    captionFont.setPixelSize(kCaptionPixels);
+    const QFontMetrics captions(captionFont);
+    // One of the longest entity names, and the modes and submodes met most.
+    const int dxcc = ComboWidthFor(box, {QStringLiteral("ZD9 Tristan da Cunha & Gough")});
+    const int zone = ComboWidthFor(box, {QStringLiteral("40")});
+    const int mode = ComboWidthFor(box, {QStringLiteral("RTTY"), QStringLiteral("MFSK"), QStringLiteral("JT65"),
+                                         QStringLiteral("PSK"), QStringLiteral("SSB"), QStringLiteral("FT8")});
+    const int subMode = ComboWidthFor(box, {QStringLiteral("PSK31"), QStringLiteral("QPSK63"), QStringLiteral("JT65A"),
+                                            QStringLiteral("PSK125"), QStringLiteral("MFSK16")});
+    c.ButtonWidth = std::max(c.ButtonWidth, ButtonWidthFor(button, QStringLiteral("Save QSO")));
+    // The date and time boxes grow downwards into the gap above the next
+    // captions; the status line into the room below it.
+    QDateEdit date(this);
+    QStyleOptionSpinBox spin;
+    spin.initFrom(&date);
+    spin.frame = true;
+    spin.rect = QRect(0, 0, 93, c.DateHeight);
+    spin.subControls = QStyle::SC_SpinBoxEditField;
+    const QRect dateText = date.style()->subControlRect(QStyle::CC_SpinBox, &spin, QStyle::SC_SpinBoxEditField, &date);
+    c.DateHeight = std::max(c.DateHeight, fontMetrics().height() + c.DateHeight - dateText.height());
+    c.EventHeight = std::max(c.EventHeight, fontMetrics().height());
+    // Each QSL caption stands 3 px right of its box and keeps clear of the
+    // next one.
+    const QStringList qsl = {QStringLiteral("Q sent"), QStringLiteral("Q rcvd"), QStringLiteral("LoTW s"),
+                             QStringLiteral("LoTW r")};
+    for (size_t i = 1; i < c.QSLLeft.size(); ++i)
+        c.QSLLeft[i] = std::max({c.QSLLeft[i], c.QSLLeft[i - 1] + kQSLBoxWidth + 6,
+                                 c.QSLLeft[i - 1] + captions.horizontalAdvance(qsl[int(i) - 1]) + kCaptionGap});
+    c.RightLeft = std::max({c.RightLeft, c.QSLLeft[3] + kQSLBoxWidth + 6,
+                            c.QSLLeft[3] + 3 + captions.horizontalAdvance(qsl[3]) + kCaptionGap - 4});
+    // The entity box ends where the zone's box, narrowed to its digits, can
+    // still end at the column's right edge.
+    c.DXCCWidth = std::max(c.DXCCWidth, dxcc);
+    c.RightLeft = std::max(c.RightLeft, kDXCCLeft + c.DXCCWidth + 5 + zone - kRightWidth);
+    c.CQZLeft = std::max(c.RightLeft, kDXCCLeft + c.DXCCWidth + 5);
+    // Submode, then Mode, grow to the left from the column's right edge.
+    c.SubModeWidth = std::max(kRightWidth, subMode);
+    c.SubModeLeft = c.RightLeft + kRightWidth - c.SubModeWidth;
+    c.ModeWidth = std::max(c.ModeWidth, mode);
+    c.ModeLeft = std::min(kMiddleLeft, c.SubModeLeft - 5 - c.ModeWidth);
+    c.Width = std::max({kWidth, c.RightLeft + kRightWidth + 9, c.RightLeft + c.ButtonWidth + 6});
 }
 
 TRCLabel* TLogPanel::LabelOf(QWidget* Control) const
@@ -188,9 +276,8 @@ void TLogPanel::CreateControls()
     auto label = [this](const QString& caption, int left, int top) {
         auto* l = new TRCLabel(this);
         l->setText(caption);
-        // The layout is in pixels: small print keeps neighbouring captions apart.
         QFont font = l->font();
-        font.setPixelSize(11);
+        font.setPixelSize(kCaptionPixels);
         l->setFont(font);
         l->SetFontColor(kLabelColor);
         l->setAttribute(Qt::WA_TranslucentBackground);
@@ -243,22 +330,22 @@ void TLogPanel::CreateControls()
     LabelDateTime->setFont(small);
 
     DateEdit = new QDateEdit(this);
-    place(DateEdit, "DateEdit", 127, 19, 93);
+    place(DateEdit, "DateEdit", 127, 19, 93, FColumns.DateHeight);
     DateEdit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     DateEdit->setFocusPolicy(Qt::ClickFocus);
     attach(DateEdit, label(QStringLiteral("Date"), 130, 5));
     UTCEdit = new QTimeEdit(this);
-    place(UTCEdit, "UTCEdit", 227, 19, 50);
+    place(UTCEdit, "UTCEdit", kMiddleLeft, 19, kMiddleWidth, FColumns.DateHeight);
     UTCEdit->setDisplayFormat(QStringLiteral("HH:mm"));
     UTCEdit->setFocusPolicy(Qt::ClickFocus);
     // Arrows would leave the time too little room in this width; the arrow
     // keys and the wheel still step it.
     UTCEdit->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    attach(UTCEdit, label(QStringLiteral("UTC"), 229, 5));
+    attach(UTCEdit, label(QStringLiteral("UTC"), kMiddleLeft + 2, 5));
 
     LogQSOButton = new QPushButton(QStringLiteral("Log QSO"), this);
     // Wide enough for "Save QSO" in this system's font.
-    place(LogQSOButton, "LogQSOButton", 282, 19, 64, 22);
+    place(LogQSOButton, "LogQSOButton", FColumns.RightLeft, 19, FColumns.ButtonWidth, 22);
     LogQSOButton->installEventFilter(this);
 
     RSTsEdit = edit("RSTsEdit", QStringLiteral("RST sent"), 11, 41, 8, 55, 43, 4);
@@ -283,16 +370,20 @@ void TLogPanel::CreateControls()
     QRZInfoShape->setAutoFillBackground(true);
     SetShapeColor(QRZInfoShape, kGrey);
 
-    LocatorEdit = edit("LocatorEdit", QStringLiteral("Grid Loc."), 229, 41, 227, 55, 50, 6);
-    BandEdit = combo("BandEdit", QStringLiteral("Band"), 286, 41, 282, 55, 61);
-    CommentEdit = edit("CommentEdit", QStringLiteral("Comments"), 11, 77, 8, 91, 212, 60);
-    ModeEdit = combo("ModeEdit", QStringLiteral("Mode"), 229, 77, 227, 91, 50);
-    SubModeEdit = combo("SubModeEdit", QStringLiteral("Submode"), 286, 77, 282, 91, 61);
+    LocatorEdit = edit("LocatorEdit", QStringLiteral("Grid Loc."), kMiddleLeft + 2, 41, kMiddleLeft, 55, kMiddleWidth, 6);
+    const int right = FColumns.RightLeft;
+    const int rightWidth = kRightWidth;
+    const TColumns& c = FColumns;
+    BandEdit = combo("BandEdit", QStringLiteral("Band"), right + 4, 41, right, 55, rightWidth);
+    CommentEdit = edit("CommentEdit", QStringLiteral("Comments"), 11, 77, 8, 91, c.ModeLeft - 7 - 8, 60);
+    ModeEdit = combo("ModeEdit", QStringLiteral("Mode"), c.ModeLeft + 2, 77, c.ModeLeft, 91, c.ModeWidth);
+    SubModeEdit = combo("SubModeEdit", QStringLiteral("Submode"), c.SubModeLeft + 4, 77, c.SubModeLeft, 91,
+                        c.SubModeWidth);
     SubModeEdit->addItem(QString());
     NameEdit = edit("NameEdit", QStringLiteral("Na&me"), 11, 113, 8, 127, 91, 40);
     QTHEdit = edit("QTHEdit", QStringLiteral("QTH"), 108, 113, 104, 127, 116, 60);
-    IOTAEdit = edit("IOTAEdit", QStringLiteral("IOTA"), 229, 113, 227, 127, 50, 6);
-    StateEdit = combo("StateEdit", QStringLiteral("US State"), 286, 113, 282, 127, 61);
+    IOTAEdit = edit("IOTAEdit", QStringLiteral("IOTA"), kMiddleLeft + 2, 113, kMiddleLeft, 127, kMiddleWidth, 6);
+    StateEdit = combo("StateEdit", QStringLiteral("US State"), right + 4, 113, right, 127, rightWidth);
     // QSL Info gives the entity beside it room for the longer names: a
     // manager's call still fits, and the LoTW lamp keeps to its right end.
     QSLInfoEdit = edit("QSLInfoEdit", QStringLiteral("&QSL Info"), 11, 149, 8, 163, 71, 20);
@@ -301,20 +392,23 @@ void TLogPanel::CreateControls()
     QRZLoTWShape->setToolTip(QStringLiteral("LoTW User"));
     QRZLoTWShape->setAutoFillBackground(true);
     SetShapeColor(QRZLoTWShape, kGrey);
-    DXCCEdit = combo("DXCCEdit", QStringLiteral("DXCC"), 87, 149, 84, 163, 193, new TEntityComboBox(this));
-    CQZEdit = combo("CQZEdit", QStringLiteral("CQ Zone"), 286, 149, 282, 163, 61);
+    DXCCEdit = combo("DXCCEdit", QStringLiteral("DXCC"), kDXCCLeft + 3, 149, kDXCCLeft, 163, FColumns.DXCCWidth,
+                     new TEntityComboBox(this));
+    CQZEdit = combo("CQZEdit", QStringLiteral("CQ Zone"), right + 4, 149, c.CQZLeft, 163,
+                    right + rightWidth - c.CQZLeft);
     PropModeEdit = combo("PropModeEdit", QStringLiteral("Prop Mode"), 11, 185, 8, 199, 91);
     LabelRegionInfo = label(QString(), 107, 185);
     LabelRegionInfo->setObjectName(QStringLiteral("LabelRegionInfo"));
     LabelRegionInfo->setFixedWidth(160);
-    QSLsEdit = combo("QSLsEdit", QStringLiteral("Q sent"), 107, 185, 104, 199, 37);
-    QSLrEdit = combo("QSLrEdit", QStringLiteral("Q rcvd"), 150, 185, 147, 199, 37);
-    LoTWQSLsEdit = combo("LoTWQSLsEdit", QStringLiteral("LoTW s"), 199, 185, 196, 199, 37);
-    LoTWQSLrEdit = combo("LoTWQSLrEdit", QStringLiteral("LoTW r"), 242, 185, 239, 199, 37);
-    ContEdit = combo("ContEdit", QStringLiteral("Continent"), 286, 185, 282, 199, 61);
+    const std::array<int, 4>& qsl = FColumns.QSLLeft;
+    QSLsEdit = combo("QSLsEdit", QStringLiteral("Q sent"), qsl[0] + 3, 185, qsl[0], 199, kQSLBoxWidth);
+    QSLrEdit = combo("QSLrEdit", QStringLiteral("Q rcvd"), qsl[1] + 3, 185, qsl[1], 199, kQSLBoxWidth);
+    LoTWQSLsEdit = combo("LoTWQSLsEdit", QStringLiteral("LoTW s"), qsl[2] + 3, 185, qsl[2], 199, kQSLBoxWidth);
+    LoTWQSLrEdit = combo("LoTWQSLrEdit", QStringLiteral("LoTW r"), qsl[3] + 3, 185, qsl[3], 199, kQSLBoxWidth);
+    ContEdit = combo("ContEdit", QStringLiteral("Continent"), right + 4, 185, right, 199, rightWidth);
 
     LogEventPanel = new TRCPanel(this);
-    place(LogEventPanel, "LogEventPanel", 8, 223, 268, 18);
+    place(LogEventPanel, "LogEventPanel", 8, 223, 268, FColumns.EventHeight + 4);
     LogEventPanel->SetBevelOuter(TBevelCut::bvNone);
     LogEventPanel->SetBevelInner(TBevelCut::bvLowered);
     LogEventPanel->SetShowCaption(false);
@@ -322,18 +416,18 @@ void TLogPanel::CreateControls()
     LogEventLabel = new TRCLabel(LogEventPanel);
     LogEventLabel->setObjectName(QStringLiteral("LogEventLabel"));
     LogEventLabel->SetFontColor(kLabelColor);
-    LogEventLabel->setGeometry(4, 2, 262, 14);
+    LogEventLabel->setGeometry(4, 2, 262, FColumns.EventHeight);
 
     RealTimeCheckBox = new QCheckBox(QStringLiteral("real-time"), this);
     // In the captions' small print, so it fits beside the event line.
     QFont smallPrint = RealTimeCheckBox->font();
-    smallPrint.setPixelSize(11);
+    smallPrint.setPixelSize(kCaptionPixels);
     RealTimeCheckBox->setFont(smallPrint);
     // Silver like the captions: the theme's text colour is dark on this panel.
     QPalette captions = RealTimeCheckBox->palette();
     captions.setColor(QPalette::WindowText, kLabelColor);
     RealTimeCheckBox->setPalette(captions);
-    place(RealTimeCheckBox, "RealTimeCheckBox", 280, 223, kWidth - 280, 18);
+    place(RealTimeCheckBox, "RealTimeCheckBox", right - 2, 223, FColumns.Width - (right - 2), 18);
     RealTimeCheckBox->setToolTip(QStringLiteral("real-time logging"));
     RealTimeCheckBox->setFocusPolicy(Qt::ClickFocus);
     RealTimeCheckBox->setChecked(true);
@@ -446,9 +540,13 @@ void TLogPanel::ApplyLoggingMode()
     LabelOf(RSTrEdit)->move(contest ? 123 : 67, 41);
     RSTrEdit->move(contest ? 120 : 64, 55);
     // In contest logging the entity takes the comments' place and ends
-    // where the mode begins: the mode stays shown there.
-    LabelOf(DXCCEdit)->move(contest ? 11 : 87, contest ? 78 : 149);
-    DXCCEdit->setGeometry(contest ? 8 : 84, contest ? 94 : 163, contest ? 214 : 193, 21);
+    // where the mode begins: the mode stays shown there, at the design's
+    // place, taking the hidden submode's room when it needs more.
+    const int modeLeft = contest ? kMiddleLeft : FColumns.ModeLeft;
+    LabelOf(ModeEdit)->move(modeLeft + 2, 77);
+    ModeEdit->move(modeLeft, 91);
+    LabelOf(DXCCEdit)->move(contest ? 11 : kDXCCLeft + 3, contest ? 78 : 149);
+    DXCCEdit->setGeometry(contest ? 8 : kDXCCLeft, contest ? 94 : 163, contest ? 214 : FColumns.DXCCWidth, 21);
 }
 
 // --- properties -----------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "widgets/RCPanel.h"
 
 #include <QPointer>
+#include <array>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -79,6 +80,8 @@ private:
 class TLogPanel : public widgets::TRCPanel, public panels::ILogPanel {
     Q_OBJECT
 public:
+    // The design's size; the panel is wider where its font needs it (see
+    // TColumns), and keeps the width it has whatever it is given.
     static constexpr int kWidth = 352;
     static constexpr int kHeight = 251;
     static constexpr int kCallTag = 101;
@@ -252,6 +255,26 @@ private:
     bool ChooseLogFile(const QString& Title, const QString& ProposedName, bool Existing);
     friend class TLogOptions;
 
+    // Where the design's pixels give a text too little room in the panel's
+    // font, the field grows into room its neighbour does not need (the CQ
+    // zone's box holds two digits, the comment scrolls), and the panel
+    // grows to the right only when that is not enough.
+    struct TColumns {
+        int DXCCWidth = 193;                       // the entity box, regular logging
+        int CQZLeft = 282;                         // the CQ zone box after it
+        int ModeLeft = 227;                        // Mode and Submode, after the comment
+        int ModeWidth = 50;
+        int SubModeLeft = 282;
+        int SubModeWidth = 61;
+        std::array<int, 4> QSLLeft{104, 147, 196, 239}; // Q sent, Q rcvd, LoTW s, LoTW r
+        int RightLeft = 282;                       // the right-hand column: Band, US State ...
+        int ButtonWidth = 64;                      // Log QSO / Save QSO
+        int DateHeight = 21;                       // the date and time boxes
+        int EventHeight = 14;                      // the status line
+        int Width = kWidth;
+    };
+    void MeasureColumns();
+
     void CreateControls();
     void ApplyLoggingMode();
     void ApplyRealTimeLayout();
@@ -304,6 +327,7 @@ private:
     TBand FBandB = TBand::bd40;
     TDXSpots* FDXSpots = nullptr;
     int32_t FFrequencyA = 7000000;
+    TColumns FColumns;
     bool FFrequencyReported = false;
     bool FRadioAnswering = true;
     int32_t FFrequencyB = 7000000;

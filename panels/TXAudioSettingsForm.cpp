@@ -15,6 +15,10 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <algorithm>
 
 namespace panels {
 
@@ -128,7 +132,16 @@ TTXAudioSettingsForm::TTXAudioSettingsForm(TFTCATInterface* engine, QWidget* par
     PanelButtons->setGeometry(120, 508, 670, 90);
 
     auto* micOrProc = new QGroupBox(QStringLiteral(" Set Microphone Equalizer with ... "), PanelButtons);
-    micOrProc->setGeometry(23, 8, 190, 69);
+    // As wide as the design, or as its title needs in this font.
+    QStyleOptionGroupBox title;
+    title.initFrom(micOrProc);
+    title.text = micOrProc->title();
+    title.rect = QRect(0, 0, 190, 69);
+    title.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    const int titleLeft =
+        micOrProc->style()->subControlRect(QStyle::CC_GroupBox, &title, QStyle::SC_GroupBoxLabel, micOrProc).left();
+    micOrProc->setGeometry(23, 8, std::max(190, titleLeft + micOrProc->fontMetrics().horizontalAdvance(title.text) + 2),
+                           69);
     SetSilverText(micOrProc);
     FMicOrProcGroup = new QButtonGroup(this);
     FMicOrProc = {RadioItem(QStringLiteral("Speech Processor o&ff"), 20, micOrProc),
@@ -149,7 +162,16 @@ TTXAudioSettingsForm::TTXAudioSettingsForm(TFTCATInterface* engine, QWidget* par
     connect(FPlotGroup, &QButtonGroup::idClicked, this, [this](int) { PlotRadioGroupClick(); });
 
     FRestoreButton = new QPushButton(QStringLiteral("&Restore old menu settings"), PanelButtons);
-    FRestoreButton->setGeometry(416, 47, 146, 25);
+    // Its right edge stays beside Close; a wider caption takes room to the left.
+    QStyleOptionButton face;
+    face.initFrom(FRestoreButton);
+    face.rect = QRect(0, 0, 146, 25);
+    const int faceRoom =
+        FRestoreButton->style()->subElementRect(QStyle::SE_PushButtonContents, &face, FRestoreButton).width();
+    const int restoreWidth =
+        std::max(146, FRestoreButton->fontMetrics().horizontalAdvance(QStringLiteral("Restore old menu settings"))
+                          + 146 - faceRoom);
+    FRestoreButton->setGeometry(562 - restoreWidth, 47, restoreWidth, 25);
     FRestoreButton->setEnabled(false);
     connect(FRestoreButton, &QPushButton::clicked, this, [this] { RestoreButtonClick(); });
 

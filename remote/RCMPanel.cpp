@@ -5,6 +5,7 @@
 #include "widgets/RCLabel.h"
 #include "widgets/Shape.h"
 
+#include <QFontMetrics>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -141,9 +142,14 @@ void TRCMPanel::ApplyDesign()
 
     QFont small = font();
     small.setPointSize(8);
+    // As high as the small print's line (the rows are 18 px apart), and
+    // centred on the design's row.
+    const int high = std::max(LabelHeight, QFontMetrics(small).height());
     for (TRCLabel* label : findChildren<TRCLabel*>(Qt::FindDirectChildrenOnly)) {
         label->setFont(small);
         label->SetFontColor(FromBGR(LabelColor));
+        if (label != LabelPosition)
+            label->setGeometry(label->x(), label->y() - (high - label->height()) / 2, label->width(), high);
     }
     for (TRCLabel* legend : {LabelAverage2, LabelLatency2})
         legend->SetFontColor(FromBGR(LegendColor));
@@ -162,7 +168,7 @@ void TRCMPanel::Relayout()
     // The scope and its frame follow the width; the read-out keeps to the right.
     const int grow = width() - DesignWidth;
     FScope->setGeometry(10, 32, 214 + grow, 121);
-    LabelPosition->setGeometry(164 + grow, 5, 60, LabelHeight);
+    LabelPosition->setGeometry(164 + grow, 5, 60, std::max(LabelHeight, LabelPosition->fontMetrics().height()));
 }
 
 void TRCMPanel::paintEvent(QPaintEvent* event)

@@ -382,6 +382,8 @@ private:
     // The tool-row height R of the stored flags, with room for the scroll
     // bar when the windows they show are wider than the row.
     int ToolRowHeight() const;
+    // Pixels the page control above the tool row needs beyond the design's.
+    int PageControlExtra() const;
     int ToolRowWidth() const;
     // After a toggle: the current view's height rules for the new row.
     void FitToolRow();

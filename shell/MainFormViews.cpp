@@ -20,6 +20,8 @@
 #include "core/FTCATInterface.h"
 #include "core/ModelProfile.h"
 #include "core/Tuning.h"
+#include "panels/FTTransceiverPanel.h"
+#include "panels/FTTransceiverPanelBase.h"
 #include "panels/YaesuRotatorPanel.h"
 #include "remote/RCMPanel.h"
 #include "shell/FlowLayout.h"
@@ -29,6 +31,7 @@
 #include <QCoreApplication>
 #include <QResizeEvent>
 #include <QShowEvent>
+#include <QStyleOptionTabWidgetFrame>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QScreen>
@@ -47,12 +50,22 @@ struct TViewSizes {
     int pageControl; // PageControl1 height
 };
 
-TViewSizes SizesOf(TTransceiver model)
+// Extra: what the tabs above the front panel need beyond the design's
+// height in their font (PageControlExtra); the status bar's font may want
+// more too.
+TViewSizes SizesOf(TTransceiver model, int extra)
 {
-    if (model == TTransceiver::FTDX5000)
-        return {578, 1162, 1154, 511};
-    return {549, 1032, 1025, 482};
+    TViewSizes z = model == TTransceiver::FTDX5000 ? TViewSizes{578, 1162, 1154, 511} : TViewSizes{549, 1032, 1025, 482};
+    z.height += extra + TMainStatusBar::Height() - TMainStatusBar::kHeight;
+    z.pageControl += extra;
+    return z;
 }
+
+// The page control's frame as the style draws it, initStyleOption being
+// protected.
+struct TTabWidgetPeek : QTabWidget {
+    using QTabWidget::initStyleOption;
+};
 
 // A stored size that is unusable (never saved, or damaged) gives the
 // design size.
@@ -91,7 +104,7 @@ void TMainForm::SizeToolWindows()
     const TDMIni& ini = DMIni();
     CWPanel->resize(StoredOr(ini.PositionCW.Width, 262, 262, 2000),
                     StoredOr(ini.PositionCW.Height, kToolRowHeight, 1, kToolRowHeight));
-    LogPanel->resize(352, kToolRowHeight);
+    LogPanel->resize(LogPanel->width(), kToolRowHeight);
     RTTYPanel->resize(StoredOr(ini.PositionRTTY.Width, 262, 1, 2000),
                       StoredOr(ini.PositionRTTY.Height, kToolRowHeight, 1, kToolRowHeight));
     RCMPanel->resize(StoredOr(ini.PositionRCM.Width, 234, 234, 2000), kToolRowHeight);
@@ -113,7 +126,7 @@ void TMainForm::SizeToolWindows()
 // its least.
 void TMainForm::NarrowToolRow()
 {
-    const TViewSizes z = SizesOf(Engine().Transceiver());
+    const TViewSizes z = SizesOf(Engine().Transceiver(), PageControlExtra());
     int room = z.panelLeft;
     if (FitHeight(z.height + kToolRowHeight, z.height) < z.height + kToolRowHeight)
         room -= ToolRowScroller->verticalScrollBar()->sizeHint().width();
@@ -169,7 +182,7 @@ int TMainForm::ToolRowHeight() const
         || ini.PositionRTTY.Visible || ini.PositionRCM.Visible || ini.PositionRotator.Visible;
     if (!any)
         return 0;
-    const bool scrolls = ToolRowWidth() > SizesOf(Engine().Transceiver()).panelLeft;
+    const bool scrolls = ToolRowWidth() > SizesOf(Engine().Transceiver(), PageControlExtra()).panelLeft;
     return kToolRowHeight + (scrolls ? ToolRowScroller->horizontalScrollBar()->sizeHint().height() : 0);
 }
 
@@ -231,11 +244,27 @@ void TMainForm::MoveToolTabs(QTabWidget* Target)
 
 // --- Views ----------------------------------------------------------------------------------
 
+int TMainForm::PageControlExtra() const
+{
+    const panels::TFTTransceiverPanelBase* panel = FTTransceiverPanel ? FTTransceiverPanel->FTPanel() : nullptr;
+    if (!panel)
+        return 0;
+    // The tab bar is as high as its font needs: with a taller font than the
+    // design's the front panel would be cut at its foot.
+    QStyleOptionTabWidgetFrame opt;
+    void (QTabWidget::*init)(QStyleOptionTabWidgetFrame*) const = &TTabWidgetPeek::initStyleOption;
+    (PageControl1->*init)(&opt);
+    opt.rect = QRect(0, 0, PageControl1->width(), 1000);
+    const QRect page = PageControl1->style()->subElementRect(QStyle::SE_TabWidgetTabContents, &opt, PageControl1);
+    const int needed = panel->height() + opt.rect.height() - page.height();
+    return std::max(0, needed - SizesOf(Engine().Transceiver(), 0).pageControl);
+}
+
 void TMainForm::ViewActionExecute()
 {
     FApplyingView = true;
     NarrowToolRow();
-    const TViewSizes z = SizesOf(Engine().Transceiver());
+    const TViewSizes z = SizesOf(Engine().Transceiver(), PageControlExtra());
     setWindowTitle(QStringLiteral("Mavrotel - YAESU %1 CAT & Remote Control").arg(Engine().GetTransceiverCaption()));
     PanelLeft->setFixedWidth(z.panelLeft);
     PageControl1->setFixedHeight(z.pageControl);
@@ -299,7 +328,7 @@ void TMainForm::ViewActionExecute()
 // the last window.
 void TMainForm::FitToolRow()
 {
-    const TViewSizes z = SizesOf(Engine().Transceiver());
+    const TViewSizes z = SizesOf(Engine().Transceiver(), PageControlExtra());
     const int r = ToolRowHeight();
     switch (DMIni().CompactView) {
     case 0: setMinimumHeight(FitHeight(z.height + r, z.height)); break;
@@ -347,7 +376,7 @@ void TMainForm::KeepOnScreen()
         return;
     // Sizes set before the first view (the design's, the stored placement's)
     // give way too; the front panel's never does.
-    const TViewSizes z = SizesOf(FFT2K ? Engine().Transceiver() : TTransceiver::FT2000);
+    const TViewSizes z = SizesOf(FFT2K ? Engine().Transceiver() : TTransceiver::FT2000, PageControlExtra());
     const QSize base(z.width, z.height);
     setMinimumSize(minimumSize().boundedTo(room.size()).expandedTo(minimumSize().boundedTo(base)));
     const QSize size = this->size().boundedTo(room.size()).expandedTo(minimumSize());

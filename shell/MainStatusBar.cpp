@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStyle>
 #include <QToolButton>
 
 #include <algorithm>
@@ -20,7 +21,7 @@ QLabel* MakePanel(QWidget* parent, int width)
 {
     auto* panel = new QLabel(parent);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    panel->setFixedHeight(TMainStatusBar::kHeight);
+    panel->setFixedHeight(TMainStatusBar::Height());
     if (width > 0)
         panel->setFixedWidth(width);
     return panel;
@@ -33,7 +34,7 @@ QToolButton* MakeLatchingButton(QWidget* parent, int left, const QString& text, 
     button->setAutoRaise(true);
     button->setText(text);
     button->setToolTip(hint);
-    button->setGeometry(left, 1, 16, TMainStatusBar::kHeight - 2);
+    button->setGeometry(left, 1, 16, TMainStatusBar::Height() - 2);
     return button;
 }
 
@@ -41,7 +42,7 @@ QToolButton* MakePresetButton(QWidget* parent, int left)
 {
     auto* button = new QToolButton(parent);
     button->setAutoRaise(true);
-    button->setGeometry(left, 1, 16, TMainStatusBar::kHeight - 2);
+    button->setGeometry(left, 1, 16, TMainStatusBar::Height() - 2);
     return button;
 }
 
@@ -69,10 +70,19 @@ RoleLayout LayoutOf(TApplicationType role)
 
 } // namespace
 
+int TMainStatusBar::Height()
+{
+    // The buttons stand a pixel inside the bar, and the style's frame
+    // around their captions.
+    QToolButton probe;
+    const int frame = probe.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &probe);
+    return std::max(kHeight, probe.fontMetrics().height() + 2 * frame + 2);
+}
+
 TMainStatusBar::TMainStatusBar(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("StatusBarPanel"));
-    setFixedHeight(kHeight);
+    setFixedHeight(Height());
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
@@ -80,7 +90,7 @@ TMainStatusBar::TMainStatusBar(QWidget* parent) : QWidget(parent)
     StatusBarPanel0 = MakePanel(this, kPanel0Width);
     ClientConnectButton = new QToolButton(StatusBarPanel0);
     ClientConnectButton->setAutoRaise(true);
-    ClientConnectButton->setGeometry(kShapeDesignLeft - 20, 1, 18, kHeight - 2);
+    ClientConnectButton->setGeometry(kShapeDesignLeft - 20, 1, 18, Height() - 2);
     ClientConnectButton->hide();
     ConnectShape = new QFrame(StatusBarPanel0);
     ConnectShape->setGeometry(kShapeDesignLeft, kShapeTop, 16, 7);
@@ -97,7 +107,7 @@ TMainStatusBar::TMainStatusBar(QWidget* parent) : QWidget(parent)
     StatusBarPanel3 = MakePanel(this, kPanel3Width);
 
     StatusBarPanelPresets = new QWidget(this);
-    StatusBarPanelPresets->setFixedSize(kPresetsWidth, kHeight);
+    StatusBarPanelPresets->setFixedSize(kPresetsWidth, Height());
     PresetButton1 = MakePresetButton(StatusBarPanelPresets, 1);
     PresetButton2 = MakePresetButton(StatusBarPanelPresets, 17);
     PresetButton3 = MakePresetButton(StatusBarPanelPresets, 33);
@@ -169,7 +179,7 @@ void TMainStatusBar::FitClientPanels()
     for (const QString& caption : {QStringLiteral("Connect"), QStringLiteral("Disconnect")})
         buttonWidth = std::max(buttonWidth, fm.horizontalAdvance(caption) + 12);
     const int buttonLeft = std::max(textRight + 6, kShapeDesignLeft - 2 - buttonWidth);
-    ClientConnectButton->setGeometry(buttonLeft, 1, buttonWidth, kHeight - 2);
+    ClientConnectButton->setGeometry(buttonLeft, 1, buttonWidth, Height() - 2);
     ConnectShape->move(std::max(kShapeDesignLeft, ClientConnectButton->geometry().right() + 3), kShapeTop);
     SetPanelWidth(StatusBarPanel0, std::max(kPanel0Width, ConnectShape->geometry().right() + 1 + 6));
     const int frame = 2 * StatusBarPanel1->frameWidth();

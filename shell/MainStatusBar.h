@@ -29,7 +29,10 @@ enum class TNoticeSource { RadioPort, Cluster, Link, Keyer, Router, Knob, PTT, S
 class TMainStatusBar : public QWidget {
     Q_OBJECT
 public:
+    // The design's height; Height() is more where the application's font
+    // needs it for the buttons' captions.
     static constexpr int kHeight = 20;
+    static int Height();
     // Design widths of the panels; the last one takes the rest.
     static constexpr int kPanel0Width = 138;
     static constexpr int kPanel1Width = 58;

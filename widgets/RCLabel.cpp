@@ -45,6 +45,14 @@ void TRCLabel::SetFontColor(const QColor& color)
     setPalette(p);
 }
 
+void TRCLabel::SetShowAccelChar(bool value)
+{
+    if (value == FShowAccelChar)
+        return;
+    FShowAccelChar = value;
+    update();
+}
+
 void TRCLabel::paintEvent(QPaintEvent* event)
 {
     ChooseTextDrawing();
@@ -73,7 +81,7 @@ void TRCLabel::paintEvent(QPaintEvent* event)
     }
     int flags = static_cast<int>(QStyle::visualAlignment(layoutDirection(), alignment()));
     flags |= wordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine;
-    flags |= Qt::TextShowMnemonic | Qt::TextExpandTabs;
+    flags |= (FShowAccelChar ? Qt::TextShowMnemonic : 0) | Qt::TextExpandTabs;
 
     const TVisualStyle& style = ActiveStyle();
     if (FThemedText) {

@@ -29,6 +29,11 @@ public:
     QColor FontColor() const;
     void SetFontColor(const QColor& color);
 
+    // An "&" marks the next letter as the accelerator (underlined) unless
+    // this is off: then it shows as itself, as a data text needs.
+    bool ShowAccelChar() const { return FShowAccelChar; }
+    void SetShowAccelChar(bool value);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -37,6 +42,7 @@ private:
 
     bool FDisableTheme = true;
     bool FThemedText = false;
+    bool FShowAccelChar = true;
 };
 
 } // namespace widgets

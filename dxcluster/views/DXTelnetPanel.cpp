@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -31,6 +32,11 @@ const QColor kInfoBlue(131, 219, 252);
 const QColor kInfoLilac(102, 153, 255);
 // Where the long path goes once the own locator is set (File > Settings > General).
 const QString kNoLocatorHint = QStringLiteral("My locator not set");
+// The information bar: its fields' margins around the text, the row's
+// above and below them, and the gap between two fields.
+const QMargins kInfoMargins(4, 3, 2, 2);
+constexpr int kInfoRowMargin = 1;
+constexpr int kInfoSpacing = 2;
 
 // The state colour stays on a selected row; the selection shows only
 // while the console has the focus.
@@ -140,7 +146,7 @@ TDXTelnetPanel::TDXTelnetPanel(QWidget* parent) : QWidget(parent)
 
     CommandPanel = new QWidget(this);
     CommandPanel->setObjectName(QStringLiteral("CommandPanel"));
-    CommandPanel->setFixedHeight(24);
+
     Fill(CommandPanel, kBarGrey);
     auto* commands = new QHBoxLayout(CommandPanel);
     commands->setContentsMargins(1, 1, 1, 1);
@@ -157,13 +163,20 @@ TDXTelnetPanel::TDXTelnetPanel(QWidget* parent) : QWidget(parent)
     DXCSendEdit->installEventFilter(this);
     DXCSendEdit->lineEdit()->installEventFilter(this);
     commands->addWidget(DXCSendEdit, 1);
+    // The buttons are 72 x 22 or as large as their captions in this font
+    // need (the style's frame around the text).
     auto button = [&](const char* name) {
         auto* b = new QToolButton(CommandPanel);
         b->setObjectName(QLatin1String(name));
-        b->setFixedSize(72, 22);
+        const int frame = b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+        const QFontMetrics fm = b->fontMetrics();
+        const int text = std::max(fm.horizontalAdvance(QStringLiteral("Disconnect")),
+                                  fm.horizontalAdvance(QStringLiteral("Connect")));
+        b->setFixedSize(std::max(72, text + 2 * (frame + 1)), std::max(22, fm.height() + 2 * frame));
         return b;
     };
     CommandButton1 = button("CommandButton1");
+    CommandPanel->setFixedHeight(CommandButton1->height() + 2);
     CommandButton2 = button("CommandButton2");
     CommandButton3 = button("CommandButton3");
     ConnectButton = button("ConnectButton");
@@ -202,28 +215,38 @@ TDXTelnetPanel::TDXTelnetPanel(QWidget* parent) : QWidget(parent)
 
     auto* panel3 = new QWidget(this);
     panel3->setObjectName(QStringLiteral("Panel3"));
-    panel3->setFixedHeight(20);
     Fill(panel3, kBarGrey);
     // Side by side in a row: the first gives way when the pane is narrow, so
     // none falls off its end.
     auto* infoRow = new QHBoxLayout(panel3);
-    infoRow->setContentsMargins(0, 1, 0, 1);
-    infoRow->setSpacing(2);
-    auto info = [&](widgets::TRCPanel*& panel, widgets::TRCLabel*& label, int w, const QColor& c) {
+    infoRow->setContentsMargins(0, kInfoRowMargin, 0, kInfoRowMargin);
+    infoRow->setSpacing(kInfoSpacing);
+    QFont infoFont = mono;
+    infoFont.setPointSize(8);
+    const QFontMetrics info(infoFont);
+    // Each field is as high as its font's line, and as wide as its design
+    // gives it or its longest text needs: another desktop's font is taller
+    // or wider.
+    const int fieldHeight = info.height() + kInfoMargins.top() + kInfoMargins.bottom();
+    auto field = [&](widgets::TRCPanel*& panel, widgets::TRCLabel*& label, int designWidth,
+                     const QStringList& longest, const QColor& c) {
         panel = new widgets::TRCPanel(panel3);
         panel->SetColor(Qt::black);
         panel->SetBevelOuter(widgets::TBevelCut::bvNone);
-        panel->setFixedHeight(18);
+        panel->setFixedHeight(fieldHeight);
         auto* inside = new QHBoxLayout(panel);
-        inside->setContentsMargins(4, 3, 2, 2);
+        inside->setContentsMargins(kInfoMargins);
         label = new widgets::TRCLabel(panel);
-        QFont f = mono;
-        f.setPointSize(8);
-        label->setFont(f);
-        label->SetFontColor(c == kInfoBlue ? kInfoBlue : kInfoLilac);
+        label->setFont(infoFont);
+        label->SetFontColor(c);
+        // "Tristan da Cunha & Gough" shows its "&".
+        label->SetShowAccelChar(false);
         inside->addWidget(label);
-        if (w > 0) {
-            panel->setFixedWidth(w);
+        if (designWidth > 0) {
+            int text = 0;
+            for (const QString& t : longest)
+                text = std::max(text, info.horizontalAdvance(t));
+            panel->setFixedWidth(std::max(designWidth, text + kInfoMargins.left() + kInfoMargins.right()));
             infoRow->addWidget(panel);
         } else {
             panel->setMinimumWidth(100);
@@ -231,11 +254,12 @@ TDXTelnetPanel::TDXTelnetPanel(QWidget* parent) : QWidget(parent)
             infoRow->addWidget(panel, 1);
         }
     };
-    info(DXInfoPanel1, DXInfoLabel1, 0, kInfoBlue);
-    info(RCPanel1, DXInfoLabel2, 45, kInfoLilac);
-    info(RCPanel2, DXInfoLabel3, 67, kInfoLilac);
-    info(RCPanel3, DXInfoLabel4, 36, kInfoLilac);
-    info(RCPanel4, DXInfoLabel5, 138, kInfoLilac);
+    field(DXInfoPanel1, DXInfoLabel1, 0, {}, kInfoBlue);
+    field(RCPanel1, DXInfoLabel2, 45, {QStringLiteral("CQ40")}, kInfoLilac);
+    field(RCPanel2, DXInfoLabel3, 67, {QStringLiteral("20037 km"), QStringLiteral("12450 mi")}, kInfoLilac);
+    field(RCPanel3, DXInfoLabel4, 36, {QStringLiteral("359\u00b0")}, kInfoLilac);
+    field(RCPanel4, DXInfoLabel5, 138, {QStringLiteral("LP: 20037 km 359\u00b0"), kNoLocatorHint}, kInfoLilac);
+    panel3->setFixedHeight(fieldHeight + 2 * kInfoRowMargin);
     infoRow->addStretch(0);
     layout->addWidget(panel3);
 
@@ -267,7 +291,13 @@ QSize TDXTelnetPanel::sizeHint() const
     const int line = TelnetStringGrid->fontMetrics().horizontalAdvance(QString(kLineColumns, u'0')) + 8
                      + TelnetStringGrid->style()->pixelMetric(QStyle::PM_ScrollBarExtent)
                      + 2 * TelnetStringGrid->frameWidth();
-    return QWidget::sizeHint().expandedTo(QSize(line, 0));
+    // The information bar with a country line of kInfoColumns beside the
+    // fields of fixed width.
+    int info = DXInfoLabel1->fontMetrics().horizontalAdvance(QString(kInfoColumns, u'0')) + kInfoMargins.left()
+               + kInfoMargins.right();
+    for (const widgets::TRCPanel* p : {RCPanel1, RCPanel2, RCPanel3, RCPanel4})
+        info += kInfoSpacing + p->minimumWidth();
+    return QWidget::sizeHint().expandedTo(QSize(std::max(line, info), 0));
 }
 
 void TDXTelnetPanel::Unbind()

@@ -70,6 +70,9 @@ public:
     // A cluster's line (a spot with the locator), which the console wants
     // room for whole.
     static constexpr int kLineColumns = 80;
+    // A country line of the information bar, "ZD9 Tristan da Cunha & Gough
+    // South Atlantic", with a letter to spare, which it wants room for whole.
+    static constexpr int kInfoColumns = 44;
 
     explicit TDXTelnetPanel(QWidget* parent = nullptr);
     ~TDXTelnetPanel() override;

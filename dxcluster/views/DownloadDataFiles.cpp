@@ -8,15 +8,21 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
-QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y, int w = 110)
+// The rows of the box are as high as the font's line, 16 px in the design.
+constexpr int kDesignLine = 16;
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int row, int w)
 {
     auto* label = new QLabel(text, parent);
-    label->setGeometry(x, y, w, 16);
+    const int line = std::max(kDesignLine, label->fontMetrics().height());
+    label->setGeometry(x, 18 + row * (line + 4), w, line);
     return label;
 }
 
@@ -45,28 +51,28 @@ TDownloadDataFilesDlg::TDownloadDataFilesDlg(QWidget* Parent) : QDialog(Parent)
 {
     setObjectName(QStringLiteral("DownloadDataFilesDlg"));
     setWindowTitle(QStringLiteral("Download Data Files"));
-    // Two lines for the message: a failure names where to mend it.
-    setFixedSize(348, 166);
+    const QFontMetrics fm = fontMetrics();
+    const int line = std::max(kDesignLine, fm.height());
 
     GroupBox1 = new QGroupBox(QStringLiteral(" Data Files "), this);
-    GroupBox1->setGeometry(8, 4, 332, 82);
-    Label1 = MakeLabel(GroupBox1, QStringLiteral("Installed version"), 92, 18, 104);
-    Label2 = MakeLabel(GroupBox1, QStringLiteral("Download version"), 198, 18, 118);
-    Label3 = MakeLabel(GroupBox1, QStringLiteral("Country File"), 8, 38, 82);
-    Label4 = MakeLabel(GroupBox1, QStringLiteral("DXCC File"), 8, 58, 82);
-    LabelCTYLocal = MakeLabel(GroupBox1, QStringLiteral("- none -"), 92, 38, 100);
-    LabelCTYServer = MakeLabel(GroupBox1, QStringLiteral("- none -"), 198, 38, 100);
-    LabelDXCCLocal = MakeLabel(GroupBox1, QStringLiteral("- none -"), 92, 58, 100);
-    LabelDXCCServer = MakeLabel(GroupBox1, QStringLiteral("- none -"), 198, 58, 100);
+    GroupBox1->setGeometry(8, 4, 332, 18 + 3 * (line + 4) + 4);
+    Label1 = MakeLabel(GroupBox1, QStringLiteral("Installed version"), 92, 0, 104);
+    Label2 = MakeLabel(GroupBox1, QStringLiteral("Download version"), 198, 0, 118);
+    Label3 = MakeLabel(GroupBox1, QStringLiteral("Country File"), 8, 1, 82);
+    Label4 = MakeLabel(GroupBox1, QStringLiteral("DXCC File"), 8, 2, 82);
+    LabelCTYLocal = MakeLabel(GroupBox1, QStringLiteral("- none -"), 92, 1, 100);
+    LabelCTYServer = MakeLabel(GroupBox1, QStringLiteral("- none -"), 198, 1, 100);
+    LabelDXCCLocal = MakeLabel(GroupBox1, QStringLiteral("- none -"), 92, 2, 100);
+    LabelDXCCServer = MakeLabel(GroupBox1, QStringLiteral("- none -"), 198, 2, 100);
     for (QLabel* l : {LabelCTYLocal, LabelCTYServer, LabelDXCCLocal, LabelDXCCServer})
         l->setObjectName(l == LabelCTYLocal    ? QStringLiteral("LabelCTYLocal")
                          : l == LabelCTYServer ? QStringLiteral("LabelCTYServer")
                          : l == LabelDXCCLocal ? QStringLiteral("LabelDXCCLocal")
                                                : QStringLiteral("LabelDXCCServer"));
     ShapeCTY = new QFrame(GroupBox1);
-    ShapeCTY->setGeometry(306, 40, 12, 12);
+    ShapeCTY->setGeometry(306, LabelCTYLocal->y() + (line - 12) / 2, 12, 12);
     ShapeDXCC = new QFrame(GroupBox1);
-    ShapeDXCC->setGeometry(306, 60, 12, 12);
+    ShapeDXCC->setGeometry(306, LabelDXCCLocal->y() + (line - 12) / 2, 12, 12);
     Paint(ShapeCTY, QStringLiteral("grey"));
     Paint(ShapeDXCC, QStringLiteral("grey"));
 
@@ -75,15 +81,19 @@ TDownloadDataFilesDlg::TDownloadDataFilesDlg(QWidget* Parent) : QDialog(Parent)
     MessagePanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     MessagePanel->setWordWrap(true);
     MessagePanel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    MessagePanel->setGeometry(8, 92, 332, 36);
+    // Two lines for the message: a failure names where to mend it.
+    const int message = std::max(36, 2 * fm.lineSpacing() + 2 * MessagePanel->frameWidth());
+    MessagePanel->setGeometry(8, GroupBox1->geometry().bottom() + 7, 332, message);
 
+    const int buttons = MessagePanel->geometry().bottom() + 9;
     CheckButton = new QPushButton(QStringLiteral("Check latest &version"), this);
-    CheckButton->setGeometry(8, 136, 130, 25);
+    CheckButton->setGeometry(8, buttons, 130, 25);
     DownloadButton = new QPushButton(QStringLiteral("&Download Data Files"), this);
-    DownloadButton->setGeometry(144, 136, 130, 25);
+    DownloadButton->setGeometry(144, buttons, 130, 25);
     DownloadButton->setEnabled(false);
     OKButton = new QPushButton(QStringLiteral("&Close"), this);
-    OKButton->setGeometry(280, 136, 60, 25);
+    OKButton->setGeometry(280, buttons, 60, 25);
+    setFixedSize(348, buttons + 25 + 5);
     OKButton->setDefault(true);
     for (QPushButton* b : {CheckButton, DownloadButton})
         b->setAutoDefault(false);

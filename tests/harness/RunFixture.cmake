@@ -2,7 +2,8 @@
 # the build's listing, ctest, then the check of the results against the
 # listing; and holds each step's outcome against what SCENARIO expects.
 #
-# cmake -D PROGRAM= -D SCENARIO=listing|garbled|exit|crash -D LISTER= -D CHECKER= -P RunFixture.cmake
+# cmake -D PROGRAM= -D SCENARIO=listing|garbled|exit|crash|fontsets -D LISTER= -D CHECKER= -P RunFixture.cmake
+# (fontsets takes the listing's program under two font sets)
 cmake_minimum_required(VERSION 3.24)
 
 execute_process(COMMAND mktemp -d OUTPUT_VARIABLE work OUTPUT_STRIP_TRAILING_WHITESPACE
@@ -36,9 +37,17 @@ function(expect_text name text)
   endif()
 endfunction()
 
+set(fonts "")
+set(own "^Own$")
+if(SCENARIO STREQUAL "fontsets")
+  set(own "^(Own|Last)$")
+  # A suite's cases and a case of a suite run case by case, under both sets.
+  set(fonts "-D FONT_SETS=one=Mono One,Sans One|two=Mono Two,Sans Two" -D FONT_DIR=${work}/fonts
+            "-D FONT_CASES=^(Brackets/Text\\.IsNotEmpty/[01]|Last\\.Runs)$")
+endif()
 step(listing ${CMAKE_COMMAND} -D TEST_EXECUTABLE=${PROGRAM} -D CTEST_FILE=${work}/suites.cmake
-     -D CASES_FILE=${work}/cases.txt -D RESULTS_DIR=${work}/results "-D OWN_PROCESS=^Own$"
-     -P ${LISTER})
+     -D CASES_FILE=${work}/cases.txt -D RESULTS_DIR=${work}/results "-D OWN_PROCESS=${own}"
+     ${fonts} -P ${LISTER})
 
 if(SCENARIO STREQUAL "garbled")
   expect_exit(listing FALSE)
@@ -54,6 +63,7 @@ else()
   file(WRITE ${work}/CTestTestfile.cmake "include([==[${work}/suites.cmake]==])\n")
   file(WRITE ${work}/programs.txt "${work}/cases.txt\n")
   step(registered ${CMAKE_CTEST_COMMAND} --test-dir ${work} -N)
+  step(properties ${CMAKE_CTEST_COMMAND} --test-dir ${work} --show-only=json-v1)
   step(ctest ${CMAKE_CTEST_COMMAND} --test-dir ${work} --output-on-failure)
   step(check awk -f ${CHECKER} ${work}/programs.txt)
 endif()
@@ -66,6 +76,20 @@ if(SCENARIO STREQUAL "listing")
   expect_exit(ctest TRUE)
   expect_exit(check TRUE)
   expect_text(check "GoogleTest cases: 11 run, 0 failed, 0 skipped\n")
+elseif(SCENARIO STREQUAL "fontsets")
+  # Every test under the first set, the named cases under the second too,
+  # and each of their runs held against the cases it was given.
+  foreach(test Before Brackets/Text After "Own.Open[" Last.Runs "Brackets/Text@two" "Last.Runs@two")
+    expect_text(registered ": harness_listing/${test}\n")
+  endforeach()
+  expect_text(registered "Total Tests: 10\n")
+  expect_text(properties "\"FONTCONFIG_FILE=${work}/fonts/two/fonts.conf\"")
+  expect_text(properties "\"MAVROTEL_FONT_SET=two\"")
+  expect_text(properties "\"MAVROTEL_FONT_FAMILIES=Mono One,Sans One\"")
+  expect_text(properties "--gtest_filter=Brackets/Text.IsNotEmpty/0:Brackets/Text.IsNotEmpty/1\"")
+  expect_exit(ctest TRUE)
+  expect_exit(check TRUE)
+  expect_text(check "GoogleTest cases: 14 run, 0 failed, 0 skipped\n")
 elseif(SCENARIO STREQUAL "exit")
   expect_exit(check FALSE)
   expect_text(check "harness_exit.Exit.xml was not written; 3 listed case(s) left no result: "

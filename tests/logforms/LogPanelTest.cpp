@@ -129,11 +129,16 @@ TEST_F(LogPanelTest, IOTACompletesOnLeaving)
     }
 }
 
+// The design's 352 x 251, wider where the font needs room for the longer
+// texts; kept whatever the panel is given.
 TEST_F(LogPanelTest, StaysAtItsFixedSize)
 {
+    const QSize own = panel->size();
+    EXPECT_GE(own.width(), 352);
+    EXPECT_EQ(own.height(), 251);
     for (QSize s : {QSize(500, 500), QSize(10, 10), QSize(352, 300)}) {
         panel->resize(s);
-        EXPECT_EQ(panel->size(), QSize(352, 251));
+        EXPECT_EQ(panel->size(), own);
     }
 }
 
@@ -968,6 +973,37 @@ TEST_F(LogPanelTest, EveryTextReadsWholeInEachLayout)
         const auto choices = testsupport::UnreadableComboTexts(*panel);
         EXPECT_TRUE(choices.empty()) << "editing, real time " << realTime << "\n" << testsupport::Describe(choices).toStdString();
         panel->ClearControls(false, false);
+    }
+}
+
+// A QSO loaded for editing shows the longer submodes and entity names whole
+// in their closed boxes, and the QSL captions apart from each other, in
+// whatever font the desktop has.
+TEST_F(LogPanelTest, TheEditorShowsSubmodesEntitiesAndQSLCaptionsWhole)
+{
+    log.LoadDXCCEntityLines({"ZD9=Tristan da Cunha & Gough;274", "DL=Fed. Rep. of Germany;230"});
+    panel->DXCCEdit->clear();
+    panel->DXCCEdit->addItems(log.DXCCList);
+    panel->CallEdit->setText("QA1XYZ");
+    panel->LogQSOActionExecute();
+    log.EditQSO(0);
+    ASSERT_TRUE(log.EditMode());
+    ASSERT_TRUE(panel->LoTWQSLrEdit->isVisibleTo(panel.get()));
+    panel->SelectDXCCEntity(274);
+    const struct {
+        const char* mode;
+        const char* submode;
+    } submodes[] = {{"PSK", "PSK31"}, {"PSK", "QPSK63"}, {"JT65", "JT65A"}};
+    for (const auto& m : submodes) {
+        SelectMode(m.mode);
+        panel->SubModeEdit->setCurrentIndex(panel->SubModeEdit->findText(m.submode));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(testsupport::ShownComboText(*panel->SubModeEdit), m.submode);
+        ASSERT_EQ(testsupport::ShownComboText(*panel->DXCCEdit), "ZD9 Tristan da Cunha & Gough");
+        const auto choices = testsupport::UnreadableComboTexts(*panel);
+        EXPECT_TRUE(choices.empty()) << m.submode << "\n" << testsupport::Describe(choices).toStdString();
+        const auto found = testsupport::UnreadableTexts(*panel);
+        EXPECT_TRUE(found.empty()) << m.submode << "\n" << testsupport::Describe(found).toStdString();
     }
 }
 

@@ -253,7 +253,9 @@ TEST_F(MainViewsTest, ToolWindowsHoldTheirPlacesSideBySide)
     EXPECT_TRUE(ShownInWindow(form->LogPanel));
     EXPECT_EQ(form->LogPanel->height(), TMainForm::kToolRowHeight);
     EXPECT_EQ(form->MessagePanel->width(), 116);
-    EXPECT_EQ(form->LogPanel->width(), 352);
+    // The design's width or what its font needs, and no wider.
+    EXPECT_GE(form->LogPanel->width(), 352);
+    EXPECT_EQ(form->LogPanel->width(), form->LogPanel->minimumWidth());
     // Side by side in their order.
     EXPECT_LT(form->MessagePanel->geometry().right(), form->CWPanel->x());
     EXPECT_LT(form->CWPanel->geometry().right(), form->LogPanel->x());

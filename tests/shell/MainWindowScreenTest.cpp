@@ -82,7 +82,9 @@ protected:
         EXPECT_TRUE(area.contains(OnScreen(form->menuBar()))) << Describe(OnScreen(form->menuBar()));
         TMainStatusBar* bar = form->StatusBarPanel;
         ASSERT_TRUE(bar->isVisible());
-        EXPECT_EQ(bar->height(), 20);
+        // 20 px, or what the buttons' captions need in the desktop's font.
+        EXPECT_EQ(bar->height(), TMainStatusBar::Height());
+        EXPECT_GE(bar->height(), 20);
         EXPECT_TRUE(area.contains(OnScreen(bar))) << Describe(OnScreen(bar));
         EXPECT_TRUE(OnScreen(form->centralWidget()).contains(OnScreen(bar)));
 

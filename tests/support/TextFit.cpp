@@ -1,6 +1,11 @@
 #include "tests/support/TextFit.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <QAction>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
@@ -25,12 +30,93 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
 #include <cmath>
+#include <iostream>
 #include <optional>
 
 namespace testsupport {
 
 namespace {
+
+// Set by the test run (cmake/MavrotelListSuites.cmake): the font set's name,
+// its monospace and sans families, and the cases that run under every set.
+constexpr const char* kFontSet = "MAVROTEL_FONT_SET";
+constexpr const char* kFontFamilies = "MAVROTEL_FONT_FAMILIES";
+constexpr const char* kFontCases = "MAVROTEL_FONT_CASES";
+// The case that started this program: the texts it checks are that case's.
+constexpr const char* kFontCase = "MAVROTEL_FONT_CASE";
+
+const QString& StartedBy()
+{
+    static const QString started = qEnvironmentVariable(kFontCase);
+    return started;
+}
+
+std::string FullName(const ::testing::TestInfo& info)
+{
+    return std::string(info.test_suite_name()) + "." + info.name();
+}
+
+// Hands the case at hand to the test programs it starts.
+class TFontCaseHandOver : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo& info) override
+    {
+        if (StartedBy().isEmpty())
+            qputenv(kFontCase, QByteArray::fromStdString(FullName(info)));
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        if (StartedBy().isEmpty())
+            qunsetenv(kFontCase);
+    }
+};
+
+// Names the font set before the first case, and runs none when fontconfig
+// did not give the set's families: a font package is missing.
+class TFontSetCheck : public ::testing::Environment {
+    void SetUp() override
+    {
+        std::cout << "Font set " << FontSet().toStdString() << std::endl;
+        const QString set = qEnvironmentVariable(kFontSet);
+        if (set.isEmpty())
+            return;
+        const QStringList wanted = qEnvironmentVariable(kFontFamilies).split(u',');
+        ASSERT_EQ(wanted.size(), 2) << kFontFamilies << "=" << qgetenv(kFontFamilies).toStdString();
+        const QString mono = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
+        const QString sans = QFontInfo(QApplication::font()).family();
+        if (mono != wanted[0] || sans != wanted[1])
+            GTEST_FAIL() << "font set " << set.toStdString() << " wants " << wanted.join(", ").toStdString()
+                         << ", fontconfig gives " << mono.toStdString() << ", " << sans.toStdString()
+                         << ": is its font package installed (debian-packages.txt)?";
+    }
+};
+
+[[maybe_unused]] const bool kFontSetHooks = [] {
+    StartedBy();
+    ::testing::AddGlobalTestEnvironment(new TFontSetCheck);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new TFontCaseHandOver);
+    return true;
+}();
+
+// A case that checks texts under one font set alone fails: a size fitted to
+// that set's fonts would pass it and cut the text on another desktop.
+void ExpectEveryFontSet()
+{
+    const QString cases = qEnvironmentVariable(kFontCases);
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (cases.isEmpty() || !info)
+        return;
+    const QString name = StartedBy().isEmpty() ? QString::fromStdString(FullName(*info)) : StartedBy();
+    static QSet<QString> told;
+    if (QRegularExpression(cases).match(name).hasMatch() || told.contains(name))
+        return;
+    told.insert(name);
+    ADD_FAILURE() << name.toStdString() << " checks whether texts read whole, under the font set "
+                  << qgetenv(kFontSet).toStdString()
+                  << " alone: name it in its program's FONT_CASES (tests/CMakeLists.txt) to run it under every set";
+}
 
 constexpr int kLeastGap = 4; // pixels between two captions on one line
 // Text to ground, as (L1 + 0.05) / (L2 + 0.05) of the relative luminances:
@@ -367,6 +453,7 @@ void CheckCells(const QAbstractItemView& view, const QWidget& window, std::vecto
 
 std::vector<TUnreadableText> UnreadableTexts(QWidget& window)
 {
+    ExpectEveryFontSet();
     std::vector<TUnreadableText> found;
     struct TInk {
         const QWidget* widget;
@@ -470,6 +557,7 @@ QString ShownComboText(const QComboBox& box) { return PaintedOptions(box).curren
 
 std::vector<TUnreadableText> UnreadableComboTexts(QWidget& window)
 {
+    ExpectEveryFontSet();
     std::vector<TUnreadableText> found;
     for (QComboBox* box : window.findChildren<QComboBox*>()) {
         if (!box->isVisibleTo(&window) || box->isWindow() || box->isEditable())
@@ -505,6 +593,7 @@ std::vector<TUnreadableText> UnreadableComboTexts(QWidget& window)
 
 std::vector<TUnreadableText> TextUnderChildren(QWidget& owner, const QString& text, Qt::Alignment alignment)
 {
+    ExpectEveryFontSet();
     std::vector<TUnreadableText> found;
     const QString where = PathOf(owner, *owner.window());
     const QSize needed = TextSize(QFontMetrics(owner.font()), text);
@@ -531,10 +620,24 @@ std::vector<TUnreadableText> TextUnderChildren(QWidget& owner, const QString& te
 
 QString Describe(const std::vector<TUnreadableText>& found)
 {
-    QStringList lines;
+    if (found.empty())
+        return {};
+    QStringList lines{QStringLiteral("Font set ") + FontSet()};
     for (const TUnreadableText& f : found)
         lines << QStringLiteral("%1 \"%2\": %3").arg(f.where, f.text, f.why);
     return lines.join(u'\n');
+}
+
+QString FontSet()
+{
+    // As the program began: a case may change the application's font.
+    static const QString named = [] {
+        const QString families = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family() + ", "
+                                 + QFontInfo(QApplication::font()).family();
+        const QString set = qEnvironmentVariable(kFontSet);
+        return set.isEmpty() ? QStringLiteral("as installed: ") + families : set + ": " + families;
+    }();
+    return named;
 }
 
 } // namespace testsupport

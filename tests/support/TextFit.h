@@ -37,7 +37,14 @@ std::vector<TUnreadableText> UnreadableComboTexts(QWidget& window);
 // The text a closed drop-down list paints.
 QString ShownComboText(const QComboBox& box);
 
-// One line per finding, for a failure message.
+// One line per finding, for a failure message, after a line naming the
+// font set the texts were measured in.
 QString Describe(const std::vector<TUnreadableText>& found);
+
+// The font set the tests run under ("noto: Noto Sans Mono, Noto Sans"), or
+// the machine's own fonts when the run did not choose one (see
+// tests/fonts). The checks above fail a case that the run gives one font
+// set alone: each is to run under every set.
+QString FontSet();
 
 } // namespace testsupport

@@ -5,7 +5,9 @@
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "tests/support/ReturnClosesADialog.h"
+#include "tests/support/TextFit.h"
 #include "widgets/RCLabel.h"
+#include "widgets/RCPanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -160,6 +162,52 @@ TEST_F(ConsoleTest, TheBarShowsThePathOnceTheLocatorIsSet)
     EXPECT_EQ(panel->DXInfoLabel3->text(), "8800 km");
     EXPECT_EQ(panel->DXInfoLabel4->text(), QString::fromUtf8("42\u00b0"));
     EXPECT_EQ(panel->DXInfoLabel5->text(), QString::fromUtf8("LP: 31200 km 222\u00b0"));
+}
+
+// At the width it asks for, the bar shows each field whole in whatever
+// monospace font the desktop has: one of the longest country lines, the
+// longest distances and bearings, and the hint in place of the long path.
+TEST_F(ConsoleTest, TheBarReadsWholeAtTheWidthTheConsoleAsksFor)
+{
+    panel->resize(panel->sizeHint().width(), 300);
+    panel->show();
+    TDXSpot spot;
+    spot.Prefix = "ZD9";
+    spot.CountryName = "Tristan da Cunha & Gough";
+    spot.CountryRegion = "South Atlantic";
+    spot.CQZone = "38";
+    spot.HasPath = true;
+    spot.DistanceSP = 19999;
+    spot.DistanceLP = 20037;
+    spot.SetBearing(0, 359);
+    spot.SetBearing(1, 179);
+    for (const bool located : {true, false}) {
+        spots->SetMyLocator(located ? "JO62qm" : "");
+        spot.HasPath = located;
+        panel->ShowSpotInfo(spot);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(panel->DXInfoLabel1->text(), "ZD9 Tristan da Cunha & Gough South Atlantic");
+        ASSERT_EQ(panel->DXInfoLabel5->text(),
+                  located ? QString::fromUtf8("LP: 20037 km 179\u00b0") : QStringLiteral("My locator not set"));
+        const auto found = testsupport::UnreadableTexts(*panel);
+        EXPECT_TRUE(found.empty()) << testsupport::Describe(found).toStdString();
+    }
+    // The "&" is drawn as itself, not taken for an accelerator: the ink
+    // reaches as far as the whole text's width.
+    const QImage shot = panel->DXInfoLabel1->grab().toImage();
+    int inkRight = -1;
+    for (int x = 0; x < shot.width(); ++x)
+        for (int y = 0; y < shot.height(); ++y)
+            if (qGray(shot.pixel(x, y)) > 96)
+                inkRight = x;
+    const QFontMetrics fm(panel->DXInfoLabel1->font());
+    const QString text = panel->DXInfoLabel1->text();
+    EXPECT_GT(inkRight, fm.horizontalAdvance(QString(text).remove(u'&')) + fm.horizontalAdvance(u'&') / 2)
+        << "ink ends at " << inkRight << " of " << fm.horizontalAdvance(text) << " px";
+    // Each field of the bar stays inside the bar.
+    for (const widgets::TRCPanel* field :
+         {panel->DXInfoPanel1, panel->RCPanel1, panel->RCPanel2, panel->RCPanel3, panel->RCPanel4})
+        EXPECT_TRUE(field->parentWidget()->rect().contains(field->geometry()));
 }
 
 TEST_F(ConsoleTest, NewestSpotsFirstPutsLinesOnTop)
