@@ -42,13 +42,7 @@ TDMCW::TDMCW(std::unique_ptr<platform::TComPort> Port)
     };
     FWinKeyComPort->OnAfterOpen = [this] { Raise(WinKeyComPortEvent, TCOMPortState::comOpen); };
     FWinKeyComPort->OnAfterClose = [this] { Raise(WinKeyComPortEvent, TCOMPortState::comClosed); };
-    // A line error on a working line changes nothing; a device that went
-    // away has been closed by the port, and the keyer follows it.
-    FWinKeyComPort->OnError = [this](const QString& Message) {
-        if (FWinKeyComPort->Connected())
-            return;
-        WinKey.PortLost(platform::TSerialComPort::LossReason(FWinKeyComPort->Port, Message));
-    };
+    platform::TPortLoss::Watch(*FWinKeyComPort, [this](const QString& Reason) { WinKey.PortLost(Reason); });
 }
 
 TDMCW::~TDMCW()
@@ -306,11 +300,14 @@ void TDMCW::SetRemoteStatus(uint8_t Value)
     const TWKStatus status = Value <= uint8_t(TWKStatus::wksError) ? TWKStatus(Value) : TWKStatus::wksError;
     const bool opened = status == TWKStatus::wksOpen && WinKey.RemoteStatus() != TWKStatus::wksOpen;
     const bool lost = status == TWKStatus::wksError && WinKey.RemoteStatus() == TWKStatus::wksOpen;
+    const bool closed = status == TWKStatus::wksClosed && WinKey.RemoteStatus() != TWKStatus::wksClosed;
     WinKey.SetRemoteStatus(status);
     if (opened && IsClient())
         Raise(OnKeyerOpen);
     if (lost && IsClient())
         Raise(OnServerKeyerLost);
+    if (closed && IsClient())
+        Raise(OnServerKeyerClosed);
 }
 
 void TDMCW::SetSpeed(uint8_t Value)

@@ -76,6 +76,12 @@ public:
     TNotifyEvent OnKeyerOpen;
     // On a client: the server's keyer, open until now, went away.
     TNotifyEvent OnServerKeyerLost;
+    // On a client: the server's keyer is closed (switched off there), or
+    // nothing is known of it any more (ForgetServerKeyer).
+    TNotifyEvent OnServerKeyerClosed;
+    // On a client whose link dropped: the server's keyer is unknown, as
+    // before a login.
+    void ForgetServerKeyer() { SetRemoteStatus(uint8_t(TWKStatus::wksClosed)); }
 
     // --- The remote-control lines' partner.
     // Read for the login lines.
