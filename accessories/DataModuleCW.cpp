@@ -4,6 +4,7 @@
 #include "platform/serial/SerialComPort.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -299,7 +300,8 @@ void TDMCW::SetRemoteStatus(uint8_t Value)
 {
     const TWKStatus status = Value <= uint8_t(TWKStatus::wksError) ? TWKStatus(Value) : TWKStatus::wksError;
     const bool opened = status == TWKStatus::wksOpen && WinKey.RemoteStatus() != TWKStatus::wksOpen;
-    const bool lost = status == TWKStatus::wksError && WinKey.RemoteStatus() == TWKStatus::wksOpen;
+    const bool lostBefore = std::exchange(FServerKeyerLostBeforeDrop, false);
+    const bool lost = status == TWKStatus::wksError && (WinKey.RemoteStatus() == TWKStatus::wksOpen || lostBefore);
     const bool closed = status == TWKStatus::wksClosed && WinKey.RemoteStatus() != TWKStatus::wksClosed;
     WinKey.SetRemoteStatus(status);
     if (opened && IsClient())
@@ -308,6 +310,13 @@ void TDMCW::SetRemoteStatus(uint8_t Value)
         Raise(OnServerKeyerLost);
     if (closed && IsClient())
         Raise(OnServerKeyerClosed);
+}
+
+void TDMCW::ForgetServerKeyer()
+{
+    const bool lost = WinKey.RemoteStatus() == TWKStatus::wksError;
+    SetRemoteStatus(uint8_t(TWKStatus::wksClosed));
+    FServerKeyerLostBeforeDrop = lost;
 }
 
 void TDMCW::SetSpeed(uint8_t Value)

@@ -80,8 +80,9 @@ public:
     // nothing is known of it any more (ForgetServerKeyer).
     TNotifyEvent OnServerKeyerClosed;
     // On a client whose link dropped: the server's keyer is unknown, as
-    // before a login.
-    void ForgetServerKeyer() { SetRemoteStatus(uint8_t(TWKStatus::wksClosed)); }
+    // before a login; one lost then and still in error at the next login
+    // is said lost again.
+    void ForgetServerKeyer();
 
     // --- The remote-control lines' partner.
     // Read for the login lines.
@@ -135,4 +136,5 @@ private:
     bool FUseSidetone = false;
     IDMServer* FServer = nullptr;
     IDMClient* FClient = nullptr;
+    bool FServerKeyerLostBeforeDrop = false;
 };

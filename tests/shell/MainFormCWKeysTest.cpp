@@ -384,12 +384,21 @@ TEST_F(MainFormClientCWKeysTest, TheServersKeyerGoneEndsWhenItNoLongerHolds)
         EXPECT_EQ(KeyerNotice(), "") << c.name;
         EXPECT_FALSE(form->StatusBarPanel->Notices().contains(away)) << c.name;
         EXPECT_FALSE(form->StatusBarPanel->Notices().contains("The station's keyer is back.")) << c.name;
-        EXPECT_NE(panel->NoKeyerNote->text(), "Station's keyer away: CW not sent") << c.name;
+        EXPECT_FALSE(panel->NoKeyerNote->isVisibleTo(panel)) << c.name;
         // A key that needs it says what holds now.
         EXPECT_TRUE(Press(Qt::Key_F10, Qt::AltModifier));
         EXPECT_EQ(KeyerNotice(), "No keyer open: Settings > CW > WinKeyer") << c.name;
         form->ClearNotice(TNoticeSource::Keyer);
     }
+
+    // Still away at the station when logged in again: said again.
+    cw->SetRemoteStatus(1);
+    cw->SetRemoteStatus(2);
+    form->DoClientConnection(TConnection::conDisconnected, "Home dropped the link");
+    EXPECT_EQ(KeyerNotice(), "");
+    form->DoClientConnection(TConnection::conConnected, QString());
+    cw->SetRemoteStatus(2); // the login's "WR:2|..."
+    EXPECT_EQ(KeyerNotice(), away);
 }
 
 } // namespace
