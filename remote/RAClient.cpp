@@ -636,6 +636,7 @@ void TRAClient::Connect()
     FBytesReceived = 0;
     FBytesTransmitted = 0;
     FStreamQuiet = 0;
+    FStreamStarted = false;
     TakeMixFormat();
     FNetwork.Connect();
     FTrafficTimer->SetEnabled(true);
@@ -770,7 +771,9 @@ void TRAClient::TrafficTimerTimer()
     const uint64_t received = FBytesReceived.exchange(0), transmitted = FBytesTransmitted.exchange(0);
     // The station sends its receiver's audio all the time, unless it said
     // why not or holds it back while we transmit.
-    const bool due = FTrafficTimer->Enabled() && !FTransmit && FReceiverTrouble.isEmpty();
+    if (received > 0)
+        FStreamStarted = true;
+    const bool due = FTrafficTimer->Enabled() && FStreamStarted && !FTransmit && FReceiverTrouble.isEmpty();
     if (received > 0 || !due) {
         FStreamQuiet = 0;
         SetTrouble(FStreamTrouble, QString());

@@ -237,5 +237,7 @@ private:
     QString FOutputTrouble, FInputTrouble, FReceiverTrouble, FStreamTrouble;
     // Seconds the link has brought no audio while some was due.
     int FStreamQuiet = 0;
+    // Audio came since the link started: only a stream can stop.
+    bool FStreamStarted = false;
     QHash<QString, QStringList> FShorter;
 };

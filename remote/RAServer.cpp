@@ -918,8 +918,12 @@ void TRAServer::CaptureWatchTimer()
     FCapturedSeen = captured;
     // Only a capture that should deliver is watched; a lost one is said
     // as lost already.
-    const bool watched = FAudioInput && FAudioActive && !FAudioInput->Lost()
-        && FServerSocket.ConnectedUsersCount() > 0;
+    // (It runs while users are logged in.) Before its first block it has
+    // not streamed yet, and keyed its audio goes nowhere.
+    if (grew)
+        FCaptureStreamed = true;
+    const bool watched = FAudioInput && !FAudioInput->Lost() && FServerSocket.ConnectedUsersCount() > 0
+        && FCaptureStreamed && (BroadcastAudioOnTX || !FTransmitting);
     if (grew || !watched) {
         FCaptureQuiet = 0;
         if (!std::exchange(FCaptureSilent, false))
@@ -941,6 +945,7 @@ void TRAServer::ForgetCaptureSilence()
 {
     FCaptureQuiet = 0;
     FCaptureSilent = false;
+    FCaptureStreamed = false;
     FCapturedSeen = FCaptured.load();
 }
 

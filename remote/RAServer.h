@@ -292,6 +292,7 @@ private:
     uint64_t FCapturedSeen = 0;
     int FCaptureQuiet = 0;
     bool FCaptureSilent = false;
+    bool FCaptureStreamed = false;
     TTrafficEvent FOnNetworkTraffic;
     bool FActive = false;
     TRAAudio* FAudioInput = nullptr;

@@ -546,7 +546,7 @@ TEST_F(RAServerTest, ACaptureLostIsToldToEveryLoggedInLinkAndWhenItRunsAgain)
 }
 
 // The sound server stopped while the capture streams (SIGSTOP): nothing is
-// delivered, and after five seconds of it the log, the lamp and every
+// delivered, and after five whole seconds of it the log, the lamp and every
 // logged-in link are told; the first block after it says it runs again.
 TEST_F(RAServerTest, ACaptureThatDeliversNothingIsSaidAndSoIsItsReturn)
 {
@@ -559,7 +559,8 @@ TEST_F(RAServerTest, ACaptureThatDeliversNothingIsSaidAndSoIsItsReturn)
     ASSERT_TRUE(user->WaitAudio(1));
     const qsizetype blocks = user->Blocks.size();
 
-    timers.Advance(4000);
+    // Counted in whole seconds from the last one that brought audio.
+    timers.Advance(5000);
     EXPECT_TRUE(log.isEmpty()) << log.join(" | ").toStdString();
     timers.Advance(1000);
     const QString silent = "Audio capture has delivered nothing for 5 s: the sound server does not answer.";
