@@ -314,7 +314,8 @@ void TDMCW::SetRemoteStatus(uint8_t Value)
 
 void TDMCW::ForgetServerKeyer()
 {
-    const bool lost = WinKey.RemoteStatus() == TWKStatus::wksError;
+    // A drop may be told more than once.
+    const bool lost = FServerKeyerLostBeforeDrop || WinKey.RemoteStatus() == TWKStatus::wksError;
     SetRemoteStatus(uint8_t(TWKStatus::wksClosed));
     FServerKeyerLostBeforeDrop = lost;
 }

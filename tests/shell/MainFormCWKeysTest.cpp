@@ -395,6 +395,7 @@ TEST_F(MainFormClientCWKeysTest, TheServersKeyerGoneEndsWhenItNoLongerHolds)
     cw->SetRemoteStatus(1);
     cw->SetRemoteStatus(2);
     form->DoClientConnection(TConnection::conDisconnected, "Home dropped the link");
+    form->DoClientConnection(TConnection::conDisconnected, "disconnected"); // told twice
     EXPECT_EQ(KeyerNotice(), "");
     form->DoClientConnection(TConnection::conConnected, QString());
     cw->SetRemoteStatus(2); // the login's "WR:2|..."
