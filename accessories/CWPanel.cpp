@@ -463,6 +463,8 @@ void TCWPanel::DoRemoteStatus(TWKStatus Value)
         NoKeyerNote->hide();
     else if (KeyerLost() && FApplicationType == TApplicationType::isRemoteClient)
         NoteIfNoKeyer();
+    else if (FApplicationType == TApplicationType::isRemoteClient)
+        NoKeyerNote->hide(); // its loss no longer holds: said again at the next key
 }
 
 void TCWPanel::DoWKBusy(bool Value)

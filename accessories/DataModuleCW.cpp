@@ -4,6 +4,7 @@
 #include "platform/serial/SerialComPort.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -42,13 +43,7 @@ TDMCW::TDMCW(std::unique_ptr<platform::TComPort> Port)
     };
     FWinKeyComPort->OnAfterOpen = [this] { Raise(WinKeyComPortEvent, TCOMPortState::comOpen); };
     FWinKeyComPort->OnAfterClose = [this] { Raise(WinKeyComPortEvent, TCOMPortState::comClosed); };
-    // A line error on a working line changes nothing; a device that went
-    // away has been closed by the port, and the keyer follows it.
-    FWinKeyComPort->OnError = [this](const QString& Message) {
-        if (FWinKeyComPort->Connected())
-            return;
-        WinKey.PortLost(platform::TSerialComPort::LossReason(FWinKeyComPort->Port, Message));
-    };
+    platform::TPortLoss::Watch(*FWinKeyComPort, [this](const QString& Reason) { WinKey.PortLost(Reason); });
 }
 
 TDMCW::~TDMCW()
@@ -305,12 +300,24 @@ void TDMCW::SetRemoteStatus(uint8_t Value)
 {
     const TWKStatus status = Value <= uint8_t(TWKStatus::wksError) ? TWKStatus(Value) : TWKStatus::wksError;
     const bool opened = status == TWKStatus::wksOpen && WinKey.RemoteStatus() != TWKStatus::wksOpen;
-    const bool lost = status == TWKStatus::wksError && WinKey.RemoteStatus() == TWKStatus::wksOpen;
+    const bool lostBefore = std::exchange(FServerKeyerLostBeforeDrop, false);
+    const bool lost = status == TWKStatus::wksError && (WinKey.RemoteStatus() == TWKStatus::wksOpen || lostBefore);
+    const bool closed = status == TWKStatus::wksClosed && WinKey.RemoteStatus() != TWKStatus::wksClosed;
     WinKey.SetRemoteStatus(status);
     if (opened && IsClient())
         Raise(OnKeyerOpen);
     if (lost && IsClient())
         Raise(OnServerKeyerLost);
+    if (closed && IsClient())
+        Raise(OnServerKeyerClosed);
+}
+
+void TDMCW::ForgetServerKeyer()
+{
+    // A drop may be told more than once.
+    const bool lost = FServerKeyerLostBeforeDrop || WinKey.RemoteStatus() == TWKStatus::wksError;
+    SetRemoteStatus(uint8_t(TWKStatus::wksClosed));
+    FServerKeyerLostBeforeDrop = lost;
 }
 
 void TDMCW::SetSpeed(uint8_t Value)

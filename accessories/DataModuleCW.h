@@ -76,6 +76,13 @@ public:
     TNotifyEvent OnKeyerOpen;
     // On a client: the server's keyer, open until now, went away.
     TNotifyEvent OnServerKeyerLost;
+    // On a client: the server's keyer is closed (switched off there), or
+    // nothing is known of it any more (ForgetServerKeyer).
+    TNotifyEvent OnServerKeyerClosed;
+    // On a client whose link dropped: the server's keyer is unknown, as
+    // before a login; one lost then and still in error at the next login
+    // is said lost again.
+    void ForgetServerKeyer();
 
     // --- The remote-control lines' partner.
     // Read for the login lines.
@@ -129,4 +136,5 @@ private:
     bool FUseSidetone = false;
     IDMServer* FServer = nullptr;
     IDMClient* FClient = nullptr;
+    bool FServerKeyerLostBeforeDrop = false;
 };

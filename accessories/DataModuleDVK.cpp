@@ -25,11 +25,10 @@ TDMDVK::TDMDVK(std::unique_ptr<platform::TComPort> Port, std::unique_ptr<IBankSt
     FComPort->FlowControl = platform::TFlowControl{};
     FComPort->OnAfterOpen = [this] { DoPortState(TCOMPortState::comOpen); };
     FComPort->OnAfterClose = [this] { DoPortState(TCOMPortState::comClosed); };
-    FComPort->OnError = [this](const QString& Message) {
-        if (!FComPort->Connected())
-            MicroHamInterface.PortLost(platform::TSerialComPort::LossReason(FComPort->Port, Message));
+    platform::TPortLoss::Watch(*FComPort, [this](const QString& Reason) {
+        MicroHamInterface.PortLost(Reason);
         DoPortState(TCOMPortState::ComError);
-    };
+    });
     WirePlayer();
     MicroHamInterface.SetCOMPort(FComPort.get());
     MicroHamInterface.SetBankStore(FBanks.get());
@@ -39,6 +38,7 @@ TDMDVK::TDMDVK(std::unique_ptr<platform::TComPort> Port, std::unique_ptr<IBankSt
         if (FServer)
             FServer->ServerBroadcastMessage(text);
     };
+    MicroHamInterface.OnStationRouter = [this](bool Present) { Raise(OnServerRouter, Present); };
     MicroHamInterface.OnSendCommandToServer = [this](const QString& text) {
         if (FClient)
             FClient->Send(text);
@@ -60,6 +60,13 @@ void TDMDVK::Close()
     MicroHamInterface.Close();
     if (lost)
         DoPortState(TCOMPortState::comClosed);
+}
+
+void TDMDVK::ForgetServerRouter()
+{
+    if (MicroHamInterface.ApplicationType() != TApplicationType::isRemoteClient)
+        return;
+    MicroHamInterface.ForgetStation();
 }
 
 void TDMDVK::DoPortState(TCOMPortState Value)

@@ -71,6 +71,12 @@ public:
 
     // The router port's state (also raised as OnRouterPortState).
     TCOMPortEvent DVKComPortEvent;
+    // On a client: the station's router, as the server tells it, went
+    // away (false) or is back (true).
+    TSwitchEvent OnServerRouter;
+    // On a client whose link dropped: the station's router is unknown, as
+    // before a login (no event).
+    void ForgetServerRouter();
     // The caption of phone message n, for the message module.
     TMessageNameEvent OnPhoneCaption;
 

@@ -34,11 +34,7 @@ TDMFlexControl::TDMFlexControl(TFTCATInterface& Engine, std::unique_ptr<platform
         FDialElapsedTimer->SetEnabled(open);
         Raise(OnKnobPortState, Value);
     };
-    FComPort->OnError = [this](const QString& Message) {
-        if (FComPort->Connected())
-            return;
-        FlexControl.PortLost(platform::TSerialComPort::LossReason(FComPort->Port, Message));
-    };
+    platform::TPortLoss::Watch(*FComPort, [this](const QString& Reason) { FlexControl.PortLost(Reason); });
     FDialStepTimer->OnTimer = [this] { DialStepTimerTimer(); };
     FDialElapsedTimer->OnTimer = [this] { DialElapsedTimerTimer(); };
     FButtonOptions = {QStringLiteral("none"),
@@ -110,9 +106,9 @@ void TDMFlexControl::IniRead(const platform::TMemIniFile& Ini)
 
 void TDMFlexControl::IniWrite(platform::TMemIniFile& Ini)
 {
+    // Unticked, the knob is not opened; its port stays chosen for the day
+    // it is ticked again.
     Ini.WriteBool(kSection, QStringLiteral("UseFlexControl"), FUseFlexControl);
-    if (!FUseFlexControl)
-        FComPort->Port.clear();
     Ini.WriteString(kSection, QStringLiteral("Port"), FComPort->Port);
     Ini.WriteInteger(kSection, QStringLiteral("Acceleration"), FAcceleratedTuningFactor);
     for (int i = 1; i <= kSlots; ++i)

@@ -19,12 +19,12 @@ QByteArray TrimmedText(const QByteArray& Text)
 } // namespace
 
 TFlexControl::TFlexControl()
-    : FStartTimer(platform::CreateTimer(kStartInterval, false)), FRetryTimer(platform::CreateTimer(kRetryInterval, false))
+    : FStartTimer(platform::CreateTimer(kStartInterval, false))
 {
     FStartTimer->OnTimer = [this] { StartTimerTimer(); };
-    FRetryTimer->OnTimer = [this] {
+    FLoss.OnRetry = [this] {
         if (FActive || !FCOMPort || FCOMPort->Port.isEmpty())
-            FRetryTimer->SetEnabled(false);
+            FLoss.StopRetry();
         else
             Open();
     };
@@ -33,7 +33,7 @@ TFlexControl::TFlexControl()
 TFlexControl::~TFlexControl()
 {
     FStartTimer->OnTimer = nullptr;
-    FRetryTimer->OnTimer = nullptr;
+    FLoss.OnRetry = nullptr;
     SetCOMPort(nullptr);
 }
 
@@ -66,7 +66,8 @@ void TFlexControl::Open()
     QString why;
     if (!FCOMPort->Open(&why)) {
         FActive = false;
-        FPortError = why.isEmpty() ? QStringLiteral("unknown error") : why;
+        // Only a knob that went away is waited for.
+        FLoss.OpenFailed(why, FLoss.Lost());
         Raise(OnPortState, TCOMPortState::comWaiting);
         return;
     }
@@ -75,14 +76,12 @@ void TFlexControl::Open()
     if (!FCOMPort->Write(QByteArrayLiteral("F;")) || !FCOMPort->Write(QByteArrayLiteral("I111;"))) {
         FCOMPort->Close();
         FActive = false;
-        FPortError = QStringLiteral("the port takes no writes");
+        FLoss.OpenFailed(QStringLiteral("the port takes no writes"), FLoss.Lost());
         Raise(OnPortState, TCOMPortState::comWaiting);
         return;
     }
     FActive = true;
-    FLost = false;
-    FPortError.clear();
-    FRetryTimer->SetEnabled(false);
+    FLoss.Opened();
     FStartTimer->SetEnabled(true);
     Raise(OnPortState, TCOMPortState::comOpen);
 }
@@ -92,12 +91,10 @@ void TFlexControl::PortLost(const QString& Reason)
     if (!FActive || !FCOMPort || FCOMPort->Connected())
         return;
     FActive = false;
-    FLost = true;
-    FPortError = Reason.isEmpty() ? QStringLiteral("unknown error") : Reason;
+    FLoss.Lose(Reason);
     FStartTimer->SetEnabled(false);
     FKnobRxBuffer.clear();
     Raise(OnPortState, TCOMPortState::ComError);
-    FRetryTimer->SetEnabled(true);
 }
 
 void TFlexControl::StartTimerTimer()
@@ -111,14 +108,11 @@ void TFlexControl::Close()
 {
     // A port that is away or never opened raises no close of its own: what
     // was said of it ends here.
-    const bool said = FLost || !FPortError.isEmpty();
+    const bool said = FLoss.Closed();
     FStartTimer->SetEnabled(false);
-    FRetryTimer->SetEnabled(false);
-    FLost = false;
-    FPortError.clear();
     if (FCOMPort && FCOMPort->Connected()) {
-        if (FCOMPort->Write(QByteArrayLiteral("I000;")))
-            FCOMPort->Close();
+        FCOMPort->Write(QByteArrayLiteral("I000;"));
+        FCOMPort->Close();
     }
     FActive = false;
     if (said)

@@ -6,6 +6,7 @@
 #include "core/RCTypes.h"
 #include "platform/core/ComPort.h"
 #include "platform/core/Timer.h"
+#include "platform/serial/PortLoss.h"
 
 #include <QByteArray>
 #include <array>
@@ -22,7 +23,7 @@ using TFlexControlSwitchEvent = std::function<void(TSwitch Switch, TClickType Cl
 class TFlexControl {
 public:
     static constexpr int kStartInterval = 1000;
-    static constexpr int kRetryInterval = 3000;
+    static constexpr int kRetryInterval = platform::TPortLoss::kRetryMs;
     // Text without a ";" beyond this is no knob talking; it is dropped.
     static constexpr int kMaxPending = 64 * 1024;
 
@@ -54,9 +55,10 @@ public:
     // (or Close). Nothing happens while the port is open or the driver was
     // not active.
     void PortLost(const QString& Reason);
-    bool Lost() const { return FLost; }
-    const QString& PortError() const { return FPortError; }
-    platform::TTimer& RetryTimer() { return *FRetryTimer; }
+    bool Lost() const { return FLoss.Lost(); }
+    // Why the port went away (its first words while lost) or did not open.
+    const QString& PortError() const { return FLoss.Reason(); }
+    platform::TTimer& RetryTimer() { return FLoss.RetryTimer(); }
 
     // Cuts the received text into messages and raises their events.
     void DoRxChar(int Count);
@@ -73,9 +75,7 @@ private:
 
     platform::TComPort* FCOMPort = nullptr;
     std::unique_ptr<platform::TTimer> FStartTimer;
-    std::unique_ptr<platform::TTimer> FRetryTimer;
-    bool FLost = false;
-    QString FPortError;
+    platform::TPortLoss FLoss;
     QByteArray FKnobRxBuffer;
     std::array<bool, 3> FLED{false, false, false};
     bool FActive = false;

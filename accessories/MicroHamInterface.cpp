@@ -17,16 +17,16 @@ int32_t DigitAt(const QString& text, int pos)
 
 } // namespace
 
-TMicroHamInterface::TMicroHamInterface() : FCOMPortTimer(platform::CreateTimer(kRetryInterval, false))
+TMicroHamInterface::TMicroHamInterface()
 {
     for (int i = 0; i < 9; ++i)
         FMessageNames[size_t(i)] = QStringLiteral("Message %1").arg(i + 1);
-    FCOMPortTimer->OnTimer = [this] { COMPortTimerTimer(); };
+    FLoss.OnRetry = [this] { COMPortTimerTimer(); };
 }
 
 TMicroHamInterface::~TMicroHamInterface()
 {
-    FCOMPortTimer->OnTimer = nullptr;
+    FLoss.OnRetry = nullptr;
     SetCOMPort(nullptr);
 }
 
@@ -109,7 +109,7 @@ bool TMicroHamInterface::Open()
     if (IsClient() || !HasPort())
         return false;
     if (FCOMPort->Connected()) {
-        FCOMPortTimer->SetEnabled(false);
+        FLoss.StopRetry();
         return false;
     }
     FCOMPort->BaudRate = platform::TBaudRate::br19200;
@@ -119,13 +119,10 @@ bool TMicroHamInterface::Open()
     FCOMPort->OnRxChar = [this](int Count) { DoRxChar(Count); };
     QString why;
     if (!FCOMPort->Open(&why)) {
-        FPortError = why.isEmpty() ? QStringLiteral("unknown error") : why;
-        FCOMPortTimer->SetEnabled(true);
+        FLoss.OpenFailed(why, true);
         return false;
     }
-    FCOMPortTimer->SetEnabled(false);
-    const bool wasLost = std::exchange(FLost, false);
-    FPortError.clear();
+    const bool wasLost = FLoss.Opened();
     SetActive(true);
     for (const char* command : {"V", "C", "I1", "MB"})
         WriteToPort(QLatin1String(command));
@@ -141,20 +138,17 @@ void TMicroHamInterface::PortLost(const QString& Reason)
 {
     if (IsClient() || !HasPort() || FCOMPort->Connected() || !FActive)
         return;
-    FLost = true;
-    FPortError = Reason.isEmpty() ? QStringLiteral("unknown error") : Reason;
+    FLoss.Lose(Reason);
     FRouterRxBuffer.clear();
     SetMessagePlaying(false);
     SetActive(false);
     if (IsServer())
         Raise(OnSendCommandToClients, QStringLiteral("DV:ZA0;"));
-    FCOMPortTimer->SetEnabled(true);
 }
 
 void TMicroHamInterface::Close()
 {
-    FCOMPortTimer->SetEnabled(false);
-    FLost = false;
+    FLoss.Closed();
     if (IsClient() || !HasPort())
         return;
     FCOMPort->Close();
@@ -164,10 +158,19 @@ void TMicroHamInterface::Close()
 void TMicroHamInterface::COMPortTimerTimer()
 {
     if (HasPort() && FCOMPort->Connected()) {
-        FCOMPortTimer->SetEnabled(false);
+        FLoss.StopRetry();
         return;
     }
     Open();
+}
+
+void TMicroHamInterface::ForgetStation()
+{
+    if (!IsClient())
+        return;
+    FStationKnown = false;
+    SetMessagePlaying(false);
+    SetActive(false);
 }
 
 bool TMicroHamInterface::IsConnected() const { return !IsClient() && HasPort() && FCOMPort->Connected(); }
@@ -192,6 +195,9 @@ void TMicroHamInterface::SendCommand(const QString& Command)
 
 void TMicroHamInterface::PlayMessage(int32_t Number)
 {
+    // A client whose station has no router would ask in vain.
+    if (StationWithoutRouter())
+        return;
     if (Number >= 1 && Number <= 9)
         SendCommand(QStringLiteral("MP%1").arg(Number));
 }
@@ -312,7 +318,13 @@ void TMicroHamInterface::DoStateItem(const QString& Command)
     } else if (StartsWith(Command, "VS")) {
         FDeviceSerialNumber = rest;
     } else if (StartsWith(Command, "ZA")) {
+        const bool was = FActive;
         SetActive(Command.size() > 2 && Command.at(2) == QLatin1Char('1'));
+        if (IsClient()) {
+            FStationKnown = true;
+            if (was != FActive)
+                Raise(OnStationRouter, FActive);
+        }
     } else if (StartsWith(Command, "ZB")) {
         if (!rest.isEmpty())
             SetMessageBankName(rest);

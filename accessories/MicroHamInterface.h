@@ -14,6 +14,7 @@
 #include "core/RCTypes.h"
 #include "platform/core/ComPort.h"
 #include "platform/core/Timer.h"
+#include "platform/serial/PortLoss.h"
 
 #include <QByteArray>
 #include <QString>
@@ -27,7 +28,7 @@ using TRxTxBufferEvent = std::function<void(const QString& Text)>;
 
 class TMicroHamInterface {
 public:
-    static constexpr int kRetryInterval = 3000;
+    static constexpr int kRetryInterval = platform::TPortLoss::kRetryMs;
     // Pending text of one input path beyond this is dropped.
     static constexpr int kPendingLimit = 64 * 1024;
 
@@ -58,7 +59,7 @@ public:
     const QStringList& MessageBanks() const { return FMessageBanks; }
     bool MessagePlaying() const { return FMessagePlaying; }
     void SetMessagePlaying(bool Value);
-    platform::TTimer& COMPortTimer() { return *FCOMPortTimer; }
+    platform::TTimer& COMPortTimer() { return FLoss.RetryTimer(); }
 
     bool Open();
     void Close();
@@ -69,9 +70,10 @@ public:
     // is open or when the link was not active.
     void PortLost(const QString& Reason);
     // From a loss until the port opens again, or Close.
-    bool Lost() const { return FLost; }
-    // Why the port last failed to open or went away; empty while open.
-    const QString& PortError() const { return FPortError; }
+    bool Lost() const { return FLoss.Lost(); }
+    // Why the port went away (its first words while lost) or last failed
+    // to open; empty while open.
+    const QString& PortError() const { return FLoss.Reason(); }
     void PlayMessage(int32_t Number);
     void AbortMessage();
     void SetMessageBank(int32_t Index);
@@ -96,6 +98,15 @@ public:
     TMessageNameEvent OnMessageName;
     TRxTxBufferEvent OnSendCommandToClients;
     TRxTxBufferEvent OnSendCommandToServer;
+    // On a client: the server's items say the station's router went away
+    // (false) or is there again (true).
+    TSwitchEvent OnStationRouter;
+    // On a client: the server said its router is not there; play items
+    // are then not sent.
+    bool StationWithoutRouter() const { return IsClient() && FStationKnown && !FActive; }
+    // On a client whose link dropped: nothing is known of the station's
+    // router, as before a login (no OnStationRouter).
+    void ForgetStation();
 
 private:
     bool IsClient() const { return FApplicationType == TApplicationType::isRemoteClient; }
@@ -108,8 +119,8 @@ private:
     void DoStateItem(const QString& Command);
 
     bool FActive = false;
-    bool FLost = false;
-    QString FPortError;
+    // On a client: the server has told its router's state since the login.
+    bool FStationKnown = false;
     TApplicationType FApplicationType = TApplicationType::isLocal;
     platform::TComPort* FCOMPort = nullptr;
     const IBankStore* FBankStore = nullptr;
@@ -124,5 +135,5 @@ private:
     bool FCommandFromClient = false;
     QByteArray FRouterRxBuffer;
     QString FClientRxBuffer;
-    std::unique_ptr<platform::TTimer> FCOMPortTimer;
+    platform::TPortLoss FLoss;
 };

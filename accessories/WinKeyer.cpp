@@ -57,11 +57,10 @@ int SidetoneFrequencyHz(TSidetoneFrequency Value)
 }
 
 TWinKeyer::TWinKeyer()
-    : WaitForCOMPortTimer(platform::CreateTimer(kRetryMs, false)),
-      FHandshakeTimer(platform::CreateTimer(kSettleMs, false)),
+    : FHandshakeTimer(platform::CreateTimer(kSettleMs, false)),
       FEchoTimer(platform::CreateTimer(1000, false))
 {
-    WaitForCOMPortTimer->OnTimer = [this] { WaitForCOMPortTimerTimer(); };
+    FLoss.OnRetry = [this] { WaitForCOMPortTimerTimer(); };
     FHandshakeTimer->OnTimer = [this] { HandshakeTimerTimer(); };
     FEchoTimer->OnTimer = [this] { EchoTimerTimer(); };
 }
@@ -136,10 +135,9 @@ void TWinKeyer::WKOpen()
     FCOMPort->FlowControl.ControlRTS = platform::TRTSFlowControl::rtsDisable;
     QString why;
     if (!FCOMPort->Open(&why)) {
-        FPortError = why.isEmpty() ? QStringLiteral("unknown error") : why;
+        FLoss.OpenFailed(why, true);
         Raise(OnComPortState, TCOMPortState::comWaiting);
         SetStatus(TWKStatus::wksError);
-        WaitForCOMPortTimer->SetEnabled(true);
         return;
     }
     // A keyer still in host mode from an earlier run gets time to settle.
@@ -227,30 +225,26 @@ void TWinKeyer::FinishOpen()
         || !WriteBytes(Bytes({kSetSpeed, SpeedCommandValue()})) || !WriteBytes(Bytes({kGetPot, 0x15})))
         return FailOpen(kNoWrite);
     FActive = true;
-    FLost = false;
-    FPortError.clear();
-    WaitForCOMPortTimer->SetEnabled(false);
+    FLoss.Opened();
     SetStatus(TWKStatus::wksOpen);
     RaiseSpeed(OnWKSpeed);
 }
 
 void TWinKeyer::FailOpen(const QString& Reason)
 {
-    if (FLost && FCOMPort && !FCOMPort->Connected())
+    if (FLoss.Lost() && FCOMPort && !FCOMPort->Connected())
         return; // told as lost already
     FHandshakeTimer->SetEnabled(false);
     FStep = THandshake::Idle;
     FActive = false;
-    FPortError = Reason;
+    FLoss.OpenFailed(Reason, FLoss.Lost() || FLoss.Retrying());
     SetStatus(TWKStatus::wksError);
     if (FCOMPort)
         FCOMPort->Close();
     // A device that answers wrongly at the start is no keyer; one followed
     // since it went away may still be starting up when its port is back.
-    if (FLost) {
+    if (FLoss.Lost())
         Raise(OnComPortState, TCOMPortState::comWaiting);
-        WaitForCOMPortTimer->SetEnabled(true);
-    }
 }
 
 void TWinKeyer::PortLost(const QString& Reason)
@@ -260,8 +254,7 @@ void TWinKeyer::PortLost(const QString& Reason)
     FHandshakeTimer->SetEnabled(false);
     FStep = THandshake::Idle;
     FActive = false;
-    FLost = true;
-    FPortError = Reason.isEmpty() ? QStringLiteral("unknown error") : Reason;
+    FLoss.Lose(Reason);
     // What waited for the keyer is not keyed later, when nobody expects it.
     FTXBuffer.clear();
     FEchoTimer->SetEnabled(false);
@@ -271,7 +264,6 @@ void TWinKeyer::PortLost(const QString& Reason)
     if (was.KeyDown) Raise(OnWKKeyDown, false);
     SetStatus(TWKStatus::wksError);
     Raise(OnComPortState, TCOMPortState::ComError);
-    WaitForCOMPortTimer->SetEnabled(true);
 }
 
 void TWinKeyer::WaitForCOMPortTimerTimer()
@@ -279,7 +271,7 @@ void TWinKeyer::WaitForCOMPortTimerTimer()
     if (IsRemoteClient() || !FCOMPort)
         return;
     if (FActive || FCOMPort->Port.isEmpty()) {
-        WaitForCOMPortTimer->SetEnabled(false);
+        FLoss.StopRetry();
         return;
     }
     if (Opening())
@@ -293,10 +285,8 @@ void TWinKeyer::WaitForCOMPortTimerTimer()
 void TWinKeyer::WKClose()
 {
     // A closed keyer must not come back by itself.
-    const bool retrying = WaitForCOMPortTimer->Enabled();
-    WaitForCOMPortTimer->SetEnabled(false);
-    FLost = false;
-    FPortError.clear();
+    const bool retrying = FLoss.Retrying();
+    FLoss.Closed();
     if (Opening()) {
         FHandshakeTimer->SetEnabled(false);
         FStep = THandshake::Idle;
@@ -321,8 +311,6 @@ void TWinKeyer::WKClose()
     }
     FCOMPort->Close();
     FActive = false;
-    FLost = false;
-    FPortError.clear();
     SetStatus(TWKStatus::wksClosed);
 }
 

@@ -13,6 +13,7 @@
 #include "core/RCTypes.h"
 #include "platform/core/ComPort.h"
 #include "platform/core/Timer.h"
+#include "platform/serial/PortLoss.h"
 
 #include <QByteArray>
 #include <QChar>
@@ -68,7 +69,7 @@ int SidetoneFrequencyHz(TSidetoneFrequency Value);
 class TWinKeyer {
 public:
     static constexpr int kTXBufferSize = 1024;
-    static constexpr int kRetryMs = 3000;
+    static constexpr int kRetryMs = platform::TPortLoss::kRetryMs;
     // Handshake steps: settle before the first command, calibration pause,
     // and how long a reply byte may take.
     static constexpr int kSettleMs = 500;
@@ -112,10 +113,10 @@ public:
     // the port is open or when no keyer was open or opening on it.
     void PortLost(const QString& Reason);
     // From a loss until a keyer answers on the port again, or WKClose.
-    bool Lost() const { return FLost; }
-    // Why the port last failed to open, went away or did not answer; empty
-    // once a keyer is open.
-    const QString& PortError() const { return FPortError; }
+    bool Lost() const { return FLoss.Lost(); }
+    // Why the port went away (its first words, for as long as it is lost),
+    // or last failed to open or did not answer; empty once a keyer is open.
+    const QString& PortError() const { return FLoss.Reason(); }
 
     bool Active() const { return FActive; }
     // The host handshake is under way.
@@ -222,14 +223,12 @@ private:
     void TakeStatusByte(uint8_t Byte);
 
     platform::TComPort* FCOMPort = nullptr;
-    std::unique_ptr<platform::TTimer> WaitForCOMPortTimer;
+    platform::TPortLoss FLoss;
     std::unique_ptr<platform::TTimer> FHandshakeTimer;
     std::unique_ptr<platform::TTimer> FEchoTimer;
     QChar FAwaitedEcho;
     THandshake FStep = THandshake::Idle;
     bool FActive = false;
-    bool FLost = false;
-    QString FPortError;
     TApplicationType FApplicationType = TApplicationType::isLocal;
     bool FAutoSpace = false;
     bool FRcvdFromRemote = false;

@@ -175,7 +175,10 @@ void TFTCATInterface::PortLost(const QString& reason)
 
 void TFTCATInterface::PortOpenFailed(const QString& reason)
 {
-    FCOMPortError = reason.isEmpty() ? QStringLiteral("unknown error") : reason;
+    // A lost port keeps the words of its loss: what a retry meets is only
+    // that the device is still away.
+    if (!FCOMPortLost || FCOMPortError.isEmpty())
+        FCOMPortError = reason.isEmpty() ? QStringLiteral("unknown error") : reason;
     Raise(OnComPortState, TCOMPortState::comWaiting);
     FCOMPortTimer->SetEnabled(true);
 }

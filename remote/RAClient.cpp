@@ -452,7 +452,7 @@ void TRAClient::SetAudioOutput(TRAAudio* Value)
 QString TRAClient::SoundNotice() const
 {
     QStringList lines;
-    for (const QString* part : {&FOutputTrouble, &FInputTrouble, &FReceiverTrouble})
+    for (const QString* part : {&FOutputTrouble, &FInputTrouble, &FReceiverTrouble, &FStreamTrouble})
         if (!part->isEmpty())
             lines << *part;
     return lines.join(QLatin1Char('\n'));
@@ -635,6 +635,8 @@ void TRAClient::Connect()
     FNetwork.AudioPort = FAudioPort;
     FBytesReceived = 0;
     FBytesTransmitted = 0;
+    FStreamQuiet = 0;
+    FStreamStarted = false;
     TakeMixFormat();
     FNetwork.Connect();
     FTrafficTimer->SetEnabled(true);
@@ -767,6 +769,18 @@ void TRAClient::AudioData(const uint8_t* Data, uint32_t Size)
 void TRAClient::TrafficTimerTimer()
 {
     const uint64_t received = FBytesReceived.exchange(0), transmitted = FBytesTransmitted.exchange(0);
+    // The station sends its receiver's audio all the time, unless it said
+    // why not or holds it back while we transmit.
+    if (received > 0)
+        FStreamStarted = true;
+    const bool due = FTrafficTimer->Enabled() && FStreamStarted && !FTransmit && FReceiverTrouble.isEmpty();
+    if (received > 0 || !due) {
+        FStreamQuiet = 0;
+        SetTrouble(FStreamTrouble, QString());
+    } else if (++FStreamQuiet == kStreamSilentSeconds) {
+        SetTrouble(FStreamTrouble, QStringLiteral("No audio from the station for %1 s.").arg(kStreamSilentSeconds),
+                   {QStringLiteral("No audio from the station")});
+    }
     if (OnNetworkTraffic)
         OnNetworkTraffic(TRAServer::TrafficText(double(received) / 1024),
                          TRAServer::TrafficText(double(transmitted) / 1024));

@@ -183,6 +183,9 @@ public:
     // the next transmission starts, and once the station's receiver audio
     // runs again or the link ends.
     QString SoundNotice() const;
+    // The station's audio not heard this long, with nothing said of why,
+    // is said until it comes again.
+    static constexpr int kStreamSilentSeconds = 8;
     TMessageEvent OnSoundNotice;
     // A line of the notice, then shorter forms that keep what happened.
     QStringList NoticeForms(const QString& Line) const;
@@ -231,6 +234,10 @@ private:
     // The microphone's blocks go out: set after the "P:1" was sent, so
     // that none goes before it.
     std::atomic<bool> FSending{false};
-    QString FOutputTrouble, FInputTrouble, FReceiverTrouble;
+    QString FOutputTrouble, FInputTrouble, FReceiverTrouble, FStreamTrouble;
+    // Seconds the link has brought no audio while some was due.
+    int FStreamQuiet = 0;
+    // Audio came since the link started: only a stream can stop.
+    bool FStreamStarted = false;
     QHash<QString, QStringList> FShorter;
 };

@@ -780,14 +780,16 @@ void TRAServerNetwork::Disconnected(int Id)
 
 // ---- server ----
 
-TRAServer::TRAServer() : FTrafficTimer(platform::CreateTimer(1000))
+TRAServer::TRAServer() : FTrafficTimer(platform::CreateTimer(1000)), FCaptureWatch(platform::CreateTimer(1000))
 {
     FTrafficTimer->OnTimer = [this] { TrafficTimerTimer(); };
+    FCaptureWatch->OnTimer = [this] { CaptureWatchTimer(); };
     FServerSocket.OnLoginRequest = [this](const QString& c, bool& v, QString& u, QString& m) { LoginRequest(c, v, u, m); };
     FServerSocket.OnCodecRequest = [this](const QString& c, bool& v, QString& u, QString& m) { CodecRequest(c, v, u, m); };
     FServerSocket.OnConnectedUsers = [this](int count, const QString& users) {
         if (count == 0 && FAudioInput) {
             FAudioInput->Close();
+            ForgetCaptureSilence();
             SetAudioActive(false);
             UpdateSoundDeviceTrouble();
         }
@@ -869,6 +871,10 @@ void TRAServer::SetAudioOutput(TRAAudio* Value)
 
 void TRAServer::DeviceLost(const QString& What, bool Lost, const QString& Reason)
 {
+    // The capture's thread may tell of its return after the last user
+    // left and it was closed: nothing runs again, nothing is active.
+    if (!Lost && What == QLatin1String("capture") && FServerSocket.ConnectedUsersCount() == 0)
+        return;
     QString& sentence = What == QLatin1String("capture") ? FCaptureLost : FPlaybackLost;
     if (Lost) {
         sentence = QStringLiteral("Audio %1 lost: %2. Trying again every %3 s.")
@@ -879,6 +885,8 @@ void TRAServer::DeviceLost(const QString& What, bool Lost, const QString& Reason
     } else if (OnLog) {
         OnLog(QStringLiteral("Audio"), QString(), QStringLiteral("Audio %1 running again.").arg(What));
     }
+    if (What == QLatin1String("capture"))
+        ForgetCaptureSilence();
     if (Lost && What == QLatin1String("capture"))
         FCaptureLostReason = Reason;
     if (!Lost && What == QLatin1String("capture") && !FAudioActive)
@@ -903,16 +911,65 @@ QString TRAServer::KeyRefusal() const
     return QString();
 }
 
+void TRAServer::CaptureWatchTimer()
+{
+    const uint64_t captured = FCaptured.load();
+    const bool grew = captured != FCapturedSeen;
+    FCapturedSeen = captured;
+    // Only a capture that should deliver is watched; a lost one is said
+    // as lost already.
+    // (It runs while users are logged in.) Before its first block it has
+    // not streamed yet, and keyed its audio goes nowhere.
+    if (grew)
+        FCaptureStreamed = true;
+    const bool watched = FAudioInput && !FAudioInput->Lost() && FServerSocket.ConnectedUsersCount() > 0
+        && FCaptureStreamed && (BroadcastAudioOnTX || !FTransmitting);
+    if (grew || !watched) {
+        FCaptureQuiet = 0;
+        if (!std::exchange(FCaptureSilent, false))
+            return;
+        if (watched && OnLog)
+            OnLog(QStringLiteral("Audio"), QString(), QStringLiteral("Audio capture delivers again."));
+        UpdateSoundDeviceTrouble();
+        return;
+    }
+    if (++FCaptureQuiet != kSilentSeconds)
+        return;
+    FCaptureSilent = true;
+    if (OnLog)
+        OnLog(QStringLiteral("Error"), QString(), CaptureSilentText());
+    UpdateSoundDeviceTrouble();
+}
+
+void TRAServer::ForgetCaptureSilence()
+{
+    FCaptureQuiet = 0;
+    FCaptureSilent = false;
+    FCaptureStreamed = false;
+    FCapturedSeen = FCaptured.load();
+}
+
+QString TRAServer::CaptureSilentText()
+{
+    return QStringLiteral("Audio capture has delivered nothing for %1 s: the sound server does not answer.")
+        .arg(kSilentSeconds);
+}
+
 void TRAServer::UpdateSoundDeviceTrouble()
 {
     QStringList trouble;
     if (FAudioInput && FAudioInput->Lost())
         trouble << FCaptureLost;
+    else if (FCaptureSilent)
+        trouble << CaptureSilentText();
     if (FAudioOutput && FAudioOutput->Lost())
         trouble << FPlaybackLost;
     // Remote operators would hear only silence; a capture closed is no loss.
     const bool captureLost = FAudioInput && FAudioInput->Lost();
-    FServerSocket.SetReceiverLost(captureLost, FCaptureLostReason);
+    if (captureLost)
+        FServerSocket.SetReceiverLost(true, FCaptureLostReason);
+    else
+        FServerSocket.SetReceiverLost(FCaptureSilent, QStringLiteral("the station's sound server does not answer"));
     const QString text = trouble.join(QLatin1Char('\n'));
     if (text == FSoundTrouble)
         return;
@@ -933,6 +990,7 @@ void TRAServer::OpenCapture()
     if (!FAudioInput)
         return;
     FAudioInput->Open();
+    ForgetCaptureSilence();
     // One that did not open is tried again; it runs once it is back.
     SetAudioActive(FAudioInput->Active() && !FAudioInput->Lost());
 }
@@ -977,6 +1035,7 @@ void TRAServer::AudioData(const uint8_t* Data, uint32_t Size)
 {
     if (!Data || Size == 0)
         return;
+    FCaptured += Size;
     if (BroadcastAudioOnTX || !FTransmitting) {
         FServerSocket.Broadcast(QByteArray(reinterpret_cast<const char*>(Data), qsizetype(Size)));
         FBytesTransmitted += Size;
@@ -1049,6 +1108,9 @@ void TRAServer::SetActive(bool Value)
     }
     FActive = Value && FServerSocket.Active();
     UpdateTrafficTimer();
+    FCaptureWatch->SetEnabled(FActive);
+    if (!FActive)
+        CaptureWatchTimer(); // what was said of the capture ends
 }
 
 void TRAServer::SetOnNetworkTraffic(TTrafficEvent Value)
@@ -1082,6 +1144,7 @@ void TRAServer::ReleasePTT(const QString& Reason)
 void TRAServer::Shutdown()
 {
     FTrafficTimer->SetEnabled(false);
+    FCaptureWatch->SetEnabled(false);
     FServerSocket.Shutdown();
     if (FAudioInput)
         FAudioInput->Close();

@@ -233,6 +233,8 @@ public:
 
     // "%3.1n kB/s" of a byte count in the user's locale, "," made ".".
     static QString TrafficText(double Bytes);
+    // A capture that delivers nothing this long is said to have stopped.
+    static constexpr int kSilentSeconds = 5;
 
     TActiveEvent OnAudioActive;
     std::function<void()> OnCodecChange;
@@ -274,8 +276,23 @@ private:
     // After a device stopped, ran again or was closed.
     void UpdateSoundDeviceTrouble();
 
+    // Every second while the server runs: a capture open for logged-in
+    // users that delivers nothing (its sound server stopped) is said as
+    // a device that stopped, and its return as one that runs again.
+    void CaptureWatchTimer();
+    static QString CaptureSilentText();
+    void ForgetCaptureSilence();
+
     TRAServerNetwork FServerSocket;
     std::unique_ptr<platform::TTimer> FTrafficTimer;
+    std::unique_ptr<platform::TTimer> FCaptureWatch;
+    // Bytes captured in all (on the capture's thread), as last seen, and
+    // the seconds since they last grew.
+    std::atomic<uint64_t> FCaptured{0};
+    uint64_t FCapturedSeen = 0;
+    int FCaptureQuiet = 0;
+    bool FCaptureSilent = false;
+    bool FCaptureStreamed = false;
     TTrafficEvent FOnNetworkTraffic;
     bool FActive = false;
     TRAAudio* FAudioInput = nullptr;

@@ -312,7 +312,9 @@ void TRAWaveOut::Open(const TACMWaveFormat& Format)
         if (!retry)
             FRetryGate->SetEnabled(true);
         qCWarning(lcAudio, "playback device \"%s\" refused: %s", qPrintable(Device), qPrintable(WaveErrorText(code)));
-        if (!FFailing) {
+        // A device tried again is said by the notice of its loss, which
+        // ends by itself; a box would stay after it is back.
+        if (!FFailing && !retry) {
             FFailing = true;
             QString text = QStringLiteral("Cannot open Audio Output Device!\n\r") + WaveErrorText(code);
             // Shown from the event loop, never inside the caller (often a socket handler).

@@ -1,4 +1,6 @@
 #include "server/ServerMain.h"
+
+#include "platform/serial/PortLoss.h"
 #include "server/ServerSettings.h"
 #include "platform/ModalDialog.h"
 #include "platform/audio/WaveDeviceFactory.h"
@@ -41,6 +43,14 @@
 #include <cstdio>
 #include <exception>
 #include <utility>
+
+namespace {
+
+// The same words as the station program's notices.
+const platform::TPortWords kKeyerWords{QStringLiteral("keyer"), {}, {}};
+const platform::TPortWords kRouterWords{QStringLiteral("router"), {}, {}};
+
+} // namespace
 
 namespace {
 
@@ -874,12 +884,9 @@ void TServerMainForm::DoDVKComPortState(TCOMPortState Value)
     DVKCOMLabel->setText(dvk->RouterPort());
     if (Value == TCOMPortState::ComError && dvk->RouterLost() && !FRouterLost) {
         FRouterLost = true;
-        LogEvent(QStringLiteral("Error"), QString(),
-                 QStringLiteral("Router port %1 lost: %2. Trying again every %3 s.")
-                     .arg(dvk->RouterPort(), dvk->RouterPortError())
-                     .arg(TMicroHamInterface::kRetryInterval / 1000));
+        LogEvent(QStringLiteral("Error"), QString(), kRouterWords.LostLine(dvk->RouterPort(), dvk->RouterPortError()));
     } else if (Value == TCOMPortState::comOpen && std::exchange(FRouterLost, false)) {
-        LogEvent(QStringLiteral("Router"), QString(), QStringLiteral("Router port %1 open again.").arg(dvk->RouterPort()));
+        LogEvent(QStringLiteral("Router"), QString(), kRouterWords.BackLine(dvk->RouterPort()));
     } else if (Value == TCOMPortState::comClosed) {
         FRouterLost = false;
     }
@@ -895,21 +902,24 @@ void TServerMainForm::DoWKStatus(uint8_t Status)
         WKCOMLabel->setText(FModules.CW->WinKeyPort());
     // The clients follow the keyer's state lines; the log has its lines.
     if (Status == 1 && std::exchange(FWinKeyLost, false) && FModules.CW)
-        LogEvent(QStringLiteral("Keyer"), QString(),
-                 QStringLiteral("Keyer port %1 open again.").arg(FModules.CW->WinKeyPort()));
+        LogEvent(QStringLiteral("Keyer"), QString(), kKeyerWords.BackLine(FModules.CW->WinKeyPort()));
 }
 
 void TServerMainForm::DoWinKeyComPortState(TCOMPortState Value)
 {
     IDMCW* cw = FModules.CW;
-    if (!cw || Value != TCOMPortState::ComError || !cw->WinKeyLost() || FWinKeyLost)
+    if (!cw)
+        return;
+    // Closed while away: the loss ends without a return to log.
+    if (Value == TCOMPortState::comClosed || Value == TCOMPortState::comInvalid) {
+        FWinKeyLost = false;
+        return;
+    }
+    if (Value != TCOMPortState::ComError || !cw->WinKeyLost() || FWinKeyLost)
         return;
     FWinKeyLost = true;
     WKCOMShape->setToolTip(cw->WinKeyPortError());
-    LogEvent(QStringLiteral("Error"), QString(),
-             QStringLiteral("Keyer port %1 lost: %2. Trying again every %3 s.")
-                 .arg(cw->WinKeyPort(), cw->WinKeyPortError())
-                 .arg(TWinKeyer::kRetryMs / 1000));
+    LogEvent(QStringLiteral("Error"), QString(), kKeyerWords.LostLine(cw->WinKeyPort(), cw->WinKeyPortError()));
 }
 
 void TServerMainForm::DoPTTError(const QString& Text)

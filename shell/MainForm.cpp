@@ -292,6 +292,8 @@ void TMainForm::BindMessageActions()
                 const TMode mode = Engine().ModeA();
                 if (FMessages->ModeType() == TModeType::mtCW && (mode == TMode::mdCW || mode == TMode::mdCW_R))
                     SayIfNoKeyer();
+                else if (FMessages->ModeType() == TModeType::mtPhone)
+                    SayIfStationRouterAway();
             });
     }
     if (FPlayback) {

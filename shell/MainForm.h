@@ -12,7 +12,9 @@
 #include "core/FTCATEngineTypes.h"
 #include "core/FTCATTypes.h"
 #include "core/RCTypes.h"
+#include "platform/serial/PortLoss.h"
 #include "remote/MainFormNeighbours.h"
+#include "shell/MainStatusBar.h"
 #include "shell/settings/SettingsDialog.h"
 
 #include <QMainWindow>
@@ -165,12 +167,19 @@ public:
     void ShowRotatorAway(bool Away);
     // The keyer's port that did not open or went away, said until a keyer
     // is open again (its return passes as a message); on a client the
-    // server's keyer that went away.
+    // server's keyer that went away, until it is back or no longer holds.
     void DoWinKeyComPortState(TCOMPortState Value);
     void DoServerKeyerLost();
+    void DoServerKeyerClosed();
     void DoKeyerOpen();
     void DoKnobPortState(TCOMPortState Value);
     void DoRouterPortState(TCOMPortState Value);
+    // On a client: the station's router went away or is back.
+    void DoServerRouter(bool Present);
+    // A phone message key while the station's router is away: said again
+    // instead of played.
+    void SayIfStationRouterAway();
+    void ShowMessagePanelState();
 
     void DoClientConnection(TConnection Connection, const QString& Msg);
     void DoRadioNotice(bool Away, const QStringList& Forms);
@@ -421,14 +430,32 @@ private:
     TDMRTTY* FRTTY = nullptr;
     TDMFlexControl* FFlexControl = nullptr;
     TDMDVK* FDVK = nullptr;
-    bool FKnobLost = false;
-    bool FRouterLost = false;
+    // What the status bar says of one device's port: its words, the
+    // notice's forms while one holds, and whether a loss was said (its
+    // return then passes as a message).
+    struct TPortNotice {
+        TNoticeSource Source;
+        platform::TPortWords Words;
+        QStringList Forms;
+        bool Lost = false;
+    };
+    // Lost and not-open states set the notice, open ends it (saying the
+    // return of a loss), closed ends it without a word.
+    void ShowPortNotice(TPortNotice& Notice, TCOMPortState Value, const QString& Port, bool Lost,
+                        const QString& Reason, int RetrySeconds);
+    TPortNotice FKnobNotice{TNoticeSource::Knob, {QStringLiteral("FlexControl"), {}, {}}, {}, false};
+    TPortNotice FRouterNotice{TNoticeSource::Router,
+                              {QStringLiteral("router"), QStringLiteral("voice messages are not played"), {}},
+                              {},
+                              false};
+    TPortNotice FKeyerNotice{TNoticeSource::Keyer,
+                             {QStringLiteral("keyer"), QStringLiteral("CW is not sent"), QStringLiteral("CW not sent")},
+                             {},
+                             false};
+    // On a client: the station's router is away, said so.
+    bool FStationRouterAway = false;
     TDMMessages* FMessages = nullptr;
     TDMCW* FCW = nullptr;
-    // What the keyer's notice says while its port is away, short forms after
-    // it; empty while the keyer has nothing to say.
-    QStringList FKeyerForms;
-    bool FKeyerLost = false;
     // The radio-port notice is the station's, told over the link.
     bool FStationRadioAway = false;
     QStringList FSettingsNotices;

@@ -390,8 +390,8 @@ void TMainForm::SayIfNoKeyer()
     }
     // Said again, so it is the newest notice the key meets.
     ClearNotice(TNoticeSource::Keyer);
-    if (!FKeyerForms.isEmpty())
-        StatusBarPanel->SetNotice(TNoticeSource::Keyer, FKeyerForms);
+    if (!FKeyerNotice.Forms.isEmpty())
+        StatusBarPanel->SetNotice(TNoticeSource::Keyer, FKeyerNotice.Forms);
     else
         ShowNotice(TNoticeSource::Keyer, CWPanel->NoKeyerText());
 }

@@ -6,9 +6,11 @@
 #include "accessories/DataModuleDVK.h"
 #include "accessories/DataModuleFlexControl.h"
 #include "accessories/DataModuleRTTY.h"
+#include "accessories/MessagePanel.h"
 #include "accessories/RTTYPanel.h"
 
 #include "core/modules/DataModule.h"
+#include "core/modules/DataModuleIni.h"
 #include "logforms/LogPanel.h"
 #include "core/modules/DataModuleCommandSink.h"
 #include "core/modules/DataModuleFT2K.h"
@@ -112,12 +114,15 @@ void TMainForm::UnbindEvents()
     if (FCW) {
         FCW->OnKeyerOpen = nullptr;
         FCW->OnServerKeyerLost = nullptr;
+        FCW->OnServerKeyerClosed = nullptr;
         FCW->WinKeyComPortEvent = nullptr;
     }
     if (FFlexControl)
         FFlexControl->OnKnobPortState = nullptr;
-    if (FDVK)
+    if (FDVK) {
         FDVK->DVKComPortEvent = nullptr;
+        FDVK->OnServerRouter = nullptr;
+    }
     if (!FFT2K)
         return;
     FFT2K->FT2KCATCommandRXEvent = nullptr;
@@ -249,6 +254,9 @@ void TMainForm::DoComPortState(TCOMPortState Value)
             reason = reason.mid(echo.size(), reason.size() - echo.size() - tail.size());
         return reason;
     };
+    // Tried again while lost: the loss is said as it was.
+    if (Value == TCOMPortState::comWaiting && e.COMPortLost())
+        Value = TCOMPortState::ComError;
     switch (Value) {
     case TCOMPortState::ComError:
         notice = QStringLiteral("Lost the connection to radio port %1 (%2). Trying again every %3 s.")
@@ -285,66 +293,75 @@ void TMainForm::ShowRotatorAway(bool Away)
 
 // --- Keyer ----------------------------------------------------------------------------------
 
-void TMainForm::DoWinKeyComPortState(TCOMPortState Value)
+void TMainForm::ShowPortNotice(TPortNotice& Notice, TCOMPortState Value, const QString& Port, bool Lost,
+                               const QString& Reason, int RetrySeconds)
 {
-    if (!FCW)
-        return;
-    const QString port = FCW->WinKeyPort();
-    const int retry = TWinKeyer::kRetryMs / 1000;
-    QString reason = FCW->WinKeyPortError();
-    if (const QString echo = QStringLiteral("Cannot open %1: ").arg(port); reason.startsWith(echo))
-        reason = reason.mid(echo.size());
     switch (Value) {
     case TCOMPortState::ComError:
     case TCOMPortState::comWaiting:
-        if (FCW->WinKeyLost()) {
-            FKeyerLost = true;
-            FKeyerForms = QStringList{
-                QStringLiteral("Lost keyer port %1: %2. CW is not sent; trying again every %3 s.").arg(port, reason).arg(retry),
-                QStringLiteral("Keyer port %1 lost: CW is not sent, trying again every %2 s").arg(port).arg(retry),
-                QStringLiteral("Keyer lost: CW is not sent, trying again every %1 s").arg(retry),
-                QStringLiteral("Keyer lost: CW not sent")};
+        if (Lost) {
+            Notice.Lost = true;
+            Notice.Forms = Notice.Words.LostForms(Port, Reason);
         } else {
-            FKeyerForms = QStringList{
-                QStringLiteral("Keyer port %1 could not be opened: %2. Trying again every %3 s.").arg(port, reason).arg(retry),
-                QStringLiteral("Keyer port %1 not open, trying again every %2 s").arg(port).arg(retry),
-                QStringLiteral("Keyer not open, trying again every %1 s").arg(retry),
-                QStringLiteral("Keyer not open")};
+            Notice.Forms = Notice.Words.NotOpenForms(Port, Reason, RetrySeconds);
         }
-        StatusBarPanel->SetNotice(TNoticeSource::Keyer, FKeyerForms);
+        StatusBarPanel->SetNotice(Notice.Source, Notice.Forms);
+        return;
+    case TCOMPortState::comOpen:
+        Notice.Forms.clear();
+        ClearNotice(Notice.Source);
+        if (std::exchange(Notice.Lost, false))
+            StatusBarPanel->ShowPassing(Notice.Words.BackForms(Port));
         return;
     case TCOMPortState::comInvalid:
     case TCOMPortState::comClosed:
-        // No keyer chosen, or closed: said only when a key needs one.
-        FKeyerForms.clear();
-        FKeyerLost = false;
-        ClearNotice(TNoticeSource::Keyer);
-        return;
-    case TCOMPortState::comOpen:
+        Notice.Forms.clear();
+        Notice.Lost = false;
+        ClearNotice(Notice.Source);
         return;
     }
 }
 
+void TMainForm::DoWinKeyComPortState(TCOMPortState Value)
+{
+    // The port open is not a keyer yet: DoKeyerOpen says when one answers.
+    if (!FCW || Value == TCOMPortState::comOpen)
+        return;
+    // No keyer chosen, or closed: said only when a key needs one.
+    ShowPortNotice(FKeyerNotice, Value, FCW->WinKeyPort(), FCW->WinKeyLost(), FCW->WinKeyPortError(),
+                   TWinKeyer::kRetryMs / 1000);
+}
+
 void TMainForm::DoServerKeyerLost()
 {
-    FKeyerLost = true;
-    FKeyerForms = QStringList{QStringLiteral("The station's keyer went away: CW is not sent until it is back."),
-                              QStringLiteral("Station's keyer away: CW is not sent"),
-                              QStringLiteral("Keyer away: CW not sent")};
-    StatusBarPanel->SetNotice(TNoticeSource::Keyer, FKeyerForms);
+    FKeyerNotice.Lost = true;
+    FKeyerNotice.Forms = QStringList{QStringLiteral("The station's keyer went away: CW is not sent until it is back."),
+                                     QStringLiteral("Station's keyer away: CW is not sent"),
+                                     QStringLiteral("Keyer away: CW not sent")};
+    StatusBarPanel->SetNotice(TNoticeSource::Keyer, FKeyerNotice.Forms);
+}
+
+// Switched off at the station, or nothing known of it once the link is
+// gone: its loss no longer holds, and nothing came back.
+void TMainForm::DoServerKeyerClosed()
+{
+    if (DM().ApplicationType() != TApplicationType::isRemoteClient)
+        return;
+    FKeyerNotice.Forms.clear();
+    FKeyerNotice.Lost = false;
+    ClearNotice(TNoticeSource::Keyer);
 }
 
 void TMainForm::DoKeyerOpen()
 {
-    ClearNotice(TNoticeSource::Keyer);
-    FKeyerForms.clear();
-    if (!std::exchange(FKeyerLost, false))
-        return;
-    if (DM().ApplicationType() == TApplicationType::isRemoteClient)
-        StatusBarPanel->ShowPassing({QStringLiteral("The station's keyer is back."), QStringLiteral("Keyer back")});
-    else if (FCW)
-        StatusBarPanel->ShowPassing({QStringLiteral("Keyer port %1 open again.").arg(FCW->WinKeyPort()),
-                                     QStringLiteral("Keyer back")});
+    if (DM().ApplicationType() == TApplicationType::isRemoteClient) {
+        FKeyerNotice.Forms.clear();
+        ClearNotice(TNoticeSource::Keyer);
+        if (std::exchange(FKeyerNotice.Lost, false))
+            StatusBarPanel->ShowPassing({QStringLiteral("The station's keyer is back."), QStringLiteral("Keyer back")});
+    } else if (FCW) {
+        ShowPortNotice(FKeyerNotice, TCOMPortState::comOpen, FCW->WinKeyPort(), false, QString(), 0);
+    }
 }
 
 // --- Knob and router --------------------------------------------------------------------------
@@ -360,80 +377,79 @@ void TMainForm::SetFlexControl(TDMFlexControl* Value)
 
 void TMainForm::SetDVK(TDMDVK* Value)
 {
-    if (FDVK)
+    if (FDVK) {
         FDVK->DVKComPortEvent = nullptr;
+        FDVK->OnServerRouter = nullptr;
+    }
     FDVK = Value;
-    if (Value)
+    if (Value) {
         Value->DVKComPortEvent = [this](TCOMPortState v) { DoRouterPortState(v); };
+        Value->OnServerRouter = [this](bool Present) { DoServerRouter(Present); };
+    }
 }
 
 void TMainForm::DoKnobPortState(TCOMPortState Value)
 {
-    if (!FFlexControl)
+    if (!FFlexControl || Value == TCOMPortState::comInvalid)
         return;
-    const QString port = FFlexControl->ComPort().Port;
-    const int retry = TFlexControl::kRetryInterval / 1000;
-    QString reason = FFlexControl->FlexControl.PortError();
-    if (const QString echo = QStringLiteral("Cannot open %1: ").arg(port); reason.startsWith(echo))
-        reason = reason.mid(echo.size());
-    switch (Value) {
-    case TCOMPortState::ComError:
-    case TCOMPortState::comWaiting:
-        if (FFlexControl->FlexControl.Lost()) {
-            FKnobLost = true;
-            StatusBarPanel->SetNotice(
-                TNoticeSource::Knob,
-                QStringList{QStringLiteral("Lost FlexControl port %1: %2. Trying again every %3 s.").arg(port, reason).arg(retry),
-                            QStringLiteral("FlexControl port %1 lost, trying again every %2 s").arg(port).arg(retry),
-                            QStringLiteral("FlexControl lost, trying again every %1 s").arg(retry),
-                            QStringLiteral("FlexControl lost")});
-        } else {
-            StatusBarPanel->SetNotice(
-                TNoticeSource::Knob,
-                QStringList{QStringLiteral("FlexControl port %1 could not be opened: %2.").arg(port, reason),
-                            QStringLiteral("FlexControl port %1 not open").arg(port),
-                            QStringLiteral("FlexControl not open")});
-        }
-        return;
-    case TCOMPortState::comOpen:
-        ClearNotice(TNoticeSource::Knob);
-        if (std::exchange(FKnobLost, false))
-            StatusBarPanel->ShowPassing({QStringLiteral("FlexControl port %1 open again.").arg(port),
-                                         QStringLiteral("FlexControl back")});
-        return;
-    case TCOMPortState::comClosed:
-        ClearNotice(TNoticeSource::Knob);
-        FKnobLost = false;
-        return;
-    case TCOMPortState::comInvalid:
-        return;
-    }
+    // A knob that did not open at the start is not tried again.
+    ShowPortNotice(FKnobNotice, Value, FFlexControl->ComPort().Port, FFlexControl->FlexControl.Lost(),
+                   FFlexControl->FlexControl.PortError(), 0);
 }
 
 void TMainForm::DoRouterPortState(TCOMPortState Value)
 {
     if (!FDVK)
         return;
-    const QString port = FDVK->RouterPort();
-    const int retry = TMicroHamInterface::kRetryInterval / 1000;
-    if (Value == TCOMPortState::ComError && FDVK->RouterLost()) {
-        FRouterLost = true;
+    // A router that did not open at the start is shown by its lamp only.
+    if ((Value == TCOMPortState::ComError || Value == TCOMPortState::comWaiting) && !FDVK->RouterLost())
+        return;
+    if (Value == TCOMPortState::comOpen && !FRouterNotice.Lost)
+        return;
+    ShowPortNotice(FRouterNotice, Value, FDVK->RouterPort(), FDVK->RouterLost(), FDVK->RouterPortError(),
+                   TMicroHamInterface::kRetryInterval / 1000);
+}
+
+void TMainForm::DoServerRouter(bool Present)
+{
+    if (DM().ApplicationType() != TApplicationType::isRemoteClient)
+        return;
+    if (!Present) {
+        FStationRouterAway = true;
+        ShowMessagePanelState();
         StatusBarPanel->SetNotice(
             TNoticeSource::Router,
-            QStringList{QStringLiteral("Lost router port %1: %2. Voice messages are not played; trying again every %3 s.")
-                            .arg(port, FDVK->RouterPortError())
-                            .arg(retry),
-                        QStringLiteral("Router port %1 lost: voice messages not played, trying again every %2 s")
-                            .arg(port)
-                            .arg(retry),
-                        QStringLiteral("Router lost: voice messages not played, trying again every %1 s").arg(retry),
-                        QStringLiteral("Router lost")});
-    } else if (Value == TCOMPortState::comOpen && std::exchange(FRouterLost, false)) {
+            QStringList{QStringLiteral("The station's router went away: voice messages are not played until it is back."),
+                        QStringLiteral("Station's router away: voice messages are not played"),
+                        QStringLiteral("Router away: messages not played")});
+        return;
+    }
+    ClearNotice(TNoticeSource::Router);
+    const bool wasAway = std::exchange(FStationRouterAway, false);
+    ShowMessagePanelState();
+    if (wasAway)
+        StatusBarPanel->ShowPassing({QStringLiteral("The station's router is back."), QStringLiteral("Router back")});
+}
+
+// Greyed while the station's router is away: its voice messages are not
+// played. CW and RTTY messages do not need it.
+void TMainForm::ShowMessagePanelState()
+{
+    if (FModeType == TModeType::mtPhone)
+        MessagePanel->SetPanelEnabled(DMIni().PositionMessages.Use && !FStationRouterAway);
+}
+
+void TMainForm::SayIfStationRouterAway()
+{
+    if (DM().ApplicationType() != TApplicationType::isRemoteClient || !FDVK || !DMIni().PositionMessages.Use)
+        return;
+    if (FStationRouterAway) {
+        // Said again, so it is the newest notice the key meets.
         ClearNotice(TNoticeSource::Router);
-        StatusBarPanel->ShowPassing(
-            {QStringLiteral("Router port %1 open again.").arg(port), QStringLiteral("Router back")});
-    } else if (Value == TCOMPortState::comClosed && std::exchange(FRouterLost, false)) {
-        ClearNotice(TNoticeSource::Router);
+        DoServerRouter(false);
+    } else if (FDVK->MicroHamInterface.StationWithoutRouter() && !FDVK->PlayMessages()) {
+        ShowNotice(TNoticeSource::Router,
+                   QStringLiteral("The station has no router open: voice messages are not played."));
     }
 }
 
@@ -501,11 +517,19 @@ void TMainForm::DoClientConnection(TConnection Connection, const QString& Msg)
         bar->StatusBarPanel1->clear();
         bar->StatusBarPanel3->clear();
         RTTYPanel->SetConnected(false);
-        // Without the link nothing is known of the station's radio.
+        // Without the link nothing is known of the station's radio, keyer
+        // or router: what was said of them no longer holds.
         if (std::exchange(FStationRadioAway, false)) {
             ClearNotice(TNoticeSource::RadioPort);
             ShowRotatorAway(false);
         }
+        if (FCW)
+            FCW->ForgetServerKeyer();
+        if (FDVK)
+            FDVK->ForgetServerRouter();
+        FStationRouterAway = false;
+        ClearNotice(TNoticeSource::Router);
+        ShowMessagePanelState();
         // Anything but the operator's own disconnect says why it happened.
         if (!Msg.isEmpty() && Msg != QLatin1String("disconnected")) {
             bar->SetNotice(TNoticeSource::Link, client ? client->DropForms(Msg) : QStringList{Msg});
@@ -524,12 +548,15 @@ void TMainForm::DoClientConnection(TConnection Connection, const QString& Msg)
     }
 }
 
-// How the settings file was read (old device numbers, its encoding): held
-// as a message, so that it can be checked, until the next one.
+// How the settings file was read (old device numbers, its encoding):
+// nothing to be done about it, so it passes as good news does.
 void TMainForm::DoSettingsNotice(const QString& Sentence)
 {
+    // Those said together pass together; once gone, a later one stands alone.
+    if (StatusBarPanel->Notice(TNoticeSource::Message) != FSettingsNotices.join(u'\n'))
+        FSettingsNotices.clear();
     FSettingsNotices << Sentence;
-    ShowNotice(TNoticeSource::Message, FSettingsNotices.join(u'\n'));
+    StatusBarPanel->ShowPassingLines(FSettingsNotices.join(u'\n'));
 }
 
 // Bad news holds until the port is back; the good news only passes.

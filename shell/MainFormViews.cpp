@@ -451,8 +451,8 @@ void TMainForm::UpdateToolWindows()
         break;
     case TModeType::mtPhone:
         MessagePanelAction->setText(QStringLiteral("DVK Messages"));
-        // Voice messages need the voice keyer.
-        MessagePanel->setEnabled(ini.PositionMessages.Use);
+        // Voice messages need the voice keyer (on a client the station's).
+        MessagePanel->setEnabled(ini.PositionMessages.Use && !FStationRouterAway);
         break;
     case TModeType::mtDigital:
         MessagePanelAction->setText(QStringLiteral("RTTY Messages"));
@@ -603,12 +603,14 @@ void TMainForm::SetCW(TDMCW* Value)
     if (FCW) {
         FCW->OnKeyerOpen = nullptr;
         FCW->OnServerKeyerLost = nullptr;
+        FCW->OnServerKeyerClosed = nullptr;
         FCW->WinKeyComPortEvent = nullptr;
     }
     FCW = Value;
     if (Value) {
         Value->OnKeyerOpen = [this] { DoKeyerOpen(); };
         Value->OnServerKeyerLost = [this] { DoServerKeyerLost(); };
+        Value->OnServerKeyerClosed = [this] { DoServerKeyerClosed(); };
         Value->WinKeyComPortEvent = [this](TCOMPortState v) { DoWinKeyComPortState(v); };
     }
     CWPanel->SetWinKeyer(Value ? &Value->WinKey : nullptr);

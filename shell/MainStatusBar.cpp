@@ -244,6 +244,14 @@ void TMainStatusBar::ShowPassing(const QStringList& Forms)
     FPassingTimer->SetEnabled(!FPassing.isEmpty());
 }
 
+void TMainStatusBar::ShowPassingLines(const QString& Text)
+{
+    SetNotice(TNoticeSource::Message, Text);
+    FPassing = Notice(TNoticeSource::Message);
+    FPassingTimer->SetEnabled(false);
+    FPassingTimer->SetEnabled(!FPassing.isEmpty());
+}
+
 QString TMainStatusBar::Notice(TNoticeSource Source) const
 {
     QStringList lines;

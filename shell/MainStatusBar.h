@@ -70,6 +70,8 @@ public:
     // Good news that needs no action: the message for a while, then gone
     // unless something else was said in its place.
     void ShowPassing(const QStringList& Forms);
+    // The same for a text of several lines, a notice each.
+    void ShowPassingLines(const QString& Text);
     static constexpr int kPassingMs = 15000;
     // Every notice holding, newest first.
     QStringList Notices() const;

@@ -97,12 +97,16 @@ void TSettingsDVKFrame::TestButtonClick()
 void TSettingsDVKFrame::Fill(const TSettingsModules& M)
 {
     TDMDVK& dvk = *M.DVK;
-    UseDVKCheckBox->setChecked(dvk.UseDVK());
+    // A router at work, or waited for, is in use whatever the stored switch
+    // says: shown unticked, OK would close it.
+    const bool inUse = !dvk.ComPort().Port.isEmpty()
+        && (dvk.MicroHamInterface.Active() || dvk.RouterLost() || dvk.MicroHamInterface.COMPortTimer().Enabled());
+    UseDVKCheckBox->setChecked(dvk.UseDVK() || inUse);
     ComPortComboBox->SetCOMPort(dvk.ComPort().Port);
     FFilledPort = ComPortComboBox->COMPort();
     PlayMessagesCheckBox->setChecked(dvk.PlayMessages());
     PlayMessagesFolderEdit->setText(dvk.PlayMessagesFolder());
-    UseDVKCheckBoxClick();
+    ComPortComboBox->setEnabled(UseDVKCheckBox->isChecked());
     PlayMessagesCheckBoxClick();
 }
 

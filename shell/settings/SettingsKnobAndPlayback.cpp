@@ -25,10 +25,8 @@ TSettingsFlexControlFrame::TSettingsFlexControlFrame(QWidget* parent)
 
 void TSettingsFlexControlFrame::FlexControlCheckBoxClick()
 {
-    const bool on = FlexControlCheckBox->isChecked();
-    FlexControlCombo->setEnabled(on);
-    if (!on && FlexControlCombo->currentIndex() >= 0)
-        FlexControlCombo->setCurrentIndex(0);
+    // Unticked, the port stays shown (greyed) and stored.
+    FlexControlCombo->setEnabled(FlexControlCheckBox->isChecked());
 }
 
 void TSettingsFlexControlFrame::Fill(const TSettingsModules& M)

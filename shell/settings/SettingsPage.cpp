@@ -154,7 +154,9 @@ void ListSoundDevices(TSettingsModules& M)
     int why = platform::WaveResult::Ok;
     M.InputDevices = platform::WaveInDevices(&why);
     M.OutputDevices = platform::WaveOutDevices(&why);
-    M.SoundServerSilent = why == platform::WaveResult::NoAnswer;
+    // Stopped, a sound server may answer late or refuse the connection at
+    // once (its queue of waiting ones full): either way nothing is listed.
+    M.SoundServerSilent = why != platform::WaveResult::Ok;
 }
 
 QLabel* SoundServerNote()

@@ -58,7 +58,8 @@ struct TSettingsModules {
     // (platform::WaveInDevices()).
     QList<platform::TSoundDevice> InputDevices;
     QList<platform::TSoundDevice> OutputDevices;
-    // The sound server did not answer for them: they hold its default only.
+    // The sound server did not answer for them, or could not be reached:
+    // they hold its default only.
     bool SoundServerSilent = false;
     TDMDX* DX = nullptr; // the cluster link and wanted list; Spots is its DXSpots
     TLogInterface* Log = nullptr; // may be absent: its options are then greyed

@@ -319,7 +319,9 @@ TEST(DVKSerialTest, ARouterPortLostIsToldToClientsRetriedAndAskedAgainWhenBack)
 
     timers.Advance(TMicroHamInterface::kRetryInterval);
     EXPECT_FALSE(dvk.ComPort().Connected());
-    EXPECT_EQ(dvk.RouterPortError(), "Cannot open " + link + ": No such file or directory");
+    // Still lost: what was said of the loss holds, not what the retry met.
+    EXPECT_EQ(dvk.RouterPortError(), "the device went away");
+    EXPECT_TRUE(dvk.RouterLost());
 
     testsupport::Pty second;
     ASSERT_TRUE(second.IsOpen() && second.LinkAs(link, &why)) << why.toStdString();

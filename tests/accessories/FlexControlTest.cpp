@@ -380,13 +380,15 @@ TEST_F(FlexControlTest, SettingsRoundTripAndAnEmptyPortSwitchesTheKnobOff)
     for (int i = 1; i <= TDMFlexControl::kSlots; ++i)
         EXPECT_EQ(written.ReadInteger(QStringLiteral("FlexControl"), QStringLiteral("Option%1").arg(i), -1), knob->GetOption(i));
 
-    // Writing with the knob off empties the port.
+    // Writing with the knob off keeps its port for the day it is used again.
     knob->SetUseFlexControl(false);
     knob->IniWrite(written);
-    EXPECT_EQ(written.ReadString(QStringLiteral("FlexControl"), QStringLiteral("Port"), QStringLiteral("x")), QString());
+    EXPECT_EQ(written.ReadString(QStringLiteral("FlexControl"), QStringLiteral("Port"), QStringLiteral("x")),
+              QStringLiteral("/dev/ttyACM3"));
     EXPECT_FALSE(written.ReadBool(QStringLiteral("FlexControl"), QStringLiteral("UseFlexControl"), true));
 
     // Reading an empty port with UseFlexControl set switches the knob off.
+    written.WriteString(QStringLiteral("FlexControl"), QStringLiteral("Port"), QString());
     written.WriteBool(QStringLiteral("FlexControl"), QStringLiteral("UseFlexControl"), true);
     knob->IniRead(written);
     EXPECT_FALSE(knob->UseFlexControl());
@@ -437,7 +439,9 @@ TEST(FlexControlSerialTest, AKnobUnpluggedIsToldRetriedAndTunesAgainWhenBack)
 
     timers.Advance(TFlexControl::kRetryInterval);
     EXPECT_EQ(states.back(), TCOMPortState::comWaiting);
-    EXPECT_EQ(module.FlexControl.PortError(), "Cannot open " + link + ": No such file or directory");
+    // Still lost: what was said of the loss holds, not what the retry met.
+    EXPECT_EQ(module.FlexControl.PortError(), "the device went away");
+    EXPECT_TRUE(module.FlexControl.Lost());
 
     testsupport::Pty second;
     ASSERT_TRUE(second.IsOpen() && second.LinkAs(link, &why)) << why.toStdString();

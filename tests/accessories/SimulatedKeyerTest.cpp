@@ -331,13 +331,14 @@ TEST(SimulatedKeyerTest, AKeyerUnpluggedIsToldRetriedAndKeysAgainWhenBack)
     cw.CWSendText(QStringLiteral("CQ"));
     EXPECT_EQ(cw.WinKey.TXBufferCount(), 0);
 
-    // Nothing behind the name yet: each retry says why, and keeps trying.
+    // Nothing behind the name yet: each retry keeps trying, and the loss
+    // keeps its own words, not what the retry met.
     states.clear();
     timers.Advance(TWinKeyer::kRetryMs - 1);
     EXPECT_TRUE(states.empty());
     timers.Advance(1);
     EXPECT_EQ(states, std::vector<TCOMPortState>{TCOMPortState::comWaiting});
-    EXPECT_EQ(cw.WinKeyPortError(), "Cannot open " + link + ": No such file or directory");
+    EXPECT_EQ(cw.WinKeyPortError(), "the device went away");
     EXPECT_TRUE(cw.WinKeyLost());
 
     testsupport::SimulatedKeyer second;

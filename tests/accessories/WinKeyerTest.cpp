@@ -482,7 +482,8 @@ TEST_F(WinKeyerTest, APortClosedUnderTheKeyerIsLostAndFollowedUntilAKeyerAnswers
     timers.Advance(TWinKeyer::kSettleMs + TWinKeyer::kCalibrateMs);
     port.Receive(Bytes({0x54}));
     EXPECT_EQ(log, (QStringList{"port 2"}));
-    EXPECT_EQ(keyer.PortError(), "the device does not answer as a keyer");
+    // Still lost: the loss keeps its words, not what the retry met.
+    EXPECT_EQ(keyer.PortError(), "the port closed");
     EXPECT_TRUE(keyer.Lost());
 
     // The tries keep their 3 s beat from the loss on.

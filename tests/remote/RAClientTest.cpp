@@ -1,6 +1,7 @@
 // Our audio client against our audio server on 127.0.0.1 with fake sound
 // devices: login, codec messages, audio both ways, PTT, the transmit and
 // channel rules, and the ways a link ends.
+#include "platform/MessageBox.h"
 #include "platform/core/BusyCursor.h"
 #include "remote/DMAudioClient.h"
 #include "remote/DMAudioServer.h"
@@ -16,6 +17,7 @@
 #include "tests/support/QtPrinters.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QTcpServer>
 #include <cmath>
 #include <QTcpSocket>
@@ -620,6 +622,46 @@ TEST_F(RAClientTest, ReceiverBlocksSetAndClearTheNoticeAndKeepThePlayback)
     EXPECT_EQ(RA().ConnectionStatus(), TConnectionStatus::cConnected);
 }
 
+// The station's audio stops coming with no word of why (its sound server
+// or the link stalled): after eight quiet seconds the client says so, and
+// the notice goes with the first audio that comes again. Quiet seconds
+// the station explained, or spent transmitting, do not count.
+TEST_F(RAClientTest, NoAudioFromTheStationIsSaidUntilItComesAgain)
+{
+    QTcpServer fake;
+    QTcpSocket* station = nullptr;
+    QStringList notices;
+    client->OnSoundNotice = [&](const QString& t) { notices << t; };
+    const auto last = [&] { return notices.value(notices.size() - 1, "<nothing said>"); };
+    ASSERT_NO_FATAL_FAILURE(ConnectToStation(fake, station));
+    station->write(ra::Frame(Ramp(80)));
+    ASSERT_TRUE(WaitUntil([&] {
+        ClientPlayback().Drain();
+        return ClientPlayback().Played.size() >= 80;
+    }));
+    timers.Advance(1000);
+    timers.Advance(7000);
+    EXPECT_TRUE(notices.isEmpty()) << notices.join(" | ").toStdString();
+    timers.Advance(1000);
+    EXPECT_EQ(notices, QStringList{"No audio from the station for 8 s."});
+    EXPECT_EQ(RA().NoticeForms(last()),
+              (QStringList{"No audio from the station for 8 s.", "No audio from the station"}));
+
+    station->write(ra::Frame(Ramp(80)));
+    ASSERT_TRUE(WaitUntil([&] {
+        ClientPlayback().Drain();
+        return ClientPlayback().Played.size() >= 160;
+    }));
+    timers.Advance(1000);
+    EXPECT_EQ(last(), "");
+
+    // Said by the station: that is what the notice says, however long.
+    station->write(ra::FrameControlBlock(ra::Prefix + "R:0||D:the sound server went away||"));
+    ASSERT_TRUE(WaitUntil([&] { return last().startsWith("Station's receiver audio lost"); }));
+    timers.Advance(20000);
+    EXPECT_EQ(last(), "Station's receiver audio lost: the sound server went away");
+}
+
 // What the station says when it ends a transmission or loses its receiver:
 // the sentence whole, then shorter forms that keep what happened, for a
 // narrow status bar.
@@ -726,6 +768,36 @@ TEST_F(RAClientTest, LostDevicesAreSaidAndOpenedAgainEveryThreeSeconds)
     timers.Advance(9000);
     EXPECT_EQ(ClientPlayback().Opens, 2);
     EXPECT_FALSE(client->RAAudioOut().Active());
+}
+
+// A sound output that does not open when the audio link starts is said by
+// its notice, which ends by itself once the output opens: no box that
+// stays after it is back and holds the window until OK.
+TEST_F(RAClientTest, AnOutputThatDoesNotOpenIsSaidWithoutABox)
+{
+    QStringList boxes;
+    platform::SetMessageAnswerer([&](const platform::MessageRequest& r) {
+        boxes << r.text;
+        return r.defaultButton;
+    });
+    QStringList notices;
+    client->OnSoundNotice = [&](const QString& t) { notices << t; };
+    client->RAAudioOut().Codec().SetDevice("headset");
+    ClientPlayback().OpenResult = platform::WaveResult::NoDevice;
+    OpenServer();
+    client->SetHost("127.0.0.1");
+    client->SetAudioPort(Port());
+    client->SetUsername("DL1ABC");
+    client->SetPassword("secret");
+    client->Connect();
+    ASSERT_TRUE(WaitUntil([&] { return !notices.isEmpty(); }));
+    EXPECT_EQ(notices.back(), "Sound output lost: \"headset\" is not there. Trying again every 3 s.");
+    ClientPlayback().OpenResult = platform::WaveResult::Ok;
+    timers.Advance(3000);
+    ASSERT_TRUE(WaitUntil([&] { return notices.back().isEmpty(); })) << notices.join(" | ").toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(" | ").toStdString();
+    platform::SetMessageAnswerer({});
 }
 
 // The station's receiver audio gone, the operator hears silence: the

@@ -545,6 +545,40 @@ TEST_F(RAServerTest, ACaptureLostIsToldToEveryLoggedInLinkAndWhenItRunsAgain)
     EXPECT_TRUE(stranger.Blocks.isEmpty()) << stranger.Blocks.join(" | ").toStdString();
 }
 
+// The sound server stopped while the capture streams (SIGSTOP): nothing is
+// delivered, and after five whole seconds of it the log, the lamp and every
+// logged-in link are told; the first block after it says it runs again.
+TEST_F(RAServerTest, ACaptureThatDeliversNothingIsSaidAndSoIsItsReturn)
+{
+    QStringList log;
+    module->RAServer().OnLog = [&](const QString& e, const QString&, const QString& m) { log << e + ": " + m; };
+    Open();
+    auto user = LoggedIn();
+    ASSERT_TRUE(WaitUntil([&] { return Capture().Active(); }));
+    Capture().Feed(QByteArray(80, 'c'));
+    ASSERT_TRUE(user->WaitAudio(1));
+    const qsizetype blocks = user->Blocks.size();
+
+    // Counted in whole seconds from the last one that brought audio.
+    timers.Advance(5000);
+    EXPECT_TRUE(log.isEmpty()) << log.join(" | ").toStdString();
+    timers.Advance(1000);
+    const QString silent = "Audio capture has delivered nothing for 5 s: the sound server does not answer.";
+    EXPECT_EQ(log, QStringList{"Error: " + silent});
+    EXPECT_EQ(module->RAServer().SoundDeviceTrouble(), silent);
+    ASSERT_TRUE(user->WaitBlocks(int(blocks) + 1));
+    EXPECT_EQ(user->Blocks.at(blocks), "R:0||D:the station's sound server does not answer||");
+    timers.Advance(10000);
+    EXPECT_EQ(log.size(), 1) << "said once";
+
+    Capture().Feed(QByteArray(80, 'd'));
+    timers.Advance(1000);
+    EXPECT_EQ(log.value(1), "Audio: Audio capture delivers again.");
+    EXPECT_EQ(module->RAServer().SoundDeviceTrouble(), "");
+    ASSERT_TRUE(user->WaitBlocks(int(blocks) + 2));
+    EXPECT_EQ(user->Blocks.at(blocks + 1), "R:1||");
+}
+
 TEST_F(RAServerTest, LastUserLeavingReleasesAndStopsCapture)
 {
     port->Port = "ptt";
@@ -560,6 +594,30 @@ TEST_F(RAServerTest, LastUserLeavingReleasesAndStopsCapture)
     EXPECT_FALSE(module->PTT());
     EXPECT_FALSE(Capture().Active());
     EXPECT_FALSE(module->RAServer().AudioActive());
+}
+
+// The capture's thread tells of its return after the last user left and
+// the capture was closed (its report was on its way): the station's audio
+// stays inactive and the log says nothing runs again.
+TEST_F(RAServerTest, ALateCaptureReturnAfterTheLastUserLeftChangesNothing)
+{
+    QStringList log;
+    module->RAServer().OnLog = [&](const QString&, const QString&, const QString& m) { log << m; };
+    QList<bool> active;
+    Open();
+    auto user = LoggedIn();
+    ASSERT_TRUE(WaitUntil([&] { return Capture().Active(); }));
+    Capture().Fail(platform::WaveResult::ServerGone);
+    ASSERT_TRUE(WaitUntil([&] { return module->RAAudioIn().Lost(); }));
+    user.reset();
+    ASSERT_TRUE(WaitUntil([&] { return Users() == 0; }));
+    ASSERT_FALSE(module->RAServer().AudioActive());
+    module->RAServer().OnAudioActive = [&](bool v) { active << v; };
+
+    module->RAAudioIn().OnDeviceLost(false, QString()); // as its thread's report arrives
+    EXPECT_FALSE(module->RAServer().AudioActive());
+    EXPECT_TRUE(active.isEmpty());
+    EXPECT_FALSE(log.contains("Audio capture running again.")) << log.join(" | ").toStdString();
 }
 
 TEST_F(RAServerTest, TransmitAudioPlaysInTheLoginsFormat)

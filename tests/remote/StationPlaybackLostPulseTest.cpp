@@ -10,6 +10,7 @@
 #include "tests/support/FakeComPort.h"
 #include "tests/support/PrivatePulse.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 using testsupport::PrivatePulse;
@@ -105,8 +106,9 @@ TEST(StationPlaybackLostPulse, TheClientsSinkAwayAtTheCodecMessageIsPlayedIntoWh
     client.Connect();
     const QString away = "Sound output lost: \"clientout\" is not there. Trying again every 3 s.";
     EXPECT_TRUE(WaitUntil([&] { return notices.contains(away); }, 10000)) << notices.join(" | ").toStdString();
-    EXPECT_TRUE(WaitUntil([&] { return !boxes.isEmpty(); }, 10000));
-    EXPECT_EQ(boxes, QStringList{"Cannot open Audio Output Device!\n\rThe specified resource does not exist."});
+    // The notice alone says it: a box would stay after the sink is back.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(" | ").toStdString();
     // Not moved elsewhere meanwhile (the fixture's tone plays on a sink of its own).
     EXPECT_EQ(pulse.SinksPlayedOn(), QStringList{"tone_gen"});
 

@@ -448,6 +448,19 @@ TEST(ServerMainTest, AKeyerPortLostIsLoggedAndItsStateToldToLoggedInClients)
         << log.toStdString();
     EXPECT_EQ(log.count(logLost), 1);
     EXPECT_EQ(f.form->WKCOMShape->toolTip(), "") << "the reason of the loss stays on a green lamp";
+
+    // Gone again and switched off while away, then opened anew on a keyer
+    // that is there: no return is logged for a keyer that was closed.
+    second.HangUp();
+    ASSERT_TRUE(WaitFor([&] { return !cw.WinKeyComPort().Connected(); }));
+    ASSERT_TRUE(cw.WinKeyLost());
+    cw.Close();
+    testsupport::SimulatedKeyer third;
+    ASSERT_TRUE(third.OpenPty(&why, link)) << why.toStdString();
+    cw.Open(TApplicationType::isRemoteServer);
+    ASSERT_TRUE(runUntil([&] { return cw.WinKey.Active(); }));
+    log = f.ReadFile(f.LogFile());
+    EXPECT_EQ(log.count(" Keyer port " + link.toUtf8() + " open again.\r\n"), 1) << log.toStdString();
 }
 
 // A radio already in the mode the engine starts from sends no mode change.

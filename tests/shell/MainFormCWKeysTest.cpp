@@ -355,4 +355,51 @@ TEST_F(MainFormClientCWKeysTest, TheServersKeyerGoneIsSaidAndItsReturnPasses)
     EXPECT_EQ(panel->CWSpeedBar->Position(), speed + 2);
 }
 
+// The notice of the station's keyer gone holds only while that holds: not
+// once the keyer is switched off at the station, not through a dropped
+// link, and not after logging in again to a station whose keyer is off.
+// None of these is its return.
+TEST_F(MainFormClientCWKeysTest, TheServersKeyerGoneEndsWhenItNoLongerHolds)
+{
+    const QString away = "The station's keyer went away: CW is not sent until it is back.";
+    struct Case {
+        const char* name;
+        std::function<void()> end;
+    };
+    const Case cases[] = {
+        {"switched off at the station", [&] { cw->SetRemoteStatus(0); }},
+        {"link dropped", [&] { form->DoClientConnection(TConnection::conDisconnected, "Home dropped the link"); }},
+        {"link dropped, logged in again, keyer off",
+         [&] {
+             form->DoClientConnection(TConnection::conDisconnected, "Home dropped the link");
+             form->DoClientConnection(TConnection::conConnected, QString());
+             cw->SetRemoteStatus(0); // the login's "WR:0|..."
+         }},
+    };
+    for (const Case& c : cases) {
+        cw->SetRemoteStatus(1);
+        cw->SetRemoteStatus(2);
+        ASSERT_EQ(KeyerNotice(), away) << c.name;
+        c.end();
+        EXPECT_EQ(KeyerNotice(), "") << c.name;
+        EXPECT_FALSE(form->StatusBarPanel->Notices().contains(away)) << c.name;
+        EXPECT_FALSE(form->StatusBarPanel->Notices().contains("The station's keyer is back.")) << c.name;
+        EXPECT_FALSE(panel->NoKeyerNote->isVisibleTo(panel)) << c.name;
+        // A key that needs it says what holds now.
+        EXPECT_TRUE(Press(Qt::Key_F10, Qt::AltModifier));
+        EXPECT_EQ(KeyerNotice(), "No keyer open: Settings > CW > WinKeyer") << c.name;
+        form->ClearNotice(TNoticeSource::Keyer);
+    }
+
+    // Still away at the station when logged in again: said again.
+    cw->SetRemoteStatus(1);
+    cw->SetRemoteStatus(2);
+    form->DoClientConnection(TConnection::conDisconnected, "Home dropped the link");
+    form->DoClientConnection(TConnection::conDisconnected, "disconnected"); // told twice
+    EXPECT_EQ(KeyerNotice(), "");
+    form->DoClientConnection(TConnection::conConnected, QString());
+    cw->SetRemoteStatus(2); // the login's "WR:2|..."
+    EXPECT_EQ(KeyerNotice(), away);
+}
+
 } // namespace

@@ -558,3 +558,24 @@ TEST(VisualStyleTest, AStyleFileThatCannotBeReadChangesNothing)
 }
 
 } // namespace
+
+// An old device number taken as a name needs nothing done: said together,
+// the sentences pass as good news does, and a later one stands alone.
+TEST_F(MainFormEventsTest, DeviceNumbersMappedPassLikeGoodNews)
+{
+    Create();
+    TMainStatusBar& bar = *form->StatusBarPanel;
+    const QString output = "Sound output: the stored device number 2 was taken as \"headset\" and saved by that name.";
+    const QString sidetone = "CW sidetone: the stored device number 0 was taken as \"speakers\" and saved by that name.";
+    form->DoSettingsNotice(output);
+    form->DoSettingsNotice(sidetone);
+    EXPECT_EQ(bar.Notice(TNoticeSource::Message), output + "\n" + sidetone);
+    EXPECT_TRUE(bar.Notices().contains(output));
+    EXPECT_TRUE(bar.Notices().contains(sidetone));
+    timers.Advance(TMainStatusBar::kPassingMs);
+    EXPECT_EQ(bar.Notice(TNoticeSource::Message), "");
+    EXPECT_FALSE(bar.Notices().contains(output)) << bar.Notices().join(u'\n').toStdString();
+
+    form->DoSettingsNotice(sidetone);
+    EXPECT_EQ(bar.Notice(TNoticeSource::Message), sidetone);
+}

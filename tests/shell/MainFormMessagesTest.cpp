@@ -2,12 +2,16 @@
 // message window and the playback window bound to the modules' actions.
 #include "tests/shell/MainFormFixture.h"
 
+#include "accessories/DataModuleDVK.h"
 #include "accessories/DataModuleFlexControl.h"
 #include "accessories/DataModuleMessages.h"
 #include "accessories/DataModulePlayback.h"
 #include "accessories/MessagePanel.h"
 #include "shell/Playback.h"
+#include "shell/MainStatusBar.h"
 #include "tests/support/FakeComPort.h"
+#include "tests/support/FakeSoundPlayer.h"
+#include "tests/support/RemotePartnerFakes.h"
 #include "tests/support/TextFit.h"
 
 #include <QAction>
@@ -94,6 +98,72 @@ TEST_F(MainFormMessagesTest, WindowsAndMenuFollowTheModulesAndTheModeType)
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->actions().contains(messages->MessageAction(11)));
     EXPECT_TRUE(menu->actions().contains(playback->PlaybackAction(5)));
+}
+
+// On a client the voice messages are the station's router's. Gone there,
+// it is said, the message window greys and F1 in phone plays nothing and
+// says so again; its return passes, and a dropped link ends what was said.
+TEST_F(MainFormMessagesTest, TheStationsRouterGoneIsSaidAndItsKeysRefusedOnAClient)
+{
+    TDMDVK dvk(std::make_unique<testsupport::FakeComPort>(), nullptr, std::make_unique<testsupport::FakeSoundPlayer>());
+    testsupport::RecordingClient link;
+    dvk.SetRemote(nullptr, &link);
+    TDVKMessageTarget target(dvk);
+    WriteSettings("[General]\nApplicationType=3\n");
+    Create();
+    form->SetDVK(&dvk);
+    form->MessagePanel->SetMicroHAMInterface(&dvk.MicroHamInterface);
+    messages->SetVoiceKeyer(&target);
+    dvk.Open(TApplicationType::isRemoteClient, true);
+    Engine().PrepareRX();
+    Engine().SetModeA(TMode::mdUSB);
+    Engine().SetModeType(TModeType::mtPhone);
+    form->DoModeChange(TModeType::mtPhone);
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), form.get());
+    TMainStatusBar& bar = *form->StatusBarPanel;
+    const auto pressF1 = [&] {
+        qt_sendShortcutOverrideEvent(form.get(), 0, Qt::Key_F1, Qt::NoModifier, QString(), false, 1);
+        qt_sendShortcutOverrideEvent(form.get(), 0, Qt::Key_unknown, Qt::NoModifier, QString(), false, 1);
+    };
+    const QString away = "The station's router went away: voice messages are not played until it is back.";
+
+    dvk.HandleCommandRcvdFromClient("ZA1;ZD1;"); // the login's
+    pressF1();
+    EXPECT_EQ(link.Lines, QStringList{"DV:MP1;"});
+    EXPECT_TRUE(form->MessagePanel->isEnabled());
+
+    dvk.HandleCommandRcvdFromClient("ZA0;");
+    EXPECT_EQ(bar.Notice(TNoticeSource::Router), away);
+    EXPECT_FALSE(form->MessagePanel->isEnabled());
+    link.Lines.clear();
+    form->ShowNotice(TNoticeSource::Message, "DX de QX2BB: VK2ABC 14025.0 CQ");
+    pressF1();
+    EXPECT_TRUE(link.Lines.isEmpty()) << link.Lines.join(u' ').toStdString();
+    EXPECT_EQ(bar.Notices().value(0), away) << "said again, newest";
+
+    dvk.HandleCommandRcvdFromClient("ZA1;ZD1;");
+    EXPECT_EQ(bar.Notice(TNoticeSource::Router), "");
+    EXPECT_EQ(bar.Notice(TNoticeSource::Message), "The station's router is back.");
+    EXPECT_TRUE(form->MessagePanel->isEnabled());
+    pressF1();
+    EXPECT_EQ(link.Lines, QStringList{"DV:MP1;"});
+    timers.Advance(TMainStatusBar::kPassingMs);
+
+    dvk.HandleCommandRcvdFromClient("ZA0;");
+    ASSERT_EQ(bar.Notice(TNoticeSource::Router), away);
+    form->DoClientConnection(TConnection::conDisconnected, "Home dropped the link");
+    EXPECT_EQ(bar.Notice(TNoticeSource::Router), "");
+    EXPECT_TRUE(form->MessagePanel->isEnabled());
+    EXPECT_FALSE(bar.Notices().contains("The station's router is back."));
+    // Logged in again to a station without its router: nothing came back.
+    dvk.HandleCommandRcvdFromClient("ZA0;");
+    EXPECT_EQ(bar.Notice(TNoticeSource::Router), "");
+    form->MessagePanel->SetMicroHAMInterface(nullptr);
+    form->SetDVK(nullptr);
+    messages->SetVoiceKeyer(nullptr);
 }
 
 // The playback window as the main window binds it: each button holds only

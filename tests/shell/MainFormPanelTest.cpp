@@ -166,12 +166,10 @@ TEST_F(MainFormPanelTest, ARadioPortThatGoesAwayIsSaidAndTheRadioThatComesBackIs
     EXPECT_TRUE(lost.startsWith(" Lost the connection to radio port " + link + " (")) << lost.toStdString();
     EXPECT_TRUE(lost.endsWith("). Trying again every 3 s.")) << lost.toStdString();
 
-    // Still gone at the first retry: still said, with what the retry met.
+    // Still gone at the first retry: said in the same words, not in what
+    // the retry met.
     timers.Advance(TFTCATInterface::kCOMPortRetryInterval);
-    const QString retried = notice->text();
-    EXPECT_TRUE(retried.startsWith(" Lost radio port " + link + ": "))
-        << retried.toStdString();
-    EXPECT_TRUE(retried.endsWith("No such file or directory. Trying again every 3 s.")) << retried.toStdString();
+    EXPECT_EQ(notice->text(), lost);
 
     SimulatedRadio second(TTransceiver::FT950);
     ASSERT_TRUE(second.SetValue("FA", "07074000"));

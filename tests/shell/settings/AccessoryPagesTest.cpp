@@ -420,9 +420,33 @@ TEST_F(AccessoryPagesTest, KnobPortFollowsItsBoxAndAnAbsentPortIsKept)
         auto* page = Find<TSettingsFlexControlFrame>(pages);
         page->FlexControlCheckBox->click();
         EXPECT_FALSE(page->FlexControlCombo->isEnabled());
+        EXPECT_EQ(page->FlexControlCombo->COMPort(), "/dev/ttyNOTHERE5");
     }));
     AccessorySet fresh(path);
     EXPECT_FALSE(fresh.FlexControl.UseFlexControl());
+    // Not used, but still chosen for the day it is ticked again.
+    EXPECT_EQ(fresh.FlexControl.Port(), "/dev/ttyNOTHERE5");
+}
+
+// A router opened from its stored port while the voice keyer's switch is
+// off (an older settings file) is in use: the page shows it ticked with its
+// port, and OK keeps it open and stored.
+TEST_F(AccessoryPagesTest, ARouterInUseIsShownTickedAndOkKeepsIt)
+{
+    AccessorySet set(path);
+    set.DVK.SetUseDVK(false);
+    set.DVK.ComPort().Port = "/dev/ttyROUTER3";
+    set.DVK.Open(TApplicationType::isLocal, true);
+    ASSERT_TRUE(set.DVK.MicroHamInterface.Active());
+    ASSERT_FALSE(Ok(set, [](const auto& pages) {
+        auto* page = Find<TSettingsDVKFrame>(pages);
+        EXPECT_TRUE(page->UseDVKCheckBox->isChecked());
+        EXPECT_TRUE(page->ComPortComboBox->isEnabled());
+        EXPECT_EQ(page->ComPortComboBox->COMPort(), "/dev/ttyROUTER3");
+    }));
+    EXPECT_EQ(set.DVK.ComPort().Port, "/dev/ttyROUTER3");
+    AccessorySet fresh(path);
+    EXPECT_EQ(fresh.DVK.ComPort().Port, "/dev/ttyROUTER3");
 }
 
 TEST_F(AccessoryPagesTest, MessageEditsAreUpperCaseAndCaptionsShort)

@@ -8,6 +8,7 @@
 #include "tests/shell/settings/SettingsFixture.h"
 #include "tests/support/FakeWaveDevices.h"
 #include "tests/support/QStringPrinter.h"
+#include "shell/settings/SettingsPage.h"
 #include "tests/support/TempFolders.h"
 #include "widgets/COMPortComboBox.h"
 
@@ -27,6 +28,27 @@ protected:
     testsupport::TempFolders folders;
     settingstest::ModuleSet set{folders.Root() + "/Mavrotel.ini"};
 };
+
+// A sound server that refuses the connection at once (a stopped one whose
+// queue of waiting connections is full, or none there at all) lists no
+// devices either: the pages say it does not answer, as for one that
+// answers too late.
+TEST_F(DevicesAndPortsTest, ASoundServerThatCannotBeReachedIsSaidOnTheDevicePages)
+{
+    const QByteArray was = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", ("unix:" + folders.Root() + "/no-sound-server").toUtf8());
+    TSettingsModules modules = set.M;
+    settings::ListSoundDevices(modules);
+    if (was.isNull())
+        qunsetenv("PULSE_SERVER");
+    else
+        qputenv("PULSE_SERVER", was);
+    EXPECT_TRUE(modules.SoundServerSilent);
+    set.AudioServer.RAAudioIn().Codec().SetDevice("radio_rx");
+    TSettingsAudioServerDevicesFrame server;
+    server.Fill(modules);
+    EXPECT_FALSE(server.SoundServerNote->isHidden());
+}
 
 TEST_F(DevicesAndPortsTest, AbsentDevicesSurviveFillAndApply)
 {
