@@ -409,8 +409,7 @@ TEST_F(ADIFAccountTest, NoQSOHoldsAnotherRecordsValuesAtAnyLength)
           Line({"F5CCC", "20240304", "210000", "40m", "CW", "René", "", ""})},
          {"record 2 (DL2BBB): ADDRESS read as \"" + tokyo + "\" (lengths in bytes); the file counts in characters: \"" +
               tokyo + " <CALL:6>DL2BBB <QSO_DATE:8>20240302 <EOR>\"",
-          "record 3 (I4B): COMMENT holds a record end (\"see <eor> ok\"): record 4 (no CALL) of the file is read as part "
-          "of it"}},
+          "record 3 (I4B): COMMENT holds a record end (\"see <eor> ok\"): record 4 of the file is read as part of it"}},
         {"a name declared too long after a comment of 5,000 characters",
          "<EOH>\r\n<CALL:6>DL1AAA <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW <COMMENT:5000>" +
              QByteArray(5000, 'x') + " <NAME:93>Hans <EOR>\r\n<CALL:6>DL2BBB <QSO_DATE:8>20240302 <TIME_ON:4>1012 "
@@ -429,7 +428,7 @@ TEST_F(ADIFAccountTest, NoQSOHoldsAnotherRecordsValuesAtAnyLength)
          {Line({"DL1AB", "20240301", "091100", "20m", "CW", "Hans", "", "a <EOR> b"}),
           Line({"DL2CD", "20240302", "101200", "40m", "SSB", "Otto", "", ""})},
          {"record 1 (DL1AB): ADDRESS length 141 runs over its record's CALL: read as \"Main St 5\", up to <BAND:3>; "
-          "COMMENT holds a record end (\"a <EOR> b\"): record 2 (no CALL) of the file is read as part of it"}},
+          "COMMENT holds a record end (\"a <EOR> b\"): record 2 of the file is read as part of it"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
