@@ -558,8 +558,17 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
         c.Inside += o.Outcome == TMergeResult::TOutcome::Inside;
         const bool whole = inLog && (std::find(book.begin(), book.end(), t.Line) != book.end() ||
                                      std::find(book.begin(), book.end(), t.AltLine) != book.end());
+        // A record end inside a value whose length runs past the end of the
+        // file splits the record: the piece holding its call is named with
+        // it and says which record's value it was read apart from.
+        const QRegularExpression split(QString("^record \\d+ \\(([^)]* or )?%2( or [^)]*)?\\): .*read from its own "
+                                               "start: the \\w+ \\(length \\d+\\) of record %1 runs past the end of the file")
+                                           .arg(n)
+                                           .arg(t.Call));
         if (!whole) {
-            EXPECT_TRUE(std::any_of(report.begin(), report.end(), [&](const QString& l) { return named.match(l).hasMatch(); }))
+            EXPECT_TRUE(std::any_of(report.begin(), report.end(), [&](const QString& l) {
+                return named.match(l).hasMatch() || split.match(l).hasMatch();
+            }))
                 << "record " << n << " (" << t.Call.toStdString() << ") not in the log whole and not named: " << report.join('\n').toStdString();
         }
     }
