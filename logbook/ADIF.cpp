@@ -736,7 +736,17 @@ bool TWalker::Steals(const TRawRecord* Record, qsizetype Start, qsizetype End, b
     // A tag right after it is clean enough, whether its own value fits or
     // not (a length past the end is that value's fault).
     Clean = Clean || FitAt(FText, Start, End, false, false) == TFit::Tag;
-    if (Clean && !Apart) {
+    // A length past the end of the file inside it is no writer's quote:
+    // a record written with it lost its record end, so the clean end is
+    // chance.
+    auto pastTheEndIn = [&] {
+        TTag tag;
+        for (qsizetype i = FText.indexOf(u'<', Start); i >= 0 && i < End; i = FText.indexOf(u'<', i + 1))
+            if (TagAt(FText, i, tag) && tag.HasLength && !IsRecordEnd(tag) && AheadEnd(tag) < 0)
+                return true;
+        return false;
+    };
+    if (Clean && !Apart && !pastTheEndIn()) {
         // The record's fields as this reading leaves it: those read before
         // the value and those after it (what the value holds is text).
         uint64_t own = 0;

@@ -240,6 +240,15 @@ TEST_F(ADIFAccountTest, ALengthPastTheEndOfTheFileSkipsOnlyItsOwnRecord)
     EXPECT_TRUE(log.LastImport().Remarks[0].startsWith("record 2 (DL2BBB): ADDRESS read as \"" + QString(80, QChar(0x6771)) +
                                                        "...\" (lengths in bytes); the file counts in characters"))
         << log.LastImport().Remarks[0].toStdString();
+
+    // An address whose wrong length ends right before the next record takes
+    // in its record's call, record end and a length past the end of the
+    // file: no quote, the record is skipped and the next kept.
+    Import("<EOH>\r\n<ADDRESS:110>Main St 5 <CALL:6>DL1AAA <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW "
+           "<APP_X_LONG:900>x <EOR>\r\n<CALL:6>DL2BBB <QSO_DATE:8>20240302 <TIME_ON:4>1012 <BAND:3>40m <MODE:3>SSB <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"DL2BBB", "20240302", "101200", "40m", "SSB", "", "", ""})}));
+    EXPECT_EQ(events.last(), "1 QSO inserted, 0 QSOs updated, 1 ADIF record(s) skipped (record 1 (DL1AAA): APP_X_LONG "
+                             "length 900 runs past the end of the file)");
 }
 
 // A value never takes the fields of a record that has its own call and
@@ -409,8 +418,7 @@ TEST_F(ADIFAccountTest, NoQSOHoldsAnotherRecordsValuesAtAnyLength)
           Line({"F5CCC", "20240304", "210000", "40m", "CW", "René", "", ""})},
          {"record 2 (DL2BBB): ADDRESS read as \"" + tokyo + "\" (lengths in bytes); the file counts in characters: \"" +
               tokyo + " <CALL:6>DL2BBB <QSO_DATE:8>20240302 <EOR>\"",
-          "record 3 (I4B): COMMENT holds a record end (\"see <eor> ok\"): record 4 (no CALL) of the file is read as part "
-          "of it"}},
+          "record 3 (I4B): COMMENT holds a record end (\"see <eor> ok\"): record 4 of the file is read as part of it"}},
         {"a name declared too long after a comment of 5,000 characters",
          "<EOH>\r\n<CALL:6>DL1AAA <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW <COMMENT:5000>" +
              QByteArray(5000, 'x') + " <NAME:93>Hans <EOR>\r\n<CALL:6>DL2BBB <QSO_DATE:8>20240302 <TIME_ON:4>1012 "
@@ -429,7 +437,7 @@ TEST_F(ADIFAccountTest, NoQSOHoldsAnotherRecordsValuesAtAnyLength)
          {Line({"DL1AB", "20240301", "091100", "20m", "CW", "Hans", "", "a <EOR> b"}),
           Line({"DL2CD", "20240302", "101200", "40m", "SSB", "Otto", "", ""})},
          {"record 1 (DL1AB): ADDRESS length 141 runs over its record's CALL: read as \"Main St 5\", up to <BAND:3>; "
-          "COMMENT holds a record end (\"a <EOR> b\"): record 2 (no CALL) of the file is read as part of it"}},
+          "COMMENT holds a record end (\"a <EOR> b\"): record 2 of the file is read as part of it"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

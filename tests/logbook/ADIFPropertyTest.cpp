@@ -558,8 +558,19 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
         c.Inside += o.Outcome == TMergeResult::TOutcome::Inside;
         const bool whole = inLog && (std::find(book.begin(), book.end(), t.Line) != book.end() ||
                                      std::find(book.begin(), book.end(), t.AltLine) != book.end());
+        // Record ends its values hold split a writer's record into several of
+        // the file: the piece holding its call may be the one named with it.
+        const auto next = std::next(own);
+        const int last = next == byNumber.end() ? int(merged.Records.size()) : next->first - 1;
+        const QRegularExpression piece(QString("^record (\\d+) \\(([^)]* or )?%1( or [^)]*)?\\)").arg(t.Call));
+        auto names = [&](const QString& l) {
+            if (named.match(l).hasMatch())
+                return true;
+            const QRegularExpressionMatch m = piece.match(l);
+            return m.hasMatch() && m.captured(1).toInt() > n && m.captured(1).toInt() <= last;
+        };
         if (!whole) {
-            EXPECT_TRUE(std::any_of(report.begin(), report.end(), [&](const QString& l) { return named.match(l).hasMatch(); }))
+            EXPECT_TRUE(std::any_of(report.begin(), report.end(), names))
                 << "record " << n << " (" << t.Call.toStdString() << ") not in the log whole and not named: " << report.join('\n').toStdString();
         }
     }

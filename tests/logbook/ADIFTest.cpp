@@ -579,13 +579,12 @@ TEST_F(ADIFTest, TheReportNamesEachRecordOneWayOnOneLine)
           "record 3 (XX2CC): read from its own start: the ADDRESS (length 900) of record 2 (XX2BB) runs past the end "
           "of the file"},
          0},
-        // No header: the first record's own <EOH> after a value too short
-        // makes its start a header.
-        {"<CALL:5>DL1AB " + when + "<COMMENT:2>x <EOH> y <EOR>\r\n<CALL:5>DL2CD " + when + "<EOR>\r\n",
-         {"1 ADIF record(s) skipped:", "record 1 (DL1AB): CALL \"DL1AB\" read as part of the header"}, 0},
-        // A value runs over the record's own CALL.
-        {"<PROGRAMID:22>X<EOH>\r\n<CALL:5>DL1AB " + when + "<EOR>\r\n<CALL:5>DL2CD " + when + "<EOR>\r\n",
-         {"1 ADIF record(s) skipped:", "record 1 (DL1AB): CALL \"DL1AB\" not read (another value runs over it)"}, 0},
+        // A value whose right length quotes the record's own CALL: the
+        // record is named by the CALL its text holds.
+        {"<EOH>\r\n<COMMENT:16>x <CALL:5>DL1AB " + when + "<EOR>\r\n<CALL:5>DL2CD " + when + "<EOR>\r\n",
+         {"1 ADIF record(s) skipped:",
+          "record 1 (DL1AB): CALL \"DL1AB\" not read (another value runs over it); COMMENT holds \"<CALL:5>DL1AB\""},
+         0},
         {"<EOH>\r\n<CALL:5>DL1AB " + when + "<PROP_MODE:4>E\r\nS <EOR>\r\n<CALL:5>DL3EF <QSO_DATE:10>2024\r\n0101 "
          "<TIME_ON:4>1200 <BAND:3>20m <MODE:3>SSB <EOR>\r\n<CALL:8>DL\xE2\x80\xAE" "4GH " + when + "<EOR>\r\n<CALL:5>DL5XY " +
              when + "<PROP_MODE:6>E\x1b[1mS <EOR>\r\n<CALL:6>DL\a6ZZ " + when + "<EOR>\r\n",
