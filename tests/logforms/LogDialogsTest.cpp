@@ -400,7 +400,8 @@ TEST_F(LoTWExportDlgTest, WithoutACertificateTQSLsOwnWordsAreShown)
     const QString shown = panel.LogEventLabel->text();
     ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
     EXPECT_TRUE(whole.startsWith(shown.chopped(1))) << shown.toStdString();
-    EXPECT_TRUE(shown.startsWith("LoTW: There are no valid callsign certificate")) << shown.toStdString();
+    // How much shows depends on the font; its start is TQSL's reason.
+    EXPECT_TRUE(shown.startsWith("LoTW: There are no valid")) << shown.toStdString();
     EXPECT_LE(panel.LogEventLabel->fontMetrics().horizontalAdvance(shown), panel.LogEventLabel->contentsRect().width());
     EXPECT_FALSE(Read().contains(";Y;"));
 }

@@ -716,13 +716,15 @@ TEST_F(DataModuleFT2KTest, ALostPortIsToldRetriedAndTheRadioBehindItWhenBackIsPo
     EXPECT_FALSE(e.RequestTimer().Enabled());
     EXPECT_TRUE(e.Identification().isEmpty()) << "the next radio's answer counts as new";
 
-    // Nothing behind the name yet: each retry says why, and keeps trying.
+    // Nothing behind the name yet: each retry keeps the loss's words (the
+    // device is still away), and keeps trying.
     timers.Advance(TFTCATInterface::kCOMPortRetryInterval - 1);
     EXPECT_EQ(states.size(), 1u);
     timers.Advance(1);
     ASSERT_EQ(states.size(), 2u);
     EXPECT_EQ(states.back(), TCOMPortState::comWaiting);
-    EXPECT_TRUE(e.COMPortError().contains("No such file or directory")) << e.COMPortError().toStdString();
+    EXPECT_TRUE(e.COMPortError().startsWith("Lost the connection to " + link + " (")) << e.COMPortError().toStdString();
+    EXPECT_FALSE(e.COMPortError().contains("No such file or directory")) << e.COMPortError().toStdString();
     EXPECT_TRUE(e.COMPortLost());
     timers.Advance(TFTCATInterface::kCOMPortRetryInterval);
     EXPECT_EQ(states.size(), 3u);
