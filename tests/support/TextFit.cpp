@@ -618,6 +618,32 @@ std::vector<TUnreadableText> TextUnderChildren(QWidget& owner, const QString& te
     return found;
 }
 
+QString NotLongestFormThatFits(const QLabel& label, const QStringList& forms, const QString& prefix, const QString& suffix)
+{
+    ExpectEveryFontSet();
+    const QFontMetrics metrics = label.fontMetrics();
+    const int room = label.contentsRect().width() - 2 * label.margin();
+    const auto text = [&](const QString& form) { return prefix + form + suffix; };
+    const auto width = [&](const QString& form) { return metrics.horizontalAdvance(text(form)); };
+    QString best;
+    for (const QString& form : forms)
+        if (width(form) <= room && (best.isNull() || width(form) > width(best)))
+            best = form;
+    const QString shown = label.text();
+    QString why;
+    if (best.isNull())
+        why = QStringLiteral("no form fits");
+    else if (shown != text(best))
+        why = QStringLiteral("the longest form that fits is \"%1\" (%2 px)").arg(text(best)).arg(width(best));
+    if (why.isEmpty())
+        return {};
+    return QStringLiteral("Font set %1: shows \"%2\" (%3 px) in %4 px; %5")
+        .arg(FontSet(), shown)
+        .arg(metrics.horizontalAdvance(shown))
+        .arg(room)
+        .arg(why);
+}
+
 QString Describe(const std::vector<TUnreadableText>& found)
 {
     if (found.empty())
