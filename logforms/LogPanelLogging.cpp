@@ -513,7 +513,7 @@ void TLogPanel::LogQSOActionExecute()
         const QString radio = FFrequencyReported ? QStringLiteral("the radio is on %1").arg(radioKHz)
                                                  : QStringLiteral("the radio reported none");
         ShowLogEvent(QStringLiteral("%1 logged on %2 without a frequency: %3").arg(call, band, radio));
-        ShowLongestFitting({LogEventLabel->text(), QStringLiteral("%1 logged on %2 without a frequency").arg(call, band),
+        ShowLongestFitting({LogEventLabel->toolTip(), QStringLiteral("%1 logged on %2 without a frequency").arg(call, band),
                             QStringLiteral("%1 without a frequency").arg(call)});
     } else if (!editing && realTime && !FRadioAnswering) {
         const QString why = FFrequencyReported ? QStringLiteral(", the last frequency the radio reported")
