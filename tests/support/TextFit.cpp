@@ -352,6 +352,16 @@ QRect SeenPart(const QWidget& w, const QWidget& window, QRect rect, const QWidge
     return seen;
 }
 
+// The part of Rect (widget coordinates) the window shows now, in window
+// coordinates: a scroll area's viewport cuts it too.
+QRect ShownPart(const QWidget& w, const QWidget& window, QRect rect)
+{
+    QRect shown = rect.translated(w.mapTo(&window, QPoint(0, 0)));
+    for (const QWidget* p = w.parentWidget(); p && p != &window; p = p->parentWidget())
+        shown &= p->rect().translated(p->mapTo(&window, QPoint(0, 0)));
+    return shown & window.rect();
+}
+
 bool Related(const QWidget* a, const QWidget* b) { return a->isAncestorOf(b) || b->isAncestorOf(a); }
 
 double Luminance(QColor c)
@@ -486,7 +496,8 @@ std::vector<TUnreadableText> UnreadableTexts(QWidget& window)
         // A greyed control is meant to read faintly.
         if (t->colour && w->isEnabled()) {
             const QColor ink = w->palette().color(*t->colour);
-            const QRect ground = (t->ground & w->rect()).translated(w->mapTo(&window, QPoint(0, 0)));
+            // Scrolled out of sight, the shot there shows other widgets.
+            const QRect ground = ShownPart(*w, window, t->ground & w->rect());
             if (const std::optional<QColor> under = GroundOf(shot, ground); under && Contrast(ink, *under) < kLeastContrast)
                 report(QStringLiteral("%1 on %2, contrast %3:1")
                            .arg(ink.name(), under->name())
