@@ -15,6 +15,7 @@
 #include "tests/support/TextFit.h"
 #include "widgets/RCLabel.h"
 
+#include <QFontMetrics>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QComboBox>
@@ -400,9 +401,13 @@ TEST_F(LoTWExportDlgTest, WithoutACertificateTQSLsOwnWordsAreShown)
     const QString shown = panel.LogEventLabel->text();
     ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
     EXPECT_TRUE(whole.startsWith(shown.chopped(1))) << shown.toStdString();
-    // How much shows depends on the font; its start is TQSL's reason.
-    EXPECT_TRUE(shown.startsWith("LoTW: There are no valid")) << shown.toStdString();
-    EXPECT_LE(panel.LogEventLabel->fontMetrics().horizontalAdvance(shown), panel.LogEventLabel->contentsRect().width());
+    EXPECT_TRUE(shown.startsWith("LoTW: There are no valid callsign")) << shown.toStdString();
+    // As many letters as the line holds, give or take the last (the cut
+    // keeps a pixel's leeway): two more would not fit.
+    const QFontMetrics metrics = panel.LogEventLabel->fontMetrics();
+    const int room = panel.LogEventLabel->contentsRect().width();
+    EXPECT_LE(metrics.horizontalAdvance(shown), room);
+    EXPECT_GT(metrics.horizontalAdvance(whole.left(shown.size() + 1) + QChar(0x2026)), room) << shown.toStdString();
     EXPECT_FALSE(Read().contains(";Y;"));
 }
 

@@ -519,26 +519,27 @@ TEST_F(LogPanelTest, TheWorkedBeforeReportFitsTheStatusLineWithBandAndMode)
         const char* call;
         const char* band;
         const char* mode;
-        const char* shown;
-        const char* hint;
+        QStringList forms; // whole first, the hint's
     } cases[] = {
-        {"DL1ABC", "20m", "CW", "1 QSO with DL1ABC -- worked on 20m CW", "1 QSO with DL1ABC -- worked before on 20m CW"},
-        {"DL1ABC", "20m", "SSB", "1 QSO with DL1ABC -- worked on 20m", "1 QSO with DL1ABC -- worked before on 20m "},
-        {"DL1ABC/QRP", "160m", "RTTY", "2 QSOs -- worked before on 160m RTTY",
-         "2 QSOs with DL1ABC/QRP -- worked before on 160m RTTY"},
-        {"QA1X", "40m", "CW", "1 QSO with QA1X -- new on 40m ", "1 QSO with QA1X -- new on 40m "},
+        {"DL1ABC", "20m", "CW",
+         {"1 QSO with DL1ABC -- worked before on 20m CW", "1 QSO with DL1ABC -- worked on 20m CW",
+          "1 QSO -- worked before on 20m CW", "1 QSO -- worked on 20m CW"}},
+        {"DL1ABC", "20m", "SSB",
+         {"1 QSO with DL1ABC -- worked before on 20m ", "1 QSO with DL1ABC -- worked on 20m",
+          "1 QSO -- worked before on 20m", "1 QSO -- worked on 20m"}},
+        {"DL1ABC/QRP", "160m", "RTTY",
+         {"2 QSOs with DL1ABC/QRP -- worked before on 160m RTTY", "2 QSOs with DL1ABC/QRP -- worked on 160m RTTY",
+          "2 QSOs -- worked before on 160m RTTY", "2 QSOs -- worked on 160m RTTY"}},
+        {"QA1X", "40m", "CW", {"1 QSO with QA1X -- new on 40m ", "1 QSO -- new on 40m"}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.hint);
+        SCOPED_TRACE(c.forms.front().toStdString());
         SelectBand(c.band);
         SelectMode(c.mode);
         panel->CallEdit->clear();
         QTest::keyClicks(panel->CallEdit, c.call);
-        const QString shown = panel->LogEventLabel->text();
-        EXPECT_EQ(shown, c.shown);
-        EXPECT_LE(panel->LogEventLabel->fontMetrics().horizontalAdvance(shown),
-                  panel->LogEventLabel->contentsRect().width());
-        EXPECT_EQ(panel->LogEventLabel->toolTip(), c.hint);
+        EXPECT_EQ(testsupport::NotLongestFormThatFits(*panel->LogEventLabel, c.forms), "");
+        EXPECT_EQ(panel->LogEventLabel->toolTip(), c.forms.front());
     }
     EXPECT_EQ(panel->LogEventLabel->contentsRect().width(), 262);
 }

@@ -80,7 +80,6 @@ protected:
         return taken;
     }
     TMainStatusBar& Bar() { return *form->StatusBarPanel; }
-    QString Field() { return Bar().StatusBarPanel5->text(); }
 
     QTemporaryDir links;
     QString link;
@@ -106,10 +105,11 @@ TEST_F(MainFormKeyerPortTest, AKeyerUnpluggedIsSaidRefusedAndUsedAgainWhenBack)
     ASSERT_TRUE(WaitUntil([&] { return !cw->WinKeyComPort().Connected(); }, 2000));
     const QString whole =
         "Lost keyer port " + link + ": the device went away. CW is not sent; trying again every 3 s.";
-    // With no radio port chosen, that is said too.
-    const QString field = " Keyer port " + link + " lost: CW is not sent, trying again every 3 s  (+1 more)";
+    const QStringList forms{whole, "Keyer port " + link + " lost: CW is not sent, trying again every 3 s",
+                            "Keyer lost: CW is not sent, trying again every 3 s", "Keyer lost: CW not sent"};
     EXPECT_EQ(Bar().Notice(TNoticeSource::Keyer), whole);
-    EXPECT_EQ(Field(), field) << "width " << Bar().StatusBarPanel5->width();
+    // With no radio port chosen, that is said too.
+    EXPECT_EQ(testsupport::NotLongestFormThatFits(*Bar().StatusBarPanel5, forms, " ", "  (+1 more)"), "");
     EXPECT_TRUE(Bar().StatusBarPanel5->toolTip().startsWith(whole + "\n")) << Bar().StatusBarPanel5->toolTip().toStdString();
     const auto found = testsupport::UnreadableTexts(Bar());
     EXPECT_TRUE(found.empty()) << testsupport::Describe(found).toStdString();
@@ -121,13 +121,12 @@ TEST_F(MainFormKeyerPortTest, AKeyerUnpluggedIsSaidRefusedAndUsedAgainWhenBack)
 
     // A spot said since hides nothing from the keys that need the keyer.
     form->ShowNotice(TNoticeSource::Message, "DX de QX2BB: VK2ABC 14025.0 CQ");
-    const QString refused = " Keyer port " + link + " lost: CW is not sent, trying again every 3 s  (+2 more)";
     EXPECT_TRUE(Press(Qt::Key_F1, Qt::NoModifier));
-    EXPECT_EQ(Field(), refused);
+    EXPECT_EQ(testsupport::NotLongestFormThatFits(*Bar().StatusBarPanel5, forms, " ", "  (+2 more)"), "");
     EXPECT_EQ(cw->WinKey.TXBufferCount(), 0);
     form->ShowNotice(TNoticeSource::Message, "DX de QX2BB: VK2ABC 14026.0 CQ");
     EXPECT_TRUE(Press(Qt::Key_F10, Qt::AltModifier));
-    EXPECT_EQ(Field(), refused);
+    EXPECT_EQ(testsupport::NotLongestFormThatFits(*Bar().StatusBarPanel5, forms, " ", "  (+2 more)"), "");
     EXPECT_EQ(panel->CWSpeedBar->Position(), speed);
     EXPECT_EQ(cw->WinKey.Speed(), speed);
 

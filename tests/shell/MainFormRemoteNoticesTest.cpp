@@ -203,42 +203,44 @@ TEST_F(MainFormAudioNoticesTest, EachSoundNoticeFitsTheFieldWhole)
     const struct {
         const char* name;
         std::function<void()> happen;
-        QString whole, shown;
+        QStringList forms; // whole first
     } cases[] = {
         {"speaker removed", [&] { mine(devices.Outs, "usb_headset")->Fail(platform::WaveResult::NoDevice); },
-         "Sound output lost: \"usb_headset\" went away. Trying again every 3 s.",
-         " Sound output lost: \"usb_headset\" went away. Trying again every 3 s."},
+         {"Sound output lost: \"usb_headset\" went away. Trying again every 3 s.",
+          "Sound output lost: trying again every 3 s"}},
         {"PTT time-out",
          [&] {
              timers.Advance(3000); // the speaker back
              ASSERT_TRUE(Keyed());
              timers.Advance(300 * 1000);
          },
-         "PTT released: the station's PTT time-out (300 s) ran out. Transmitting stopped.",
-         " Station's PTT time-out (300 s) ran out: transmitting stopped"},
+         {"PTT released: the station's PTT time-out (300 s) ran out. Transmitting stopped.",
+          "Station's PTT time-out (300 s) ran out: transmitting stopped",
+          "PTT time-out (300 s) ran out: transmitting stopped", "PTT released: transmitting stopped"}},
         {"PTT line that does not switch",
          [&] {
              port->ModemLinesWork = false;
              client.SetTransmit(true);
          },
-         "PTT released: the station's PTT line did not switch. Transmitting stopped.",
-         " PTT released: the station's PTT line did not switch. Transmitting stopped."},
+         {"PTT released: the station's PTT line did not switch. Transmitting stopped.",
+          "Station's PTT line did not switch: transmitting stopped", "PTT line did not switch: transmitting stopped",
+          "PTT released: transmitting stopped"}},
         {"microphone removed",
          [&] {
              port->ModemLinesWork = true;
              ASSERT_TRUE(Keyed());
              mine(devices.Ins, "usb_headset_mic")->Fail(platform::WaveResult::NoDevice);
          },
-         "Sound input lost: \"usb_headset_mic\" went away. Transmitting stopped.",
-         " Sound input lost: \"usb_headset_mic\" went away. Transmitting stopped."},
+         {"Sound input lost: \"usb_headset_mic\" went away. Transmitting stopped.",
+          "Sound input lost: transmitting stopped"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.happen();
-        ASSERT_TRUE(WaitUntil([&] { return Bar().Notices() == QStringList{c.whole}; }))
+        ASSERT_TRUE(WaitUntil([&] { return Bar().Notices() == QStringList{c.forms.front()}; }))
             << Bar().Notices().join(" | ").toStdString();
-        EXPECT_EQ(Bar().StatusBarPanel5->text(), c.shown) << "width " << Bar().StatusBarPanel5->width();
-        EXPECT_EQ(Bar().StatusBarPanel5->toolTip(), c.whole);
+        EXPECT_EQ(testsupport::NotLongestFormThatFits(*Bar().StatusBarPanel5, c.forms, " "), "");
+        EXPECT_EQ(Bar().StatusBarPanel5->toolTip(), c.forms.front());
         const auto found = testsupport::UnreadableTexts(Bar());
         EXPECT_TRUE(found.empty()) << testsupport::Describe(found).toStdString();
     }

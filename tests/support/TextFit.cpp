@@ -352,6 +352,16 @@ QRect SeenPart(const QWidget& w, const QWidget& window, QRect rect, const QWidge
     return seen;
 }
 
+// The part of Rect (widget coordinates) the window shows now, in window
+// coordinates: a scroll area's viewport cuts it too.
+QRect ShownPart(const QWidget& w, const QWidget& window, QRect rect)
+{
+    QRect shown = rect.translated(w.mapTo(&window, QPoint(0, 0)));
+    for (const QWidget* p = w.parentWidget(); p && p != &window; p = p->parentWidget())
+        shown &= p->rect().translated(p->mapTo(&window, QPoint(0, 0)));
+    return shown & window.rect();
+}
+
 bool Related(const QWidget* a, const QWidget* b) { return a->isAncestorOf(b) || b->isAncestorOf(a); }
 
 double Luminance(QColor c)
@@ -486,7 +496,8 @@ std::vector<TUnreadableText> UnreadableTexts(QWidget& window)
         // A greyed control is meant to read faintly.
         if (t->colour && w->isEnabled()) {
             const QColor ink = w->palette().color(*t->colour);
-            const QRect ground = (t->ground & w->rect()).translated(w->mapTo(&window, QPoint(0, 0)));
+            // Scrolled out of sight, the shot there shows other widgets.
+            const QRect ground = ShownPart(*w, window, t->ground & w->rect());
             if (const std::optional<QColor> under = GroundOf(shot, ground); under && Contrast(ink, *under) < kLeastContrast)
                 report(QStringLiteral("%1 on %2, contrast %3:1")
                            .arg(ink.name(), under->name())
@@ -616,6 +627,32 @@ std::vector<TUnreadableText> TextUnderChildren(QWidget& owner, const QString& te
                                  .arg(child->geometry().right())});
     }
     return found;
+}
+
+QString NotLongestFormThatFits(const QLabel& label, const QStringList& forms, const QString& prefix, const QString& suffix)
+{
+    ExpectEveryFontSet();
+    const QFontMetrics metrics = label.fontMetrics();
+    const int room = label.contentsRect().width() - 2 * label.margin();
+    const auto text = [&](const QString& form) { return prefix + form + suffix; };
+    const auto width = [&](const QString& form) { return metrics.horizontalAdvance(text(form)); };
+    QString best;
+    for (const QString& form : forms)
+        if (width(form) <= room && (best.isNull() || width(form) > width(best)))
+            best = form;
+    const QString shown = label.text();
+    QString why;
+    if (best.isNull())
+        why = QStringLiteral("no form fits");
+    else if (shown != text(best))
+        why = QStringLiteral("the longest form that fits is \"%1\" (%2 px)").arg(text(best)).arg(width(best));
+    if (why.isEmpty())
+        return {};
+    return QStringLiteral("Font set %1: shows \"%2\" (%3 px) in %4 px; %5")
+        .arg(FontSet(), shown)
+        .arg(metrics.horizontalAdvance(shown))
+        .arg(room)
+        .arg(why);
 }
 
 QString Describe(const std::vector<TUnreadableText>& found)

@@ -7,10 +7,12 @@
 
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
 class QComboBox;
+class QLabel;
 class QWidget;
 
 namespace testsupport {
@@ -36,6 +38,13 @@ std::vector<TUnreadableText> TextUnderChildren(QWidget& owner, const QString& te
 std::vector<TUnreadableText> UnreadableComboTexts(QWidget& window);
 // The text a closed drop-down list paints.
 QString ShownComboText(const QComboBox& box);
+
+// Where a label shows the longest of a text's forms that its font lets it
+// hold whole, each form between Prefix and Suffix: empty when it does,
+// else what it shows instead and why. The forms are the test's own words,
+// measured in the label's font.
+QString NotLongestFormThatFits(const QLabel& label, const QStringList& forms, const QString& prefix = QString(),
+                               const QString& suffix = QString());
 
 // One line per finding, for a failure message, after a line naming the
 // font set the texts were measured in.

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QScrollArea>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -148,6 +149,25 @@ INSTANTIATE_TEST_SUITE_P(
                     label->setPalette(p);
                 },
                 "contrast"},
+        FitCase{"light text on dark grey scrolled out of a view on a light window",
+                [](QWidget& w) {
+                    // The shot beside the view shows the window's light ground,
+                    // not the panel the text is written on.
+                    auto* area = new QScrollArea(&w);
+                    area->setGeometry(0, 0, 200, 200);
+                    auto* panel = new QWidget;
+                    panel->setObjectName(QStringLiteral("Panel"));
+                    panel->resize(600, 150);
+                    panel->setAutoFillBackground(true);
+                    QPalette p = panel->palette();
+                    p.setColor(QPalette::Window, QColor(65, 65, 65));
+                    panel->setPalette(p);
+                    auto* box = new QCheckBox(QStringLiteral("real-time"), panel);
+                    box->setGeometry(250, 10, 140, 20);
+                    SetTextColour(box, QColor(192, 192, 192));
+                    area->setWidget(panel);
+                },
+                ""},
         FitCase{"tool button with one action",
                 [](QWidget& w) {
                     auto* b = new QToolButton(&w);
