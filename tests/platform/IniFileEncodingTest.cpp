@@ -2,6 +2,7 @@
 // Windows-1252, a UTF-8 file with one stray byte. Each line is read in the
 // encoding it is in, and a write gives back the same text (as UTF-8).
 #include "platform/core/IniFile.h"
+#include "tests/support/FileBytes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,20 +13,10 @@
 using platform::TMemIniFile;
 using namespace Qt::StringLiterals;
 
+using testsupport::Slurp;
+using testsupport::Spit;
+
 namespace {
-
-QByteArray Slurp(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void Spit(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 class IniFileEncodingTest : public ::testing::Test {
 protected:

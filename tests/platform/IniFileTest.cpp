@@ -1,4 +1,5 @@
 #include "platform/core/IniFile.h"
+#include "tests/support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,20 +13,10 @@
 using platform::TMemIniFile;
 using namespace Qt::StringLiterals;
 
+using testsupport::Slurp;
+using testsupport::Spit;
+
 namespace {
-
-QByteArray Slurp(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void Spit(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 // Root may write into read-only folders; probe instead of trusting the mode.
 bool CanCreateFileIn(const QString& dir)

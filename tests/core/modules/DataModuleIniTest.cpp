@@ -1,4 +1,5 @@
 #include "core/modules/DataModuleIni.h"
+#include "tests/support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,20 +9,10 @@
 
 using namespace Qt::StringLiterals;
 
+using testsupport::Slurp;
+using testsupport::Spit;
+
 namespace {
-
-QByteArray Slurp(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
-
-void Spit(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 void ExpectPosition(const TPanelPosition& p, int32_t index, bool use, bool visible, int32_t height, int32_t width)
 {

@@ -1,4 +1,5 @@
 #include "core/modules/FormPlace.h"
+#include "tests/support/FileBytes.h"
 #include "platform/core/IniFile.h"
 #include "tests/support/TempFolders.h"
 
@@ -11,14 +12,9 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-namespace {
+using testsupport::Spit;
 
-void Spit(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
+namespace {
 
 QRect Available()
 {
