@@ -183,6 +183,18 @@ protected:
             lines.write("06:05:56 PM: " + l.English.toUtf8() + "\t06:05:56 PM: " + l.German.toUtf8() + "\n");
     }
 
+    // TQSL prints Printed as it stands (no time stamps) and ends with How.
+    void TellAsIs(const QByteArray& how, const QByteArray& printed)
+    {
+        QFile say(bin + "/say");
+        ASSERT_TRUE(say.open(QIODevice::WriteOnly));
+        say.write(printed);
+        say.close();
+        QFile f(bin + "/how");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(how);
+    }
+
     // Exports the open log for upload to "upload.adi" (into Adi), with TQSL
     // signing, then printing Say and ending with How.
     void ExportForUpload(const QByteArray& how, std::vector<TQSLLine> say, QString& adi)
@@ -614,14 +626,7 @@ TEST_F(LoTWTest, TheReasonShownIsTQSLsOwnLine)
     for (const Case& c : cases) {
         OpenWith({QSO("XX2BB", "20190312", "143205", "20m", "SSB"), QSO("XX3CC", "20190313", "100000", "40m", "CW")});
         lotwTexts.clear();
-        QFile say(bin + "/say");
-        ASSERT_TRUE(say.open(QIODevice::WriteOnly));
-        say.write(c.printed.join("\n").toUtf8() + "\n");
-        say.close();
-        QFile how(bin + "/how");
-        ASSERT_TRUE(how.open(QIODevice::WriteOnly));
-        how.write(c.how);
-        how.close();
+        TellAsIs(c.how, c.printed.join("\n").toUtf8() + "\n");
         log.LoTWInterface().StationLocation = kLocation;
         ASSERT_TRUE(log.ADIFExport(QDir(folder).filePath("upload.adi"), true, "19450101"));
         ASSERT_TRUE(WaitUntil([&] { return Finished(); }, 20000)) << c.how.toStdString();
@@ -670,15 +675,10 @@ TEST_F(LoTWTest, TQSLsLinesAreReadOneByOneAndShownWithoutControls)
         SCOPED_TRACE(c.status.toStdString());
         OpenWith({QSO("XX2BB", "20190312", "143205", "20m", "SSB"), QSO("XX3CC", "20190313", "100000", "40m", "CW")});
         lotwTexts.clear();
-        QFile say(bin + "/say");
-        ASSERT_TRUE(say.open(QIODevice::WriteOnly));
+        QByteArray printed;
         for (const QByteArray& line : c.printed)
-            say.write(line + "\n");
-        say.close();
-        QFile how(bin + "/how");
-        ASSERT_TRUE(how.open(QIODevice::WriteOnly));
-        how.write(c.how);
-        how.close();
+            printed += line + "\n";
+        TellAsIs(c.how, printed);
         log.LoTWInterface().StationLocation = kLocation;
         ASSERT_TRUE(log.ADIFExport(QDir(folder).filePath("Bjørn's log.adi"), true, "19450101"));
         ASSERT_TRUE(WaitUntil([&] { return Finished(); }, 20000));
