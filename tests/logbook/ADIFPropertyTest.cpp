@@ -8,7 +8,8 @@
 // record, and no QSO is made of text inside a value (a quoted record). The
 // writer's Extras are where new shapes go. The seeds are fixed; each file's
 // seed and counts are printed. MAVROTEL_ADIF_SWEEP=<n> reads n files per
-// style and layout, and n rounds of the one-odd-value files at every length.
+// style and layout, and n rounds of the one-odd-value files at every length;
+// MAVROTEL_ADIF_SEED=<seed> reads only that small file.
 #include "tests/logbook/LogbookFixture.h"
 
 #include "logbook/ADIF.h"
@@ -16,6 +17,7 @@
 #include "logbook/LogTables.h"
 #include "platform/core/TextCodec.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -532,9 +534,10 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
             }
         }
         // Whatever is read, no value takes a record end unsaid.
-        if (!said.contains("holds a record end"))
+        if (!said.contains("holds a record end")) {
             EXPECT_LE(record.QSOLine().count("<eor>", Qt::CaseInsensitive), t.Line.count("<eor>", Qt::CaseInsensitive))
-            << "record " << r.Number << ": " << record.QSOLine().toStdString();
+                << "record " << r.Number << ": " << record.QSOLine().toStdString();
+        }
     }, false, "XX1AA");
     // The import's account, number by number.
     std::vector<QString> book;
@@ -799,9 +802,6 @@ TEST(ADIFProperty, OneValueCountedTheOtherWayLosesNoQSOAtAnyLength)
                 all.Phantoms += c.Phantoms;
                 all.Elsewhere += c.Elsewhere;
                 all.Lost += c.Lost;
-        all.Phantoms += c.Phantoms;
-        all.Elsewhere += c.Elsewhere;
-        all.Lost += c.Lost;
             }
         }
     }
@@ -819,11 +819,15 @@ TEST(ADIFProperty, SmallFilesAccountForEveryRecordByNumber)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const int sweep = qEnvironmentVariableIntValue("MAVROTEL_ADIF_SWEEP");
+    const bool one = qEnvironmentVariableIsSet("MAVROTEL_ADIF_SEED");
+    const quint32 only = qEnvironmentVariable("MAVROTEL_ADIF_SEED").toUInt();
     const int files = sweep ? 200 * sweep : 400;
     std::mt19937 rng(85);
     Counts all;
     for (int f = 0; f < files; ++f) {
         const quint32 seed = rng();
+        if (one && seed != only)
+            continue;
         std::mt19937 pick(seed);
         auto below = [&](int n) { return int(pick() % quint32(n)); };
         const size_t s = size_t(below(int(std::size(kStyles))));
@@ -861,7 +865,12 @@ TEST(ADIFProperty, SmallFilesAccountForEveryRecordByNumber)
                                  (x.LastWithoutEor ? ", no last EOR" : "") + (x.LastWithoutEol ? ", no last line end" : "") +
                                  (x.Defaults ? ", defaults" : "") + (x.HeaderPastEoh ? ", header past its EOH" : "") +
                                  (x.Headerless ? ", no header" : "");
+        const int failed = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
         const Counts c = ReadBack(path, bytes, truth, what);
+        // MAVROTEL_ADIF_KEEP=<folder> keeps each file that failed there by its seed.
+        if (const QString keep = qEnvironmentVariable("MAVROTEL_ADIF_KEEP");
+            !keep.isEmpty() && ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() > failed)
+            QFile::copy(path, QDir(keep).filePath(QString("%1.adi").arg(seed)));
         all.Records += c.Records;
         all.Whole += c.Whole;
         all.Remarked += c.Remarked;
