@@ -298,18 +298,19 @@ SamplePastTheEndADIF& PastTheEndADIF()
 // The ASCII sample with one note of 8,000 characters in its middle record:
 // a value longer than the reader walks without its counts. Its peak memory
 // (run alone: --benchmark_filter=OneLongNote) is held against the ASCII
-// sample's (--benchmark_filter=100kAscii).
-struct SampleOneLongNoteADIF {
-    QString path = Sample().dir.filePath("bench-long-note.adi");
-    SampleOneLongNoteADIF()
+// sample's (--benchmark_filter=100kAscii). The 50 MB pair: 155,000 QSOs,
+// with and without the note (each run alone: 50MBAscii, 50MBOneLongNote).
+struct SampleAsciiFile {
+    QString path;
+    SampleAsciiFile(const QString& Path, const QStringList& Lines, bool LongNote) : path(Path)
     {
         QString text = QStringLiteral("ADIF Export\r\n<EOH>\r\n");
         const QString note = QStringLiteral("<COMMENT:8000>") + QString(8000, u'n') + u' ';
         qsizetype i = 0;
-        for (QString l : Sample().lines) {
+        for (QString l : Lines) {
             l.replace(QStringLiteral("José"), QStringLiteral("Jose")).replace(QStringLiteral("Jürgen"), QStringLiteral("Juergen"));
             QString record = TLogRecord::GetADIFRecord(l);
-            if (i++ == qsizetype(Sample().lines.size() / 2))
+            if (LongNote && i++ == Lines.size() / 2)
                 record.insert(record.lastIndexOf(QStringLiteral("<EOR>")), note);
             text += record + QStringLiteral("\r\n");
         }
@@ -319,10 +320,28 @@ struct SampleOneLongNoteADIF {
     }
 };
 
-SampleOneLongNoteADIF& OneLongNoteADIF()
+SampleAsciiFile& OneLongNoteADIF()
 {
-    static SampleOneLongNoteADIF adif;
+    static SampleAsciiFile adif(Sample().dir.filePath("bench-long-note.adi"), Sample().lines, true);
     return adif;
+}
+
+struct Sample50MB {
+    QTemporaryDir dir;
+    QStringList lines = testsupport::SampleQSOLines(155000);
+};
+
+Sample50MB& FiftyMB()
+{
+    static Sample50MB sample;
+    return sample;
+}
+
+SampleAsciiFile& Ascii50MB(bool LongNote)
+{
+    static SampleAsciiFile plain(FiftyMB().dir.filePath("plain.adi"), FiftyMB().lines, false);
+    static SampleAsciiFile note(FiftyMB().dir.filePath("long-note.adi"), FiftyMB().lines, true);
+    return LongNote ? note : plain;
 }
 
 // CPU milliseconds of the whole process (every thread) so far.
@@ -416,6 +435,12 @@ BENCHMARK(ADIFImport100kAsciiIntoEmptyLogWarm)->Iterations(3)->Unit(benchmark::k
 
 void ADIFImport100kOneLongNoteIntoEmptyLogWarm(benchmark::State& state) { ImportInto(state, true, OneLongNoteADIF().path); }
 BENCHMARK(ADIFImport100kOneLongNoteIntoEmptyLogWarm)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void ADIFImport50MBAsciiIntoEmptyLogWarm(benchmark::State& state) { ImportInto(state, true, Ascii50MB(false).path); }
+BENCHMARK(ADIFImport50MBAsciiIntoEmptyLogWarm)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+void ADIFImport50MBOneLongNoteIntoEmptyLogWarm(benchmark::State& state) { ImportInto(state, true, Ascii50MB(true).path); }
+BENCHMARK(ADIFImport50MBOneLongNoteIntoEmptyLogWarm)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 void ADIFImport100kMixedCountsIntoEmptyLogWarm(benchmark::State& state) { ImportInto(state, true, MixedADIF().path); }
 BENCHMARK(ADIFImport100kMixedCountsIntoEmptyLogWarm)->Iterations(3)->Unit(benchmark::kMillisecond);
