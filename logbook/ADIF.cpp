@@ -1544,6 +1544,11 @@ TADIFRecordResult ParseRaw(QStringView Text, const TRawRecord& raw, const TStray
         record.SetBand(fromFreq);
         record.SetChanged(fdBand, true);
     }
+    const TBand rxFromFreq = record.BandRX() == TBand::bdAll ? BandOfFrequency(record.FreqRX()) : TBand::bdAll;
+    if (rxFromFreq != TBand::bdAll) {
+        record.SetBandRX(rxFromFreq);
+        record.SetChanged(fdBandRX, true);
+    }
     // Values a setter could not hold: named, not dropped unsaid.
     for (int i = 0; i < kFieldCount; ++i) {
         const QStringView given = present[i] && CanDrop(i) ? LogTrim(values[i]) : QStringView();
@@ -1552,6 +1557,9 @@ TADIFRecordResult ParseRaw(QStringView Text, const TRawRecord& raw, const TStray
         const QString kept = record.FieldText(i);
         if (i == fdBand && fromFreq != TBand::bdAll)
             notes << QStringLiteral("BAND \"%1\" not kept (the log has no such value), taken from FREQ as %2")
+                         .arg(given, kept);
+        else if (i == fdBandRX && rxFromFreq != TBand::bdAll)
+            notes << QStringLiteral("BAND_RX \"%1\" not kept (the log has no such value), taken from FREQ_RX as %2")
                          .arg(given, kept);
         else if (kept.isEmpty())
             notes << QStringLiteral("%1 \"%2\" not kept (the log has no such value)").arg(kFieldNames[i], given);

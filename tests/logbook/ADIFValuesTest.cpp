@@ -153,6 +153,10 @@ TEST_F(ADIFValuesTest, ABandOrModeTheRecordLacksComesFromItsFrequencyOrSubmodeOr
          "BAND \"23cm\" not kept (the log has no such value)"},
         {"<BAND:4>20 m <FREQ:5>7.030 <MODE:2>CW", "XX1AA;20240301;100000;XX2BB;40m;CW;;7.030;;;;;;;;;;;;;;;;;;N;;N;;N;N;;;;N;N",
          "BAND \"20 m\" not kept (the log has no such value), taken from FREQ as 40m"},
+        // The receive band likewise from the receive frequency.
+        {"<BAND:3>20m <MODE:2>CW <FREQ:6>14.205 <FREQ_RX:5>7.030", "XX1AA;20240301;100000;XX2BB;20m;CW;40m;14.205;7.030;;;;;;;;;;;;;;;;;N;;N;;N;N;;;;N;N", ""},
+        {"<BAND:3>20m <MODE:2>CW <FREQ:6>14.205 <BAND_RX:4>20 m <FREQ_RX:5>7.030", "XX1AA;20240301;100000;XX2BB;20m;CW;40m;14.205;7.030;;;;;;;;;;;;;;;;;N;;N;;N;N;;;;N;N",
+         "BAND_RX \"20 m\" not kept (the log has no such value), taken from FREQ_RX as 40m"},
         // Values their fields cannot hold are named too.
         {"<FREQ:3>abc <MODE:2>CW", "XX1AA;20240301;100000;XX2BB;40m;CW;;;;;;;;;;;;;;;;;;;;N;;N;;N;N;;;;N;N",
          "no BAND, taken as 40m; FREQ \"abc\" not kept (the log has no such value)"},
