@@ -446,9 +446,16 @@ TFit FitAt(QStringView Text, qsizetype Start, qsizetype End, bool Broken, bool D
     if (q == Text.size())
         return TFit::End;
     TTag next;
-    // A value ends before a field or a record end; a header end stands
-    // after no value but the header's own.
-    if (TagAt(Text, q, next) && !IsTag(next.Name, u"EOH") && (!Deeper || NextFits(Text, next)))
+    // A value ends before a field or a record end. A header end is text
+    // between fields (a file without a header may have one in its first
+    // record): the tag after it tells.
+    qsizetype t = q;
+    while (TagAt(Text, t, next) && !next.HasLength && IsTag(next.Name, u"EOH")) {
+        t = next.ValueStart;
+        while (t < Text.size() && Blank(Text[t]))
+            ++t;
+    }
+    if (TagAt(Text, t, next) && !IsTag(next.Name, u"EOH") && (!Deeper || NextFits(Text, next)))
         return TFit::Tag;
     if (q > End || (End > Start && Blank(Text[End - 1])))
         return TFit::Loose;

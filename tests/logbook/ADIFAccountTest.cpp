@@ -601,3 +601,20 @@ TEST_F(ADIFAccountTest, AHeaderNeverTakesARecordsValues)
     EXPECT_EQ(events.last(), "2 QSOs inserted, 0 QSOs updated");
     EXPECT_EQ(log.LastImport().Remarks, QStringList());
 }
+
+// Header-end text between a record's fields is no reason to doubt the value
+// before it: a right length quoting a record there stays the writer's.
+TEST_F(ADIFAccountTest, ARightLengthQuotingARecordBeforeHeaderEndTextMakesNoQSO)
+{
+    const QByteArray quote = "see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok";
+    const QByteArray second = "<CALL:5>XX2CD <QSO_DATE:8>20240302 <TIME_ON:4>1012 <BAND:3>40m <MODE:3>SSB <EOR>\r\n";
+    // No header: the EOH is text of the first record.
+    Import("<CALL:5>XX1AB <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW <COMMENT:44>" + quote +
+           "\r\n<EOH>\r\n<NAME:4>Hans <EOR>\r\n" + second);
+    EXPECT_EQ(Book(), QStringList({Line({"XX1AB", "20240301", "091100", "20m", "CW", "Hans", "", quote.constData()}),
+                                   Line({"XX2CD", "20240302", "101200", "40m", "SSB", "", "", ""})}));
+    EXPECT_EQ(events.last(), "2 QSOs inserted, 0 QSOs updated, 1 ADIF record(s) read as part of another");
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1AB): COMMENT holds a record end (\"see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 "
+                           "ok\", holding the tags CALL, QSO_DATE): record 2 (ZZ9Z) of the file is read as part of it"}));
+}
