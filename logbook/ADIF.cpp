@@ -540,6 +540,7 @@ private:
     };
     TAhead Ahead(qsizetype From);
     qsizetype AheadEnd(const TTag& Tag);
+    qsizetype AheadEndAnyway(const TTag& Tag); // also inside a record end's tag
     // The first record end from j on after which a walk finds a call and a
     // date; the count of record ends when none.
     int NextQSOEnd(int j);
@@ -630,6 +631,18 @@ bool TWalker::NextTag(TTag& Tag)
 }
 
 qsizetype TWalker::AheadEnd(const TTag& Tag)
+{
+    // As the walk has it: a value ending inside a record end's tag ends
+    // before it.
+    const qsizetype end = AheadEndAnyway(Tag);
+    const qsizetype lt = end > Tag.ValueStart ? FText.lastIndexOf(u'<', end - 1) : -1;
+    TTag cut;
+    if (lt >= Tag.ValueStart && lt > end - 5 && TagAt(FText, lt, cut) && IsRecordEnd(cut) && cut.ValueStart > end)
+        return lt;
+    return end;
+}
+
+qsizetype TWalker::AheadEndAnyway(const TTag& Tag)
 {
     const qsizetype n = FText.size(), start = Tag.ValueStart;
     if (FCount == TADIFCount::Single)

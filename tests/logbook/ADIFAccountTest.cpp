@@ -618,3 +618,19 @@ TEST_F(ADIFAccountTest, ARightLengthQuotingARecordBeforeHeaderEndTextMakesNoQSO)
               QStringList({"record 1 (XX1AB): COMMENT holds a record end (\"see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 "
                            "ok\", holding the tags CALL, QSO_DATE): record 2 (ZZ9Z) of the file is read as part of it"}));
 }
+
+// A value before the call running past it is cut where the record's own
+// fields go on, never at a tag whose value ends inside record-end text it
+// holds: the record keeps its number and its QSO.
+TEST_F(ADIFAccountTest, AValueRunningPastTheCallOverRecordEndTextKeepsTheQSO)
+{
+    Import("<EOH>\r\n<ADDRESS:60><COMMENT:2><EOR> Main St 5 <BAND:3>20m <CALL:5>DL1AB <MODE:2>CW <QSO_DATE:8>20240301 "
+           "<TIME_ON:4>0911 <EOR>\r\n<CALL:5>DL2CD <QSO_DATE:8>20240302 <TIME_ON:4>1012 <BAND:3>40m <MODE:3>SSB <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"DL1AB", "20240301", "091100", "20m", "CW", "", "", ""}),
+                                   Line({"DL2CD", "20240302", "101200", "40m", "SSB", "", "", ""})}));
+    EXPECT_EQ(events.last(), "2 QSOs inserted, 0 QSOs updated, 1 ADIF record(s) read as part of another");
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (DL1AB): ADDRESS length 60 runs over its record's CALL: read as \"<COMMENT:2><EOR> "
+                           "Main St 5\", up to <BAND:3>; ADDRESS holds a record end (\"<COMMENT:2><EOR> Main St 5\", "
+                           "holding the tags COMMENT): record 2 (DL1AB) of the file is read as part of it"}));
+}
