@@ -537,6 +537,7 @@ private:
         qsizetype Call = -1; // the first CALL tag on the way
         uint64_t Fields = 0; // the log's fields on the way
         bool Twice = false;  // one of them twice
+        bool Short = false;  // stopped at a length past the end of the text
     };
     TAhead Ahead(qsizetype From);
     qsizetype AheadEnd(const TTag& Tag);
@@ -566,8 +567,13 @@ private:
     qsizetype Bounded(const TTag& Tag, TRawRecord* Record, qsizetype End);
     // A value read up to End over its record's only CALL, not cleanly:
     // it ends where the record's own fields go on, and is named; -1 when
-    // they go on nowhere.
-    qsizetype Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End);
+    // they go on nowhere. Over: a record end those fields must hold as
+    // text of a value.
+    qsizetype Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, qsizetype Over = -1);
+    // A value read cleanly up to End that leaves its record no call, while
+    // from the record's call inside it the walk reads the record end it
+    // meets as text of a value: Resynced there, else -1.
+    qsizetype Uncalled(const TTag& Tag, TRawRecord* Record, qsizetype End);
     // A length no reading can hold: the record is skipped, and the walk
     // goes on at the next record end found without lengths.
     qsizetype PastTheEnd(const TTag& Tag, TRawRecord* Record);
@@ -688,8 +694,10 @@ TWalker::TAhead TWalker::Ahead(qsizetype From)
         }
         chain.emplace_back(lt, tag.HasLength ? FieldOf(tag.Name) : -1);
         const qsizetype end = tag.HasLength ? AheadEnd(tag) : tag.ValueStart;
-        if (end < 0)
+        if (end < 0) {
+            rest.Short = true;
             break;
+        }
         pos = end;
     }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
@@ -807,7 +815,17 @@ qsizetype TWalker::PastTheEnd(const TTag& Tag, TRawRecord* Record)
     return n;
 }
 
-qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End)
+qsizetype TWalker::Uncalled(const TTag& Tag, TRawRecord* Record, qsizetype End)
+{
+    if (!Record || Record->Present[fdCall] || !FEnds.CallIn(Tag.ValueStart, End))
+        return -1;
+    const TAhead after = Ahead(End);
+    if (after.Call >= 0 || after.End < 0)
+        return -1;
+    return Resynced(Tag, Record, End, after.End);
+}
+
+qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, qsizetype Over)
 {
     const qsizetype start = Tag.ValueStart;
     if (!Record)
@@ -815,7 +833,7 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End)
     TTag tag;
     // A length past the end of the file the reading takes in is the
     // record's: the record is skipped for it.
-    for (qsizetype i = FText.indexOf(u'<', start); i >= 0 && i < End; i = FText.indexOf(u'<', i + 1))
+    for (qsizetype i = FText.indexOf(u'<', start); Over < 0 && i >= 0 && i < End; i = FText.indexOf(u'<', i + 1))
         if (TagAt(FText, i, tag) && tag.HasLength && !IsRecordEnd(tag) && AheadEnd(tag) < 0)
             return PastTheEnd(tag, Record);
     if (Record->Present[fdCall] || !FEnds.CallIn(start, End))
@@ -833,6 +851,8 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End)
         const TAhead ahead = Ahead(i);
         const bool date = Record->Present[fdQSODate] || (ahead.Fields & (uint64_t(1) << fdQSODate)) != 0;
         if (ahead.Call < 0 || ahead.Call >= recordEnd || ahead.Twice || !date)
+            continue;
+        if (Over >= 0 && (ahead.Short || (ahead.End >= 0 && ahead.End <= Over)))
             continue;
         // Of two alike, the later: tag text hides a field behind its value.
         if (const int fields = std::popcount(ahead.Fields); fields >= most) {
@@ -891,9 +911,8 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
         const TFit fit = FitAt(FText, start, end, false);
         if (over && Steals(Record, start, end, fit <= TFit::End, false))
             return Bounded(Tag, Record, end);
-        if (fit > TFit::End)
-            if (const qsizetype own = Resynced(Tag, Record, end); own >= 0)
-                return own;
+        if (const qsizetype own = fit > TFit::End ? Resynced(Tag, Record, end) : Uncalled(Tag, Record, end); own >= 0)
+            return own;
         return end;
     };
     if (FCount == TADIFCount::Single)
@@ -956,9 +975,8 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
         return Bounded(Tag, Record, end);
     if (!Record)
         return end;
-    if (taken > TFit::End)
-        if (const qsizetype own = Resynced(Tag, Record, end); own >= 0)
-            return own;
+    if (const qsizetype own = taken > TFit::End ? Resynced(Tag, Record, end) : Uncalled(Tag, Record, end); own >= 0)
+        return own;
     const QString name = Tag.Name.toString().toUpper();
     const TADIFCount takenCount = takeBytes ? TADIFCount::Utf8Bytes : TADIFCount::Utf8Characters;
     const TADIFCount otherCount = takeBytes ? TADIFCount::Utf8Characters : TADIFCount::Utf8Bytes;

@@ -634,3 +634,44 @@ TEST_F(ADIFAccountTest, AValueRunningPastTheCallOverRecordEndTextKeepsTheQSO)
                            "Main St 5\", up to <BAND:3>; ADDRESS holds a record end (\"<COMMENT:2><EOR> Main St 5\", "
                            "holding the tags COMMENT): record 2 (DL1AB) of the file is read as part of it"}));
 }
+
+// A value before the call whose length ends cleanly at a record end its
+// record's own comment quotes leaves the record no call; read so, the
+// quote would be a QSO. The record keeps its call and the quote stays text.
+TEST_F(ADIFAccountTest, AValueRunningPastTheCallUpToAQuotedRecordEndMakesNoQSO)
+{
+    const QByteArray second = "<CALL:5>DL2CD <QSO_DATE:8>20240302 <TIME_ON:4>1012 <BAND:3>40m <MODE:3>SSB "
+                              "<NAME:6>J\xC3\xBCrgen <EOR>\r\n";
+    struct Case {
+        const char* what;
+        QByteArray address; // up to "see"
+        const char* comment;
+        const char* remark;
+    };
+    const Case cases[] = {
+        {"quoting a call and a date", "<ADDRESS:40>Main St 5 ", "see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok",
+         "record 1 (DL1AB): ADDRESS length 40 runs over its record's CALL: read as \"Main St 5\", up to <CALL:5>; "
+         "COMMENT holds a record end (\"see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok\", holding the tags CALL, "
+         "QSO_DATE): record 2 (ZZ9Z) of the file is read as part of it"},
+        {"quoting a call", "<ADDRESS:40>Main St 5 ", "see <EOR><CALL:4>ZZ9Z ok",
+         "record 1 (DL1AB): ADDRESS length 40 runs over its record's CALL: read as \"Main St 5\", up to <CALL:5>; "
+         "COMMENT holds a record end (\"see <EOR><CALL:4>ZZ9Z ok\", holding the tags CALL): record 2 (ZZ9Z) of the "
+         "file is read as part of it"},
+        // Counted in characters, as the file counts, it ends at the quote's
+        // record end; in bytes inside a tag.
+        {"counted in characters", "<ADDRESS:36>\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 ",
+         "see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok",
+         "record 1 (DL1AB): ADDRESS length 36 runs over its record's CALL: read as \"Москва\", up to <CALL:5>; "
+         "COMMENT holds a record end (\"see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok\", holding the tags CALL, "
+         "QSO_DATE): record 2 (ZZ9Z) of the file is read as part of it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Import("<EOH>\r\n" + c.address + "<CALL:5>DL1AB <COMMENT:" + QByteArray::number(qstrlen(c.comment)) + ">" +
+               c.comment + " <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW <EOR>\r\n" + second);
+        EXPECT_EQ(Book(), QStringList({Line({"DL1AB", "20240301", "091100", "20m", "CW", "", "", c.comment}),
+                                       Line({"DL2CD", "20240302", "101200", "40m", "SSB", "Jürgen", "", ""})}));
+        EXPECT_EQ(events.last(), "2 QSOs inserted, 0 QSOs updated, 1 ADIF record(s) read as part of another");
+        EXPECT_EQ(log.LastImport().Remarks, QStringList({QString::fromUtf8(c.remark)}));
+    }
+}
