@@ -852,7 +852,8 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
         const bool date = Record->Present[fdQSODate] || (ahead.Fields & (uint64_t(1) << fdQSODate)) != 0;
         if (ahead.Call < 0 || ahead.Call >= recordEnd || ahead.Twice || !date)
             continue;
-        if (Over >= 0 && (ahead.Short || (ahead.End >= 0 && ahead.End <= Over)))
+        // Against a clean reading, only a cut that makes no one QSO of two.
+        if (Over >= 0 && (ahead.Short || (ahead.End >= 0 && ahead.End <= Over) || QSOInside(*Record, start, i) >= 0))
             continue;
         // Of two alike, the later: tag text hides a field behind its value.
         if (const int fields = std::popcount(ahead.Fields); fields >= most) {
