@@ -567,12 +567,12 @@ private:
     qsizetype Bounded(const TTag& Tag, TRawRecord* Record, qsizetype End);
     // A value read up to End over its record's only CALL, not cleanly:
     // it ends where the record's own fields go on, and is named; -1 when
-    // they go on nowhere. Over: a record end those fields must not end at.
+    // they go on nowhere. Over: a record end those fields must hold as
+    // text of a value.
     qsizetype Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, qsizetype Over = -1);
-    // A value read cleanly up to a record end that leaves its record no
-    // field but itself, while from the record's call inside it the walk
-    // ends at another record end: nobody writes a record of one value
-    // holding its tags, so it is Resynced there; else -1.
+    // A value read cleanly up to End that leaves its record no call, while
+    // from the record's call inside it the walk reads the record end it
+    // meets as text of a value: Resynced there, else -1.
     qsizetype Uncalled(const TTag& Tag, TRawRecord* Record, qsizetype End);
     // A length no reading can hold: the record is skipped, and the walk
     // goes on at the next record end found without lengths.
@@ -817,10 +817,10 @@ qsizetype TWalker::PastTheEnd(const TTag& Tag, TRawRecord* Record)
 
 qsizetype TWalker::Uncalled(const TTag& Tag, TRawRecord* Record, qsizetype End)
 {
-    if (!Record || Record->Fields || !FEnds.CallIn(Tag.ValueStart, End))
+    if (!Record || Record->Present[fdCall] || !FEnds.CallIn(Tag.ValueStart, End))
         return -1;
     const TAhead after = Ahead(End);
-    if (after.Fields != 0 || after.End < 0)
+    if (after.Call >= 0 || after.End < 0)
         return -1;
     return Resynced(Tag, Record, End, after.End);
 }
@@ -853,7 +853,7 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
         if (ahead.Call < 0 || ahead.Call >= recordEnd || ahead.Twice || !date)
             continue;
         // Against a clean reading, only a cut that makes no one QSO of two.
-        if (Over >= 0 && (ahead.Short || ahead.End == Over || QSOInside(*Record, start, i) >= 0))
+        if (Over >= 0 && (ahead.Short || (ahead.End >= 0 && ahead.End <= Over) || QSOInside(*Record, start, i) >= 0))
             continue;
         // Of two alike, the later: tag text hides a field behind its value.
         if (const int fields = std::popcount(ahead.Fields); fields >= most) {

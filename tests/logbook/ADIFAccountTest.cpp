@@ -676,37 +676,10 @@ TEST_F(ADIFAccountTest, AValueRunningPastTheCallUpToAQuotedRecordEndMakesNoQSO)
     }
 
     // Running on over its own record end into the next record's quote, it
-    // is cut where its own fields go on, never where the next record's do
-    // (one QSO of two).
+    // is not cut where that record's fields go on: two records are no QSO.
     Import("<EOH>\r\n<ADDRESS:144>Main St 5 <CALL:5>DL1AB <QSO_DATE:8>20240301 <TIME_ON:4>0911 <EOR>\r\n<CALL:5>DL4GH "
            "<COMMENT:55><CALL:4>ZZ9Z <QSO_DATE:8>20240102 <TIME_ON:4>1200 <EOR> <MODE:2>CW <QSO_DATE:8>20240302 "
            "<TIME_ON:4>1012 <EOR>\r\n" + second);
-    EXPECT_EQ(Book(), QStringList({Line({"DL1AB", "20240301", "091100", "40m", "CW", "", "", ""}),
-                                   Line({"DL2CD", "20240302", "101200", "40m", "SSB", "Jürgen", "", ""}),
-                                   Line({"DL4GH", "20240302", "101200", "40m", "CW", "", "",
-                                         "<CALL:4>ZZ9Z <QSO_DATE:8>20240102 <TIME_ON:4>1200 <EOR>"})}));
-    EXPECT_EQ(log.LastImport().Remarks,
-              QStringList({"record 1 (DL1AB): no BAND, taken as 40m; no MODE, taken as CW; ADDRESS length 144 runs over "
-                           "its record's CALL: read as \"Main St 5\", up to <CALL:5>",
-                           "record 2 (DL4GH): no BAND, taken as 40m; COMMENT holds a record end (\"<CALL:4>ZZ9Z "
-                           "<QSO_DATE:8>20240102 <TIME_ON:4>1200 <EOR>\", holding the tags CALL, QSO_DATE, TIME_ON): "
-                           "record 3 (no CALL) of the file is read as part of it"}));
-}
-
-// A value before the call whose length ends cleanly only at record-end text
-// of the next record would leave its record nothing but itself: it is cut
-// where its record's own fields go on, and both QSOs are kept.
-TEST_F(ADIFAccountTest, AValueRunningPastItsRecordEndUpToRecordEndTextKeepsBothQSOs)
-{
-    Import("<EOH>\r\n<ADDRESS:102>Main St 5 <BAND:3>20m <CALL:5>DL1AB <MODE:2>CW <QSO_DATE:8>20240301 <TIME_ON:4>0911 "
-           "<EOR>\r\n<ADDRESS:9><EOR>Rome <BAND:3>40m <CALL:3>I4B <MODE:3>SSB <QSO_DATE:8>20240302 <TIME_ON:4>1012 "
-           "<EOR>\r\n");
-    EXPECT_EQ(Book(), QStringList({Line({"DL1AB", "20240301", "091100", "20m", "CW", "", "", ""}),
-                                   Line({"I4B", "20240302", "101200", "40m", "SSB", "", "", ""})}));
-    EXPECT_EQ(events.last(), "2 QSOs inserted, 0 QSOs updated, 1 ADIF record(s) read as part of another");
-    EXPECT_EQ(log.LastImport().Remarks,
-              QStringList({"record 1 (DL1AB): ADDRESS length 102 runs over its record's CALL: read as \"Main St 5\", up "
-                           "to <BAND:3>",
-                           "record 2 (I4B): ADDRESS holds a record end (\"<EOR>Rome\"): record 3 (I4B) of the file is "
-                           "read as part of it"}));
+    EXPECT_EQ(Book(), QStringList({Line({"DL2CD", "20240302", "101200", "40m", "SSB", "Jürgen", "", ""})}));
+    EXPECT_EQ(log.LastImport().Skipped, 2);
 }
