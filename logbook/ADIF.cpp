@@ -567,13 +567,15 @@ private:
     qsizetype Bounded(const TTag& Tag, TRawRecord* Record, qsizetype End);
     // A value read up to End over its record's only CALL, not cleanly:
     // it ends where the record's own fields go on, and is named; -1 when
-    // they go on nowhere. Over: a record end those fields must hold as
-    // text of a value.
+    // they go on nowhere. Over: a place those fields must reach past.
     qsizetype Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, qsizetype Over = -1);
-    // A value read cleanly up to End that leaves its record no call, while
-    // from the record's call inside it the walk reads the record end it
-    // meets as text of a value: Resynced there, else -1.
+    // A value read cleanly up to End that leaves its record no QSO, while
+    // from the record's call inside it the walk reads End as text of a
+    // value: Resynced there, else -1.
     qsizetype Uncalled(const TTag& Tag, TRawRecord* Record, qsizetype End);
+    // Whether a walk by lengths from the tag at From meets the tag at At
+    // before a record end.
+    bool WalkMeets(qsizetype From, qsizetype At);
     // A length no reading can hold: the record is skipped, and the walk
     // goes on at the next record end found without lengths.
     qsizetype PastTheEnd(const TTag& Tag, TRawRecord* Record);
@@ -820,9 +822,40 @@ qsizetype TWalker::Uncalled(const TTag& Tag, TRawRecord* Record, qsizetype End)
     if (!Record || Record->Present[fdCall] || !FEnds.CallIn(Tag.ValueStart, End))
         return -1;
     const TAhead after = Ahead(End);
-    if (after.Call >= 0 || after.End < 0)
+    const bool date = Record->Present[fdQSODate] || (after.Fields & (uint64_t(1) << fdQSODate)) != 0;
+    if (after.Call >= 0 && date)
         return -1;
-    return Resynced(Tag, Record, End, after.End);
+    TRawRecord probe = *Record;
+    const qsizetype own = Resynced(Tag, &probe, End, End);
+    // The walk from there must read End as text of one of its values: where
+    // it meets the tag after End, both readings are one from there on.
+    TTag tag;
+    qsizetype next = FText.indexOf(u'<', End);
+    while (next >= 0 && !TagAt(FText, next, tag))
+        next = FText.indexOf(u'<', next + 1);
+    if (own < 0 || next < 0 || WalkMeets(own, next))
+        return -1;
+    *Record = std::move(probe);
+    return own;
+}
+
+bool TWalker::WalkMeets(qsizetype From, qsizetype At)
+{
+    TTag tag;
+    qsizetype lt = From;
+    while (lt >= 0 && lt < At) {
+        if (!TagAt(FText, lt, tag)) {
+            lt = FText.indexOf(u'<', lt + 1);
+            continue;
+        }
+        if (IsRecordEnd(tag))
+            return false;
+        const qsizetype end = tag.HasLength ? AheadEnd(tag) : tag.ValueStart;
+        if (end < 0)
+            return false;
+        lt = FText.indexOf(u'<', end);
+    }
+    return lt == At;
 }
 
 qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, qsizetype Over)
@@ -833,9 +866,10 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
     TTag tag;
     // A length past the end of the file the reading takes in is the
     // record's: the record is skipped for it.
-    for (qsizetype i = FText.indexOf(u'<', start); Over < 0 && i >= 0 && i < End; i = FText.indexOf(u'<', i + 1))
+    // Against a clean reading, such a length leaves it as it is.
+    for (qsizetype i = FText.indexOf(u'<', start); i >= 0 && i < End; i = FText.indexOf(u'<', i + 1))
         if (TagAt(FText, i, tag) && tag.HasLength && !IsRecordEnd(tag) && AheadEnd(tag) < 0)
-            return PastTheEnd(tag, Record);
+            return Over < 0 ? PastTheEnd(tag, Record) : -1;
     if (Record->Present[fdCall] || !FEnds.CallIn(start, End))
         return -1;
     // The tag in the value from which a walk by lengths meets the record's
@@ -853,7 +887,7 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
         if (ahead.Call < 0 || ahead.Call >= recordEnd || ahead.Twice || !date)
             continue;
         // Against a clean reading, only a cut that makes no one QSO of two.
-        if (Over >= 0 && (ahead.Short || (ahead.End >= 0 && ahead.End <= Over) || QSOInside(*Record, start, i) >= 0))
+        if (Over >= 0 && (ahead.Short || (ahead.End >= 0 && ahead.End < Over) || QSOInside(*Record, start, i) >= 0))
             continue;
         // Of two alike, the later: tag text hides a field behind its value.
         if (const int fields = std::popcount(ahead.Fields); fields >= most) {

@@ -683,3 +683,31 @@ TEST_F(ADIFAccountTest, AValueRunningPastTheCallUpToAQuotedRecordEndMakesNoQSO)
     EXPECT_EQ(Book(), QStringList({Line({"DL2CD", "20240302", "101200", "40m", "SSB", "Jürgen", "", ""})}));
     EXPECT_EQ(log.LastImport().Skipped, 2);
 }
+
+// The same inside the record's own comment: a value before the call ending
+// cleanly at tag text the comment holds leaves the record no QSO, while the
+// comment read by its own length holds that text. The comment keeps it; the
+// record is named by both calls its readings give.
+TEST_F(ADIFAccountTest, AValueRunningPastTheCallIntoTagTextOfItsCommentMakesNoQSO)
+{
+    const char* comment = "tnx <CALL:5>XX9ZZ <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok";
+    Import("<EOH>\r\n<ADDRESS:52>Main St 5 <BAND:3>20m <CALL:5>DL1AB <COMMENT:58>" + QByteArray(comment) +
+           " <MODE:2>CW <QSO_DATE:8>20240301 <TIME_ON:4>0911 <EOR>\r\n<CALL:5>DL2CD <QSO_DATE:8>20240302 "
+           "<TIME_ON:4>1012 <BAND:3>40m <MODE:3>SSB <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"DL1AB", "20240301", "091100", "20m", "CW", "", "", comment}),
+                                   Line({"DL2CD", "20240302", "101200", "40m", "SSB", "", "", ""})}));
+    EXPECT_EQ(events.last(), "2 QSOs inserted, 0 QSOs updated, 1 ADIF record(s) read as part of another");
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX9ZZ or DL1AB): ADDRESS length 52 runs over its record's CALL: read as \"Main St 5\", up "
+                           "to <BAND:3>; COMMENT holds a record end (\"tnx <CALL:5>XX9ZZ <EOR><CALL:4>ZZ9Z<QSO_DATE:8>"
+                           "20240102 ok\", holding the tags CALL, QSO_DATE): record 2 (ZZ9Z) of the file is read as "
+                           "part of it"}));
+
+    // A record without a call of its own quoting one with a right length:
+    // from the quoted call the walk goes on where the value ends, so the
+    // quote is no sign of a wrong length.
+    Import("<EOH>\r\n<QSO_DATE:8>20240301 <ADDRESS:20>see <CALL:5>DL1AB ok <NAME:4>Hans <EOR>\r\n<CALL:5>DL2CD "
+           "<QSO_DATE:8>20240302 <TIME_ON:4>1012 <BAND:3>40m <MODE:3>SSB <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"DL2CD", "20240302", "101200", "40m", "SSB", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().Skipped, 1);
+}
