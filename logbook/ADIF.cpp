@@ -446,9 +446,16 @@ TFit FitAt(QStringView Text, qsizetype Start, qsizetype End, bool Broken, bool D
     if (q == Text.size())
         return TFit::End;
     TTag next;
-    // A value ends before a field or a record end; a header end stands
-    // after no value but the header's own.
-    if (TagAt(Text, q, next) && !IsTag(next.Name, u"EOH") && (!Deeper || NextFits(Text, next)))
+    // A value ends before a field or a record end. A header end is text
+    // between fields (a file without a header may have one in its first
+    // record): the tag after it tells.
+    qsizetype t = q;
+    while (TagAt(Text, t, next) && !next.HasLength && IsTag(next.Name, u"EOH")) {
+        t = next.ValueStart;
+        while (t < Text.size() && Blank(Text[t]))
+            ++t;
+    }
+    if (TagAt(Text, t, next) && !IsTag(next.Name, u"EOH") && (!Deeper || NextFits(Text, next)))
         return TFit::Tag;
     if (q > End || (End > Start && Blank(Text[End - 1])))
         return TFit::Loose;
@@ -530,9 +537,11 @@ private:
         qsizetype Call = -1; // the first CALL tag on the way
         uint64_t Fields = 0; // the log's fields on the way
         bool Twice = false;  // one of them twice
+        bool Short = false;  // stopped at a length past the end of the text
     };
     TAhead Ahead(qsizetype From);
     qsizetype AheadEnd(const TTag& Tag);
+    qsizetype AheadEndAnyway(const TTag& Tag); // also inside a record end's tag
     // The first record end from j on after which a walk finds a call and a
     // date; the count of record ends when none.
     int NextQSOEnd(int j);
@@ -558,8 +567,15 @@ private:
     qsizetype Bounded(const TTag& Tag, TRawRecord* Record, qsizetype End);
     // A value read up to End over its record's only CALL, not cleanly:
     // it ends where the record's own fields go on, and is named; -1 when
-    // they go on nowhere.
-    qsizetype Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End);
+    // they go on nowhere. Over: a place those fields must reach past.
+    qsizetype Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, qsizetype Over = -1);
+    // A value read cleanly up to End that leaves its record no QSO, while
+    // from the record's call inside it the walk reads End as text of a
+    // value: Resynced there, else -1.
+    qsizetype Uncalled(const TTag& Tag, TRawRecord* Record, qsizetype End);
+    // Whether a walk by lengths from the tag at From meets the tag at At
+    // before a record end.
+    bool WalkMeets(qsizetype From, qsizetype At);
     // A length no reading can hold: the record is skipped, and the walk
     // goes on at the next record end found without lengths.
     qsizetype PastTheEnd(const TTag& Tag, TRawRecord* Record);
@@ -624,6 +640,18 @@ bool TWalker::NextTag(TTag& Tag)
 
 qsizetype TWalker::AheadEnd(const TTag& Tag)
 {
+    // As the walk has it: a value ending inside a record end's tag ends
+    // before it.
+    const qsizetype end = AheadEndAnyway(Tag);
+    const qsizetype lt = end > Tag.ValueStart ? FText.lastIndexOf(u'<', end - 1) : -1;
+    TTag cut;
+    if (lt >= Tag.ValueStart && lt > end - 5 && TagAt(FText, lt, cut) && IsRecordEnd(cut) && cut.ValueStart > end)
+        return lt;
+    return end;
+}
+
+qsizetype TWalker::AheadEndAnyway(const TTag& Tag)
+{
     const qsizetype n = FText.size(), start = Tag.ValueStart;
     if (FCount == TADIFCount::Single)
         return Tag.Length > n - start ? -1 : start + Tag.Length;
@@ -668,8 +696,10 @@ TWalker::TAhead TWalker::Ahead(qsizetype From)
         }
         chain.emplace_back(lt, tag.HasLength ? FieldOf(tag.Name) : -1);
         const qsizetype end = tag.HasLength ? AheadEnd(tag) : tag.ValueStart;
-        if (end < 0)
+        if (end < 0) {
+            rest.Short = true;
             break;
+        }
         pos = end;
     }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
@@ -787,7 +817,48 @@ qsizetype TWalker::PastTheEnd(const TTag& Tag, TRawRecord* Record)
     return n;
 }
 
-qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End)
+qsizetype TWalker::Uncalled(const TTag& Tag, TRawRecord* Record, qsizetype End)
+{
+    if (!Record || Record->Present[fdCall] || !FEnds.CallIn(Tag.ValueStart, End))
+        return -1;
+    const TAhead after = Ahead(End);
+    const bool date = Record->Present[fdQSODate] || (after.Fields & (uint64_t(1) << fdQSODate)) != 0;
+    if (after.Call >= 0 && date)
+        return -1;
+    TRawRecord probe = *Record;
+    const qsizetype own = Resynced(Tag, &probe, End, End);
+    // The walk from there must read End as text of one of its values: where
+    // it meets the tag after End, both readings are one from there on.
+    TTag tag;
+    qsizetype next = FText.indexOf(u'<', End);
+    while (next >= 0 && !TagAt(FText, next, tag))
+        next = FText.indexOf(u'<', next + 1);
+    if (own < 0 || next < 0 || WalkMeets(own, next))
+        return -1;
+    *Record = std::move(probe);
+    return own;
+}
+
+bool TWalker::WalkMeets(qsizetype From, qsizetype At)
+{
+    TTag tag;
+    qsizetype lt = From;
+    while (lt >= 0 && lt < At) {
+        if (!TagAt(FText, lt, tag)) {
+            lt = FText.indexOf(u'<', lt + 1);
+            continue;
+        }
+        if (IsRecordEnd(tag))
+            return false;
+        const qsizetype end = tag.HasLength ? AheadEnd(tag) : tag.ValueStart;
+        if (end < 0)
+            return false;
+        lt = FText.indexOf(u'<', end);
+    }
+    return lt == At;
+}
+
+qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, qsizetype Over)
 {
     const qsizetype start = Tag.ValueStart;
     if (!Record)
@@ -795,9 +866,10 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End)
     TTag tag;
     // A length past the end of the file the reading takes in is the
     // record's: the record is skipped for it.
+    // Against a clean reading, such a length leaves it as it is.
     for (qsizetype i = FText.indexOf(u'<', start); i >= 0 && i < End; i = FText.indexOf(u'<', i + 1))
         if (TagAt(FText, i, tag) && tag.HasLength && !IsRecordEnd(tag) && AheadEnd(tag) < 0)
-            return PastTheEnd(tag, Record);
+            return Over < 0 ? PastTheEnd(tag, Record) : -1;
     if (Record->Present[fdCall] || !FEnds.CallIn(start, End))
         return -1;
     // The tag in the value from which a walk by lengths meets the record's
@@ -813,6 +885,9 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End)
         const TAhead ahead = Ahead(i);
         const bool date = Record->Present[fdQSODate] || (ahead.Fields & (uint64_t(1) << fdQSODate)) != 0;
         if (ahead.Call < 0 || ahead.Call >= recordEnd || ahead.Twice || !date)
+            continue;
+        // Against a clean reading, only a cut that makes no one QSO of two.
+        if (Over >= 0 && (ahead.Short || (ahead.End >= 0 && ahead.End < Over) || QSOInside(*Record, start, i) >= 0))
             continue;
         // Of two alike, the later: tag text hides a field behind its value.
         if (const int fields = std::popcount(ahead.Fields); fields >= most) {
@@ -871,9 +946,8 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
         const TFit fit = FitAt(FText, start, end, false);
         if (over && Steals(Record, start, end, fit <= TFit::End, false))
             return Bounded(Tag, Record, end);
-        if (fit > TFit::End)
-            if (const qsizetype own = Resynced(Tag, Record, end); own >= 0)
-                return own;
+        if (const qsizetype own = fit > TFit::End ? Resynced(Tag, Record, end) : Uncalled(Tag, Record, end); own >= 0)
+            return own;
         return end;
     };
     if (FCount == TADIFCount::Single)
@@ -936,9 +1010,8 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
         return Bounded(Tag, Record, end);
     if (!Record)
         return end;
-    if (taken > TFit::End)
-        if (const qsizetype own = Resynced(Tag, Record, end); own >= 0)
-            return own;
+    if (const qsizetype own = taken > TFit::End ? Resynced(Tag, Record, end) : Uncalled(Tag, Record, end); own >= 0)
+        return own;
     const QString name = Tag.Name.toString().toUpper();
     const TADIFCount takenCount = takeBytes ? TADIFCount::Utf8Bytes : TADIFCount::Utf8Characters;
     const TADIFCount otherCount = takeBytes ? TADIFCount::Utf8Characters : TADIFCount::Utf8Bytes;

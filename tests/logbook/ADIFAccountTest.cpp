@@ -601,3 +601,113 @@ TEST_F(ADIFAccountTest, AHeaderNeverTakesARecordsValues)
     EXPECT_EQ(events.last(), "2 QSOs inserted, 0 QSOs updated");
     EXPECT_EQ(log.LastImport().Remarks, QStringList());
 }
+
+// Header-end text between a record's fields is no reason to doubt the value
+// before it: a right length quoting a record there stays the writer's.
+TEST_F(ADIFAccountTest, ARightLengthQuotingARecordBeforeHeaderEndTextMakesNoQSO)
+{
+    const QByteArray quote = "see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok";
+    const QByteArray second = "<CALL:5>XX2CD <QSO_DATE:8>20240302 <TIME_ON:4>1012 <BAND:3>40m <MODE:3>SSB <EOR>\r\n";
+    // No header: the EOH is text of the first record.
+    Import("<CALL:5>XX1AB <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW <COMMENT:44>" + quote +
+           "\r\n<EOH>\r\n<NAME:4>Hans <EOR>\r\n" + second);
+    EXPECT_EQ(Book(), QStringList({Line({"XX1AB", "20240301", "091100", "20m", "CW", "Hans", "", quote.constData()}),
+                                   Line({"XX2CD", "20240302", "101200", "40m", "SSB", "", "", ""})}));
+    EXPECT_EQ(events.last(), "2 QSOs inserted, 0 QSOs updated, 1 ADIF record(s) read as part of another");
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1AB): COMMENT holds a record end (\"see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 "
+                           "ok\", holding the tags CALL, QSO_DATE): record 2 (ZZ9Z) of the file is read as part of it"}));
+}
+
+// A value before the call running past it is cut where the record's own
+// fields go on, never at a tag whose value ends inside record-end text it
+// holds: the record keeps its number and its QSO.
+TEST_F(ADIFAccountTest, AValueRunningPastTheCallOverRecordEndTextKeepsTheQSO)
+{
+    Import("<EOH>\r\n<ADDRESS:60><COMMENT:2><EOR> Main St 5 <BAND:3>20m <CALL:5>DL1AB <MODE:2>CW <QSO_DATE:8>20240301 "
+           "<TIME_ON:4>0911 <EOR>\r\n<CALL:5>DL2CD <QSO_DATE:8>20240302 <TIME_ON:4>1012 <BAND:3>40m <MODE:3>SSB <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"DL1AB", "20240301", "091100", "20m", "CW", "", "", ""}),
+                                   Line({"DL2CD", "20240302", "101200", "40m", "SSB", "", "", ""})}));
+    EXPECT_EQ(events.last(), "2 QSOs inserted, 0 QSOs updated, 1 ADIF record(s) read as part of another");
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (DL1AB): ADDRESS length 60 runs over its record's CALL: read as \"<COMMENT:2><EOR> "
+                           "Main St 5\", up to <BAND:3>; ADDRESS holds a record end (\"<COMMENT:2><EOR> Main St 5\", "
+                           "holding the tags COMMENT): record 2 (DL1AB) of the file is read as part of it"}));
+}
+
+// A value before the call whose length ends cleanly at a record end its
+// record's own comment quotes leaves the record no call; read so, the
+// quote would be a QSO. The record keeps its call and the quote stays text.
+TEST_F(ADIFAccountTest, AValueRunningPastTheCallUpToAQuotedRecordEndMakesNoQSO)
+{
+    const QByteArray second = "<CALL:5>DL2CD <QSO_DATE:8>20240302 <TIME_ON:4>1012 <BAND:3>40m <MODE:3>SSB "
+                              "<NAME:6>J\xC3\xBCrgen <EOR>\r\n";
+    struct Case {
+        const char* what;
+        QByteArray address; // up to "see"
+        const char* comment;
+        const char* remark;
+    };
+    const Case cases[] = {
+        {"quoting a call and a date", "<ADDRESS:40>Main St 5 ", "see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok",
+         "record 1 (DL1AB): ADDRESS length 40 runs over its record's CALL: read as \"Main St 5\", up to <CALL:5>; "
+         "COMMENT holds a record end (\"see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok\", holding the tags CALL, "
+         "QSO_DATE): record 2 (ZZ9Z) of the file is read as part of it"},
+        {"quoting a call", "<ADDRESS:40>Main St 5 ", "see <EOR><CALL:4>ZZ9Z ok",
+         "record 1 (DL1AB): ADDRESS length 40 runs over its record's CALL: read as \"Main St 5\", up to <CALL:5>; "
+         "COMMENT holds a record end (\"see <EOR><CALL:4>ZZ9Z ok\", holding the tags CALL): record 2 (ZZ9Z) of the "
+         "file is read as part of it"},
+        // Counted in characters, as the file counts, it ends at the quote's
+        // record end; in bytes inside a tag.
+        {"counted in characters", "<ADDRESS:36>\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 ",
+         "see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok",
+         "record 1 (DL1AB): ADDRESS length 36 runs over its record's CALL: read as \"Москва\", up to <CALL:5>; "
+         "COMMENT holds a record end (\"see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok\", holding the tags CALL, "
+         "QSO_DATE): record 2 (ZZ9Z) of the file is read as part of it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Import("<EOH>\r\n" + c.address + "<CALL:5>DL1AB <COMMENT:" + QByteArray::number(qstrlen(c.comment)) + ">" +
+               c.comment + " <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW <EOR>\r\n" + second);
+        EXPECT_EQ(Book(), QStringList({Line({"DL1AB", "20240301", "091100", "20m", "CW", "", "", c.comment}),
+                                       Line({"DL2CD", "20240302", "101200", "40m", "SSB", "Jürgen", "", ""})}));
+        EXPECT_EQ(events.last(), "2 QSOs inserted, 0 QSOs updated, 1 ADIF record(s) read as part of another");
+        EXPECT_EQ(log.LastImport().Remarks, QStringList({QString::fromUtf8(c.remark)}));
+    }
+
+    // Running on over its own record end into the next record's quote, it
+    // is not cut where that record's fields go on: two records are no QSO.
+    Import("<EOH>\r\n<ADDRESS:144>Main St 5 <CALL:5>DL1AB <QSO_DATE:8>20240301 <TIME_ON:4>0911 <EOR>\r\n<CALL:5>DL4GH "
+           "<COMMENT:55><CALL:4>ZZ9Z <QSO_DATE:8>20240102 <TIME_ON:4>1200 <EOR> <MODE:2>CW <QSO_DATE:8>20240302 "
+           "<TIME_ON:4>1012 <EOR>\r\n" + second);
+    EXPECT_EQ(Book(), QStringList({Line({"DL2CD", "20240302", "101200", "40m", "SSB", "Jürgen", "", ""})}));
+    EXPECT_EQ(log.LastImport().Skipped, 2);
+}
+
+// The same inside the record's own comment: a value before the call ending
+// cleanly at tag text the comment holds leaves the record no QSO, while the
+// comment read by its own length holds that text. The comment keeps it; the
+// record is named by both calls its readings give.
+TEST_F(ADIFAccountTest, AValueRunningPastTheCallIntoTagTextOfItsCommentMakesNoQSO)
+{
+    const char* comment = "tnx <CALL:5>XX9ZZ <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok";
+    Import("<EOH>\r\n<ADDRESS:52>Main St 5 <BAND:3>20m <CALL:5>DL1AB <COMMENT:58>" + QByteArray(comment) +
+           " <MODE:2>CW <QSO_DATE:8>20240301 <TIME_ON:4>0911 <EOR>\r\n<CALL:5>DL2CD <QSO_DATE:8>20240302 "
+           "<TIME_ON:4>1012 <BAND:3>40m <MODE:3>SSB <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"DL1AB", "20240301", "091100", "20m", "CW", "", "", comment}),
+                                   Line({"DL2CD", "20240302", "101200", "40m", "SSB", "", "", ""})}));
+    EXPECT_EQ(events.last(), "2 QSOs inserted, 0 QSOs updated, 1 ADIF record(s) read as part of another");
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX9ZZ or DL1AB): ADDRESS length 52 runs over its record's CALL: read as \"Main St 5\", up "
+                           "to <BAND:3>; COMMENT holds a record end (\"tnx <CALL:5>XX9ZZ <EOR><CALL:4>ZZ9Z<QSO_DATE:8>"
+                           "20240102 ok\", holding the tags CALL, QSO_DATE): record 2 (ZZ9Z) of the file is read as "
+                           "part of it"}));
+
+    // A record without a call of its own quoting one with a right length:
+    // from the quoted call the walk goes on where the value ends, so the
+    // quote is no sign of a wrong length.
+    Import("<EOH>\r\n<QSO_DATE:8>20240301 <ADDRESS:20>see <CALL:5>DL1AB ok <NAME:4>Hans <EOR>\r\n<CALL:5>DL2CD "
+           "<QSO_DATE:8>20240302 <TIME_ON:4>1012 <BAND:3>40m <MODE:3>SSB <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"DL2CD", "20240302", "101200", "40m", "SSB", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().Skipped, 1);
+}
