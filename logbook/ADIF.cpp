@@ -432,6 +432,10 @@ bool NextFits(QStringView Text, const TTag& Tag)
     if (!Tag.HasLength || IsRecordEnd(Tag) || Tag.Length > kLookahead)
         return true;
     const TEnds e = EndsOf(Text, Tag.ValueStart, Tag.Length);
+    // A length past the end of the text is that tag's fault, not the
+    // value's before it.
+    if (e.BytesShort && e.CharsShort)
+        return true;
     return FitAt(Text, Tag.ValueStart, e.Bytes, e.BytesBroken, false) <= TFit::End ||
            FitAt(Text, Tag.ValueStart, e.Chars, e.CharsBroken, false) <= TFit::End;
 }
@@ -530,6 +534,7 @@ private:
         qsizetype Call = -1; // the first CALL tag on the way
         uint64_t Fields = 0; // the log's fields on the way
         bool Twice = false;  // one of them twice
+        bool Stuck = false;  // stopped at a length no reading holds
     };
     TAhead Ahead(qsizetype From);
     qsizetype AheadEnd(const TTag& Tag);
@@ -563,6 +568,8 @@ private:
     // A length no reading can hold: the record is skipped, and the walk
     // goes on at the next record end found without lengths.
     qsizetype PastTheEnd(const TTag& Tag, TRawRecord* Record);
+    // Whether neither reading of Tag's value ends inside the text.
+    bool RunsPastTheEnd(const TTag& Tag);
 
     QStringView FText;
     TADIFCount FCount;
@@ -668,8 +675,10 @@ TWalker::TAhead TWalker::Ahead(qsizetype From)
         }
         chain.emplace_back(lt, tag.HasLength ? FieldOf(tag.Name) : -1);
         const qsizetype end = tag.HasLength ? AheadEnd(tag) : tag.ValueStart;
-        if (end < 0)
+        if (end < 0) {
+            rest.Stuck = true;
             break;
+        }
         pos = end;
     }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
@@ -787,6 +796,15 @@ qsizetype TWalker::PastTheEnd(const TTag& Tag, TRawRecord* Record)
     return n;
 }
 
+bool TWalker::RunsPastTheEnd(const TTag& Tag)
+{
+    const qsizetype left = FText.size() - Tag.ValueStart;
+    if (FCount == TADIFCount::Single || Tag.Length > 3 * left)
+        return Tag.Length > left;
+    const TEnds e = EndsOf(FText, Tag.ValueStart, Tag.Length, CountsFor(Tag.Length));
+    return e.BytesShort && e.CharsShort;
+}
+
 qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End)
 {
     const qsizetype start = Tag.ValueStart;
@@ -864,8 +882,14 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
         if (!Record)
             return end;
         const bool over = FEnds.Any(start, end);
-        if (!over && (Record->Present[fdCall] || !FEnds.CallIn(start, end)))
+        if (!over && (Record->Present[fdCall] || !FEnds.CallIn(start, end))) {
+            // Not ending cleanly over a tag whose length runs past the end
+            // of the file: that tag is the record's.
+            if (FText.mid(start, end - start).contains(u'<') && FitAt(FText, start, end, false) > TFit::End)
+                if (const qsizetype own = Resynced(Tag, Record, end); own >= 0)
+                    return own;
             return end;
+        }
         // Its only reading ending the text over a record end is clean too:
         // a last record without a record end may quote one.
         const TFit fit = FitAt(FText, start, end, false);
@@ -919,8 +943,11 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
     } else if (bytes == TFit::Tag && Record && !Record->Present[fdCall]) {
         // Both end at a tag, and only one leaves the record a call of its
         // own: one takes it into the value, or ends the record before it.
-        const bool bytesCall = Ahead(e.Bytes).Call >= 0;
-        if (bytesCall != (Ahead(e.Chars).Call >= 0))
+        // A walk stopped by a length no reading holds before any call tells
+        // nothing: that length is the record's fault either way.
+        const TAhead atBytes = Ahead(e.Bytes), atChars = Ahead(e.Chars);
+        const bool bytesCall = atBytes.Call >= 0;
+        if (bytesCall != (atChars.Call >= 0) && !(atBytes.Stuck && !bytesCall) && !(atChars.Stuck && bytesCall))
             takeBytes = bytesCall;
     } else if (bytes == TFit::Broken && (fileBytes ? e.BytesShort : e.CharsShort)) {
         // A character cut in two is nearer the truth than a length past the end.
@@ -1157,6 +1184,19 @@ bool TWalker::NextRecord(TRawRecord& Record)
         const int field = FieldOf(tag.Name);
         const QStringView value = FText.mid(start, end - start);
         Record.All.emplace_back(tag.Name, value);
+        // A value read cleanly over a tag whose length runs past the end of
+        // the file may quote it, or have taken in the record's own: named.
+        for (qsizetype i = value.indexOf(u'<'); i >= 0 && Record.Cut.isEmpty(); i = value.indexOf(u'<', i + 1)) {
+            TTag held;
+            if (TagAt(FText, start + i, held) && held.HasLength && !IsRecordEnd(held) && held.ValueStart <= end &&
+                RunsPastTheEnd(held)) {
+                Record.Notes << QStringLiteral("%1 holds \"%2\": %3 length %4 runs past the end of the file")
+                                    .arg(tag.Name.toString().toUpper(),
+                                         Quoted(FText, FText.mid(start + i, held.ValueStart - start - i)),
+                                         held.Name.toString().toUpper(), held.Digits);
+                break;
+            }
+        }
         // Record ends inside the value: the file's records there are read
         // as part of this one, and named.
         // The first names the log's fields whose tags are text of it.
