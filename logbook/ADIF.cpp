@@ -799,7 +799,8 @@ qsizetype TWalker::PastTheEnd(const TTag& Tag, TRawRecord* Record)
 bool TWalker::RunsPastTheEnd(const TTag& Tag)
 {
     const qsizetype left = FText.size() - Tag.ValueStart;
-    if (FCount == TADIFCount::Single || Tag.Length > 3 * left)
+    // No character takes more than two units, nor more than three bytes per unit.
+    if (FCount == TADIFCount::Single || Tag.Length > 3 * left || Tag.Length <= left / 2)
         return Tag.Length > left;
     const TEnds e = EndsOf(FText, Tag.ValueStart, Tag.Length, CountsFor(Tag.Length));
     return e.BytesShort && e.CharsShort;
