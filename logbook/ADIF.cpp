@@ -570,6 +570,8 @@ private:
     qsizetype PastTheEnd(const TTag& Tag, TRawRecord* Record);
     // Whether neither reading of Tag's value ends inside the text.
     bool RunsPastTheEnd(const TTag& Tag);
+    // Whether a tag in [From, To) has such a length.
+    bool PastTheEndIn(qsizetype From, qsizetype To);
 
     QStringView FText;
     TADIFCount FCount;
@@ -581,6 +583,9 @@ private:
     // over a record end, or a record lacks its call.
     std::unordered_map<qsizetype, TAhead> FAhead;
     std::vector<int> FNextQSO; // by record end; -1 not known yet
+    // Where the tags whose length runs past the end stand; made at the first need.
+    std::vector<qsizetype> FPastTheEnd;
+    bool FPastTheEndKnown = false;
     qsizetype FPos = 0;
     int FRecordEnds = 0;
     // A value read short of a record end its other reading holds: the
@@ -641,9 +646,13 @@ qsizetype TWalker::AheadEnd(const TTag& Tag)
     const qsizetype fileEnd = fileBytes ? e.Bytes : e.Chars, otherEnd = fileBytes ? e.Chars : e.Bytes;
     const bool fileBroken = fileBytes ? e.BytesBroken : e.CharsBroken;
     const bool otherBroken = fileBytes ? e.CharsBroken : e.BytesBroken;
-    if (!fileBroken && FitAt(FText, start, fileEnd, false, false) <= TFit::End)
+    const bool otherClean = !otherBroken && FitAt(FText, start, otherEnd, false, false) <= TFit::End;
+    // Over a record end and a length past the end of the text a clean end
+    // is chance, as in the walk, where the other way ends cleanly too.
+    if (!fileBroken && FitAt(FText, start, fileEnd, false, false) <= TFit::End &&
+        (!otherClean || !FEnds.Any(start, fileEnd) || !PastTheEndIn(start, fileEnd)))
         return fileEnd;
-    if (!otherBroken && FitAt(FText, start, otherEnd, false, false) <= TFit::End)
+    if (otherClean)
         return otherEnd;
     if (!fileBroken)
         return fileEnd;
@@ -804,6 +813,19 @@ bool TWalker::RunsPastTheEnd(const TTag& Tag)
         return Tag.Length > left;
     const TEnds e = EndsOf(FText, Tag.ValueStart, Tag.Length, CountsFor(Tag.Length));
     return e.BytesShort && e.CharsShort;
+}
+
+bool TWalker::PastTheEndIn(qsizetype From, qsizetype To)
+{
+    if (!FPastTheEndKnown) {
+        FPastTheEndKnown = true;
+        TTag tag;
+        for (qsizetype i = FText.indexOf(u'<'); i >= 0; i = FText.indexOf(u'<', i + 1))
+            if (TagAt(FText, i, tag) && tag.HasLength && !IsRecordEnd(tag) && RunsPastTheEnd(tag))
+                FPastTheEnd.push_back(i);
+    }
+    const auto it = std::lower_bound(FPastTheEnd.begin(), FPastTheEnd.end(), From);
+    return it != FPastTheEnd.end() && *it < To;
 }
 
 qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End)
