@@ -678,12 +678,12 @@ TEST_F(ADIFAccountTest, ATagWithALengthPastTheEndOfTheFileIsTheRecordsOwn)
     // counted in bytes would end cleanly too, over the record end and the
     // long tag, right before DL2BBB: no writer's, so the comment quoting a
     // record end is the record's and the record is skipped.
+    const QString zh = QString(26, QChar(0x0416));
     Import("<EOH>\r\n<CALL:6>DL1AAA <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW <NAME:6>J\xC3\xBCrgen"
            "<COMMENT:9>see <eor> <APP_X_NOTE:52>" +
-           QString(26, QChar(0x0416)).toUtf8() + " <APP_X_LONG:900>x <EOR>\r\n" + next);
+           zh.toUtf8() + " <APP_X_LONG:900>x <EOR>\r\n" + next);
     EXPECT_EQ(Book(), QStringList({dl2bbb}));
     EXPECT_EQ(log.LastImport().Skipped, 1);
-    const QString zh = QString(26, QChar(0x0416));
     EXPECT_EQ(events.last(), "1 QSO inserted, 0 QSOs updated, 1 ADIF record(s) skipped (record 1 (DL1AAA): APP_X_LONG "
                              "length 900 runs past the end of the file; COMMENT holds a record end (\"see <eor>\"): record "
                              "2 of the file is read as part of it; APP_X_NOTE read as \"" + zh + "\" (lengths in bytes); the "
