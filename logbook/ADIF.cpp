@@ -432,6 +432,10 @@ bool NextFits(QStringView Text, const TTag& Tag)
     if (!Tag.HasLength || IsRecordEnd(Tag) || Tag.Length > kLookahead)
         return true;
     const TEnds e = EndsOf(Text, Tag.ValueStart, Tag.Length);
+    // A length past the end of the text is that tag's fault, not the
+    // value's before it.
+    if (e.BytesShort && e.CharsShort)
+        return true;
     return FitAt(Text, Tag.ValueStart, e.Bytes, e.BytesBroken, false) <= TFit::End ||
            FitAt(Text, Tag.ValueStart, e.Chars, e.CharsBroken, false) <= TFit::End;
 }
@@ -537,7 +541,7 @@ private:
         qsizetype Call = -1; // the first CALL tag on the way
         uint64_t Fields = 0; // the log's fields on the way
         bool Twice = false;  // one of them twice
-        bool Short = false;  // stopped at a length past the end of the text
+        bool Stuck = false;  // stopped at a length no reading holds
     };
     TAhead Ahead(qsizetype From);
     qsizetype AheadEnd(const TTag& Tag);
@@ -579,6 +583,10 @@ private:
     // A length no reading can hold: the record is skipped, and the walk
     // goes on at the next record end found without lengths.
     qsizetype PastTheEnd(const TTag& Tag, TRawRecord* Record);
+    // Whether neither reading of Tag's value ends inside the text.
+    bool RunsPastTheEnd(const TTag& Tag);
+    // Whether a tag in [From, To) has such a length.
+    bool PastTheEndIn(qsizetype From, qsizetype To);
 
     QStringView FText;
     TADIFCount FCount;
@@ -590,6 +598,9 @@ private:
     // over a record end, or a record lacks its call.
     std::unordered_map<qsizetype, TAhead> FAhead;
     std::vector<int> FNextQSO; // by record end; -1 not known yet
+    // Where the tags whose length runs past the end stand; made at the first need.
+    std::vector<qsizetype> FPastTheEnd;
+    bool FPastTheEndKnown = false;
     qsizetype FPos = 0;
     int FRecordEnds = 0;
     // A value read short of a record end its other reading holds: the
@@ -662,9 +673,13 @@ qsizetype TWalker::AheadEndAnyway(const TTag& Tag)
     const qsizetype fileEnd = fileBytes ? e.Bytes : e.Chars, otherEnd = fileBytes ? e.Chars : e.Bytes;
     const bool fileBroken = fileBytes ? e.BytesBroken : e.CharsBroken;
     const bool otherBroken = fileBytes ? e.CharsBroken : e.BytesBroken;
-    if (!fileBroken && FitAt(FText, start, fileEnd, false, false) <= TFit::End)
+    const bool otherClean = !otherBroken && FitAt(FText, start, otherEnd, false, false) <= TFit::End;
+    // Over a record end and a length past the end of the text a clean end
+    // is chance, as in the walk, where the other way ends cleanly too.
+    if (!fileBroken && FitAt(FText, start, fileEnd, false, false) <= TFit::End &&
+        (!otherClean || !FEnds.Any(start, fileEnd) || !PastTheEndIn(start, fileEnd)))
         return fileEnd;
-    if (!otherBroken && FitAt(FText, start, otherEnd, false, false) <= TFit::End)
+    if (otherClean)
         return otherEnd;
     if (!fileBroken)
         return fileEnd;
@@ -697,7 +712,7 @@ TWalker::TAhead TWalker::Ahead(qsizetype From)
         chain.emplace_back(lt, tag.HasLength ? FieldOf(tag.Name) : -1);
         const qsizetype end = tag.HasLength ? AheadEnd(tag) : tag.ValueStart;
         if (end < 0) {
-            rest.Short = true;
+            rest.Stuck = true;
             break;
         }
         pos = end;
@@ -858,6 +873,29 @@ bool TWalker::WalkMeets(qsizetype From, qsizetype At)
     return lt == At;
 }
 
+bool TWalker::RunsPastTheEnd(const TTag& Tag)
+{
+    const qsizetype left = FText.size() - Tag.ValueStart;
+    // No character takes more than two units, nor more than three bytes per unit.
+    if (FCount == TADIFCount::Single || Tag.Length > 3 * left || Tag.Length <= left / 2)
+        return Tag.Length > left;
+    const TEnds e = EndsOf(FText, Tag.ValueStart, Tag.Length, CountsFor(Tag.Length));
+    return e.BytesShort && e.CharsShort;
+}
+
+bool TWalker::PastTheEndIn(qsizetype From, qsizetype To)
+{
+    if (!FPastTheEndKnown) {
+        FPastTheEndKnown = true;
+        TTag tag;
+        for (qsizetype i = FText.indexOf(u'<'); i >= 0; i = FText.indexOf(u'<', i + 1))
+            if (TagAt(FText, i, tag) && tag.HasLength && !IsRecordEnd(tag) && RunsPastTheEnd(tag))
+                FPastTheEnd.push_back(i);
+    }
+    const auto it = std::lower_bound(FPastTheEnd.begin(), FPastTheEnd.end(), From);
+    return it != FPastTheEnd.end() && *it < To;
+}
+
 qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, qsizetype Over)
 {
     const qsizetype start = Tag.ValueStart;
@@ -887,7 +925,7 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
         if (ahead.Call < 0 || ahead.Call >= recordEnd || ahead.Twice || !date)
             continue;
         // Against a clean reading, only a cut that makes no one QSO of two.
-        if (Over >= 0 && (ahead.Short || (ahead.End >= 0 && ahead.End < Over) || QSOInside(*Record, start, i) >= 0))
+        if (Over >= 0 && (ahead.Stuck || (ahead.End >= 0 && ahead.End < Over) || QSOInside(*Record, start, i) >= 0))
             continue;
         // Of two alike, the later: tag text hides a field behind its value.
         if (const int fields = std::popcount(ahead.Fields); fields >= most) {
@@ -939,8 +977,14 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
         if (!Record)
             return end;
         const bool over = FEnds.Any(start, end);
-        if (!over && (Record->Present[fdCall] || !FEnds.CallIn(start, end)))
+        if (!over && (Record->Present[fdCall] || !FEnds.CallIn(start, end))) {
+            // Not ending cleanly over a tag whose length runs past the end
+            // of the file: that tag is the record's.
+            if (FText.mid(start, end - start).contains(u'<') && FitAt(FText, start, end, false) > TFit::End)
+                if (const qsizetype own = Resynced(Tag, Record, end); own >= 0)
+                    return own;
             return end;
+        }
         // Its only reading ending the text over a record end is clean too:
         // a last record without a record end may quote one.
         const TFit fit = FitAt(FText, start, end, false);
@@ -993,8 +1037,11 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
     } else if (bytes == TFit::Tag && Record && !Record->Present[fdCall]) {
         // Both end at a tag, and only one leaves the record a call of its
         // own: one takes it into the value, or ends the record before it.
-        const bool bytesCall = Ahead(e.Bytes).Call >= 0;
-        if (bytesCall != (Ahead(e.Chars).Call >= 0))
+        // A walk stopped by a length no reading holds before any call tells
+        // nothing: that length is the record's fault either way.
+        const TAhead atBytes = Ahead(e.Bytes), atChars = Ahead(e.Chars);
+        const bool bytesCall = atBytes.Call >= 0;
+        if (bytesCall != (atChars.Call >= 0) && !(atBytes.Stuck && !bytesCall) && !(atChars.Stuck && bytesCall))
             takeBytes = bytesCall;
     } else if (bytes == TFit::Broken && (fileBytes ? e.BytesShort : e.CharsShort)) {
         // A character cut in two is nearer the truth than a length past the end.
@@ -1230,6 +1277,19 @@ bool TWalker::NextRecord(TRawRecord& Record)
         const int field = FieldOf(tag.Name);
         const QStringView value = FText.mid(start, end - start);
         Record.All.emplace_back(tag.Name, value);
+        // A value read cleanly over a tag whose length runs past the end of
+        // the file may quote it, or have taken in the record's own: named.
+        for (qsizetype i = value.indexOf(u'<'); i >= 0 && Record.Cut.isEmpty(); i = value.indexOf(u'<', i + 1)) {
+            TTag held;
+            if (TagAt(FText, start + i, held) && held.HasLength && !IsRecordEnd(held) && held.ValueStart <= end &&
+                RunsPastTheEnd(held)) {
+                Record.Notes << QStringLiteral("%1 holds \"%2\": %3 length %4 runs past the end of the file")
+                                    .arg(tag.Name.toString().toUpper(),
+                                         Quoted(FText, FText.mid(start + i, held.ValueStart - start - i)),
+                                         held.Name.toString().toUpper(), held.Digits);
+                break;
+            }
+        }
         // Record ends inside the value: the file's records there are read
         // as part of this one, and named.
         // The first names the log's fields whose tags are text of it.

@@ -711,3 +711,95 @@ TEST_F(ADIFAccountTest, AValueRunningPastTheCallIntoTagTextOfItsCommentMakesNoQS
     EXPECT_EQ(Book(), QStringList({Line({"DL2CD", "20240302", "101200", "40m", "SSB", "", "", ""})}));
     EXPECT_EQ(log.LastImport().Skipped, 1);
 }
+
+// A tag whose length runs past the end of the file is the file's own tag
+// wherever a reading of the value before it may end right before it: the
+// record is skipped for it, and the walk goes on at the next one. Only a
+// value whose own reading ends cleanly past it holds it as text, named.
+TEST_F(ADIFAccountTest, ATagWithALengthPastTheEndOfTheFileIsTheRecordsOwn)
+{
+    const QByteArray next = "<CALL:6>DL2BBB <QSO_DATE:8>20240302 <TIME_ON:4>1012 <BAND:3>40m <MODE:3>SSB <EOR>\r\n";
+    const QString dl1aaa = Line({"DL1AAA", "20240301", "091100", "20m", "CW", "", "", ""});
+    const QString dl2bbb = Line({"DL2BBB", "20240302", "101200", "40m", "SSB", "", "", ""});
+    const QString ya18 = QString(18, QChar(0x042E)), ya19 = QString(19, QChar(0x042E));
+    const QString readAgain = "record 2 (DL2BBB): read from its own start: the APP_X_LONG (length %1) of record 1 "
+                              "(DL1AAA) runs past the end of the file";
+    const QString skipped = "1 QSO inserted, 0 QSOs updated, 1 ADIF record(s) skipped (record 1 (DL1AAA): APP_X_LONG "
+                            "length %1 runs past the end of the file%2)";
+    // Both readings of the address are named.
+    const QString both = "; ADDRESS read as \"%1\" (lengths in bytes, as the file counts); with lengths in characters: "
+                         "\"%1 <APP_X_LONG:%2>x\"";
+    struct Case {
+        const char* what;
+        QByteArray record; // DL1AAA's
+        QString comment;   // DL1AAA's, when it is taken
+        QString events;
+        QStringList remarks;
+    };
+    const Case cases[] = {
+        {"an address too long, ending inside the next tag",
+         "<ADDRESS:30>Main St 5 <APP_X_LONG:900>x <BAND:3>20m <CALL:6>DL1AAA <MODE:2>CW <QSO_DATE:8>20240301 "
+         "<TIME_ON:4>0911 <EOR>\r\n",
+         {},
+         skipped.arg(900).arg(""),
+         {readAgain.arg(900)}},
+        // Counted in bytes (the name shows it) the address ends right before
+        // the tag; in characters it would end cleanly after its value.
+        {"the file's way ending right before it",
+         "<CALL:6>DL1AAA <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW <NAME:7>J\xC3\xBCrgen<ADDRESS:36>" +
+             ya18.toUtf8() + " <APP_X_LONG:900>x <EOR>\r\n",
+         {},
+         skipped.arg(900).arg(both.arg(ya18).arg(900)),
+         {readAgain.arg(900)}},
+        // The same before the record's call: neither reading takes it in.
+        {"the file's way ending right before it, before the call",
+         "<ADDRESS:38>" + ya19.toUtf8() + " <APP_X_LONG:2000>x <BAND:3>20m <CALL:6>DL1AAA <MODE:2>CW "
+         "<NAME:7>J\xC3\xBCrgen<QSO_DATE:8>20240301 <TIME_ON:4>0911 <EOR>\r\n",
+         {},
+         skipped.arg(2000).arg(both.arg(ya19).arg(2000)),
+         {readAgain.arg(2000)}},
+        // A comment whose length is right quotes it.
+        {"quoted by a value of the right length",
+         "<COMMENT:27>Main St 5 <APP_X_LONG:900>x <BAND:3>20m <CALL:6>DL1AAA <MODE:2>CW <QSO_DATE:8>20240301 "
+         "<TIME_ON:4>0911 <EOR>\r\n",
+         "Main St 5 <APP_X_LONG:900>x",
+         "2 QSOs inserted, 0 QSOs updated",
+         {"record 1 (DL1AAA): COMMENT holds \"<APP_X_LONG:900>\": APP_X_LONG length 900 runs past the end of the "
+          "file"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Import("<EOH>\r\n" + c.record + next);
+        if (c.comment.isNull()) {
+            EXPECT_EQ(Book(), QStringList({dl2bbb}));
+            EXPECT_EQ(log.LastImport().Skipped, 1);
+        } else {
+            TLogRecord first;
+            first.ExplodeQSOLine(dl1aaa);
+            first.SetComment(c.comment);
+            EXPECT_EQ(Book(), QStringList({first.QSOLine(), dl2bbb}));
+            EXPECT_EQ(log.LastImport().Skipped, 0);
+        }
+        EXPECT_EQ(events.last(), c.events);
+        EXPECT_EQ(log.LastImport().Remarks, c.remarks);
+    }
+
+    // Counted in characters (the name shows it), the note of 26 letters
+    // counted in bytes would end cleanly too, over the record end and the
+    // long tag, right before DL2BBB: no writer's, so the comment quoting a
+    // record end is the record's and the record is skipped.
+    const QString zh = QString(26, QChar(0x0416));
+    Import("<EOH>\r\n<CALL:6>DL1AAA <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW <NAME:6>J\xC3\xBCrgen"
+           "<COMMENT:9>see <eor> <APP_X_NOTE:52>" +
+           zh.toUtf8() + " <APP_X_LONG:900>x <EOR>\r\n" + next);
+    EXPECT_EQ(Book(), QStringList({dl2bbb}));
+    EXPECT_EQ(log.LastImport().Skipped, 1);
+    EXPECT_EQ(events.last(), "1 QSO inserted, 0 QSOs updated, 1 ADIF record(s) skipped (record 1 (DL1AAA): APP_X_LONG "
+                             "length 900 runs past the end of the file; COMMENT holds a record end (\"see <eor>\"): record "
+                             "2 of the file is read as part of it; APP_X_NOTE read as \"" + zh + "\" (lengths in bytes); the "
+                             "file counts in characters: \"" + zh + " <APP_X_LONG:900>x <EOR>\"), 1 ADIF record(s) read as "
+                             "part of another");
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 3 (DL2BBB): read from its own start: the APP_X_LONG (length 900) of record 1 (DL1AAA) "
+                           "runs past the end of the file"}));
+}

@@ -459,7 +459,9 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
         if (t.NoMode && record.ModeAsString() == "CW") {
             EXPECT_TRUE(said.contains("no MODE, taken as CW")) << "record " << r.Number << ": " << said.toStdString();
         }
-        if (t.PastEnd) {
+        // Unless a value read cleanly over it holds it: the bytes allow a
+        // writer quoting it, and the report names it.
+        if (t.PastEnd && !(said.contains("holds \"<APP_TEST_LONG:") && said.contains("runs past the end of the file"))) {
             ADD_FAILURE() << "record " << r.Number << " with a length past the end of the file taken: "
                           << record.QSOLine().toStdString() << "; said: " << said.toStdString();
         }
