@@ -1063,6 +1063,14 @@ bool TWalker::ReadHeader()
             break;
         bool unused = false;
         const qsizetype end = ValueEnd(tag, nullptr, unused);
+        // A header holds no field of a QSO: a value that takes in, before
+        // any EOH, tags of fields the record after it lacks is the first
+        // record's, read with a wrong length (EOH text in that record).
+        if (const qsizetype eoh = HeaderEndIn(FText, tag.ValueStart, end), upTo = eoh >= 0 ? eoh : end;
+            FieldTagIn(FText, tag.ValueStart, upTo) && TakesAField(tag.ValueStart, upTo)) {
+            FPos = 0;
+            return false;
+        }
         if (const qsizetype eoh = overEoh < 0 ? HeaderEndIn(FText, tag.ValueStart, end) : -1; eoh >= 0) {
             over = tag;
             overEnd = end;

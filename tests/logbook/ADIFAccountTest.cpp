@@ -601,3 +601,38 @@ TEST_F(ADIFAccountTest, AHeaderNeverTakesARecordsValues)
     EXPECT_EQ(events.last(), "2 QSOs inserted, 0 QSOs updated");
     EXPECT_EQ(log.LastImport().Remarks, QStringList());
 }
+
+// A file without a header whose first record holds EOH text and opens with
+// a value the log does not keep, its length running past the record's CALL:
+// that value is no header's, and the record keeps its fields.
+TEST_F(ADIFAccountTest, AWrongLengthBeforeEOHTextInAFileWithoutAHeaderTakesNoFieldIntoAHeader)
+{
+    struct Case {
+        QByteArray first;
+        QString remark;
+    };
+    const Case cases[] = {
+        {"<ADDRESS:30>Main St 5 <CALL:5>XX1AB <QSO_DATE:8>20240301 <EOH> <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW <EOR>\r\n",
+         "record 1 (XX1AB): ADDRESS length 30 runs over its record's CALL: read as \"Main St 5\", up to <CALL:5>"},
+        // The value quotes a call of its own before the record's.
+        {"<ADDRESS:42><CALL:5>XX9ZZ ab <CALL:5>XX1AB <QSO_DATE:8>20240301 <EOH> <TIME_ON:4>0911 <BAND:3>20m "
+         "<MODE:2>CW <EOR>\r\n",
+         "record 1 (XX9ZZ AB or XX1AB): ADDRESS length 42 runs over its record's CALL: read as \"<CALL:5>XX9ZZ ab\", up "
+         "to <CALL:5>"},
+    };
+    const QString xx1ab = Line({"XX1AB", "20240301", "091100", "20m", "CW", "", "", ""});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first.toStdString());
+        Import(c.first + "<CALL:5>XX3CC <QSO_DATE:8>20240302 <TIME_ON:4>1100 <BAND:3>20m <MODE:2>CW <EOR>\r\n");
+        EXPECT_EQ(Book(), QStringList({xx1ab, Line({"XX3CC", "20240302", "110000", "20m", "CW", "", "", ""})}));
+        EXPECT_EQ(log.LastImport().Remarks, QStringList({c.remark}));
+        EXPECT_EQ(log.LastImport().Skipped, 0);
+        // The same record alone, without its record end.
+        QByteArray alone = c.first;
+        alone.chop(qstrlen("<EOR>\r\n"));
+        Import(alone);
+        EXPECT_EQ(Book(), QStringList({xx1ab}));
+        EXPECT_EQ(log.LastImport().Remarks,
+                  QStringList({QString(c.remark).replace("): ", "): no EOR at the end of the file; ")}));
+    }
+}
