@@ -914,14 +914,30 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
     if (chars < TFit::Steals && Steals(Record, start, e.Chars, charsClean, bytesClean && apart))
         chars = TFit::Steals;
     bool takeBytes = fileBytes;
+    // Both end cleanly inside the record, and only one leaves it a field
+    // twice (tag text of the value read as a field beside the record's own).
+    auto twiceApart = [&] {
+        if (!Record || bytes > TFit::End || FEnds.Any(std::min(e.Bytes, e.Chars), std::max(e.Bytes, e.Chars)))
+            return false;
+        uint64_t own = 0;
+        for (int i = 0; i < kFieldCount; ++i)
+            if (Record->Present[size_t(i)])
+                own |= uint64_t(1) << i;
+        const TAhead b = Ahead(e.Bytes), c = Ahead(e.Chars);
+        const bool bytesTwice = b.Twice || (own & b.Fields) != 0, charsTwice = c.Twice || (own & c.Fields) != 0;
+        if (bytesTwice == charsTwice)
+            return false;
+        takeBytes = charsTwice;
+        return true;
+    };
     if (bytes != chars) {
         takeBytes = bytes < chars;
-    } else if (bytes == TFit::Tag && Record && !Record->Present[fdCall]) {
+    } else if (bytes == TFit::Tag && Record && !Record->Present[fdCall] &&
+               (Ahead(e.Bytes).Call >= 0) != (Ahead(e.Chars).Call >= 0)) {
         // Both end at a tag, and only one leaves the record a call of its
         // own: one takes it into the value, or ends the record before it.
-        const bool bytesCall = Ahead(e.Bytes).Call >= 0;
-        if (bytesCall != (Ahead(e.Chars).Call >= 0))
-            takeBytes = bytesCall;
+        takeBytes = Ahead(e.Bytes).Call >= 0;
+    } else if (twiceApart()) {
     } else if (bytes == TFit::Broken && (fileBytes ? e.BytesShort : e.CharsShort)) {
         // A character cut in two is nearer the truth than a length past the end.
         takeBytes = !fileBytes;

@@ -636,3 +636,20 @@ TEST_F(ADIFAccountTest, AWrongLengthBeforeEOHTextInAFileWithoutAHeaderTakesNoFie
                   QStringList({QString(c.remark).replace("): ", "): no EOR at the end of the file; ")}));
     }
 }
+
+// Both counts end a value cleanly; the file's way leaves a CALL its other
+// way holds as text beside the record's own: a field twice, so the other
+// way is the writer's.
+TEST_F(ADIFAccountTest, OfTwoCleanReadingsTheOneLeavingAFieldTwiceIsNotTaken)
+{
+    // 25 characters; 11 of them and 21 bytes end before "<CALL:5>".
+    Import("<EOH>\r\n<ADDRESS:25>\xE1\x83\xA5\xE1\x83\x90\xE1\x83\xA0\xE1\x83\x97\xE1\x83\xA3\xE1\x83\x9A\xE1\x83\x98"
+           "Hans <CALL:5>XX9ZZ <BAND:3>20m <CALL:4>XX1Q <MODE:2>CW <QSO_DATE:8>20241027 <TIME_ON:4>2059 <EOR>\r\n"
+           "<CALL:5>XX3CC <QSO_DATE:8>20240302 <TIME_ON:4>1100 <BAND:3>20m <MODE:2>CW <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX3CC", "20240302", "110000", "20m", "CW", "", "", ""}),
+                                   Line({"XX1Q", "20241027", "205900", "20m", "CW", "", "", ""})}));
+    // The bare text has both calls.
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX9ZZ or XX1Q): ADDRESS read as \"ქართულიHans <CALL:5>XX9ZZ\" (lengths in characters); the "
+                           "file counts in bytes: \"ქართულიHans\""}));
+}
