@@ -563,6 +563,11 @@ private:
     // A length no reading can hold: the record is skipped, and the walk
     // goes on at the next record end found without lengths.
     qsizetype PastTheEnd(const TTag& Tag, TRawRecord* Record);
+    // Whether a reading [Start, End) over a CALL tag, ending where a tag
+    // follows, ends inside a value of the fields from that CALL on read by
+    // their lengths: the tag after it is text of that value, the clean end
+    // chance.
+    bool EndsInsideOwn(qsizetype Start, qsizetype End);
 
     QStringView FText;
     TADIFCount FCount;
@@ -787,6 +792,33 @@ qsizetype TWalker::PastTheEnd(const TTag& Tag, TRawRecord* Record)
     return n;
 }
 
+bool TWalker::EndsInsideOwn(qsizetype Start, qsizetype End)
+{
+    const qsizetype call = FEnds.FirstCall(Start);
+    if (call < 0 || call >= End)
+        return false;
+    qsizetype q = End;
+    while (q < FText.size() && Blank(FText[q]))
+        ++q;
+    // A walk over the value's own length at most: once per value.
+    TTag tag;
+    for (qsizetype pos = call; pos <= q;) {
+        qsizetype lt = FText.indexOf(u'<', pos);
+        while (lt >= 0 && lt < q && !TagAt(FText, lt, tag))
+            lt = FText.indexOf(u'<', lt + 1);
+        if (lt < 0 || lt >= q || IsRecordEnd(tag))
+            return false;
+        if (!tag.HasLength) {
+            pos = tag.ValueStart;
+            continue;
+        }
+        pos = AheadEnd(tag);
+        if (pos < 0)
+            return false;
+    }
+    return true;
+}
+
 qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End)
 {
     const qsizetype start = Tag.ValueStart;
@@ -871,7 +903,7 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
         const TFit fit = FitAt(FText, start, end, false);
         if (over && Steals(Record, start, end, fit <= TFit::End, false))
             return Bounded(Tag, Record, end);
-        if (fit > TFit::End)
+        if (fit > TFit::End || (fit == TFit::Tag && !Record->Present[fdCall] && EndsInsideOwn(start, end)))
             if (const qsizetype own = Resynced(Tag, Record, end); own >= 0)
                 return own;
         return end;
@@ -952,7 +984,8 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
         return Bounded(Tag, Record, end);
     if (!Record)
         return end;
-    if (taken > TFit::End)
+    if (taken > TFit::End ||
+        (taken == TFit::Tag && !Record->Present[fdCall] && FEnds.CallIn(start, end) && EndsInsideOwn(start, end)))
         if (const qsizetype own = Resynced(Tag, Record, end); own >= 0)
             return own;
     const QString name = Tag.Name.toString().toUpper();

@@ -653,3 +653,18 @@ TEST_F(ADIFAccountTest, OfTwoCleanReadingsTheOneLeavingAFieldTwiceIsNotTaken)
               QStringList({"record 1 (XX9ZZ or XX1Q): ADDRESS read as \"ქართულიHans <CALL:5>XX9ZZ\" (lengths in characters); the "
                            "file counts in bytes: \"ქართულიHans\""}));
 }
+
+// A value before the call whose length ends right before a tag that its
+// record's own fields, read by their lengths, hold as text: that end is
+// chance, and the value is cut where they go on.
+TEST_F(ADIFAccountTest, AValueBeforeTheCallEndingInsideAValueOfItsRecordIsCut)
+{
+    Import("<EOH>\r\n<ADDRESS:72>Main St 5 <CALL:4>XX1Q <QSO_DATE:8>20240418 <TIME_ON:4>2020 <COMMENT:33><CALL:4>ZZ9Z "
+           "<QSO_DATE:8>20240102 <BAND:3>20m <MODE:2>CW <EOR>\r\n"
+           "<CALL:5>XX3CC <QSO_DATE:8>20240302 <TIME_ON:4>1100 <BAND:3>20m <MODE:2>CW <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX3CC", "20240302", "110000", "20m", "CW", "", "", ""}),
+                                   Line({"XX1Q", "20240418", "202000", "20m", "CW", "", "",
+                                         "<CALL:4>ZZ9Z <QSO_DATE:8>20240102"})}));
+    EXPECT_EQ(log.LastImport().Remarks, QStringList({"record 1 (ZZ9Z or XX1Q): ADDRESS length 72 runs over its "
+                                                     "record's CALL: read as \"Main St 5\", up to <CALL:4>"}));
+}
