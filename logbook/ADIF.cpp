@@ -518,6 +518,8 @@ public:
     // Whether [From, To) holds a tag of a field the record from To on has
     // none of (a value a header length took in).
     bool TakesAField(qsizetype From, qsizetype To);
+    // The log's fields whose tags start in [From, To), a bit each.
+    uint64_t FieldTagsIn(qsizetype From, qsizetype To) const;
     // What the first record is told of the header; empty when nothing.
     const QString& HeaderNote() const { return FHeaderNote; }
 
@@ -815,6 +817,9 @@ bool TWalker::EndsInsideOwn(qsizetype Start, qsizetype End)
         pos = AheadEnd(tag);
         if (pos < 0)
             return false;
+        // The value over it ends cleanly, as a field of the record's would.
+        if (pos > q)
+            return FitAt(FText, tag.ValueStart, pos, false, false) <= TFit::End;
     }
     return true;
 }
@@ -1113,10 +1118,11 @@ bool TWalker::ReadHeader()
         bool unused = false;
         const qsizetype end = ValueEnd(tag, nullptr, unused);
         // A header holds no field of a QSO: a value that takes in, before
-        // any EOH, tags of fields the record after it lacks is the first
-        // record's, read with a wrong length (EOH text in that record).
+        // any EOH, tags of fields the record after it lacks (read by their
+        // lengths: tags its values quote are none of its fields) is the
+        // first record's, read with a wrong length (EOH text in that record).
         if (const qsizetype eoh = HeaderEndIn(FText, tag.ValueStart, end), upTo = eoh >= 0 ? eoh : end;
-            FieldTagIn(FText, tag.ValueStart, upTo) && TakesAField(tag.ValueStart, upTo)) {
+            (FieldTagsIn(tag.ValueStart, upTo) & ~Ahead(upTo).Fields) != 0) {
             FPos = 0;
             return false;
         }
@@ -1152,6 +1158,17 @@ bool TWalker::ReadHeader()
     }
     FPos = 0;
     return false;
+}
+
+uint64_t TWalker::FieldTagsIn(qsizetype From, qsizetype To) const
+{
+    uint64_t fields = 0;
+    TTag tag;
+    for (qsizetype i = FText.indexOf(u'<', From); i >= 0 && i < To; i = FText.indexOf(u'<', i + 1))
+        if (TagAt(FText, i, tag) && tag.HasLength)
+            if (const int field = FieldOf(tag.Name); field >= 0)
+                fields |= uint64_t(1) << field;
+    return fields;
 }
 
 bool TWalker::TakesAField(qsizetype From, qsizetype To)

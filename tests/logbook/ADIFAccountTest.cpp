@@ -619,10 +619,15 @@ TEST_F(ADIFAccountTest, AWrongLengthBeforeEOHTextInAFileWithoutAHeaderTakesNoFie
          "<MODE:2>CW <EOR>\r\n",
          "record 1 (XX9ZZ AB or XX1AB): ADDRESS length 42 runs over its record's CALL: read as \"<CALL:5>XX9ZZ ab\", up "
          "to <CALL:5>"},
+        // A CALL tag quoted after the EOH is no call of the record's.
+        {"<ADDRESS:30>Main St 5 <CALL:5>XX1AB <QSO_DATE:8>20240301 <EOH> <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW "
+         "<COMMENT:37>see <CALL:4>ZZ9Z <QSO_DATE:8>20240102 <EOR>\r\n",
+         "record 1 (XX1AB): ADDRESS length 30 runs over its record's CALL: read as \"Main St 5\", up to <CALL:5>"},
     };
-    const QString xx1ab = Line({"XX1AB", "20240301", "091100", "20m", "CW", "", "", ""});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.first.toStdString());
+        const QString xx1ab =
+            Line({"XX1AB", "20240301", "091100", "20m", "CW", "", "", c.first.contains("see") ? "see <CALL:4>ZZ9Z <QSO_DATE:8>20240102" : ""});
         Import(c.first + "<CALL:5>XX3CC <QSO_DATE:8>20240302 <TIME_ON:4>1100 <BAND:3>20m <MODE:2>CW <EOR>\r\n");
         EXPECT_EQ(Book(), QStringList({xx1ab, Line({"XX3CC", "20240302", "110000", "20m", "CW", "", "", ""})}));
         EXPECT_EQ(log.LastImport().Remarks, QStringList({c.remark}));
@@ -667,4 +672,13 @@ TEST_F(ADIFAccountTest, AValueBeforeTheCallEndingInsideAValueOfItsRecordIsCut)
                                          "<CALL:4>ZZ9Z <QSO_DATE:8>20240102"})}));
     EXPECT_EQ(log.LastImport().Remarks, QStringList({"record 1 (ZZ9Z or XX1Q): ADDRESS length 72 runs over its "
                                                      "record's CALL: read as \"Main St 5\", up to <CALL:4>"}));
+}
+
+TEST_F(ADIFAccountTest, AValueBeforeTheCallQuotingTagsWithItsRightLengthStaysWhole)
+{
+    // Read by their lengths the quoted tags run into BAND's tag: text.
+    Import("<EOH>\r\n<ADDRESS:24><CALL:5>XX9ZZ<COMMENT:2> <BAND:2>2m <CALL:4>XX6Q <MODE:3>SSB <QSO_DATE:8>20240114 "
+           "<TIME_ON:4>1553 <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX6Q", "20240114", "155300", "2m", "SSB", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().Remarks, QStringList({"record 1 (XX6Q): ADDRESS holds \"<COMMENT:2>\""}));
 }
