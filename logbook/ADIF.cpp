@@ -446,9 +446,9 @@ TFit FitAt(QStringView Text, qsizetype Start, qsizetype End, bool Broken, bool D
     if (q == Text.size())
         return TFit::End;
     TTag next;
-    // A value ends before a field or a record end; a header end stands
-    // after no value but the header's own.
-    if (TagAt(Text, q, next) && !IsTag(next.Name, u"EOH") && (!Deeper || NextFits(Text, next)))
+    // A value ends before a field, a record end or a header end (EOH text
+    // between a record's fields is such a place too).
+    if (TagAt(Text, q, next) && (!Deeper || NextFits(Text, next)))
         return TFit::Tag;
     if (q > End || (End > Start && Blank(Text[End - 1])))
         return TFit::Loose;

@@ -682,3 +682,18 @@ TEST_F(ADIFAccountTest, AValueBeforeTheCallQuotingTagsWithItsRightLengthStaysWho
     EXPECT_EQ(Book(), QStringList({Line({"XX6Q", "20240114", "155300", "2m", "SSB", "", "", ""})}));
     EXPECT_EQ(log.LastImport().Remarks, QStringList({"record 1 (XX6Q): ADDRESS holds \"<COMMENT:2>\""}));
 }
+
+// EOH text after the header's end (or in a file without one) ends no
+// header: a value may end before it as before any other tag, so a reading
+// over it is not the only clean one.
+TEST_F(ADIFAccountTest, AValueEndingBeforeEOHTextInARecordEndsCleanly)
+{
+    // NAME is counted in characters (6; 7 bytes); QTH has 13 bytes, and
+    // 13 characters take in the EOH.
+    Import("<CALL:5>XX1AB <NAME:6>J\xC3\xBCrgen <QTH:13>\xD0\xAE\xD1\x80\xD0\xB0 \xE6\x97\xA5\xE6\x9C\xAC <EOH> "
+           "<QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW <EOR>\r\n");
+    // Both end cleanly: the file's way is taken, the other named.
+    EXPECT_EQ(Book(), QStringList({Line({"XX1AB", "20240301", "091100", "20m", "CW", "Jürgen", "Юра 日本 <EOH>", ""})}));
+    EXPECT_EQ(log.LastImport().Remarks, QStringList({"record 1 (XX1AB): QTH read as \"Юра 日本 <EOH>\" (lengths in "
+                                                     "characters, as the file counts); with lengths in bytes: \"Юра 日本\""}));
+}
