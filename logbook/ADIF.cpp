@@ -1146,6 +1146,11 @@ bool TWalker::ReadHeader()
     };
     if (overEoh >= 0 && !FieldTagIn(FText, over.ValueStart, overEoh) &&
         (!cleanEnd(overEnd) || TakesAField(overEoh, overEnd))) {
+        // Read up to it, the header would hold a record end.
+        if (FEnds.Any(over.ValueStart, overEoh)) {
+            FPos = 0;
+            return false;
+        }
         FHeaderNote = QStringLiteral("the header's %1 length %2 runs past its EOH: read up to it")
                           .arg(over.Name.toString().toUpper(), over.Digits);
         TTag eoh;

@@ -697,3 +697,20 @@ TEST_F(ADIFAccountTest, AValueEndingBeforeEOHTextInARecordEndsCleanly)
     EXPECT_EQ(log.LastImport().Remarks, QStringList({"record 1 (XX1AB): QTH read as \"Юра 日本 <EOH>\" (lengths in "
                                                      "characters, as the file counts); with lengths in bytes: \"Юра 日本\""}));
 }
+
+// A header ends with EOH before any record end: a value running past an EOH
+// that holds a record end before it opens a file without a header.
+TEST_F(ADIFAccountTest, AValueHoldingARecordEndBeforeEOHTextOpensNoHeader)
+{
+    Import("<ADDRESS:70><eor> <eoh> x <CALL:5>XX1AB <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW <EOR>\r\n"
+           "<CALL:5>XX3CC <QSO_DATE:8>20240302 <TIME_ON:4>1100 <BAND:3>20m <MODE:2>CW <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1AB", "20240301", "091100", "20m", "CW", "", "", ""}),
+                                   Line({"XX3CC", "20240302", "110000", "20m", "CW", "", "", ""})}));
+    // Three record ends, the first in the ADDRESS.
+    EXPECT_EQ(log.LastImport().FileRecords, 3);
+    EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 2 (XX1AB): read as part of record 1 (XX1AB)"}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1AB): ADDRESS length 70 runs over its record's CALL: read as \"<eor> <eoh> x\", up "
+                           "to <CALL:5>; ADDRESS holds a record end (\"<eor> <eoh> x\"): record 2 (XX1AB) of the file is "
+                           "read as part of it"}));
+}
