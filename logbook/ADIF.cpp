@@ -1318,12 +1318,13 @@ TADIFCount DecideUtf8Count(QStringView Text)
         if (!tag.HasLength || IsRecordEnd(tag))
             continue;
         const TEnds e = EndsOf(Text, tag.ValueStart, tag.Length);
-        if (e.Bytes == e.Chars) {
-            pos = e.Bytes;
-            continue;
-        }
+        // Also where both ways run past the end of the text alike.
         if (tag.ValueStart < headerEnd && std::max(e.Bytes, e.Chars) > headerEnd) {
             pos = headerEnd;
+            continue;
+        }
+        if (e.Bytes == e.Chars) {
+            pos = e.Bytes;
             continue;
         }
         const TFit b = FitAt(Text, tag.ValueStart, e.Bytes, e.BytesBroken);

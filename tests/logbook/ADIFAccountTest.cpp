@@ -714,3 +714,16 @@ TEST_F(ADIFAccountTest, AValueHoldingARecordEndBeforeEOHTextOpensNoHeader)
                            "to <CALL:5>; ADDRESS holds a record end (\"<eor> <eoh> x\"): record 2 (XX1AB) of the file is "
                            "read as part of it"}));
 }
+
+// A header length past the end of the file tells nothing of how the file
+// counts: its values do.
+TEST_F(ADIFAccountTest, AHeaderLengthPastTheEndOfTheFileLeavesTheCountToTheRecords)
+{
+    Import("<PROGRAMID:1000>test <EOH>\r\n"
+           "<CALL:5>XX1AB <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW <NAME:6>J\xC3\xBCrgen <EOR>\r\n"
+           "<CALL:5>XX3CC <QSO_DATE:8>20240302 <TIME_ON:4>1100 <BAND:3>20m <MODE:2>CW <QTH:4>Z\xC3\xBCri <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1AB", "20240301", "091100", "20m", "CW", "Jürgen", "", ""}),
+                                   Line({"XX3CC", "20240302", "110000", "20m", "CW", "", "Züri", ""})}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1AB): the header's PROGRAMID length 1000 runs past its EOH: read up to it"}));
+}
