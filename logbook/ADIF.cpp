@@ -847,6 +847,12 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End)
     for (qsizetype i = FText.indexOf(u'<', start); i >= 0 && i < End; i = FText.indexOf(u'<', i + 1)) {
         if (!TagAt(FText, i, tag) || !tag.HasLength)
             continue;
+        // Its value would end inside a record end's tag: no field.
+        if (const qsizetype end = AheadEnd(tag); end >= 0) {
+            const int j = FEnds.Index(end);
+            if (j > 0 && FEnds.At(j - 1) < end && end < FEnds.ValueStart(j - 1))
+                continue;
+        }
         const TAhead ahead = Ahead(i);
         const bool date = Record->Present[fdQSODate] || (ahead.Fields & (uint64_t(1) << fdQSODate)) != 0;
         if (ahead.Call < 0 || ahead.Call >= recordEnd || ahead.Twice || !date)
@@ -1146,14 +1152,19 @@ bool TWalker::ReadHeader()
     };
     if (overEoh >= 0 && !FieldTagIn(FText, over.ValueStart, overEoh) &&
         (!cleanEnd(overEnd) || TakesAField(overEoh, overEnd))) {
-        // Read up to it, the header would hold a record end.
-        if (FEnds.Any(over.ValueStart, overEoh)) {
+        // Read up to it, the header would hold a record end; or leave the
+        // record after it a field twice, in a text that opens with a tag
+        // (ADIF's sign of no header).
+        TTag eoh;
+        const qsizetype first = std::find_if_not(FText.begin(), FText.end(), Blank) - FText.begin();
+        if (FEnds.Any(over.ValueStart, overEoh) ||
+            (first < FText.size() && FText[first] == u'<' && TagAt(FText, overEoh, eoh) &&
+             Ahead(eoh.ValueStart).Twice)) {
             FPos = 0;
             return false;
         }
         FHeaderNote = QStringLiteral("the header's %1 length %2 runs past its EOH: read up to it")
                           .arg(over.Name.toString().toUpper(), over.Digits);
-        TTag eoh;
         FPos = TagAt(FText, overEoh, eoh) ? eoh.ValueStart : overEoh + 1;
         return IsTag(over.Name, u"PROGRAMID") && FText.mid(over.ValueStart, overEoh - over.ValueStart) == u"LoTW";
     }

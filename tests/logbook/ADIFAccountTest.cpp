@@ -727,3 +727,35 @@ TEST_F(ADIFAccountTest, AHeaderLengthPastTheEndOfTheFileLeavesTheCountToTheRecor
     EXPECT_EQ(log.LastImport().Remarks,
               QStringList({"record 1 (XX1AB): the header's PROGRAMID length 1000 runs past its EOH: read up to it"}));
 }
+
+// A value opening a file without a header that quotes "<eoh>" first and runs
+// past its record's CALL: read up to that EOH as a header, the record after
+// it would hold a CALL twice, so the text has no header.
+TEST_F(ADIFAccountTest, AHeaderCutAtAnEOHItsValueQuotesLeavesNoFieldTwice)
+{
+    Import("<ADDRESS:60><eoh>Main St 5 <CALL:5>XX9ZZ <CALL:5>XX1AB <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m "
+           "<MODE:2>CW <EOR>\r\n"
+           "<CALL:5>XX3CC <QSO_DATE:8>20240302 <TIME_ON:4>1100 <BAND:3>20m <MODE:2>CW <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1AB", "20240301", "091100", "20m", "CW", "", "", ""}),
+                                   Line({"XX3CC", "20240302", "110000", "20m", "CW", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX9ZZ or XX1AB): ADDRESS length 60 runs over its record's CALL: read as \"<eoh>Main "
+                           "St 5 <CALL:5>XX9ZZ\", up to <CALL:5>"}));
+}
+
+// Of the tags a value before the call runs over, one whose own value ends
+// inside a record end is none the record's fields go on from.
+TEST_F(ADIFAccountTest, AValueBeforeTheCallIsNotCutAtATagWhoseValueCutsARecordEnd)
+{
+    Import("<ADDRESS:120><COMMENT:2><eor>\r\n<CALL:5>XX1AB <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW "
+           "<EOR>\r\n"
+           "<CALL:5>XX3CC <QSO_DATE:8>20240302 <TIME_ON:4>1100 <BAND:3>20m <MODE:2>CW <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1AB", "20240301", "091100", "20m", "CW", "", "", ""}),
+                                   Line({"XX3CC", "20240302", "110000", "20m", "CW", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().Skipped, 0);
+    EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 2 (XX1AB): read as part of record 1 (XX1AB)"}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1AB): ADDRESS length 120 runs over its record's CALL: read as \"<COMMENT:2><eor>\", "
+                           "up to <CALL:5>; ADDRESS holds a record end (\"<COMMENT:2><eor>\", holding the tags COMMENT): "
+                           "record 2 (XX1AB) of the file is read as part of it"}));
+}
