@@ -848,7 +848,8 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End)
         if (!TagAt(FText, i, tag) || !tag.HasLength)
             continue;
         // Its value would end inside a record end's tag: no field.
-        if (const qsizetype end = AheadEnd(tag); end >= 0) {
+        const qsizetype end = AheadEnd(tag);
+        if (end >= 0) {
             const int j = FEnds.Index(end);
             if (j > 0 && FEnds.At(j - 1) < end && end < FEnds.ValueStart(j - 1))
                 continue;
@@ -857,10 +858,13 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End)
         const bool date = Record->Present[fdQSODate] || (ahead.Fields & (uint64_t(1) << fdQSODate)) != 0;
         if (ahead.Call < 0 || ahead.Call >= recordEnd || ahead.Twice || !date)
             continue;
-        // Of two alike, the later: tag text hides a field behind its value.
-        if (const int fields = std::popcount(ahead.Fields); fields >= most) {
+        // One whose own value ends cleanly first (a tag quoted in a value
+        // cuts a word); of two alike, the later: tag text hides a field
+        // behind its value.
+        const bool clean = end >= 0 && FitAt(FText, tag.ValueStart, end, false, false) <= TFit::End;
+        if (const int score = std::popcount(ahead.Fields) + (clean ? 64 : 0); score >= most) {
             best = i;
-            most = fields;
+            most = score;
         }
     }
     if (best < 0 || !TagAt(FText, best, tag))

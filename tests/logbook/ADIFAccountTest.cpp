@@ -759,3 +759,17 @@ TEST_F(ADIFAccountTest, AValueBeforeTheCallIsNotCutAtATagWhoseValueCutsARecordEn
                            "up to <CALL:5>; ADDRESS holds a record end (\"<COMMENT:2><eor>\", holding the tags COMMENT): "
                            "record 2 (XX1AB) of the file is read as part of it"}));
 }
+
+// Of the tags a value before the call runs over, the record's fields go on
+// from one whose own value ends cleanly, not from a tag quoted in the next
+// value whose length cuts a word.
+TEST_F(ADIFAccountTest, AValueBeforeTheCallIsCutWhereAFieldEndsCleanly)
+{
+    Import("<EOH>\r\n<ADDRESS:60><CALL:5>XX9ZZ Main <CALL:5>XX1AB <COMMENT:38>see <COMMENT:2>Main St 5 <CALL:5>XX9ZZ "
+           "<MODE:2>CW <BAND:3>20m <QSO_DATE:8>20240301 <TIME_ON:4>0911 <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1AB", "20240301", "091100", "20m", "CW", "", "",
+                                         "see <COMMENT:2>Main St 5 <CALL:5>XX9ZZ"})}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX9ZZ or XX1AB): ADDRESS length 60 runs over its record's CALL: read as "
+                           "\"<CALL:5>XX9ZZ Main\", up to <CALL:5>"}));
+}
