@@ -452,13 +452,15 @@ TFit FitAt(QStringView Text, qsizetype Start, qsizetype End, bool Broken, bool D
     TTag next;
     // A value ends before a field or a record end. A header end is text
     // between fields (a file without a header may have one in its first
-    // record): the tag after it tells.
+    // record): the tag after it tells, or the end of the text.
     qsizetype t = q;
     while (TagAt(Text, t, next) && !next.HasLength && IsTag(next.Name, u"EOH")) {
         t = next.ValueStart;
         while (t < Text.size() && Blank(Text[t]))
             ++t;
     }
+    if (t == Text.size())
+        return TFit::End;
     if (TagAt(Text, t, next) && !IsTag(next.Name, u"EOH") && (!Deeper || NextFits(Text, next)))
         return TFit::Tag;
     if (q > End || (End > Start && Blank(Text[End - 1])))
@@ -529,6 +531,8 @@ public:
     // Whether [From, To) holds a tag of a field the record from To on has
     // none of (a value a header length took in).
     bool TakesAField(qsizetype From, qsizetype To);
+    // The log's fields whose tags start in [From, To), a bit each.
+    uint64_t FieldTagsIn(qsizetype From, qsizetype To) const;
     // What the first record is told of the header; empty when nothing.
     const QString& HeaderNote() const { return FHeaderNote; }
 
@@ -587,6 +591,11 @@ private:
     bool RunsPastTheEnd(const TTag& Tag);
     // Whether a tag in [From, To) has such a length.
     bool PastTheEndIn(qsizetype From, qsizetype To);
+    // Whether a reading [Start, End) over a CALL tag, ending where a tag
+    // follows, ends inside a value of the fields from that CALL on read by
+    // their lengths: the tag after it is text of that value, the clean end
+    // chance.
+    bool EndsInsideOwn(qsizetype Start, qsizetype End);
 
     QStringView FText;
     TADIFCount FCount;
@@ -896,6 +905,36 @@ bool TWalker::PastTheEndIn(qsizetype From, qsizetype To)
     return it != FPastTheEnd.end() && *it < To;
 }
 
+bool TWalker::EndsInsideOwn(qsizetype Start, qsizetype End)
+{
+    const qsizetype call = FEnds.FirstCall(Start);
+    if (call < 0 || call >= End)
+        return false;
+    qsizetype q = End;
+    while (q < FText.size() && Blank(FText[q]))
+        ++q;
+    // A walk over the value's own length at most: once per value.
+    TTag tag;
+    for (qsizetype pos = call; pos <= q;) {
+        qsizetype lt = FText.indexOf(u'<', pos);
+        while (lt >= 0 && lt < q && !TagAt(FText, lt, tag))
+            lt = FText.indexOf(u'<', lt + 1);
+        if (lt < 0 || lt >= q || IsRecordEnd(tag))
+            return false;
+        if (!tag.HasLength) {
+            pos = tag.ValueStart;
+            continue;
+        }
+        pos = AheadEnd(tag);
+        if (pos < 0)
+            return false;
+        // The value over it ends cleanly, as a field of the record's would.
+        if (pos > q)
+            return FitAt(FText, tag.ValueStart, pos, false, false) <= TFit::End;
+    }
+    return true;
+}
+
 qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, qsizetype Over)
 {
     const qsizetype start = Tag.ValueStart;
@@ -920,6 +959,13 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
     for (qsizetype i = FText.indexOf(u'<', start); i >= 0 && i < End; i = FText.indexOf(u'<', i + 1)) {
         if (!TagAt(FText, i, tag) || !tag.HasLength)
             continue;
+        // Its value would end inside a record end's tag: no field.
+        const qsizetype end = AheadEnd(tag);
+        if (end >= 0) {
+            const int j = FEnds.Index(end);
+            if (j > 0 && FEnds.At(j - 1) < end && end < FEnds.ValueStart(j - 1))
+                continue;
+        }
         const TAhead ahead = Ahead(i);
         const bool date = Record->Present[fdQSODate] || (ahead.Fields & (uint64_t(1) << fdQSODate)) != 0;
         if (ahead.Call < 0 || ahead.Call >= recordEnd || ahead.Twice || !date)
@@ -927,10 +973,13 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
         // Against a clean reading, only a cut that makes no one QSO of two.
         if (Over >= 0 && (ahead.Stuck || (ahead.End >= 0 && ahead.End < Over) || QSOInside(*Record, start, i) >= 0))
             continue;
-        // Of two alike, the later: tag text hides a field behind its value.
-        if (const int fields = std::popcount(ahead.Fields); fields >= most) {
+        // One whose own value ends cleanly first (a tag quoted in a value
+        // cuts a word); of two alike, the later: tag text hides a field
+        // behind its value.
+        const bool clean = end >= 0 && FitAt(FText, tag.ValueStart, end, false, false) <= TFit::End;
+        if (const int score = std::popcount(ahead.Fields) + (clean ? 64 : 0); score >= most) {
             best = i;
-            most = fields;
+            most = score;
         }
     }
     if (best < 0 || !TagAt(FText, best, tag))
@@ -990,7 +1039,12 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
         const TFit fit = FitAt(FText, start, end, false);
         if (over && Steals(Record, start, end, fit <= TFit::End, false))
             return Bounded(Tag, Record, end);
-        if (const qsizetype own = fit > TFit::End ? Resynced(Tag, Record, end) : Uncalled(Tag, Record, end); own >= 0)
+        qsizetype own = -1;
+        if (fit > TFit::End || (fit == TFit::Tag && !Record->Present[fdCall] && EndsInsideOwn(start, end)))
+            own = Resynced(Tag, Record, end);
+        if (own < 0 && fit <= TFit::End)
+            own = Uncalled(Tag, Record, end);
+        if (own >= 0)
             return own;
         return end;
     };
@@ -1032,17 +1086,37 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
     if (chars < TFit::Steals && Steals(Record, start, e.Chars, charsClean, bytesClean && apart))
         chars = TFit::Steals;
     bool takeBytes = fileBytes;
-    if (bytes != chars) {
-        takeBytes = bytes < chars;
-    } else if (bytes == TFit::Tag && Record && !Record->Present[fdCall]) {
-        // Both end at a tag, and only one leaves the record a call of its
-        // own: one takes it into the value, or ends the record before it.
-        // A walk stopped by a length no reading holds before any call tells
-        // nothing: that length is the record's fault either way.
+    // Both end cleanly inside the record, and only one leaves it a field
+    // twice (tag text of the value read as a field beside the record's own).
+    auto twiceApart = [&] {
+        if (!Record || bytes > TFit::End || FEnds.Any(std::min(e.Bytes, e.Chars), std::max(e.Bytes, e.Chars)))
+            return false;
+        uint64_t own = 0;
+        for (int i = 0; i < kFieldCount; ++i)
+            if (Record->Present[size_t(i)])
+                own |= uint64_t(1) << i;
+        const TAhead b = Ahead(e.Bytes), c = Ahead(e.Chars);
+        const bool bytesTwice = b.Twice || (own & b.Fields) != 0, charsTwice = c.Twice || (own & c.Fields) != 0;
+        if (bytesTwice == charsTwice)
+            return false;
+        takeBytes = charsTwice;
+        return true;
+    };
+    // Only one leaves the record a call; a walk stopped by a length no
+    // reading holds before any call tells nothing: that length is the
+    // record's fault either way.
+    auto callApart = [&] {
         const TAhead atBytes = Ahead(e.Bytes), atChars = Ahead(e.Chars);
         const bool bytesCall = atBytes.Call >= 0;
-        if (bytesCall != (atChars.Call >= 0) && !(atBytes.Stuck && !bytesCall) && !(atChars.Stuck && bytesCall))
-            takeBytes = bytesCall;
+        return bytesCall != (atChars.Call >= 0) && !(atBytes.Stuck && !bytesCall) && !(atChars.Stuck && bytesCall);
+    };
+    if (bytes != chars) {
+        takeBytes = bytes < chars;
+    } else if (bytes == TFit::Tag && Record && !Record->Present[fdCall] && callApart()) {
+        // Both end at a tag, and only one leaves the record a call of its
+        // own: one takes it into the value, or ends the record before it.
+        takeBytes = Ahead(e.Bytes).Call >= 0;
+    } else if (twiceApart()) {
     } else if (bytes == TFit::Broken && (fileBytes ? e.BytesShort : e.CharsShort)) {
         // A character cut in two is nearer the truth than a length past the end.
         takeBytes = !fileBytes;
@@ -1057,7 +1131,13 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
         return Bounded(Tag, Record, end);
     if (!Record)
         return end;
-    if (const qsizetype own = taken > TFit::End ? Resynced(Tag, Record, end) : Uncalled(Tag, Record, end); own >= 0)
+    qsizetype own = -1;
+    if (taken > TFit::End ||
+        (taken == TFit::Tag && !Record->Present[fdCall] && FEnds.CallIn(start, end) && EndsInsideOwn(start, end)))
+        own = Resynced(Tag, Record, end);
+    if (own < 0 && taken <= TFit::End)
+        own = Uncalled(Tag, Record, end);
+    if (own >= 0)
         return own;
     const QString name = Tag.Name.toString().toUpper();
     const TADIFCount takenCount = takeBytes ? TADIFCount::Utf8Bytes : TADIFCount::Utf8Characters;
@@ -1183,6 +1263,15 @@ bool TWalker::ReadHeader()
             break;
         bool unused = false;
         const qsizetype end = ValueEnd(tag, nullptr, unused);
+        // A header holds no field of a QSO: a value that takes in, before
+        // any EOH, tags of fields the record after it lacks (read by their
+        // lengths: tags its values quote are none of its fields) is the
+        // first record's, read with a wrong length (EOH text in that record).
+        if (const qsizetype eoh = HeaderEndIn(FText, tag.ValueStart, end), upTo = eoh >= 0 ? eoh : end;
+            (FieldTagsIn(tag.ValueStart, upTo) & ~Ahead(upTo).Fields) != 0) {
+            FPos = 0;
+            return false;
+        }
         if (const qsizetype eoh = overEoh < 0 ? HeaderEndIn(FText, tag.ValueStart, end) : -1; eoh >= 0) {
             over = tag;
             overEnd = end;
@@ -1203,9 +1292,19 @@ bool TWalker::ReadHeader()
     };
     if (overEoh >= 0 && !FieldTagIn(FText, over.ValueStart, overEoh) &&
         (!cleanEnd(overEnd) || TakesAField(overEoh, overEnd))) {
+        // Read up to it, the header would hold a record end; or leave the
+        // record after it a field twice, in a text that opens with a tag
+        // (ADIF's sign of no header).
+        TTag eoh;
+        const qsizetype first = std::find_if_not(FText.begin(), FText.end(), Blank) - FText.begin();
+        if (FEnds.Any(over.ValueStart, overEoh) ||
+            (first < FText.size() && FText[first] == u'<' && TagAt(FText, overEoh, eoh) &&
+             Ahead(eoh.ValueStart).Twice)) {
+            FPos = 0;
+            return false;
+        }
         FHeaderNote = QStringLiteral("the header's %1 length %2 runs past its EOH: read up to it")
                           .arg(over.Name.toString().toUpper(), over.Digits);
-        TTag eoh;
         FPos = TagAt(FText, overEoh, eoh) ? eoh.ValueStart : overEoh + 1;
         return IsTag(over.Name, u"PROGRAMID") && FText.mid(over.ValueStart, overEoh - over.ValueStart) == u"LoTW";
     }
@@ -1215,6 +1314,17 @@ bool TWalker::ReadHeader()
     }
     FPos = 0;
     return false;
+}
+
+uint64_t TWalker::FieldTagsIn(qsizetype From, qsizetype To) const
+{
+    uint64_t fields = 0;
+    TTag tag;
+    for (qsizetype i = FText.indexOf(u'<', From); i >= 0 && i < To; i = FText.indexOf(u'<', i + 1))
+        if (TagAt(FText, i, tag) && tag.HasLength)
+            if (const int field = FieldOf(tag.Name); field >= 0)
+                fields |= uint64_t(1) << field;
+    return fields;
 }
 
 bool TWalker::TakesAField(qsizetype From, qsizetype To)
@@ -1372,12 +1482,13 @@ TADIFCount DecideUtf8Count(QStringView Text)
         if (!tag.HasLength || IsRecordEnd(tag))
             continue;
         const TEnds e = EndsOf(Text, tag.ValueStart, tag.Length);
-        if (e.Bytes == e.Chars) {
-            pos = e.Bytes;
-            continue;
-        }
+        // Also where both ways run past the end of the text alike.
         if (tag.ValueStart < headerEnd && std::max(e.Bytes, e.Chars) > headerEnd) {
             pos = headerEnd;
+            continue;
+        }
+        if (e.Bytes == e.Chars) {
+            pos = e.Bytes;
             continue;
         }
         const TFit b = FitAt(Text, tag.ValueStart, e.Bytes, e.BytesBroken);

@@ -803,3 +803,175 @@ TEST_F(ADIFAccountTest, ATagWithALengthPastTheEndOfTheFileIsTheRecordsOwn)
               QStringList({"record 3 (DL2BBB): read from its own start: the APP_X_LONG (length 900) of record 1 (DL1AAA) "
                            "runs past the end of the file"}));
 }
+
+// A file without a header whose first record holds EOH text and opens with
+// a value the log does not keep, its length running past the record's CALL:
+// that value is no header's, and the record keeps its fields.
+TEST_F(ADIFAccountTest, AWrongLengthBeforeEOHTextInAFileWithoutAHeaderTakesNoFieldIntoAHeader)
+{
+    struct Case {
+        QByteArray first;
+        QString remark;
+    };
+    const Case cases[] = {
+        {"<ADDRESS:30>Main St 5 <CALL:5>XX1AB <QSO_DATE:8>20240301 <EOH> <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW <EOR>\r\n",
+         "record 1 (XX1AB): ADDRESS length 30 runs over its record's CALL: read as \"Main St 5\", up to <CALL:5>"},
+        // The value quotes a call of its own before the record's.
+        {"<ADDRESS:42><CALL:5>XX9ZZ ab <CALL:5>XX1AB <QSO_DATE:8>20240301 <EOH> <TIME_ON:4>0911 <BAND:3>20m "
+         "<MODE:2>CW <EOR>\r\n",
+         "record 1 (XX9ZZ AB or XX1AB): ADDRESS length 42 runs over its record's CALL: read as \"<CALL:5>XX9ZZ ab\", up "
+         "to <CALL:5>"},
+        // A CALL tag quoted after the EOH is no call of the record's.
+        {"<ADDRESS:30>Main St 5 <CALL:5>XX1AB <QSO_DATE:8>20240301 <EOH> <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW "
+         "<COMMENT:37>see <CALL:4>ZZ9Z <QSO_DATE:8>20240102 <EOR>\r\n",
+         "record 1 (XX1AB): ADDRESS length 30 runs over its record's CALL: read as \"Main St 5\", up to <CALL:5>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first.toStdString());
+        const QString xx1ab =
+            Line({"XX1AB", "20240301", "091100", "20m", "CW", "", "", c.first.contains("see") ? "see <CALL:4>ZZ9Z <QSO_DATE:8>20240102" : ""});
+        Import(c.first + "<CALL:5>XX3CC <QSO_DATE:8>20240302 <TIME_ON:4>1100 <BAND:3>20m <MODE:2>CW <EOR>\r\n");
+        EXPECT_EQ(Book(), QStringList({xx1ab, Line({"XX3CC", "20240302", "110000", "20m", "CW", "", "", ""})}));
+        EXPECT_EQ(log.LastImport().Remarks, QStringList({c.remark}));
+        EXPECT_EQ(log.LastImport().Skipped, 0);
+        // The same record alone, without its record end.
+        QByteArray alone = c.first;
+        alone.chop(qstrlen("<EOR>\r\n"));
+        Import(alone);
+        EXPECT_EQ(Book(), QStringList({xx1ab}));
+        EXPECT_EQ(log.LastImport().Remarks,
+                  QStringList({QString(c.remark).replace("): ", "): no EOR at the end of the file; ")}));
+    }
+}
+
+// Both counts end a value cleanly; the file's way leaves a CALL its other
+// way holds as text beside the record's own: a field twice, so the other
+// way is the writer's.
+TEST_F(ADIFAccountTest, OfTwoCleanReadingsTheOneLeavingAFieldTwiceIsNotTaken)
+{
+    // 25 characters; 11 of them and 21 bytes end before "<CALL:5>".
+    Import("<EOH>\r\n<ADDRESS:25>\xE1\x83\xA5\xE1\x83\x90\xE1\x83\xA0\xE1\x83\x97\xE1\x83\xA3\xE1\x83\x9A\xE1\x83\x98"
+           "Hans <CALL:5>XX9ZZ <BAND:3>20m <CALL:4>XX1Q <MODE:2>CW <QSO_DATE:8>20241027 <TIME_ON:4>2059 <EOR>\r\n"
+           "<CALL:5>XX3CC <QSO_DATE:8>20240302 <TIME_ON:4>1100 <BAND:3>20m <MODE:2>CW <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX3CC", "20240302", "110000", "20m", "CW", "", "", ""}),
+                                   Line({"XX1Q", "20241027", "205900", "20m", "CW", "", "", ""})}));
+    // The bare text has both calls.
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX9ZZ or XX1Q): ADDRESS read as \"ქართულიHans <CALL:5>XX9ZZ\" (lengths in characters); the "
+                           "file counts in bytes: \"ქართულიHans\""}));
+}
+
+// A value before the call whose length ends right before a tag that its
+// record's own fields, read by their lengths, hold as text: that end is
+// chance, and the value is cut where they go on.
+TEST_F(ADIFAccountTest, AValueBeforeTheCallEndingInsideAValueOfItsRecordIsCut)
+{
+    Import("<EOH>\r\n<ADDRESS:72>Main St 5 <CALL:4>XX1Q <QSO_DATE:8>20240418 <TIME_ON:4>2020 <COMMENT:33><CALL:4>ZZ9Z "
+           "<QSO_DATE:8>20240102 <BAND:3>20m <MODE:2>CW <EOR>\r\n"
+           "<CALL:5>XX3CC <QSO_DATE:8>20240302 <TIME_ON:4>1100 <BAND:3>20m <MODE:2>CW <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX3CC", "20240302", "110000", "20m", "CW", "", "", ""}),
+                                   Line({"XX1Q", "20240418", "202000", "20m", "CW", "", "",
+                                         "<CALL:4>ZZ9Z <QSO_DATE:8>20240102"})}));
+    EXPECT_EQ(log.LastImport().Remarks, QStringList({"record 1 (ZZ9Z or XX1Q): ADDRESS length 72 runs over its "
+                                                     "record's CALL: read as \"Main St 5\", up to <CALL:4>"}));
+}
+
+TEST_F(ADIFAccountTest, AValueBeforeTheCallQuotingTagsWithItsRightLengthStaysWhole)
+{
+    // Read by their lengths the quoted tags run into BAND's tag: text.
+    Import("<EOH>\r\n<ADDRESS:24><CALL:5>XX9ZZ<COMMENT:2> <BAND:2>2m <CALL:4>XX6Q <MODE:3>SSB <QSO_DATE:8>20240114 "
+           "<TIME_ON:4>1553 <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX6Q", "20240114", "155300", "2m", "SSB", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().Remarks, QStringList({"record 1 (XX6Q): ADDRESS holds \"<COMMENT:2>\""}));
+}
+
+// EOH text after the header's end (or in a file without one) ends no
+// header: a value may end before it as before any other tag, so a reading
+// over it is not the only clean one.
+TEST_F(ADIFAccountTest, AValueEndingBeforeEOHTextInARecordEndsCleanly)
+{
+    // NAME is counted in characters (6; 7 bytes); QTH has 13 bytes, and
+    // 13 characters take in the EOH.
+    Import("<CALL:5>XX1AB <NAME:6>J\xC3\xBCrgen <QTH:13>\xD0\xAE\xD1\x80\xD0\xB0 \xE6\x97\xA5\xE6\x9C\xAC <EOH> "
+           "<QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW <EOR>\r\n");
+    // Both end cleanly: the file's way is taken, the other named.
+    EXPECT_EQ(Book(), QStringList({Line({"XX1AB", "20240301", "091100", "20m", "CW", "Jürgen", "Юра 日本 <EOH>", ""})}));
+    EXPECT_EQ(log.LastImport().Remarks, QStringList({"record 1 (XX1AB): QTH read as \"Юра 日本 <EOH>\" (lengths in "
+                                                     "characters, as the file counts); with lengths in bytes: \"Юра 日本\""}));
+}
+
+// A header ends with EOH before any record end: a value running past an EOH
+// that holds a record end before it opens a file without a header.
+TEST_F(ADIFAccountTest, AValueHoldingARecordEndBeforeEOHTextOpensNoHeader)
+{
+    Import("<ADDRESS:70><eor> <eoh> x <CALL:5>XX1AB <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW <EOR>\r\n"
+           "<CALL:5>XX3CC <QSO_DATE:8>20240302 <TIME_ON:4>1100 <BAND:3>20m <MODE:2>CW <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1AB", "20240301", "091100", "20m", "CW", "", "", ""}),
+                                   Line({"XX3CC", "20240302", "110000", "20m", "CW", "", "", ""})}));
+    // Three record ends, the first in the ADDRESS.
+    EXPECT_EQ(log.LastImport().FileRecords, 3);
+    EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 2 (XX1AB): read as part of record 1 (XX1AB)"}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1AB): ADDRESS length 70 runs over its record's CALL: read as \"<eor> <eoh> x\", up "
+                           "to <CALL:5>; ADDRESS holds a record end (\"<eor> <eoh> x\"): record 2 (XX1AB) of the file is "
+                           "read as part of it"}));
+}
+
+// A header length past the end of the file tells nothing of how the file
+// counts: its values do.
+TEST_F(ADIFAccountTest, AHeaderLengthPastTheEndOfTheFileLeavesTheCountToTheRecords)
+{
+    Import("<PROGRAMID:1000>test <EOH>\r\n"
+           "<CALL:5>XX1AB <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW <NAME:6>J\xC3\xBCrgen <EOR>\r\n"
+           "<CALL:5>XX3CC <QSO_DATE:8>20240302 <TIME_ON:4>1100 <BAND:3>20m <MODE:2>CW <QTH:4>Z\xC3\xBCri <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1AB", "20240301", "091100", "20m", "CW", "Jürgen", "", ""}),
+                                   Line({"XX3CC", "20240302", "110000", "20m", "CW", "", "Züri", ""})}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1AB): the header's PROGRAMID length 1000 runs past its EOH: read up to it"}));
+}
+
+// A value opening a file without a header that quotes "<eoh>" first and runs
+// past its record's CALL: read up to that EOH as a header, the record after
+// it would hold a CALL twice, so the text has no header.
+TEST_F(ADIFAccountTest, AHeaderCutAtAnEOHItsValueQuotesLeavesNoFieldTwice)
+{
+    Import("<ADDRESS:60><eoh>Main St 5 <CALL:5>XX9ZZ <CALL:5>XX1AB <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m "
+           "<MODE:2>CW <EOR>\r\n"
+           "<CALL:5>XX3CC <QSO_DATE:8>20240302 <TIME_ON:4>1100 <BAND:3>20m <MODE:2>CW <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1AB", "20240301", "091100", "20m", "CW", "", "", ""}),
+                                   Line({"XX3CC", "20240302", "110000", "20m", "CW", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX9ZZ or XX1AB): ADDRESS length 60 runs over its record's CALL: read as \"<eoh>Main "
+                           "St 5 <CALL:5>XX9ZZ\", up to <CALL:5>"}));
+}
+
+// Of the tags a value before the call runs over, one whose own value ends
+// inside a record end is none the record's fields go on from.
+TEST_F(ADIFAccountTest, AValueBeforeTheCallIsNotCutAtATagWhoseValueCutsARecordEnd)
+{
+    Import("<ADDRESS:120><COMMENT:2><eor>\r\n<CALL:5>XX1AB <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW "
+           "<EOR>\r\n"
+           "<CALL:5>XX3CC <QSO_DATE:8>20240302 <TIME_ON:4>1100 <BAND:3>20m <MODE:2>CW <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1AB", "20240301", "091100", "20m", "CW", "", "", ""}),
+                                   Line({"XX3CC", "20240302", "110000", "20m", "CW", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().Skipped, 0);
+    EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 2 (XX1AB): read as part of record 1 (XX1AB)"}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1AB): ADDRESS length 120 runs over its record's CALL: read as \"<COMMENT:2><eor>\", "
+                           "up to <CALL:5>; ADDRESS holds a record end (\"<COMMENT:2><eor>\", holding the tags COMMENT): "
+                           "record 2 (XX1AB) of the file is read as part of it"}));
+}
+
+// Of the tags a value before the call runs over, the record's fields go on
+// from one whose own value ends cleanly, not from a tag quoted in the next
+// value whose length cuts a word.
+TEST_F(ADIFAccountTest, AValueBeforeTheCallIsCutWhereAFieldEndsCleanly)
+{
+    Import("<EOH>\r\n<ADDRESS:60><CALL:5>XX9ZZ Main <CALL:5>XX1AB <COMMENT:38>see <COMMENT:2>Main St 5 <CALL:5>XX9ZZ "
+           "<MODE:2>CW <BAND:3>20m <QSO_DATE:8>20240301 <TIME_ON:4>0911 <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1AB", "20240301", "091100", "20m", "CW", "", "",
+                                         "see <COMMENT:2>Main St 5 <CALL:5>XX9ZZ"})}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX9ZZ or XX1AB): ADDRESS length 60 runs over its record's CALL: read as "
+                           "\"<CALL:5>XX9ZZ Main\", up to <CALL:5>"}));
+}
