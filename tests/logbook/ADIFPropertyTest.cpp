@@ -452,12 +452,20 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
             EXPECT_FALSE(r.Why.isEmpty());
             return;
         }
-        // No band or mode made up without a word.
+        // No band or mode made up without a word: the default is named, or
+        // the value is that of another record that wrote it and is named.
+        auto ofNamedOther = [&](QString Truth::*field, bool Truth::*none, const QString& value) {
+            return std::any_of(truth.begin(), truth.end(), [&](const Truth& o) {
+                return &o != &t && !(o.*none) && o.*field == value && said.contains(o.Call);
+            });
+        };
         if (t.NoBand && record.BandAsString() == "40m") {
-            EXPECT_TRUE(said.contains("no BAND, taken as 40m")) << "record " << r.Number << ": " << said.toStdString();
+            EXPECT_TRUE(said.contains("no BAND, taken as 40m") || ofNamedOther(&Truth::Band, &Truth::NoBand, "40m"))
+                << "record " << r.Number << ": " << said.toStdString();
         }
         if (t.NoMode && record.ModeAsString() == "CW") {
-            EXPECT_TRUE(said.contains("no MODE, taken as CW")) << "record " << r.Number << ": " << said.toStdString();
+            EXPECT_TRUE(said.contains("no MODE, taken as CW") || ofNamedOther(&Truth::Mode, &Truth::NoMode, "CW"))
+                << "record " << r.Number << ": " << said.toStdString();
         }
         // Unless a value read cleanly over it holds it: the bytes allow a
         // writer quoting it, and the report names it.
