@@ -172,6 +172,18 @@ bool RecordEndAt(QStringView Text, qsizetype Pos)
            (p[Pos + 3] | 0x20) == u'r' && TagAt(Text, Pos, tag) && IsRecordEnd(tag);
 }
 
+// Where a reading ending at End inside a record end's tag stops: before
+// that tag (the record end is the file's, not text of the value); -1 when
+// End is inside none.
+qsizetype RecordEndCut(QStringView Text, qsizetype Start, qsizetype End)
+{
+    TTag cut;
+    for (qsizetype lt = std::max(Start, End - 4); lt < End; ++lt)
+        if (Text[lt] == u'<' && TagAt(Text, lt, cut) && IsRecordEnd(cut) && cut.ValueStart > End)
+            return lt;
+    return -1;
+}
+
 // The record ends in [From, To), where each starts.
 template <typename F>
 void ForRecordEnds(QStringView Text, qsizetype From, qsizetype To, F&& Each)
@@ -530,9 +542,21 @@ private:
         qsizetype Call = -1; // the first CALL tag on the way
         uint64_t Fields = 0; // the log's fields on the way
         bool Twice = false;  // one of them twice
+        bool Ragged = false; // a value on the way ends inside a field's tag
     };
     TAhead Ahead(qsizetype From);
-    qsizetype AheadEnd(const TTag& Tag);
+    qsizetype AheadEnd(const TTag& Tag, bool* Clean = nullptr);
+    // Whether the walk from End meets a record end after which, up to the
+    // next it meets, stand fields of the log but no CALL tag: a reading
+    // leaving such a piece has cut its record in two. Empty: a piece with
+    // no field before a record end counts too.
+    bool LeavesPiece(qsizetype End, bool Empty = false);
+    // Whether a value read from Start to End over its record's only CALL
+    // holds the tag of a log field its record, so read, then lacks: the
+    // record has a CALL after it that a record end without a CALL after it
+    // shows to be text, or (Bare, for a reading the file's count does not
+    // make) none.
+    bool Hides(const TRawRecord& Record, qsizetype Start, qsizetype End, bool Bare);
     // The first record end from j on after which a walk finds a call and a
     // date; the count of record ends when none.
     int NextQSOEnd(int j);
@@ -558,8 +582,11 @@ private:
     qsizetype Bounded(const TTag& Tag, TRawRecord* Record, qsizetype End);
     // A value read up to End over its record's only CALL, not cleanly:
     // it ends where the record's own fields go on, and is named; -1 when
-    // they go on nowhere.
-    qsizetype Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End);
+    // they go on nowhere. A clean reading hiding fields (Hides) ends so
+    // only before any record end, where no field cuts a tag, and not for a
+    // walk ending inside the reading at a record end no QSO follows (a
+    // record the value quotes).
+    qsizetype Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, bool Clean = false);
     // A length no reading can hold: the record is skipped, and the walk
     // goes on at the next record end found without lengths.
     qsizetype PastTheEnd(const TTag& Tag, TRawRecord* Record);
@@ -622,11 +649,25 @@ bool TWalker::NextTag(TTag& Tag)
     }
 }
 
-qsizetype TWalker::AheadEnd(const TTag& Tag)
+qsizetype TWalker::AheadEnd(const TTag& Tag, bool* Clean)
 {
     const qsizetype n = FText.size(), start = Tag.ValueStart;
+    // As the walk reads it: an end inside a record end's tag stops before
+    // it. Clean unless it ends inside the tag of a field.
+    auto ended = [&](qsizetype end, bool clean) {
+        const qsizetype cut = RecordEndCut(FText, start, end);
+        if (Clean) {
+            *Clean = true;
+            TTag inside;
+            for (qsizetype lt = std::max(start, end - 40); !clean && cut < 0 && lt < end; ++lt)
+                if (FText[lt] == u'<' && TagAt(FText, lt, inside) && inside.ValueStart > end && inside.HasLength &&
+                    FieldOf(inside.Name) >= 0)
+                    *Clean = false;
+        }
+        return cut >= 0 ? cut : end;
+    };
     if (FCount == TADIFCount::Single)
-        return Tag.Length > n - start ? -1 : start + Tag.Length;
+        return Tag.Length > n - start ? -1 : ended(start + Tag.Length, false);
     if (Tag.Length > 3 * (n - start))
         return -1;
     const TEnds e = EndsOf(FText, start, Tag.Length, CountsFor(Tag.Length));
@@ -635,19 +676,24 @@ qsizetype TWalker::AheadEnd(const TTag& Tag)
     const bool fileBroken = fileBytes ? e.BytesBroken : e.CharsBroken;
     const bool otherBroken = fileBytes ? e.CharsBroken : e.BytesBroken;
     if (!fileBroken && FitAt(FText, start, fileEnd, false, false) <= TFit::End)
-        return fileEnd;
+        return ended(fileEnd, true);
     if (!otherBroken && FitAt(FText, start, otherEnd, false, false) <= TFit::End)
-        return otherEnd;
+        return ended(otherEnd, true);
     if (!fileBroken)
-        return fileEnd;
-    return otherBroken ? -1 : otherEnd;
+        return ended(fileEnd, false);
+    return otherBroken ? -1 : ended(otherEnd, false);
 }
 
 TWalker::TAhead TWalker::Ahead(qsizetype From)
 {
     // The tags on the way, then what they add to the walk's rest, each one
     // kept: a walk that meets a tag walked before stops there.
-    std::vector<std::pair<qsizetype, int>> chain;
+    struct TStep {
+        qsizetype At;
+        int Field;
+        bool Ragged;
+    };
+    std::vector<TStep> chain;
     TAhead rest;
     qsizetype pos = From;
     TTag tag;
@@ -666,23 +712,57 @@ TWalker::TAhead TWalker::Ahead(qsizetype From)
             FAhead.emplace(lt, rest);
             break;
         }
-        chain.emplace_back(lt, tag.HasLength ? FieldOf(tag.Name) : -1);
-        const qsizetype end = tag.HasLength ? AheadEnd(tag) : tag.ValueStart;
+        bool clean = true;
+        const qsizetype end = tag.HasLength ? AheadEnd(tag, &clean) : tag.ValueStart;
+        chain.push_back({lt, tag.HasLength ? FieldOf(tag.Name) : -1, !clean});
         if (end < 0)
             break;
         pos = end;
     }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        if (it->second >= 0) {
-            const uint64_t bit = uint64_t(1) << it->second;
+        if (it->Field >= 0) {
+            const uint64_t bit = uint64_t(1) << it->Field;
             rest.Twice = rest.Twice || (rest.Fields & bit) != 0;
             rest.Fields |= bit;
-            if (it->second == fdCall)
-                rest.Call = it->first;
+            if (it->Field == fdCall)
+                rest.Call = it->At;
         }
-        FAhead.emplace(it->first, rest);
+        rest.Ragged = rest.Ragged || it->Ragged;
+        FAhead.emplace(it->At, rest);
     }
     return rest;
+}
+
+bool TWalker::LeavesPiece(qsizetype End, bool Empty)
+{
+    const qsizetype end = Ahead(End).End;
+    if (end < 0)
+        return false;
+    TTag tag;
+    const qsizetype next = TagAt(FText, end, tag) ? tag.ValueStart : end + 1;
+    // Up to the record end the walk meets there: a bare one may be text.
+    const TAhead piece = Ahead(next);
+    return (piece.Fields != 0 || (Empty && piece.End >= 0)) && piece.Call < 0 &&
+           !FEnds.CallIn(next, piece.End < 0 ? FText.size() : piece.End);
+}
+
+bool TWalker::Hides(const TRawRecord& Record, qsizetype Start, qsizetype End, bool Bare)
+{
+    if (Record.Present[fdCall] || !FEnds.CallIn(Start, End))
+        return false;
+    const TAhead after = Ahead(End);
+    if (after.Call >= 0 ? !LeavesPiece(End, true) : !Bare)
+        return false;
+    uint64_t has = after.Fields;
+    for (int i = 0; i < kFieldCount; ++i)
+        if (Record.Present[size_t(i)])
+            has |= uint64_t(1) << i;
+    TTag tag;
+    for (qsizetype i = FText.indexOf(u'<', Start); i >= 0 && i < End; i = FText.indexOf(u'<', i + 1))
+        if (TagAt(FText, i, tag) && tag.HasLength)
+            if (const int field = FieldOf(tag.Name); field >= 0 && (has & (uint64_t(1) << field)) == 0)
+                return true;
+    return false;
 }
 
 int TWalker::NextQSOEnd(int j)
@@ -787,7 +867,7 @@ qsizetype TWalker::PastTheEnd(const TTag& Tag, TRawRecord* Record)
     return n;
 }
 
-qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End)
+qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, bool Clean)
 {
     const qsizetype start = Tag.ValueStart;
     if (!Record)
@@ -805,26 +885,45 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End)
     // text before it is text of the value). Tag text the value holds names
     // the record's fields again, or hides some of them.
     const qsizetype recordEnd = FEnds.First(End);
-    qsizetype best = -1;
+    qsizetype best = -1, call = -1;
     int most = 0;
+    bool ragged = true;
     for (qsizetype i = FText.indexOf(u'<', start); i >= 0 && i < End; i = FText.indexOf(u'<', i + 1)) {
         if (!TagAt(FText, i, tag) || !tag.HasLength)
             continue;
         const TAhead ahead = Ahead(i);
         const bool date = Record->Present[fdQSODate] || (ahead.Fields & (uint64_t(1) << fdQSODate)) != 0;
-        if (ahead.Call < 0 || ahead.Call >= recordEnd || ahead.Twice || !date)
+        if (ahead.Call < 0 || ahead.Call >= recordEnd || ahead.Twice || !date ||
+            (Clean && (ahead.Ragged || FEnds.Any(start, i) ||
+                       (ahead.End >= 0 && ahead.End < End && NextQSOEnd(FEnds.Index(ahead.End)) != FEnds.Index(ahead.End)))))
             continue;
-        // Of two alike, the later: tag text hides a field behind its value.
-        if (const int fields = std::popcount(ahead.Fields); fields >= most) {
+        // A walk whose values all end outside tags beats one cutting the
+        // tag of a field (it may hide the record's call). Of two alike, the
+        // later: tag text hides a field behind its value.
+        if (const int fields = std::popcount(ahead.Fields);
+            (ragged && !ahead.Ragged) || (ragged == ahead.Ragged && fields >= most)) {
             best = i;
+            call = ahead.Call;
             most = fields;
+            ragged = ahead.Ragged;
         }
     }
     if (best < 0 || !TagAt(FText, best, tag))
         return -1;
-    Record->Notes << QStringLiteral("%1 length %2 runs over its record's CALL: read as \"%3\", up to %4")
+    // The fields taken from tags after the first and before the CALL may
+    // be text of the value too: named.
+    QStringList before;
+    TTag field;
+    for (qsizetype i = FText.indexOf(u'<', tag.ValueStart); i >= 0 && i < call; i = FText.indexOf(u'<', i + 1))
+        if (TagAt(FText, i, field) && field.HasLength)
+            if (const int f = FieldOf(field.Name); f >= 0 && f != fdCall && !before.contains(kFieldNames[f]))
+                before << kFieldNames[f].toString();
+    Record->Notes << QStringLiteral("%1 length %2 runs over its record's CALL: read as \"%3\", up to %4%5")
                          .arg(Tag.Name.toString().toUpper(), Tag.Digits, Quoted(FText, FText.mid(start, best - start)),
-                              FText.mid(best, tag.ValueStart - best));
+                              FText.mid(best, tag.ValueStart - best),
+                              before.isEmpty() ? QString()
+                                               : QStringLiteral("; %1 read from tags before its CALL")
+                                                     .arg(before.join(QStringLiteral(", "))));
     return best;
 }
 
@@ -871,8 +970,8 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
         const TFit fit = FitAt(FText, start, end, false);
         if (over && Steals(Record, start, end, fit <= TFit::End, false))
             return Bounded(Tag, Record, end);
-        if (fit > TFit::End)
-            if (const qsizetype own = Resynced(Tag, Record, end); own >= 0)
+        if (fit > TFit::End || Hides(*Record, start, end, false))
+            if (const qsizetype own = Resynced(Tag, Record, end, fit <= TFit::End); own >= 0)
                 return own;
         return end;
     };
@@ -922,6 +1021,13 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
         const bool bytesCall = Ahead(e.Bytes).Call >= 0;
         if (bytesCall != (Ahead(e.Chars).Call >= 0))
             takeBytes = bytesCall;
+        else if (const bool bytesPiece = LeavesPiece(e.Bytes); bytesPiece != LeavesPiece(e.Chars))
+            takeBytes = !bytesPiece;
+    } else if (bytes == TFit::Tag && Record) {
+        // Both end at a tag, and one cuts the record in two where the other
+        // reads it whole.
+        if (const bool bytesPiece = LeavesPiece(e.Bytes); bytesPiece != LeavesPiece(e.Chars))
+            takeBytes = !bytesPiece;
     } else if (bytes == TFit::Broken && (fileBytes ? e.BytesShort : e.CharsShort)) {
         // A character cut in two is nearer the truth than a length past the end.
         takeBytes = !fileBytes;
@@ -936,8 +1042,8 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
         return Bounded(Tag, Record, end);
     if (!Record)
         return end;
-    if (taken > TFit::End)
-        if (const qsizetype own = Resynced(Tag, Record, end); own >= 0)
+    if (taken > TFit::End || Hides(*Record, start, end, takeBytes != fileBytes))
+        if (const qsizetype own = Resynced(Tag, Record, end, taken <= TFit::End); own >= 0)
             return own;
     const QString name = Tag.Name.toString().toUpper();
     const TADIFCount takenCount = takeBytes ? TADIFCount::Utf8Bytes : TADIFCount::Utf8Characters;
@@ -1146,13 +1252,10 @@ bool TWalker::NextRecord(TRawRecord& Record)
         qsizetype end = ValueEnd(tag, &Record, inCharacters);
         // A reading that ends inside a record end's tag stops before it:
         // that record end is the file's, not text of the value.
-        if (const qsizetype lt = end > start ? FText.lastIndexOf(u'<', end - 1) : -1; lt >= start && lt > end - 5) {
-            TTag cut;
-            if (TagAt(FText, lt, cut) && IsRecordEnd(cut) && cut.ValueStart > end) {
-                Record.Notes << QStringLiteral("%1 length %2 ends inside a record end: read as \"%3\", up to it")
-                                    .arg(tag.Name.toString().toUpper(), tag.Digits, Quoted(FText, FText.mid(start, lt - start)));
-                end = lt;
-            }
+        if (const qsizetype lt = RecordEndCut(FText, start, end); lt >= 0) {
+            Record.Notes << QStringLiteral("%1 length %2 ends inside a record end: read as \"%3\", up to it")
+                                .arg(tag.Name.toString().toUpper(), tag.Digits, Quoted(FText, FText.mid(start, lt - start)));
+            end = lt;
         }
         const int field = FieldOf(tag.Name);
         const QStringView value = FText.mid(start, end - start);
