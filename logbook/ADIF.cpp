@@ -899,9 +899,10 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
             continue;
         // A walk whose values all end outside tags beats one cutting the
         // tag of a field (it may hide the record's call). Of two alike, the
-        // later: tag text hides a field behind its value.
+        // earlier: a later one starts in a value of the earlier's, whose
+        // tag text it reads as fields (a quoted call among them).
         if (const int fields = std::popcount(ahead.Fields);
-            (ragged && !ahead.Ragged) || (ragged == ahead.Ragged && fields >= most)) {
+            (ragged && !ahead.Ragged) || (ragged == ahead.Ragged && fields > most)) {
             best = i;
             call = ahead.Call;
             most = fields;

@@ -681,6 +681,14 @@ TEST_F(ADIFAccountTest, AValueBeforeTheCallRunningPastItEndsWhereTheRecordsOwnFi
          "XX2BB): ADDRESS length 60 runs over its record's CALL: read as \"<COMMENT:2> <EOR>\", up to <CALL:5>; "
          "ADDRESS holds a record end (\"<COMMENT:2> <EOR>\", holding the tags COMMENT): record 2 (XX2BB) of the file "
          "is read as part of it"},
+        // Read from the call the comment quotes, the record has as many
+        // fields as read from its own.
+        {"a call quoted after the record's own",
+         "<ADDRESS:60>Main St 5 <CALL:5>XX2BB <COMMENT:31>IC-7300<CALL:4>ZZ9Z <NAME:3>b52 <QSO_DATE:8>20240302 "
+         "<TIME_ON:4>1000 <BAND:3>20m <MODE:2>CW <EOR>\r\n",
+         "", "IC-7300<CALL:4>ZZ9Z <NAME:3>b52",
+         "XX2BB): ADDRESS length 60 runs over its record's CALL: read as \"Main St 5\", up to <CALL:5>; COMMENT holds "
+         "\"<NAME:3>b52\""},
         {"tags before the call", "<ADDRESS:79><COMMENT:2> :<NAME:3>b52\r\n" + own, "b52", ":",
          "XX2BB): ADDRESS length 79 runs over its record's CALL: read as \"\", up to <COMMENT:2>; NAME read from "
          "tags before its CALL"},
