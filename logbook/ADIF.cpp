@@ -826,7 +826,25 @@ bool TWalker::Steals(const TRawRecord* Record, qsizetype Start, qsizetype End, b
                 return true;
         return false;
     };
-    if (Clean && !Apart && !pastTheEndIn()) {
+    // Fields after its last record end whose lengths end where it ends
+    // begin the next record of the file: the clean end is theirs.
+    auto opensRecord = [&] {
+        TTag tag;
+        qsizetype pos = FEnds.ValueStart(FEnds.Index(End) - 1);
+        for (qsizetype lt = FText.indexOf(u'<', pos); lt >= 0 && lt < End; lt = FText.indexOf(u'<', pos)) {
+            if (!TagAt(FText, lt, tag)) {
+                pos = lt + 1;
+                continue;
+            }
+            pos = tag.HasLength ? AheadEnd(tag) : tag.ValueStart;
+            if (pos == End && tag.HasLength)
+                return true;
+            if (pos < 0 || pos > End)
+                return false;
+        }
+        return false;
+    };
+    if (Clean && !Apart && !pastTheEndIn() && !opensRecord()) {
         // The record's fields as this reading leaves it: those read before
         // the value and those after it (what the value holds is text).
         uint64_t own = 0;

@@ -701,3 +701,18 @@ TEST_F(ADIFAccountTest, AValueBeforeTheCallRunningPastItEndsWhereTheRecordsOwnFi
         EXPECT_EQ(log.LastImport().Remarks, QStringList({"record 1 (" + c.remark}));
     }
 }
+
+// A too-long length that happens to end cleanly in the next record, just
+// after that record's first value, does not make one QSO of the two: the
+// text after the record end it holds is that record's beginning, no quote.
+TEST_F(ADIFAccountTest, ALengthEndingWithTheNextRecordsFirstValueMakesNoQSOOfTwo)
+{
+    Import("<EOH>\r\n<ADDRESS:106>Main St 5 <CALL:5>XX1BB <QSO_DATE:8>20240301 <TIME_ON:4>0900 <BAND:3>20m <MODE:2>CW "
+           "<EOR>\r\n<ADDRESS:4>Rome <CALL:3>I4B <QSO_DATE:8>20240302 <TIME_ON:4>1012 <BAND:3>40m <MODE:3>SSB <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1BB", "20240301", "090000", "20m", "CW", "", "", ""}),
+                                   Line({"I4B", "20240302", "101200", "40m", "SSB", "", "", ""})}));
+    EXPECT_EQ(events.last(), "2 QSOs inserted, 0 QSOs updated");
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1BB): ADDRESS length 106 runs over its record's CALL: read as \"Main St 5\", up "
+                           "to <CALL:5>"}));
+}
