@@ -204,6 +204,18 @@ qsizetype HeaderEndIn(QStringView Text, qsizetype From, qsizetype To)
     return -1;
 }
 
+// Where a reading ending at End inside a record end's tag stops: before
+// that tag (the record end is the file's, not text of the value); -1 when
+// End is inside none.
+qsizetype RecordEndCut(QStringView Text, qsizetype Start, qsizetype End)
+{
+    TTag cut;
+    for (qsizetype lt = std::max(Start, End - 4); lt < End; ++lt)
+        if (Text[lt] == u'<' && TagAt(Text, lt, cut) && IsRecordEnd(cut) && cut.ValueStart > End)
+            return lt;
+    return -1;
+}
+
 bool HasLengthTag(QStringView Text, qsizetype From)
 {
     TTag tag;
@@ -546,10 +558,24 @@ private:
         uint64_t Fields = 0; // the log's fields on the way
         bool Twice = false;  // one of them twice
         bool Stuck = false;  // stopped at a length no reading holds
+        bool Ragged = false; // a value on the way ends inside a field's tag
     };
     TAhead Ahead(qsizetype From);
-    qsizetype AheadEnd(const TTag& Tag);
-    qsizetype AheadEndAnyway(const TTag& Tag); // also inside a record end's tag
+    // Clean: false when the value ends inside the tag of a field.
+    qsizetype AheadEnd(const TTag& Tag, bool* Clean = nullptr);
+    // Also inside a record end's tag; Clean: where a tag or the end follows.
+    qsizetype AheadEndAnyway(const TTag& Tag, bool* Clean = nullptr);
+    // Whether the walk from End meets a record end after which, up to the
+    // next it meets, stand fields of the log but no CALL tag: a reading
+    // leaving such a piece has cut its record in two. Empty: a piece with
+    // no field before a record end counts too.
+    bool LeavesPiece(qsizetype End, bool Empty = false);
+    // Whether a value read from Start to End over its record's only CALL
+    // holds the tag of a log field its record, so read, then lacks: the
+    // record has a CALL after it that a record end without a CALL after it
+    // shows to be text, or (Bare, for a reading the file's count does not
+    // make) none.
+    bool Hides(const TRawRecord& Record, qsizetype Start, qsizetype End, bool Bare);
     // The first record end from j on after which a walk finds a call and a
     // date; the count of record ends when none.
     int NextQSOEnd(int j);
@@ -575,8 +601,11 @@ private:
     qsizetype Bounded(const TTag& Tag, TRawRecord* Record, qsizetype End);
     // A value read up to End over its record's only CALL, not cleanly:
     // it ends where the record's own fields go on, and is named; -1 when
-    // they go on nowhere. Over: a place those fields must reach past.
-    qsizetype Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, qsizetype Over = -1);
+    // they go on nowhere. Over: a place those fields must reach past. A
+    // Clean reading hiding fields (Hides) ends so only before any record
+    // end, where no field cuts a tag, and not for a walk ending inside the
+    // reading at a record end no QSO follows (a record the value quotes).
+    qsizetype Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, qsizetype Over = -1, bool Clean = false);
     // A value read cleanly up to End that leaves its record no QSO, while
     // from the record's call inside it the walk reads End as text of a
     // value: Resynced there, else -1.
@@ -658,21 +687,31 @@ bool TWalker::NextTag(TTag& Tag)
     }
 }
 
-qsizetype TWalker::AheadEnd(const TTag& Tag)
+qsizetype TWalker::AheadEnd(const TTag& Tag, bool* Clean)
 {
     // As the walk has it: a value ending inside a record end's tag ends
     // before it.
-    const qsizetype end = AheadEndAnyway(Tag);
-    const qsizetype lt = end > Tag.ValueStart ? FText.lastIndexOf(u'<', end - 1) : -1;
-    TTag cut;
-    if (lt >= Tag.ValueStart && lt > end - 5 && TagAt(FText, lt, cut) && IsRecordEnd(cut) && cut.ValueStart > end)
-        return lt;
-    return end;
+    bool clean = false;
+    const qsizetype end = AheadEndAnyway(Tag, &clean);
+    if (end < 0)
+        return end;
+    const qsizetype cut = RecordEndCut(FText, Tag.ValueStart, end);
+    if (Clean) {
+        *Clean = true;
+        TTag inside;
+        for (qsizetype lt = std::max(Tag.ValueStart, end - 40); !clean && cut < 0 && lt < end; ++lt)
+            if (FText[lt] == u'<' && TagAt(FText, lt, inside) && inside.ValueStart > end && inside.HasLength &&
+                FieldOf(inside.Name) >= 0)
+                *Clean = false;
+    }
+    return cut >= 0 ? cut : end;
 }
 
-qsizetype TWalker::AheadEndAnyway(const TTag& Tag)
+qsizetype TWalker::AheadEndAnyway(const TTag& Tag, bool* Clean)
 {
     const qsizetype n = FText.size(), start = Tag.ValueStart;
+    if (Clean)
+        *Clean = false;
     if (FCount == TADIFCount::Single)
         return Tag.Length > n - start ? -1 : start + Tag.Length;
     if (Tag.Length > 3 * (n - start))
@@ -686,10 +725,16 @@ qsizetype TWalker::AheadEndAnyway(const TTag& Tag)
     // Over a record end and a length past the end of the text a clean end
     // is chance, as in the walk, where the other way ends cleanly too.
     if (!fileBroken && FitAt(FText, start, fileEnd, false, false) <= TFit::End &&
-        (!otherClean || !FEnds.Any(start, fileEnd) || !PastTheEndIn(start, fileEnd)))
+        (!otherClean || !FEnds.Any(start, fileEnd) || !PastTheEndIn(start, fileEnd))) {
+        if (Clean)
+            *Clean = true;
         return fileEnd;
-    if (otherClean)
+    }
+    if (otherClean) {
+        if (Clean)
+            *Clean = true;
         return otherEnd;
+    }
     if (!fileBroken)
         return fileEnd;
     return otherBroken ? -1 : otherEnd;
@@ -699,7 +744,12 @@ TWalker::TAhead TWalker::Ahead(qsizetype From)
 {
     // The tags on the way, then what they add to the walk's rest, each one
     // kept: a walk that meets a tag walked before stops there.
-    std::vector<std::pair<qsizetype, int>> chain;
+    struct TStep {
+        qsizetype At;
+        int Field;
+        bool Ragged;
+    };
+    std::vector<TStep> chain;
     TAhead rest;
     qsizetype pos = From;
     TTag tag;
@@ -718,8 +768,9 @@ TWalker::TAhead TWalker::Ahead(qsizetype From)
             FAhead.emplace(lt, rest);
             break;
         }
-        chain.emplace_back(lt, tag.HasLength ? FieldOf(tag.Name) : -1);
-        const qsizetype end = tag.HasLength ? AheadEnd(tag) : tag.ValueStart;
+        bool clean = true;
+        const qsizetype end = tag.HasLength ? AheadEnd(tag, &clean) : tag.ValueStart;
+        chain.push_back({lt, tag.HasLength ? FieldOf(tag.Name) : -1, !clean});
         if (end < 0) {
             rest.Stuck = true;
             break;
@@ -727,16 +778,49 @@ TWalker::TAhead TWalker::Ahead(qsizetype From)
         pos = end;
     }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        if (it->second >= 0) {
-            const uint64_t bit = uint64_t(1) << it->second;
+        if (it->Field >= 0) {
+            const uint64_t bit = uint64_t(1) << it->Field;
             rest.Twice = rest.Twice || (rest.Fields & bit) != 0;
             rest.Fields |= bit;
-            if (it->second == fdCall)
-                rest.Call = it->first;
+            if (it->Field == fdCall)
+                rest.Call = it->At;
         }
-        FAhead.emplace(it->first, rest);
+        rest.Ragged = rest.Ragged || it->Ragged;
+        FAhead.emplace(it->At, rest);
     }
     return rest;
+}
+
+bool TWalker::LeavesPiece(qsizetype End, bool Empty)
+{
+    const qsizetype end = Ahead(End).End;
+    if (end < 0)
+        return false;
+    TTag tag;
+    const qsizetype next = TagAt(FText, end, tag) ? tag.ValueStart : end + 1;
+    // Up to the record end the walk meets there: a bare one may be text.
+    const TAhead piece = Ahead(next);
+    return (piece.Fields != 0 || (Empty && piece.End >= 0)) && piece.Call < 0 &&
+           !FEnds.CallIn(next, piece.End < 0 ? FText.size() : piece.End);
+}
+
+bool TWalker::Hides(const TRawRecord& Record, qsizetype Start, qsizetype End, bool Bare)
+{
+    if (Record.Present[fdCall] || !FEnds.CallIn(Start, End))
+        return false;
+    const TAhead after = Ahead(End);
+    if (after.Call >= 0 ? !LeavesPiece(End, true) : !Bare)
+        return false;
+    uint64_t has = after.Fields;
+    for (int i = 0; i < kFieldCount; ++i)
+        if (Record.Present[size_t(i)])
+            has |= uint64_t(1) << i;
+    TTag tag;
+    for (qsizetype i = FText.indexOf(u'<', Start); i >= 0 && i < End; i = FText.indexOf(u'<', i + 1))
+        if (TagAt(FText, i, tag) && tag.HasLength)
+            if (const int field = FieldOf(tag.Name); field >= 0 && (has & (uint64_t(1) << field)) == 0)
+                return true;
+    return false;
 }
 
 int TWalker::NextQSOEnd(int j)
@@ -800,7 +884,25 @@ bool TWalker::Steals(const TRawRecord* Record, qsizetype Start, qsizetype End, b
                 return true;
         return false;
     };
-    if (Clean && !Apart && !pastTheEndIn()) {
+    // Fields after its last record end whose lengths end where it ends
+    // begin the next record of the file: the clean end is theirs.
+    auto opensRecord = [&] {
+        TTag tag;
+        qsizetype pos = FEnds.ValueStart(FEnds.Index(End) - 1);
+        for (qsizetype lt = FText.indexOf(u'<', pos); lt >= 0 && lt < End; lt = FText.indexOf(u'<', pos)) {
+            if (!TagAt(FText, lt, tag)) {
+                pos = lt + 1;
+                continue;
+            }
+            pos = tag.HasLength ? AheadEnd(tag) : tag.ValueStart;
+            if (pos == End && tag.HasLength)
+                return true;
+            if (pos < 0 || pos > End)
+                return false;
+        }
+        return false;
+    };
+    if (Clean && !Apart && !pastTheEndIn() && !opensRecord()) {
         // The record's fields as this reading leaves it: those read before
         // the value and those after it (what the value holds is text).
         uint64_t own = 0;
@@ -935,7 +1037,7 @@ bool TWalker::EndsInsideOwn(qsizetype Start, qsizetype End)
     return true;
 }
 
-qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, qsizetype Over)
+qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, qsizetype Over, bool Clean)
 {
     const qsizetype start = Tag.ValueStart;
     if (!Record)
@@ -954,13 +1056,13 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
     // text before it is text of the value). Tag text the value holds names
     // the record's fields again, or hides some of them.
     const qsizetype recordEnd = FEnds.First(End);
-    qsizetype best = -1;
-    int most = 0;
+    qsizetype best = -1, call = -1;
+    int most = -1;
     for (qsizetype i = FText.indexOf(u'<', start); i >= 0 && i < End; i = FText.indexOf(u'<', i + 1)) {
         if (!TagAt(FText, i, tag) || !tag.HasLength)
             continue;
         // Its value would end inside a record end's tag: no field.
-        const qsizetype end = AheadEnd(tag);
+        const qsizetype end = AheadEndAnyway(tag);
         if (end >= 0) {
             const int j = FEnds.Index(end);
             if (j > 0 && FEnds.At(j - 1) < end && end < FEnds.ValueStart(j - 1))
@@ -968,25 +1070,42 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
         }
         const TAhead ahead = Ahead(i);
         const bool date = Record->Present[fdQSODate] || (ahead.Fields & (uint64_t(1) << fdQSODate)) != 0;
-        if (ahead.Call < 0 || ahead.Call >= recordEnd || ahead.Twice || !date)
+        if (ahead.Call < 0 || ahead.Call >= recordEnd || ahead.Twice || !date ||
+            (Clean && (ahead.Ragged || FEnds.Any(start, i) ||
+                       (ahead.End >= 0 && ahead.End < End && NextQSOEnd(FEnds.Index(ahead.End)) != FEnds.Index(ahead.End)))))
             continue;
         // Against a clean reading, only a cut that makes no one QSO of two.
         if (Over >= 0 && (ahead.Stuck || (ahead.End >= 0 && ahead.End < Over) || QSOInside(*Record, start, i) >= 0))
             continue;
-        // One whose own value ends cleanly first (a tag quoted in a value
-        // cuts a word); of two alike, the later: tag text hides a field
-        // behind its value.
+        // A walk whose values all end outside tags beats one cutting the
+        // tag of a field (it may hide the record's call), then one whose own
+        // value ends cleanly (a tag quoted in a value cuts a word). Of two
+        // alike, the earlier: a later one starts in a value of the
+        // earlier's, whose tag text it reads as fields (a quoted call among
+        // them).
         const bool clean = end >= 0 && FitAt(FText, tag.ValueStart, end, false, false) <= TFit::End;
-        if (const int score = std::popcount(ahead.Fields) + (clean ? 64 : 0); score >= most) {
+        if (const int score = std::popcount(ahead.Fields) + (clean ? 64 : 0) + (ahead.Ragged ? 0 : 128); score > most) {
             best = i;
+            call = ahead.Call;
             most = score;
         }
     }
     if (best < 0 || !TagAt(FText, best, tag))
         return -1;
-    Record->Notes << QStringLiteral("%1 length %2 runs over its record's CALL: read as \"%3\", up to %4")
+    // The fields taken from tags after the first and before the CALL may
+    // be text of the value too: named.
+    QStringList before;
+    TTag field;
+    for (qsizetype i = FText.indexOf(u'<', tag.ValueStart); i >= 0 && i < call; i = FText.indexOf(u'<', i + 1))
+        if (TagAt(FText, i, field) && field.HasLength)
+            if (const int f = FieldOf(field.Name); f >= 0 && f != fdCall && !before.contains(kFieldNames[f]))
+                before << kFieldNames[f].toString();
+    Record->Notes << QStringLiteral("%1 length %2 runs over its record's CALL: read as \"%3\", up to %4%5")
                          .arg(Tag.Name.toString().toUpper(), Tag.Digits, Quoted(FText, FText.mid(start, best - start)),
-                              FText.mid(best, tag.ValueStart - best));
+                              FText.mid(best, tag.ValueStart - best),
+                              before.isEmpty() ? QString()
+                                               : QStringLiteral("; %1 read from tags before its CALL")
+                                                     .arg(before.join(QStringLiteral(", "))));
     return best;
 }
 
@@ -1042,6 +1161,8 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
         qsizetype own = -1;
         if (fit > TFit::End || (fit == TFit::Tag && !Record->Present[fdCall] && EndsInsideOwn(start, end)))
             own = Resynced(Tag, Record, end);
+        else if (Hides(*Record, start, end, false))
+            own = Resynced(Tag, Record, end, -1, true);
         if (own < 0 && fit <= TFit::End)
             own = Uncalled(Tag, Record, end);
         if (own >= 0)
@@ -1117,6 +1238,11 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
         // own: one takes it into the value, or ends the record before it.
         takeBytes = Ahead(e.Bytes).Call >= 0;
     } else if (twiceApart()) {
+    } else if (bytes == TFit::Tag && Record) {
+        // Both end at a tag, and one cuts the record in two where the other
+        // reads it whole.
+        if (const bool bytesPiece = LeavesPiece(e.Bytes); bytesPiece != LeavesPiece(e.Chars))
+            takeBytes = !bytesPiece;
     } else if (bytes == TFit::Broken && (fileBytes ? e.BytesShort : e.CharsShort)) {
         // A character cut in two is nearer the truth than a length past the end.
         takeBytes = !fileBytes;
@@ -1135,6 +1261,8 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
     if (taken > TFit::End ||
         (taken == TFit::Tag && !Record->Present[fdCall] && FEnds.CallIn(start, end) && EndsInsideOwn(start, end)))
         own = Resynced(Tag, Record, end);
+    else if (Hides(*Record, start, end, takeBytes != fileBytes))
+        own = Resynced(Tag, Record, end, -1, true);
     if (own < 0 && taken <= TFit::End)
         own = Uncalled(Tag, Record, end);
     if (own >= 0)
@@ -1376,13 +1504,10 @@ bool TWalker::NextRecord(TRawRecord& Record)
         qsizetype end = ValueEnd(tag, &Record, inCharacters);
         // A reading that ends inside a record end's tag stops before it:
         // that record end is the file's, not text of the value.
-        if (const qsizetype lt = end > start ? FText.lastIndexOf(u'<', end - 1) : -1; lt >= start && lt > end - 5) {
-            TTag cut;
-            if (TagAt(FText, lt, cut) && IsRecordEnd(cut) && cut.ValueStart > end) {
-                Record.Notes << QStringLiteral("%1 length %2 ends inside a record end: read as \"%3\", up to it")
-                                    .arg(tag.Name.toString().toUpper(), tag.Digits, Quoted(FText, FText.mid(start, lt - start)));
-                end = lt;
-            }
+        if (const qsizetype lt = RecordEndCut(FText, start, end); lt >= 0) {
+            Record.Notes << QStringLiteral("%1 length %2 ends inside a record end: read as \"%3\", up to it")
+                                .arg(tag.Name.toString().toUpper(), tag.Digits, Quoted(FText, FText.mid(start, lt - start)));
+            end = lt;
         }
         const int field = FieldOf(tag.Name);
         const QStringView value = FText.mid(start, end - start);

@@ -975,3 +975,118 @@ TEST_F(ADIFAccountTest, AValueBeforeTheCallIsCutWhereAFieldEndsCleanly)
               QStringList({"record 1 (XX9ZZ or XX1AB): ADDRESS length 60 runs over its record's CALL: read as "
                            "\"<CALL:5>XX9ZZ Main\", up to <CALL:5>"}));
 }
+
+// Both ways of counting a length end at a tag: the one after which the
+// record goes on whole is taken, not the one leaving a piece of it with
+// fields and no CALL after a record end.
+TEST_F(ADIFAccountTest, OfTwoCleanReadingsTheOneKeepingItsRecordWholeIsTaken)
+{
+    struct Case {
+        const char* what;
+        QByteArray file;
+        const char* qth;
+        const char* comment;
+        QStringList remarks;
+    };
+    const Case cases[] = {
+        // Counted in bytes (as the name shows), the address ends at "<EOR>"
+        // and leaves the FREQ alone; in characters it holds that "<EOR>".
+        {"a file counted in bytes",
+         "<EOH>\r\n<CALL:5>XX1BB <QSO_DATE:8>20240301 <TIME_ON:4>0900 <BAND:3>20m <MODE:2>CW <NAME:12>Москва <EOR>\r\n"
+         "<CALL:5>XX2BB <QSO_DATE:8>20240302 <TIME_ON:4>1000 <MODE:2>CW <ADDRESS:15>Łódź Bäär <EOR> <FREQ:6>14.074 "
+         "<EOR>\r\n",
+         "", "",
+         {"record 2 (XX2BB): ADDRESS read as \"Łódź Bäär <EOR>\" (lengths in characters); the file counts in bytes: "
+          "\"Łódź Bäär\"; ADDRESS holds a record end (\"Łódź Bäär <EOR>\"): record 3 of the file is read as part of it"}},
+        // Counted in characters, the QTH takes the comment's tag in and ends
+        // at the "<EOR>" the comment holds; in bytes it ends at that tag.
+        {"a file counted in characters",
+         "<EOH>\r\n<CALL:5>XX1BB <QSO_DATE:8>20240301 <TIME_ON:4>0900 <BAND:3>20m <MODE:2>CW <NAME:6>Москва <EOR>\r\n"
+         "<CALL:5>XX2BB <QSO_DATE:8>20240302 <TIME_ON:4>1000 <MODE:2>CW <QTH:28>Москва Москваü <COMMENT:9>a <EOR> b "
+         "<FREQ:6>14.074 <EOR>\r\n",
+         "Москва Москваü", "a <EOR> b",
+         {"record 2 (XX2BB): QTH read as \"Москва Москваü\" (lengths in bytes); the file counts in characters: "
+          "\"Москва Москваü <COMMENT:9>a\"; COMMENT holds a record end (\"a <EOR> b\"): record 3 of the file is read as "
+          "part of it"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Import(c.file);
+        TLogRecord second;
+        second.ExplodeQSOLine(Line({"XX2BB", "20240302", "100000", "20m", "CW", "", c.qth, c.comment}));
+        second.SetFreqAsString("14.074");
+        EXPECT_EQ(Book(), QStringList({Line({"XX1BB", "20240301", "090000", "20m", "CW", "Москва", "", ""}),
+                                       second.QSOLine()}));
+        EXPECT_EQ(log.LastImport().Skipped, 0);
+        EXPECT_EQ(log.LastImport().Remarks, c.remarks);
+    }
+}
+
+// A value before the call too long for its record: where its length ends
+// cleanly at a record it quotes, or where a quoted call and a value cutting
+// the record's own CALL tag would be read, the record keeps its own fields;
+// those read from tags the value may hold are named.
+TEST_F(ADIFAccountTest, AValueBeforeTheCallRunningPastItEndsWhereTheRecordsOwnFieldsGoOn)
+{
+    const QByteArray own = "<CALL:5>XX2BB <QSO_DATE:8>20240302 <TIME_ON:4>1000 <BAND:3>20m <MODE:2>CW <EOR>\r\n";
+    struct Case {
+        const char* what;
+        QByteArray record;
+        const char* name;
+        const char* comment;
+        QString remark; // after "record 1 (" and the calls the bare text holds
+    };
+    const Case cases[] = {
+        // Read by its length the address ends at the comment's quoted call.
+        {"ending cleanly at a quoted record",
+         "<ADDRESS:48>Main St 5 <BAND:3>20m <CALL:5>XX2BB <COMMENT:39><CALL:4>ZZ9Z <QSO_DATE:8>20240102 <EOR> "
+         "<MODE:2>CW <QSO_DATE:8>20240302 <TIME_ON:4>1000 <EOR>\r\n",
+         "", "<CALL:4>ZZ9Z <QSO_DATE:8>20240102 <EOR>",
+         "ZZ9Z or XX2BB): ADDRESS length 48 runs over its record's CALL: read as \"Main St 5\", up to <BAND:3>; "
+         "COMMENT holds a record end (\"<CALL:4>ZZ9Z <QSO_DATE:8>20240102 <EOR>\", holding the tags CALL, QSO_DATE): "
+         "record 2 (no CALL) of the file is read as part of it"},
+        // A comment read from the quoted call would end inside XX2BB's tag.
+        {"a quoted call before the record's own", "<ADDRESS:80><CALL:4>ZZ9Z <COMMENT:3>\r\n" + own, "", "",
+         "ZZ9Z or XX2BB): ADDRESS length 80 runs over its record's CALL: read as \"<CALL:4>ZZ9Z <COMMENT:3>\", up "
+         "to <CALL:5>; ADDRESS holds \"<COMMENT:3>\""},
+        // Record-end text in the value: a comment read from its tag would
+        // end inside it and leave the record without its call.
+        {"a comment tag before record-end text", "<ADDRESS:60><COMMENT:2> <EOR>\r\n" + own, "", "",
+         "XX2BB): ADDRESS length 60 runs over its record's CALL: read as \"<COMMENT:2> <EOR>\", up to <CALL:5>; "
+         "ADDRESS holds a record end (\"<COMMENT:2> <EOR>\", holding the tags COMMENT): record 2 (XX2BB) of the file "
+         "is read as part of it"},
+        // Read from the call the comment quotes, the record has as many
+        // fields as read from its own.
+        {"a call quoted after the record's own",
+         "<ADDRESS:60>Main St 5 <CALL:5>XX2BB <COMMENT:31>IC-7300<CALL:4>ZZ9Z <NAME:3>b52 <QSO_DATE:8>20240302 "
+         "<TIME_ON:4>1000 <BAND:3>20m <MODE:2>CW <EOR>\r\n",
+         "", "IC-7300<CALL:4>ZZ9Z <NAME:3>b52",
+         "XX2BB): ADDRESS length 60 runs over its record's CALL: read as \"Main St 5\", up to <CALL:5>; COMMENT holds "
+         "\"<NAME:3>b52\""},
+        {"tags before the call", "<ADDRESS:79><COMMENT:2> :<NAME:3>b52\r\n" + own, "b52", ":",
+         "XX2BB): ADDRESS length 79 runs over its record's CALL: read as \"\", up to <COMMENT:2>; NAME read from "
+         "tags before its CALL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Import("<EOH>\r\n" + c.record);
+        EXPECT_EQ(Book(), QStringList({Line({"XX2BB", "20240302", "100000", "20m", "CW", c.name, "", c.comment})}));
+        EXPECT_EQ(log.LastImport().Skipped, 0);
+        EXPECT_EQ(log.LastImport().Remarks, QStringList({"record 1 (" + c.remark}));
+    }
+}
+
+// A too-long length that happens to end cleanly in the next record, just
+// after that record's first value, does not make one QSO of the two: the
+// text after the record end it holds is that record's beginning, no quote.
+TEST_F(ADIFAccountTest, ALengthEndingWithTheNextRecordsFirstValueMakesNoQSOOfTwo)
+{
+    Import("<EOH>\r\n<ADDRESS:106>Main St 5 <CALL:5>XX1BB <QSO_DATE:8>20240301 <TIME_ON:4>0900 <BAND:3>20m <MODE:2>CW "
+           "<EOR>\r\n<ADDRESS:4>Rome <CALL:3>I4B <QSO_DATE:8>20240302 <TIME_ON:4>1012 <BAND:3>40m <MODE:3>SSB <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1BB", "20240301", "090000", "20m", "CW", "", "", ""}),
+                                   Line({"I4B", "20240302", "101200", "40m", "SSB", "", "", ""})}));
+    EXPECT_EQ(events.last(), "2 QSOs inserted, 0 QSOs updated");
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1BB): ADDRESS length 106 runs over its record's CALL: read as \"Main St 5\", up "
+                           "to <CALL:5>"}));
+}
