@@ -587,6 +587,9 @@ private:
     // A length no reading can hold: the record is skipped, and the walk
     // goes on at the next record end found without lengths.
     qsizetype PastTheEnd(const TTag& Tag, TRawRecord* Record);
+    // The record end At, or past it while the walk after it meets a field
+    // twice; the end of the text when At is -1.
+    qsizetype OnAfterOwn(qsizetype At);
     // Whether neither reading of Tag's value ends inside the text.
     bool RunsPastTheEnd(const TTag& Tag);
     // Whether a tag in [From, To) has such a length.
@@ -832,13 +835,25 @@ qsizetype TWalker::PastTheEnd(const TTag& Tag, TRawRecord* Record)
         if (!TagAt(FText, i, tag))
             continue;
         if (IsRecordEnd(tag))
-            return i;
-        if (tag.HasLength && AheadEnd(tag) >= 0) {
-            const qsizetype end = Ahead(i).End;
-            return end >= 0 ? end : n;
-        }
+            return OnAfterOwn(i);
+        if (tag.HasLength && AheadEnd(tag) >= 0)
+            return OnAfterOwn(Ahead(i).End);
     }
     return n;
+}
+
+qsizetype TWalker::OnAfterOwn(qsizetype At)
+{
+    // A field twice after a record end is the record's own beside a field
+    // the value quotes: that record end is text of the value.
+    TTag tag;
+    while (At >= 0 && TagAt(FText, At, tag)) {
+        const TAhead after = Ahead(tag.ValueStart);
+        if (!after.Twice)
+            return At;
+        At = after.End;
+    }
+    return At >= 0 ? At : FText.size();
 }
 
 qsizetype TWalker::Uncalled(const TTag& Tag, TRawRecord* Record, qsizetype End)
