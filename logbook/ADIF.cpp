@@ -590,6 +590,8 @@ private:
     // The record end At, or past it while the walk after it meets a field
     // twice; the end of the text when At is -1.
     qsizetype OnAfterOwn(qsizetype At);
+    // Whether the walk after the record end at At meets a field twice.
+    bool TwiceAfter(qsizetype At);
     // Whether neither reading of Tag's value ends inside the text.
     bool RunsPastTheEnd(const TTag& Tag);
     // Whether a tag in [From, To) has such a length.
@@ -810,8 +812,11 @@ bool TWalker::Steals(const TRawRecord* Record, qsizetype Start, qsizetype End, b
         for (int i = 0; i < kFieldCount; ++i)
             if (Record->Present[size_t(i)])
                 own |= uint64_t(1) << i;
+        // Taking in the record's only call, nor may the record end it leads
+        // to: one a field twice follows is text of a value.
         const TAhead after = Ahead(End);
-        if (!after.Twice && (own & after.Fields) == 0)
+        const bool callTaken = !Record->Present[fdCall] && FEnds.CallIn(Start, End);
+        if (!after.Twice && (own & after.Fields) == 0 && !(callTaken && TwiceAfter(after.End)))
             return false;
     }
     return QSOInside(*Record, Start, End) >= 0;
@@ -842,17 +847,19 @@ qsizetype TWalker::PastTheEnd(const TTag& Tag, TRawRecord* Record)
     return n;
 }
 
-qsizetype TWalker::OnAfterOwn(qsizetype At)
+bool TWalker::TwiceAfter(qsizetype At)
 {
     // A field twice after a record end is the record's own beside a field
-    // the value quotes: that record end is text of the value.
+    // a value quotes: that record end is text of the value.
     TTag tag;
-    while (At >= 0 && TagAt(FText, At, tag)) {
-        const TAhead after = Ahead(tag.ValueStart);
-        if (!after.Twice)
-            return At;
-        At = after.End;
-    }
+    return At >= 0 && TagAt(FText, At, tag) && Ahead(tag.ValueStart).Twice;
+}
+
+qsizetype TWalker::OnAfterOwn(qsizetype At)
+{
+    TTag tag;
+    while (TwiceAfter(At) && TagAt(FText, At, tag))
+        At = Ahead(tag.ValueStart).End;
     return At >= 0 ? At : FText.size();
 }
 

@@ -1022,3 +1022,23 @@ TEST_F(ADIFAccountTest, AfterALengthPastTheEndOfTheFileNoRecordEndInsideTheValue
         EXPECT_EQ(log.LastImport().Remarks, c.remarks);
     }
 }
+
+// A value before the call whose length runs on to a record end quoted in the
+// next record: the record after that record end would hold a field twice
+// (the quoted one beside its own), so the value's end is inside a value.
+TEST_F(ADIFAccountTest, AValueBeforeTheCallEndingAtAQuotedRecordEndMakesNoQSO)
+{
+    Import("<EOH>\r\n<ADDRESS:121>Main St 5 <CALL:5>XX1AB <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW "
+           "<EOR>\r\n<CALL:5>XX2BB <COMMENT:45>see <EOR><CALL:5>XX9ZZ<QSO_DATE:8>20240102 ok <QSO_DATE:8>20240302 "
+           "<TIME_ON:4>1012 <BAND:3>40m <MODE:3>SSB <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1AB", "20240301", "091100", "20m", "CW", "", "", ""}),
+                                   Line({"XX2BB", "20240302", "101200", "40m", "SSB", "", "",
+                                         "see <EOR><CALL:5>XX9ZZ<QSO_DATE:8>20240102 ok"})}));
+    EXPECT_EQ(log.LastImport().Skipped, 0);
+    EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 3 (XX9ZZ): read as part of record 2 (XX2BB)"}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1AB): ADDRESS length 121 runs over its record's CALL: read as \"Main St 5\", up to "
+                           "<CALL:5>",
+                           "record 2 (XX2BB): COMMENT holds a record end (\"see <EOR><CALL:5>XX9ZZ<QSO_DATE:8>20240102 ok\", "
+                           "holding the tags CALL, QSO_DATE): record 3 (XX9ZZ) of the file is read as part of it"}));
+}
