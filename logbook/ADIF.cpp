@@ -857,8 +857,34 @@ bool TWalker::TwiceAfter(qsizetype At)
 
 qsizetype TWalker::OnAfterOwn(qsizetype At)
 {
+    // Only a field twice among values that end cleanly: after a value that
+    // does not, a record's own wrong length may have read anything.
+    auto cleanTwice = [this](qsizetype From) {
+        uint64_t fields = 0;
+        TTag tag;
+        for (qsizetype lt = FText.indexOf(u'<', From); lt >= 0;) {
+            if (!TagAt(FText, lt, tag)) {
+                lt = FText.indexOf(u'<', lt + 1);
+                continue;
+            }
+            if (IsRecordEnd(tag))
+                return false;
+            const qsizetype end = tag.HasLength ? AheadEnd(tag) : tag.ValueStart;
+            if (end < 0)
+                return false;
+            if (const int field = tag.HasLength ? FieldOf(tag.Name) : -1; field >= 0) {
+                if (fields & (uint64_t(1) << field))
+                    return true;
+                fields |= uint64_t(1) << field;
+            }
+            if (tag.HasLength && FitAt(FText, tag.ValueStart, end, false, false) > TFit::End)
+                return false;
+            lt = FText.indexOf(u'<', end);
+        }
+        return false;
+    };
     TTag tag;
-    while (TwiceAfter(At) && TagAt(FText, At, tag))
+    while (At >= 0 && TagAt(FText, At, tag) && cleanTwice(tag.ValueStart))
         At = Ahead(tag.ValueStart).End;
     return At >= 0 ? At : FText.size();
 }
@@ -1315,13 +1341,19 @@ bool TWalker::ReadHeader()
     if (overEoh >= 0 && !FieldTagIn(FText, over.ValueStart, overEoh) &&
         (!cleanEnd(overEnd) || TakesAField(overEoh, overEnd))) {
         // Read up to it, the header would hold a record end; or leave the
-        // record after it a field twice, in a text that opens with a tag
-        // (ADIF's sign of no header).
-        TTag eoh;
+        // record after it a field twice, or no field before its record end,
+        // in a text that opens with a tag (ADIF's sign of no header).
+        TTag eoh, next;
         const qsizetype first = std::find_if_not(FText.begin(), FText.end(), Blank) - FText.begin();
+        auto emptyAfter = [&] {
+            qsizetype lt = FText.indexOf(u'<', eoh.ValueStart);
+            while (lt >= 0 && !TagAt(FText, lt, next))
+                lt = FText.indexOf(u'<', lt + 1);
+            return lt >= 0 && IsRecordEnd(next);
+        };
         if (FEnds.Any(over.ValueStart, overEoh) ||
             (first < FText.size() && FText[first] == u'<' && TagAt(FText, overEoh, eoh) &&
-             Ahead(eoh.ValueStart).Twice)) {
+             (Ahead(eoh.ValueStart).Twice || emptyAfter()))) {
             FPos = 0;
             return false;
         }

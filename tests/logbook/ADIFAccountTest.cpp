@@ -1021,6 +1021,20 @@ TEST_F(ADIFAccountTest, AfterALengthPastTheEndOfTheFileNoRecordEndInsideTheValue
         EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 3 (XX9ZZ): read as part of record 2 (XX9ZZ or XX2BB)"}));
         EXPECT_EQ(log.LastImport().Remarks, c.remarks);
     }
+
+    // A field twice only after a value of the next record that does not end
+    // cleanly (its address runs into its comment's tag) is that record's own
+    // wrong length: the walk goes on at its start.
+    Import("<EOH>\r\n" + first + "<CALL:5>XX2BB <QSO_DATE:8>20240302 <TIME_ON:4>1012 <APP_X_LONG:900>x <EOR>\r\n"
+           "<ADDRESS:40>Main St 5 <BAND:3>15m <CALL:5>XX3CC <COMMENT:17>see <MODE:2>CW ok <MODE:2>FM "
+           "<QSO_DATE:8>20240303 <TIME_ON:4>1113 <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({xx1ab, Line({"XX3CC", "20240303", "111300", "15m", "FM", "", "", "see <MODE:2>CW ok"})}));
+    EXPECT_EQ(log.LastImport().Skipped, 1);
+    EXPECT_EQ(log.LastImport().InsideOf, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 3 (XX3CC): read from its own start: the APP_X_LONG (length 900) of record 2 (XX2BB) "
+                           "runs past the end of the file; ADDRESS length 40 runs over its record's CALL: read as \"Main "
+                           "St 5\", up to <BAND:3>"}));
 }
 
 // A value before the call whose length runs on to a record end quoted in the
@@ -1041,4 +1055,21 @@ TEST_F(ADIFAccountTest, AValueBeforeTheCallEndingAtAQuotedRecordEndMakesNoQSO)
                            "<CALL:5>",
                            "record 2 (XX2BB): COMMENT holds a record end (\"see <EOR><CALL:5>XX9ZZ<QSO_DATE:8>20240102 ok\", "
                            "holding the tags CALL, QSO_DATE): record 3 (XX9ZZ) of the file is read as part of it"}));
+}
+
+// A value opening a file without a header that quotes "<eoh> <eor>" and runs
+// past its record's CALL: read up to that EOH as a header, a record of no
+// field would follow, so the record end is text of the value, no header.
+TEST_F(ADIFAccountTest, AHeaderCutAtAnEOHItsValueQuotesLeavesNoEmptyRecord)
+{
+    Import("<ADDRESS:60>Main<eoh> <eor>St 5 <BAND:3>20m <CALL:5>XX1AB <QSO_DATE:8>20240301 <TIME_ON:4>0911 <MODE:2>CW "
+           "<EOR>\r\n<CALL:5>XX2BB <QSO_DATE:8>20240302 <TIME_ON:4>1012 <BAND:3>40m <MODE:3>SSB <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1AB", "20240301", "091100", "20m", "CW", "", "", ""}),
+                                   Line({"XX2BB", "20240302", "101200", "40m", "SSB", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().Skipped, 0);
+    EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 2 (XX1AB): read as part of record 1 (XX1AB)"}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1AB): ADDRESS length 60 runs over its record's CALL: read as \"Main<eoh> <eor>St "
+                           "5\", up to <BAND:3>; ADDRESS holds a record end (\"Main<eoh> <eor>St 5\"): record 2 (XX1AB) of "
+                           "the file is read as part of it"}));
 }
