@@ -616,6 +616,11 @@ private:
     // A length no reading can hold: the record is skipped, and the walk
     // goes on at the next record end found without lengths.
     qsizetype PastTheEnd(const TTag& Tag, TRawRecord* Record);
+    // The record end At, or past it while the walk after it meets a field
+    // twice; the end of the text when At is -1.
+    qsizetype OnAfterOwn(qsizetype At);
+    // Whether the walk after the record end at At meets a field twice.
+    bool TwiceAfter(qsizetype At);
     // Whether neither reading of Tag's value ends inside the text.
     bool RunsPastTheEnd(const TTag& Tag);
     // Whether a tag in [From, To) has such a length.
@@ -909,8 +914,11 @@ bool TWalker::Steals(const TRawRecord* Record, qsizetype Start, qsizetype End, b
         for (int i = 0; i < kFieldCount; ++i)
             if (Record->Present[size_t(i)])
                 own |= uint64_t(1) << i;
+        // Taking in the record's only call, nor may the record end it leads
+        // to: one a field twice follows is text of a value.
         const TAhead after = Ahead(End);
-        if (!after.Twice && (own & after.Fields) == 0)
+        const bool callTaken = !Record->Present[fdCall] && FEnds.CallIn(Start, End);
+        if (!after.Twice && (own & after.Fields) == 0 && !(callTaken && TwiceAfter(after.End)))
             return false;
     }
     return QSOInside(*Record, Start, End) >= 0;
@@ -934,13 +942,53 @@ qsizetype TWalker::PastTheEnd(const TTag& Tag, TRawRecord* Record)
         if (!TagAt(FText, i, tag))
             continue;
         if (IsRecordEnd(tag))
-            return i;
-        if (tag.HasLength && AheadEnd(tag) >= 0) {
-            const qsizetype end = Ahead(i).End;
-            return end >= 0 ? end : n;
-        }
+            return OnAfterOwn(i);
+        if (tag.HasLength && AheadEnd(tag) >= 0)
+            return OnAfterOwn(Ahead(i).End);
     }
     return n;
+}
+
+bool TWalker::TwiceAfter(qsizetype At)
+{
+    // A field twice after a record end is the record's own beside a field
+    // a value quotes: that record end is text of the value.
+    TTag tag;
+    return At >= 0 && TagAt(FText, At, tag) && Ahead(tag.ValueStart).Twice;
+}
+
+qsizetype TWalker::OnAfterOwn(qsizetype At)
+{
+    // Only a field twice among values that end cleanly: after a value that
+    // does not, a record's own wrong length may have read anything.
+    auto cleanTwice = [this](qsizetype From) {
+        uint64_t fields = 0;
+        TTag tag;
+        for (qsizetype lt = FText.indexOf(u'<', From); lt >= 0;) {
+            if (!TagAt(FText, lt, tag)) {
+                lt = FText.indexOf(u'<', lt + 1);
+                continue;
+            }
+            if (IsRecordEnd(tag))
+                return false;
+            const qsizetype end = tag.HasLength ? AheadEnd(tag) : tag.ValueStart;
+            if (end < 0)
+                return false;
+            if (const int field = tag.HasLength ? FieldOf(tag.Name) : -1; field >= 0) {
+                if (fields & (uint64_t(1) << field))
+                    return true;
+                fields |= uint64_t(1) << field;
+            }
+            if (tag.HasLength && FitAt(FText, tag.ValueStart, end, false, false) > TFit::End)
+                return false;
+            lt = FText.indexOf(u'<', end);
+        }
+        return false;
+    };
+    TTag tag;
+    while (At >= 0 && TagAt(FText, At, tag) && cleanTwice(tag.ValueStart))
+        At = Ahead(tag.ValueStart).End;
+    return At >= 0 ? At : FText.size();
 }
 
 qsizetype TWalker::Uncalled(const TTag& Tag, TRawRecord* Record, qsizetype End)
@@ -1421,13 +1469,19 @@ bool TWalker::ReadHeader()
     if (overEoh >= 0 && !FieldTagIn(FText, over.ValueStart, overEoh) &&
         (!cleanEnd(overEnd) || TakesAField(overEoh, overEnd))) {
         // Read up to it, the header would hold a record end; or leave the
-        // record after it a field twice, in a text that opens with a tag
-        // (ADIF's sign of no header).
-        TTag eoh;
+        // record after it a field twice, or no field before its record end,
+        // in a text that opens with a tag (ADIF's sign of no header).
+        TTag eoh, next;
         const qsizetype first = std::find_if_not(FText.begin(), FText.end(), Blank) - FText.begin();
+        auto emptyAfter = [&] {
+            qsizetype lt = FText.indexOf(u'<', eoh.ValueStart);
+            while (lt >= 0 && !TagAt(FText, lt, next))
+                lt = FText.indexOf(u'<', lt + 1);
+            return lt >= 0 && IsRecordEnd(next);
+        };
         if (FEnds.Any(over.ValueStart, overEoh) ||
             (first < FText.size() && FText[first] == u'<' && TagAt(FText, overEoh, eoh) &&
-             Ahead(eoh.ValueStart).Twice)) {
+             (Ahead(eoh.ValueStart).Twice || emptyAfter()))) {
             FPos = 0;
             return false;
         }

@@ -1090,3 +1090,101 @@ TEST_F(ADIFAccountTest, ALengthEndingWithTheNextRecordsFirstValueMakesNoQSOOfTwo
               QStringList({"record 1 (XX1BB): ADDRESS length 106 runs over its record's CALL: read as \"Main St 5\", up "
                            "to <CALL:5>"}));
 }
+
+// After a length past the end of the file the walk goes on at a record end;
+// one the record's own fields follow (a field twice from there) is text of
+// that value: the record's fields are no QSO, the walk goes on further.
+TEST_F(ADIFAccountTest, AfterALengthPastTheEndOfTheFileNoRecordEndInsideTheValueStartsAQSO)
+{
+    const QByteArray first = "<CALL:5>XX1AB <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW <EOR>\r\n";
+    const QByteArray cut = "<ADDRESS:300>5W <eor><CALL:5>XX9ZZ <CALL:5>XX2BB <QSO_DATE:8>20240302 <TIME_ON:4>1012 "
+                           "<BAND:3>40m <MODE:3>SSB ";
+    const QString xx1ab = Line({"XX1AB", "20240301", "091100", "20m", "CW", "", "", ""});
+    const QString xx3cc = Line({"XX3CC", "20240303", "111300", "15m", "FM", "", "", ""});
+    const QString skipped = "%1 inserted, 0 QSOs updated, 1 ADIF record(s) skipped (record 2 (XX9ZZ or XX2BB): %2ADDRESS "
+                            "length 300 runs past the end of the file; ADDRESS holds a record end (\"5W <eor><CALL:5>XX9ZZ "
+                            "<CALL:5>XX2BB <QSO_DATE:8>20240302 <TIME_ON:4>1012 <BAND:3...\", holding the tags CALL, "
+                            "QSO_DATE, TIME_ON, BAND, MODE): record 3 (XX9ZZ) of the file is read as part of it), 1 ADIF "
+                            "record(s) read as part of another";
+    struct Case {
+        const char* what;
+        QByteArray rest; // after the cut record's fields
+        QStringList book;
+        QString events;
+        QStringList remarks;
+    };
+    const Case cases[] = {
+        {"the last record", "<EOR>\r\n", {xx1ab}, skipped.arg("1 QSO", ""), {}},
+        {"the last record, without a record end",
+         "\r\n",
+         {xx1ab},
+         skipped.arg("1 QSO", "no EOR at the end of the file; "),
+         {}},
+        {"a record after it",
+         "<EOR>\r\n<CALL:5>XX3CC <QSO_DATE:8>20240303 <TIME_ON:4>1113 <BAND:3>15m <MODE:2>FM <EOR>\r\n",
+         {xx1ab, xx3cc},
+         skipped.arg("2 QSOs", ""),
+         {"record 4 (XX3CC): read from its own start: the ADDRESS (length 300) of record 2 (XX9ZZ or XX2BB) runs past "
+          "the end of the file"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Import("<EOH>\r\n" + first + cut + c.rest);
+        EXPECT_EQ(Book(), c.book);
+        EXPECT_EQ(log.LastImport().Skipped, 1);
+        EXPECT_EQ(events.last(), c.events);
+        EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 3 (XX9ZZ): read as part of record 2 (XX9ZZ or XX2BB)"}));
+        EXPECT_EQ(log.LastImport().Remarks, c.remarks);
+    }
+
+    // A field twice only after a value of the next record that does not end
+    // cleanly (its address runs into its comment's tag) is that record's own
+    // wrong length: the walk goes on at its start.
+    Import("<EOH>\r\n" + first + "<CALL:5>XX2BB <QSO_DATE:8>20240302 <TIME_ON:4>1012 <APP_X_LONG:900>x <EOR>\r\n"
+           "<ADDRESS:40>Main St 5 <BAND:3>15m <CALL:5>XX3CC <COMMENT:17>see <MODE:2>CW ok <MODE:2>FM "
+           "<QSO_DATE:8>20240303 <TIME_ON:4>1113 <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({xx1ab, Line({"XX3CC", "20240303", "111300", "15m", "FM", "", "", "see <MODE:2>CW ok"})}));
+    EXPECT_EQ(log.LastImport().Skipped, 1);
+    EXPECT_EQ(log.LastImport().InsideOf, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 3 (XX3CC): read from its own start: the APP_X_LONG (length 900) of record 2 (XX2BB) "
+                           "runs past the end of the file; ADDRESS length 40 runs over its record's CALL: read as \"Main "
+                           "St 5\", up to <BAND:3>"}));
+}
+
+// A value before the call whose length runs on to a record end quoted in the
+// next record: the record after that record end would hold a field twice
+// (the quoted one beside its own), so the value's end is inside a value.
+TEST_F(ADIFAccountTest, AValueBeforeTheCallEndingAtAQuotedRecordEndMakesNoQSO)
+{
+    Import("<EOH>\r\n<ADDRESS:121>Main St 5 <CALL:5>XX1AB <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW "
+           "<EOR>\r\n<CALL:5>XX2BB <COMMENT:45>see <EOR><CALL:5>XX9ZZ<QSO_DATE:8>20240102 ok <QSO_DATE:8>20240302 "
+           "<TIME_ON:4>1012 <BAND:3>40m <MODE:3>SSB <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1AB", "20240301", "091100", "20m", "CW", "", "", ""}),
+                                   Line({"XX2BB", "20240302", "101200", "40m", "SSB", "", "",
+                                         "see <EOR><CALL:5>XX9ZZ<QSO_DATE:8>20240102 ok"})}));
+    EXPECT_EQ(log.LastImport().Skipped, 0);
+    EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 3 (XX9ZZ): read as part of record 2 (XX2BB)"}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1AB): ADDRESS length 121 runs over its record's CALL: read as \"Main St 5\", up to "
+                           "<CALL:5>",
+                           "record 2 (XX2BB): COMMENT holds a record end (\"see <EOR><CALL:5>XX9ZZ<QSO_DATE:8>20240102 ok\", "
+                           "holding the tags CALL, QSO_DATE): record 3 (XX9ZZ) of the file is read as part of it"}));
+}
+
+// A value opening a file without a header that quotes "<eoh> <eor>" and runs
+// past its record's CALL: read up to that EOH as a header, a record of no
+// field would follow, so the record end is text of the value, no header.
+TEST_F(ADIFAccountTest, AHeaderCutAtAnEOHItsValueQuotesLeavesNoEmptyRecord)
+{
+    Import("<ADDRESS:60>Main<eoh> <eor>St 5 <BAND:3>20m <CALL:5>XX1AB <QSO_DATE:8>20240301 <TIME_ON:4>0911 <MODE:2>CW "
+           "<EOR>\r\n<CALL:5>XX2BB <QSO_DATE:8>20240302 <TIME_ON:4>1012 <BAND:3>40m <MODE:3>SSB <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1AB", "20240301", "091100", "20m", "CW", "", "", ""}),
+                                   Line({"XX2BB", "20240302", "101200", "40m", "SSB", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().Skipped, 0);
+    EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 2 (XX1AB): read as part of record 1 (XX1AB)"}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1AB): ADDRESS length 60 runs over its record's CALL: read as \"Main<eoh> <eor>St "
+                           "5\", up to <BAND:3>; ADDRESS holds a record end (\"Main<eoh> <eor>St 5\"): record 2 (XX1AB) of "
+                           "the file is read as part of it"}));
+}
