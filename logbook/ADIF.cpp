@@ -1159,12 +1159,28 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
                      .arg(Record->Number)
                      .arg(CountName(otherCount));
     }
+    // The other way ends cleanly too and its walk goes on over the record
+    // end this one stops at: the fields it would give the record past it.
+    QString past;
+    if (other <= TFit::End) {
+        const TAhead here = Ahead(end), there = Ahead(otherEnd);
+        if (here.End >= 0 && !there.Stuck && (there.End < 0 || there.End > here.End)) {
+            QStringList names;
+            for (int i = 0; i < kFieldCount; ++i)
+                if ((there.Fields >> i & 1) && !Record->Present[size_t(i)])
+                    names << kFieldNames[i].toString();
+            if (!names.isEmpty())
+                past = QStringLiteral(", and its record goes on past the record end with %1").arg(names.join(QStringLiteral(", ")));
+        }
+    }
     if (takeBytes != fileBytes) {
         both(QStringLiteral("%1 read as \"%2\" (lengths in %3); the file counts in %4: \"%5\""));
     } else if ((other <= TFit::End && !FEnds.Any(std::min(end, otherEnd), std::max(end, otherEnd))) ||
-               taken >= TFit::Ragged) {
+               taken >= TFit::Ragged || !past.isEmpty()) {
         both(QStringLiteral("%1 read as \"%2\" (lengths in %3, as the file counts); with lengths in %4: \"%5\""));
     }
+    if (!past.isEmpty())
+        Record->Notes.last() += past;
     return end;
 }
 
