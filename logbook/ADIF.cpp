@@ -546,6 +546,7 @@ private:
         uint64_t Fields = 0; // the log's fields on the way
         bool Twice = false;  // one of them twice
         bool Stuck = false;  // stopped at a length no reading holds
+        bool Loose = false;  // a value on the way followed by text, not a tag
     };
     TAhead Ahead(qsizetype From);
     qsizetype AheadEnd(const TTag& Tag);
@@ -699,7 +700,12 @@ TWalker::TAhead TWalker::Ahead(qsizetype From)
 {
     // The tags on the way, then what they add to the walk's rest, each one
     // kept: a walk that meets a tag walked before stops there.
-    std::vector<std::pair<qsizetype, int>> chain;
+    struct TLink {
+        qsizetype At;
+        int Field;
+        bool Loose;
+    };
+    std::vector<TLink> chain;
     TAhead rest;
     qsizetype pos = From;
     TTag tag;
@@ -718,8 +724,9 @@ TWalker::TAhead TWalker::Ahead(qsizetype From)
             FAhead.emplace(lt, rest);
             break;
         }
-        chain.emplace_back(lt, tag.HasLength ? FieldOf(tag.Name) : -1);
         const qsizetype end = tag.HasLength ? AheadEnd(tag) : tag.ValueStart;
+        chain.push_back({lt, tag.HasLength ? FieldOf(tag.Name) : -1,
+                         end >= 0 && tag.HasLength && FitAt(FText, tag.ValueStart, end, false, false) > TFit::End});
         if (end < 0) {
             rest.Stuck = true;
             break;
@@ -727,14 +734,15 @@ TWalker::TAhead TWalker::Ahead(qsizetype From)
         pos = end;
     }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        if (it->second >= 0) {
-            const uint64_t bit = uint64_t(1) << it->second;
+        if (it->Field >= 0) {
+            const uint64_t bit = uint64_t(1) << it->Field;
             rest.Twice = rest.Twice || (rest.Fields & bit) != 0;
             rest.Fields |= bit;
-            if (it->second == fdCall)
-                rest.Call = it->first;
+            if (it->Field == fdCall)
+                rest.Call = it->At;
         }
-        FAhead.emplace(it->first, rest);
+        rest.Loose = rest.Loose || it->Loose;
+        FAhead.emplace(it->At, rest);
     }
     return rest;
 }
@@ -974,10 +982,10 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
         if (Over >= 0 && (ahead.Stuck || (ahead.End >= 0 && ahead.End < Over) || QSOInside(*Record, start, i) >= 0))
             continue;
         // One whose own value ends cleanly first (a tag quoted in a value
-        // cuts a word); of two alike, the later: tag text hides a field
-        // behind its value.
+        // cuts a word), then one whose walk has every value end so; of two
+        // alike, the later: tag text hides a field behind its value.
         const bool clean = end >= 0 && FitAt(FText, tag.ValueStart, end, false, false) <= TFit::End;
-        if (const int score = std::popcount(ahead.Fields) + (clean ? 64 : 0); score >= most) {
+        if (const int score = std::popcount(ahead.Fields) + (clean ? 256 : 0) + (ahead.Loose ? 0 : 128); score >= most) {
             best = i;
             most = score;
         }

@@ -993,3 +993,17 @@ TEST_F(ADIFAccountTest, AReadingStoppingAtARecordEndTheOtherWalksOverNamesTheFie
                            "lengths in characters: \"a<bеłвβе <EOR>\", and its record goes on past the record end with "
                            "FREQ"}));
 }
+
+// A value before the call running past it is cut where the walk by lengths
+// goes on with every value ending cleanly, not at a call quoted in a value
+// whose tags after it cut a word, even where both meet as many fields.
+TEST_F(ADIFAccountTest, AValueBeforeTheCallIsNotCutAtACallQuotedBeforeAValueCuttingAWord)
+{
+    Import("<EOH>\r\n<ADDRESS:60>Main St 5 <CALL:4>XX5Q <COMMENT:34>IC-7300<CALL:4>ZZ9Z <NAME:3>b52 ok <MODE:2>FM "
+           "<BAND:2>2m <QSO_DATE:8>20240228 <TIME_ON:4>1748 <EOR>\r\n"
+           "<CALL:5>XX3CC <QSO_DATE:8>20240302 <TIME_ON:4>1100 <BAND:3>20m <MODE:2>CW <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX5Q", "20240228", "174800", "2m", "FM", "", "", "IC-7300<CALL:4>ZZ9Z <NAME:3>b52 ok"}),
+                                   Line({"XX3CC", "20240302", "110000", "20m", "CW", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().Remarks, QStringList({"record 1 (XX5Q): ADDRESS length 60 runs over its record's CALL: read "
+                                                     "as \"Main St 5\", up to <CALL:4>"}));
+}
