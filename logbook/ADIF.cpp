@@ -995,6 +995,22 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
     Record->Notes << QStringLiteral("%1 length %2 runs over its record's CALL: read as \"%3\", up to %4")
                          .arg(Tag.Name.toString().toUpper(), Tag.Digits, Quoted(FText, FText.mid(start, best - start)),
                               FText.mid(best, tag.ValueStart - best));
+    // Read as nothing, the value's text is somewhere: the fields read up to
+    // the call may be it.
+    QStringList before;
+    const qsizetype call = FText.mid(start, best - start).trimmed().isEmpty() ? Ahead(best).Call : best;
+    for (qsizetype lt = best; lt >= 0 && lt < call;) {
+        if (!TagAt(FText, lt, tag)) {
+            lt = FText.indexOf(u'<', lt + 1);
+            continue;
+        }
+        if (const int field = tag.HasLength ? FieldOf(tag.Name) : -1; field >= 0 && !before.contains(kFieldNames[field]))
+            before << kFieldNames[field].toString();
+        const qsizetype end = tag.HasLength ? AheadEnd(tag) : tag.ValueStart;
+        lt = end < 0 ? -1 : FText.indexOf(u'<', end);
+    }
+    if (!before.isEmpty())
+        Record->Notes << QStringLiteral("%1 before its CALL read as fields").arg(before.join(QStringLiteral(", ")));
     return best;
 }
 

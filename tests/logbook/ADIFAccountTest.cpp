@@ -1007,3 +1007,17 @@ TEST_F(ADIFAccountTest, AValueBeforeTheCallIsNotCutAtACallQuotedBeforeAValueCutt
     EXPECT_EQ(log.LastImport().Remarks, QStringList({"record 1 (XX5Q): ADDRESS length 60 runs over its record's CALL: read "
                                                      "as \"Main St 5\", up to <CALL:4>"}));
 }
+
+// A value before the call cut at a tag before that call: the fields read
+// from there to the call may be text of the value, and are named.
+TEST_F(ADIFAccountTest, AValueBeforeTheCallCutBeforeItNamesTheFieldsUpToTheCall)
+{
+    Import("<EOH>\r\n<ADDRESS:79><COMMENT:2> :<NAME:3>b52\r\n<CALL:4>XX6Q <QSO_DATE:8>20240125 <TIME_ON:6>000722 "
+           "<BAND:4>70cm <MODE:3>SSB <QTH:14>x! IC-7300</b>\r\n<EOR>\r\n"
+           "<CALL:5>XX3CC <QSO_DATE:8>20240302 <TIME_ON:4>1100 <BAND:3>20m <MODE:2>CW <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX6Q", "20240125", "000722", "70cm", "SSB", "b52", "x! IC-7300</b>", ":"}),
+                                   Line({"XX3CC", "20240302", "110000", "20m", "CW", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX6Q): ADDRESS length 79 runs over its record's CALL: read as \"\", up to "
+                           "<COMMENT:2>; COMMENT, NAME before its CALL read as fields"}));
+}
