@@ -1346,6 +1346,11 @@ bool TWalker::ReadHeader()
         FHeaderNote = QStringLiteral("the header's %1 length %2 runs past its EOH: read up to it")
                           .arg(over.Name.toString().toUpper(), over.Digits);
         FPos = TagAt(FText, overEoh, eoh) ? eoh.ValueStart : overEoh + 1;
+        // Its length ending cleanly before a record end, the fields it takes
+        // in past that EOH may be its text.
+        const bool alike = overEnd < FText.size() && cleanEnd(overEnd) && !FEnds.Any(FPos, overEnd);
+        if (const QString holding = alike ? Holding(FPos, overEnd) : QString(); !holding.isEmpty())
+            FHeaderNote += QStringLiteral("; read by its length") + holding;
         return IsTag(over.Name, u"PROGRAMID") && FText.mid(over.ValueStart, overEoh - over.ValueStart) == u"LoTW";
     }
     if (eohAt >= 0) {

@@ -1021,3 +1021,17 @@ TEST_F(ADIFAccountTest, AValueBeforeTheCallCutBeforeItNamesTheFieldsUpToTheCall)
               QStringList({"record 1 (XX6Q): ADDRESS length 79 runs over its record's CALL: read as \"\", up to "
                            "<COMMENT:2>; COMMENT, NAME before its CALL read as fields"}));
 }
+
+// A header value cut at the EOH its length runs past: the fields read after
+// that EOH which its length takes in may be its text, and are named.
+TEST_F(ADIFAccountTest, AHeaderValueCutAtItsEOHNamesTheFieldsItsLengthTakesIn)
+{
+    Import("<ADDRESS:16><eoh><NAME:3>b52 <BAND:3>80m <CALL:4>XX1Q <MODE:2>FM <QSO_DATE:8>20240704 <TIME_ON:6>001416 "
+           "<EOR>\r\n"
+           "<CALL:5>XX3CC <QSO_DATE:8>20240302 <TIME_ON:4>1100 <BAND:3>20m <MODE:2>CW <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX3CC", "20240302", "110000", "20m", "CW", "", "", ""}),
+                                   Line({"XX1Q", "20240704", "001416", "80m", "FM", "b52", "", ""})}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1Q): the header's ADDRESS length 16 runs past its EOH: read up to it; read by "
+                           "its length, holding the tags NAME"}));
+}
