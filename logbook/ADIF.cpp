@@ -1263,9 +1263,12 @@ QString TWalker::CallAfter(qsizetype From, qsizetype To, bool Bare)
                     return found;
                 if (!found.isEmpty() && !calls.contains(found))
                     calls << found;
-            } else if (tag.ValueStart + tag.Length <= To) {
+            } else if (tag.ValueStart + tag.Length <= To &&
+                       FitAt(FText, tag.ValueStart, end, FCount == TADIFCount::Utf8Characters ? e.CharsBroken : e.BytesBroken,
+                             false) <= TFit::End) {
                 i = std::max(i, end - 1);
             } else {
+                // Ending inside other text, or running out of the span.
                 doubt = true;
             }
         }

@@ -819,7 +819,7 @@ TEST_F(ADIFAccountTest, AWrongLengthBeforeEOHTextInAFileWithoutAHeaderTakesNoFie
         // The value quotes a call of its own before the record's.
         {"<ADDRESS:42><CALL:5>XX9ZZ ab <CALL:5>XX1AB <QSO_DATE:8>20240301 <EOH> <TIME_ON:4>0911 <BAND:3>20m "
          "<MODE:2>CW <EOR>\r\n",
-         "record 1 (XX9ZZ AB or XX1AB): ADDRESS length 42 runs over its record's CALL: read as \"<CALL:5>XX9ZZ ab\", up "
+         "record 1 (XX9ZZ or XX1AB): ADDRESS length 42 runs over its record's CALL: read as \"<CALL:5>XX9ZZ ab\", up "
          "to <CALL:5>"},
         // A CALL tag quoted after the EOH is no call of the record's.
         {"<ADDRESS:30>Main St 5 <CALL:5>XX1AB <QSO_DATE:8>20240301 <EOH> <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW "
@@ -1034,4 +1034,22 @@ TEST_F(ADIFAccountTest, AHeaderValueCutAtItsEOHNamesTheFieldsItsLengthTakesIn)
     EXPECT_EQ(log.LastImport().Remarks,
               QStringList({"record 1 (XX1Q): the header's ADDRESS length 16 runs past its EOH: read up to it; read by "
                            "its length, holding the tags NAME"}));
+}
+
+// The call as the bare text has it: after a value whose length ends inside
+// other text, the call tags that follow may be fields, and are named.
+TEST_F(ADIFAccountTest, ARecordIsNamedByTheCallAfterAValueEndingInsideOtherText)
+{
+    // The file counts in characters (NAME, QTH); 34 characters of the
+    // address end inside "<comment:28>", 34 bytes before it.
+    Import("<EOH>\r\n<CALL:5>XX3CC <QSO_DATE:8>20240302 <TIME_ON:4>1100 <BAND:3>20m <MODE:2>CW <NAME:6>J\xC3\xBCrgen "
+           "<QTH:6>\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 <EOR>\r\n"
+           "<address:34>Z\xC3\xBCrich <band:4>70cm <call:4>XX3Q <comment:28>Omar\xD8\xB9\xD9\x85\xD8\xB1 "
+           "\xD0\xB5\xC5\x82\xD0\xB2\xCE\xB2\xD0\xB5 \xE6\x97\xA5\xE6\x9C\xAC<CALL:4>ZZ9Z <mode:4>RTTY "
+           "<qso_date:8>20240322 <time_on:6>023403 <eor>\r\n");
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 2 (XX3Q or ZZ9Z): no BAND, taken as 40m; ADDRESS holds \"<band:4>70cm\"; ADDRESS read as "
+                           "\"Zürich <band:4>70cm <call:4>XX3Q\" (lengths in bytes); the file counts in characters: "
+                           "\"Zürich <band:4>70cm <call:4>XX3Q <\"; COMMENT read as \"Omarعمر еłвβе 日本\" (lengths in bytes); "
+                           "the file counts in characters: \"Omarعمر еłвβе 日本<CALL:4>ZZ9Z\""}));
 }
