@@ -975,11 +975,7 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
                 continue;
         }
         const TAhead ahead = Ahead(i);
-        // A date the walk reads as text of a value that also ends cleanly
-        // the other way is the record's too.
-        const qsizetype dateAt = ahead.Call >= 0 ? FEnds.FirstDate(ahead.Call) : -1;
-        const bool date = Record->Present[fdQSODate] || (ahead.Fields & (uint64_t(1) << fdQSODate)) != 0 ||
-                          (dateAt >= 0 && dateAt < recordEnd);
+        const bool date = Record->Present[fdQSODate] || (ahead.Fields & (uint64_t(1) << fdQSODate)) != 0;
         if (ahead.Call < 0 || ahead.Call >= recordEnd || ahead.Twice || !date)
             continue;
         // Against a clean reading, only a cut that makes no one QSO of two.
@@ -1138,9 +1134,6 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
         const bool bytesCall = atBytes.Call >= 0;
         return bytesCall != (atChars.Call >= 0) && !(atBytes.Stuck && !bytesCall) && !(atChars.Stuck && bytesCall);
     };
-    auto dateApart = [&] {
-        return (Ahead(e.Bytes).Fields >> fdQSODate & 1) != (Ahead(e.Chars).Fields >> fdQSODate & 1);
-    };
     if (bytes != chars) {
         takeBytes = bytes < chars;
     } else if (bytes == TFit::Tag && Record && !Record->Present[fdCall] && callApart()) {
@@ -1148,11 +1141,6 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
         // own: one takes it into the value, or ends the record before it.
         takeBytes = Ahead(e.Bytes).Call >= 0;
     } else if (twiceApart()) {
-    } else if (bytes == TFit::Tag && Record && !Record->Present[fdQSODate] &&
-               Ahead(e.Bytes).End == Ahead(e.Chars).End && dateApart()) {
-        // Both end at a tag, and only one leaves the record a date: the
-        // other takes it into the value.
-        takeBytes = (Ahead(e.Bytes).Fields >> fdQSODate & 1) != 0;
     } else if (bytes == TFit::Broken && (fileBytes ? e.BytesShort : e.CharsShort)) {
         // A character cut in two is nearer the truth than a length past the end.
         takeBytes = !fileBytes;

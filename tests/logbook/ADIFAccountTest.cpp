@@ -1053,28 +1053,3 @@ TEST_F(ADIFAccountTest, ARecordIsNamedByTheCallAfterAValueEndingInsideOtherText)
                            "\"Zürich <band:4>70cm <call:4>XX3Q <\"; COMMENT read as \"Omarعمر еłвβе 日本\" (lengths in bytes); "
                            "the file counts in characters: \"Omarعمر еłвβе 日本<CALL:4>ZZ9Z\""}));
 }
-
-// A value before the call running past it, whose record's date a later
-// value's length in the file's count takes in while the other count ends
-// cleanly before it: the record is cut at its own fields and keeps that
-// date, not the call and date its comment quotes.
-TEST_F(ADIFAccountTest, AValueBeforeTheCallIsCutWhereTheRecordKeepsItsOwnDate)
-{
-    // The file counts in characters (NAME, QTH of XX3CC); the NAME of XX1Q
-    // is 44 bytes, and 44 characters take in its QSO_DATE.
-    Import("<EOH>\r\n<CALL:5>XX3CC <QSO_DATE:8>20240302 <TIME_ON:4>1100 <BAND:3>20m <MODE:2>CW <NAME:6>J\xC3\xBCrgen "
-           "<QTH:6>\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 <EOR>\r\n"
-           "<ADDRESS:70>Main <BAND:3>40m <CALL:4>XX1Q <COMMENT:44>see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok "
-           "<MODE:2>FM <NAME:44>" +
-           QString(22, QChar(0x416)).toUtf8() + " <QSO_DATE:8>20240918 <TIME_ON:6>005625 <EOR>\r\n");
-    EXPECT_EQ(Book(), QStringList({Line({"XX3CC", "20240302", "110000", "20m", "CW", "Jürgen", "Москва", ""}),
-                                   Line({"XX1Q", "20240918", "005625", "40m", "FM", "ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ", "",
-                                         "see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok"})}));
-    EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 3 (ZZ9Z): read as part of record 2 (XX1Q)"}));
-    EXPECT_EQ(log.LastImport().Remarks,
-              QStringList({"record 2 (XX1Q): ADDRESS length 70 runs over its record's CALL: read as \"Main\", up to "
-                           "<BAND:3>; COMMENT holds a record end (\"see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok\", "
-                           "holding the tags CALL, QSO_DATE): record 3 (ZZ9Z) of the file is read as part of it; NAME "
-                           "read as \"ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ\" (lengths in bytes); the file counts in characters: "
-                           "\"ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ <QSO_DATE:8>20240918\""}));
-}
