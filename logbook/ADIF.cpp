@@ -559,6 +559,7 @@ private:
         bool Twice = false;  // one of them twice
         bool Stuck = false;  // stopped at a length no reading holds
         bool Ragged = false; // a value on the way ends inside a field's tag
+        bool Loose = false;  // a value on the way followed by text, not a tag
     };
     TAhead Ahead(qsizetype From);
     // Clean: false when the value ends inside the tag of a field.
@@ -753,6 +754,7 @@ TWalker::TAhead TWalker::Ahead(qsizetype From)
         qsizetype At;
         int Field;
         bool Ragged;
+        bool Loose;
     };
     std::vector<TStep> chain;
     TAhead rest;
@@ -775,7 +777,8 @@ TWalker::TAhead TWalker::Ahead(qsizetype From)
         }
         bool clean = true;
         const qsizetype end = tag.HasLength ? AheadEnd(tag, &clean) : tag.ValueStart;
-        chain.push_back({lt, tag.HasLength ? FieldOf(tag.Name) : -1, !clean});
+        chain.push_back({lt, tag.HasLength ? FieldOf(tag.Name) : -1, !clean,
+                         end >= 0 && tag.HasLength && FitAt(FText, tag.ValueStart, end, false, false) > TFit::End});
         if (end < 0) {
             rest.Stuck = true;
             break;
@@ -791,6 +794,7 @@ TWalker::TAhead TWalker::Ahead(qsizetype From)
                 rest.Call = it->At;
         }
         rest.Ragged = rest.Ragged || it->Ragged;
+        rest.Loose = rest.Loose || it->Loose;
         FAhead.emplace(it->At, rest);
     }
     return rest;
@@ -1127,12 +1131,14 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
             continue;
         // A walk whose values all end outside tags beats one cutting the
         // tag of a field (it may hide the record's call), then one whose own
-        // value ends cleanly (a tag quoted in a value cuts a word). Of two
-        // alike, the earlier: a later one starts in a value of the
-        // earlier's, whose tag text it reads as fields (a quoted call among
-        // them).
+        // value ends cleanly (a tag quoted in a value cuts a word), then one
+        // whose walk has every value end where a tag follows. Of two alike,
+        // the earlier: a later one starts in a value of the earlier's, whose
+        // tag text it reads as fields (a quoted call among them).
         const bool clean = end >= 0 && FitAt(FText, tag.ValueStart, end, false, false) <= TFit::End;
-        if (const int score = std::popcount(ahead.Fields) + (clean ? 64 : 0) + (ahead.Ragged ? 0 : 128); score > most) {
+        if (const int score = std::popcount(ahead.Fields) + (ahead.Ragged ? 0 : 512) + (clean ? 256 : 0) +
+                              (ahead.Loose ? 0 : 128);
+            score > most) {
             best = i;
             call = ahead.Call;
             most = score;
@@ -1141,10 +1147,13 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
     if (best < 0 || !TagAt(FText, best, tag))
         return -1;
     // The fields taken from tags after the first and before the CALL may
-    // be text of the value too: named.
+    // be text of the value too: named; the first as well when the value
+    // reads as nothing (its text is somewhere).
     QStringList before;
     TTag field;
-    for (qsizetype i = FText.indexOf(u'<', tag.ValueStart); i >= 0 && i < call; i = FText.indexOf(u'<', i + 1))
+    const bool nothing = LogTrim(FText.mid(start, best - start)).isEmpty();
+    for (qsizetype i = nothing ? best : FText.indexOf(u'<', tag.ValueStart); i >= 0 && i < call;
+         i = FText.indexOf(u'<', i + 1))
         if (TagAt(FText, i, field) && field.HasLength)
             if (const int f = FieldOf(field.Name); f >= 0 && f != fdCall && !before.contains(kFieldNames[f]))
                 before << kFieldNames[f].toString();
@@ -1335,12 +1344,28 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
                      .arg(Record->Number)
                      .arg(CountName(otherCount));
     }
+    // The other way ends cleanly too and its walk goes on over the record
+    // end this one stops at: the fields it would give the record past it.
+    QString past;
+    if (other <= TFit::End) {
+        const TAhead here = Ahead(end), there = Ahead(otherEnd);
+        if (here.End >= 0 && !there.Stuck && (there.End < 0 || there.End > here.End)) {
+            QStringList names;
+            for (int i = 0; i < kFieldCount; ++i)
+                if ((there.Fields >> i & 1) && !Record->Present[size_t(i)])
+                    names << kFieldNames[i].toString();
+            if (!names.isEmpty())
+                past = QStringLiteral(", and its record goes on past the record end with %1").arg(names.join(QStringLiteral(", ")));
+        }
+    }
     if (takeBytes != fileBytes) {
         both(QStringLiteral("%1 read as \"%2\" (lengths in %3); the file counts in %4: \"%5\""));
     } else if ((other <= TFit::End && !FEnds.Any(std::min(end, otherEnd), std::max(end, otherEnd))) ||
-               taken >= TFit::Ragged) {
+               taken >= TFit::Ragged || !past.isEmpty()) {
         both(QStringLiteral("%1 read as \"%2\" (lengths in %3, as the file counts); with lengths in %4: \"%5\""));
     }
+    if (!past.isEmpty())
+        Record->Notes.last() += past;
     return end;
 }
 
@@ -1399,9 +1424,12 @@ QString TWalker::CallAfter(qsizetype From, qsizetype To, bool Bare)
                     return found;
                 if (!found.isEmpty() && !calls.contains(found))
                     calls << found;
-            } else if (tag.ValueStart + tag.Length <= To) {
+            } else if (tag.ValueStart + tag.Length <= To &&
+                       FitAt(FText, tag.ValueStart, end, FCount == TADIFCount::Utf8Characters ? e.CharsBroken : e.BytesBroken,
+                             false) <= TFit::End) {
                 i = std::max(i, end - 1);
             } else {
+                // Ending inside other text, or running out of the span.
                 doubt = true;
             }
         }
@@ -1488,6 +1516,11 @@ bool TWalker::ReadHeader()
         FHeaderNote = QStringLiteral("the header's %1 length %2 runs past its EOH: read up to it")
                           .arg(over.Name.toString().toUpper(), over.Digits);
         FPos = TagAt(FText, overEoh, eoh) ? eoh.ValueStart : overEoh + 1;
+        // Its length ending cleanly before a record end, the fields it takes
+        // in past that EOH may be its text.
+        const bool alike = overEnd < FText.size() && cleanEnd(overEnd) && !FEnds.Any(FPos, overEnd);
+        if (const QString holding = alike ? Holding(FPos, overEnd) : QString(); !holding.isEmpty())
+            FHeaderNote += QStringLiteral("; read by its length") + holding;
         return IsTag(over.Name, u"PROGRAMID") && FText.mid(over.ValueStart, overEoh - over.ValueStart) == u"LoTW";
     }
     if (eohAt >= 0) {

@@ -819,7 +819,7 @@ TEST_F(ADIFAccountTest, AWrongLengthBeforeEOHTextInAFileWithoutAHeaderTakesNoFie
         // The value quotes a call of its own before the record's.
         {"<ADDRESS:42><CALL:5>XX9ZZ ab <CALL:5>XX1AB <QSO_DATE:8>20240301 <EOH> <TIME_ON:4>0911 <BAND:3>20m "
          "<MODE:2>CW <EOR>\r\n",
-         "record 1 (XX9ZZ AB or XX1AB): ADDRESS length 42 runs over its record's CALL: read as \"<CALL:5>XX9ZZ ab\", up "
+         "record 1 (XX9ZZ or XX1AB): ADDRESS length 42 runs over its record's CALL: read as \"<CALL:5>XX9ZZ ab\", up "
          "to <CALL:5>"},
         // A CALL tag quoted after the EOH is no call of the record's.
         {"<ADDRESS:30>Main St 5 <CALL:5>XX1AB <QSO_DATE:8>20240301 <EOH> <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW "
@@ -1064,8 +1064,8 @@ TEST_F(ADIFAccountTest, AValueBeforeTheCallRunningPastItEndsWhereTheRecordsOwnFi
          "XX2BB): ADDRESS length 60 runs over its record's CALL: read as \"Main St 5\", up to <CALL:5>; COMMENT holds "
          "\"<NAME:3>b52\""},
         {"tags before the call", "<ADDRESS:79><COMMENT:2> :<NAME:3>b52\r\n" + own, "b52", ":",
-         "XX2BB): ADDRESS length 79 runs over its record's CALL: read as \"\", up to <COMMENT:2>; NAME read from "
-         "tags before its CALL"},
+         "XX2BB): ADDRESS length 79 runs over its record's CALL: read as \"\", up to <COMMENT:2>; COMMENT, NAME "
+         "read from tags before its CALL"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1187,4 +1187,86 @@ TEST_F(ADIFAccountTest, AHeaderCutAtAnEOHItsValueQuotesLeavesNoEmptyRecord)
               QStringList({"record 1 (XX1AB): ADDRESS length 60 runs over its record's CALL: read as \"Main<eoh> <eor>St "
                            "5\", up to <BAND:3>; ADDRESS holds a record end (\"Main<eoh> <eor>St 5\"): record 2 (XX1AB) of "
                            "the file is read as part of it"}));
+}
+
+// Both readings of a value end cleanly, but the file's stops at a record
+// end the other walks over, leaving fields without a call after it: the
+// other is taken, and both are named.
+TEST_F(ADIFAccountTest, AReadingStoppingAtARecordEndTheOtherWalksOverLeavesNoFieldWithoutItsCall)
+{
+    // 14 characters take in " <EOR>"; 14 bytes end before it.
+    Import("<EOH>\r\n<CALL:4>XX2Q <QSO_DATE:8>20240919 <TIME_ON:4>1825 <BAND:3>20m <MODE:4>RTTY <ADDRESS:14>a<b\xD0\xB5"
+           "\xC5\x82\xD0\xB2\xCE\xB2\xD0\xB5 <EOR> <FREQ:8>1296.200 <EOR>\r\n"
+           "<CALL:5>XX3CC <QSO_DATE:8>20240302 <TIME_ON:4>1100 <BAND:3>20m <MODE:2>CW <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX3CC", "20240302", "110000", "20m", "CW", "", "", ""}),
+                                   "XX1AA;20240919;182500;XX2Q;20m;RTTY;;1296.200;;;;;;;;;;;;;;;;;;N;;N;;N;N;;;;N;N"}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX2Q): ADDRESS read as \"a<bеłвβе <EOR>\" (lengths in characters); the file counts "
+                           "in bytes: \"a<bеłвβе\"; ADDRESS holds a record end (\"a<bеłвβе <EOR>\"): record 2 of the file "
+                           "is read as part of it"}));
+}
+
+// A value before the call running past it is cut where the walk by lengths
+// goes on with every value ending cleanly, not at a call quoted in a value
+// whose tags after it cut a word, even where both meet as many fields.
+TEST_F(ADIFAccountTest, AValueBeforeTheCallIsNotCutAtACallQuotedBeforeAValueCuttingAWord)
+{
+    Import("<EOH>\r\n<ADDRESS:60>Main St 5 <CALL:4>XX5Q <COMMENT:34>IC-7300<CALL:4>ZZ9Z <NAME:3>b52 ok <MODE:2>FM "
+           "<BAND:2>2m <QSO_DATE:8>20240228 <TIME_ON:4>1748 <EOR>\r\n"
+           "<CALL:5>XX3CC <QSO_DATE:8>20240302 <TIME_ON:4>1100 <BAND:3>20m <MODE:2>CW <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX5Q", "20240228", "174800", "2m", "FM", "", "", "IC-7300<CALL:4>ZZ9Z <NAME:3>b52 ok"}),
+                                   Line({"XX3CC", "20240302", "110000", "20m", "CW", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().Remarks, QStringList({"record 1 (XX5Q): ADDRESS length 60 runs over its record's CALL: read "
+                                                     "as \"Main St 5\", up to <CALL:4>"}));
+}
+
+// A value before the call cut at a tag before that call: the fields read
+// from there to the call may be text of the value, and are named.
+TEST_F(ADIFAccountTest, AValueBeforeTheCallCutBeforeItNamesTheFieldsUpToTheCall)
+{
+    Import("<EOH>\r\n<ADDRESS:79><COMMENT:2> :<NAME:3>b52\r\n<CALL:4>XX6Q <QSO_DATE:8>20240125 <TIME_ON:6>000722 "
+           "<BAND:4>70cm <MODE:3>SSB <QTH:14>x! IC-7300</b>\r\n<EOR>\r\n"
+           "<CALL:5>XX3CC <QSO_DATE:8>20240302 <TIME_ON:4>1100 <BAND:3>20m <MODE:2>CW <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX6Q", "20240125", "000722", "70cm", "SSB", "b52", "x! IC-7300</b>", ":"}),
+                                   Line({"XX3CC", "20240302", "110000", "20m", "CW", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX6Q): ADDRESS length 79 runs over its record's CALL: read as \"\", up to "
+                           "<COMMENT:2>; COMMENT, NAME read from tags before its CALL"}));
+}
+
+// A header value cut at the EOH its length runs past: the fields read after
+// that EOH which its length takes in may be its text, and are named.
+TEST_F(ADIFAccountTest, AHeaderValueCutAtItsEOHNamesTheFieldsItsLengthTakesIn)
+{
+    Import("<ADDRESS:16><eoh><NAME:3>b52 <BAND:3>80m <CALL:4>XX1Q <MODE:2>FM <QSO_DATE:8>20240704 <TIME_ON:6>001416 "
+           "<EOR>\r\n"
+           "<CALL:5>XX3CC <QSO_DATE:8>20240302 <TIME_ON:4>1100 <BAND:3>20m <MODE:2>CW <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX3CC", "20240302", "110000", "20m", "CW", "", "", ""}),
+                                   Line({"XX1Q", "20240704", "001416", "80m", "FM", "b52", "", ""})}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1Q): the header's ADDRESS length 16 runs past its EOH: read up to it; read by "
+                           "its length, holding the tags NAME"}));
+}
+
+// The call as the bare text has it: after a value whose length ends inside
+// other text, the call tags that follow may be fields, and are named.
+TEST_F(ADIFAccountTest, ARecordIsNamedByTheCallAfterAValueEndingInsideOtherText)
+{
+    // The file counts in characters (NAME, QTH); 34 characters of the
+    // address end inside "<comment:28>", 34 bytes before it.
+    Import("<EOH>\r\n<CALL:5>XX3CC <QSO_DATE:8>20240302 <TIME_ON:4>1100 <BAND:3>20m <MODE:2>CW <NAME:6>J\xC3\xBCrgen "
+           "<QTH:6>\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 <EOR>\r\n"
+           "<address:34>Z\xC3\xBCrich <band:4>70cm <call:4>XX3Q <comment:28>Omar\xD8\xB9\xD9\x85\xD8\xB1 "
+           "\xD0\xB5\xC5\x82\xD0\xB2\xCE\xB2\xD0\xB5 \xE6\x97\xA5\xE6\x9C\xAC<CALL:4>ZZ9Z <mode:4>RTTY "
+           "<qso_date:8>20240322 <time_on:6>023403 <eor>\r\n");
+    // The address is cut where the record's own fields go on: the QSO is
+    // XX3Q's on 70cm, named by that call.
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 2 (XX3Q): ADDRESS length 34 runs over its record's CALL: read as \"Zürich\", up to "
+                           "<band:4>; COMMENT read as \"Omarعمر еłвβе 日本<CALL:4>ZZ9Z\" (lengths in characters, as the "
+                           "file counts); with lengths in bytes: \"Omarعمر еłвβе 日本\""}));
+    EXPECT_EQ(Book().size(), 2);
+    EXPECT_TRUE(Book().contains(Line({"XX3Q", "20240322", "023403", "70cm", "RTTY", "", "", "Omarعمر еłвβе 日本<CALL:4>ZZ9Z"})))
+        << Book().join('\n').toStdString();
 }
