@@ -456,6 +456,25 @@ TFit FitAt(QStringView Text, qsizetype Start, qsizetype End, bool Broken, bool D
 {
     if (Broken)
         return TFit::Broken;
+    // A value whose last text is a tag with a length that, from there, holds
+    // text and ends cleanly: what follows is that tag's value, not blanks
+    // after this one.
+    for (qsizetype p = End - 1; p >= Start && p >= End - 64; --p) {
+        if (Text[p] != u'<')
+            continue;
+        TTag last;
+        if (TagAt(Text, p, last) && last.HasLength && last.ValueStart == End && last.Length > 0 &&
+            last.Length <= kLookahead && !IsRecordEnd(last)) {
+            const TEnds e = EndsOf(Text, End, last.Length);
+            auto holds = [&](qsizetype to, bool broken, bool shorter) {
+                return !shorter && !broken && !Text.mid(End, to - End).trimmed().isEmpty() &&
+                       FitAt(Text, End, to, false, false) <= TFit::End;
+            };
+            if (holds(e.Bytes, e.BytesBroken, e.BytesShort) || holds(e.Chars, e.CharsBroken, e.CharsShort))
+                return TFit::Ragged;
+        }
+        break;
+    }
     qsizetype q = End;
     while (q < Text.size() && Blank(Text[q]))
         ++q;

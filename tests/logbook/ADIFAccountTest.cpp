@@ -872,7 +872,7 @@ TEST_F(ADIFAccountTest, AValueBeforeTheCallEndingInsideAValueOfItsRecordIsCut)
     EXPECT_EQ(Book(), QStringList({Line({"XX3CC", "20240302", "110000", "20m", "CW", "", "", ""}),
                                    Line({"XX1Q", "20240418", "202000", "20m", "CW", "", "",
                                          "<CALL:4>ZZ9Z <QSO_DATE:8>20240102"})}));
-    EXPECT_EQ(log.LastImport().Remarks, QStringList({"record 1 (ZZ9Z or XX1Q): ADDRESS length 72 runs over its "
+    EXPECT_EQ(log.LastImport().Remarks, QStringList({"record 1 (XX1Q): ADDRESS length 72 runs over its "
                                                      "record's CALL: read as \"Main St 5\", up to <CALL:4>"}));
 }
 
@@ -1042,7 +1042,7 @@ TEST_F(ADIFAccountTest, AValueBeforeTheCallRunningPastItEndsWhereTheRecordsOwnFi
          "<ADDRESS:48>Main St 5 <BAND:3>20m <CALL:5>XX2BB <COMMENT:39><CALL:4>ZZ9Z <QSO_DATE:8>20240102 <EOR> "
          "<MODE:2>CW <QSO_DATE:8>20240302 <TIME_ON:4>1000 <EOR>\r\n",
          "", "<CALL:4>ZZ9Z <QSO_DATE:8>20240102 <EOR>",
-         "ZZ9Z or XX2BB): ADDRESS length 48 runs over its record's CALL: read as \"Main St 5\", up to <BAND:3>; "
+         "XX2BB or ZZ9Z): ADDRESS length 48 runs over its record's CALL: read as \"Main St 5\", up to <BAND:3>; "
          "COMMENT holds a record end (\"<CALL:4>ZZ9Z <QSO_DATE:8>20240102 <EOR>\", holding the tags CALL, QSO_DATE): "
          "record 2 (no CALL) of the file is read as part of it"},
         // A comment read from the quoted call would end inside XX2BB's tag.
@@ -1269,4 +1269,26 @@ TEST_F(ADIFAccountTest, ARecordIsNamedByTheCallAfterAValueEndingInsideOtherText)
     EXPECT_EQ(Book().size(), 2);
     EXPECT_TRUE(Book().contains(Line({"XX3Q", "20240322", "023403", "70cm", "RTTY", "", "", "Omarعمر еłвβе 日本<CALL:4>ZZ9Z"})))
         << Book().join('\n').toStdString();
+}
+
+// A length ending right after a tag whose own length holds the text after it
+// and ends cleanly: that text is the tag's value, not blanks after this one,
+// even where a record end starts it.
+TEST_F(ADIFAccountTest, AValueEndingRightAfterATagWhoseValueFollowsDoesNotEndCleanly)
+{
+    // 104 characters run over XX3Q's call and record end, up to right after
+    // "<ADDRESS:11>"; that tag's 11 take "<eor> 5W ok", before XX4Q's call.
+    Import("<EOH>\r\n<ADDRESS:104>Main St 5 <CALL:4>XX3Q <QSO_DATE:8>20240101 <TIME_ON:4>0859 <BAND:3>15m "
+           "<MODE:4>RTTY <EOR>\r\n"
+           "<ADDRESS:11><eor> 5W ok <CALL:4>XX4Q <QSO_DATE:8>20240805 <TIME_ON:4>0712 <BAND:2>2m <MODE:3>FT8 <EOR>\r\n"
+           "<CALL:5>XX3CC <QSO_DATE:8>20240302 <TIME_ON:4>1100 <BAND:3>20m <MODE:2>CW <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX3Q", "20240101", "085900", "15m", "RTTY", "", "", ""}),
+                                   Line({"XX3CC", "20240302", "110000", "20m", "CW", "", "", ""}),
+                                   Line({"XX4Q", "20240805", "071200", "2m", "FT8", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX3Q): ADDRESS length 104 runs over its record's CALL: read as \"Main St 5\", up "
+                           "to <CALL:4>",
+                           "record 2 (XX4Q): ADDRESS holds a record end (\"<eor> 5W ok\"): record 3 (XX4Q) of the file "
+                           "is read as part of it"}));
 }
