@@ -900,21 +900,42 @@ TEST_F(ADIFAccountTest, AValueEndingBeforeEOHTextInARecordEndsCleanly)
                                                      "characters, as the file counts); with lengths in bytes: \"Юра 日本\""}));
 }
 
-// A header ends with EOH before any record end: a value running past an EOH
-// that holds a record end before it opens a file without a header.
-TEST_F(ADIFAccountTest, AValueHoldingARecordEndBeforeEOHTextOpensNoHeader)
+// A header ends with EOH before any record end. A value running past an
+// EOH with a record end before it, or one quoting "<eoh> <eor>" (read up to
+// that EOH as a header, a record of no field would follow), opens a file
+// without a header: the record end is text of the value.
+TEST_F(ADIFAccountTest, AValueHoldingARecordEndAndEOHTextOpensNoHeader)
 {
-    Import("<ADDRESS:70><eor> <eoh> x <CALL:5>XX1AB <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW <EOR>\r\n"
-           "<CALL:5>XX3CC <QSO_DATE:8>20240302 <TIME_ON:4>1100 <BAND:3>20m <MODE:2>CW <EOR>\r\n");
-    EXPECT_EQ(Book(), QStringList({Line({"XX1AB", "20240301", "091100", "20m", "CW", "", "", ""}),
-                                   Line({"XX3CC", "20240302", "110000", "20m", "CW", "", "", ""})}));
-    // Three record ends, the first in the ADDRESS.
-    EXPECT_EQ(log.LastImport().FileRecords, 3);
-    EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 2 (XX1AB): read as part of record 1 (XX1AB)"}));
-    EXPECT_EQ(log.LastImport().Remarks,
-              QStringList({"record 1 (XX1AB): ADDRESS length 70 runs over its record's CALL: read as \"<eor> <eoh> x\", up "
-                           "to <CALL:5>; ADDRESS holds a record end (\"<eor> <eoh> x\"): record 2 (XX1AB) of the file is "
-                           "read as part of it"}));
+    struct Case {
+        const char* what;
+        QByteArray first; // XX1AB's record, its ADDRESS first
+        const char* read; // the ADDRESS as read
+        const char* upTo;
+    };
+    const Case cases[] = {
+        {"a record end before EOH text",
+         "<ADDRESS:70><eor> <eoh> x <CALL:5>XX1AB <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW <EOR>\r\n",
+         "<eor> <eoh> x", "<CALL:5>"},
+        {"a quoted EOH and record end",
+         "<ADDRESS:60>Main<eoh> <eor>St 5 <BAND:3>20m <CALL:5>XX1AB <QSO_DATE:8>20240301 <TIME_ON:4>0911 <MODE:2>CW "
+         "<EOR>\r\n",
+         "Main<eoh> <eor>St 5", "<BAND:3>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Import(c.first + "<CALL:5>XX2BB <QSO_DATE:8>20240302 <TIME_ON:4>1012 <BAND:3>40m <MODE:3>SSB <EOR>\r\n");
+        EXPECT_EQ(Book(), QStringList({Line({"XX1AB", "20240301", "091100", "20m", "CW", "", "", ""}),
+                                       Line({"XX2BB", "20240302", "101200", "40m", "SSB", "", "", ""})}));
+        // Three record ends, the first in the ADDRESS.
+        EXPECT_EQ(log.LastImport().FileRecords, 3);
+        EXPECT_EQ(log.LastImport().Skipped, 0);
+        EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 2 (XX1AB): read as part of record 1 (XX1AB)"}));
+        EXPECT_EQ(log.LastImport().Remarks,
+                  QStringList({QString("record 1 (XX1AB): ADDRESS length %1 runs over its record's CALL: read as \"%2\", "
+                                       "up to %3; ADDRESS holds a record end (\"%2\"): record 2 (XX1AB) of the file is "
+                                       "read as part of it")
+                                   .arg(c.first.mid(9, 2), QString::fromUtf8(c.read), c.upTo)}));
+    }
 }
 
 // A header length past the end of the file tells nothing of how the file
@@ -1172,22 +1193,6 @@ TEST_F(ADIFAccountTest, AValueBeforeTheCallEndingAtAQuotedRecordEndMakesNoQSO)
                            "holding the tags CALL, QSO_DATE): record 3 (XX9ZZ) of the file is read as part of it"}));
 }
 
-// A value opening a file without a header that quotes "<eoh> <eor>" and runs
-// past its record's CALL: read up to that EOH as a header, a record of no
-// field would follow, so the record end is text of the value, no header.
-TEST_F(ADIFAccountTest, AHeaderCutAtAnEOHItsValueQuotesLeavesNoEmptyRecord)
-{
-    Import("<ADDRESS:60>Main<eoh> <eor>St 5 <BAND:3>20m <CALL:5>XX1AB <QSO_DATE:8>20240301 <TIME_ON:4>0911 <MODE:2>CW "
-           "<EOR>\r\n<CALL:5>XX2BB <QSO_DATE:8>20240302 <TIME_ON:4>1012 <BAND:3>40m <MODE:3>SSB <EOR>\r\n");
-    EXPECT_EQ(Book(), QStringList({Line({"XX1AB", "20240301", "091100", "20m", "CW", "", "", ""}),
-                                   Line({"XX2BB", "20240302", "101200", "40m", "SSB", "", "", ""})}));
-    EXPECT_EQ(log.LastImport().Skipped, 0);
-    EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 2 (XX1AB): read as part of record 1 (XX1AB)"}));
-    EXPECT_EQ(log.LastImport().Remarks,
-              QStringList({"record 1 (XX1AB): ADDRESS length 60 runs over its record's CALL: read as \"Main<eoh> <eor>St "
-                           "5\", up to <BAND:3>; ADDRESS holds a record end (\"Main<eoh> <eor>St 5\"): record 2 (XX1AB) of "
-                           "the file is read as part of it"}));
-}
 
 // Both readings of a value end cleanly, but the file's stops at a record
 // end the other walks over, leaving fields without a call after it: the
