@@ -633,6 +633,13 @@ private:
     // Whether a walk by lengths from the tag at From meets the tag at At
     // before a record end.
     bool WalkMeets(qsizetype From, qsizetype At);
+    // Walks tag by tag, each value skipped by its length, from the tag at or
+    // after Lt while before To, calling Each(tag, its value's end) until it
+    // says false. Where the walk stopped: kAtRecordEnd, kStuck (a length no
+    // reading holds), kStopped (Each), or the next '<' (-1 at the text's end).
+    template <typename F>
+    qsizetype WalkTags(qsizetype Lt, qsizetype To, F&& Each);
+    static constexpr qsizetype kAtRecordEnd = -2, kStuck = -3, kStopped = -4;
     // A length no reading can hold: the record is skipped, and the walk
     // goes on at the next record end found without lengths.
     qsizetype PastTheEnd(const TTag& Tag, TRawRecord* Record);
@@ -986,27 +993,15 @@ qsizetype TWalker::OnAfterOwn(qsizetype At)
     // does not, a record's own wrong length may have read anything.
     auto cleanTwice = [this](qsizetype From) {
         uint64_t fields = 0;
-        TTag tag;
-        for (qsizetype lt = FText.indexOf(u'<', From); lt >= 0;) {
-            if (!TagAt(FText, lt, tag)) {
-                lt = FText.indexOf(u'<', lt + 1);
-                continue;
-            }
-            if (IsRecordEnd(tag))
-                return false;
-            const qsizetype end = tag.HasLength ? AheadEnd(tag) : tag.ValueStart;
-            if (end < 0)
-                return false;
+        bool twice = false;
+        WalkTags(FText.indexOf(u'<', From), FText.size(), [&](const TTag& tag, qsizetype end) {
             if (const int field = tag.HasLength ? FieldOf(tag.Name) : -1; field >= 0) {
-                if (fields & (uint64_t(1) << field))
-                    return true;
+                twice = (fields & (uint64_t(1) << field)) != 0;
                 fields |= uint64_t(1) << field;
             }
-            if (tag.HasLength && FitAt(FText, tag.ValueStart, end, false, false) > TFit::End)
-                return false;
-            lt = FText.indexOf(u'<', end);
-        }
-        return false;
+            return !twice && !(tag.HasLength && FitAt(FText, tag.ValueStart, end, false, false) > TFit::End);
+        });
+        return twice;
     };
     TTag tag;
     while (At >= 0 && TagAt(FText, At, tag) && cleanTwice(tag.ValueStart))
@@ -1036,23 +1031,30 @@ qsizetype TWalker::Uncalled(const TTag& Tag, TRawRecord* Record, qsizetype End)
     return own;
 }
 
-bool TWalker::WalkMeets(qsizetype From, qsizetype At)
+template <typename F>
+qsizetype TWalker::WalkTags(qsizetype Lt, qsizetype To, F&& Each)
 {
     TTag tag;
-    qsizetype lt = From;
-    while (lt >= 0 && lt < At) {
-        if (!TagAt(FText, lt, tag)) {
-            lt = FText.indexOf(u'<', lt + 1);
+    while (Lt >= 0 && Lt < To) {
+        if (!TagAt(FText, Lt, tag)) {
+            Lt = FText.indexOf(u'<', Lt + 1);
             continue;
         }
         if (IsRecordEnd(tag))
-            return false;
+            return kAtRecordEnd;
         const qsizetype end = tag.HasLength ? AheadEnd(tag) : tag.ValueStart;
         if (end < 0)
-            return false;
-        lt = FText.indexOf(u'<', end);
+            return kStuck;
+        if (!Each(tag, end))
+            return kStopped;
+        Lt = FText.indexOf(u'<', end);
     }
-    return lt == At;
+    return Lt;
+}
+
+bool TWalker::WalkMeets(qsizetype From, qsizetype At)
+{
+    return WalkTags(From, At, [](const TTag&, qsizetype) { return true; }) == At;
 }
 
 bool TWalker::RunsPastTheEnd(const TTag& Tag)
