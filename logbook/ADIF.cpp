@@ -1654,6 +1654,12 @@ bool TWalker::NextRecord(TRawRecord& Record)
                 Record.Present[field] = true;
                 Record.Values[field] = value;
                 Record.InCharacters[field] = inCharacters;
+            } else if (field == fdCall) {
+                // Two calls: whose QSO it is, the record cannot tell.
+                if (Record.Cut.isEmpty() &&
+                    LogTrim(Record.Values[field]).compare(LogTrim(value), Qt::CaseInsensitive) != 0)
+                    Record.Cut = QStringLiteral("CALL twice: \"%1\" and \"%2\"")
+                                     .arg(Quoted(FText, Record.Values[field]), Quoted(FText, value));
             } else if (LogTrim(Record.Values[field]) != LogTrim(value)) {
                 Record.Notes << QStringLiteral("%1 twice: \"%2\" taken, \"%3\" not")
                                     .arg(kFieldNames[field].toString(), Quoted(FText, Record.Values[field]),

@@ -1297,3 +1297,20 @@ TEST_F(ADIFAccountTest, AValueEndingRightAfterATagWhoseValueFollowsDoesNotEndCle
                            "record 2 (XX4Q): ADDRESS holds a record end (\"<eor> 5W ok\"): record 3 (XX4Q) of the file "
                            "is read as part of it"}));
 }
+
+// A record read with two calls (a call tag quoted in a value that ended
+// early, or a record end in doubt): whose QSO it is, the record cannot tell.
+// It is skipped and both calls named; a call written twice alike is one.
+TEST_F(ADIFAccountTest, ARecordWithTwoCallsIsSkippedWithBoth)
+{
+    const QByteArray next = "<CALL:5>XX3CC <QSO_DATE:8>20240303 <TIME_ON:4>1113 <BAND:3>15m <MODE:2>FM <EOR>\r\n";
+    Import("<EOH>\r\n<CALL:4>ZZ9Z <NAME:3>Bob <CALL:5>XX2BB <QSO_DATE:8>20240302 <TIME_ON:4>1012 <BAND:3>40m "
+           "<MODE:3>SSB <EOR>\r\n" + next);
+    EXPECT_EQ(Book(), QStringList({Line({"XX3CC", "20240303", "111300", "15m", "FM", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList({"record 1 (ZZ9Z): CALL twice: \"ZZ9Z\" and \"XX2BB\""}));
+
+    Import("<EOH>\r\n<CALL:5>XX2BB <NAME:3>Bob <CALL:6>xx2bb  <QSO_DATE:8>20240302 <TIME_ON:4>1012 <BAND:3>40m "
+           "<MODE:3>SSB <EOR>\r\n" + next);
+    EXPECT_EQ(log.LastImport().Skipped, 0);
+    EXPECT_TRUE(Book().contains(Line({"XX2BB", "20240302", "101200", "40m", "SSB", "Bob", "", ""}))) << Book().join('\n').toStdString();
+}
