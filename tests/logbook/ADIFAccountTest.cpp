@@ -1314,3 +1314,22 @@ TEST_F(ADIFAccountTest, ARecordWithTwoCallsIsSkippedWithBoth)
     EXPECT_EQ(log.LastImport().Skipped, 0);
     EXPECT_TRUE(Book().contains(Line({"XX2BB", "20240302", "101200", "40m", "SSB", "Bob", "", ""}))) << Book().join('\n').toStdString();
 }
+
+// Both readings of a value end cleanly and the file's stops at a record end
+// the other walks over; the fields after it have a call of their own, so the
+// file's way stands, and the fields the other would give the record past
+// that end are named.
+TEST_F(ADIFAccountTest, AReadingStoppingAtARecordEndTheOtherWalksOverNamesTheFieldsPastIt)
+{
+    // 14 characters take in " <EOR>"; 14 bytes end before it.
+    Import("<EOH>\r\n<CALL:4>XX2Q <QSO_DATE:8>20240919 <TIME_ON:4>1825 <BAND:3>20m <MODE:4>RTTY <ADDRESS:14>a<b\xD0\xB5"
+           "\xC5\x82\xD0\xB2\xCE\xB2\xD0\xB5 <EOR> <FREQ:8>1296.200 <CALL:4>XX9Q <EOR>\r\n"
+           "<CALL:5>XX3CC <QSO_DATE:8>20240302 <TIME_ON:4>1100 <BAND:3>20m <MODE:2>CW <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX3CC", "20240302", "110000", "20m", "CW", "", "", ""}),
+                                   Line({"XX2Q", "20240919", "182500", "20m", "RTTY", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList({"record 2 (XX9Q): no QSO_DATE"}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX2Q): ADDRESS read as \"a<bеłвβе\" (lengths in bytes, as the file counts); with "
+                           "lengths in characters: \"a<bеłвβе <EOR>\", and its record goes on past the record end with "
+                           "FREQ"}));
+}
