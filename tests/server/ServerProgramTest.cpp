@@ -45,6 +45,17 @@ bool WaitFor(const std::function<bool()>& done, int ms = 10000)
     return true;
 }
 
+// Reads what a socket hears into Heard until it holds Text.
+bool Hear(QTcpSocket& Socket, QByteArray& Heard, const char* Text, int ms = 10000)
+{
+    return WaitFor(
+        [&] {
+            Heard += Socket.readAll();
+            return Heard.contains(Text);
+        },
+        ms);
+}
+
 quint16 FreePort()
 {
     QTcpServer probe;
@@ -213,12 +224,7 @@ TEST_F(ServerProgram, SigtermWithALoggedInClientEndsCleanly)
     client.connectToHost(QHostAddress::LocalHost, port);
     ASSERT_TRUE(client.waitForConnected(5000));
     QByteArray heard;
-    const auto hear = [&](const char* text) {
-        return WaitFor([&] {
-            heard += client.readAll();
-            return heard.contains(text);
-        });
-    };
+    const auto hear = [&](const char* text) { return Hear(client, heard, text); };
     ASSERT_TRUE(hear("Your Callsign"));
     client.write("MG:Callsign DL1ABC\r\n");
     ASSERT_TRUE(hear("Your Password"));
@@ -478,12 +484,7 @@ TEST_F(ServerProgramPulse, AWindows1252FileKeepsItsTextAndItsPassword)
         client.connectToHost(QHostAddress::LocalHost, quint16(port.toUInt()));
         ASSERT_TRUE(client.waitForConnected(5000));
         QByteArray heard;
-        const auto hear = [&](const char* text) {
-            return WaitFor([&] {
-                heard += client.readAll();
-                return heard.contains(text);
-            });
-        };
+        const auto hear = [&](const char* text) { return Hear(client, heard, text); };
         ASSERT_TRUE(hear("Your Callsign")) << heard.toStdString();
         EXPECT_TRUE(heard.startsWith("MG:Welcome to Du\x9A" "an K\xFC" "che FT-2000 Remote Base Server\r\n"))
             << heard.toStdString();
@@ -542,12 +543,7 @@ TEST_F(ServerProgramPulse, AStoppedSoundServerLeavesTheControlPortAnsweringAndSi
     QTcpSocket control;
     control.connectToHost(QHostAddress::LocalHost, port);
     QByteArray heard;
-    const auto hear = [&](const char* text) {
-        return WaitFor([&] {
-            heard += control.readAll();
-            return heard.contains(text);
-        }, 2000);
-    };
+    const auto hear = [&](const char* text) { return Hear(control, heard, text, 2000); };
     ASSERT_TRUE(hear("Your Callsign")) << since.elapsed() << " ms\n" << Log().toStdString();
     control.write("MG:Callsign DL1ABC\r\n");
     ASSERT_TRUE(hear("Your Password")) << since.elapsed() << " ms";
@@ -584,12 +580,7 @@ TEST_F(ServerProgram, AClientDrivesTheServersFldigiAfterLogin)
     client.connectToHost(QHostAddress::LocalHost, port);
     ASSERT_TRUE(client.waitForConnected(5000));
     QByteArray heard;
-    const auto hear = [&](const char* text) {
-        return WaitFor([&] {
-            heard += client.readAll();
-            return heard.contains(text);
-        });
-    };
+    const auto hear = [&](const char* text) { return Hear(client, heard, text); };
     ASSERT_TRUE(hear("Your Callsign"));
     client.write("RA:;\r\nRS:CQ;\r\nRQ:1;\r\nMG:Callsign DL1ABC\r\n");
     ASSERT_TRUE(hear("Your Password"));
@@ -655,12 +646,7 @@ TEST_F(ServerProgram, OutOfDescriptorsARealUserStillLogsInOnBothPorts)
     QTcpSocket client;
     client.connectToHost(QHostAddress::LocalHost, port);
     QByteArray heard;
-    const auto hear = [&](const char* text) {
-        return WaitFor([&] {
-            heard += client.readAll();
-            return heard.contains(text);
-        });
-    };
+    const auto hear = [&](const char* text) { return Hear(client, heard, text); };
     ASSERT_TRUE(hear("Your Callsign")) << Log().toStdString();
     client.write("MG:Callsign DL1ABC\r\n");
     ASSERT_TRUE(hear("Your Password"));
