@@ -508,6 +508,49 @@ QString CountName(TADIFCount Count)
 // cut short when long.
 QString Quoted(QStringView Text, QStringView Value);
 
+// A record a note speaks of, marked so the import names it as its report
+// does, and no text of the file is ever taken for one (Quoted doubles the
+// marks a value holds). Unmarked takes the marks out.
+constexpr char16_t kMarkOpen = 0xFDD0, kMarkClose = 0xFDD1;
+
+QString Unmarked(const QString& Text, std::vector<TADIFRecordResult::TReference>& References)
+{
+    if (!Text.contains(QChar(kMarkOpen)) && !Text.contains(QChar(kMarkClose)))
+        return Text;
+    QString out;
+    out.reserve(Text.size());
+    qsizetype open = -1;
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        const QChar c = Text[i];
+        const bool mark = c == QChar(kMarkOpen) || c == QChar(kMarkClose);
+        if (mark && i + 1 < Text.size() && Text[i + 1] == c) {
+            out += c;
+            ++i;
+        } else if (c == QChar(kMarkOpen)) {
+            open = out.size();
+        } else if (c == QChar(kMarkClose) && open >= 0) {
+            // "record <n>" or "record <n> (<call>)"
+            qsizetype d = open + 7;
+            int number = 0;
+            for (; d < out.size() && out[d].isDigit(); ++d)
+                number = number * 10 + out[d].digitValue();
+            References.push_back({open, out.size() - open, number});
+            open = -1;
+        } else if (!mark) {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString RecordMark(int Number, const QString& Call = {})
+{
+    QString out = QChar(kMarkOpen) + QStringLiteral("record %1").arg(Number);
+    if (!Call.isEmpty())
+        out += QStringLiteral(" (%1)").arg(Call);
+    return out + QChar(kMarkClose);
+}
+
 // One record as the walk found it: its fields' values (the first of each),
 // and what the report must say of it.
 struct TRawRecord {
@@ -962,8 +1005,8 @@ qsizetype TWalker::PastTheEnd(const TTag& Tag, TRawRecord* Record)
     const QString name = Tag.Name.toString().toUpper();
     if (Record->Cut.isEmpty())
         Record->Cut = QStringLiteral("%1 length %2 runs past the end of the file").arg(name, Tag.Digits);
-    FReadAgain = QStringLiteral("read from its own start: the %1 of record %2 (length %3) runs past the end of the file")
-                     .arg(name, QString::number(Record->Number), Tag.Digits);
+    FReadAgain = QStringLiteral("read from its own start: the %1 (length %2) of %3 runs past the end of the file")
+                     .arg(name, Tag.Digits, RecordMark(Record->Number));
     // On at the record end the record's next fields lead to: the first
     // record end after the tag may be text of one of them. Where they lead
     // to the end of the text, the rest is the record's.
@@ -1199,10 +1242,10 @@ qsizetype TWalker::Bounded(const TTag& Tag, TRawRecord* Record, qsizetype End)
         return own;
     const int before = int(FEnds.Count(start, at));
     const QString call = CallAfter(at + 1);
-    Record->Notes << QStringLiteral("%1 length %2 runs into record %3 (%4): read as \"%5\", up to its record end%6")
-                         .arg(Tag.Name.toString().toUpper(), Tag.Digits, QString::number(FRecordEnds + before + 2),
-                              call.isEmpty() ? QStringLiteral("no CALL") : call, Quoted(FText, FText.mid(start, at - start)),
-                              Holding(start, at));
+    Record->Notes << QStringLiteral("%1 length %2 runs into %3: read as \"%4\", up to its record end%5")
+                         .arg(Tag.Name.toString().toUpper(), Tag.Digits,
+                              RecordMark(FRecordEnds + before + 2, call.isEmpty() ? QStringLiteral("no CALL") : call),
+                              Quoted(FText, FText.mid(start, at - start)), Holding(start, at));
     return at;
 }
 
@@ -1360,10 +1403,8 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
     // starts there may be text of this value.
     if (other <= TFit::End && otherEnd > end && FEnds.Any(end, otherEnd)) {
         FDoubtUntil = otherEnd;
-        FDoubt = QStringLiteral("starts inside the %1 of record %2 read with lengths in %3")
-                     .arg(name)
-                     .arg(Record->Number)
-                     .arg(CountName(otherCount));
+        FDoubt = QStringLiteral("starts inside the %1 of %2 read with lengths in %3")
+                     .arg(name, RecordMark(Record->Number), CountName(otherCount));
     }
     // The other way ends cleanly too and its walk goes on over the record
     // end this one stops at: the fields it would give the record past it.
@@ -1641,11 +1682,9 @@ bool TWalker::NextRecord(TRawRecord& Record)
             ++FRecordEnds;
             const int inside = Record.Number + Record.Spans++;
             const QString call = CallAfter(at + 1);
-            Record.Notes << QStringLiteral("%1 holds a record end (\"%2\"%5): record %3%4 of the file is read as part "
-                                           "of it")
-                                .arg(tag.Name.toString().toUpper(), Quoted(FText, value), QString::number(inside),
-                                     call.isEmpty() ? QStringLiteral(" (no CALL)") : QStringLiteral(" (%1)").arg(call),
-                                     holding);
+            Record.Notes << QStringLiteral("%1 holds a record end (\"%2\"%4): %3 of the file is read as part of it")
+                                .arg(tag.Name.toString().toUpper(), Quoted(FText, value),
+                                     RecordMark(inside, call.isEmpty() ? QStringLiteral("no CALL") : call), holding);
             holding = QString(); // said once
         });
         if (field >= 0) {
@@ -1865,6 +1904,9 @@ QString Quoted(QStringView Text, QStringView Value)
     // Line breaks and controls stay as the file has them: the report shows
     // them as escapes, so the quote tells them from blanks.
     QString out = WithoutStrays(Text, trimmed.left(shown));
+    for (qsizetype i = 0; i < out.size(); ++i)
+        if (const QChar c = out[i]; c == QChar(kMarkOpen) || c == QChar(kMarkClose))
+            out.insert(i++, c);
     if (trimmed.size() > shown)
         out += QStringLiteral("...");
     return out;
@@ -1965,7 +2007,7 @@ TADIFRecordResult ParseRaw(QStringView Text, const TRawRecord& raw, const TStray
         QStringList all{why};
         if (!raw.Terminated)
             all.prepend(QStringLiteral("no EOR at the end of the file"));
-        result.Why = (all + notes).join(QStringLiteral("; "));
+        result.Why = Unmarked((all + notes).join(QStringLiteral("; ")), result.WhyRecords);
     };
     if (!raw.Cut.isEmpty()) {
         fail(raw.Cut);
@@ -2087,7 +2129,7 @@ TADIFRecordResult ParseRaw(QStringView Text, const TRawRecord& raw, const TStray
          freq.isEmpty() ? QStringLiteral("no BAND, taken as 40m")
                         : QStringLiteral("no BAND, taken as 40m (FREQ %1 is on no band of the log)").arg(freq));
     said(defaultMode, fdMode, QStringLiteral("no MODE, taken as CW"));
-    result.Note = (defaults + notes).join(QStringLiteral("; "));
+    result.Note = Unmarked((defaults + notes).join(QStringLiteral("; ")), result.NoteRecords);
     result.Line = record.QSOLine();
     return result;
 }

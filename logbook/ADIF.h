@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringView>
 #include <functional>
+#include <vector>
 
 // How lengths are read. A text from Windows-1252 has one reading (a
 // character is a byte). A text from UTF-8 may count in bytes or in
@@ -53,6 +54,14 @@ struct TADIFRecordResult {
     bool Ok = true;
     QString Why;
     QString Note; // something to tell about a record that is Ok
+    // The records Why and Note speak of ("record 3 (XX3Q)"), each by where
+    // its name stands there: the import names them as its report does.
+    struct TReference {
+        qsizetype At = 0;
+        qsizetype Size = 0;
+        int Number = 0;
+    };
+    std::vector<TReference> WhyRecords, NoteRecords;
     QString Line; // the record as a logbook line, when Ok
 };
 

@@ -186,25 +186,19 @@ QString CallInHeader(QStringView Text)
 }
 
 // A reader's note with each record it speaks of named as the report names
-// it (Name): "runs into record 3 (X)", "record 3 (no CALL) of the file",
-// "the ADDRESS of record 2 (length 900)", "the COMMENT of record 2 read".
-QString NamedRecords(const QString& Text, const std::function<QString(int)>& Name)
+// it (Name).
+QString NamedRecords(const QString& Text, const std::vector<TADIFRecordResult::TReference>& References,
+                     const std::function<QString(int)>& Name)
 {
-    static const QRegularExpression reference(
-        QStringLiteral("(runs into |of |\"\\): )record (\\d+)( \\((no CALL|length \\d+|[^()a-z]*)\\))?"));
     QString out;
     qsizetype from = 0;
-    for (auto it = reference.globalMatch(Text); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        const QString name = Name(m.captured(2).toInt());
+    for (const TADIFRecordResult::TReference& r : References) {
+        const QString name = Name(r.Number);
         if (name.isEmpty())
             continue;
-        out += QStringView(Text).mid(from, m.capturedStart() - from);
-        if (m.captured(4).startsWith(QStringLiteral("length ")))
-            out += QStringLiteral("(%1) %2%3").arg(m.captured(4), m.captured(1), name);
-        else
-            out += m.captured(1) + name;
-        from = m.capturedEnd();
+        out += QStringView(Text).mid(from, r.At - from);
+        out += name;
+        from = r.At + r.Size;
     }
     out += QStringView(Text).mid(from);
     return out;
@@ -264,7 +258,8 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool Utf8, 
     QStringList twice;
     // Records read with the call of another record's text.
     std::vector<bool> otherCall;
-    auto outcome = [&](int number, TOutcome kind, const QString& call, int of, const QString& text) {
+    auto outcome = [&](int number, TOutcome kind, const QString& call, int of, const QString& text,
+                       const std::vector<TADIFRecordResult::TReference>& references = {}) {
         if (number < 1)
             return;
         if (records.size() < size_t(number))
@@ -274,7 +269,7 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool Utf8, 
             twice << QString::number(number);
             return;
         }
-        r = {kind, call, of, text};
+        r = {kind, call, of, text, references};
     };
     ReadADIFRecords(Text, Utf8, [&](const TADIFRecordResult& r, TLogRecord& imported) {
         const bool lotw = r.LoTW;
@@ -297,7 +292,7 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool Utf8, 
         for (int k = r.Number + 1; k < r.Number + r.Spans; ++k)
             outcome(k, TOutcome::Inside, account.Calls.value(k - 1), r.Number, {});
         if (!r.Ok) {
-            outcome(r.Number, TOutcome::Skipped, call, 0, r.Why);
+            outcome(r.Number, TOutcome::Skipped, call, 0, r.Why, r.WhyRecords);
             return;
         }
         // The keys are the start of the record's own line: station, date,
@@ -326,14 +321,14 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool Utf8, 
         if (!hit.Found() || (!lotw && hit.Index < 0 && book.Line(hit) == r.Line)) {
             if (!lotw)
                 book.Add(r.Line, r.Number);
-            outcome(r.Number, lotw ? TOutcome::Unmatched : TOutcome::Inserted, call, 0, r.Note);
+            outcome(r.Number, lotw ? TOutcome::Unmatched : TOutcome::Inserted, call, 0, r.Note, r.NoteRecords);
             return;
         }
         const int earlier = book.From(hit);
         // The same QSO with the same values (a log merged with its own
         // export): copying the fields would change nothing.
         if (!lotw && book.Line(hit) == r.Line) {
-            outcome(r.Number, TOutcome::Unchanged, call, earlier, r.Note);
+            outcome(r.Number, TOutcome::Unchanged, call, earlier, r.Note, r.NoteRecords);
             return;
         }
         existing.ExplodeQSOLine(book.Line(hit));
@@ -363,7 +358,7 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool Utf8, 
         // stay as the line has them (a zone "4", a mode the tables lack).
         const QString before = book.Line(hit);
         book.Replace(hit, MergeEditedLine(before, existing.QSOLine(), before), r.Number);
-        outcome(r.Number, TOutcome::Updated, call, earlier, r.Note);
+        outcome(r.Number, TOutcome::Updated, call, earlier, r.Note, r.NoteRecords);
     }, true, MyCall, &account);
     book.Finish();
     // The report walks the file's records by number: each is named by what
@@ -395,7 +390,7 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool Utf8, 
         TMergeResult::TRecord& r = records[i];
         const int number = int(i) + 1;
         const QString which = name(number);
-        QString text = NamedRecords(r.Text, name);
+        QString text = NamedRecords(r.Text, r.References, name);
         switch (r.Outcome) {
         case TOutcome::NotRead:
         case TOutcome::Skipped: {

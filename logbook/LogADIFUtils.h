@@ -7,6 +7,7 @@
 // delivered as events, exactly once per call, also on failure. Main thread.
 #pragma once
 
+#include "logbook/ADIF.h"
 #include "logbook/LogRecord.h"
 
 #include <QElapsedTimer>
@@ -34,6 +35,7 @@ struct TMergeResult {
         QString Call; // as read, or as the bare text has it
         int Of = 0;   // Inside: the record read with it; Updated: the record of this file it updated
         QString Text; // Skipped: why; otherwise a remark
+        std::vector<TADIFRecordResult::TReference> References; // the records Text speaks of
     };
     std::vector<TRecord> Records;
     // Made from Records, number by number: "ADIF record <n> (<call>)

@@ -1065,7 +1065,7 @@ TEST_F(ADIFAccountTest, AValueBeforeTheCallRunningPastItEndsWhereTheRecordsOwnFi
          "", "<CALL:4>ZZ9Z <QSO_DATE:8>20240102 <EOR>",
          "XX2BB or ZZ9Z): ADDRESS length 48 runs over its record's CALL: read as \"Main St 5\", up to <BAND:3>; "
          "COMMENT holds a record end (\"<CALL:4>ZZ9Z <QSO_DATE:8>20240102 <EOR>\", holding the tags CALL, QSO_DATE): "
-         "record 2 (no CALL) of the file is read as part of it"},
+         "record 2 of the file is read as part of it"},
         // A comment read from the quoted call would end inside XX2BB's tag.
         {"a quoted call before the record's own", "<ADDRESS:80><CALL:4>ZZ9Z <COMMENT:3>\r\n" + own, "", "",
          "ZZ9Z or XX2BB): ADDRESS length 80 runs over its record's CALL: read as \"<CALL:4>ZZ9Z <COMMENT:3>\", up "
@@ -1332,4 +1332,18 @@ TEST_F(ADIFAccountTest, AReadingStoppingAtARecordEndTheOtherWalksOverNamesTheFie
               QStringList({"record 1 (XX2Q): ADDRESS read as \"a<bеłвβе\" (lengths in bytes, as the file counts); with "
                            "lengths in characters: \"a<bеłвβе <EOR>\", and its record goes on past the record end with "
                            "FREQ"}));
+}
+
+TEST_F(ADIFAccountTest, AValueSpeakingOfARecordIsQuotedAsWritten)
+{
+    // Only the reader's own words name a record by its call, never text of
+    // the file that looks like them.
+    for (const char* value : {"of record 1", "runs into record 1 (no CALL)", "x\"): record 1 of it"}) {
+        SCOPED_TRACE(value);
+        Import("<EOH>\n<CALL:4>XX1A <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW <EOR>\n"
+               "<CALL:4>XX2B <QSO_DATE:8>20240301 <TIME_ON:4>0912 <BAND:" +
+               QByteArray::number(qstrlen(value)) + ">" + value + " <MODE:2>CW <EOR>\n");
+        EXPECT_EQ(log.LastImport().Remarks,
+                  QStringList({QString("record 2 (XX2B): BAND \"%1\" not kept (the log has no such value)").arg(value)}));
+    }
 }
