@@ -577,6 +577,7 @@ private:
         uint64_t Fields = 0; // the log's fields on the way
         bool Twice = false;  // one of them twice
         bool Stuck = false;  // stopped at a length no reading holds
+        qsizetype StuckAt = -1; // that length's tag
         bool Ragged = false; // a value on the way ends inside a field's tag
         bool Loose = false;  // a value on the way followed by text, not a tag
     };
@@ -807,6 +808,7 @@ TWalker::TAhead TWalker::Ahead(qsizetype From)
                          end >= 0 && tag.HasLength && FitAt(FText, tag.ValueStart, end, false, false) > TFit::End});
         if (end < 0) {
             rest.Stuck = true;
+            rest.StuckAt = lt;
             break;
         }
         pos = end;
@@ -1367,16 +1369,28 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
     }
     // The other way ends cleanly too and its walk goes on over the record
     // end this one stops at: the fields it would give the record past it.
+    // Where that walk meets a length past the end of the file, the record
+    // so read ends there: that length is named, and the fields whose tags
+    // it takes in up to the next record end.
     QString past;
     if (other <= TFit::End) {
         const TAhead here = Ahead(end), there = Ahead(otherEnd);
-        if (here.End >= 0 && !there.Stuck && (there.End < 0 || there.End > here.End)) {
+        TTag stuck;
+        const bool pastTheEnd = there.Stuck && here.End >= 0 && there.StuckAt > here.End &&
+                                TagAt(FText, there.StuckAt, stuck) && RunsPastTheEnd(stuck);
+        if (here.End >= 0 && (!there.Stuck || pastTheEnd) && (there.End < 0 || there.End > here.End)) {
             QStringList names;
             for (int i = 0; i < kFieldCount; ++i)
                 if ((there.Fields >> i & 1) && !Record->Present[size_t(i)])
                     names << kFieldNames[i].toString();
             if (!names.isEmpty())
                 past = QStringLiteral(", and its record goes on past the record end with %1").arg(names.join(QStringLiteral(", ")));
+            if (pastTheEnd)
+                past += QStringLiteral("%1 %2 length %3 runs past the end of the file%4")
+                            .arg(names.isEmpty() ? QStringLiteral(", and its record goes on past the record end to")
+                                                 : QStringLiteral(", where"),
+                                 stuck.Name.toString().toUpper(), stuck.Digits,
+                                 Holding(stuck.ValueStart, FEnds.First(stuck.ValueStart)));
         }
     }
     if (takeBytes != fileBytes) {
@@ -1589,7 +1603,9 @@ bool TWalker::NextRecord(TRawRecord& Record)
 {
     Record.Reset();
     Record.Number = FRecordEnds + 1;
-    if (FPos < FDoubtUntil)
+    // A record starting where the other reading ends holds that reading's
+    // record end too.
+    if (FPos <= FDoubtUntil)
         Record.Notes << FDoubt;
     if (!FReadAgain.isEmpty())
         Record.Notes << FReadAgain;
