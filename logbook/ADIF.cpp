@@ -1386,11 +1386,10 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
             if (!names.isEmpty())
                 past = QStringLiteral(", and its record goes on past the record end with %1").arg(names.join(QStringLiteral(", ")));
             if (pastTheEnd)
-                past += QStringLiteral("%1 %2 length %3 runs past the end of the file%4")
-                            .arg(names.isEmpty() ? QStringLiteral(", and its record goes on past the record end to")
-                                                 : QStringLiteral(", where"),
-                                 stuck.Name.toString().toUpper(), stuck.Digits,
-                                 Holding(stuck.ValueStart, FEnds.First(stuck.ValueStart)));
+                past = (names.isEmpty() ? QStringLiteral(", and its record goes on past the record end") : past) +
+                       QStringLiteral(", where %1 length %2 runs past the end of the file%3")
+                           .arg(stuck.Name.toString().toUpper(), stuck.Digits,
+                                Holding(stuck.ValueStart, FEnds.First(stuck.ValueStart)));
         }
     }
     if (takeBytes != fileBytes) {

@@ -475,7 +475,7 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
         // it: the bytes allow a record without it, and the report names
         // both readings, the length and (below) the record after that end.
         static const QRegularExpression otherReading("with lengths in [a-z]+: .*, and its record goes on past the "
-                                                     "record end .*APP_TEST_LONG length \\d+ runs past the end of the file");
+                                                     "record end.*APP_TEST_LONG length \\d+ runs past the end of the file");
         const bool quoted = said.contains("holds \"<APP_TEST_LONG:") && said.contains("runs past the end of the file");
         const bool twoReadings = t.PastEnd && !quoted && said.contains(otherReading);
         if (twoReadings)
