@@ -614,6 +614,9 @@ private:
     // ", holding the tags CALL, QSO_DATE" for the log's fields whose tags
     // stand in [From, To); empty when none.
     QString Holding(qsizetype From, qsizetype To) const;
+    // Holding for a length past the end of the file, up to the record end
+    // after it; once per tag, however many values' readings lead to it.
+    const QString& HoldingPast(const TTag& Tag);
     bool NextTag(TTag& Tag);
     // Where the value of Tag ends; what is in doubt goes to Record.
     qsizetype ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharacters);
@@ -669,6 +672,7 @@ private:
     // over a record end, or a record lacks its call.
     std::unordered_map<qsizetype, TAhead> FAhead;
     std::vector<int> FNextQSO; // by record end; -1 not known yet
+    std::unordered_map<qsizetype, QString> FHeldPast; // by value start
     // Where the tags whose length runs past the end stand; made at the first need.
     std::vector<qsizetype> FPastTheEnd;
     bool FPastTheEndKnown = false;
@@ -702,6 +706,14 @@ QString TWalker::Holding(qsizetype From, qsizetype To) const
             if (const int field = FieldOf(tag.Name); field >= 0 && !names.contains(kFieldNames[field]))
                 names << kFieldNames[field].toString();
     return names.isEmpty() ? QString() : QStringLiteral(", holding the tags %1").arg(names.join(QStringLiteral(", ")));
+}
+
+const QString& TWalker::HoldingPast(const TTag& Tag)
+{
+    const auto known = FHeldPast.find(Tag.ValueStart);
+    if (known != FHeldPast.end())
+        return known->second;
+    return FHeldPast.emplace(Tag.ValueStart, Holding(Tag.ValueStart, FEnds.First(Tag.ValueStart))).first->second;
 }
 
 bool TWalker::NextTag(TTag& Tag)
@@ -1388,8 +1400,7 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
             if (pastTheEnd)
                 past = (names.isEmpty() ? QStringLiteral(", and its record goes on past the record end") : past) +
                        QStringLiteral(", where %1 length %2 runs past the end of the file%3")
-                           .arg(stuck.Name.toString().toUpper(), stuck.Digits,
-                                Holding(stuck.ValueStart, FEnds.First(stuck.ValueStart)));
+                           .arg(stuck.Name.toString().toUpper(), stuck.Digits, HoldingPast(stuck));
         }
     }
     if (takeBytes != fileBytes) {
