@@ -620,6 +620,7 @@ private:
         uint64_t Fields = 0; // the log's fields on the way
         bool Twice = false;  // one of them twice
         bool Stuck = false;  // stopped at a length no reading holds
+        qsizetype StuckAt = -1; // that length's tag
         bool Ragged = false; // a value on the way ends inside a field's tag
         bool Loose = false;  // a value on the way followed by text, not a tag
     };
@@ -656,6 +657,9 @@ private:
     // ", holding the tags CALL, QSO_DATE" for the log's fields whose tags
     // stand in [From, To); empty when none.
     QString Holding(qsizetype From, qsizetype To) const;
+    // Holding for a length past the end of the file, up to the record end
+    // after it; once per tag, however many values' readings lead to it.
+    const QString& HoldingPast(const TTag& Tag);
     bool NextTag(TTag& Tag);
     // Where the value of Tag ends; what is in doubt goes to Record.
     qsizetype ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharacters);
@@ -711,6 +715,7 @@ private:
     // over a record end, or a record lacks its call.
     std::unordered_map<qsizetype, TAhead> FAhead;
     std::vector<int> FNextQSO; // by record end; -1 not known yet
+    std::unordered_map<qsizetype, QString> FHeldPast; // by value start
     // Where the tags whose length runs past the end stand; made at the first need.
     std::vector<qsizetype> FPastTheEnd;
     bool FPastTheEndKnown = false;
@@ -744,6 +749,14 @@ QString TWalker::Holding(qsizetype From, qsizetype To) const
             if (const int field = FieldOf(tag.Name); field >= 0 && !names.contains(kFieldNames[field]))
                 names << kFieldNames[field].toString();
     return names.isEmpty() ? QString() : QStringLiteral(", holding the tags %1").arg(names.join(QStringLiteral(", ")));
+}
+
+const QString& TWalker::HoldingPast(const TTag& Tag)
+{
+    const auto known = FHeldPast.find(Tag.ValueStart);
+    if (known != FHeldPast.end())
+        return known->second;
+    return FHeldPast.emplace(Tag.ValueStart, Holding(Tag.ValueStart, FEnds.First(Tag.ValueStart))).first->second;
 }
 
 bool TWalker::NextTag(TTag& Tag)
@@ -850,6 +863,7 @@ TWalker::TAhead TWalker::Ahead(qsizetype From)
                          end >= 0 && tag.HasLength && FitAt(FText, tag.ValueStart, end, false, false) > TFit::End});
         if (end < 0) {
             rest.Stuck = true;
+            rest.StuckAt = lt;
             break;
         }
         pos = end;
@@ -1408,16 +1422,26 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
     }
     // The other way ends cleanly too and its walk goes on over the record
     // end this one stops at: the fields it would give the record past it.
+    // Where that walk meets a length past the end of the file, the record
+    // so read ends there: that length is named, and the fields whose tags
+    // it takes in up to the next record end.
     QString past;
     if (other <= TFit::End) {
         const TAhead here = Ahead(end), there = Ahead(otherEnd);
-        if (here.End >= 0 && !there.Stuck && (there.End < 0 || there.End > here.End)) {
+        TTag stuck;
+        const bool pastTheEnd = there.Stuck && here.End >= 0 && there.StuckAt > here.End &&
+                                TagAt(FText, there.StuckAt, stuck) && RunsPastTheEnd(stuck);
+        if (here.End >= 0 && (!there.Stuck || pastTheEnd) && (there.End < 0 || there.End > here.End)) {
             QStringList names;
             for (int i = 0; i < kFieldCount; ++i)
                 if ((there.Fields >> i & 1) && !Record->Present[size_t(i)])
                     names << kFieldNames[i].toString();
             if (!names.isEmpty())
                 past = QStringLiteral(", and its record goes on past the record end with %1").arg(names.join(QStringLiteral(", ")));
+            if (pastTheEnd)
+                past = (names.isEmpty() ? QStringLiteral(", and its record goes on past the record end") : past) +
+                       QStringLiteral(", where %1 length %2 runs past the end of the file%3")
+                           .arg(stuck.Name.toString().toUpper(), stuck.Digits, HoldingPast(stuck));
         }
     }
     if (takeBytes != fileBytes) {
@@ -1630,7 +1654,9 @@ bool TWalker::NextRecord(TRawRecord& Record)
 {
     Record.Reset();
     Record.Number = FRecordEnds + 1;
-    if (FPos < FDoubtUntil)
+    // A record starting where the other reading ends holds that reading's
+    // record end too.
+    if (FPos <= FDoubtUntil)
         Record.Notes << FDoubt;
     if (!FReadAgain.isEmpty())
         Record.Notes << FReadAgain;

@@ -1327,7 +1327,9 @@ TEST_F(ADIFAccountTest, AReadingStoppingAtARecordEndTheOtherWalksOverNamesTheFie
            "<CALL:5>XX3CC <QSO_DATE:8>20240302 <TIME_ON:4>1100 <BAND:3>20m <MODE:2>CW <EOR>\r\n");
     EXPECT_EQ(Book(), QStringList({Line({"XX3CC", "20240302", "110000", "20m", "CW", "", "", ""}),
                                    Line({"XX2Q", "20240919", "182500", "20m", "RTTY", "", "", ""})}));
-    EXPECT_EQ(log.LastImport().SkipReasons, QStringList({"record 2 (XX9Q): no QSO_DATE"}));
+    EXPECT_EQ(log.LastImport().SkipReasons,
+              QStringList({"record 2 (XX9Q): no QSO_DATE; starts inside the ADDRESS of record 1 (XX2Q) read with "
+                           "lengths in characters"}));
     EXPECT_EQ(log.LastImport().Remarks,
               QStringList({"record 1 (XX2Q): ADDRESS read as \"a<bеłвβе\" (lengths in bytes, as the file counts); with "
                            "lengths in characters: \"a<bеłвβе <EOR>\", and its record goes on past the record end with "
@@ -1345,5 +1347,43 @@ TEST_F(ADIFAccountTest, AValueSpeakingOfARecordIsQuotedAsWritten)
                QByteArray::number(qstrlen(value)) + ">" + value + " <MODE:2>CW <EOR>\n");
         EXPECT_EQ(log.LastImport().Remarks,
                   QStringList({QString("record 2 (XX2B): BAND \"%1\" not kept (the log has no such value)").arg(value)}));
+    }
+}
+
+// Both readings of a value end cleanly with a record end between them, and
+// the other's walk past that end meets a length no reading holds: the
+// record is kept as the file's count reads it, and its report names the
+// other reading, the fields it would give the record, the length that runs
+// past the end of the file and the fields whose tags that length takes in.
+TEST_F(ADIFAccountTest, AReadingTheOtherWalksOverIntoALengthPastTheEndNamesAllOfIt)
+{
+    // "Москва" is 12 bytes; 12 characters take in " <eor>".
+    const QByteArray name = "<NAME:12>\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 <eor> ";
+    const QByteArray next = "<CALL:5>XX3CC <QSO_DATE:8>20240302 <TIME_ON:4>1100 <BAND:3>20m <MODE:2>CW <EOR>\r\n";
+    struct Case {
+        const char* after; // the record end in doubt
+        const char* past;  // what record 1's report says the other reading gives it
+    };
+    const Case cases[] = {
+        {"<COMMENT:3>tnx <APP_X_NOTE:900>x <FREQ:7>144.300 <EOR>\r\n",
+         " with COMMENT, where APP_X_NOTE length 900 runs past the end of the file, holding the tags FREQ"},
+        {"<APP_X_NOTE:900>x <FREQ:7>144.300 <QTH:4>Tver <EOR>\r\n",
+         ", where APP_X_NOTE length 900 runs past the end of the file, holding the tags FREQ, QTH"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.after);
+        Import("<EOH>\r\n<CALL:4>XX2Q <QSO_DATE:8>20240514 <TIME_ON:4>1343 <BAND:2>2m <MODE:3>SSB " + name + c.after +
+               next);
+        EXPECT_EQ(Book(), QStringList({Line({"XX3CC", "20240302", "110000", "20m", "CW", "", "", ""}),
+                                       Line({"XX2Q", "20240514", "134300", "2m", "SSB", "Москва", "", ""})}));
+        EXPECT_EQ(log.LastImport().SkipReasons,
+                  QStringList({"record 2: APP_X_NOTE length 900 runs past the end of the file; starts inside the NAME "
+                               "of record 1 (XX2Q) read with lengths in characters"}));
+        EXPECT_EQ(log.LastImport().Remarks,
+                  QStringList({QString("record 1 (XX2Q): NAME read as \"Москва\" (lengths in bytes, as the file counts); "
+                                       "with lengths in characters: \"Москва <eor>\", and its record goes on past the "
+                                       "record end") + c.past,
+                               "record 3 (XX3CC): read from its own start: the APP_X_NOTE (length 900) of record 2 runs "
+                               "past the end of the file"}));
     }
 }

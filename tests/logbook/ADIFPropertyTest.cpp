@@ -24,6 +24,7 @@
 #include <iostream>
 #include <map>
 #include <random>
+#include <set>
 
 namespace {
 
@@ -421,6 +422,7 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
     QString text;
     bool utf8 = false;
     EXPECT_TRUE(ReadADIFFile(path, text, utf8));
+    std::set<int> readTwoWays; // taken by one of two clean readings
     int next = 1;
     ReadADIFRecords(text, utf8, [&](const TADIFRecordResult& r, TLogRecord& record) {
         // In file order, each record of the file in one result.
@@ -468,8 +470,17 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
                 << "record " << r.Number << ": " << said.toStdString();
         }
         // Unless a value read cleanly over it holds it: the bytes allow a
-        // writer quoting it, and the report names it.
-        if (t.PastEnd && !(said.contains("holds \"<APP_TEST_LONG:") && said.contains("runs past the end of the file"))) {
+        // writer quoting it, and the report names it. Or the record ends at
+        // a record end the other clean reading of a value walks over into
+        // it: the bytes allow a record without it, and the report names
+        // both readings, the length and (below) the record after that end.
+        static const QRegularExpression otherReading("with lengths in [a-z]+: .*, and its record goes on past the "
+                                                     "record end.*APP_TEST_LONG length \\d+ runs past the end of the file");
+        const bool quoted = said.contains("holds \"<APP_TEST_LONG:") && said.contains("runs past the end of the file");
+        const bool twoReadings = t.PastEnd && !quoted && said.contains(otherReading);
+        if (twoReadings)
+            readTwoWays.insert(r.Number);
+        if (t.PastEnd && !quoted && !twoReadings) {
             ADD_FAILURE() << "record " << r.Number << " with a length past the end of the file taken: "
                           << record.QSOLine().toStdString() << "; said: " << said.toStdString();
         }
@@ -585,6 +596,17 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
         if (!whole) {
             EXPECT_TRUE(std::any_of(report.begin(), report.end(), names))
                 << "record " << n << " (" << t.Call.toStdString() << ") not in the log whole and not named: " << report.join('\n').toStdString();
+        }
+        // Taken by one of two clean readings: a later record of the file,
+        // read from inside the other, names this one.
+        if (readTwoWays.count(n)) {
+            const QRegularExpression later(
+                QString("^record (\\d+)[^:]*: .*record %1 \\(([^)]* or )?%2( or [^)]*)?\\)").arg(n).arg(t.Call));
+            EXPECT_TRUE(std::any_of(report.begin(), report.end(), [&](const QString& l) {
+                const QRegularExpressionMatch m = later.match(l);
+                return m.hasMatch() && m.captured(1).toInt() > n;
+            })) << "record " << n << " (" << t.Call.toStdString() << ") taken by one of two readings, named by no later record: "
+                << report.join('\n').toStdString();
         }
     }
     return c;
