@@ -9,7 +9,8 @@
 // writer's Extras are where new shapes go. The seeds are fixed; each file's
 // seed and counts are printed. MAVROTEL_ADIF_SWEEP=<n> reads n files per
 // style and layout, and n rounds of the one-odd-value files at every length;
-// MAVROTEL_ADIF_SEED=<seed> reads only that small file.
+// MAVROTEL_ADIF_SEED=<seed> reads only the file of that seed;
+// MAVROTEL_ADIF_KEEP=<folder> keeps each failing file there as <seed>.adi.
 #include "tests/logbook/LogbookFixture.h"
 
 #include "logbook/ADIF.h"
@@ -598,6 +599,8 @@ TEST(ADIFProperty, RandomFilesOfEveryWriterStyleComeBackWholeOrNamed)
     ASSERT_TRUE(dir.isValid());
     const int files = qEnvironmentVariableIsSet("MAVROTEL_ADIF_SWEEP") ? qEnvironmentVariableIntValue("MAVROTEL_ADIF_SWEEP")
                                                                        : 1;
+    const bool one = qEnvironmentVariableIsSet("MAVROTEL_ADIF_SEED");
+    const quint32 only = qEnvironmentVariable("MAVROTEL_ADIF_SEED").toUInt();
     constexpr int kRecords = 160;
     QElapsedTimer clock;
     clock.start();
@@ -608,6 +611,8 @@ TEST(ADIFProperty, RandomFilesOfEveryWriterStyleComeBackWholeOrNamed)
         for (size_t l = 0; l < std::size(kLayouts); ++l) {
             for (int f = 0; f < files; ++f) {
                 const quint32 seed = quint32(1000 + 100 * s + 10 * l) + quint32(f) * 10000u;
+                if (one && seed != only)
+                    continue;
                 std::vector<Truth> truth;
                 // Every file but the first of each style and layout gets the
                 // shapes a reader finds hardest, at records of its seed.
@@ -630,7 +635,11 @@ TEST(ADIFProperty, RandomFilesOfEveryWriterStyleComeBackWholeOrNamed)
                 out.close();
                 const std::string what = std::string(style.Name) + ", layout " + std::to_string(l) + ", seed " +
                                          std::to_string(seed);
+                const int failed = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
                 const Counts c = ReadBack(path, bytes, truth, what);
+                if (const QString keep = qEnvironmentVariable("MAVROTEL_ADIF_KEEP");
+                    !keep.isEmpty() && ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() > failed)
+                    QFile::copy(path, QDir(keep).filePath(QString("%1.adi").arg(seed)));
                 std::cout << "[ seed " << seed << " ] " << style.Name << ", layout " << l << ": " << c.Records
                           << " records, " << c.Whole << " whole, " << c.Remarked << " with a remark, " << c.Skipped
                           << " skipped\n";
@@ -648,7 +657,9 @@ TEST(ADIFProperty, RandomFilesOfEveryWriterStyleComeBackWholeOrNamed)
             }
         }
         // Naming is no way out: most records of every style read whole.
-        EXPECT_GE(plain.Whole * 100, plain.Records * style.LeastWhole) << style.Name;
+        if (!one) {
+            EXPECT_GE(plain.Whole * 100, plain.Records * style.LeastWhole) << style.Name;
+        }
         all.Records += styleCounts.Records;
         all.Whole += styleCounts.Whole;
         all.Remarked += styleCounts.Remarked;
