@@ -417,8 +417,11 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
     auto ends = [&](qsizetype to) { return int(lower.left(to).count("<eor>")); };
     const int fileRecords = FileRecordsOf(bytes, truth.empty() ? -1 : truth[0].Start);
     std::map<int, size_t> byNumber; // the writer's records by their number in the file
-    for (size_t i = 0; i < truth.size(); ++i)
-        byNumber[ends(truth[i].Start) + 1] = i;
+    std::vector<int> numberOf(truth.size());
+    for (size_t i = 0; i < truth.size(); ++i) {
+        numberOf[i] = ends(truth[i].Start) + 1;
+        byNumber[numberOf[i]] = i;
+    }
     QString text;
     bool utf8 = false;
     EXPECT_TRUE(ReadADIFFile(path, text, utf8));
@@ -449,6 +452,14 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
             return;
         }
         const Truth& t = truth[own->second];
+        // A reading goes on from its record's start over the records of the
+        // file it spans, and may run into the next one: only the writer's
+        // records there can have put a value in its QSO. Text alike farther
+        // off is the record's own.
+        auto reaches = [&](const Truth& o) {
+            const int m = numberOf[size_t(&o - truth.data())];
+            return m >= r.Number && m <= r.Number + r.Spans;
+        };
         if (!r.Ok) {
             EXPECT_FALSE(r.Why.isEmpty());
             return;
@@ -485,7 +496,8 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
             if (got != wrote && got == Misread(wrote)) {
                 ADD_FAILURE() << "record " << r.Number << ": \"" << wrote.toStdString() << "\" read as \"" << got.toStdString() << "\"";
             }
-        // A value of another record is named with that record's call.
+        // A value of another record the reading reaches is named with that
+        // record's call.
         using Get = QString Truth::*;
         const std::pair<QString, Get> fields[] = {{record.Name(), &Truth::Name}, {record.QTH(), &Truth::QTH},
                                                  {record.Comment(), &Truth::Comment}, {record.ModeAsString(), &Truth::Mode},
@@ -498,7 +510,7 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
             // Of the other records that wrote it, one is named.
             QStringList writers;
             for (const Truth& o : truth)
-                if (&o != &t && o.*field == got)
+                if (&o != &t && reaches(o) && o.*field == got)
                     writers << o.Call;
             EXPECT_TRUE(writers.isEmpty() ||
                         std::any_of(writers.begin(), writers.end(), [&](const QString& w) { return said.contains(w); }))
@@ -520,7 +532,7 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
             const bool ofNamed = std::any_of(truth.begin(), truth.end(), [&](const Truth& o) {
                 TLogRecord other;
                 other.ExplodeQSOLine(o.Line);
-                return &o != &t && other.FieldText(i) == got && said.contains(o.Call);
+                return &o != &t && reaches(o) && other.FieldText(i) == got && said.contains(o.Call);
             });
             if (!ofNamed && !said.contains(field, Qt::CaseInsensitive)) {
                 ++c.Lost;
@@ -533,7 +545,7 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
             for (const Truth& o : truth) {
                 TLogRecord other;
                 other.ExplodeQSOLine(o.Line);
-                if (&o != &t && other.FieldText(i) == got)
+                if (&o != &t && reaches(o) && other.FieldText(i) == got)
                     writers << o.Call;
             }
             if (got != blank.FieldText(i) && !writers.isEmpty() &&
