@@ -434,7 +434,10 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
         if (r.Spans > 1) {
             EXPECT_FALSE(said.isEmpty()) << "record " << r.Number << " holds record ends without a word";
         }
-        const auto own = byNumber.find(r.Number);
+        auto own = byNumber.find(r.Number);
+        // Where the reading starts: at its own record's start, or inside
+        // the writer's record holding that place.
+        int from = r.Number;
         if (own == byNumber.end()) {
             EXPECT_FALSE(said.isEmpty()) << "record " << r.Number << " is no record of the writer";
             // Text inside a value is no QSO, unless the bytes allow both
@@ -449,16 +452,23 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
                 ADD_FAILURE() << "record " << r.Number << " is no record of the writer, taken as a QSO: "
                               << record.QSOLine().toStdString() << "; said: " << said.toStdString();
             }
-            return;
+            // A writer's QSO read from inside another record is held to
+            // that QSO's values as its own would be.
+            own = std::find_if(byNumber.begin(), byNumber.end(), [&](const auto& n) {
+                return truth[n.second].Call == record.Call() && truth[n.second].Date == record.QSODateAsString();
+            });
+            if (!r.Ok || own == byNumber.end() || byNumber.begin()->first > r.Number)
+                return;
+            from = std::prev(byNumber.upper_bound(r.Number))->first;
         }
         const Truth& t = truth[own->second];
-        // A reading goes on from its record's start over the records of the
+        // A reading goes on from where it starts over the records of the
         // file it spans, and may run into the next one: only the writer's
         // records there can have put a value in its QSO. Text alike farther
         // off is the record's own.
         auto reaches = [&](const Truth& o) {
             const int m = numberOf[size_t(&o - truth.data())];
-            return m >= r.Number && m <= r.Number + r.Spans;
+            return m >= from && m <= r.Number + r.Spans;
         };
         if (!r.Ok) {
             EXPECT_FALSE(r.Why.isEmpty());
@@ -486,8 +496,9 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
                           << record.QSOLine().toStdString() << "; said: " << said.toStdString();
         }
         const bool whole = record.QSOLine() == t.Line || record.QSOLine() == t.AltLine;
-        c.Whole += whole;
-        c.Remarked += !r.Note.isEmpty();
+        // Counted once, at its own record.
+        c.Whole += whole && from == r.Number;
+        c.Remarked += !r.Note.isEmpty() && from == r.Number;
         if (!whole) {
             EXPECT_FALSE(r.Note.isEmpty()) << "record " << r.Number << " taken without a word: " << record.QSOLine().toStdString() << " instead of " << t.Line.toStdString();
         }
