@@ -695,6 +695,9 @@ private:
     qsizetype OnAfterOwn(qsizetype At);
     // Whether the walk after the record end at At meets a field twice.
     bool TwiceAfter(qsizetype At);
+    // Whether a reading of Tag's value, read up to End over a record end,
+    // ends cleanly before any.
+    bool EndsBefore(const TTag& Tag, qsizetype End);
     // Whether neither reading of Tag's value ends inside the text.
     bool RunsPastTheEnd(const TTag& Tag);
     // Whether a tag in [From, To) has such a length.
@@ -1005,7 +1008,23 @@ bool TWalker::Steals(const TRawRecord* Record, qsizetype Start, qsizetype End, b
         // to: one a field twice follows is text of a value.
         const TAhead after = Ahead(End);
         const bool callTaken = !Record->Present[fdCall] && FEnds.CallIn(Start, End);
-        if (!after.Twice && (own & after.Fields) == 0 && !(callTaken && TwiceAfter(after.End)))
+        // Past a record end the walk reads as text of a value whose other
+        // reading ends cleanly before it, a field again proves nothing: the
+        // record may end there.
+        auto repeats = [&] {
+            uint64_t fields = own;
+            bool twice = false;
+            WalkTags(FText.indexOf(u'<', End), FText.size(), [&](const TTag& tag, qsizetype end) {
+                if (const int field = tag.HasLength ? FieldOf(tag.Name) : -1; field >= 0) {
+                    twice = (fields >> field & 1) != 0;
+                    fields |= uint64_t(1) << field;
+                }
+                return !twice && !(tag.HasLength && FEnds.Any(tag.ValueStart, end) && EndsBefore(tag, end));
+            });
+            return twice;
+        };
+        if (!(callTaken && TwiceAfter(after.End)) &&
+            ((!after.Twice && (own & after.Fields) == 0) || !repeats()))
             return false;
     }
     return QSOInside(*Record, Start, End) >= 0;
@@ -1034,6 +1053,17 @@ qsizetype TWalker::PastTheEnd(const TTag& Tag, TRawRecord* Record)
             return OnAfterOwn(Ahead(i).End);
     }
     return n;
+}
+
+bool TWalker::EndsBefore(const TTag& Tag, qsizetype End)
+{
+    if (FCount == TADIFCount::Single)
+        return false;
+    const TEnds e = EndsOf(FText, Tag.ValueStart, Tag.Length, CountsFor(Tag.Length));
+    const qsizetype other = std::min(e.Bytes, e.Chars);
+    const bool broken = other == e.Bytes ? e.BytesBroken : e.CharsBroken;
+    return other < End && !broken && !FEnds.Any(Tag.ValueStart, other) &&
+           FitAt(FText, Tag.ValueStart, other, false, false) <= TFit::End;
 }
 
 bool TWalker::TwiceAfter(qsizetype At)

@@ -1387,3 +1387,30 @@ TEST_F(ADIFAccountTest, AReadingTheOtherWalksOverIntoALengthPastTheEndNamesAllOf
                                "past the end of the file"}));
     }
 }
+
+// A clean reading holding record-end text is no theft for fields met again
+// only past a record end that a later value of the walk reads as its text,
+// where that value's other reading ends cleanly before it: that record end
+// may be real, and the fields after it another QSO's own.
+TEST_F(ADIFAccountTest, AFieldAgainPastARecordEndInALaterValueInDoubtLeavesACleanValueWhole)
+{
+    // The file counts in characters: NAME 18 ends at QTH (18 bytes cut
+    // "Zürich"); ADDRESS 12 ends before " <EOR>" in bytes, after it in
+    // characters, and XX5Q's CALL follows.
+    Import("<EOH>\r\n<CALL:5>XX3CC <QSO_DATE:8>20240302 <TIME_ON:4>1100 <BAND:3>20m <MODE:2>CW <NAME:6>J\xC3\xBCrgen "
+           "<QTH:6>\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 <EOR>\r\n"
+           "<CALL:4>XX4Q <QSO_DATE:8>20241203 <TIME_ON:4>0406 <BAND:3>40m <MODE:3>SSB <NAME:18><eor>J\xC3\xBCrgen "
+           "Z\xC3\xBCrich <QTH:5>Paris <ADDRESS:12>\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 <EOR>\r\n"
+           "<CALL:4>XX5Q <QSO_DATE:8>20240922 <TIME_ON:4>2318 <BAND:3>80m <MODE:2>FM <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX3CC", "20240302", "110000", "20m", "CW", "Jürgen", "Москва", ""}),
+                                   Line({"XX5Q", "20240922", "231800", "80m", "FM", "", "", ""}),
+                                   Line({"XX4Q", "20241203", "040600", "40m", "SSB", "<eor>Jürgen Zürich", "Paris", ""})}));
+    EXPECT_EQ(log.LastImport().Skipped, 0);
+    const QStringList remarks = log.LastImport().Remarks;
+    ASSERT_EQ(remarks.size(), 1) << remarks.join('\n').toStdString();
+    EXPECT_TRUE(remarks[0].startsWith("record 2 (XX4Q): NAME holds a record end (\"<eor>Jürgen Zürich\")"))
+        << remarks[0].toStdString();
+    EXPECT_TRUE(remarks[0].endsWith("ADDRESS read as \"Москва\" (lengths in bytes); the file counts in characters: "
+                                    "\"Москва <EOR>\""))
+        << remarks[0].toStdString();
+}

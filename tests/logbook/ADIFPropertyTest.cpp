@@ -9,7 +9,8 @@
 // writer's Extras are where new shapes go. The seeds are fixed; each file's
 // seed and counts are printed. MAVROTEL_ADIF_SWEEP=<n> reads n files per
 // style and layout, and n rounds of the one-odd-value files at every length;
-// MAVROTEL_ADIF_SEED=<seed> reads only that small file.
+// MAVROTEL_ADIF_SEED=<seed> reads only the file of that seed;
+// MAVROTEL_ADIF_KEEP=<folder> keeps each failing file there as <seed>.adi.
 #include "tests/logbook/LogbookFixture.h"
 
 #include "logbook/ADIF.h"
@@ -417,8 +418,11 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
     auto ends = [&](qsizetype to) { return int(lower.left(to).count("<eor>")); };
     const int fileRecords = FileRecordsOf(bytes, truth.empty() ? -1 : truth[0].Start);
     std::map<int, size_t> byNumber; // the writer's records by their number in the file
-    for (size_t i = 0; i < truth.size(); ++i)
-        byNumber[ends(truth[i].Start) + 1] = i;
+    std::vector<int> numberOf(truth.size());
+    for (size_t i = 0; i < truth.size(); ++i) {
+        numberOf[i] = ends(truth[i].Start) + 1;
+        byNumber[numberOf[i]] = i;
+    }
     QString text;
     bool utf8 = false;
     EXPECT_TRUE(ReadADIFFile(path, text, utf8));
@@ -432,7 +436,10 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
         if (r.Spans > 1) {
             EXPECT_FALSE(said.isEmpty()) << "record " << r.Number << " holds record ends without a word";
         }
-        const auto own = byNumber.find(r.Number);
+        auto own = byNumber.find(r.Number);
+        // Where the reading starts: at its own record's start, or inside
+        // the writer's record holding that place.
+        int from = r.Number;
         if (own == byNumber.end()) {
             EXPECT_FALSE(said.isEmpty()) << "record " << r.Number << " is no record of the writer";
             // Text inside a value is no QSO, unless the bytes allow both
@@ -447,9 +454,24 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
                 ADD_FAILURE() << "record " << r.Number << " is no record of the writer, taken as a QSO: "
                               << record.QSOLine().toStdString() << "; said: " << said.toStdString();
             }
-            return;
+            // A writer's QSO read from inside another record is held to
+            // that QSO's values as its own would be.
+            own = std::find_if(byNumber.begin(), byNumber.end(), [&](const auto& n) {
+                return truth[n.second].Call == record.Call() && truth[n.second].Date == record.QSODateAsString();
+            });
+            if (!r.Ok || own == byNumber.end() || byNumber.begin()->first > r.Number)
+                return;
+            from = std::prev(byNumber.upper_bound(r.Number))->first;
         }
         const Truth& t = truth[own->second];
+        // A reading goes on from where it starts over the records of the
+        // file it spans, and may run into the next one: only the writer's
+        // records there can have put a value in its QSO. Text alike farther
+        // off is the record's own.
+        auto reaches = [&](const Truth& o) {
+            const int m = numberOf[size_t(&o - truth.data())];
+            return m >= from && m <= r.Number + r.Spans;
+        };
         if (!r.Ok) {
             EXPECT_FALSE(r.Why.isEmpty());
             return;
@@ -485,8 +507,9 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
                           << record.QSOLine().toStdString() << "; said: " << said.toStdString();
         }
         const bool whole = record.QSOLine() == t.Line || record.QSOLine() == t.AltLine;
-        c.Whole += whole;
-        c.Remarked += !r.Note.isEmpty();
+        // Counted once, at its own record.
+        c.Whole += whole && from == r.Number;
+        c.Remarked += !r.Note.isEmpty() && from == r.Number;
         if (!whole) {
             EXPECT_FALSE(r.Note.isEmpty()) << "record " << r.Number << " taken without a word: " << record.QSOLine().toStdString() << " instead of " << t.Line.toStdString();
         }
@@ -495,7 +518,8 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
             if (got != wrote && got == Misread(wrote)) {
                 ADD_FAILURE() << "record " << r.Number << ": \"" << wrote.toStdString() << "\" read as \"" << got.toStdString() << "\"";
             }
-        // A value of another record is named with that record's call.
+        // A value of another record the reading reaches is named with that
+        // record's call.
         using Get = QString Truth::*;
         const std::pair<QString, Get> fields[] = {{record.Name(), &Truth::Name}, {record.QTH(), &Truth::QTH},
                                                  {record.Comment(), &Truth::Comment}, {record.ModeAsString(), &Truth::Mode},
@@ -508,7 +532,7 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
             // Of the other records that wrote it, one is named.
             QStringList writers;
             for (const Truth& o : truth)
-                if (&o != &t && o.*field == got)
+                if (&o != &t && reaches(o) && o.*field == got)
                     writers << o.Call;
             EXPECT_TRUE(writers.isEmpty() ||
                         std::any_of(writers.begin(), writers.end(), [&](const QString& w) { return said.contains(w); }))
@@ -530,7 +554,7 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
             const bool ofNamed = std::any_of(truth.begin(), truth.end(), [&](const Truth& o) {
                 TLogRecord other;
                 other.ExplodeQSOLine(o.Line);
-                return &o != &t && other.FieldText(i) == got && said.contains(o.Call);
+                return &o != &t && reaches(o) && other.FieldText(i) == got && said.contains(o.Call);
             });
             if (!ofNamed && !said.contains(field, Qt::CaseInsensitive)) {
                 ++c.Lost;
@@ -543,7 +567,7 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
             for (const Truth& o : truth) {
                 TLogRecord other;
                 other.ExplodeQSOLine(o.Line);
-                if (&o != &t && other.FieldText(i) == got)
+                if (&o != &t && reaches(o) && other.FieldText(i) == got)
                     writers << o.Call;
             }
             if (got != blank.FieldText(i) && !writers.isEmpty() &&
@@ -620,6 +644,8 @@ TEST(ADIFProperty, RandomFilesOfEveryWriterStyleComeBackWholeOrNamed)
     ASSERT_TRUE(dir.isValid());
     const int files = qEnvironmentVariableIsSet("MAVROTEL_ADIF_SWEEP") ? qEnvironmentVariableIntValue("MAVROTEL_ADIF_SWEEP")
                                                                        : 1;
+    const bool one = qEnvironmentVariableIsSet("MAVROTEL_ADIF_SEED");
+    const quint32 only = qEnvironmentVariable("MAVROTEL_ADIF_SEED").toUInt();
     constexpr int kRecords = 160;
     QElapsedTimer clock;
     clock.start();
@@ -630,6 +656,8 @@ TEST(ADIFProperty, RandomFilesOfEveryWriterStyleComeBackWholeOrNamed)
         for (size_t l = 0; l < std::size(kLayouts); ++l) {
             for (int f = 0; f < files; ++f) {
                 const quint32 seed = quint32(1000 + 100 * s + 10 * l) + quint32(f) * 10000u;
+                if (one && seed != only)
+                    continue;
                 std::vector<Truth> truth;
                 // Every file but the first of each style and layout gets the
                 // shapes a reader finds hardest, at records of its seed.
@@ -652,7 +680,11 @@ TEST(ADIFProperty, RandomFilesOfEveryWriterStyleComeBackWholeOrNamed)
                 out.close();
                 const std::string what = std::string(style.Name) + ", layout " + std::to_string(l) + ", seed " +
                                          std::to_string(seed);
+                const int failed = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
                 const Counts c = ReadBack(path, bytes, truth, what);
+                if (const QString keep = qEnvironmentVariable("MAVROTEL_ADIF_KEEP");
+                    !keep.isEmpty() && ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() > failed)
+                    QFile::copy(path, QDir(keep).filePath(QString("%1.adi").arg(seed)));
                 std::cout << "[ seed " << seed << " ] " << style.Name << ", layout " << l << ": " << c.Records
                           << " records, " << c.Whole << " whole, " << c.Remarked << " with a remark, " << c.Skipped
                           << " skipped\n";
@@ -670,7 +702,9 @@ TEST(ADIFProperty, RandomFilesOfEveryWriterStyleComeBackWholeOrNamed)
             }
         }
         // Naming is no way out: most records of every style read whole.
-        EXPECT_GE(plain.Whole * 100, plain.Records * style.LeastWhole) << style.Name;
+        if (!one) {
+            EXPECT_GE(plain.Whole * 100, plain.Records * style.LeastWhole) << style.Name;
+        }
         all.Records += styleCounts.Records;
         all.Whole += styleCounts.Whole;
         all.Remarked += styleCounts.Remarked;
