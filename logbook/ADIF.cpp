@@ -754,10 +754,20 @@ qsizetype TWalker::AheadEndAnyway(const TTag& Tag, bool* Clean)
     const bool fileBroken = fileBytes ? e.BytesBroken : e.CharsBroken;
     const bool otherBroken = fileBytes ? e.CharsBroken : e.BytesBroken;
     const bool otherClean = !otherBroken && FitAt(FText, start, otherEnd, false, false) <= TFit::End;
+    // Where the other way ends cleanly short of a record end after which a
+    // record with a call and a date of its own starts (a bare look), the
+    // file's way over it would make one QSO of two, as in the walk.
+    auto qsoBetween = [&] {
+        const int j = FEnds.Index(otherEnd);
+        if (otherEnd >= fileEnd || j >= FEnds.Size() || FEnds.At(j) >= fileEnd)
+            return false;
+        const qsizetype from = FEnds.ValueStart(j), to = FEnds.First(from), date = FEnds.FirstDate(from);
+        return FEnds.CallIn(from, to) && date >= 0 && date < to;
+    };
     // Over a record end and a length past the end of the text a clean end
     // is chance, as in the walk, where the other way ends cleanly too.
     if (!fileBroken && FitAt(FText, start, fileEnd, false, false) <= TFit::End &&
-        (!otherClean || !FEnds.Any(start, fileEnd) || !PastTheEndIn(start, fileEnd))) {
+        (!otherClean || !FEnds.Any(start, fileEnd) || (!PastTheEndIn(start, fileEnd) && !qsoBetween()))) {
         if (Clean)
             *Clean = true;
         return fileEnd;

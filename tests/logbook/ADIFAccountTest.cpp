@@ -1333,3 +1333,25 @@ TEST_F(ADIFAccountTest, AReadingStoppingAtARecordEndTheOtherWalksOverNamesTheFie
                            "lengths in characters: \"a<bеłвβе <EOR>\", and its record goes on past the record end with "
                            "FREQ"}));
 }
+
+// Both readings of a value end cleanly, the file's over the record end into
+// a record with a call and a date of its own: a walk ahead stops at that
+// record end too, as the record's own reading does, so a record end quoted
+// before that value does not start a QSO there.
+TEST_F(ADIFAccountTest, AWalkAheadStopsWhereTheOtherReadingEndsBeforeAQSO)
+{
+    // Counted in characters (NAME); 16 characters of the QTH take in
+    // " <EOR>\r\n", 16 bytes end before it.
+    Import("<EOH>\r\n<CALL:5>XX3CC <QSO_DATE:8>20240302 <TIME_ON:4>1100 <BAND:3>20m <MODE:2>CW <NAME:6>J\xC3\xBCrgen "
+           "<EOR>\r\n<CALL:4>XX6Q <QSO_DATE:8>20241226 <TIME_ON:4>2106 <BAND:3>15m <MODE:2>CW <COMMENT:9>see <EOR> "
+           "<QTH:16>\xD0\x9F\xD0\xBE\xD0\xB4\xD0\xBE\xD0\xBB\xD1\x8C\xD1\x81\xD0\xBA <EOR>\r\n"
+           "<CALL:4>XX7Q <QSO_DATE:8>20241201 <TIME_ON:4>1432 <BAND:3>20m <MODE:3>SSB <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX3CC", "20240302", "110000", "20m", "CW", "Jürgen", "", ""}),
+                                   Line({"XX7Q", "20241201", "143200", "20m", "SSB", "", "", ""}),
+                                   Line({"XX6Q", "20241226", "210600", "15m", "CW", "", "Подольск", "see <EOR>"})}));
+    EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 3: read as part of record 2 (XX6Q)"}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 2 (XX6Q): COMMENT holds a record end (\"see <EOR>\"): record 3 of the file is read as "
+                           "part of it; QTH read as \"Подольск\" (lengths in bytes); the file counts in characters: "
+                           "\"Подольск <EOR>\""}));
+}
