@@ -1742,9 +1742,10 @@ TADIFCount DecideUtf8Count(QStringView Text)
         }
         const TFit b = FitAt(Text, tag.ValueStart, e.Bytes, e.BytesBroken);
         const TFit c = FitAt(Text, tag.ValueStart, e.Chars, e.CharsBroken);
-        if (c < b)
+        // A wrong length ends anywhere either way: only a clean end votes.
+        if (c < b && c <= TFit::End)
             ++chars;
-        else if (b < c)
+        else if (b < c && b <= TFit::End)
             ++bytes;
         pos = c < b ? e.Chars : e.Bytes;
     }

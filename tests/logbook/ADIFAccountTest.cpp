@@ -1355,3 +1355,43 @@ TEST_F(ADIFAccountTest, AWalkAheadStopsWhereTheOtherReadingEndsBeforeAQSO)
                            "part of it; QTH read as \"Подольск\" (lengths in bytes); the file counts in characters: "
                            "\"Подольск <EOR>\""}));
 }
+
+// A value that neither way ends where a tag follows (a wrong length: 2 bytes
+// of "Zürich" cut the "ü", 2 characters end inside the word) tells nothing of
+// how the file counts. Counted in characters, the name, right in bytes, would
+// end cleanly after the record's date and take it in.
+TEST_F(ADIFAccountTest, AValueNeitherWayEndsCleanlyTellsNotHowTheFileCounts)
+{
+    const QByteArray rest = "<QTH:2>Z\xC3\xBCrich <NAME:43>Александр Владимирович <QSO_DATE:8>20240918 <TIME_ON:4>0056 "
+                            "<BAND:3>40m <MODE:2>FM <EOR>\r\n";
+    const QString xx1q = Line({"XX1Q", "20240918", "005600", "40m", "FM", "Александр Владимирович", "Zü", ""});
+    const QString name = "NAME read as \"Александр Владимирович\" (lengths in bytes, as the file counts); with lengths "
+                         "in characters: \"Александр Владимирович <QSO_DATE:8>20240918\"";
+    const QString qth = "QTH read as \"Zü\" (lengths in characters); the file counts in bytes: \"Z\"";
+    struct Case {
+        const char* what;
+        QByteArray file;
+        QStringList book;
+        QStringList remarks;
+    };
+    const Case cases[] = {
+        {"the call first", "<EOH>\r\n<CALL:4>XX1Q " + rest, {xx1q}, {"record 1 (XX1Q): " + qth + "; " + name}},
+        // An address before the call running past it, into a record its
+        // comment quotes: the record's own fields go on from the call, with
+        // its own date.
+        {"an address past the call, into a quoted record",
+         "<EOH>\r\n<ADDRESS:78>Main St 5 <CALL:4>XX1Q <COMMENT:45>see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok " + rest,
+         {Line({"XX1Q", "20240918", "005600", "40m", "FM", "Александр Владимирович", "Zü",
+                "see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok"})},
+         {"record 1 (XX1Q): ADDRESS length 78 runs over its record's CALL: read as \"Main St 5\", up to <CALL:4>; "
+          "COMMENT holds a record end (\"see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok\", holding the tags CALL, "
+          "QSO_DATE): record 2 (ZZ9Z) of the file is read as part of it; " + qth + "; " + name}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Import(c.file);
+        EXPECT_EQ(Book(), c.book);
+        EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+        EXPECT_EQ(log.LastImport().Remarks, c.remarks);
+    }
+}
