@@ -1395,3 +1395,42 @@ TEST_F(ADIFAccountTest, AValueNeitherWayEndsCleanlyTellsNotHowTheFileCounts)
         EXPECT_EQ(log.LastImport().Remarks, c.remarks);
     }
 }
+
+// Both readings of a name end at a tag, the file's (characters) after the
+// record's only date, taking it in: the other leaves the record its date,
+// in the record's own walk and in a walk ahead alike. Ahead, a value before
+// the call that runs past it is cut where the record's fields go on with
+// that date, not at a call a right-length comment quotes.
+TEST_F(ADIFAccountTest, OfTwoCleanReadingsTheOneLeavingTheRecordItsDateIsTaken)
+{
+    const QByteArray first = "<EOH>\r\n<CALL:5>XX3CC <QSO_DATE:8>20240302 <TIME_ON:4>1100 <BAND:3>20m <MODE:2>CW "
+                             "<NAME:6>J\xC3\xBCrgen <EOR>\r\n";
+    const QByteArray rest = "<QTH:6>Z\xC3\xBCrich <NAME:43>Александр Владимирович <QSO_DATE:8>20240918 <TIME_ON:4>0056 "
+                            "<BAND:3>40m <MODE:2>FM <EOR>\r\n";
+    const QString name = "NAME read as \"Александр Владимирович\" (lengths in bytes); the file counts in characters: "
+                         "\"Александр Владимирович <QSO_DATE:8>20240918\"";
+    struct Case {
+        const char* what;
+        QByteArray record;
+        const char* comment;
+        QStringList remarks;
+    };
+    const Case cases[] = {
+        {"the call first", "<CALL:4>XX1Q " + rest, "", {"record 2 (XX1Q): " + name}},
+        {"an address past the call, into a quoted record",
+         "<ADDRESS:78>Main St 5 <CALL:4>XX1Q <COMMENT:45>see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok " + rest,
+         "see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok",
+         {"record 2 (XX1Q): ADDRESS length 78 runs over its record's CALL: read as \"Main St 5\", up to <CALL:4>; "
+          "COMMENT holds a record end (\"see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok\", holding the tags CALL, "
+          "QSO_DATE): record 3 (ZZ9Z) of the file is read as part of it; " + name}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Import(first + c.record);
+        EXPECT_EQ(Book(), QStringList({Line({"XX3CC", "20240302", "110000", "20m", "CW", "Jürgen", "", ""}),
+                                       Line({"XX1Q", "20240918", "005600", "40m", "FM", "Александр Владимирович",
+                                             "Zürich", c.comment})}));
+        EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+        EXPECT_EQ(log.LastImport().Remarks, c.remarks);
+    }
+}
