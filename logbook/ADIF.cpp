@@ -1598,6 +1598,12 @@ uint64_t TWalker::FieldTagsIn(qsizetype From, qsizetype To) const
 
 bool TWalker::TakesAField(qsizetype From, qsizetype To)
 {
+    // Where every value of the record after it ends cleanly, the record's
+    // fields are those its walk by lengths meets: a tag one of them quotes
+    // is none of its own.
+    if (const TAhead after = Ahead(To);
+        !after.Stuck && !after.Ragged && !after.Loose && (FieldTagsIn(From, To) & ~after.Fields) != 0)
+        return true;
     // The tags in the value, and the record's own after it up to its end
     // (a bare look: a wrong length there hides none of them).
     std::vector<QStringView> inside, own;

@@ -1434,3 +1434,20 @@ TEST_F(ADIFAccountTest, OfTwoCleanReadingsTheOneLeavingTheRecordItsDateIsTaken)
         EXPECT_EQ(log.LastImport().Remarks, c.remarks);
     }
 }
+
+// A header length running past its EOH that ends cleanly after the first
+// record's CALL: the record's only call is that one, the one a value of the
+// record quotes (read by its length) being none of its own, so the header
+// ends at its EOH.
+TEST_F(ADIFAccountTest, AHeaderLengthNeverTakesTheCallOfARecordWhoseValueQuotesOne)
+{
+    Import("<ADIF_VER:5>3.1.4 <PROGRAMID:25>test <EOH>\r\n<CALL:4>XX1Q <QSO_DATE:8>20240620 <TIME_ON:4>2031 "
+           "<BAND:4>70cm <MODE:2>CW <COMMENT:20>Main St <CALL:4>ZZ9Z <EOR>\r\n"
+           "<CALL:5>XX3CC <QSO_DATE:8>20240302 <TIME_ON:4>1100 <BAND:3>20m <MODE:2>CW <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX3CC", "20240302", "110000", "20m", "CW", "", "", ""}),
+                                   Line({"XX1Q", "20240620", "203100", "70cm", "CW", "", "", "Main St <CALL:4>ZZ9Z"})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1Q): the header's PROGRAMID length 25 runs past its EOH: read up to it; read by "
+                           "its length, holding the tags CALL"}));
+}
