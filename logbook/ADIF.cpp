@@ -813,10 +813,31 @@ qsizetype TWalker::AheadEndAnyway(const TTag& Tag, bool* Clean)
     const bool fileBroken = fileBytes ? e.BytesBroken : e.CharsBroken;
     const bool otherBroken = fileBytes ? e.CharsBroken : e.BytesBroken;
     const bool otherClean = !otherBroken && FitAt(FText, start, otherEnd, false, false) <= TFit::End;
+    // Where the other way ends cleanly short of a record end after which a
+    // record with a call and a date of its own starts (a bare look), the
+    // file's way over it would make one QSO of two, as in the walk.
+    auto qsoBetween = [&] {
+        const int j = FEnds.Index(otherEnd);
+        if (otherEnd >= fileEnd || j >= FEnds.Size() || FEnds.At(j) >= fileEnd)
+            return false;
+        const qsizetype from = FEnds.ValueStart(j), to = FEnds.First(from), date = FEnds.FirstDate(from);
+        return FEnds.CallIn(from, to) && date >= 0 && date < to;
+    };
+    // Where the other way ends cleanly right before a date tag, the only
+    // one up to the record end (a bare look), the file's way taking it in
+    // would leave the record without a date, as in the walk.
+    auto hidesDate = [&] {
+        if (otherEnd >= fileEnd || FEnds.Any(otherEnd, fileEnd))
+            return false;
+        const qsizetype next = std::find_if_not(FText.begin() + otherEnd, FText.begin() + fileEnd, Blank) - FText.begin();
+        const qsizetype after = FEnds.FirstDate(fileEnd);
+        return FEnds.FirstDate(otherEnd) == next && (after < 0 || after >= FEnds.First(fileEnd));
+    };
     // Over a record end and a length past the end of the text a clean end
     // is chance, as in the walk, where the other way ends cleanly too.
     if (!fileBroken && FitAt(FText, start, fileEnd, false, false) <= TFit::End &&
-        (!otherClean || !FEnds.Any(start, fileEnd) || !PastTheEndIn(start, fileEnd))) {
+        (!otherClean || ((!FEnds.Any(start, fileEnd) || (!PastTheEndIn(start, fileEnd) && !qsoBetween())) &&
+                         !hidesDate()))) {
         if (Clean)
             *Clean = true;
         return fileEnd;
@@ -1396,12 +1417,24 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
         const bool bytesCall = atBytes.Call >= 0;
         return bytesCall != (atChars.Call >= 0) && !(atBytes.Stuck && !bytesCall) && !(atChars.Stuck && bytesCall);
     };
+    // The shorter leaves the record a date, the longer takes its tag in.
+    constexpr uint64_t kDate = uint64_t(1) << fdQSODate;
+    auto dateApart = [&] {
+        const qsizetype shorter = std::min(e.Bytes, e.Chars), longer = std::max(e.Bytes, e.Chars);
+        const qsizetype date = FEnds.FirstDate(shorter);
+        if (date < 0 || date >= longer || FEnds.Any(shorter, longer))
+            return false;
+        const TAhead atShorter = Ahead(shorter), atLonger = Ahead(longer);
+        return (atShorter.Fields & kDate) != 0 && (atLonger.Fields & kDate) == 0 && !atShorter.Stuck && !atLonger.Stuck;
+    };
     if (bytes != chars) {
         takeBytes = bytes < chars;
     } else if (bytes == TFit::Tag && Record && !Record->Present[fdCall] && callApart()) {
         // Both end at a tag, and only one leaves the record a call of its
         // own: one takes it into the value, or ends the record before it.
         takeBytes = Ahead(e.Bytes).Call >= 0;
+    } else if (bytes == TFit::Tag && Record && !Record->Present[fdQSODate] && dateApart()) {
+        takeBytes = e.Bytes < e.Chars;
     } else if (twiceApart()) {
     } else if (bytes == TFit::Tag && Record) {
         // Both end at a tag, and one cuts the record in two where the other
@@ -1660,6 +1693,12 @@ uint64_t TWalker::FieldTagsIn(qsizetype From, qsizetype To) const
 
 bool TWalker::TakesAField(qsizetype From, qsizetype To)
 {
+    // Where every value of the record after it ends cleanly, the record's
+    // fields are those its walk by lengths meets: a tag one of them quotes
+    // is none of its own.
+    if (const TAhead after = Ahead(To);
+        !after.Stuck && !after.Ragged && !after.Loose && (FieldTagsIn(From, To) & ~after.Fields) != 0)
+        return true;
     // The tags in the value, and the record's own after it up to its end
     // (a bare look: a wrong length there hides none of them).
     std::vector<QStringView> inside, own;
@@ -1827,9 +1866,10 @@ TADIFCount DecideUtf8Count(QStringView Text)
         }
         const TFit b = FitAt(Text, tag.ValueStart, e.Bytes, e.BytesBroken);
         const TFit c = FitAt(Text, tag.ValueStart, e.Chars, e.CharsBroken);
-        if (c < b)
+        // A wrong length ends anywhere either way: only a clean end votes.
+        if (c < b && c <= TFit::End)
             ++chars;
-        else if (b < c)
+        else if (b < c && b <= TFit::End)
             ++bytes;
         pos = c < b ? e.Chars : e.Bytes;
     }

@@ -1414,3 +1414,121 @@ TEST_F(ADIFAccountTest, AFieldAgainPastARecordEndInALaterValueInDoubtLeavesAClea
                                     "\"Москва <EOR>\""))
         << remarks[0].toStdString();
 }
+
+// Both readings of a value end cleanly, the file's over the record end into
+// a record with a call and a date of its own: a walk ahead stops at that
+// record end too, as the record's own reading does, so a record end quoted
+// before that value does not start a QSO there.
+TEST_F(ADIFAccountTest, AWalkAheadStopsWhereTheOtherReadingEndsBeforeAQSO)
+{
+    // Counted in characters (NAME); 16 characters of the QTH take in
+    // " <EOR>\r\n", 16 bytes end before it.
+    Import("<EOH>\r\n<CALL:5>XX3CC <QSO_DATE:8>20240302 <TIME_ON:4>1100 <BAND:3>20m <MODE:2>CW <NAME:6>J\xC3\xBCrgen "
+           "<EOR>\r\n<CALL:4>XX6Q <QSO_DATE:8>20241226 <TIME_ON:4>2106 <BAND:3>15m <MODE:2>CW <COMMENT:9>see <EOR> "
+           "<QTH:16>\xD0\x9F\xD0\xBE\xD0\xB4\xD0\xBE\xD0\xBB\xD1\x8C\xD1\x81\xD0\xBA <EOR>\r\n"
+           "<CALL:4>XX7Q <QSO_DATE:8>20241201 <TIME_ON:4>1432 <BAND:3>20m <MODE:3>SSB <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX3CC", "20240302", "110000", "20m", "CW", "Jürgen", "", ""}),
+                                   Line({"XX7Q", "20241201", "143200", "20m", "SSB", "", "", ""}),
+                                   Line({"XX6Q", "20241226", "210600", "15m", "CW", "", "Подольск", "see <EOR>"})}));
+    EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 3: read as part of record 2 (XX6Q)"}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 2 (XX6Q): COMMENT holds a record end (\"see <EOR>\"): record 3 of the file is read as "
+                           "part of it; QTH read as \"Подольск\" (lengths in bytes); the file counts in characters: "
+                           "\"Подольск <EOR>\""}));
+}
+
+// A value that neither way ends where a tag follows (a wrong length: 2 bytes
+// of "Zürich" cut the "ü", 2 characters end inside the word) tells nothing of
+// how the file counts. Counted in characters, the name, right in bytes, would
+// end cleanly after the record's date and take it in.
+TEST_F(ADIFAccountTest, AValueNeitherWayEndsCleanlyTellsNotHowTheFileCounts)
+{
+    const QByteArray rest = "<QTH:2>Z\xC3\xBCrich <NAME:43>Александр Владимирович <QSO_DATE:8>20240918 <TIME_ON:4>0056 "
+                            "<BAND:3>40m <MODE:2>FM <EOR>\r\n";
+    const QString xx1q = Line({"XX1Q", "20240918", "005600", "40m", "FM", "Александр Владимирович", "Zü", ""});
+    const QString name = "NAME read as \"Александр Владимирович\" (lengths in bytes, as the file counts); with lengths "
+                         "in characters: \"Александр Владимирович <QSO_DATE:8>20240918\"";
+    const QString qth = "QTH read as \"Zü\" (lengths in characters); the file counts in bytes: \"Z\"";
+    struct Case {
+        const char* what;
+        QByteArray file;
+        QStringList book;
+        QStringList remarks;
+    };
+    const Case cases[] = {
+        {"the call first", "<EOH>\r\n<CALL:4>XX1Q " + rest, {xx1q}, {"record 1 (XX1Q): " + qth + "; " + name}},
+        // An address before the call running past it, into a record its
+        // comment quotes: the record's own fields go on from the call, with
+        // its own date.
+        {"an address past the call, into a quoted record",
+         "<EOH>\r\n<ADDRESS:78>Main St 5 <CALL:4>XX1Q <COMMENT:45>see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok " + rest,
+         {Line({"XX1Q", "20240918", "005600", "40m", "FM", "Александр Владимирович", "Zü",
+                "see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok"})},
+         {"record 1 (XX1Q): ADDRESS length 78 runs over its record's CALL: read as \"Main St 5\", up to <CALL:4>; "
+          "COMMENT holds a record end (\"see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok\", holding the tags CALL, "
+          "QSO_DATE): record 2 (ZZ9Z) of the file is read as part of it; " + qth + "; " + name}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Import(c.file);
+        EXPECT_EQ(Book(), c.book);
+        EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+        EXPECT_EQ(log.LastImport().Remarks, c.remarks);
+    }
+}
+
+// Both readings of a name end at a tag, the file's (characters) after the
+// record's only date, taking it in: the other leaves the record its date,
+// in the record's own walk and in a walk ahead alike. Ahead, a value before
+// the call that runs past it is cut where the record's fields go on with
+// that date, not at a call a right-length comment quotes.
+TEST_F(ADIFAccountTest, OfTwoCleanReadingsTheOneLeavingTheRecordItsDateIsTaken)
+{
+    const QByteArray first = "<EOH>\r\n<CALL:5>XX3CC <QSO_DATE:8>20240302 <TIME_ON:4>1100 <BAND:3>20m <MODE:2>CW "
+                             "<NAME:6>J\xC3\xBCrgen <EOR>\r\n";
+    const QByteArray rest = "<QTH:6>Z\xC3\xBCrich <NAME:43>Александр Владимирович <QSO_DATE:8>20240918 <TIME_ON:4>0056 "
+                            "<BAND:3>40m <MODE:2>FM <EOR>\r\n";
+    const QString name = "NAME read as \"Александр Владимирович\" (lengths in bytes); the file counts in characters: "
+                         "\"Александр Владимирович <QSO_DATE:8>20240918\"";
+    struct Case {
+        const char* what;
+        QByteArray record;
+        const char* comment;
+        QStringList remarks;
+    };
+    const Case cases[] = {
+        {"the call first", "<CALL:4>XX1Q " + rest, "", {"record 2 (XX1Q): " + name}},
+        {"an address past the call, into a quoted record",
+         "<ADDRESS:78>Main St 5 <CALL:4>XX1Q <COMMENT:45>see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok " + rest,
+         "see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok",
+         {"record 2 (XX1Q): ADDRESS length 78 runs over its record's CALL: read as \"Main St 5\", up to <CALL:4>; "
+          "COMMENT holds a record end (\"see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok\", holding the tags CALL, "
+          "QSO_DATE): record 3 (ZZ9Z) of the file is read as part of it; " + name}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Import(first + c.record);
+        EXPECT_EQ(Book(), QStringList({Line({"XX3CC", "20240302", "110000", "20m", "CW", "Jürgen", "", ""}),
+                                       Line({"XX1Q", "20240918", "005600", "40m", "FM", "Александр Владимирович",
+                                             "Zürich", c.comment})}));
+        EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+        EXPECT_EQ(log.LastImport().Remarks, c.remarks);
+    }
+}
+
+// A header length running past its EOH that ends cleanly after the first
+// record's CALL: the record's only call is that one, the one a value of the
+// record quotes (read by its length) being none of its own, so the header
+// ends at its EOH.
+TEST_F(ADIFAccountTest, AHeaderLengthNeverTakesTheCallOfARecordWhoseValueQuotesOne)
+{
+    Import("<ADIF_VER:5>3.1.4 <PROGRAMID:25>test <EOH>\r\n<CALL:4>XX1Q <QSO_DATE:8>20240620 <TIME_ON:4>2031 "
+           "<BAND:4>70cm <MODE:2>CW <COMMENT:20>Main St <CALL:4>ZZ9Z <EOR>\r\n"
+           "<CALL:5>XX3CC <QSO_DATE:8>20240302 <TIME_ON:4>1100 <BAND:3>20m <MODE:2>CW <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX3CC", "20240302", "110000", "20m", "CW", "", "", ""}),
+                                   Line({"XX1Q", "20240620", "203100", "70cm", "CW", "", "", "Main St <CALL:4>ZZ9Z"})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1Q): the header's PROGRAMID length 25 runs past its EOH: read up to it; read by "
+                           "its length, holding the tags CALL"}));
+}
