@@ -596,8 +596,9 @@ public:
     bool NextRecord(TRawRecord& Record);
     qsizetype Position() const { return FPos; }
     // The call of the record that starts at From: tag by tag, values
-    // skipped by their lengths (before To, when given), or when that finds
-    // none and Bare, the first call tag before To or the next record end.
+    // skipped by their lengths, or when that finds none and Bare, the first
+    // call tag before the next record end. Given To, the calls the bare text
+    // of [From, To) may have, "A or B".
     QString CallAfter(qsizetype From, qsizetype To = -1, bool Bare = true);
     // Every call tag in [From, To), "A or B"; for a record read without a
     // call, whose call may be any of them.
@@ -1465,11 +1466,16 @@ QString TWalker::CallAfter(qsizetype From, qsizetype To, bool Bare)
         }
         To = FEnds.First(From);
     } else {
-        // Tag by tag, each value skipped by its length where that stays in
-        // the span. After a value whose length runs out of it, a call tag
-        // may be text of that value: every one is named.
+        // Tag by tag, each value skipped by its length where it ends cleanly
+        // in the span. A call that does so before any value fails to is the
+        // record's; after a value (a call's too) that does not, a call tag
+        // may be text of that value or a field: every one is named. Without
+        // a call standing clean, the record's may be inside a value read
+        // cleanly before that doubt, by a wrong length that happens to end
+        // cleanly: those are named too.
         QStringList calls;
-        bool doubt = false;
+        bool doubt = false, clean = false;
+        qsizetype sure = To; // where the first value not ending cleanly starts
         for (qsizetype i = FText.indexOf(u'<', From); i >= 0 && i < To; i = FText.indexOf(u'<', i + 1)) {
             if (!TagAt(FText, i, tag))
                 continue;
@@ -1477,26 +1483,36 @@ QString TWalker::CallAfter(qsizetype From, qsizetype To, bool Bare)
                 break;
             if (!tag.HasLength)
                 continue;
-            const qsizetype length = std::clamp<qsizetype>(To - tag.ValueStart, 0, tag.Length);
+            // A UTF-8 character takes at most three bytes per UTF-16 unit: a
+            // longer length runs out of the span.
+            const qsizetype room = 3 * (To - tag.ValueStart);
+            const bool longer = tag.Length > room;
+            const qsizetype length = longer ? room + 1 : tag.Length;
             const TEnds e = EndsOf(FText, tag.ValueStart, length, CountsFor(length));
-            const qsizetype end = FCount == TADIFCount::Utf8Characters ? e.Chars : e.Bytes;
+            const bool chars = FCount == TADIFCount::Utf8Characters;
+            const qsizetype end = chars ? e.Chars : e.Bytes;
+            const bool fits = !longer && end <= To &&
+                              FitAt(FText, tag.ValueStart, end, chars ? e.CharsBroken : e.BytesBroken, false) <= TFit::End;
             if (IsTag(tag.Name, u"CALL")) {
-                const QString found = call(tag.ValueStart, end);
-                if (!doubt)
-                    return found;
-                if (!found.isEmpty() && !calls.contains(found))
+                clean = clean || (fits && !doubt);
+                if (const QString found = call(tag.ValueStart, end); !found.isEmpty() && !calls.contains(found))
                     calls << found;
-            } else if (tag.ValueStart + tag.Length <= To &&
-                       FitAt(FText, tag.ValueStart, end, FCount == TADIFCount::Utf8Characters ? e.CharsBroken : e.BytesBroken,
-                             false) <= TFit::End) {
+            }
+            if (fits) {
                 i = std::max(i, end - 1);
-            } else {
-                // Ending inside other text, or running out of the span.
+            } else if (!doubt) {
                 doubt = true;
+                sure = tag.ValueStart;
             }
         }
-        if (!calls.isEmpty())
+        if (clean)
             return calls.join(QStringLiteral(" or "));
+        // In file order: the ones before that doubt first.
+        QStringList all = CallsIn(From, sure).split(QStringLiteral(" or "), Qt::SkipEmptyParts);
+        for (const QString& found : calls)
+            if (!all.contains(found))
+                all << found;
+        return all.join(QStringLiteral(" or "));
     }
     // A value whose length takes the call in: the call a bare look finds.
     for (qsizetype i = FText.indexOf(u'<', From); Bare && i >= 0 && i < To; i = FText.indexOf(u'<', i + 1)) {
@@ -2147,6 +2163,7 @@ bool ReadADIFRecords(QStringView Text, bool Utf8,
     const qsizetype body = walker.Position();
     if (Account) {
         Account->Calls.clear();
+        Account->HeaderCalls = walker.CallsIn(0, body);
         qsizetype start = body;
         ForRecordEnds(Text, body, Text.size(), [&](qsizetype at) {
             Account->Calls << walker.CallAfter(start, at);
