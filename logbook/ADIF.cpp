@@ -1476,7 +1476,13 @@ QString TWalker::CallAfter(qsizetype From, qsizetype To, bool Bare)
         QStringList calls;
         bool doubt = false, clean = false;
         qsizetype sure = To; // where the first value not ending cleanly starts
+        // Past the span's last call tag the walk can name nothing more.
+        qsizetype nextCall = FEnds.FirstCall(From);
         for (qsizetype i = FText.indexOf(u'<', From); i >= 0 && i < To; i = FText.indexOf(u'<', i + 1)) {
+            if (nextCall >= 0 && nextCall < i)
+                nextCall = FEnds.FirstCall(i);
+            if (nextCall < 0 || nextCall >= To)
+                break;
             if (!TagAt(FText, i, tag))
                 continue;
             if (IsRecordEnd(tag))
