@@ -1512,7 +1512,7 @@ QString TWalker::CallAfter(qsizetype From, qsizetype To, bool Bare)
             }
         }
         if (clean)
-            return calls.join(QStringLiteral(" or "));
+            return calls.size() == 1 ? calls.front() : calls.join(QStringLiteral(" or "));
         // In file order: the ones before that doubt first.
         QStringList all = CallsIn(From, sure).split(QStringLiteral(" or "), Qt::SkipEmptyParts);
         for (const QString& found : calls)

@@ -259,14 +259,17 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool Utf8, 
         // named when they differ. Without either, that of a record its
         // values hold.
         const QString bare = account.Calls.value(r.Number - 1);
-        QStringList calls = bare.split(QStringLiteral(" or "), Qt::SkipEmptyParts);
+        QString call = bare.isEmpty() ? r.Call : bare;
         bool other = false;
-        for (const QString& c : r.Call.split(QStringLiteral(" or "), Qt::SkipEmptyParts))
-            if (!calls.contains(c)) {
-                other = !bare.isEmpty();
-                calls << c;
-            }
-        QString call = calls.join(QStringLiteral(" or "));
+        if (!bare.isEmpty() && !r.Call.isEmpty() && r.Call != bare) {
+            QStringList calls = bare.split(QStringLiteral(" or "));
+            for (const QString& c : r.Call.split(QStringLiteral(" or ")))
+                if (!calls.contains(c)) {
+                    other = true;
+                    calls << c;
+                }
+            call = calls.join(QStringLiteral(" or "));
+        }
         if (other) {
             otherCall.resize(std::max(otherCall.size(), size_t(r.Number)));
             otherCall[size_t(r.Number - 1)] = true;
