@@ -1570,8 +1570,9 @@ bool TWalker::ReadHeader()
         FPos = end;
     }
     // A header value that runs over an EOH and does not end where a tag
-    // follows, or takes in a field the record after it lacks, has a wrong
-    // length: the header ends at that EOH. One quoting "<EOH>" keeps it.
+    // follows, or takes in a field the record after it lacks, or leaves the
+    // header no EOH of its own, has a wrong length: the header ends at that
+    // EOH. One quoting "<EOH>" keeps it.
     auto cleanEnd = [this](qsizetype q) {
         while (q < FText.size() && Blank(FText[q]))
             ++q;
@@ -1579,7 +1580,7 @@ bool TWalker::ReadHeader()
         return q == FText.size() || TagAt(FText, q, next);
     };
     if (overEoh >= 0 && !FieldTagIn(FText, over.ValueStart, overEoh) &&
-        (!cleanEnd(overEnd) || TakesAField(overEoh, overEnd))) {
+        (!cleanEnd(overEnd) || eohAt < 0 || TakesAField(overEoh, overEnd))) {
         // Read up to it, the header would hold a record end; or leave the
         // record after it a field twice, or no field before its record end,
         // in a text that opens with a tag (ADIF's sign of no header).

@@ -1432,3 +1432,20 @@ TEST_F(ADIFAccountTest, ARecordWhoseCallsAHeaderTookIsNamedWithThem)
     EXPECT_EQ(log.LastImport().SkipReasons,
               QStringList({"record 1 (ZZ9Z or XX1Q): CALL \"ZZ9Z\" or \"XX1Q\" read as part of the header"}));
 }
+
+// A header needs an EOH: a header value whose length runs over the text's
+// only one, ending cleanly after the first record's call, has the wrong
+// length, though the record quotes a call of its own.
+TEST_F(ADIFAccountTest, AHeaderValueRunningOverTheOnlyEOHEndsThere)
+{
+    // 25 characters take in "<CALL:4>XX1Q ".
+    Import("Log\r\n<PROGRAMID:25>test <EOH>\r\n<CALL:4>XX1Q <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m "
+           "<MODE:2>CW <COMMENT:12><CALL:4>ZZ9Z <EOR>\r\n"
+           "<CALL:5>XX3CC <QSO_DATE:8>20240303 <TIME_ON:4>1113 <BAND:3>15m <MODE:2>FM <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240301", "091100", "20m", "CW", "", "", "<CALL:4>ZZ9Z"}),
+                                   Line({"XX3CC", "20240303", "111300", "15m", "FM", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1Q): the header's PROGRAMID length 25 runs past its EOH: read up to it; read by "
+                           "its length, holding the tags CALL"}));
+}
