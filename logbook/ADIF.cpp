@@ -596,8 +596,9 @@ public:
     bool NextRecord(TRawRecord& Record);
     qsizetype Position() const { return FPos; }
     // The call of the record that starts at From: tag by tag, values
-    // skipped by their lengths (before To, when given), or when that finds
-    // none and Bare, the first call tag before To or the next record end.
+    // skipped by their lengths, or when that finds none and Bare, the first
+    // call tag before the next record end. Given To, the calls the bare text
+    // of [From, To) may have, "A or B".
     QString CallAfter(qsizetype From, qsizetype To = -1, bool Bare = true);
     // Every call tag in [From, To), "A or B"; for a record read without a
     // call, whose call may be any of them.
@@ -1552,38 +1553,59 @@ QString TWalker::CallAfter(qsizetype From, qsizetype To, bool Bare)
         }
         To = FEnds.First(From);
     } else {
-        // Tag by tag, each value skipped by its length where that stays in
-        // the span. After a value whose length runs out of it, a call tag
-        // may be text of that value: every one is named.
+        // Tag by tag, each value skipped by its length where it ends cleanly
+        // in the span. A call that does so before any value fails to is the
+        // record's; after a value (a call's too) that does not, a call tag
+        // may be text of that value or a field: every one is named. Without
+        // a call standing clean, the record's may be inside a value read
+        // cleanly before that doubt, by a wrong length that happens to end
+        // cleanly: those are named too.
         QStringList calls;
-        bool doubt = false;
+        bool doubt = false, clean = false;
+        qsizetype sure = To; // where the first value not ending cleanly starts
+        // Past the span's last call tag the walk can name nothing more.
+        qsizetype nextCall = FEnds.FirstCall(From);
         for (qsizetype i = FText.indexOf(u'<', From); i >= 0 && i < To; i = FText.indexOf(u'<', i + 1)) {
+            if (nextCall >= 0 && nextCall < i)
+                nextCall = FEnds.FirstCall(i);
+            if (nextCall < 0 || nextCall >= To)
+                break;
             if (!TagAt(FText, i, tag))
                 continue;
             if (IsRecordEnd(tag))
                 break;
             if (!tag.HasLength)
                 continue;
-            const qsizetype length = std::clamp<qsizetype>(To - tag.ValueStart, 0, tag.Length);
+            // A UTF-8 character takes at most three bytes per UTF-16 unit: a
+            // longer length runs out of the span.
+            const qsizetype room = 3 * (To - tag.ValueStart);
+            const bool longer = tag.Length > room;
+            const qsizetype length = longer ? room + 1 : tag.Length;
             const TEnds e = EndsOf(FText, tag.ValueStart, length, CountsFor(length));
-            const qsizetype end = FCount == TADIFCount::Utf8Characters ? e.Chars : e.Bytes;
+            const bool chars = FCount == TADIFCount::Utf8Characters;
+            const qsizetype end = chars ? e.Chars : e.Bytes;
+            const bool fits = !longer && end <= To &&
+                              FitAt(FText, tag.ValueStart, end, chars ? e.CharsBroken : e.BytesBroken, false) <= TFit::End;
             if (IsTag(tag.Name, u"CALL")) {
-                const QString found = call(tag.ValueStart, end);
-                if (!doubt)
-                    return found;
-                if (!found.isEmpty() && !calls.contains(found))
+                clean = clean || (fits && !doubt);
+                if (const QString found = call(tag.ValueStart, end); !found.isEmpty() && !calls.contains(found))
                     calls << found;
-            } else if (tag.ValueStart + tag.Length <= To &&
-                       FitAt(FText, tag.ValueStart, end, FCount == TADIFCount::Utf8Characters ? e.CharsBroken : e.BytesBroken,
-                             false) <= TFit::End) {
+            }
+            if (fits) {
                 i = std::max(i, end - 1);
-            } else {
-                // Ending inside other text, or running out of the span.
+            } else if (!doubt) {
                 doubt = true;
+                sure = tag.ValueStart;
             }
         }
-        if (!calls.isEmpty())
-            return calls.join(QStringLiteral(" or "));
+        if (clean)
+            return calls.size() == 1 ? calls.front() : calls.join(QStringLiteral(" or "));
+        // In file order: the ones before that doubt first.
+        QStringList all = CallsIn(From, sure).split(QStringLiteral(" or "), Qt::SkipEmptyParts);
+        for (const QString& found : calls)
+            if (!all.contains(found))
+                all << found;
+        return all.join(QStringLiteral(" or "));
     }
     // A value whose length takes the call in: the call a bare look finds.
     for (qsizetype i = FText.indexOf(u'<', From); Bare && i >= 0 && i < To; i = FText.indexOf(u'<', i + 1)) {
@@ -1635,8 +1657,9 @@ bool TWalker::ReadHeader()
         FPos = end;
     }
     // A header value that runs over an EOH and does not end where a tag
-    // follows, or takes in a field the record after it lacks, has a wrong
-    // length: the header ends at that EOH. One quoting "<EOH>" keeps it.
+    // follows, or takes in a field the record after it lacks, or leaves the
+    // header no EOH of its own, has a wrong length: the header ends at that
+    // EOH. One quoting "<EOH>" keeps it.
     auto cleanEnd = [this](qsizetype q) {
         while (q < FText.size() && Blank(FText[q]))
             ++q;
@@ -1644,7 +1667,7 @@ bool TWalker::ReadHeader()
         return q == FText.size() || TagAt(FText, q, next);
     };
     if (overEoh >= 0 && !FieldTagIn(FText, over.ValueStart, overEoh) &&
-        (!cleanEnd(overEnd) || TakesAField(overEoh, overEnd))) {
+        (!cleanEnd(overEnd) || eohAt < 0 || TakesAField(overEoh, overEnd))) {
         // Read up to it, the header would hold a record end; or leave the
         // record after it a field twice, or no field before its record end,
         // in a text that opens with a tag (ADIF's sign of no header).
@@ -2243,6 +2266,7 @@ bool ReadADIFRecords(QStringView Text, bool Utf8,
     const qsizetype body = walker.Position();
     if (Account) {
         Account->Calls.clear();
+        Account->HeaderCalls = walker.CallsIn(0, body);
         qsizetype start = body;
         ForRecordEnds(Text, body, Text.size(), [&](qsizetype at) {
             Account->Calls << walker.CallAfter(start, at);

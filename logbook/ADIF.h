@@ -68,9 +68,11 @@ struct TADIFRecordResult {
 // The records of a file as a reader of the bare text finds them, numbered
 // from 1: each ends at a record end found without regard to lengths, the
 // last at the end of the text when a tag with a length follows the last
-// record end. Each one's call is that of its first CALL tag, if any.
+// record end. Each one's call is that of its CALL tag, if any; where its
+// text leaves in doubt which tag is its call, every one it may be ("A or B").
 struct TADIFAccount {
     QStringList Calls; // by number - 1; empty without a CALL tag
+    QString HeaderCalls; // the CALL tags the header as read takes in
     int Records() const { return int(Calls.size()); }
 };
 

@@ -165,26 +165,6 @@ bool IsLossyCopy(const QString& stored, const QString& incoming)
            incoming == perChar;
 }
 
-// The call of a CALL tag in the header, for a first record whose own text
-// holds none: a header ending with an EOH the first record end does not
-// precede took it from that record.
-QString CallInHeader(QStringView Text)
-{
-    const qsizetype eoh = Text.indexOf(u"<eoh>", 0, Qt::CaseInsensitive);
-    const qsizetype eor = Text.indexOf(u"<eor>", 0, Qt::CaseInsensitive);
-    if (eoh < 0 || (eor >= 0 && eor < eoh))
-        return {};
-    static const QRegularExpression tag(QStringLiteral("<CALL:(\\d{1,9})(?::[^<>]*)?>"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    const QString header = Text.left(eoh).toString();
-    const QRegularExpressionMatch m = tag.match(header);
-    if (!m.hasMatch())
-        return {};
-    QString value = header.mid(m.capturedEnd(), std::min(m.captured(1).toInt(), 20));
-    value = value.left(value.indexOf(u'<') < 0 ? value.size() : value.indexOf(u'<'));
-    return LogTrim(value).toString().toUpper();
-}
-
 // A reader's note with each record it speaks of named as the report names
 // it (Name).
 QString NamedRecords(const QString& Text, const std::vector<TADIFRecordResult::TReference>& References,
@@ -279,11 +259,18 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool Utf8, 
         // named when they differ. Without either, that of a record its
         // values hold.
         const QString bare = account.Calls.value(r.Number - 1);
-        QString call = bare.isEmpty() ? r.Call
-                       : r.Call.isEmpty() || bare.split(QStringLiteral(" or ")).contains(r.Call)
-                           ? bare
-                           : QStringLiteral("%1 or %2").arg(bare, r.Call);
-        if (!bare.isEmpty() && !r.Call.isEmpty() && !bare.split(QStringLiteral(" or ")).contains(r.Call)) {
+        QString call = bare.isEmpty() ? r.Call : bare;
+        bool other = false;
+        if (!bare.isEmpty() && !r.Call.isEmpty() && r.Call != bare) {
+            QStringList calls = bare.split(QStringLiteral(" or "));
+            for (const QString& c : r.Call.split(QStringLiteral(" or ")))
+                if (!calls.contains(c)) {
+                    other = true;
+                    calls << c;
+                }
+            call = calls.join(QStringLiteral(" or "));
+        }
+        if (other) {
             otherCall.resize(std::max(otherCall.size(), size_t(r.Number)));
             otherCall[size_t(r.Number - 1)] = true;
         }
@@ -376,7 +363,8 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool Utf8, 
     for (size_t i = 0; i < records.size(); ++i)
         if (records[i].Call.isEmpty())
             records[i].Call = account.Calls.value(qsizetype(i));
-    const QString headerCall = !records.empty() && records[0].Call.isEmpty() ? CallInHeader(Text) : QString();
+    // A header value read over the first record's call took it.
+    const QString headerCall = !records.empty() && records[0].Call.isEmpty() ? account.HeaderCalls : QString();
     if (!headerCall.isEmpty())
         records[0].Call = headerCall;
     auto name = [&](int number) {
@@ -401,9 +389,10 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool Utf8, 
                 QStringList items = why.split(QStringLiteral("; "));
                 const qsizetype at = items.indexOf(QStringLiteral("no CALL"));
                 if (at >= 0) {
+                    const QString quoted = own.split(QStringLiteral(" or ")).join(QStringLiteral("\" or \""));
                     items[at] = own == headerCall && i == 0
-                                    ? QStringLiteral("CALL \"%1\" read as part of the header").arg(own)
-                                    : QStringLiteral("CALL \"%1\" not read (another value runs over it)").arg(own);
+                                    ? QStringLiteral("CALL \"%1\" read as part of the header").arg(quoted)
+                                    : QStringLiteral("CALL \"%1\" not read (another value runs over it)").arg(quoted);
                     why = items.join(QStringLiteral("; "));
                 }
             }

@@ -1125,7 +1125,7 @@ TEST_F(ADIFAccountTest, AfterALengthPastTheEndOfTheFileNoRecordEndInsideTheValue
     const QString skipped = "%1 inserted, 0 QSOs updated, 1 ADIF record(s) skipped (record 2 (XX9ZZ or XX2BB): %2ADDRESS "
                             "length 300 runs past the end of the file; ADDRESS holds a record end (\"5W <eor><CALL:5>XX9ZZ "
                             "<CALL:5>XX2BB <QSO_DATE:8>20240302 <TIME_ON:4>1012 <BAND:3...\", holding the tags CALL, "
-                            "QSO_DATE, TIME_ON, BAND, MODE): record 3 (XX9ZZ) of the file is read as part of it), 1 ADIF "
+                            "QSO_DATE, TIME_ON, BAND, MODE): record 3 (XX9ZZ or XX2BB) of the file is read as part of it), 1 ADIF "
                             "record(s) read as part of another";
     struct Case {
         const char* what;
@@ -1154,7 +1154,7 @@ TEST_F(ADIFAccountTest, AfterALengthPastTheEndOfTheFileNoRecordEndInsideTheValue
         EXPECT_EQ(Book(), c.book);
         EXPECT_EQ(log.LastImport().Skipped, 1);
         EXPECT_EQ(events.last(), c.events);
-        EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 3 (XX9ZZ): read as part of record 2 (XX9ZZ or XX2BB)"}));
+        EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 3 (XX9ZZ or XX2BB): read as part of record 2 (XX9ZZ or XX2BB)"}));
         EXPECT_EQ(log.LastImport().Remarks, c.remarks);
     }
 
@@ -1307,7 +1307,7 @@ TEST_F(ADIFAccountTest, ARecordWithTwoCallsIsSkippedWithBoth)
     Import("<EOH>\r\n<CALL:4>ZZ9Z <NAME:3>Bob <CALL:5>XX2BB <QSO_DATE:8>20240302 <TIME_ON:4>1012 <BAND:3>40m "
            "<MODE:3>SSB <EOR>\r\n" + next);
     EXPECT_EQ(Book(), QStringList({Line({"XX3CC", "20240303", "111300", "15m", "FM", "", "", ""})}));
-    EXPECT_EQ(log.LastImport().SkipReasons, QStringList({"record 1 (ZZ9Z): CALL twice: \"ZZ9Z\" and \"XX2BB\""}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList({"record 1 (ZZ9Z or XX2BB): CALL twice: \"ZZ9Z\" and \"XX2BB\""}));
 
     Import("<EOH>\r\n<CALL:5>XX2BB <NAME:3>Bob <CALL:6>xx2bb  <QSO_DATE:8>20240302 <TIME_ON:4>1012 <BAND:3>40m "
            "<MODE:3>SSB <EOR>\r\n" + next);
@@ -1527,6 +1527,108 @@ TEST_F(ADIFAccountTest, AHeaderLengthNeverTakesTheCallOfARecordWhoseValueQuotesO
            "<CALL:5>XX3CC <QSO_DATE:8>20240302 <TIME_ON:4>1100 <BAND:3>20m <MODE:2>CW <EOR>\r\n");
     EXPECT_EQ(Book(), QStringList({Line({"XX3CC", "20240302", "110000", "20m", "CW", "", "", ""}),
                                    Line({"XX1Q", "20240620", "203100", "70cm", "CW", "", "", "Main St <CALL:4>ZZ9Z"})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1Q): the header's PROGRAMID length 25 runs past its EOH: read up to it; read by "
+                           "its length, holding the tags CALL"}));
+}
+
+// A record read as part of another is named with every call its text may
+// hold as a field, not only the first: behind a quoted call there may be
+// the record's own.
+TEST_F(ADIFAccountTest, ARecordReadAsPartOfAnotherIsNamedWithEveryCallItsTextMayHold)
+{
+    // Record 2's address, its length right up to XX3CC's record, quotes a
+    // record end and then the whole of XX2Q's record: record 3 of the file.
+    struct Case {
+        const char* what;
+        QByteArray quoted; // before XX2Q's call
+    };
+    const Case cases[] = {
+        {"a quoted call cut inside a word", "<CALL:4>ZZ9ZHans "},
+        {"two calls, each ending cleanly", "<CALL:4>ZZ9Z "},
+        {"a quoted call, then a value running past the record end", "<CALL:4>ZZ9Z <APP_X_NOTE:120>x "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray address = "5W <eor> " + c.quoted +
+                                   "<CALL:4>XX2Q <QSO_DATE:8>20240302 <TIME_ON:4>1012 <BAND:3>40m <MODE:3>SSB <EOR>\r\n";
+        Import("<EOH>\r\n<CALL:5>XX1AB <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW <EOR>\r\n"
+               "<ADDRESS:" + QByteArray::number(address.size()) + ">" + address +
+               "<CALL:5>XX3CC <QSO_DATE:8>20240303 <TIME_ON:4>1113 <BAND:3>15m <MODE:2>FM <EOR>\r\n");
+        EXPECT_EQ(Book(), QStringList({Line({"XX1AB", "20240301", "091100", "20m", "CW", "", "", ""}),
+                                       Line({"XX3CC", "20240303", "111300", "15m", "FM", "", "", ""})}));
+        EXPECT_EQ(log.LastImport().InsideOf,
+                  QStringList({"record 3 (ZZ9Z or XX2Q): read as part of record 2 (XX3CC)",
+                               "record 4 (XX3CC): read as part of record 2 (XX3CC)"}));
+        // The remark names record 3 the same way.
+        ASSERT_EQ(log.LastImport().Remarks.size(), 1);
+        EXPECT_TRUE(log.LastImport().Remarks[0].contains(
+            "holding the tags CALL, QSO_DATE, TIME_ON, BAND, MODE): record 3 (ZZ9Z or XX2Q) of the file is read as "
+            "part of it; "))
+            << log.LastImport().Remarks[0].toStdString();
+    }
+}
+
+// A record without a call standing clean in its text: its own may be inside
+// a value before it whose wrong length happens to end cleanly, so every call
+// there is named beside the one the reading took.
+TEST_F(ADIFAccountTest, ARecordWithoutACallStandingCleanIsNamedWithTheCallsOfTheValuesBeforeIt)
+{
+    const QByteArray xx1ab = "<EOH>\r\n<CALL:5>XX1AB <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW <EOR>\r\n";
+    // 22 characters of the address end after XX2Q's call; 14 of the QTH end
+    // inside a quoted call, which the reading takes.
+    Import(xx1ab + "<ADDRESS:22>Main St 5 <CALL:4>XX2Q <QSO_DATE:8>20240302 <TIME_ON:4>1012 <MODE:3>SSB "
+                   "<QTH:14>Hilo <CALL:4>ZZ9Z <EOR>\r\n");
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 2 (XX2Q or ZZ9Z): no BAND, taken as 40m; QTH length 14 runs over its record's "
+                           "CALL: read as \"Hilo\", up to <CALL:4>"}));
+    // Both calls inside one address whose length ends cleanly: no call.
+    Import(xx1ab + "<ADDRESS:41>Main St 5 <CALL:4>ZZ9Z de <CALL:4>XX2Q ok <QSO_DATE:8>20240302 <TIME_ON:4>1012 "
+                   "<BAND:3>40m <MODE:3>SSB <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1AB", "20240301", "091100", "20m", "CW", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons,
+              QStringList({"record 2 (ZZ9Z or XX2Q): CALL \"ZZ9Z\" or \"XX2Q\" not read (another value runs over it)"}));
+}
+
+// A file counted in bytes: a value of letters of three bytes each ends where
+// its bytes say, though its length is more than the characters up to its
+// record's end; a call it quotes is none of the record's.
+TEST_F(ADIFAccountTest, AByteCountedValueNearItsRecordsEndIsSkippedByItsBytes)
+{
+    // 10 letters of 3 bytes and "<CALL:4>ZZ9Z": 42 bytes, 22 characters; 36
+    // characters up to the record end.
+    Import("<EOH>\r\n<CALL:5>XX1AB <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW <EOR>\r\n"
+           "<QSO_DATE:8>20240302 <TIME_ON:4>1012 <MODE:3>SSB <QTH:42>\xE6\x9D\xB1\xE4\xBA\xAC\xE9\x83\xBD\xE5\x8D\x83"
+           "\xE4\xBB\xA3\xE7\x94\xB0\xE5\x8C\xBA\xE6\x9D\xB1\xE4\xBA\xAC\xE9\x83\xBD<CALL:4>ZZ9Z <CALL:4>XX2Q <EOR>\r\n");
+    EXPECT_EQ(log.LastImport().Remarks, QStringList({"record 2 (XX2Q): no BAND, taken as 40m"}));
+}
+
+// A file without a header whose first record holds EOH text twice: a wrong
+// length before it reads up to the second as a header, calls and all. The
+// record is named with every call the header took.
+TEST_F(ADIFAccountTest, ARecordWhoseCallsAHeaderTookIsNamedWithThem)
+{
+    const QByteArray address = "Main St 5 <CALL:4>ZZ9Z<eoh> <CALL:4>XX1Q <QSO_DATE:8>20240301 <QTH:4>Hilo ";
+    Import("<ADDRESS:" + QByteArray::number(address.size()) + ">" + address +
+           "<eoh> <TIME_ON:4>0911 <EOR>\r\n<CALL:5>XX3CC <QSO_DATE:8>20240303 <TIME_ON:4>1113 <BAND:3>15m <MODE:2>FM "
+           "<EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX3CC", "20240303", "111300", "15m", "FM", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons,
+              QStringList({"record 1 (ZZ9Z or XX1Q): CALL \"ZZ9Z\" or \"XX1Q\" read as part of the header"}));
+}
+
+// A header needs an EOH: a header value whose length runs over the text's
+// only one, ending cleanly after the first record's call, has the wrong
+// length, though the record quotes a call of its own.
+TEST_F(ADIFAccountTest, AHeaderValueRunningOverTheOnlyEOHEndsThere)
+{
+    // 25 characters take in "<CALL:4>XX1Q ".
+    Import("Log\r\n<PROGRAMID:25>test <EOH>\r\n<CALL:4>XX1Q <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m "
+           "<MODE:2>CW <COMMENT:12><CALL:4>ZZ9Z <EOR>\r\n"
+           "<CALL:5>XX3CC <QSO_DATE:8>20240303 <TIME_ON:4>1113 <BAND:3>15m <MODE:2>FM <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240301", "091100", "20m", "CW", "", "", "<CALL:4>ZZ9Z"}),
+                                   Line({"XX3CC", "20240303", "111300", "15m", "FM", "", "", ""})}));
     EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
     EXPECT_EQ(log.LastImport().Remarks,
               QStringList({"record 1 (XX1Q): the header's PROGRAMID length 25 runs past its EOH: read up to it; read by "
