@@ -248,6 +248,12 @@ public:
             else if (tag.HasLength && IsTag(tag.Name, u"QSO_DATE"))
                 FDates.push_back(i);
         }
+        FOpensBefore.assign(FAt.size() + 1, 0);
+        for (size_t j = 0; j < FAt.size(); ++j) {
+            const qsizetype next = j + 1 < FAt.size() ? FAt[j + 1] : n;
+            const qsizetype call = FirstOf(FCalls, FAt[j] + 1), date = FirstOf(FDates, FAt[j] + 1);
+            FOpensBefore[j + 1] = FOpensBefore[j] + (call >= 0 && call < next && date >= 0 && date < next);
+        }
     }
 
     // Record ends starting in [From, To).
@@ -276,6 +282,12 @@ public:
         const qsizetype at = FirstCall(From);
         return at >= 0 && at < To;
     }
+    // Whether a record end in [From, To) has a CALL and a QSO_DATE tag
+    // after it before the next, found without lengths.
+    bool OpensQSO(qsizetype From, qsizetype To) const
+    {
+        return From < To && FOpensBefore[size_t(Index(To))] > FOpensBefore[size_t(Index(From))];
+    }
 
 private:
     static qsizetype FirstOf(const std::vector<qsizetype>& Tags, qsizetype From)
@@ -286,6 +298,7 @@ private:
 
     QStringView FText;
     std::vector<qsizetype> FAt, FCalls, FDates;
+    std::vector<int> FOpensBefore; // by record end: how many before it open a QSO
 };
 
 // Where a value of Length ends, counted in UTF-8 bytes and in characters
@@ -754,6 +767,15 @@ qsizetype TWalker::AheadEndAnyway(const TTag& Tag, bool* Clean)
     const bool fileBroken = fileBytes ? e.BytesBroken : e.CharsBroken;
     const bool otherBroken = fileBytes ? e.CharsBroken : e.BytesBroken;
     const bool otherClean = !otherBroken && FitAt(FText, start, otherEnd, false, false) <= TFit::End;
+    // Both end cleanly, and only the file's way reaches over a record end
+    // that a record with a call and a date follows: as in the walk, that
+    // way would make one QSO of two.
+    if (otherClean && otherEnd < fileEnd && FEnds.OpensQSO(otherEnd, fileEnd) && !fileBroken &&
+        FitAt(FText, start, fileEnd, false, false) <= TFit::End) {
+        if (Clean)
+            *Clean = true;
+        return otherEnd;
+    }
     // Over a record end and a length past the end of the text a clean end
     // is chance, as in the walk, where the other way ends cleanly too.
     if (!fileBroken && FitAt(FText, start, fileEnd, false, false) <= TFit::End &&

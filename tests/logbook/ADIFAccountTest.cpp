@@ -1333,3 +1333,55 @@ TEST_F(ADIFAccountTest, AReadingStoppingAtARecordEndTheOtherWalksOverNamesTheFie
                            "lengths in characters: \"a<bеłвβе <EOR>\", and its record goes on past the record end with "
                            "FREQ"}));
 }
+
+// A record a value quotes is text of it, also where the walk past that value
+// meets a later value counted the other way: read the file's way, that later
+// value would reach over its record end into the next record, whose call and
+// date then seem to follow the quoted record end.
+TEST_F(ADIFAccountTest, ARecordQuotedInAValueStaysTextWhereALaterValueIsCountedTheOtherWay)
+{
+    // The file counts in characters (NAME); the 38 of ADDRESS are bytes: 38
+    // characters run over XX7Q's record end up to the end of XX8Q's call.
+    Import("<EOH>\r\n<CALL:6>DL1AAA <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW <NAME:6>Jürgen <EOR>\r\n"
+           "<CALL:4>XX7Q <QSO_DATE:8>20240727 <TIME_ON:4>2258 <BAND:3>20m <MODE:2>FM <COMMENT:50>Москва Москва Москва "
+           "Москва <eor> <CALL:5>XX9ZZ 73 <ADDRESS:38>ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ <EOR> "
+           "<CALL:4>XX8Q <QSO_DATE:8>20240112 <TIME_ON:4>2232 <BAND:3>80m <MODE:2>FM <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX8Q", "20240112", "223200", "80m", "FM", "", "", ""}),
+                                   Line({"DL1AAA", "20240301", "091100", "20m", "CW", "Jürgen", "", ""}),
+                                   Line({"XX7Q", "20240727", "225800", "20m", "FM", "", "",
+                                         "Москва Москва Москва Москва <eor> <CALL:5>XX9ZZ 73"})}));
+    EXPECT_EQ(events.last(), "3 QSOs inserted, 0 QSOs updated, 1 ADIF record(s) read as part of another");
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 2 (XX7Q): COMMENT holds a record end (\"Москва Москва Москва Москва <eor> <CALL:5>XX9ZZ "
+                           "73\", holding the tags CALL): record 3 (XX9ZZ) of the file is read as part of it; ADDRESS read "
+                           "as \"ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ\" (lengths in bytes); the file counts in characters: "
+                           "\"ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ <EOR> <CALL:4>XX8Q\""}));
+}
+
+// The same where the value quoting the record is itself counted the other
+// way, after a value before the call that runs over that call: the call is
+// found where the walk from it reads that value as the next record shows.
+TEST_F(ADIFAccountTest, ARecordQuotedInAValueCountedTheOtherWayStaysTextAfterAValueRunningOverTheCall)
+{
+    // 192 characters of the comment run over XX1Q's record end up to the end
+    // of XX2Q's date; 192 bytes end before XX1Q's mode. 49 characters of the
+    // address end after the comment's first character.
+    const QByteArray comment = "東京 <eor> <CALL:5>XX9ZZ 73 " + QByteArray("東").repeated(54);
+    Import("<EOH>\r\n<CALL:6>DL1AAA <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW <NAME:6>Jürgen <EOR>\r\n"
+           "<address:49>Main St 5 <band:3>20m <call:4>XX1Q <comment:192>" + comment +
+           " <mode:2>CW <qso_date:8>20240305 <time_on:4>0915 <eor>\r\n"
+           "<band:3>15m <call:4>XX2Q <mode:2>FM <qso_date:8>20240302 <time_on:4>1012 <eor>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"DL1AAA", "20240301", "091100", "20m", "CW", "Jürgen", "", ""}),
+                                   Line({"XX2Q", "20240302", "101200", "15m", "FM", "", "", ""}),
+                                   Line({"XX1Q", "20240305", "091500", "20m", "CW", "", "", comment.constData()})}));
+    EXPECT_EQ(events.last(), "3 QSOs inserted, 0 QSOs updated, 1 ADIF record(s) read as part of another");
+    ASSERT_EQ(log.LastImport().Remarks.size(), 1);
+    const QString remark = log.LastImport().Remarks[0];
+    EXPECT_TRUE(remark.startsWith("record 2 (XX1Q): ADDRESS length 49 runs over its record's CALL: read as \"Main St 5\", "
+                                  "up to <band:3>; COMMENT read as \"東京 <eor> <CALL:5>XX9ZZ 73 東東東"))
+        << remark.toStdString();
+    EXPECT_TRUE(remark.contains("\" (lengths in bytes); the file counts in characters: \"東京 <eor> <CALL:5>XX9ZZ 73 東東東"))
+        << remark.toStdString();
+    EXPECT_TRUE(remark.endsWith(", holding the tags CALL): record 3 (XX9ZZ) of the file is read as part of it"))
+        << remark.toStdString();
+}
