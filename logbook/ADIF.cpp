@@ -469,19 +469,19 @@ TFit FitAt(QStringView Text, qsizetype Start, qsizetype End, bool Broken, bool D
 {
     if (Broken)
         return TFit::Broken;
-    // A value whose last text is a tag with a length that, from there, holds
-    // text and ends cleanly: what follows is that tag's value, not blanks
-    // after this one.
+    // A value whose last tag has a length that holds text past this end
+    // and ends cleanly there: what follows is that tag's value, not blanks
+    // after this one (nor a record end, where the tag quotes a record).
     for (qsizetype p = End - 1; p >= Start && p >= End - 64; --p) {
         if (Text[p] != u'<')
             continue;
         TTag last;
-        if (TagAt(Text, p, last) && last.HasLength && last.ValueStart == End && last.Length > 0 &&
+        if (TagAt(Text, p, last) && last.HasLength && last.ValueStart <= End && last.Length > 0 &&
             last.Length <= kLookahead && !IsRecordEnd(last)) {
-            const TEnds e = EndsOf(Text, End, last.Length);
+            const TEnds e = EndsOf(Text, last.ValueStart, last.Length);
             auto holds = [&](qsizetype to, bool broken, bool shorter) {
-                return !shorter && !broken && !Text.mid(End, to - End).trimmed().isEmpty() &&
-                       FitAt(Text, End, to, false, false) <= TFit::End;
+                return !shorter && !broken && to > End && !Text.mid(End, to - End).trimmed().isEmpty() &&
+                       FitAt(Text, last.ValueStart, to, false, false) <= TFit::End;
             };
             if (holds(e.Bytes, e.BytesBroken, e.BytesShort) || holds(e.Chars, e.CharsBroken, e.CharsShort))
                 return TFit::Ragged;

@@ -698,7 +698,7 @@ TEST_F(ADIFAccountTest, AValueRunningPastTheCallIntoTagTextOfItsCommentMakesNoQS
                                    Line({"DL2CD", "20240302", "101200", "40m", "SSB", "", "", ""})}));
     EXPECT_EQ(events.last(), "2 QSOs inserted, 0 QSOs updated, 1 ADIF record(s) read as part of another");
     EXPECT_EQ(log.LastImport().Remarks,
-              QStringList({"record 1 (XX9ZZ or DL1AB): ADDRESS length 52 runs over its record's CALL: read as \"Main St 5\", up "
+              QStringList({"record 1 (DL1AB or XX9ZZ): ADDRESS length 52 runs over its record's CALL: read as \"Main St 5\", up "
                            "to <BAND:3>; COMMENT holds a record end (\"tnx <CALL:5>XX9ZZ <EOR><CALL:4>ZZ9Z<QSO_DATE:8>"
                            "20240102 ok\", holding the tags CALL, QSO_DATE): record 2 (ZZ9Z) of the file is read as "
                            "part of it"}));
@@ -1020,15 +1020,16 @@ TEST_F(ADIFAccountTest, OfTwoCleanReadingsTheOneKeepingItsRecordWholeIsTaken)
          {"record 2 (XX2BB): ADDRESS read as \"Łódź Bäär <EOR>\" (lengths in characters); the file counts in bytes: "
           "\"Łódź Bäär\"; ADDRESS holds a record end (\"Łódź Bäär <EOR>\"): record 3 of the file is read as part of it"}},
         // Counted in characters, the QTH takes the comment's tag in and ends
-        // at the "<EOR>" the comment holds; in bytes it ends at that tag.
-        {"a file counted in characters",
+        // at the "<EOR>" the comment holds, inside the comment's value; in
+        // bytes it ends at that tag. The name counts in characters: one
+        // value each way, and the file is taken to count in bytes.
+        {"a file counting one value each way",
          "<EOH>\r\n<CALL:5>XX1BB <QSO_DATE:8>20240301 <TIME_ON:4>0900 <BAND:3>20m <MODE:2>CW <NAME:6>Москва <EOR>\r\n"
          "<CALL:5>XX2BB <QSO_DATE:8>20240302 <TIME_ON:4>1000 <MODE:2>CW <QTH:28>Москва Москваü <COMMENT:9>a <EOR> b "
          "<FREQ:6>14.074 <EOR>\r\n",
          "Москва Москваü", "a <EOR> b",
-         {"record 2 (XX2BB): QTH read as \"Москва Москваü\" (lengths in bytes); the file counts in characters: "
-          "\"Москва Москваü <COMMENT:9>a\"; COMMENT holds a record end (\"a <EOR> b\"): record 3 of the file is read as "
-          "part of it"}},
+         {"record 1 (XX1BB): NAME read as \"Москва\" (lengths in characters); the file counts in bytes: \"Мос\"",
+          "record 2 (XX2BB): COMMENT holds a record end (\"a <EOR> b\"): record 3 of the file is read as part of it"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1384,4 +1385,26 @@ TEST_F(ADIFAccountTest, ARecordQuotedInAValueCountedTheOtherWayStaysTextAfterAVa
         << remark.toStdString();
     EXPECT_TRUE(remark.endsWith(", holding the tags CALL): record 3 (XX9ZZ) of the file is read as part of it"))
         << remark.toStdString();
+}
+
+// Both counts of a value end where a tag follows, and the file's takes in
+// the tag of the next value, ending inside it: that value, read by its own
+// length, ends cleanly and quotes a record. The record it quotes is text.
+TEST_F(ADIFAccountTest, AReadingEndingInsideTheValueOfATagItTakesInIsNotClean)
+{
+    // The file counts in characters (NAME, QTH of XX1BB); the 41 of XX2BB's
+    // QTH are bytes: 41 characters end after "<COMMENT:44>see".
+    Import("<EOH>\r\n<CALL:5>XX1BB <QSO_DATE:8>20240301 <TIME_ON:4>0900 <BAND:3>20m <MODE:2>CW <NAME:6>Москва "
+           "<QTH:6>Ελλάδα <EOR>\r\n"
+           "<CALL:5>XX2BB <QSO_DATE:8>20240302 <TIME_ON:4>1000 <BAND:3>20m <MODE:2>CW <QTH:41>Москва Москва Zürich Łódź "
+           "<COMMENT:44>see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1BB", "20240301", "090000", "20m", "CW", "Москва", "Ελλάδα", ""}),
+                                   Line({"XX2BB", "20240302", "100000", "20m", "CW", "", "Москва Москва Zürich Łódź",
+                                         "see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok"})}));
+    EXPECT_EQ(events.last(), "2 QSOs inserted, 0 QSOs updated, 1 ADIF record(s) read as part of another");
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 2 (XX2BB): QTH read as \"Москва Москва Zürich Łódź\" (lengths in bytes); the file "
+                           "counts in characters: \"Москва Москва Zürich Łódź <COMMENT:44>see\"; COMMENT holds a record "
+                           "end (\"see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok\", holding the tags CALL, QSO_DATE): "
+                           "record 3 (ZZ9Z) of the file is read as part of it"}));
 }
