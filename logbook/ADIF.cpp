@@ -597,7 +597,8 @@ private:
     // Clean: false when the value ends inside the tag of a field.
     qsizetype AheadEnd(const TTag& Tag, bool* Clean = nullptr);
     // Also inside a record end's tag; Clean: where a tag or the end follows.
-    qsizetype AheadEndAnyway(const TTag& Tag, bool* Clean = nullptr);
+    // Plain: the file's way where it ends cleanly, not weighing records.
+    qsizetype AheadEndAnyway(const TTag& Tag, bool* Clean = nullptr, bool Plain = false);
     // Whether the walk from End meets a record end after which, up to the
     // next it meets, stand fields of the log but no CALL tag: a reading
     // leaving such a piece has cut its record in two. Empty: a piece with
@@ -752,7 +753,7 @@ qsizetype TWalker::AheadEnd(const TTag& Tag, bool* Clean)
     return cut >= 0 ? cut : end;
 }
 
-qsizetype TWalker::AheadEndAnyway(const TTag& Tag, bool* Clean)
+qsizetype TWalker::AheadEndAnyway(const TTag& Tag, bool* Clean, bool Plain)
 {
     const qsizetype n = FText.size(), start = Tag.ValueStart;
     if (Clean)
@@ -767,11 +768,37 @@ qsizetype TWalker::AheadEndAnyway(const TTag& Tag, bool* Clean)
     const bool fileBroken = fileBytes ? e.BytesBroken : e.CharsBroken;
     const bool otherBroken = fileBytes ? e.CharsBroken : e.BytesBroken;
     const bool otherClean = !otherBroken && FitAt(FText, start, otherEnd, false, false) <= TFit::End;
-    // Both end cleanly, and only the file's way reaches over a record end
-    // that a record with a call and a date follows: as in the walk, that
-    // way would make one QSO of two.
-    if (otherClean && otherEnd < fileEnd && FEnds.OpensQSO(otherEnd, fileEnd) && !fileBroken &&
-        FitAt(FText, start, fileEnd, false, false) <= TFit::End) {
+    // Both end cleanly (the other where the value after it fits too, as the
+    // walk asks), and only the file's way reaches over a record end that a
+    // record with a call and a date follows: as in the walk, that way would
+    // make one QSO of two, unless the other leaves its record a field twice
+    // on the way there (the value's own among them).
+    auto twiceOtherWay = [&] {
+        const int own = FieldOf(Tag.Name);
+        uint64_t seen = own >= 0 ? uint64_t(1) << own : 0;
+        TTag tag;
+        for (qsizetype lt = FText.indexOf(u'<', otherEnd); lt >= 0 && lt < fileEnd;) {
+            if (!TagAt(FText, lt, tag)) {
+                lt = FText.indexOf(u'<', lt + 1);
+                continue;
+            }
+            if (IsRecordEnd(tag))
+                return false;
+            if (const int field = tag.HasLength ? FieldOf(tag.Name) : -1; field >= 0) {
+                if (seen >> field & 1)
+                    return true;
+                seen |= uint64_t(1) << field;
+            }
+            const qsizetype end = tag.HasLength ? AheadEndAnyway(tag, nullptr, true) : tag.ValueStart;
+            if (end < 0)
+                return false;
+            lt = FText.indexOf(u'<', end);
+        }
+        return false;
+    };
+    if (!Plain && otherClean && otherEnd < fileEnd && FEnds.OpensQSO(otherEnd, fileEnd) && !fileBroken &&
+        FitAt(FText, start, fileEnd, false, false) <= TFit::End && FitAt(FText, start, otherEnd, false) <= TFit::End &&
+        !twiceOtherWay()) {
         if (Clean)
             *Clean = true;
         return otherEnd;
@@ -1748,6 +1775,10 @@ TADIFCount DecideUtf8Count(QStringView Text)
             pos = headerEnd;
             continue;
         }
+        // A length past the end of the text either way tells nothing, and
+        // what follows its tag is read again, as the records' walk does.
+        if (e.BytesShort && e.CharsShort)
+            continue;
         if (e.Bytes == e.Chars) {
             pos = e.Bytes;
             continue;

@@ -1408,3 +1408,39 @@ TEST_F(ADIFAccountTest, AReadingEndingInsideTheValueOfATagItTakesInIsNotClean)
                            "end (\"see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok\", holding the tags CALL, QSO_DATE): "
                            "record 3 (ZZ9Z) of the file is read as part of it"}));
 }
+
+// After a length past the end of the file the records are read again from
+// their own starts: their values still tell how the file counts. Here only
+// they do: counted in characters, the comment ends before XX2Q's date;
+// counted in bytes, at the tag it quotes before a record end and a call.
+TEST_F(ADIFAccountTest, ValuesAfterALengthPastTheEndTellHowTheFileCounts)
+{
+    struct Case {
+        const char* quoted; // a tag the comment quotes, before its record end
+        int length;         // of the comment, in characters
+        const char* remark; // what the report says of XX2Q
+    };
+    const Case cases[] = {
+        {"Zürich Łódź <NAME:3>b52", 81,
+         "record 2 (XX2Q): read from its own start: the APP_TEST_LONG (length 999) of record 1 (XX1Q) runs past the end "
+         "of the file; COMMENT holds a record end (\"Москва Москва Москва Москва Москва Zürich Łódź <NAME:3>b52 <eor> "
+         "<CALL:5>XX9ZZ 7...\", holding the tags NAME, CALL): record 3 (XX9ZZ) of the file is read as part of it; "
+         "COMMENT holds \"<NAME:3>b52\""},
+        // Counted in bytes, the comment would be followed by a comment.
+        {"Zürich Łódź Ελλ <COMMENT:3>b52", 88,
+         "record 2 (XX2Q): read from its own start: the APP_TEST_LONG (length 999) of record 1 (XX1Q) runs past the end "
+         "of the file; COMMENT holds a record end (\"Москва Москва Москва Москва Москва Zürich Łódź Ελλ <COMMENT:3>b52 "
+         "<eor> <CALL:5>...\", holding the tags COMMENT, CALL): record 3 (XX9ZZ) of the file is read as part of it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quoted);
+        const QByteArray comment = QByteArray("Москва Москва Москва Москва Москва ") + c.quoted + " <eor> <CALL:5>XX9ZZ 73";
+        Import("<EOH>\r\n<CALL:4>XX1Q <QSO_DATE:8>20240301 <TIME_ON:4>0900 <BAND:3>20m <MODE:2>CW <APP_TEST_LONG:999>x "
+               "<NAME:6>Jürgen <EOR>\r\n<CALL:4>XX2Q <COMMENT:" + QByteArray::number(c.length) + ">" + comment +
+               " <QSO_DATE:8>20240302 <TIME_ON:4>1000 <BAND:3>15m <MODE:2>FM <EOR>\r\n");
+        EXPECT_EQ(Book(), QStringList({Line({"XX2Q", "20240302", "100000", "15m", "FM", "", "", comment.constData()})}));
+        EXPECT_EQ(log.LastImport().SkipReasons,
+                  QStringList({"record 1 (XX1Q): APP_TEST_LONG length 999 runs past the end of the file"}));
+        EXPECT_EQ(log.LastImport().Remarks, QStringList({c.remark}));
+    }
+}
