@@ -1739,6 +1739,7 @@ TADIFCount DecideUtf8Count(QStringView Text)
     qsizetype pos = 0;
     qsizetype other = -1; // the next character beyond ASCII
     TTag tag;
+    std::unique_ptr<TCounts> counts;
     // A header value reaching over the header's end tells no count.
     qsizetype headerEnd = -1;
     for (qsizetype i = Text.indexOf(u'<'); i >= 0 && headerEnd < 0; i = Text.indexOf(u'<', i + 1)) {
@@ -1769,7 +1770,11 @@ TADIFCount DecideUtf8Count(QStringView Text)
         pos = tag.ValueStart;
         if (!tag.HasLength || IsRecordEnd(tag))
             continue;
-        const TEnds e = EndsOf(Text, tag.ValueStart, tag.Length);
+        // A long length is looked up, not walked: the walk goes on after
+        // each that runs past the end of the text.
+        if (tag.Length > 4096 && !counts && n < qsizetype(UINT32_MAX) / 4)
+            counts = std::make_unique<TCounts>(Text);
+        const TEnds e = EndsOf(Text, tag.ValueStart, tag.Length, tag.Length > 4096 ? counts.get() : nullptr);
         // Also where both ways run past the end of the text alike.
         if (tag.ValueStart < headerEnd && std::max(e.Bytes, e.Chars) > headerEnd) {
             pos = headerEnd;
