@@ -248,6 +248,12 @@ public:
             else if (tag.HasLength && IsTag(tag.Name, u"QSO_DATE"))
                 FDates.push_back(i);
         }
+        FOpensBefore.assign(FAt.size() + 1, 0);
+        for (size_t j = 0; j < FAt.size(); ++j) {
+            const qsizetype next = j + 1 < FAt.size() ? FAt[j + 1] : n;
+            const qsizetype call = FirstOf(FCalls, FAt[j] + 1), date = FirstOf(FDates, FAt[j] + 1);
+            FOpensBefore[j + 1] = FOpensBefore[j] + (call >= 0 && call < next && date >= 0 && date < next);
+        }
     }
 
     // Record ends starting in [From, To).
@@ -276,6 +282,12 @@ public:
         const qsizetype at = FirstCall(From);
         return at >= 0 && at < To;
     }
+    // Whether a record end in [From, To) has a CALL and a QSO_DATE tag
+    // after it before the next, found without lengths.
+    bool OpensQSO(qsizetype From, qsizetype To) const
+    {
+        return From < To && FOpensBefore[size_t(Index(To))] > FOpensBefore[size_t(Index(From))];
+    }
 
 private:
     static qsizetype FirstOf(const std::vector<qsizetype>& Tags, qsizetype From)
@@ -286,6 +298,7 @@ private:
 
     QStringView FText;
     std::vector<qsizetype> FAt, FCalls, FDates;
+    std::vector<int> FOpensBefore; // by record end: how many before it open a QSO
 };
 
 // Where a value of Length ends, counted in UTF-8 bytes and in characters
@@ -456,19 +469,19 @@ TFit FitAt(QStringView Text, qsizetype Start, qsizetype End, bool Broken, bool D
 {
     if (Broken)
         return TFit::Broken;
-    // A value whose last text is a tag with a length that, from there, holds
-    // text and ends cleanly: what follows is that tag's value, not blanks
-    // after this one.
+    // A value whose last tag has a length that holds text past this end
+    // and ends cleanly there: what follows is that tag's value, not blanks
+    // after this one (nor a record end, where the tag quotes a record).
     for (qsizetype p = End - 1; p >= Start && p >= End - 64; --p) {
         if (Text[p] != u'<')
             continue;
         TTag last;
-        if (TagAt(Text, p, last) && last.HasLength && last.ValueStart == End && last.Length > 0 &&
+        if (TagAt(Text, p, last) && last.HasLength && last.ValueStart <= End && last.Length > 0 &&
             last.Length <= kLookahead && !IsRecordEnd(last)) {
-            const TEnds e = EndsOf(Text, End, last.Length);
+            const TEnds e = EndsOf(Text, last.ValueStart, last.Length);
             auto holds = [&](qsizetype to, bool broken, bool shorter) {
-                return !shorter && !broken && !Text.mid(End, to - End).trimmed().isEmpty() &&
-                       FitAt(Text, End, to, false, false) <= TFit::End;
+                return !shorter && !broken && to > End && !Text.mid(End, to - End).trimmed().isEmpty() &&
+                       FitAt(Text, last.ValueStart, to, false, false) <= TFit::End;
             };
             if (holds(e.Bytes, e.BytesBroken, e.BytesShort) || holds(e.Chars, e.CharsBroken, e.CharsShort))
                 return TFit::Ragged;
@@ -629,7 +642,8 @@ private:
     // Clean: false when the value ends inside the tag of a field.
     qsizetype AheadEnd(const TTag& Tag, bool* Clean = nullptr);
     // Also inside a record end's tag; Clean: where a tag or the end follows.
-    qsizetype AheadEndAnyway(const TTag& Tag, bool* Clean = nullptr);
+    // Plain: the file's way where it ends cleanly, not weighing records.
+    qsizetype AheadEndAnyway(const TTag& Tag, bool* Clean = nullptr, bool Plain = false);
     // Whether the walk from End meets a record end after which, up to the
     // next it meets, stand fields of the log but no CALL tag: a reading
     // leaving such a piece has cut its record in two. Empty: a piece with
@@ -799,7 +813,7 @@ qsizetype TWalker::AheadEnd(const TTag& Tag, bool* Clean)
     return cut >= 0 ? cut : end;
 }
 
-qsizetype TWalker::AheadEndAnyway(const TTag& Tag, bool* Clean)
+qsizetype TWalker::AheadEndAnyway(const TTag& Tag, bool* Clean, bool Plain)
 {
     const qsizetype n = FText.size(), start = Tag.ValueStart;
     if (Clean)
@@ -814,16 +828,6 @@ qsizetype TWalker::AheadEndAnyway(const TTag& Tag, bool* Clean)
     const bool fileBroken = fileBytes ? e.BytesBroken : e.CharsBroken;
     const bool otherBroken = fileBytes ? e.CharsBroken : e.BytesBroken;
     const bool otherClean = !otherBroken && FitAt(FText, start, otherEnd, false, false) <= TFit::End;
-    // Where the other way ends cleanly short of a record end after which a
-    // record with a call and a date of its own starts (a bare look), the
-    // file's way over it would make one QSO of two, as in the walk.
-    auto qsoBetween = [&] {
-        const int j = FEnds.Index(otherEnd);
-        if (otherEnd >= fileEnd || j >= FEnds.Size() || FEnds.At(j) >= fileEnd)
-            return false;
-        const qsizetype from = FEnds.ValueStart(j), to = FEnds.First(from), date = FEnds.FirstDate(from);
-        return FEnds.CallIn(from, to) && date >= 0 && date < to;
-    };
     // Where the other way ends cleanly right before a date tag, the only
     // one up to the record end (a bare look), the file's way taking it in
     // would leave the record without a date, as in the walk.
@@ -834,11 +838,45 @@ qsizetype TWalker::AheadEndAnyway(const TTag& Tag, bool* Clean)
         const qsizetype after = FEnds.FirstDate(fileEnd);
         return FEnds.FirstDate(otherEnd) == next && (after < 0 || after >= FEnds.First(fileEnd));
     };
+    // Both end cleanly (the other where the value after it fits too, as the
+    // walk asks), and only the file's way reaches over a record end that a
+    // record with a call and a date follows: as in the walk, that way would
+    // make one QSO of two, unless the other leaves its record a field twice
+    // on the way there (the value's own among them).
+    auto twiceOtherWay = [&] {
+        const int own = FieldOf(Tag.Name);
+        uint64_t seen = own >= 0 ? uint64_t(1) << own : 0;
+        TTag tag;
+        for (qsizetype lt = FText.indexOf(u'<', otherEnd); lt >= 0 && lt < fileEnd;) {
+            if (!TagAt(FText, lt, tag)) {
+                lt = FText.indexOf(u'<', lt + 1);
+                continue;
+            }
+            if (IsRecordEnd(tag))
+                return false;
+            if (const int field = tag.HasLength ? FieldOf(tag.Name) : -1; field >= 0) {
+                if (seen >> field & 1)
+                    return true;
+                seen |= uint64_t(1) << field;
+            }
+            const qsizetype end = tag.HasLength ? AheadEndAnyway(tag, nullptr, true) : tag.ValueStart;
+            if (end < 0)
+                return false;
+            lt = FText.indexOf(u'<', end);
+        }
+        return false;
+    };
+    if (!Plain && otherClean && otherEnd < fileEnd && FEnds.OpensQSO(otherEnd, fileEnd) && !fileBroken &&
+        FitAt(FText, start, fileEnd, false, false) <= TFit::End && FitAt(FText, start, otherEnd, false) <= TFit::End &&
+        !twiceOtherWay()) {
+        if (Clean)
+            *Clean = true;
+        return otherEnd;
+    }
     // Over a record end and a length past the end of the text a clean end
     // is chance, as in the walk, where the other way ends cleanly too.
     if (!fileBroken && FitAt(FText, start, fileEnd, false, false) <= TFit::End &&
-        (!otherClean || ((!FEnds.Any(start, fileEnd) || (!PastTheEndIn(start, fileEnd) && !qsoBetween())) &&
-                         !hidesDate()))) {
+        (!otherClean || ((!FEnds.Any(start, fileEnd) || !PastTheEndIn(start, fileEnd)) && !hidesDate()))) {
         if (Clean)
             *Clean = true;
         return fileEnd;
@@ -1847,6 +1885,7 @@ TADIFCount DecideUtf8Count(QStringView Text)
     qsizetype pos = 0;
     qsizetype other = -1; // the next character beyond ASCII
     TTag tag;
+    std::unique_ptr<TCounts> counts;
     // A header value reaching over the header's end tells no count.
     qsizetype headerEnd = -1;
     for (qsizetype i = Text.indexOf(u'<'); i >= 0 && headerEnd < 0; i = Text.indexOf(u'<', i + 1)) {
@@ -1877,12 +1916,20 @@ TADIFCount DecideUtf8Count(QStringView Text)
         pos = tag.ValueStart;
         if (!tag.HasLength || IsRecordEnd(tag))
             continue;
-        const TEnds e = EndsOf(Text, tag.ValueStart, tag.Length);
+        // A long length is looked up, not walked: the walk goes on after
+        // each that runs past the end of the text.
+        if (tag.Length > 4096 && !counts && n < qsizetype(UINT32_MAX) / 4)
+            counts = std::make_unique<TCounts>(Text);
+        const TEnds e = EndsOf(Text, tag.ValueStart, tag.Length, tag.Length > 4096 ? counts.get() : nullptr);
         // Also where both ways run past the end of the text alike.
         if (tag.ValueStart < headerEnd && std::max(e.Bytes, e.Chars) > headerEnd) {
             pos = headerEnd;
             continue;
         }
+        // A length past the end of the text either way tells nothing, and
+        // what follows its tag is read again, as the records' walk does.
+        if (e.BytesShort && e.CharsShort)
+            continue;
         if (e.Bytes == e.Chars) {
             pos = e.Bytes;
             continue;

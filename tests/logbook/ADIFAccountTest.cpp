@@ -698,7 +698,7 @@ TEST_F(ADIFAccountTest, AValueRunningPastTheCallIntoTagTextOfItsCommentMakesNoQS
                                    Line({"DL2CD", "20240302", "101200", "40m", "SSB", "", "", ""})}));
     EXPECT_EQ(events.last(), "2 QSOs inserted, 0 QSOs updated, 1 ADIF record(s) read as part of another");
     EXPECT_EQ(log.LastImport().Remarks,
-              QStringList({"record 1 (XX9ZZ or DL1AB): ADDRESS length 52 runs over its record's CALL: read as \"Main St 5\", up "
+              QStringList({"record 1 (DL1AB or XX9ZZ): ADDRESS length 52 runs over its record's CALL: read as \"Main St 5\", up "
                            "to <BAND:3>; COMMENT holds a record end (\"tnx <CALL:5>XX9ZZ <EOR><CALL:4>ZZ9Z<QSO_DATE:8>"
                            "20240102 ok\", holding the tags CALL, QSO_DATE): record 2 (ZZ9Z) of the file is read as "
                            "part of it"}));
@@ -1020,15 +1020,16 @@ TEST_F(ADIFAccountTest, OfTwoCleanReadingsTheOneKeepingItsRecordWholeIsTaken)
          {"record 2 (XX2BB): ADDRESS read as \"Łódź Bäär <EOR>\" (lengths in characters); the file counts in bytes: "
           "\"Łódź Bäär\"; ADDRESS holds a record end (\"Łódź Bäär <EOR>\"): record 3 of the file is read as part of it"}},
         // Counted in characters, the QTH takes the comment's tag in and ends
-        // at the "<EOR>" the comment holds; in bytes it ends at that tag.
-        {"a file counted in characters",
+        // at the "<EOR>" the comment holds, inside the comment's value; in
+        // bytes it ends at that tag. The name counts in characters: one
+        // value each way, and the file is taken to count in bytes.
+        {"a file counting one value each way",
          "<EOH>\r\n<CALL:5>XX1BB <QSO_DATE:8>20240301 <TIME_ON:4>0900 <BAND:3>20m <MODE:2>CW <NAME:6>Москва <EOR>\r\n"
          "<CALL:5>XX2BB <QSO_DATE:8>20240302 <TIME_ON:4>1000 <MODE:2>CW <QTH:28>Москва Москваü <COMMENT:9>a <EOR> b "
          "<FREQ:6>14.074 <EOR>\r\n",
          "Москва Москваü", "a <EOR> b",
-         {"record 2 (XX2BB): QTH read as \"Москва Москваü\" (lengths in bytes); the file counts in characters: "
-          "\"Москва Москваü <COMMENT:9>a\"; COMMENT holds a record end (\"a <EOR> b\"): record 3 of the file is read as "
-          "part of it"}},
+         {"record 1 (XX1BB): NAME read as \"Москва\" (lengths in characters); the file counts in bytes: \"Мос\"",
+          "record 2 (XX2BB): COMMENT holds a record end (\"a <EOR> b\"): record 3 of the file is read as part of it"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1633,4 +1634,114 @@ TEST_F(ADIFAccountTest, AHeaderValueRunningOverTheOnlyEOHEndsThere)
     EXPECT_EQ(log.LastImport().Remarks,
               QStringList({"record 1 (XX1Q): the header's PROGRAMID length 25 runs past its EOH: read up to it; read by "
                            "its length, holding the tags CALL"}));
+}
+
+// A record a value quotes is text of it, also where the walk past that value
+// meets a later value counted the other way: read the file's way, that later
+// value would reach over its record end into the next record, whose call and
+// date then seem to follow the quoted record end.
+TEST_F(ADIFAccountTest, ARecordQuotedInAValueStaysTextWhereALaterValueIsCountedTheOtherWay)
+{
+    // The file counts in characters (NAME); the 38 of ADDRESS are bytes: 38
+    // characters run over XX7Q's record end up to the end of XX8Q's call.
+    Import("<EOH>\r\n<CALL:6>DL1AAA <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW <NAME:6>Jürgen <EOR>\r\n"
+           "<CALL:4>XX7Q <QSO_DATE:8>20240727 <TIME_ON:4>2258 <BAND:3>20m <MODE:2>FM <COMMENT:50>Москва Москва Москва "
+           "Москва <eor> <CALL:5>XX9ZZ 73 <ADDRESS:38>ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ <EOR> "
+           "<CALL:4>XX8Q <QSO_DATE:8>20240112 <TIME_ON:4>2232 <BAND:3>80m <MODE:2>FM <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX8Q", "20240112", "223200", "80m", "FM", "", "", ""}),
+                                   Line({"DL1AAA", "20240301", "091100", "20m", "CW", "Jürgen", "", ""}),
+                                   Line({"XX7Q", "20240727", "225800", "20m", "FM", "", "",
+                                         "Москва Москва Москва Москва <eor> <CALL:5>XX9ZZ 73"})}));
+    EXPECT_EQ(events.last(), "3 QSOs inserted, 0 QSOs updated, 1 ADIF record(s) read as part of another");
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 2 (XX7Q): COMMENT holds a record end (\"Москва Москва Москва Москва <eor> <CALL:5>XX9ZZ "
+                           "73\", holding the tags CALL): record 3 (XX9ZZ) of the file is read as part of it; ADDRESS read "
+                           "as \"ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ\" (lengths in bytes); the file counts in characters: "
+                           "\"ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ <EOR> <CALL:4>XX8Q\""}));
+}
+
+// The same where the value quoting the record is itself counted the other
+// way, after a value before the call that runs over that call: the call is
+// found where the walk from it reads that value as the next record shows.
+TEST_F(ADIFAccountTest, ARecordQuotedInAValueCountedTheOtherWayStaysTextAfterAValueRunningOverTheCall)
+{
+    // 192 characters of the comment run over XX1Q's record end up to the end
+    // of XX2Q's date; 192 bytes end before XX1Q's mode. 49 characters of the
+    // address end after the comment's first character.
+    const QByteArray comment = "東京 <eor> <CALL:5>XX9ZZ 73 " + QByteArray("東").repeated(54);
+    Import("<EOH>\r\n<CALL:6>DL1AAA <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW <NAME:6>Jürgen <EOR>\r\n"
+           "<address:49>Main St 5 <band:3>20m <call:4>XX1Q <comment:192>" + comment +
+           " <mode:2>CW <qso_date:8>20240305 <time_on:4>0915 <eor>\r\n"
+           "<band:3>15m <call:4>XX2Q <mode:2>FM <qso_date:8>20240302 <time_on:4>1012 <eor>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"DL1AAA", "20240301", "091100", "20m", "CW", "Jürgen", "", ""}),
+                                   Line({"XX2Q", "20240302", "101200", "15m", "FM", "", "", ""}),
+                                   Line({"XX1Q", "20240305", "091500", "20m", "CW", "", "", comment.constData()})}));
+    EXPECT_EQ(events.last(), "3 QSOs inserted, 0 QSOs updated, 1 ADIF record(s) read as part of another");
+    ASSERT_EQ(log.LastImport().Remarks.size(), 1);
+    const QString remark = log.LastImport().Remarks[0];
+    EXPECT_TRUE(remark.startsWith("record 2 (XX1Q): ADDRESS length 49 runs over its record's CALL: read as \"Main St 5\", "
+                                  "up to <band:3>; COMMENT read as \"東京 <eor> <CALL:5>XX9ZZ 73 東東東"))
+        << remark.toStdString();
+    EXPECT_TRUE(remark.contains("\" (lengths in bytes); the file counts in characters: \"東京 <eor> <CALL:5>XX9ZZ 73 東東東"))
+        << remark.toStdString();
+    EXPECT_TRUE(remark.endsWith(", holding the tags CALL): record 3 (XX9ZZ) of the file is read as part of it"))
+        << remark.toStdString();
+}
+
+// Both counts of a value end where a tag follows, and the file's takes in
+// the tag of the next value, ending inside it: that value, read by its own
+// length, ends cleanly and quotes a record. The record it quotes is text.
+TEST_F(ADIFAccountTest, AReadingEndingInsideTheValueOfATagItTakesInIsNotClean)
+{
+    // The file counts in characters (NAME, QTH of XX1BB); the 41 of XX2BB's
+    // QTH are bytes: 41 characters end after "<COMMENT:44>see".
+    Import("<EOH>\r\n<CALL:5>XX1BB <QSO_DATE:8>20240301 <TIME_ON:4>0900 <BAND:3>20m <MODE:2>CW <NAME:6>Москва "
+           "<QTH:6>Ελλάδα <EOR>\r\n"
+           "<CALL:5>XX2BB <QSO_DATE:8>20240302 <TIME_ON:4>1000 <BAND:3>20m <MODE:2>CW <QTH:41>Москва Москва Zürich Łódź "
+           "<COMMENT:44>see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1BB", "20240301", "090000", "20m", "CW", "Москва", "Ελλάδα", ""}),
+                                   Line({"XX2BB", "20240302", "100000", "20m", "CW", "", "Москва Москва Zürich Łódź",
+                                         "see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok"})}));
+    EXPECT_EQ(events.last(), "2 QSOs inserted, 0 QSOs updated, 1 ADIF record(s) read as part of another");
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 2 (XX2BB): QTH read as \"Москва Москва Zürich Łódź\" (lengths in bytes); the file "
+                           "counts in characters: \"Москва Москва Zürich Łódź <COMMENT:44>see\"; COMMENT holds a record "
+                           "end (\"see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok\", holding the tags CALL, QSO_DATE): "
+                           "record 3 (ZZ9Z) of the file is read as part of it"}));
+}
+
+// After a length past the end of the file the records are read again from
+// their own starts: their values still tell how the file counts. Here only
+// they do: counted in characters, the comment ends before XX2Q's date;
+// counted in bytes, at the tag it quotes before a record end and a call.
+TEST_F(ADIFAccountTest, ValuesAfterALengthPastTheEndTellHowTheFileCounts)
+{
+    struct Case {
+        const char* quoted; // a tag the comment quotes, before its record end
+        int length;         // of the comment, in characters
+        const char* remark; // what the report says of XX2Q
+    };
+    const Case cases[] = {
+        {"Zürich Łódź <NAME:3>b52", 81,
+         "record 2 (XX2Q): read from its own start: the APP_TEST_LONG (length 999) of record 1 (XX1Q) runs past the end "
+         "of the file; COMMENT holds a record end (\"Москва Москва Москва Москва Москва Zürich Łódź <NAME:3>b52 <eor> "
+         "<CALL:5>XX9ZZ 7...\", holding the tags NAME, CALL): record 3 (XX9ZZ) of the file is read as part of it; "
+         "COMMENT holds \"<NAME:3>b52\""},
+        // Counted in bytes, the comment would be followed by a comment.
+        {"Zürich Łódź Ελλ <COMMENT:3>b52", 88,
+         "record 2 (XX2Q): read from its own start: the APP_TEST_LONG (length 999) of record 1 (XX1Q) runs past the end "
+         "of the file; COMMENT holds a record end (\"Москва Москва Москва Москва Москва Zürich Łódź Ελλ <COMMENT:3>b52 "
+         "<eor> <CALL:5>...\", holding the tags COMMENT, CALL): record 3 (XX9ZZ) of the file is read as part of it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quoted);
+        const QByteArray comment = QByteArray("Москва Москва Москва Москва Москва ") + c.quoted + " <eor> <CALL:5>XX9ZZ 73";
+        Import("<EOH>\r\n<CALL:4>XX1Q <QSO_DATE:8>20240301 <TIME_ON:4>0900 <BAND:3>20m <MODE:2>CW <APP_TEST_LONG:999>x "
+               "<NAME:6>Jürgen <EOR>\r\n<CALL:4>XX2Q <COMMENT:" + QByteArray::number(c.length) + ">" + comment +
+               " <QSO_DATE:8>20240302 <TIME_ON:4>1000 <BAND:3>15m <MODE:2>FM <EOR>\r\n");
+        EXPECT_EQ(Book(), QStringList({Line({"XX2Q", "20240302", "100000", "15m", "FM", "", "", comment.constData()})}));
+        EXPECT_EQ(log.LastImport().SkipReasons,
+                  QStringList({"record 1 (XX1Q): APP_TEST_LONG length 999 runs past the end of the file"}));
+        EXPECT_EQ(log.LastImport().Remarks, QStringList({c.remark}));
+    }
 }
