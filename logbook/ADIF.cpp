@@ -745,6 +745,10 @@ private:
     QString FDoubt;
     // Said of every record after a length past the end of the file.
     QString FReadAgain;
+    // The record end the walk went on at after a length past the end of
+    // the file had no CALL between it and that tag: the record after may
+    // start inside the value, its fields before its CALL text of it.
+    bool FAgainUncalled = false;
     QString FHeaderNote;
 };
 
@@ -1104,13 +1108,23 @@ qsizetype TWalker::PastTheEnd(const TTag& Tag, TRawRecord* Record)
     // record end after the tag may be text of one of them. Where they lead
     // to the end of the text, the rest is the record's.
     TTag tag;
+    auto on = [&](qsizetype At) {
+        const qsizetype at = OnAfterOwn(At);
+        FAgainUncalled = !Record->Present[fdCall];
+        TTag call;
+        for (qsizetype i = FText.indexOf(u'<', Tag.ValueStart); FAgainUncalled && i >= 0 && i < at;
+             i = FText.indexOf(u'<', i + 1))
+            if (TagAt(FText, i, call) && call.HasLength && FieldOf(call.Name) == fdCall)
+                FAgainUncalled = false;
+        return at;
+    };
     for (qsizetype i = FText.indexOf(u'<', Tag.ValueStart); i >= 0; i = FText.indexOf(u'<', i + 1)) {
         if (!TagAt(FText, i, tag))
             continue;
         if (IsRecordEnd(tag))
-            return OnAfterOwn(i);
+            return on(i);
         if (tag.HasLength && AheadEnd(tag) >= 0)
-            return OnAfterOwn(Ahead(i).End);
+            return on(Ahead(i).End);
     }
     return n;
 }
@@ -1790,6 +1804,8 @@ bool TWalker::NextRecord(TRawRecord& Record)
         Record.Notes << FDoubt;
     if (!FReadAgain.isEmpty())
         Record.Notes << FReadAgain;
+    QStringList beforeCall;
+    const bool uncalled = std::exchange(FAgainUncalled, false);
     const qsizetype from = FPos;
     bool lengthTag = false;
     TTag tag;
@@ -1797,6 +1813,8 @@ bool TWalker::NextRecord(TRawRecord& Record)
         if (IsRecordEnd(tag)) {
             ++FRecordEnds;
             Record.Terminated = true;
+            if (uncalled && Record.Present[fdCall] && !beforeCall.isEmpty())
+                Record.Notes << QStringLiteral("%1 read from tags before its CALL").arg(beforeCall.join(QStringLiteral(", ")));
             if (!Record.Present[fdCall])
                 Record.Call = CallsIn(from, FPos);
             return true;
@@ -1817,6 +1835,9 @@ bool TWalker::NextRecord(TRawRecord& Record)
         const int field = FieldOf(tag.Name);
         const QStringView value = FText.mid(start, end - start);
         Record.All.emplace_back(tag.Name, value);
+        if (uncalled && field >= 0 && field != fdCall && !Record.Present[fdCall] &&
+            !beforeCall.contains(kFieldNames[field]))
+            beforeCall << kFieldNames[field].toString();
         // A value read cleanly over a tag whose length runs past the end of
         // the file may quote it, or have taken in the record's own: named.
         for (qsizetype i = value.indexOf(u'<'); i >= 0 && Record.Cut.isEmpty(); i = value.indexOf(u'<', i + 1)) {

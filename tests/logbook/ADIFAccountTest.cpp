@@ -1745,3 +1745,21 @@ TEST_F(ADIFAccountTest, ValuesAfterALengthPastTheEndTellHowTheFileCounts)
         EXPECT_EQ(log.LastImport().Remarks, QStringList({c.remark}));
     }
 }
+
+// A length past the end of the file right before a record end with no CALL
+// between: that record end may be text of the value, and the fields after it
+// up to the next record's CALL the value's text too.
+TEST_F(ADIFAccountTest, FieldsBeforeTheCallAfterALengthPastTheEndWithoutACallAreNamed)
+{
+    Import("<EOH>\r\n<CALL:4>XX2Q <QSO_DATE:8>20240426 <TIME_ON:4>1254 <BAND:3>20m <MODE:2>CW <EOR>\r\n"
+           "<ADDRESS:177><EOR> <NAME:3>b52 <CALL:4>XX3Q <QSO_DATE:8>20240828 <TIME_ON:4>0112 <BAND:3>40m <MODE:2>CW "
+           "<EOR>\r\n");
+    TLogRecord named;
+    named.ExplodeQSOLine(Line({"XX3Q", "20240828", "011200", "40m", "CW", "", "", ""}));
+    named.SetName("b52");
+    EXPECT_EQ(Book(), QStringList({Line({"XX2Q", "20240426", "125400", "20m", "CW", "", "", ""}), named.QSOLine()}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList({"record 2: ADDRESS length 177 runs past the end of the file"}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 3 (XX3Q): read from its own start: the ADDRESS (length 177) of record 2 runs past the "
+                           "end of the file; NAME read from tags before its CALL"}));
+}
