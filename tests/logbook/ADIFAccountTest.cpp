@@ -1518,20 +1518,36 @@ TEST_F(ADIFAccountTest, OfTwoCleanReadingsTheOneLeavingTheRecordItsDateIsTaken)
 }
 
 // A header length running past its EOH that ends cleanly after the first
-// record's CALL: the record's only call is that one, the one a value of the
-// record quotes (read by its length) being none of its own, so the header
-// ends at its EOH.
-TEST_F(ADIFAccountTest, AHeaderLengthNeverTakesTheCallOfARecordWhoseValueQuotesOne)
+// record's CALL takes no call of the record: the header ends at its EOH.
+// That is so where a value of the record quotes a call (read by its length,
+// none of the record's own), and where the EOH is the text's only one (a
+// header needs one).
+TEST_F(ADIFAccountTest, AHeaderLengthNeverTakesTheFirstRecordsCall)
 {
-    Import("<ADIF_VER:5>3.1.4 <PROGRAMID:25>test <EOH>\r\n<CALL:4>XX1Q <QSO_DATE:8>20240620 <TIME_ON:4>2031 "
-           "<BAND:4>70cm <MODE:2>CW <COMMENT:20>Main St <CALL:4>ZZ9Z <EOR>\r\n"
-           "<CALL:5>XX3CC <QSO_DATE:8>20240302 <TIME_ON:4>1100 <BAND:3>20m <MODE:2>CW <EOR>\r\n");
-    EXPECT_EQ(Book(), QStringList({Line({"XX3CC", "20240302", "110000", "20m", "CW", "", "", ""}),
-                                   Line({"XX1Q", "20240620", "203100", "70cm", "CW", "", "", "Main St <CALL:4>ZZ9Z"})}));
-    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
-    EXPECT_EQ(log.LastImport().Remarks,
-              QStringList({"record 1 (XX1Q): the header's PROGRAMID length 25 runs past its EOH: read up to it; read by "
-                           "its length, holding the tags CALL"}));
+    struct Case {
+        const char* what;
+        QByteArray file;
+        Expected qso;
+    };
+    // 25 characters take in "<CALL:4>XX1Q ".
+    const Case cases[] = {
+        {"a value quoting a call",
+         "<ADIF_VER:5>3.1.4 <PROGRAMID:25>test <EOH>\r\n<CALL:4>XX1Q <QSO_DATE:8>20240620 <TIME_ON:4>2031 "
+         "<BAND:4>70cm <MODE:2>CW <COMMENT:20>Main St <CALL:4>ZZ9Z <EOR>\r\n",
+         {"XX1Q", "20240620", "203100", "70cm", "CW", "", "", "Main St <CALL:4>ZZ9Z"}},
+        {"the only EOH", "Log\r\n<PROGRAMID:25>test <EOH>\r\n<CALL:4>XX1Q <QSO_DATE:8>20240620 <TIME_ON:4>2031 "
+                         "<BAND:4>70cm <MODE:2>CW <COMMENT:12><CALL:4>ZZ9Z <EOR>\r\n",
+         {"XX1Q", "20240620", "203100", "70cm", "CW", "", "", "<CALL:4>ZZ9Z"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Import(c.file + "<CALL:5>XX3CC <QSO_DATE:8>20240302 <TIME_ON:4>1100 <BAND:3>20m <MODE:2>CW <EOR>\r\n");
+        EXPECT_EQ(Book(), QStringList({Line({"XX3CC", "20240302", "110000", "20m", "CW", "", "", ""}), Line(c.qso)}));
+        EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+        EXPECT_EQ(log.LastImport().Remarks,
+                  QStringList({"record 1 (XX1Q): the header's PROGRAMID length 25 runs past its EOH: read up to it; "
+                               "read by its length, holding the tags CALL"}));
+    }
 }
 
 // A record read as part of another is named with every call its text may
@@ -1617,23 +1633,6 @@ TEST_F(ADIFAccountTest, ARecordWhoseCallsAHeaderTookIsNamedWithThem)
     EXPECT_EQ(Book(), QStringList({Line({"XX3CC", "20240303", "111300", "15m", "FM", "", "", ""})}));
     EXPECT_EQ(log.LastImport().SkipReasons,
               QStringList({"record 1 (ZZ9Z or XX1Q): CALL \"ZZ9Z\" or \"XX1Q\" read as part of the header"}));
-}
-
-// A header needs an EOH: a header value whose length runs over the text's
-// only one, ending cleanly after the first record's call, has the wrong
-// length, though the record quotes a call of its own.
-TEST_F(ADIFAccountTest, AHeaderValueRunningOverTheOnlyEOHEndsThere)
-{
-    // 25 characters take in "<CALL:4>XX1Q ".
-    Import("Log\r\n<PROGRAMID:25>test <EOH>\r\n<CALL:4>XX1Q <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m "
-           "<MODE:2>CW <COMMENT:12><CALL:4>ZZ9Z <EOR>\r\n"
-           "<CALL:5>XX3CC <QSO_DATE:8>20240303 <TIME_ON:4>1113 <BAND:3>15m <MODE:2>FM <EOR>\r\n");
-    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240301", "091100", "20m", "CW", "", "", "<CALL:4>ZZ9Z"}),
-                                   Line({"XX3CC", "20240303", "111300", "15m", "FM", "", "", ""})}));
-    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
-    EXPECT_EQ(log.LastImport().Remarks,
-              QStringList({"record 1 (XX1Q): the header's PROGRAMID length 25 runs past its EOH: read up to it; read by "
-                           "its length, holding the tags CALL"}));
 }
 
 // A record a value quotes is text of it, also where the walk past that value
