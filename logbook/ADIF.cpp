@@ -465,13 +465,10 @@ bool NextFits(QStringView Text, const TTag& Tag)
            FitAt(Text, Tag.ValueStart, e.Chars, e.CharsBroken, false) <= TFit::End;
 }
 
-TFit FitAt(QStringView Text, qsizetype Start, qsizetype End, bool Broken, bool Deeper)
+// Where the last tag of a value has a length that holds text past its end
+// and ends cleanly there, that tag; -1 when none.
+qsizetype HeldTagAt(QStringView Text, qsizetype Start, qsizetype End)
 {
-    if (Broken)
-        return TFit::Broken;
-    // A value whose last tag has a length that holds text past this end
-    // and ends cleanly there: what follows is that tag's value, not blanks
-    // after this one (nor a record end, where the tag quotes a record).
     for (qsizetype p = End - 1; p >= Start && p >= End - 64; --p) {
         if (Text[p] != u'<')
             continue;
@@ -484,10 +481,21 @@ TFit FitAt(QStringView Text, qsizetype Start, qsizetype End, bool Broken, bool D
                        FitAt(Text, last.ValueStart, to, false, false) <= TFit::End;
             };
             if (holds(e.Bytes, e.BytesBroken, e.BytesShort) || holds(e.Chars, e.CharsBroken, e.CharsShort))
-                return TFit::Ragged;
+                return p;
         }
         break;
     }
+    return -1;
+}
+
+TFit FitAt(QStringView Text, qsizetype Start, qsizetype End, bool Broken, bool Deeper)
+{
+    if (Broken)
+        return TFit::Broken;
+    // What follows is that tag's value, not blanks after this one (nor a
+    // record end, where the tag quotes a record).
+    if (HeldTagAt(Text, Start, End) >= 0)
+        return TFit::Ragged;
     qsizetype q = End;
     while (q < Text.size() && Blank(Text[q]))
         ++q;
@@ -1387,9 +1395,21 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
         if (!over && (Record->Present[fdCall] || !FEnds.CallIn(start, end))) {
             // Not ending cleanly over a tag whose length runs past the end
             // of the file: that tag is the record's.
-            if (FText.mid(start, end - start).contains(u'<') && FitAt(FText, start, end, false) > TFit::End)
+            if (FText.mid(start, end - start).contains(u'<') && FitAt(FText, start, end, false) > TFit::End) {
                 if (const qsizetype own = Resynced(Tag, Record, end); own >= 0)
                     return own;
+                // Taking in the tag of a value that holds the text after
+                // it: that tag is the record's (a record its value quotes
+                // stays its text).
+                if (const qsizetype lt = HeldTagAt(FText, start, end); lt >= 0) {
+                    TTag held;
+                    TagAt(FText, lt, held);
+                    Record->Notes << QStringLiteral("%1 length %2 ends inside the value of %3: read as \"%4\", up to it")
+                                         .arg(Tag.Name.toString().toUpper(), Tag.Digits,
+                                              FText.mid(lt, held.ValueStart - lt), Quoted(FText, FText.mid(start, lt - start)));
+                    return lt;
+                }
+            }
             return end;
         }
         // Its only reading ending the text over a record end is clean too:

@@ -1762,3 +1762,20 @@ TEST_F(ADIFAccountTest, FieldsBeforeTheCallAfterALengthPastTheEndWithoutACallAre
               QStringList({"record 3 (XX3Q): read from its own start: the ADDRESS (length 177) of record 2 runs past the "
                            "end of the file; NAME read from tags before its CALL"}));
 }
+
+// A value with one reading that takes in the tag of the next value, whose
+// own length holds the text after it and quotes a record: the tag is the
+// record's, the value ends before it, and the quoted record stays text.
+TEST_F(ADIFAccountTest, AValueTakingInATagWhoseValueHoldsTheTextAfterItEndsBeforeIt)
+{
+    Import("<EOH>\r\n<CALL:4>XX1Q <QSO_DATE:8>20240301 <TIME_ON:4>0900 <BAND:3>20m <MODE:2>CW <QTH:23>Main St "
+           "<COMMENT:44>see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok <EOR>\r\n"
+           "<CALL:4>XX2Q <QSO_DATE:8>20240302 <TIME_ON:4>1000 <BAND:3>15m <MODE:2>FM <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240301", "090000", "20m", "CW", "", "Main St",
+                                         "see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok"}),
+                                   Line({"XX2Q", "20240302", "100000", "15m", "FM", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1Q): QTH length 23 ends inside the value of <COMMENT:44>: read as \"Main St\", "
+                           "up to it; COMMENT holds a record end (\"see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok\", "
+                           "holding the tags CALL, QSO_DATE): record 2 (ZZ9Z) of the file is read as part of it"}));
+}
