@@ -1751,9 +1751,12 @@ bool TWalker::ReadHeader()
                 lt = FText.indexOf(u'<', lt + 1);
             return lt >= 0 && IsRecordEnd(next);
         };
+        // A length ending cleanly past a record end, in a text that opens
+        // with a tag, is a record's value quoting EOH and record end text.
+        const bool opensWithTag = first < FText.size() && FText[first] == u'<';
         if (FEnds.Any(over.ValueStart, overEoh) ||
-            (first < FText.size() && FText[first] == u'<' && TagAt(FText, overEoh, eoh) &&
-             (Ahead(eoh.ValueStart).Twice || emptyAfter()))) {
+            (opensWithTag && overEnd < FText.size() && cleanEnd(overEnd) && FEnds.Any(overEoh, overEnd)) ||
+            (opensWithTag && TagAt(FText, overEoh, eoh) && (Ahead(eoh.ValueStart).Twice || emptyAfter()))) {
             FPos = 0;
             return false;
         }

@@ -1779,3 +1779,19 @@ TEST_F(ADIFAccountTest, AValueTakingInATagWhoseValueHoldsTheTextAfterItEndsBefor
                            "up to it; COMMENT holds a record end (\"see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok\", "
                            "holding the tags CALL, QSO_DATE): record 2 (ZZ9Z) of the file is read as part of it"}));
 }
+
+// A text opening with a tag whose first value, by a length that ends
+// cleanly, quotes EOH text and a whole record: that is the first record's
+// value, not a header cut at the EOH (which would make a record of the
+// quoted text and leave the value unnamed).
+TEST_F(ADIFAccountTest, AFirstValueQuotingEOHAndARecordEndIsNoHeader)
+{
+    // 24 characters: "<eoh> <CALL:4>ZZ9Z <EOR>".
+    Import("<ADDRESS:24><eoh> <CALL:4>ZZ9Z <EOR> <CALL:4>XX1Q <QSO_DATE:8>20240924 <TIME_ON:4>1240 <BAND:3>80m "
+           "<MODE:3>SSB <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240924", "124000", "80m", "SSB", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (ZZ9Z or XX1Q): ADDRESS holds a record end (\"<eoh> <CALL:4>ZZ9Z <EOR>\", holding "
+                           "the tags CALL): record 2 (XX1Q) of the file is read as part of it"}));
+}
