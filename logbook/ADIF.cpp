@@ -878,9 +878,18 @@ qsizetype TWalker::AheadEndAnyway(const TTag& Tag, bool* Clean, bool Plain)
         }
         return false;
     };
+    // The call of such a record must be one the walk meets: one only a
+    // value of it quotes leaves no QSO there to keep apart.
+    auto walkedCall = [&] {
+        TTag end;
+        for (qsizetype at = FEnds.First(otherEnd); at < fileEnd; at = FEnds.First(at + 1))
+            if (TagAt(FText, at, end) && Ahead(end.ValueStart).Call >= 0)
+                return true;
+        return false;
+    };
     if (!Plain && otherClean && otherEnd < fileEnd && FEnds.OpensQSO(otherEnd, fileEnd) && !fileBroken &&
         FitAt(FText, start, fileEnd, false, false) <= TFit::End && FitAt(FText, start, otherEnd, false) <= TFit::End &&
-        !twiceOtherWay()) {
+        !twiceOtherWay() && walkedCall()) {
         if (Clean)
             *Clean = true;
         return otherEnd;

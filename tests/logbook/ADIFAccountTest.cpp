@@ -1795,3 +1795,29 @@ TEST_F(ADIFAccountTest, AFirstValueQuotingEOHAndARecordEndIsNoHeader)
               QStringList({"record 1 (ZZ9Z or XX1Q): ADDRESS holds a record end (\"<eoh> <CALL:4>ZZ9Z <EOR>\", holding "
                            "the tags CALL): record 2 (XX1Q) of the file is read as part of it"}));
 }
+
+// A value whose length, counted the other way, ends cleanly before a record
+// end it quotes keeps it where the only call after that record end is one
+// a value of the record quotes: no QSO follows there to keep apart.
+TEST_F(ADIFAccountTest, ARecordEndFollowedOnlyByAQuotedCallStaysText)
+{
+    // The file counts in characters (NAME); 12 bytes of the comment end
+    // before "<eor>", 12 characters after " ok". The record's first length
+    // runs past the end of the file: where it ends is the walk's guess.
+    Import("<EOH>\r\n<CALL:4>XX1Q <QSO_DATE:8>20240228 <TIME_ON:4>0800 <BAND:3>40m <MODE:2>CW "
+           "<NAME:3>\xD0\xAE\xD1\x80\xD0\xB0 <EOR>\r\n"
+           "<APP_TEST_LONG:999>x <CALL:4>XX2Q <BAND:3>20m <MODE:2>CW "
+           "<COMMENT:12>\xE6\x97\xA5\xE6\x9C\xAC\xE6\x97\xA5\xE6\x9C\xAC<eor> ok <QSO_DATE:8>20240301 "
+           "<QTH:24><CALL:4>ZZ9Z <COMMENT:2> <TIME_ON:4>0900 <EOR>\r\n"
+           "<CALL:5>XX3CC <QSO_DATE:8>20240302 <TIME_ON:4>1100 <BAND:3>20m <MODE:2>CW <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240228", "080000", "40m", "CW", "Юра", "", ""}),
+                                   Line({"XX3CC", "20240302", "110000", "20m", "CW", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons,
+              QStringList({"record 2 (XX2Q or ZZ9Z): APP_TEST_LONG length 999 runs past the end of the file; "
+                           "APP_TEST_LONG holds a record end (\"x <CALL:4>XX2Q <BAND:3>20m <MODE:2>CW "
+                           "<COMMENT:12>日本日本<eor> ok <QSO_DATE:8>20240...\", holding the tags CALL, BAND, MODE, "
+                           "COMMENT, QSO_DATE, QTH, TIME_ON): record 3 (ZZ9Z) of the file is read as part of it"}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 4 (XX3CC): read from its own start: the APP_TEST_LONG (length 999) of record 2 "
+                           "(XX2Q or ZZ9Z) runs past the end of the file"}));
+}
