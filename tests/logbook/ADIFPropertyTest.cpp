@@ -428,11 +428,19 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
     EXPECT_TRUE(ReadADIFFile(path, text, utf8));
     std::set<int> readTwoWays; // taken by one of two clean readings
     int next = 1;
+    TADIFAccount account;
     ReadADIFRecords(text, utf8, [&](const TADIFRecordResult& r, TLogRecord& record) {
         // In file order, each record of the file in one result.
         EXPECT_EQ(r.Number, next);
         next = r.Number + r.Spans;
-        const QString said = r.Ok ? r.Note : r.Why;
+        // The words as the report has them: it names each record a note
+        // speaks of by the CALL tags its text holds (every one it may be),
+        // not by the call the walk put in the note.
+        QString said = r.Ok ? r.Note : r.Why;
+        const std::vector<TADIFRecordResult::TReference>& refs = r.Ok ? r.NoteRecords : r.WhyRecords;
+        for (auto ref = refs.rbegin(); ref != refs.rend(); ++ref)
+            if (const QString call = account.Calls.value(ref->Number - 1); !call.isEmpty())
+                said.replace(ref->At, ref->Size, QString("record %1 (%2)").arg(ref->Number).arg(call));
         if (r.Spans > 1) {
             EXPECT_FALSE(said.isEmpty()) << "record " << r.Number << " holds record ends without a word";
         }
@@ -583,7 +591,7 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
             EXPECT_LE(record.QSOLine().count("<eor>", Qt::CaseInsensitive), t.Line.count("<eor>", Qt::CaseInsensitive))
                 << "record " << r.Number << ": " << record.QSOLine().toStdString();
         }
-    }, false, "XX1AA");
+    }, false, "XX1AA", &account);
     // The import's account, number by number.
     std::vector<QString> book;
     const TMergeResult merged = MergeADIF(book, text, utf8, "XX1AA");
