@@ -470,10 +470,11 @@ bool NextFits(QStringView Text, const TTag& Tag)
 qsizetype HeldTagAt(QStringView Text, qsizetype Start, qsizetype End)
 {
     for (qsizetype p = End - 1; p >= Start && p >= End - 64; --p) {
-        if (Text[p] != u'<')
-            continue;
+        // A '<' that starts no tag is text of the last tag's value.
         TTag last;
-        if (TagAt(Text, p, last) && last.HasLength && last.ValueStart <= End && last.Length > 0 &&
+        if (Text[p] != u'<' || !TagAt(Text, p, last))
+            continue;
+        if (last.HasLength && last.ValueStart <= End && last.Length > 0 &&
             last.Length <= kLookahead && !IsRecordEnd(last)) {
             const TEnds e = EndsOf(Text, last.ValueStart, last.Length);
             auto holds = [&](qsizetype to, bool broken, bool shorter) {

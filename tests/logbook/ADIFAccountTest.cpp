@@ -1779,3 +1779,25 @@ TEST_F(ADIFAccountTest, AValueTakingInATagWhoseValueHoldsTheTextAfterItEndsBefor
                            "up to it; COMMENT holds a record end (\"see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok\", "
                            "holding the tags CALL, QSO_DATE): record 2 (ZZ9Z) of the file is read as part of it"}));
 }
+
+// A value whose only reading ends at a record end quoted in a later record's
+// comment, over its own CALL and a length past the end of the file. The
+// comment's tag, before a '<' that starts no tag, holds the text after that
+// record end: the reading is not clean, the length is the record's, and the
+// record the comment quotes stays text.
+TEST_F(ADIFAccountTest, AValueReadOverALengthPastTheEndLeavingItsRecordNoQSOEndsWithIt)
+{
+    Import("<EOH>\r\n<CALL:4>XX1Q <QSO_DATE:8>20240301 <TIME_ON:4>0900 <BAND:3>20m <MODE:2>CW <EOR>\r\n"
+           "<ADDRESS:138>Main St <CALL:4>XX2Q <QSO_DATE:8>20240302 <TIME_ON:4>1000 <BAND:3>15m <MODE:2>FM <EOR>\r\n"
+           "<APP_TEST_LONG:999>x <CALL:4>XX3Q <COMMENT:21>a<b <EOR><CALL:4>ZZ9Z <QSO_DATE:8>20240303 <TIME_ON:4>1100 "
+           "<BAND:3>40m <MODE:2>CW <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240301", "090000", "20m", "CW", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons,
+              QStringList({"record 2 (XX2Q or XX3Q or ZZ9Z): APP_TEST_LONG length 999 runs past the end of the file; "
+                           "ADDRESS holds a record end (\"Main St <CALL:4>XX2Q <QSO_DATE:8>20240302 <TIME_ON:4>1000 "
+                           "<BAND:3>15m <MODE:2>FM...\", holding the tags CALL, QSO_DATE, TIME_ON, BAND, MODE, COMMENT): "
+                           "record 3 (XX3Q) of the file is read as part of it; ADDRESS holds a record end (\"Main St "
+                           "<CALL:4>XX2Q <QSO_DATE:8>20240302 <TIME_ON:4>1000 <BAND:3>15m <MODE:2>FM...\"): record 4 "
+                           "(ZZ9Z) of the file is read as part of it"}));
+    EXPECT_EQ(log.LastImport().Remarks, QStringList());
+}
