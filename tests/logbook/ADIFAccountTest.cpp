@@ -1801,3 +1801,26 @@ TEST_F(ADIFAccountTest, AValueReadOverALengthPastTheEndLeavingItsRecordNoQSOEnds
                            "(ZZ9Z) of the file is read as part of it"}));
     EXPECT_EQ(log.LastImport().Remarks, QStringList());
 }
+
+// A record without its CALL (its address runs over it), whose QTH ends
+// cleanly both ways: the file's way before the record end, the other way
+// over it, at the end of the next record's first value. The call that way
+// finds is the next record's: the two stay apart.
+TEST_F(ADIFAccountTest, AReadingEndingInsideTheNextRecordGainsNoCallFromIt)
+{
+    // 37 Greek letters: 74 bytes, as the file counts; 74 characters end after "5W".
+    Import("<EOH>\r\n<CALL:4>XX0Q <QSO_DATE:8>20240301 <TIME_ON:4>0800 <QTH:12>Ελλάδα <BAND:3>20m <MODE:2>CW <EOR>\r\n"
+           "<ADDRESS:20>Main St <CALL:4>XX1Q <QSO_DATE:8>20240302 <QTH:74>ΕλλάδαΕλλάδαΕλλάδαΕλλάδαΕλλάδαΕλλάδαΕ "
+           "<TIME_ON:4>0900 <EOR>\r\n"
+           "<ADDRESS:2>5W <CALL:4>XX2Q <QSO_DATE:8>20240303 <TIME_ON:4>1000 <BAND:3>15m <MODE:2>FM <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX0Q", "20240301", "080000", "20m", "CW", "", "Ελλάδα", ""}),
+                                   Line({"XX2Q", "20240303", "100000", "15m", "FM", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons,
+              QStringList({"record 2 (XX1Q): CALL \"XX1Q\" not read (another value runs over it); QTH read as "
+                           "\"ΕλλάδαΕλλάδαΕλλάδαΕλλάδαΕλλάδαΕλλάδαΕ\" (lengths in bytes, as the file counts); with lengths "
+                           "in characters: \"ΕλλάδαΕλλάδαΕλλάδαΕλλάδαΕλλάδαΕλλάδαΕ <TIME_ON:4>0900 <EOR>\\r\\n<ADDRESS:2>5W\", "
+                           "and its record goes on past the record end with TIME_ON, CALL, BAND, MODE; ADDRESS holds "
+                           "\"<CALL:4>XX1Q\""}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 3 (XX2Q): starts inside the QTH of record 2 (XX1Q) read with lengths in characters"}));
+}
