@@ -470,10 +470,11 @@ bool NextFits(QStringView Text, const TTag& Tag)
 qsizetype HeldTagAt(QStringView Text, qsizetype Start, qsizetype End)
 {
     for (qsizetype p = End - 1; p >= Start && p >= End - 64; --p) {
-        if (Text[p] != u'<')
-            continue;
+        // A '<' that starts no tag is text of the last tag's value.
         TTag last;
-        if (TagAt(Text, p, last) && last.HasLength && last.ValueStart <= End && last.Length > 0 &&
+        if (Text[p] != u'<' || !TagAt(Text, p, last))
+            continue;
+        if (last.HasLength && last.ValueStart <= End && last.Length > 0 &&
             last.Length <= kLookahead && !IsRecordEnd(last)) {
             const TEnds e = EndsOf(Text, last.ValueStart, last.Length);
             auto holds = [&](qsizetype to, bool broken, bool shorter) {
@@ -730,6 +731,10 @@ private:
     // their lengths: the tag after it is text of that value, the clean end
     // chance.
     bool EndsInsideOwn(qsizetype Start, qsizetype End);
+    // Whether a value after the last record end before End ends at End (but
+    // for blanks), by its length: a reading ending there ends inside the
+    // next record.
+    bool OpensRecordAt(qsizetype End);
 
     QStringView FText;
     TADIFCount FCount;
@@ -1288,6 +1293,27 @@ bool TWalker::EndsInsideOwn(qsizetype Start, qsizetype End)
     return true;
 }
 
+bool TWalker::OpensRecordAt(qsizetype End)
+{
+    const int j = FEnds.Index(End);
+    if (j == 0)
+        return false;
+    TTag tag;
+    qsizetype pos = FEnds.ValueStart(j - 1);
+    for (qsizetype lt = FText.indexOf(u'<', pos); lt >= 0 && lt < End; lt = FText.indexOf(u'<', pos)) {
+        if (!TagAt(FText, lt, tag)) {
+            pos = lt + 1;
+            continue;
+        }
+        pos = tag.HasLength ? AheadEnd(tag) : tag.ValueStart;
+        if (pos < 0 || pos > End)
+            return false;
+        if (tag.HasLength && std::all_of(FText.begin() + pos, FText.begin() + End, [](QChar c) { return Blank(c); }))
+            return true;
+    }
+    return false;
+}
+
 qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, qsizetype Over, bool Clean)
 {
     const qsizetype start = Tag.ValueStart;
@@ -1497,6 +1523,11 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
     auto callApart = [&] {
         const TAhead atBytes = Ahead(e.Bytes), atChars = Ahead(e.Chars);
         const bool bytesCall = atBytes.Call >= 0;
+        // A call past a record end the reading holds, the reading ending
+        // with a value of the record after it, is that record's.
+        const qsizetype withCall = bytesCall ? e.Bytes : e.Chars;
+        if (FEnds.Any(start, withCall) && OpensRecordAt(withCall))
+            return false;
         return bytesCall != (atChars.Call >= 0) && !(atBytes.Stuck && !bytesCall) && !(atChars.Stuck && bytesCall);
     };
     // The shorter leaves the record a date, the longer takes its tag in.

@@ -1821,3 +1821,48 @@ TEST_F(ADIFAccountTest, ARecordEndFollowedOnlyByAQuotedCallStaysText)
               QStringList({"record 4 (XX3CC): read from its own start: the APP_TEST_LONG (length 999) of record 2 "
                            "(XX2Q or ZZ9Z) runs past the end of the file"}));
 }
+
+// A value whose only reading ends at a record end quoted in a later record's
+// comment, over its own CALL and a length past the end of the file. The
+// comment's tag, before a '<' that starts no tag, holds the text after that
+// record end: the reading is not clean, the length is the record's, and the
+// record the comment quotes stays text.
+TEST_F(ADIFAccountTest, AValueReadOverALengthPastTheEndLeavingItsRecordNoQSOEndsWithIt)
+{
+    Import("<EOH>\r\n<CALL:4>XX1Q <QSO_DATE:8>20240301 <TIME_ON:4>0900 <BAND:3>20m <MODE:2>CW <EOR>\r\n"
+           "<ADDRESS:138>Main St <CALL:4>XX2Q <QSO_DATE:8>20240302 <TIME_ON:4>1000 <BAND:3>15m <MODE:2>FM <EOR>\r\n"
+           "<APP_TEST_LONG:999>x <CALL:4>XX3Q <COMMENT:21>a<b <EOR><CALL:4>ZZ9Z <QSO_DATE:8>20240303 <TIME_ON:4>1100 "
+           "<BAND:3>40m <MODE:2>CW <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240301", "090000", "20m", "CW", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons,
+              QStringList({"record 2 (XX2Q or XX3Q or ZZ9Z): APP_TEST_LONG length 999 runs past the end of the file; "
+                           "ADDRESS holds a record end (\"Main St <CALL:4>XX2Q <QSO_DATE:8>20240302 <TIME_ON:4>1000 "
+                           "<BAND:3>15m <MODE:2>FM...\", holding the tags CALL, QSO_DATE, TIME_ON, BAND, MODE, COMMENT): "
+                           "record 3 (XX3Q) of the file is read as part of it; ADDRESS holds a record end (\"Main St "
+                           "<CALL:4>XX2Q <QSO_DATE:8>20240302 <TIME_ON:4>1000 <BAND:3>15m <MODE:2>FM...\"): record 4 "
+                           "(ZZ9Z) of the file is read as part of it"}));
+    EXPECT_EQ(log.LastImport().Remarks, QStringList());
+}
+
+// A record without its CALL (its address runs over it), whose QTH ends
+// cleanly both ways: the file's way before the record end, the other way
+// over it, at the end of the next record's first value. The call that way
+// finds is the next record's: the two stay apart.
+TEST_F(ADIFAccountTest, AReadingEndingInsideTheNextRecordGainsNoCallFromIt)
+{
+    // 37 Greek letters: 74 bytes, as the file counts; 74 characters end after "5W".
+    Import("<EOH>\r\n<CALL:4>XX0Q <QSO_DATE:8>20240301 <TIME_ON:4>0800 <QTH:12>Ελλάδα <BAND:3>20m <MODE:2>CW <EOR>\r\n"
+           "<ADDRESS:20>Main St <CALL:4>XX1Q <QSO_DATE:8>20240302 <QTH:74>ΕλλάδαΕλλάδαΕλλάδαΕλλάδαΕλλάδαΕλλάδαΕ "
+           "<TIME_ON:4>0900 <EOR>\r\n"
+           "<ADDRESS:2>5W <CALL:4>XX2Q <QSO_DATE:8>20240303 <TIME_ON:4>1000 <BAND:3>15m <MODE:2>FM <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX0Q", "20240301", "080000", "20m", "CW", "", "Ελλάδα", ""}),
+                                   Line({"XX2Q", "20240303", "100000", "15m", "FM", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons,
+              QStringList({"record 2 (XX1Q): CALL \"XX1Q\" not read (another value runs over it); QTH read as "
+                           "\"ΕλλάδαΕλλάδαΕλλάδαΕλλάδαΕλλάδαΕλλάδαΕ\" (lengths in bytes, as the file counts); with lengths "
+                           "in characters: \"ΕλλάδαΕλλάδαΕλλάδαΕλλάδαΕλλάδαΕλλάδαΕ <TIME_ON:4>0900 <EOR>\\r\\n<ADDRESS:2>5W\", "
+                           "and its record goes on past the record end with TIME_ON, CALL, BAND, MODE; ADDRESS holds "
+                           "\"<CALL:4>XX1Q\""}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 3 (XX2Q): starts inside the QTH of record 2 (XX1Q) read with lengths in characters"}));
+}
