@@ -1703,8 +1703,14 @@ QString TWalker::CallAfter(qsizetype From, qsizetype To, bool Bare)
                 if (const QString found = call(tag.ValueStart, end); !found.isEmpty() && !calls.contains(found))
                     calls << found;
             }
+            // In doubt, a value that ends cleanly both ways is skipped by the
+            // shorter: a call tag the longer takes in may be the record's.
+            const qsizetype otherEnd = chars ? e.Bytes : e.Chars;
+            const bool otherFits = fits && doubt && otherEnd < end &&
+                                   FitAt(FText, tag.ValueStart, otherEnd, chars ? e.BytesBroken : e.CharsBroken, false) <=
+                                       TFit::End;
             if (fits) {
-                i = std::max(i, end - 1);
+                i = std::max(i, (otherFits ? otherEnd : end) - 1);
             } else if (!doubt) {
                 doubt = true;
                 sure = tag.ValueStart;
@@ -2201,13 +2207,20 @@ TBand BandOfFrequency(int64_t Hz)
 // ("<NAME:3>b52x!").
 bool TakenIn(QStringView Text, const TTag& Tag, qsizetype HolderEnd)
 {
-    qsizetype q = Tag.ValueStart + Tag.Length;
-    if (q >= HolderEnd)
+    auto reaches = [&](qsizetype q) {
+        if (q >= HolderEnd)
+            return true;
+        while (q < HolderEnd && Blank(Text[q]))
+            ++q;
+        TTag next;
+        return q == HolderEnd || TagAt(Text, q, next);
+    };
+    if (reaches(Tag.ValueStart + Tag.Length))
         return true;
-    while (q < HolderEnd && Blank(Text[q]))
-        ++q;
-    TTag next;
-    return q == HolderEnd || TagAt(Text, q, next);
+    // Its length counted in bytes or in characters (a character past the
+    // first plane takes two places here): walked no further than the holder.
+    const TEnds e = EndsOf(Text, Tag.ValueStart, Tag.Length);
+    return reaches(e.Chars) || reaches(e.Bytes);
 }
 
 // Tags a value of the record took in for a field the record has no value

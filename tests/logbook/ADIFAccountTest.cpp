@@ -1267,9 +1267,10 @@ TEST_F(ADIFAccountTest, ARecordIsNamedByTheCallAfterAValueEndingInsideOtherText)
            "\xD0\xB5\xC5\x82\xD0\xB2\xCE\xB2\xD0\xB5 \xE6\x97\xA5\xE6\x9C\xAC<CALL:4>ZZ9Z <mode:4>RTTY "
            "<qso_date:8>20240322 <time_on:6>023403 <eor>\r\n");
     // The address is cut where the record's own fields go on: the QSO is
-    // XX3Q's on 70cm, named by that call.
+    // XX3Q's on 70cm, named by that call, and by the call the comment's
+    // other clean reading leaves a field.
     EXPECT_EQ(log.LastImport().Remarks,
-              QStringList({"record 2 (XX3Q): ADDRESS length 34 runs over its record's CALL: read as \"Zürich\", up to "
+              QStringList({"record 2 (XX3Q or ZZ9Z): ADDRESS length 34 runs over its record's CALL: read as \"Zürich\", up to "
                            "<band:4>; COMMENT read as \"Omarعمر еłвβе 日本<CALL:4>ZZ9Z\" (lengths in characters, as the "
                            "file counts); with lengths in bytes: \"Omarعمر еłвβе 日本\""}));
     EXPECT_EQ(Book().size(), 2);
@@ -1865,4 +1866,23 @@ TEST_F(ADIFAccountTest, AReadingEndingInsideTheNextRecordGainsNoCallFromIt)
                            "\"<CALL:4>XX1Q\""}));
     EXPECT_EQ(log.LastImport().Remarks,
               QStringList({"record 3 (XX2Q): starts inside the QTH of record 2 (XX1Q) read with lengths in characters"}));
+}
+
+// An address declared past a call tag its own text quotes, then a value with
+// two clean readings, the file's taking in the record's own CALL and a
+// COMMENT with a character beyond the first plane: the report names both
+// calls and the comment.
+TEST_F(ADIFAccountTest, CallAndCommentInsideAValueOfTwoCleanReadingsAreNamed)
+{
+    Import("<EOH>\r\n<ADDRESS:40><CALL:4>ZZ9Z Main St <APP_TEST_NOTE:62>ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ <CALL:4>XX1Q "
+           "<COMMENT:6>tnx 👍🎉 <QSO_DATE:8>20240302 <TIME_ON:4>1000 <BAND:3>15m <MODE:2>FM <EOR>\r\n"
+           "<CALL:4>XX2Q <NAME:6>Jürgen <QTH:4>Łódź <QSO_DATE:8>20240303 <TIME_ON:4>1100 <BAND:3>20m <MODE:2>CW "
+           "<EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"ZZ9Z", "20240302", "100000", "15m", "FM", "", "", ""}),
+                                   Line({"XX2Q", "20240303", "110000", "20m", "CW", "Jürgen", "Łódź", ""})}));
+    const QStringList remarks = log.LastImport().Remarks;
+    ASSERT_EQ(remarks.size(), 1);
+    EXPECT_TRUE(remarks[0].startsWith("record 1 (ZZ9Z or XX1Q): ADDRESS length 40 runs over its record's CALL"))
+        << remarks[0].toStdString();
+    EXPECT_TRUE(remarks[0].contains("APP_TEST_NOTE holds \"<COMMENT:6>")) << remarks[0].toStdString();
 }

@@ -272,8 +272,10 @@ private:
         if (index == X.Long) {
             // Far past any look a reader might bound: words, blanks, tag text.
             QString words;
+            // In the code page its tag is written in: a value of the other
+            // one holds only letters that code page has.
             for (int n = 4100 + Pick(3000); words.size() < n;)
-                words += Text(5, false) + u' ';
+                words += Text(5, odd == 2) + u' ';
             t.Comment = words.trimmed();
         }
         if (index == X.EorText)
