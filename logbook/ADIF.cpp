@@ -731,10 +731,10 @@ private:
     // their lengths: the tag after it is text of that value, the clean end
     // chance.
     bool EndsInsideOwn(qsizetype Start, qsizetype End);
-    // Whether a value after the last record end before End ends at End (but
-    // for blanks), by its length: a reading ending there ends inside the
-    // next record.
-    bool OpensRecordAt(qsizetype End);
+    // Whether a value after the last record end before End ends at End (or
+    // only blanks before it, with Blanks), by its length: a reading ending
+    // there ends inside the next record.
+    bool OpensRecordAt(qsizetype End, bool Blanks = true);
 
     QStringView FText;
     TADIFCount FCount;
@@ -1067,23 +1067,7 @@ bool TWalker::Steals(const TRawRecord* Record, qsizetype Start, qsizetype End, b
     };
     // Fields after its last record end whose lengths end where it ends
     // begin the next record of the file: the clean end is theirs.
-    auto opensRecord = [&] {
-        TTag tag;
-        qsizetype pos = FEnds.ValueStart(FEnds.Index(End) - 1);
-        for (qsizetype lt = FText.indexOf(u'<', pos); lt >= 0 && lt < End; lt = FText.indexOf(u'<', pos)) {
-            if (!TagAt(FText, lt, tag)) {
-                pos = lt + 1;
-                continue;
-            }
-            pos = tag.HasLength ? AheadEnd(tag) : tag.ValueStart;
-            if (pos == End && tag.HasLength)
-                return true;
-            if (pos < 0 || pos > End)
-                return false;
-        }
-        return false;
-    };
-    if (Clean && !Apart && !pastTheEndIn() && !opensRecord()) {
+    if (Clean && !Apart && !pastTheEndIn() && !OpensRecordAt(End, false)) {
         // The record's fields as this reading leaves it: those read before
         // the value and those after it (what the value holds is text).
         uint64_t own = 0;
@@ -1293,7 +1277,7 @@ bool TWalker::EndsInsideOwn(qsizetype Start, qsizetype End)
     return true;
 }
 
-bool TWalker::OpensRecordAt(qsizetype End)
+bool TWalker::OpensRecordAt(qsizetype End, bool Blanks)
 {
     const int j = FEnds.Index(End);
     if (j == 0)
@@ -1308,7 +1292,8 @@ bool TWalker::OpensRecordAt(qsizetype End)
         pos = tag.HasLength ? AheadEnd(tag) : tag.ValueStart;
         if (pos < 0 || pos > End)
             return false;
-        if (tag.HasLength && std::all_of(FText.begin() + pos, FText.begin() + End, [](QChar c) { return Blank(c); }))
+        if (tag.HasLength && (pos == End || (Blanks && std::all_of(FText.begin() + pos, FText.begin() + End,
+                                                                     [](QChar c) { return Blank(c); }))))
             return true;
     }
     return false;
