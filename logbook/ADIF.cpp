@@ -665,8 +665,9 @@ private:
     // make) none.
     bool Hides(const TRawRecord& Record, qsizetype Start, qsizetype End, bool Bare);
     // The first record end from j on after which a walk finds a call and a
-    // date; the count of record ends when none.
-    int NextQSOEnd(int j);
+    // date (Once: and no field twice, which shows it text a value quotes);
+    // the count of record ends when none.
+    int NextQSOEnd(int j, bool Once = false);
     // The first record end in [From, To) where a record with a call and a
     // date of its own starts, while the record being read has its own
     // before it (read, or tags the value holds): a value reaching over it
@@ -745,7 +746,7 @@ private:
     // Walks ahead, by the tag they pass; made only where a value reads
     // over a record end, or a record lacks its call.
     std::unordered_map<qsizetype, TAhead> FAhead;
-    std::vector<int> FNextQSO; // by record end; -1 not known yet
+    std::vector<int> FNextQSO, FNextOnce; // by record end; -1 not known yet
     std::unordered_map<qsizetype, QString> FHeldPast; // by value start
     // Where the tags whose length runs past the end stand; made at the first need.
     std::vector<qsizetype> FPastTheEnd;
@@ -883,16 +884,13 @@ qsizetype TWalker::AheadEndAnyway(const TTag& Tag, bool* Clean, bool Plain)
         }
         return false;
     };
-    // The call of such a record must be one the walk meets: one only a
-    // value of it quotes leaves no QSO there to keep apart.
-    auto walkedCall = [&] {
-        TTag end;
-        for (qsizetype at = FEnds.First(otherEnd); at < fileEnd; at = FEnds.First(at + 1))
-            if (TagAt(FText, at, end) && Ahead(end.ValueStart).Call >= 0)
-                return true;
-        return false;
-    };
-    if (!Plain && otherClean && otherEnd < fileEnd && FEnds.OpensQSO(otherEnd, fileEnd) && !fileBroken &&
+    // The call and date of such a record must be ones the walk meets: one
+    // only a value of it quotes leaves no QSO there to keep apart, and a
+    // date tag only the bare look finds may be text of a value. Nor is a
+    // record whose walk meets a field twice one: that record end is quoted
+    // text.
+    auto walkedCall = [&] { return NextQSOEnd(FEnds.Index(otherEnd), true) < FEnds.Index(fileEnd); };
+    if (!Plain && otherClean && otherEnd < fileEnd && FEnds.Any(otherEnd, fileEnd) && !fileBroken &&
         FitAt(FText, start, fileEnd, false, false) <= TFit::End && FitAt(FText, start, otherEnd, false) <= TFit::End &&
         !twiceOtherWay() && walkedCall()) {
         if (Clean)
@@ -1004,26 +1002,27 @@ bool TWalker::Hides(const TRawRecord& Record, qsizetype Start, qsizetype End, bo
     return false;
 }
 
-int TWalker::NextQSOEnd(int j)
+int TWalker::NextQSOEnd(int j, bool Once)
 {
     const int m = FEnds.Size();
-    if (FNextQSO.empty()) {
-        FNextQSO.assign(size_t(m) + 1, -1);
-        FNextQSO[size_t(m)] = m;
+    std::vector<int>& next = Once ? FNextOnce : FNextQSO;
+    if (next.empty()) {
+        next.assign(size_t(m) + 1, -1);
+        next[size_t(m)] = m;
     }
     constexpr uint64_t kKeys = (uint64_t(1) << fdCall) | (uint64_t(1) << fdQSODate);
     std::vector<int> passed;
     int k = j;
-    while (FNextQSO[size_t(k)] < 0) {
-        if ((Ahead(FEnds.ValueStart(k)).Fields & kKeys) == kKeys) {
-            FNextQSO[size_t(k)] = k;
+    while (next[size_t(k)] < 0) {
+        if (const TAhead after = Ahead(FEnds.ValueStart(k)); (after.Fields & kKeys) == kKeys && !(Once && after.Twice)) {
+            next[size_t(k)] = k;
             break;
         }
         passed.push_back(k++);
     }
     for (const int p : passed)
-        FNextQSO[size_t(p)] = FNextQSO[size_t(k)];
-    return FNextQSO[size_t(k)];
+        next[size_t(p)] = next[size_t(k)];
+    return next[size_t(k)];
 }
 
 qsizetype TWalker::QSOInside(const TRawRecord& Record, qsizetype From, qsizetype To)

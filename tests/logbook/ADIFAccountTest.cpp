@@ -1886,3 +1886,74 @@ TEST_F(ADIFAccountTest, CallAndCommentInsideAValueOfTwoCleanReadingsAreNamed)
         << remarks[0].toStdString();
     EXPECT_TRUE(remarks[0].contains("APP_TEST_NOTE holds \"<COMMENT:6>")) << remarks[0].toStdString();
 }
+
+// A value before the call runs over it: the walk from a tag inside it finds
+// the record's call, and then the comment after that call, whose byte
+// reading ends cleanly at a record end it quotes. The record that record end
+// would open meets TIME_ON twice, and the one before it has no date: text of
+// the comment, which the file's count reads whole, and the record keeps its
+// own date.
+TEST_F(ADIFAccountTest, AQuotedRecordMeetingAFieldTwiceNeverCutsTheCommentOfARecordFoundPastItsAddress)
+{
+    // The file counts in characters (NAME). Each comment's first bytes, as
+    // many as its characters, are its "東", up to the first "<eor>" it quotes.
+    struct Case {
+        QByteArray comment;
+        const char* length;
+        QString quoted; // as the report quotes it
+        const char* inside; // what the report says of the records it quotes
+        const char* count;
+    };
+    const Case cases[] = {
+        {QByteArray("東").repeated(19) + "<eor> <TIME_ON:4>0000 <CALL:4>ZZ9Z tnx", "57",
+         QString("東").repeated(19) + "<eor> <TIME_ON:4>0000 <CALL:4>ZZ9Z tnx",
+         ", holding the tags TIME_ON, CALL): record 3 (ZZ9Z) of the file is read as part of it", "1"},
+        {QByteArray("東").repeated(31) + "<eor> <CALL:5>XX9ZZ 73 <eor> <TIME_ON:4>0000 <CALL:4>ZZ9Z tnx!", "93",
+         QString("東").repeated(31) + "<eor> <CALL:5>XX9ZZ 73 <eor> <TIME_ON:4>0000 <CAL...",
+         ", holding the tags CALL, TIME_ON): record 3 (XX9ZZ) of the file is read as part of it; COMMENT holds a "
+         "record end (\"%1\"): record 4 (ZZ9Z) of the file is read as part of it",
+         "2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        Import("<EOH>\r\n<CALL:6>DL1AAA <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW <NAME:6>Jürgen "
+               "<EOR>\r\n<ADDRESS:38>Main St <BAND:3>40m <CALL:4>XX2Q <COMMENT:" +
+               QByteArray(c.length) + ">" + c.comment + " <MODE:2>CW <QSO_DATE:8>20240302 <TIME_ON:4>1000 <EOR>\r\n");
+        EXPECT_EQ(Book(), QStringList({Line({"DL1AAA", "20240301", "091100", "20m", "CW", "Jürgen", "", ""}),
+                                       Line({"XX2Q", "20240302", "100000", "40m", "CW", "", "", c.comment.constData()})}));
+        EXPECT_EQ(events.last(),
+                  QString("2 QSOs inserted, 0 QSOs updated, %1 ADIF record(s) read as part of another").arg(c.count));
+        EXPECT_EQ(log.LastImport().Remarks,
+                  QStringList({"record 2 (XX2Q): ADDRESS length 38 runs over its record's CALL: read as \"Main St\", up "
+                               "to <BAND:3>; COMMENT holds a record end (\"" + c.quoted + "\"" +
+                               QString(c.inside).replace("%1", c.quoted)}));
+    }
+}
+
+// The same where the comment, counted the file's way, runs over the record
+// end to the end of the next record's first value, and that record's date
+// stands after record end text its name holds: only the walk from the
+// record end finds that record's date. The two stay apart.
+TEST_F(ADIFAccountTest, ACommentFoundPastItsAddressNeverRunsIntoARecordWhoseDateFollowsQuotedRecordEndText)
+{
+    // The file counts in characters (NAME). The comment is 177 bytes: 79
+    // "Ж" and the record it quotes; 177 characters end after "Hauptstr 12".
+    const QByteArray comment = QByteArray("Ж").repeated(79) + "<EOR> <CALL:5>XX9ZZ";
+    Import("<EOH>\r\n<CALL:6>DL1AAA <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW <NAME:6>Jürgen <EOR>\r\n"
+           "<ADDRESS:26>Main St <CALL:4>XX2Q <COMMENT:177>" + comment +
+           " <MODE:2>CW <QSO_DATE:8>20240302 <TIME_ON:4>1000 <EOR>\r\n"
+           "<ADDRESS:11>Hauptstr 12 <CALL:4>XX3Q <NAME:9>Bob <eor> <QSO_DATE:8>20240303 <TIME_ON:4>1100 <BAND:3>15m "
+           "<MODE:2>FM <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"DL1AAA", "20240301", "091100", "20m", "CW", "Jürgen", "", ""}),
+                                   Line({"XX2Q", "20240302", "100000", "40m", "CW", "", "", comment.constData()}),
+                                   Line({"XX3Q", "20240303", "110000", "15m", "FM", "Bob <eor>", "", ""})}));
+    EXPECT_EQ(events.last(), "3 QSOs inserted, 0 QSOs updated, 2 ADIF record(s) read as part of another");
+    const QString quoted = QString("Ж").repeated(79) + "<..."; // the first 80 characters either way
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 2 (XX2Q): no BAND, taken as 40m; ADDRESS length 26 runs over its record's CALL: read "
+                           "as \"Main St\", up to <CALL:4>; COMMENT read as \"" + quoted + "\" (lengths in bytes); the "
+                           "file counts in characters: \"" + quoted + "\"; COMMENT holds a record end (\"" + quoted +
+                               "\", holding the tags CALL): record 3 (XX9ZZ) of the file is read as part of it",
+                           "record 4 (XX3Q): NAME holds a record end (\"Bob <eor>\"): record 5 of the file is read as "
+                           "part of it"}));
+}
