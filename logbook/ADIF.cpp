@@ -1486,10 +1486,12 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
     if (chars < TFit::Steals && Steals(Record, start, e.Chars, charsClean, bytesClean && apart))
         chars = TFit::Steals;
     bool takeBytes = fileBytes;
-    // Both end cleanly inside the record, and only one leaves it a field
-    // twice (tag text of the value read as a field beside the record's own).
+    // Both end cleanly, and only one leaves the record a field twice (tag
+    // text of the value read as a field beside the record's own), also
+    // where a record end lies between them: the shorter then leaves the
+    // text after it, a record it quotes among it, to be read as fields.
     auto twiceApart = [&] {
-        if (!Record || bytes > TFit::End || FEnds.Any(std::min(e.Bytes, e.Chars), std::max(e.Bytes, e.Chars)))
+        if (!Record || bytes > TFit::End)
             return false;
         uint64_t own = 0;
         for (int i = 0; i < kFieldCount; ++i)

@@ -1886,3 +1886,28 @@ TEST_F(ADIFAccountTest, CallAndCommentInsideAValueOfTwoCleanReadingsAreNamed)
         << remarks[0].toStdString();
     EXPECT_TRUE(remarks[0].contains("APP_TEST_NOTE holds \"<COMMENT:6>")) << remarks[0].toStdString();
 }
+
+// A comment counted in characters in a file counted in bytes, whose bytes
+// end cleanly before a CALL tag it quotes, ahead of a record end and a
+// whole record it quotes: read so, the record has two calls and the quoted
+// record takes the record's own date. Counted in characters it ends before
+// the record's own fields, one CALL: the comment stays text, no QSO of it.
+TEST_F(ADIFAccountTest, OfTwoCleanReadingsOverARecordEndTheOneLeavingAFieldTwiceIsNotTaken)
+{
+    // 69 characters; 69 bytes end after the 34 letters and the blank.
+    Import("<EOH>\r\n<CALL:4>XX1Q <QSO_DATE:8>20240301 <TIME_ON:4>0900 <QTH:7>Łódź <BAND:3>20m <MODE:2>CW <EOR>\r\n"
+           "<CALL:4>XX2Q <BAND:3>40m <MODE:3>SSB <COMMENT:69>ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ <CALL:4>ZZ9Z <EOR> "
+           "<CALL:4>ZZ9Z ok <QSO_DATE:8>20240302 <TIME_ON:4>1000 <EOR>\r\n"
+           "<CALL:4>XX3Q <QSO_DATE:8>20240303 <TIME_ON:4>1100 <BAND:3>15m <MODE:2>FM <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240301", "090000", "20m", "CW", "", "Łódź", ""}),
+                                   Line({"XX2Q", "20240302", "100000", "40m", "SSB", "", "",
+                                         "ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ <CALL:4>ZZ9Z <EOR> <CALL:4>ZZ9Z ok"}),
+                                   Line({"XX3Q", "20240303", "110000", "15m", "FM", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 2 (XX2Q or ZZ9Z): COMMENT read as \"ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ <CALL:4>ZZ9Z "
+                           "<EOR> <CALL:4>ZZ9Z ok\" (lengths in characters); the file counts in bytes: "
+                           "\"ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ\"; COMMENT holds a record end "
+                           "(\"ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ <CALL:4>ZZ9Z <EOR> <CALL:4>ZZ9Z ok\", holding the tags "
+                           "CALL): record 3 (ZZ9Z) of the file is read as part of it"}));
+}
