@@ -897,6 +897,18 @@ qsizetype TWalker::AheadEndAnyway(const TTag& Tag, bool* Clean, bool Plain)
             *Clean = true;
         return otherEnd;
     }
+    // Both end cleanly with a record end between them, and only the file's
+    // way leads the walk on to a field twice: that way read tag text of the
+    // value (a record it quotes) as fields.
+    if (!Plain && otherClean && !fileBroken && FEnds.Any(std::min(fileEnd, otherEnd), std::max(fileEnd, otherEnd)) &&
+        FitAt(FText, start, fileEnd, false, false) <= TFit::End) {
+        const TAhead atFile = Ahead(fileEnd), atOther = Ahead(otherEnd);
+        if (atFile.Twice && !atOther.Twice && !atOther.Stuck) {
+            if (Clean)
+                *Clean = true;
+            return otherEnd;
+        }
+    }
     // Over a record end and a length past the end of the text a clean end
     // is chance, as in the walk, where the other way ends cleanly too.
     if (!fileBroken && FitAt(FText, start, fileEnd, false, false) <= TFit::End &&
@@ -1157,7 +1169,17 @@ qsizetype TWalker::OnAfterOwn(qsizetype At)
 {
     // Only a field twice among values that end cleanly: after a value that
     // does not, a record's own wrong length may have read anything.
-    auto cleanTwice = [this](qsizetype From) {
+    // Nor after one the other way ends cleanly too: which reading holds
+    // tag text of it, the walk cannot tell.
+    auto twoClean = [this](const TTag& tag) {
+        if (FCount == TADIFCount::Single)
+            return false;
+        const TEnds e = EndsOf(FText, tag.ValueStart, tag.Length, CountsFor(tag.Length));
+        return e.Bytes != e.Chars && !e.BytesBroken && !e.CharsBroken &&
+               FitAt(FText, tag.ValueStart, e.Bytes, false, false) <= TFit::End &&
+               FitAt(FText, tag.ValueStart, e.Chars, false, false) <= TFit::End;
+    };
+    auto cleanTwice = [&](qsizetype From) {
         uint64_t fields = 0;
         bool twice = false;
         WalkTags(FText.indexOf(u'<', From), FText.size(), [&](const TTag& tag, qsizetype end) {
@@ -1165,7 +1187,8 @@ qsizetype TWalker::OnAfterOwn(qsizetype At)
                 twice = (fields & (uint64_t(1) << field)) != 0;
                 fields |= uint64_t(1) << field;
             }
-            return !twice && !(tag.HasLength && FitAt(FText, tag.ValueStart, end, false, false) > TFit::End);
+            return !twice && !(tag.HasLength && (FitAt(FText, tag.ValueStart, end, false, false) > TFit::End ||
+                                                  twoClean(tag)));
         });
         return twice;
     };
@@ -1485,10 +1508,12 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
     if (chars < TFit::Steals && Steals(Record, start, e.Chars, charsClean, bytesClean && apart))
         chars = TFit::Steals;
     bool takeBytes = fileBytes;
-    // Both end cleanly inside the record, and only one leaves it a field
-    // twice (tag text of the value read as a field beside the record's own).
+    // Both end cleanly, and only one leaves the record a field twice (tag
+    // text of the value read as a field beside the record's own), also
+    // where a record end lies between them: the shorter then leaves the
+    // text after it, a record it quotes among it, to be read as fields.
     auto twiceApart = [&] {
-        if (!Record || bytes > TFit::End || FEnds.Any(std::min(e.Bytes, e.Chars), std::max(e.Bytes, e.Chars)))
+        if (!Record || bytes > TFit::End)
             return false;
         uint64_t own = 0;
         for (int i = 0; i < kFieldCount; ++i)

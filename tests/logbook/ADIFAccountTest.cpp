@@ -1957,3 +1957,85 @@ TEST_F(ADIFAccountTest, ACommentFoundPastItsAddressNeverRunsIntoARecordWhoseDate
                            "record 4 (XX3Q): NAME holds a record end (\"Bob <eor>\"): record 5 of the file is read as "
                            "part of it"}));
 }
+
+// A comment counted in characters in a file counted in bytes, whose bytes
+// end cleanly before a CALL tag it quotes, ahead of a record end and a
+// whole record it quotes: read so, the record has two calls and the quoted
+// record takes the record's own date. Counted in characters it ends before
+// the record's own fields, one CALL: the comment stays text, no QSO of it.
+TEST_F(ADIFAccountTest, OfTwoCleanReadingsOverARecordEndTheOneLeavingAFieldTwiceIsNotTaken)
+{
+    // 69 characters; 69 bytes end after the 34 letters and the blank.
+    Import("<EOH>\r\n<CALL:4>XX1Q <QSO_DATE:8>20240301 <TIME_ON:4>0900 <QTH:7>Łódź <BAND:3>20m <MODE:2>CW <EOR>\r\n"
+           "<CALL:4>XX2Q <BAND:3>40m <MODE:3>SSB <COMMENT:69>ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ <CALL:4>ZZ9Z <EOR> "
+           "<CALL:4>ZZ9Z ok <QSO_DATE:8>20240302 <TIME_ON:4>1000 <EOR>\r\n"
+           "<CALL:4>XX3Q <QSO_DATE:8>20240303 <TIME_ON:4>1100 <BAND:3>15m <MODE:2>FM <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240301", "090000", "20m", "CW", "", "Łódź", ""}),
+                                   Line({"XX2Q", "20240302", "100000", "40m", "SSB", "", "",
+                                         "ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ <CALL:4>ZZ9Z <EOR> <CALL:4>ZZ9Z ok"}),
+                                   Line({"XX3Q", "20240303", "110000", "15m", "FM", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 2 (XX2Q or ZZ9Z): COMMENT read as \"ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ <CALL:4>ZZ9Z "
+                           "<EOR> <CALL:4>ZZ9Z ok\" (lengths in characters); the file counts in bytes: "
+                           "\"ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ\"; COMMENT holds a record end "
+                           "(\"ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ <CALL:4>ZZ9Z <EOR> <CALL:4>ZZ9Z ok\", holding the tags "
+                           "CALL): record 3 (ZZ9Z) of the file is read as part of it"}));
+}
+
+// After a length past the end of the file the walk goes on past a record end
+// while the record after it has a field twice. A comment with two clean
+// readings, the file's leaving its record a second CALL it quotes, proves
+// no such thing: the record after is read by itself, its comment text.
+TEST_F(ADIFAccountTest, AfterALengthPastTheEndAFieldTwiceBehindTwoCleanReadingsSkipsNoRecord)
+{
+    // The comment: 69 characters; 69 bytes end after the 34 letters and the blank.
+    Import("<EOH>\r\n<CALL:4>XX1Q <QSO_DATE:8>20240301 <TIME_ON:4>0900 <QTH:7>Łódź <BAND:3>20m <MODE:2>CW <EOR>\r\n"
+           "<APP_TEST_LONG:999>x <CALL:4>XX2Q <QSO_DATE:8>20240302 <TIME_ON:4>1000 <BAND:3>40m <MODE:2>CW <EOR>\r\n"
+           "<CALL:4>XX3Q <BAND:3>15m <MODE:3>SSB <COMMENT:69>ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ <CALL:4>ZZ9Z <EOR> "
+           "<CALL:4>ZZ9Z ok <QSO_DATE:8>20240303 <TIME_ON:4>1100 <EOR>\r\n"
+           "<CALL:4>XX4Q <QSO_DATE:8>20240304 <TIME_ON:4>1200 <BAND:3>17m <MODE:2>FM <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240301", "090000", "20m", "CW", "", "Łódź", ""}),
+                                   Line({"XX3Q", "20240303", "110000", "15m", "SSB", "", "",
+                                         "ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ <CALL:4>ZZ9Z <EOR> <CALL:4>ZZ9Z ok"}),
+                                   Line({"XX4Q", "20240304", "120000", "17m", "FM", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons,
+              QStringList({"record 2 (XX2Q): APP_TEST_LONG length 999 runs past the end of the file"}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 3 (XX3Q or ZZ9Z): read from its own start: the APP_TEST_LONG (length 999) of record 2 "
+                           "(XX2Q) runs past the end of the file; COMMENT read as \"ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ "
+                           "<CALL:4>ZZ9Z <EOR> <CALL:4>ZZ9Z ok\" (lengths in characters); the file counts in bytes: "
+                           "\"ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ\"; COMMENT holds a record end "
+                           "(\"ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ <CALL:4>ZZ9Z <EOR> <CALL:4>ZZ9Z ok\", holding the tags "
+                           "CALL): record 4 (ZZ9Z) of the file is read as part of it",
+                           "record 5 (XX4Q): read from its own start: the APP_TEST_LONG (length 999) of record 2 (XX2Q) "
+                           "runs past the end of the file"}));
+}
+
+// A record with a length past the end of the file is skipped up to the
+// record end its next fields lead to. A note counted in bytes in a file
+// counted in characters ends cleanly both ways: in bytes before the
+// record's CALL, in characters over a record end its comment quotes, where
+// the walk then meets TIME_ON twice before another it quotes. The bytes lead
+// to the record's own end; no QSO is made of the text after the quoted one.
+TEST_F(ADIFAccountTest, AfterALengthPastTheEndTheWalkLeavingNoFieldTwiceFindsTheRecordsEnd)
+{
+    // 78 bytes: the 39 letters; 78 characters end before "<TIME_ON:4>0000".
+    Import("<EOH>\r\n<CALL:4>XX1Q <QSO_DATE:8>20240301 <TIME_ON:4>0900 <NAME:3>Юра <BAND:3>20m <MODE:2>CW <EOR>\r\n"
+           "<APP_TEST_LONG:999>x <APP_TEST_NOTE:78>ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ <CALL:4>XX2Q "
+           "<COMMENT:79>see <EOR> ok <TIME_ON:4>0000 <CALL:4>ZZ9Z <TIME_ON:4>0000 <EOR> <CALL:4>ZZ9Z ok "
+           "<QSO_DATE:8>20240302 <TIME_ON:4>1000 <EOR>\r\n"
+           "<CALL:4>XX3Q <QSO_DATE:8>20240303 <TIME_ON:4>1100 <BAND:3>15m <MODE:2>FM <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240301", "090000", "20m", "CW", "Юра", "", ""}),
+                                   Line({"XX3Q", "20240303", "110000", "15m", "FM", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons,
+              QStringList({"record 2 (XX2Q or ZZ9Z): APP_TEST_LONG length 999 runs past the end of the file; "
+                           "APP_TEST_LONG holds a record end (\"x <APP_TEST_NOTE:78>ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ "
+                           "<CALL:4>XX2Q <COMMEN...\", holding the tags CALL, COMMENT, TIME_ON, QSO_DATE): record 3 (ZZ9Z) "
+                           "of the file is read as part of it; APP_TEST_LONG holds a record end (\"x <APP_TEST_NOTE:78>"
+                           "ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ <CALL:4>XX2Q <COMMEN...\"): record 4 (ZZ9Z) of the file "
+                           "is read as part of it"}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 5 (XX3Q): read from its own start: the APP_TEST_LONG (length 999) of record 2 "
+                           "(XX2Q or ZZ9Z) runs past the end of the file"}));
+}
