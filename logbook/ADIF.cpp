@@ -1209,12 +1209,19 @@ qsizetype TWalker::Uncalled(const TTag& Tag, TRawRecord* Record, qsizetype End)
     TRawRecord probe = *Record;
     const qsizetype own = Resynced(Tag, &probe, End, End);
     // The walk from there must read End as text of one of its values: where
-    // it meets the tag after End, both readings are one from there on.
+    // it meets the tag after End, both readings are one from there on. Then
+    // only a value that took in both the record's only call and its only
+    // date, each value of that walk ending where a tag follows, while the
+    // record's fields go on after it, is cut: a quote is no such run.
     TTag tag;
     qsizetype next = FText.indexOf(u'<', End);
     while (next >= 0 && !TagAt(FText, next, tag))
         next = FText.indexOf(u'<', next + 1);
-    if (own < 0 || next < 0 || WalkMeets(own, next))
+    auto keysTaken = [&] {
+        const TAhead walk = Ahead(own);
+        return after.Call < 0 && !date && after.Fields != 0 && !walk.Loose && !walk.Ragged;
+    };
+    if (own < 0 || next < 0 || (WalkMeets(own, next) && !keysTaken()))
         return -1;
     *Record = std::move(probe);
     return own;
@@ -1342,6 +1349,29 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
     const qsizetype recordEnd = FEnds.First(End);
     qsizetype best = -1, call = -1;
     int most = -1;
+    // Whether the walk by lengths from the last record end before Over
+    // reads Over as text of a value; once per call.
+    int inside = -1;
+    auto overInside = [&] {
+        if (inside < 0) {
+            inside = 0;
+            const int j = FEnds.Index(Over);
+            TTag on;
+            for (qsizetype lt = j > 0 ? FText.indexOf(u'<', FEnds.ValueStart(j - 1)) : -1; lt >= 0 && lt < Over;) {
+                if (!TagAt(FText, lt, on) || !on.HasLength) {
+                    lt = FText.indexOf(u'<', lt + 1);
+                    continue;
+                }
+                const qsizetype end = AheadEnd(on);
+                if (end < 0 || end > Over) {
+                    inside = end > Over;
+                    break;
+                }
+                lt = FText.indexOf(u'<', end);
+            }
+        }
+        return inside == 1;
+    };
     for (qsizetype i = FText.indexOf(u'<', start); i >= 0 && i < End; i = FText.indexOf(u'<', i + 1)) {
         if (!TagAt(FText, i, tag) || !tag.HasLength)
             continue;
@@ -1359,7 +1389,10 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
                        (ahead.End >= 0 && ahead.End < End && NextQSOEnd(FEnds.Index(ahead.End)) != FEnds.Index(ahead.End)))))
             continue;
         // Against a clean reading, only a cut that makes no one QSO of two.
-        if (Over >= 0 && (ahead.Stuck || (ahead.End >= 0 && ahead.End < Over) || QSOInside(*Record, start, i) >= 0))
+        // Its record may end before Over where the record the bare text has
+        // there reads Over as text of a value: that clean end is chance.
+        if (Over >= 0 && (ahead.Stuck || (ahead.End >= 0 && ahead.End < Over && !overInside()) ||
+                          QSOInside(*Record, start, i) >= 0))
             continue;
         // A walk whose values all end outside tags beats one cutting the
         // tag of a field (it may hide the record's call), then one whose own
@@ -1793,6 +1826,14 @@ bool TWalker::ReadHeader()
         TTag next;
         return q == FText.size() || TagAt(FText, q, next);
     };
+    // A header ends before any record end: in a text that opens with a tag
+    // (ADIF's sign of no header), header values whose lengths take one in
+    // are the first record's.
+    if (const qsizetype lead = std::find_if_not(FText.begin(), FText.end(), Blank) - FText.begin();
+        lead < FText.size() && FText[lead] == u'<' && eohAt >= 0 && FEnds.Any(0, eohAt)) {
+        FPos = 0;
+        return false;
+    }
     if (overEoh >= 0 && !FieldTagIn(FText, over.ValueStart, overEoh) &&
         (!cleanEnd(overEnd) || eohAt < 0 || TakesAField(overEoh, overEnd))) {
         // Read up to it, the header would hold a record end; or leave the

@@ -676,12 +676,23 @@ TEST_F(ADIFAccountTest, AValueRunningPastTheCallUpToAQuotedRecordEndMakesNoQSO)
     }
 
     // Running on over its own record end into the next record's quote, it
-    // is not cut where that record's fields go on: two records are no QSO.
+    // is never cut where that record's fields go on (one QSO of two); the
+    // next record's comment reads its end as text, so it is cut where its
+    // own fields go on, and the quote stays text of that comment.
     Import("<EOH>\r\n<ADDRESS:144>Main St 5 <CALL:5>DL1AB <QSO_DATE:8>20240301 <TIME_ON:4>0911 <EOR>\r\n<CALL:5>DL4GH "
            "<COMMENT:55><CALL:4>ZZ9Z <QSO_DATE:8>20240102 <TIME_ON:4>1200 <EOR> <MODE:2>CW <QSO_DATE:8>20240302 "
            "<TIME_ON:4>1012 <EOR>\r\n" + second);
-    EXPECT_EQ(Book(), QStringList({Line({"DL2CD", "20240302", "101200", "40m", "SSB", "Jürgen", "", ""})}));
-    EXPECT_EQ(log.LastImport().Skipped, 2);
+    EXPECT_EQ(Book(), QStringList({Line({"DL1AB", "20240301", "091100", "40m", "CW", "", "", ""}),
+                                   Line({"DL2CD", "20240302", "101200", "40m", "SSB", "Jürgen", "", ""}),
+                                   Line({"DL4GH", "20240302", "101200", "40m", "CW", "", "",
+                                         "<CALL:4>ZZ9Z <QSO_DATE:8>20240102 <TIME_ON:4>1200 <EOR>"})}));
+    EXPECT_EQ(log.LastImport().Skipped, 0);
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (DL1AB): no BAND, taken as 40m; no MODE, taken as CW; ADDRESS length 144 runs over "
+                           "its record's CALL: read as \"Main St 5\", up to <CALL:5>",
+                           "record 2 (DL4GH or ZZ9Z): no BAND, taken as 40m; COMMENT holds a record end (\"<CALL:4>ZZ9Z "
+                           "<QSO_DATE:8>20240102 <TIME_ON:4>1200 <EOR>\", holding the tags CALL, QSO_DATE, TIME_ON): "
+                           "record 3 of the file is read as part of it"}));
 }
 
 // The same inside the record's own comment: a value before the call ending
@@ -2038,4 +2049,81 @@ TEST_F(ADIFAccountTest, AfterALengthPastTheEndTheWalkLeavingNoFieldTwiceFindsThe
     EXPECT_EQ(log.LastImport().Remarks,
               QStringList({"record 5 (XX3Q): read from its own start: the APP_TEST_LONG (length 999) of record 2 "
                            "(XX2Q or ZZ9Z) runs past the end of the file"}));
+}
+
+// A text opening with a tag whose first value, declared past its record's
+// CALL, takes in EOH text and a record end the record's comment quotes, and
+// ends before the record's own EOH text: no header (a header ends before any
+// record end), and the record keeps its call, date and comment.
+TEST_F(ADIFAccountTest, AFirstValueOverARecordEndBeforeEOHTextIsTheFirstRecordsNotAHeader)
+{
+    // 73 characters end after "20241017 ", before the record's EOH text.
+    Import("<ADDRESS:73><COMMENT:2> <eoh> <CALL:4>XX1Q <COMMENT:9>a <EOR> b <QSO_DATE:8>20241017 <eoh> "
+           "<TIME_ON:4>1617 <BAND:3>40m <MODE:2>CW <EOR>\r\n"
+           "<CALL:4>XX2Q <QSO_DATE:8>20241018 <TIME_ON:4>1700 <BAND:3>20m <MODE:3>SSB <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20241017", "161700", "40m", "CW", "", "", "a <EOR> b"}),
+                                   Line({"XX2Q", "20241018", "170000", "20m", "SSB", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().FileRecords, 3);
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1Q): ADDRESS length 73 runs over its record's CALL: read as \"<COMMENT:2> <eoh>\", "
+                           "up to <CALL:4>; COMMENT holds a record end (\"a <EOR> b\"): record 2 of the file is read as "
+                           "part of it"}));
+}
+
+// A value declared past its record's CALL whose length ends cleanly where
+// the walk from that CALL ends too, having taken in the record's only call
+// and date, while the record's own fields go on after it: read so, the
+// record is no QSO. It is cut before its call, and the QSO keeps every
+// value after it (FREQ among them).
+TEST_F(ADIFAccountTest, AValueTakingInTheRecordsOnlyCallAndDateUpToItsFieldsIsCutBeforeThem)
+{
+    struct Case {
+        const char* what;
+        const char* address; // up to its declared end
+        const char* remark;
+    };
+    const Case cases[] = {
+        {"plain", "Main St 5 <CALL:4>XX1Q <QSO_DATE:8>20240422 <TIME_ON:4>1951 <NAME:5>x>y a",
+         "record 1 (XX1Q): ADDRESS length 73 runs over its record's CALL: read as \"Main St 5\", up to <CALL:4>"},
+        {"holding a record end", "Main St <EOR> 5 <CALL:4>XX1Q <QSO_DATE:8>20240422 <TIME_ON:4>1951 <NAME:5>x>y a",
+         "record 1 (XX1Q): ADDRESS length 79 runs over its record's CALL: read as \"Main St <EOR> 5\", up to "
+         "<CALL:4>; ADDRESS holds a record end (\"Main St <EOR> 5\"): record 2 (XX1Q) of the file is read as part of "
+         "it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Import("<EOH>\r\n<ADDRESS:" + QByteArray::number(qstrlen(c.address)) + ">" + c.address +
+               "\r\n<QTH:11>Springfield <FREQ:6>14.074 <MODE:3>FT8 <EOR>\r\n"
+               "<CALL:4>XX2Q <QSO_DATE:8>20241025 <TIME_ON:4>1505 <BAND:3>40m <MODE:2>CW <EOR>\r\n");
+        TLogRecord xx1q;
+        xx1q.ExplodeQSOLine(Line({"XX1Q", "20240422", "195100", "20m", "FT8", "x>y a", "Springfield", ""}));
+        xx1q.SetFreqAsString("14.074");
+        EXPECT_EQ(Book(), QStringList({xx1q.QSOLine(), Line({"XX2Q", "20241025", "150500", "40m", "CW", "", "", ""})}));
+        EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+        EXPECT_EQ(log.LastImport().Remarks, QStringList({QString::fromUtf8(c.remark)}));
+    }
+}
+
+// A value declared past its record's CALL that runs over its own record end
+// and ends cleanly at a record end the next record's first value quotes:
+// read so, its record is no QSO and the next starts inside that value. Where
+// the walk from the record end it crosses reads that end as text of a value,
+// the clean end is chance: the value is cut before its record's fields, and
+// both QSOs are kept, the next with its quote.
+TEST_F(ADIFAccountTest, AValueRunningOverItsRecordEndIntoTheNextRecordsQuoteIsCutBeforeItsFields)
+{
+    // 114 characters end after "ZZ9Z 5", before the quoted " <EOR>".
+    Import("<EOH>\r\n<ADDRESS:114>Main St <BAND:3>20m <CALL:4>XX1Q <QSO_DATE:8>20241203 <TIME_ON:4>0115 <MODE:2>CW "
+           "<EOR>\r\n<ADDRESS:20><CALL:4>ZZ9Z 5 <EOR> <CALL:4>XX2Q <QSO_DATE:8>20240118 <TIME_ON:4>0441 <BAND:3>40m "
+           "<MODE:3>FT8 <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX2Q", "20240118", "044100", "40m", "FT8", "", "", ""}),
+                                   Line({"XX1Q", "20241203", "011500", "20m", "CW", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1Q): ADDRESS length 114 runs over its record's CALL: read as \"Main St\", up "
+                           "to <BAND:3>",
+                           "record 2 (ZZ9Z or XX2Q): ADDRESS holds a record end (\"<CALL:4>ZZ9Z 5 <EOR>\", holding the "
+                           "tags CALL): record 3 (XX2Q) of the file is read as part of it"}));
+    EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 3 (XX2Q): read as part of record 2 (ZZ9Z or XX2Q)"}));
 }
