@@ -1179,6 +1179,16 @@ qsizetype TWalker::OnAfterOwn(qsizetype At)
                FitAt(FText, tag.ValueStart, e.Bytes, false, false) <= TFit::End &&
                FitAt(FText, tag.ValueStart, e.Chars, false, false) <= TFit::End;
     };
+    // A value ending inside the tag of a field met before it: whether its
+    // length is wrong or that tag quoted, the record has the field twice.
+    auto cutsMet = [this](qsizetype Start, qsizetype End, uint64_t Met) {
+        TTag cut;
+        for (qsizetype lt = std::max(Start, End - 40); lt < End; ++lt)
+            if (FText[lt] == u'<' && TagAt(FText, lt, cut) && cut.ValueStart > End && cut.HasLength)
+                if (const int field = FieldOf(cut.Name); field >= 0 && (Met >> field & 1))
+                    return true;
+        return false;
+    };
     auto cleanTwice = [&](qsizetype From) {
         uint64_t fields = 0;
         bool twice = false;
@@ -1187,6 +1197,8 @@ qsizetype TWalker::OnAfterOwn(qsizetype At)
                 twice = (fields & (uint64_t(1) << field)) != 0;
                 fields |= uint64_t(1) << field;
             }
+            if (!twice && tag.HasLength && cutsMet(tag.ValueStart, end, fields))
+                twice = true;
             return !twice && !(tag.HasLength && (FitAt(FText, tag.ValueStart, end, false, false) > TFit::End ||
                                                   twoClean(tag)));
         });

@@ -2127,3 +2127,32 @@ TEST_F(ADIFAccountTest, AValueRunningOverItsRecordEndIntoTheNextRecordsQuoteIsCu
                            "tags CALL): record 3 (XX2Q) of the file is read as part of it"}));
     EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 3 (XX2Q): read as part of record 2 (ZZ9Z or XX2Q)"}));
 }
+
+// A length past the end of the file whose value starts with record end
+// text it quotes, then a call and a comment whose length ends inside the
+// record's own CALL tag: the walk from that record end meets a call, then
+// cuts another call's tag, two calls in one record. That record end is text
+// of the value, no QSO is made of the call it quotes.
+TEST_F(ADIFAccountTest, AfterALengthPastTheEndNoQSOStartsAtAQuotedRecordEndWhoseCommentCutsACallTag)
+{
+    struct Case {
+        const char* end; // after the last record
+        const char* unended; // what the report says of that
+    };
+    const Case cases[] = {{"", "no EOR at the end of the file; "}, {" <EOR>\r\n", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(*c.end ? "with a last record end" : "without");
+        Import("<EOH>\r\n<CALL:4>XX1Q <QSO_DATE:8>20240301 <TIME_ON:4>0900 <BAND:3>20m <MODE:2>CW <EOR>\r\n"
+               "<ADDRESS:999><EOR> <CALL:4>ZZ9Z <COMMENT:2> <CALL:4>XX2Q <QSO_DATE:8>20240302 <TIME_ON:4>1000 "
+               "<BAND:3>80m <MODE:3>SSB <COMMENT:1>a" +
+               QByteArray(c.end));
+        EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240301", "090000", "20m", "CW", "", "", ""})}));
+        EXPECT_EQ(log.LastImport().SkipReasons,
+                  QStringList({"record 2 (ZZ9Z or XX2Q): " + QString(c.unended) +
+                               "ADDRESS length 999 runs past the end of the file; ADDRESS holds a record end (\"<EOR> "
+                               "<CALL:4>ZZ9Z <COMMENT:2> <CALL:4>XX2Q <QSO_DATE:8>20240302 <TIME_ON:4>1000...\", "
+                               "holding the tags CALL, COMMENT, QSO_DATE, TIME_ON, BAND, MODE): record 3 (ZZ9Z or XX2Q) "
+                               "of the file is read as part of it"}));
+        EXPECT_EQ(log.LastImport().Remarks, QStringList());
+    }
+}
