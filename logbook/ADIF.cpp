@@ -1633,7 +1633,9 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
     };
     // The other way ends cleanly too, past a record end: the record that
     // starts there may be text of this value.
-    if (other <= TFit::End && otherEnd > end && FEnds.Any(end, otherEnd)) {
+    // Its own record is named with both readings too.
+    const bool doubt = other <= TFit::End && otherEnd > end && FEnds.Any(end, otherEnd);
+    if (doubt) {
         FDoubtUntil = otherEnd;
         FDoubt = QStringLiteral("starts inside the %1 of %2 read with lengths in %3")
                      .arg(name, RecordMark(Record->Number), CountName(otherCount));
@@ -1665,7 +1667,7 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
     if (takeBytes != fileBytes) {
         both(QStringLiteral("%1 read as \"%2\" (lengths in %3); the file counts in %4: \"%5\""));
     } else if ((other <= TFit::End && !FEnds.Any(std::min(end, otherEnd), std::max(end, otherEnd))) ||
-               taken >= TFit::Ragged || !past.isEmpty()) {
+               taken >= TFit::Ragged || !past.isEmpty() || doubt) {
         both(QStringLiteral("%1 read as \"%2\" (lengths in %3, as the file counts); with lengths in %4: \"%5\""));
     }
     if (!past.isEmpty())

@@ -2127,3 +2127,22 @@ TEST_F(ADIFAccountTest, AValueRunningOverItsRecordEndIntoTheNextRecordsQuoteIsCu
                            "tags CALL): record 3 (XX2Q) of the file is read as part of it"}));
     EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 3 (XX2Q): read as part of record 2 (ZZ9Z or XX2Q)"}));
 }
+
+// Both counts end a value cleanly, one at record-end text and the other
+// past it: the record is read the file's way, and the report names both
+// readings at the record cut as well as at the record read from inside it.
+TEST_F(ADIFAccountTest, AValueEndingCleanlyBothWaysAroundRecordEndTextNamesItsOwnRecord)
+{
+    // The file counts in bytes (the ADDRESS ends cleanly only so): 31 bytes
+    // end the COMMENT before "<eor>", 31 characters after it.
+    Import("<EOH>\r\n<CALL:4>XX1Q <QSO_DATE:8>20240827 <TIME_ON:4>0744 <BAND:3>15m <MODE:3>FT8 "
+           "<COMMENT:31>Zo\xC3\xAB J\xC3\xBCrgen \xC3\x85sa J\xC3\xB6rg \xC3\x98yvind<eor> "
+           "<ADDRESS:7>CAF\xC9\x94\xD6\x85 <EOR>");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240827", "074400", "15m", "FT8", "", "", "Zoë Jürgen Åsa Jörg Øyvind"})}));
+    EXPECT_EQ(log.LastImport().SkipReasons,
+              QStringList({"record 2: no CALL; starts inside the COMMENT of record 1 (XX1Q) read with lengths in characters"}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({QString::fromUtf8("record 1 (XX1Q): COMMENT read as \"Zoë Jürgen Åsa Jörg Øyvind\" (lengths in "
+                                             "bytes, as the file counts); with lengths in characters: \"Zoë Jürgen Åsa "
+                                             "Jörg Øyvind<eor>\"")}));
+}
