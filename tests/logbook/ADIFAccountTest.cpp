@@ -2146,3 +2146,38 @@ TEST_F(ADIFAccountTest, AValueEndingCleanlyBothWaysAroundRecordEndTextNamesItsOw
                                              "bytes, as the file counts); with lengths in characters: \"Zoë Jürgen Åsa "
                                              "Jörg Øyvind<eor>\"")}));
 }
+
+// A header value whose length takes in the first record's CALL and ends at
+// EOH text inside that record's COMMENT, where the record so read from that
+// text has a field twice: the header takes no value of the record. With a
+// header of its own, the header ends at its own EOH; in a text opening with
+// a tag (no header), the value is the first record's.
+TEST_F(ADIFAccountTest, AHeaderValueEndingAtEOHTextInsideTheFirstRecordTakesNoneOfIt)
+{
+    const QByteArray record = "<CALL:4>XX1Q <COMMENT:50>a<eoh><COMMENT:2>ab <CALL:4>ZZ9Z <TIME_ON:4>0000 b "
+                              "<QSO_DATE:8>20240827 <TIME_ON:4>0744 <BAND:3>15m <MODE:3>FT8 <EOR>\r\n"
+                              "<CALL:4>XX2Q <QSO_DATE:8>20240828 <TIME_ON:4>0800 <BAND:3>20m <MODE:2>CW <EOR>\r\n";
+    struct Case {
+        const char* what;
+        QByteArray file;
+        QStringList remarks;
+    };
+    const Case cases[] = {
+        {"header", "Made by hand\r\n<PROGRAMID:38>test <EOH>\r\n" + record,
+         {"record 1 (XX1Q): the header's PROGRAMID length 38 runs past its EOH: read up to it; read by its length, "
+          "holding the tags CALL, COMMENT"}},
+        {"no header", "<ADDRESS:33>Main St " + record,
+         {"record 1 (XX1Q): ADDRESS length 33 runs over its record's CALL: read as \"Main St\", up to <CALL:4>"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Import(c.file);
+        const QStringList said = log.LastImport().SkipReasons + log.LastImport().InsideOf + log.LastImport().Remarks;
+        EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240827", "074400", "15m", "FT8", "", "",
+                                             "a<eoh><COMMENT:2>ab <CALL:4>ZZ9Z <TIME_ON:4>0000 b"}),
+                                       Line({"XX2Q", "20240828", "080000", "20m", "CW", "", "", ""})}))
+            << said.join('\n').toStdString();
+        EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+        EXPECT_EQ(log.LastImport().Remarks, c.remarks);
+    }
+}
