@@ -1645,7 +1645,9 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
     };
     // The other way ends cleanly too, past a record end: the record that
     // starts there may be text of this value.
-    if (other <= TFit::End && otherEnd > end && FEnds.Any(end, otherEnd)) {
+    // Its own record is named with both readings too.
+    const bool doubt = other <= TFit::End && otherEnd > end && FEnds.Any(end, otherEnd);
+    if (doubt) {
         FDoubtUntil = otherEnd;
         FDoubt = QStringLiteral("starts inside the %1 of %2 read with lengths in %3")
                      .arg(name, RecordMark(Record->Number), CountName(otherCount));
@@ -1677,7 +1679,7 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
     if (takeBytes != fileBytes) {
         both(QStringLiteral("%1 read as \"%2\" (lengths in %3); the file counts in %4: \"%5\""));
     } else if ((other <= TFit::End && !FEnds.Any(std::min(end, otherEnd), std::max(end, otherEnd))) ||
-               taken >= TFit::Ragged || !past.isEmpty()) {
+               taken >= TFit::Ragged || !past.isEmpty() || doubt) {
         both(QStringLiteral("%1 read as \"%2\" (lengths in %3, as the file counts); with lengths in %4: \"%5\""));
     }
     if (!past.isEmpty())
@@ -1801,6 +1803,7 @@ bool TWalker::ReadHeader()
     // The first header value whose length runs over an EOH, and that EOH.
     TTag over;
     qsizetype overEnd = -1, overEoh = -1, eohAt = -1;
+    bool tookField = false; // a header value took in a field tag
     while (NextTag(tag)) {
         if (IsTag(tag.Name, u"EOH")) {
             eohAt = tag.ValueStart;
@@ -1826,8 +1829,13 @@ bool TWalker::ReadHeader()
         }
         if (IsTag(tag.Name, u"PROGRAMID") && FText.mid(tag.ValueStart, end - tag.ValueStart) == u"LoTW")
             lotw = true;
+        tookField = tookField || FieldTagIn(FText, tag.ValueStart, end);
         FPos = end;
     }
+    // A header value taking in field tags up to an EOH after which the
+    // record has a field twice took a record's own fields: that EOH is text
+    // of the record's value.
+    const bool twiceAfter = tookField && eohAt >= 0 && Ahead(eohAt).Twice;
     // A header value that runs over an EOH and does not end where a tag
     // follows, or takes in a field the record after it lacks, or leaves the
     // header no EOH of its own, has a wrong length: the header ends at that
@@ -1842,12 +1850,12 @@ bool TWalker::ReadHeader()
     // (ADIF's sign of no header), header values whose lengths take one in
     // are the first record's.
     if (const qsizetype lead = std::find_if_not(FText.begin(), FText.end(), Blank) - FText.begin();
-        lead < FText.size() && FText[lead] == u'<' && eohAt >= 0 && FEnds.Any(0, eohAt)) {
+        lead < FText.size() && FText[lead] == u'<' && eohAt >= 0 && (FEnds.Any(0, eohAt) || twiceAfter)) {
         FPos = 0;
         return false;
     }
     if (overEoh >= 0 && !FieldTagIn(FText, over.ValueStart, overEoh) &&
-        (!cleanEnd(overEnd) || eohAt < 0 || TakesAField(overEoh, overEnd))) {
+        (!cleanEnd(overEnd) || eohAt < 0 || TakesAField(overEoh, overEnd) || twiceAfter)) {
         // Read up to it, the header would hold a record end; or leave the
         // record after it a field twice, or no field before its record end,
         // in a text that opens with a tag (ADIF's sign of no header).

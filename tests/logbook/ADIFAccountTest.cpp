@@ -2156,3 +2156,57 @@ TEST_F(ADIFAccountTest, AfterALengthPastTheEndNoQSOStartsAtAQuotedRecordEndWhose
         EXPECT_EQ(log.LastImport().Remarks, QStringList());
     }
 }
+
+// Both counts end a value cleanly, one at record-end text and the other
+// past it: the record is read the file's way, and the report names both
+// readings at the record cut as well as at the record read from inside it.
+TEST_F(ADIFAccountTest, AValueEndingCleanlyBothWaysAroundRecordEndTextNamesItsOwnRecord)
+{
+    // The file counts in bytes (the ADDRESS ends cleanly only so): 31 bytes
+    // end the COMMENT before "<eor>", 31 characters after it.
+    Import("<EOH>\r\n<CALL:4>XX1Q <QSO_DATE:8>20240827 <TIME_ON:4>0744 <BAND:3>15m <MODE:3>FT8 "
+           "<COMMENT:31>Zo\xC3\xAB J\xC3\xBCrgen \xC3\x85sa J\xC3\xB6rg \xC3\x98yvind<eor> "
+           "<ADDRESS:7>CAF\xC9\x94\xD6\x85 <EOR>");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240827", "074400", "15m", "FT8", "", "", "Zoë Jürgen Åsa Jörg Øyvind"})}));
+    EXPECT_EQ(log.LastImport().SkipReasons,
+              QStringList({"record 2: no CALL; starts inside the COMMENT of record 1 (XX1Q) read with lengths in characters"}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({QString::fromUtf8("record 1 (XX1Q): COMMENT read as \"Zoë Jürgen Åsa Jörg Øyvind\" (lengths in "
+                                             "bytes, as the file counts); with lengths in characters: \"Zoë Jürgen Åsa "
+                                             "Jörg Øyvind<eor>\"")}));
+}
+
+// A header value whose length takes in the first record's CALL and ends at
+// EOH text inside that record's COMMENT, where the record so read from that
+// text has a field twice: the header takes no value of the record. With a
+// header of its own, the header ends at its own EOH; in a text opening with
+// a tag (no header), the value is the first record's.
+TEST_F(ADIFAccountTest, AHeaderValueEndingAtEOHTextInsideTheFirstRecordTakesNoneOfIt)
+{
+    const QByteArray record = "<CALL:4>XX1Q <COMMENT:50>a<eoh><COMMENT:2>ab <CALL:4>ZZ9Z <TIME_ON:4>0000 b "
+                              "<QSO_DATE:8>20240827 <TIME_ON:4>0744 <BAND:3>15m <MODE:3>FT8 <EOR>\r\n"
+                              "<CALL:4>XX2Q <QSO_DATE:8>20240828 <TIME_ON:4>0800 <BAND:3>20m <MODE:2>CW <EOR>\r\n";
+    struct Case {
+        const char* what;
+        QByteArray file;
+        QStringList remarks;
+    };
+    const Case cases[] = {
+        {"header", "Made by hand\r\n<PROGRAMID:38>test <EOH>\r\n" + record,
+         {"record 1 (XX1Q): the header's PROGRAMID length 38 runs past its EOH: read up to it; read by its length, "
+          "holding the tags CALL, COMMENT"}},
+        {"no header", "<ADDRESS:33>Main St " + record,
+         {"record 1 (XX1Q): ADDRESS length 33 runs over its record's CALL: read as \"Main St\", up to <CALL:4>"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Import(c.file);
+        const QStringList said = log.LastImport().SkipReasons + log.LastImport().InsideOf + log.LastImport().Remarks;
+        EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240827", "074400", "15m", "FT8", "", "",
+                                             "a<eoh><COMMENT:2>ab <CALL:4>ZZ9Z <TIME_ON:4>0000 b"}),
+                                       Line({"XX2Q", "20240828", "080000", "20m", "CW", "", "", ""})}))
+            << said.join('\n').toStdString();
+        EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+        EXPECT_EQ(log.LastImport().Remarks, c.remarks);
+    }
+}
