@@ -1349,28 +1349,33 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
     const qsizetype recordEnd = FEnds.First(End);
     qsizetype best = -1, call = -1;
     int most = -1;
-    // Whether the walk by lengths from the last record end before Over
-    // reads Over as text of a value; once per call.
-    int inside = -1;
-    auto overInside = [&] {
-        if (inside < 0) {
-            inside = 0;
-            const int j = FEnds.Index(Over);
-            TTag on;
-            for (qsizetype lt = j > 0 ? FText.indexOf(u'<', FEnds.ValueStart(j - 1)) : -1; lt >= 0 && lt < Over;) {
-                if (!TagAt(FText, lt, on) || !on.HasLength) {
-                    lt = FText.indexOf(u'<', lt + 1);
-                    continue;
-                }
-                const qsizetype end = AheadEnd(on);
-                if (end < 0 || end > Over) {
-                    inside = end > Over;
-                    break;
-                }
-                lt = FText.indexOf(u'<', end);
+    // Whether the walk by lengths from record end k (the last before Over,
+    // or where the cut's record ends: record-end text between may be text of
+    // a value that walk reads) reads Over as text of a value; once per k.
+    std::unordered_map<int, bool> insideFrom;
+    auto walksOver = [&](int k) {
+        if (const auto known = insideFrom.find(k); known != insideFrom.end())
+            return known->second;
+        bool& inside = insideFrom[k];
+        inside = false;
+        TTag on;
+        for (qsizetype lt = k >= 0 ? FText.indexOf(u'<', FEnds.ValueStart(k)) : -1; lt >= 0 && lt < Over;) {
+            if (!TagAt(FText, lt, on) || !on.HasLength) {
+                lt = FText.indexOf(u'<', lt + 1);
+                continue;
             }
+            const qsizetype end = AheadEnd(on);
+            if (end < 0 || end > Over) {
+                inside = end > Over;
+                break;
+            }
+            lt = FText.indexOf(u'<', end);
         }
-        return inside == 1;
+        return inside;
+    };
+    auto overInside = [&](qsizetype cutEnd) {
+        const int j = FEnds.Index(Over);
+        return walksOver(j - 1) || (cutEnd >= 0 && FEnds.Index(cutEnd) < j - 1 && walksOver(FEnds.Index(cutEnd)));
     };
     for (qsizetype i = FText.indexOf(u'<', start); i >= 0 && i < End; i = FText.indexOf(u'<', i + 1)) {
         if (!TagAt(FText, i, tag) || !tag.HasLength)
@@ -1391,7 +1396,7 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
         // Against a clean reading, only a cut that makes no one QSO of two.
         // Its record may end before Over where the record the bare text has
         // there reads Over as text of a value: that clean end is chance.
-        if (Over >= 0 && (ahead.Stuck || (ahead.End >= 0 && ahead.End < Over && !overInside()) ||
+        if (Over >= 0 && (ahead.Stuck || (ahead.End >= 0 && ahead.End < Over && !overInside(ahead.End)) ||
                           QSOInside(*Record, start, i) >= 0))
             continue;
         // A walk whose values all end outside tags beats one cutting the

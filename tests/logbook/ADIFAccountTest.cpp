@@ -2127,3 +2127,28 @@ TEST_F(ADIFAccountTest, AValueRunningOverItsRecordEndIntoTheNextRecordsQuoteIsCu
                            "tags CALL): record 3 (XX2Q) of the file is read as part of it"}));
     EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 3 (XX2Q): read as part of record 2 (ZZ9Z or XX2Q)"}));
 }
+
+// As above, but the next record's first value holds two record ends and the
+// clean end is the second: the walk from the record end the value crosses
+// reads both as text of that value, so the clean end is still chance. Both
+// QSOs are kept, and the next is named with the record ends it holds (before,
+// the first was skipped and the next taken unnamed from its value's middle).
+TEST_F(ADIFAccountTest, AValueRunningIntoTheSecondRecordEndTheNextRecordsFirstValueHoldsIsCutBeforeItsFields)
+{
+    // 106 characters end after "<ADDRESS:21><EOR> ", before the quoted "<eor>".
+    Import("<EOH>\r\n<ADDRESS:106>Main St <BAND:3>20m <CALL:4>XX1Q <QSO_DATE:8>20241203 <TIME_ON:4>0115 <MODE:2>CW "
+           "<EOR>\r\n<ADDRESS:21><EOR> <eor> Main St 5 <CALL:4>XX2Q <QSO_DATE:8>20240118 <TIME_ON:4>0441 <BAND:3>40m "
+           "<MODE:3>FT8 <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX2Q", "20240118", "044100", "40m", "FT8", "", "", ""}),
+                                   Line({"XX1Q", "20241203", "011500", "20m", "CW", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().FileRecords, 4);
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1Q): ADDRESS length 106 runs over its record's CALL: read as \"Main St\", up "
+                           "to <BAND:3>",
+                           "record 2 (XX2Q): ADDRESS holds a record end (\"<EOR> <eor> Main St 5\"): record 3 of the "
+                           "file is read as part of it; ADDRESS holds a record end (\"<EOR> <eor> Main St 5\"): record 4 "
+                           "(XX2Q) of the file is read as part of it"}));
+    EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 3: read as part of record 2 (XX2Q)",
+                                                      "record 4 (XX2Q): read as part of record 2 (XX2Q)"}));
+}
