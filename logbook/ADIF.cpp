@@ -1794,6 +1794,9 @@ bool TWalker::ReadHeader()
     // The first header value whose length runs over an EOH, and that EOH.
     TTag over;
     qsizetype overEnd = -1, overEoh = -1, eohAt = -1;
+    // A value after it that neither way ends where a tag follows: read from
+    // past that EOH, the header is off.
+    bool raggedAfterOver = false;
     while (NextTag(tag)) {
         if (IsTag(tag.Name, u"EOH")) {
             eohAt = tag.ValueStart;
@@ -1812,6 +1815,8 @@ bool TWalker::ReadHeader()
             FPos = 0;
             return false;
         }
+        if (overEoh >= 0 && FitAt(FText, tag.ValueStart, end, false) > TFit::End)
+            raggedAfterOver = true;
         if (const qsizetype eoh = overEoh < 0 ? HeaderEndIn(FText, tag.ValueStart, end) : -1; eoh >= 0) {
             over = tag;
             overEnd = end;
@@ -1823,8 +1828,9 @@ bool TWalker::ReadHeader()
     }
     // A header value that runs over an EOH and does not end where a tag
     // follows, or takes in a field the record after it lacks, or leaves the
-    // header no EOH of its own, has a wrong length: the header ends at that
-    // EOH. One quoting "<EOH>" keeps it.
+    // header no EOH of its own, or a value after it ending nowhere clean,
+    // has a wrong length: the header ends at that EOH. One quoting "<EOH>"
+    // keeps it.
     auto cleanEnd = [this](qsizetype q) {
         while (q < FText.size() && Blank(FText[q]))
             ++q;
@@ -1840,7 +1846,7 @@ bool TWalker::ReadHeader()
         return false;
     }
     if (overEoh >= 0 && !FieldTagIn(FText, over.ValueStart, overEoh) &&
-        (!cleanEnd(overEnd) || eohAt < 0 || TakesAField(overEoh, overEnd))) {
+        (!cleanEnd(overEnd) || eohAt < 0 || raggedAfterOver || TakesAField(overEoh, overEnd))) {
         // Read up to it, the header would hold a record end; or leave the
         // record after it a field twice, or no field before its record end,
         // in a text that opens with a tag (ADIF's sign of no header).
