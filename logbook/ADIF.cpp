@@ -1361,28 +1361,33 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
     const qsizetype recordEnd = FEnds.First(End);
     qsizetype best = -1, call = -1;
     int most = -1;
-    // Whether the walk by lengths from the last record end before Over
-    // reads Over as text of a value; once per call.
-    int inside = -1;
-    auto overInside = [&] {
-        if (inside < 0) {
-            inside = 0;
-            const int j = FEnds.Index(Over);
-            TTag on;
-            for (qsizetype lt = j > 0 ? FText.indexOf(u'<', FEnds.ValueStart(j - 1)) : -1; lt >= 0 && lt < Over;) {
-                if (!TagAt(FText, lt, on) || !on.HasLength) {
-                    lt = FText.indexOf(u'<', lt + 1);
-                    continue;
-                }
-                const qsizetype end = AheadEnd(on);
-                if (end < 0 || end > Over) {
-                    inside = end > Over;
-                    break;
-                }
-                lt = FText.indexOf(u'<', end);
+    // Whether the walk by lengths from record end k (the last before Over,
+    // or where the cut's record ends: record-end text between may be text of
+    // a value that walk reads) reads Over as text of a value; once per k.
+    std::unordered_map<int, bool> insideFrom;
+    auto walksOver = [&](int k) {
+        if (const auto known = insideFrom.find(k); known != insideFrom.end())
+            return known->second;
+        bool& inside = insideFrom[k];
+        inside = false;
+        TTag on;
+        for (qsizetype lt = k >= 0 ? FText.indexOf(u'<', FEnds.ValueStart(k)) : -1; lt >= 0 && lt < Over;) {
+            if (!TagAt(FText, lt, on) || !on.HasLength) {
+                lt = FText.indexOf(u'<', lt + 1);
+                continue;
             }
+            const qsizetype end = AheadEnd(on);
+            if (end < 0 || end > Over) {
+                inside = end > Over;
+                break;
+            }
+            lt = FText.indexOf(u'<', end);
         }
-        return inside == 1;
+        return inside;
+    };
+    auto overInside = [&](qsizetype cutEnd) {
+        const int j = FEnds.Index(Over);
+        return walksOver(j - 1) || (cutEnd >= 0 && FEnds.Index(cutEnd) < j - 1 && walksOver(FEnds.Index(cutEnd)));
     };
     for (qsizetype i = FText.indexOf(u'<', start); i >= 0 && i < End; i = FText.indexOf(u'<', i + 1)) {
         if (!TagAt(FText, i, tag) || !tag.HasLength)
@@ -1403,7 +1408,7 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
         // Against a clean reading, only a cut that makes no one QSO of two.
         // Its record may end before Over where the record the bare text has
         // there reads Over as text of a value: that clean end is chance.
-        if (Over >= 0 && (ahead.Stuck || (ahead.End >= 0 && ahead.End < Over && !overInside()) ||
+        if (Over >= 0 && (ahead.Stuck || (ahead.End >= 0 && ahead.End < Over && !overInside(ahead.End)) ||
                           QSOInside(*Record, start, i) >= 0))
             continue;
         // A walk whose values all end outside tags beats one cutting the
@@ -1804,6 +1809,9 @@ bool TWalker::ReadHeader()
     TTag over;
     qsizetype overEnd = -1, overEoh = -1, eohAt = -1;
     bool tookField = false; // a header value took in a field tag
+    // A value after it that neither way ends where a tag follows: read from
+    // past that EOH, the header is off.
+    bool raggedAfterOver = false;
     while (NextTag(tag)) {
         if (IsTag(tag.Name, u"EOH")) {
             eohAt = tag.ValueStart;
@@ -1822,6 +1830,8 @@ bool TWalker::ReadHeader()
             FPos = 0;
             return false;
         }
+        if (overEoh >= 0 && FitAt(FText, tag.ValueStart, end, false) > TFit::End)
+            raggedAfterOver = true;
         if (const qsizetype eoh = overEoh < 0 ? HeaderEndIn(FText, tag.ValueStart, end) : -1; eoh >= 0) {
             over = tag;
             overEnd = end;
@@ -1838,8 +1848,9 @@ bool TWalker::ReadHeader()
     const bool twiceAfter = tookField && eohAt >= 0 && Ahead(eohAt).Twice;
     // A header value that runs over an EOH and does not end where a tag
     // follows, or takes in a field the record after it lacks, or leaves the
-    // header no EOH of its own, has a wrong length: the header ends at that
-    // EOH. One quoting "<EOH>" keeps it.
+    // header no EOH of its own, or a value after it ending nowhere clean,
+    // has a wrong length: the header ends at that EOH. One quoting "<EOH>"
+    // keeps it.
     auto cleanEnd = [this](qsizetype q) {
         while (q < FText.size() && Blank(FText[q]))
             ++q;
@@ -1855,7 +1866,7 @@ bool TWalker::ReadHeader()
         return false;
     }
     if (overEoh >= 0 && !FieldTagIn(FText, over.ValueStart, overEoh) &&
-        (!cleanEnd(overEnd) || eohAt < 0 || TakesAField(overEoh, overEnd) || twiceAfter)) {
+        (!cleanEnd(overEnd) || eohAt < 0 || raggedAfterOver || TakesAField(overEoh, overEnd) || twiceAfter)) {
         // Read up to it, the header would hold a record end; or leave the
         // record after it a field twice, or no field before its record end,
         // in a text that opens with a tag (ADIF's sign of no header).

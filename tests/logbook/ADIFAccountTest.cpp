@@ -2210,3 +2210,49 @@ TEST_F(ADIFAccountTest, AHeaderValueEndingAtEOHTextInsideTheFirstRecordTakesNone
         EXPECT_EQ(log.LastImport().Remarks, c.remarks);
     }
 }
+
+// As above, but the next record's first value holds two record ends and the
+// clean end is the second: the walk from the record end the value crosses
+// reads both as text of that value, so the clean end is still chance. Both
+// QSOs are kept, and the next is named with the record ends it holds (before,
+// the first was skipped and the next taken unnamed from its value's middle).
+TEST_F(ADIFAccountTest, AValueRunningIntoTheSecondRecordEndTheNextRecordsFirstValueHoldsIsCutBeforeItsFields)
+{
+    // 106 characters end after "<ADDRESS:21><EOR> ", before the quoted "<eor>".
+    Import("<EOH>\r\n<ADDRESS:106>Main St <BAND:3>20m <CALL:4>XX1Q <QSO_DATE:8>20241203 <TIME_ON:4>0115 <MODE:2>CW "
+           "<EOR>\r\n<ADDRESS:21><EOR> <eor> Main St 5 <CALL:4>XX2Q <QSO_DATE:8>20240118 <TIME_ON:4>0441 <BAND:3>40m "
+           "<MODE:3>FT8 <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX2Q", "20240118", "044100", "40m", "FT8", "", "", ""}),
+                                   Line({"XX1Q", "20241203", "011500", "20m", "CW", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().FileRecords, 4);
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1Q): ADDRESS length 106 runs over its record's CALL: read as \"Main St\", up "
+                           "to <BAND:3>",
+                           "record 2 (XX2Q): ADDRESS holds a record end (\"<EOR> <eor> Main St 5\"): record 3 of the "
+                           "file is read as part of it; ADDRESS holds a record end (\"<EOR> <eor> Main St 5\"): record 4 "
+                           "(XX2Q) of the file is read as part of it"}));
+    EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 3: read as part of record 2 (XX2Q)",
+                                                      "record 4 (XX2Q): read as part of record 2 (XX2Q)"}));
+}
+
+// A header value whose length runs past its EOH and ends cleanly, then a
+// value of the first record (one the log keeps no field for) declared past
+// its CALL and ending nowhere clean, up to EOH text its comment quotes:
+// read so, the header would take in the record's call and leave a quoted
+// call to the rest. The header ends at its own EOH, and the record keeps its
+// call and its whole comment (before, the quote was taken as a QSO, and
+// XX1Q was lost without a word).
+TEST_F(ADIFAccountTest, AHeaderValuePastItsEOHWithARaggedValueAfterItEndsAtItsOwnEOH)
+{
+    Import("Written by hand\r\n<PROGRAMID:10>test <eoh>\r\n"
+           "<ADDRESS:37>Main St 5 <CALL:4>XX1Q <COMMENT:38>abc <eoh> <COMMENT:2>ok <CALL:4>ZZ9Z b "
+           "<QSO_DATE:8>20241017 <TIME_ON:4>2226 <BAND:3>20m <MODE:3>SSB <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20241017", "222600", "20m", "SSB", "", "",
+                                         "abc <eoh> <COMMENT:2>ok <CALL:4>ZZ9Z b"})}));
+    EXPECT_EQ(log.LastImport().FileRecords, 1);
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1Q): the header's PROGRAMID length 10 runs past its EOH: read up to it; "
+                           "ADDRESS length 37 runs over its record's CALL: read as \"Main St 5\", up to <CALL:4>"}));
+}
