@@ -763,6 +763,8 @@ private:
     // the file had no CALL between it and that tag: the record after may
     // start inside the value, its fields before its CALL text of it.
     bool FAgainUncalled = false;
+    // Where that value's declared length ends: no tag after it is its text.
+    qsizetype FAgainUntil = 0;
     QString FHeaderNote;
 };
 
@@ -1128,6 +1130,7 @@ qsizetype TWalker::PastTheEnd(const TTag& Tag, TRawRecord* Record)
     auto on = [&](qsizetype At) {
         const qsizetype at = OnAfterOwn(At);
         FAgainUncalled = !Record->Present[fdCall];
+        FAgainUntil = FText.size();
         TTag call;
         for (qsizetype i = FText.indexOf(u'<', Tag.ValueStart); FAgainUncalled && i >= 0 && i < at;
              i = FText.indexOf(u'<', i + 1))
@@ -1669,9 +1672,11 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
         const bool pastTheEnd = there.Stuck && here.End >= 0 && there.StuckAt > here.End &&
                                 TagAt(FText, there.StuckAt, stuck) && RunsPastTheEnd(stuck);
         if (here.End >= 0 && (!there.Stuck || pastTheEnd) && (there.End < 0 || there.End > here.End)) {
+            // Those it holds already too where it took in another record
+            // end: the value it holds may be that record's.
             QStringList names;
             for (int i = 0; i < kFieldCount; ++i)
-                if ((there.Fields >> i & 1) && !Record->Present[size_t(i)])
+                if ((there.Fields >> i & 1) && (!Record->Present[size_t(i)] || Record->Spans > 1))
                     names << kFieldNames[i].toString();
             if (!names.isEmpty())
                 past = QStringLiteral(", and its record goes on past the record end with %1").arg(names.join(QStringLiteral(", ")));
@@ -1890,6 +1895,11 @@ bool TWalker::ReadHeader()
         FHeaderNote = QStringLiteral("the header's %1 length %2 runs past its EOH: read up to it")
                           .arg(over.Name.toString().toUpper(), over.Digits);
         FPos = TagAt(FText, overEoh, eoh) ? eoh.ValueStart : overEoh + 1;
+        // Its length taking in a record end in a text that opens with a tag,
+        // the value may be the first record's: that record's fields before
+        // its CALL, up to where the length ends, may be the value's text.
+        FAgainUncalled = opensWithTag && FEnds.Any(overEoh, overEnd);
+        FAgainUntil = overEnd;
         // Its length ending cleanly before a record end, the fields it takes
         // in past that EOH may be its text.
         const bool alike = overEnd < FText.size() && cleanEnd(overEnd) && !FEnds.Any(FPos, overEnd);
@@ -1956,6 +1966,10 @@ bool TWalker::NextRecord(TRawRecord& Record)
         Record.Notes << FReadAgain;
     QStringList beforeCall;
     const bool uncalled = std::exchange(FAgainUncalled, false);
+    auto beforeItsCall = [&] {
+        if (uncalled && Record.Present[fdCall] && !beforeCall.isEmpty())
+            Record.Notes << QStringLiteral("%1 read from tags before its CALL").arg(beforeCall.join(QStringLiteral(", ")));
+    };
     const qsizetype from = FPos;
     bool lengthTag = false;
     TTag tag;
@@ -1963,8 +1977,7 @@ bool TWalker::NextRecord(TRawRecord& Record)
         if (IsRecordEnd(tag)) {
             ++FRecordEnds;
             Record.Terminated = true;
-            if (uncalled && Record.Present[fdCall] && !beforeCall.isEmpty())
-                Record.Notes << QStringLiteral("%1 read from tags before its CALL").arg(beforeCall.join(QStringLiteral(", ")));
+            beforeItsCall();
             if (!Record.Present[fdCall])
                 Record.Call = CallsIn(from, FPos);
             return true;
@@ -1986,7 +1999,7 @@ bool TWalker::NextRecord(TRawRecord& Record)
         const QStringView value = FText.mid(start, end - start);
         Record.All.emplace_back(tag.Name, value);
         if (uncalled && field >= 0 && field != fdCall && !Record.Present[fdCall] &&
-            !beforeCall.contains(kFieldNames[field]))
+            tag.Name.utf16() - FText.utf16() < FAgainUntil && !beforeCall.contains(kFieldNames[field]))
             beforeCall << kFieldNames[field].toString();
         // A value read cleanly over a tag whose length runs past the end of
         // the file may quote it, or have taken in the record's own: named.
@@ -2034,6 +2047,7 @@ bool TWalker::NextRecord(TRawRecord& Record)
         }
         FPos = end;
     }
+    beforeItsCall();
     if (!Record.Present[fdCall])
         Record.Call = CallsIn(from, FPos);
     // Tags after the last record end are a record (named when no QSO), as

@@ -2256,3 +2256,78 @@ TEST_F(ADIFAccountTest, AHeaderValuePastItsEOHWithARaggedValueAfterItEndsAtItsOw
               QStringList({"record 1 (XX1Q): the header's PROGRAMID length 10 runs past its EOH: read up to it; "
                            "ADDRESS length 37 runs over its record's CALL: read as \"Main St 5\", up to <CALL:4>"}));
 }
+
+// The fields read before the CALL after a value without a CALL whose length
+// runs past the end of the file may be its text: named whether or not the
+// record ends at a record end.
+TEST_F(ADIFAccountTest, FieldsBeforeTheCallAfterAValueCutShortAreNamedUpToTheEndOfTheFile)
+{
+    struct Case {
+        const char* what;
+        const char* tail; // what ends the file
+        const char* remark;
+    };
+    const Case cases[] = {
+        {"record end", " <EOR>\r\n",
+         "record 3 (XX3Q): read from its own start: the ADDRESS (length 177) of record 2 runs past the end of the "
+         "file; NAME read from tags before its CALL"},
+        {"no record end", "\r\n",
+         "record 3 (XX3Q): no EOR at the end of the file; read from its own start: the ADDRESS (length 177) of "
+         "record 2 runs past the end of the file; NAME read from tags before its CALL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Import(QByteArray("<EOH>\r\n<CALL:4>XX2Q <QSO_DATE:8>20240426 <TIME_ON:4>1254 <BAND:3>20m <MODE:2>CW <EOR>\r\n"
+                          "<ADDRESS:177><EOR> <NAME:3>b52 <CALL:4>XX3Q <QSO_DATE:8>20240828 <TIME_ON:4>0112 "
+                          "<BAND:3>40m <MODE:2>CW") +
+               c.tail);
+        EXPECT_EQ(Book(), QStringList({Line({"XX2Q", "20240426", "125400", "20m", "CW", "", "", ""}),
+                                       Line({"XX3Q", "20240828", "011200", "40m", "CW", "b52", "", ""})}));
+        EXPECT_EQ(log.LastImport().SkipReasons,
+                  QStringList({"record 2: ADDRESS length 177 runs past the end of the file"}));
+        EXPECT_EQ(log.LastImport().Remarks, QStringList({c.remark}));
+    }
+}
+
+// A file without a header whose first value holds EOH text and runs past it
+// and past the record end: read as a header cut at that EOH, the fields
+// before the first record's CALL may be that value's text, and are named.
+TEST_F(ADIFAccountTest, FieldsBeforeTheCallAfterAHeaderValueCutAtItsEOHAreNamed)
+{
+    Import("<ADDRESS:120><EOH>Bob <NAME:3>b52 Main St <CALL:4>XX1Q <EOH> <QSO_DATE:8>20240601 <TIME_ON:4>1314 "
+           "<MODE:3>SSB <EOR>\r\n<CALL:4>XX2Q <QSO_DATE:8>20240304 <TIME_ON:4>2055 <BAND:3>20m <MODE:2>CW <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX2Q", "20240304", "205500", "20m", "CW", "", "", ""}),
+                                   Line({"XX1Q", "20240601", "131400", "40m", "SSB", "b52", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1Q): no BAND, taken as 40m; the header's ADDRESS length 120 runs past its EOH: "
+                           "read up to it; NAME read from tags before its CALL"}));
+}
+
+// A value with two clean readings, the other going on over the record end
+// this one stops at, in a record that took in another record end (here a
+// value before the call ran over its call into a comment quoting a record):
+// a field it holds already that the walk gives again may be the quote's, and
+// is named as well as those it lacks.
+TEST_F(ADIFAccountTest, TheOtherReadingGoingOnPastTheRecordEndNamesTheFieldsItGivesAgain)
+{
+    // 122 characters end inside the name's "<eor>".
+    Import("<EOH>\r\n<ADDRESS:122>Main St <BAND:3>15m <CALL:4>XX1Q <COMMENT:44>see <EOR><CALL:4>ZZ9Z"
+           "<QSO_DATE:8>20240102 ok <MODE:4>RTTY <NAME:21>東京都千代田区 <eor> "
+           "東京都千代田区 <QSO_DATE:8>20240815 <TIME_ON:6>031242 <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"ZZ9Z", "20240102", "000000", "40m", "RTTY", "東京都千代田区", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons,
+              QStringList({"record 3: no CALL; starts inside the NAME of record 1 (XX1Q or ZZ9Z) read with lengths in "
+                           "characters"}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({QString::fromUtf8(
+                  "record 1 (XX1Q or ZZ9Z): no TIME_ON, taken as 000000; no BAND, taken as 40m; ADDRESS holds "
+                  "\"<BAND:3>15m\"; ADDRESS length 122 runs over its record's CALL: read as \"Main St <BAND:3>15m "
+                  "<CALL:4>XX1Q <COMMENT:44>see <EOR>\", up to <CALL:4>; ADDRESS holds a record end (\"Main St "
+                  "<BAND:3>15m <CALL:4>XX1Q <COMMENT:44>see <EOR>\", holding the tags BAND, CALL, COMMENT): record 2 "
+                  "(ZZ9Z) of the file is read as part of it; NAME read as \"東京都千代田区\" (lengths in bytes, as the "
+                  "file counts); with lengths in characters: \"東京都千代田区 <eor> 東京都千代田区\", and its "
+                  "record goes on past the record end with QSO_DATE, TIME_ON; ADDRESS holds \"<COMMENT:44>see "
+                  "<EOR>\"")}));
+    EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 2 (ZZ9Z): read as part of record 1 (XX1Q or ZZ9Z)"}));
+}
