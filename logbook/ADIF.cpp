@@ -1143,8 +1143,24 @@ qsizetype TWalker::PastTheEnd(const TTag& Tag, TRawRecord* Record)
             continue;
         if (IsRecordEnd(tag))
             return on(i);
-        if (tag.HasLength && AheadEnd(tag) >= 0)
-            return on(Ahead(i).End);
+        if (!tag.HasLength)
+            continue;
+        const qsizetype end = AheadEnd(tag);
+        if (end < 0)
+            continue;
+        // Where it ends cleanly both ways, a reading ending inside a value
+        // of the fields from a CALL it takes in ends there by chance: the
+        // walk goes on from the other.
+        if (FCount != TADIFCount::Single) {
+            const TEnds e = EndsOf(FText, tag.ValueStart, tag.Length, CountsFor(tag.Length));
+            const qsizetype other = end == e.Bytes ? e.Chars : e.Bytes;
+            const bool otherBroken = end == e.Bytes ? e.CharsBroken : e.BytesBroken;
+            if ((end == e.Bytes || end == e.Chars) && other != end && !otherBroken &&
+                FitAt(FText, tag.ValueStart, other, false, false) <= TFit::End &&
+                EndsInsideOwn(tag.ValueStart, end) && !EndsInsideOwn(tag.ValueStart, other))
+                return on(Ahead(other).End);
+        }
+        return on(Ahead(i).End);
     }
     return n;
 }

@@ -2331,3 +2331,27 @@ TEST_F(ADIFAccountTest, TheOtherReadingGoingOnPastTheRecordEndNamesTheFieldsItGi
                   "<EOR>\"")}));
     EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 2 (ZZ9Z): read as part of record 1 (XX1Q or ZZ9Z)"}));
 }
+
+// After a length past the end of the file, the record's next value ends
+// cleanly both ways: counted in bytes before its record's CALL, in
+// characters inside the long COMMENT that CALL's fields go on with, where
+// that comment quotes a record end and a call. The reading ending inside a
+// value of the record's own fields is chance: the walk goes on from the
+// other, the rest of the file is the record's, and the quoted call makes no
+// QSO.
+TEST_F(ADIFAccountTest, AfterALengthPastTheEndAValueEndingInsideItsRecordsOwnFieldsLeadsNowhere)
+{
+    // 150 bytes are the fifty 東; 150 characters end before "<TIME_ON:4>".
+    Import("<APP_X_LONG:900>x <APP_X_NOTE:150>" + QString(50, QChar(0x6771)).toUtf8() +
+           " <CALL:4>XX1Q <COMMENT:108>Zoë in Zürich " + QByteArray("tnx fer QSO ").repeated(5) +
+           "<TIME_ON:4>0000 <EOR> <CALL:4>ZZ9Z <QTH:6>Zürich <FREQ:5>3.573 <MODE:4>RTTY <QSO_DATE:8>20241013 "
+           "<TIME_ON:6>191314 <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList());
+    EXPECT_EQ(log.LastImport().FileRecords, 2);
+    EXPECT_EQ(log.LastImport().SkipReasons,
+              QStringList({"record 1 (XX1Q or ZZ9Z): APP_X_LONG length 900 runs past the end of the file; APP_X_LONG "
+                           "holds a record end (\"x <APP_X_NOTE:150>" + QString(50, QChar(0x6771)) +
+                           " <CALL:4>XX1...\", holding the tags CALL, COMMENT, TIME_ON, QTH, FREQ, MODE, QSO_DATE): "
+                           "record 2 (ZZ9Z) of the file is read as part of it"}));
+    EXPECT_EQ(log.LastImport().Remarks, QStringList());
+}
