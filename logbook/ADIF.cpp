@@ -277,6 +277,12 @@ public:
     // The first CALL or QSO_DATE tag from From on; -1 when none.
     qsizetype FirstCall(qsizetype From) const { return FirstOf(FCalls, From); }
     qsizetype FirstDate(qsizetype From) const { return FirstOf(FDates, From); }
+    // The last QSO_DATE tag before To; -1 when none.
+    qsizetype LastDate(qsizetype To) const
+    {
+        const auto at = std::lower_bound(FDates.begin(), FDates.end(), To);
+        return at == FDates.begin() ? -1 : *(at - 1);
+    }
     bool CallIn(qsizetype From, qsizetype To) const
     {
         const qsizetype at = FirstCall(From);
@@ -898,17 +904,19 @@ qsizetype TWalker::AheadEndAnyway(const TTag& Tag, bool* Clean, bool Plain)
                 return true;
         return false;
     };
-    // As in the walk, such a record starts after the record's own call and
-    // date tags (a bare look from the record end before the value: the
-    // walk's fields are not known here); one whose date is the record's
-    // own, after the file's way, is no QSO to keep apart.
-    auto pastOwnKeys = [&] {
-        const int j = FEnds.Index(start);
-        const qsizetype from = j > 0 ? FEnds.At(j - 1) : 0;
-        const qsizetype call = FEnds.FirstCall(from), date = FEnds.FirstDate(from);
-        return call < 0 || date < 0 ? fileEnd : std::max({otherEnd, call + 1, date + 1});
+    // One whose call tag the file's way takes in while its date tag stands
+    // after it is none where the record has no date tag before it (a bare
+    // look from the record end before the value): read so, that call is
+    // text of the value quoting it, and the date the record's own.
+    auto opensQSO = [&] {
+        if (FEnds.OpensQSO(otherEnd, std::min(fileEnd, FEnds.LastDate(fileEnd) + 1)))
+            return true;
+        const int j = FEnds.Index(fileEnd) - 1, k = FEnds.Index(start);
+        const qsizetype last = j >= 0 ? FEnds.At(j) : -1, date = FEnds.FirstDate(k > 0 ? FEnds.At(k - 1) : 0);
+        return last >= otherEnd && FEnds.OpensQSO(last, last + 1) &&
+               (FEnds.FirstCall(last) >= fileEnd || (date >= 0 && date < last));
     };
-    if (!Plain && otherClean && otherEnd < fileEnd && FEnds.OpensQSO(pastOwnKeys(), fileEnd) && !fileBroken &&
+    if (!Plain && otherClean && otherEnd < fileEnd && opensQSO() && !fileBroken &&
         FitAt(FText, start, fileEnd, false, false) <= TFit::End && FitAt(FText, start, otherEnd, false) <= TFit::End &&
         !twiceOtherWay() && walkedCall()) {
         if (Clean)

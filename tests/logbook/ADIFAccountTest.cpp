@@ -1956,3 +1956,53 @@ TEST_F(ADIFAccountTest, AnAddressEndingInsideACommentWhoseBytesEndAtAQuotedRecor
                            "<CALL:4>; COMMENT holds a record end (\"" + QString::fromUtf8(comment) +
                            "\", holding the tags CALL): record 3 (XX9ZZ) of the file is read as part of it"}));
 }
+
+// An address declared past its record's CALL, ending inside a note after a
+// comment that quotes a whole record: the note counts bytes, and in
+// characters would run over the record end into the next record past its
+// call and date. The quoted record end is no start of the record, so the
+// note's bytes keep the next QSO apart, and the address is cut at the call.
+TEST_F(ADIFAccountTest, AnAddressEndingInsideANoteAfterAQuotedRecordKeepsTheRecordsOwnCall)
+{
+    // 42 letters: the note is 84 bytes; 84 characters end before XX2Q's TIME_ON.
+    const char* quote = "<CALL:4>ZZ9Z <QSO_DATE:8>20240102 <TIME_ON:4>1200 <EOR>";
+    Import("<EOH>\r\n<CALL:4>XX0Q <QSO_DATE:8>20240228 <TIME_ON:4>0800 <BAND:3>20m <MODE:2>CW <NAME:6>Jürgen "
+           "<QTH:6>Москва <EOR>\r\n<ADDRESS:172>Main St <CALL:4>XX1Q <QSO_DATE:8>20240301 <TIME_ON:4>0900 <BAND:3>80m "
+           "<MODE:2>CW <COMMENT:55>" + QByteArray(quote) + " <APP_TEST_NOTE:84>" +
+           QString(42, QChar(0x0416)).toUtf8() +
+           " <EOR>\r\n<CALL:4>XX2Q <QSO_DATE:8>20240302 <TIME_ON:4>1000 <BAND:3>15m <MODE:2>FM <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX0Q", "20240228", "080000", "20m", "CW", "Jürgen", "Москва", ""}),
+                                   Line({"XX1Q", "20240301", "090000", "80m", "CW", "", "", quote}),
+                                   Line({"XX2Q", "20240302", "100000", "15m", "FM", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    const QStringList remarks = log.LastImport().Remarks;
+    ASSERT_EQ(remarks.size(), 1);
+    EXPECT_TRUE(remarks[0].startsWith("record 2 (XX1Q or ZZ9Z): ADDRESS length 172 runs over its record's CALL: read as "
+                                      "\"Main St\", up to <CALL:4>; COMMENT holds a record end (\"<CALL:4>ZZ9Z"))
+        << remarks[0].toStdString();
+    EXPECT_TRUE(remarks[0].contains("APP_TEST_NOTE read as \"ЖЖЖ")) << remarks[0].toStdString();
+    EXPECT_TRUE(remarks[0].contains("(lengths in bytes); the file counts in characters")) << remarks[0].toStdString();
+}
+
+// The same note running, in characters, over its record end past the next
+// record's call only: that record's date stands after the note, but the
+// record has a date of its own before it, so the next record is a QSO to
+// keep apart, and the note ends where its bytes end.
+TEST_F(ADIFAccountTest, AnAddressEndingInsideANoteThatTakesInTheNextRecordsCallKeepsBothQSOs)
+{
+    // 21 letters: the note is 42 bytes; 42 characters end after "<CALL:4>XX2Q ".
+    Import("<EOH>\r\n<CALL:4>XX0Q <QSO_DATE:8>20240228 <TIME_ON:4>0800 <BAND:3>20m <MODE:2>CW <NAME:6>Jürgen "
+           "<QTH:6>Москва <EOR>\r\n<ADDRESS:104>Main St <CALL:4>XX1Q <QSO_DATE:8>20240301 <TIME_ON:4>0900 <BAND:3>80m "
+           "<MODE:2>CW <APP_TEST_NOTE:42>" + QString(21, QChar(0x0416)).toUtf8() +
+           " <EOR>\r\n<CALL:4>XX2Q <BAND:3>15m <MODE:2>FM <QSO_DATE:8>20240302 <TIME_ON:4>1000 <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX0Q", "20240228", "080000", "20m", "CW", "Jürgen", "Москва", ""}),
+                                   Line({"XX1Q", "20240301", "090000", "80m", "CW", "", "", ""}),
+                                   Line({"XX2Q", "20240302", "100000", "15m", "FM", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    const QStringList remarks = log.LastImport().Remarks;
+    ASSERT_EQ(remarks.size(), 1);
+    EXPECT_TRUE(remarks[0].startsWith("record 2 (XX1Q): ADDRESS length 104 runs over its record's CALL: read as "
+                                      "\"Main St\", up to <CALL:4>; APP_TEST_NOTE read as \"ЖЖЖ"))
+        << remarks[0].toStdString();
+    EXPECT_TRUE(remarks[0].contains("(lengths in bytes); the file counts in characters")) << remarks[0].toStdString();
+}
