@@ -277,12 +277,6 @@ public:
     // The first CALL or QSO_DATE tag from From on; -1 when none.
     qsizetype FirstCall(qsizetype From) const { return FirstOf(FCalls, From); }
     qsizetype FirstDate(qsizetype From) const { return FirstOf(FDates, From); }
-    // The last QSO_DATE tag before To; -1 when none.
-    qsizetype LastDate(qsizetype To) const
-    {
-        const auto at = std::lower_bound(FDates.begin(), FDates.end(), To);
-        return at == FDates.begin() ? -1 : *(at - 1);
-    }
     bool CallIn(qsizetype From, qsizetype To) const
     {
         const qsizetype at = FirstCall(From);
@@ -671,8 +665,9 @@ private:
     // make) none.
     bool Hides(const TRawRecord& Record, qsizetype Start, qsizetype End, bool Bare);
     // The first record end from j on after which a walk finds a call and a
-    // date; the count of record ends when none.
-    int NextQSOEnd(int j);
+    // date (Once: and no field twice, which shows it text a value quotes);
+    // the count of record ends when none.
+    int NextQSOEnd(int j, bool Once = false);
     // Whether the walk by lengths from the record end At, on over the
     // record ends it meets, runs over End inside a value that ends cleanly
     // past it, in a record with a call and a date, and that value holds a
@@ -758,7 +753,7 @@ private:
     // Walks ahead, by the tag they pass; made only where a value reads
     // over a record end, or a record lacks its call.
     std::unordered_map<qsizetype, TAhead> FAhead;
-    std::vector<int> FNextQSO; // by record end; -1 not known yet
+    std::vector<int> FNextQSO, FNextOnce; // by record end; -1 not known yet
     std::unordered_map<qsizetype, QString> FHeldPast; // by value start
     // Where the tags whose length runs past the end stand; made at the first need.
     std::vector<qsizetype> FPastTheEnd;
@@ -895,33 +890,41 @@ qsizetype TWalker::AheadEndAnyway(const TTag& Tag, bool* Clean, bool Plain)
         }
         return false;
     };
-    // The call of such a record must be one the walk meets: one only a
-    // value of it quotes leaves no QSO there to keep apart.
+    // The call and date of such a record must be ones the walk meets: one
+    // only a value of it quotes leaves no QSO there to keep apart, and a
+    // date tag only the bare look finds may be text of a value. Nor is a
+    // record whose walk meets a field twice one: that record end is quoted
+    // text. Nor one whose call tag the file's way takes in while its date
+    // tag stands after it, where the record has no date tag before it (a
+    // bare look from the record end before the value): read so, that call
+    // is text of the value quoting it, and the date the record's own.
+    auto borrowsDate = [&](int q) {
+        const int k = FEnds.Index(start);
+        const qsizetype at = FEnds.At(q), call = FEnds.FirstCall(at), date = FEnds.FirstDate(k > 0 ? FEnds.At(k - 1) : 0);
+        return FEnds.FirstDate(at) >= fileEnd && call >= 0 && call < fileEnd && !(date >= 0 && date < at);
+    };
     auto walkedCall = [&] {
-        TTag end;
-        for (qsizetype at = FEnds.First(otherEnd); at < fileEnd; at = FEnds.First(at + 1))
-            if (TagAt(FText, at, end) && Ahead(end.ValueStart).Call >= 0)
-                return true;
-        return false;
+        const int q = NextQSOEnd(FEnds.Index(otherEnd), true);
+        return q < FEnds.Index(fileEnd) && !borrowsDate(q);
     };
-    // One whose call tag the file's way takes in while its date tag stands
-    // after it is none where the record has no date tag before it (a bare
-    // look from the record end before the value): read so, that call is
-    // text of the value quoting it, and the date the record's own.
-    auto opensQSO = [&] {
-        if (FEnds.OpensQSO(otherEnd, std::min(fileEnd, FEnds.LastDate(fileEnd) + 1)))
-            return true;
-        const int j = FEnds.Index(fileEnd) - 1, k = FEnds.Index(start);
-        const qsizetype last = j >= 0 ? FEnds.At(j) : -1, date = FEnds.FirstDate(k > 0 ? FEnds.At(k - 1) : 0);
-        return last >= otherEnd && FEnds.OpensQSO(last, last + 1) &&
-               (FEnds.FirstCall(last) >= fileEnd || (date >= 0 && date < last));
-    };
-    if (!Plain && otherClean && otherEnd < fileEnd && opensQSO() && !fileBroken &&
+    if (!Plain && otherClean && otherEnd < fileEnd && FEnds.Any(otherEnd, fileEnd) && !fileBroken &&
         FitAt(FText, start, fileEnd, false, false) <= TFit::End && FitAt(FText, start, otherEnd, false) <= TFit::End &&
         !twiceOtherWay() && walkedCall()) {
         if (Clean)
             *Clean = true;
         return otherEnd;
+    }
+    // Both end cleanly with a record end between them, and only the file's
+    // way leads the walk on to a field twice: that way read tag text of the
+    // value (a record it quotes) as fields.
+    if (!Plain && otherClean && !fileBroken && FEnds.Any(std::min(fileEnd, otherEnd), std::max(fileEnd, otherEnd)) &&
+        FitAt(FText, start, fileEnd, false, false) <= TFit::End) {
+        const TAhead atFile = Ahead(fileEnd), atOther = Ahead(otherEnd);
+        if (atFile.Twice && !atOther.Twice && !atOther.Stuck) {
+            if (Clean)
+                *Clean = true;
+            return otherEnd;
+        }
     }
     // Over a record end and a length past the end of the text a clean end
     // is chance, as in the walk, where the other way ends cleanly too.
@@ -1028,26 +1031,27 @@ bool TWalker::Hides(const TRawRecord& Record, qsizetype Start, qsizetype End, bo
     return false;
 }
 
-int TWalker::NextQSOEnd(int j)
+int TWalker::NextQSOEnd(int j, bool Once)
 {
     const int m = FEnds.Size();
-    if (FNextQSO.empty()) {
-        FNextQSO.assign(size_t(m) + 1, -1);
-        FNextQSO[size_t(m)] = m;
+    std::vector<int>& next = Once ? FNextOnce : FNextQSO;
+    if (next.empty()) {
+        next.assign(size_t(m) + 1, -1);
+        next[size_t(m)] = m;
     }
     constexpr uint64_t kKeys = (uint64_t(1) << fdCall) | (uint64_t(1) << fdQSODate);
     std::vector<int> passed;
     int k = j;
-    while (FNextQSO[size_t(k)] < 0) {
-        if ((Ahead(FEnds.ValueStart(k)).Fields & kKeys) == kKeys) {
-            FNextQSO[size_t(k)] = k;
+    while (next[size_t(k)] < 0) {
+        if (const TAhead after = Ahead(FEnds.ValueStart(k)); (after.Fields & kKeys) == kKeys && !(Once && after.Twice)) {
+            next[size_t(k)] = k;
             break;
         }
         passed.push_back(k++);
     }
     for (const int p : passed)
-        FNextQSO[size_t(p)] = FNextQSO[size_t(k)];
-    return FNextQSO[size_t(k)];
+        next[size_t(p)] = next[size_t(k)];
+    return next[size_t(k)];
 }
 
 bool TWalker::CutsQSOAt(qsizetype At, qsizetype End)
@@ -1212,7 +1216,17 @@ qsizetype TWalker::OnAfterOwn(qsizetype At)
 {
     // Only a field twice among values that end cleanly: after a value that
     // does not, a record's own wrong length may have read anything.
-    auto cleanTwice = [this](qsizetype From) {
+    // Nor after one the other way ends cleanly too: which reading holds
+    // tag text of it, the walk cannot tell.
+    auto twoClean = [this](const TTag& tag) {
+        if (FCount == TADIFCount::Single)
+            return false;
+        const TEnds e = EndsOf(FText, tag.ValueStart, tag.Length, CountsFor(tag.Length));
+        return e.Bytes != e.Chars && !e.BytesBroken && !e.CharsBroken &&
+               FitAt(FText, tag.ValueStart, e.Bytes, false, false) <= TFit::End &&
+               FitAt(FText, tag.ValueStart, e.Chars, false, false) <= TFit::End;
+    };
+    auto cleanTwice = [&](qsizetype From) {
         uint64_t fields = 0;
         bool twice = false;
         WalkTags(FText.indexOf(u'<', From), FText.size(), [&](const TTag& tag, qsizetype end) {
@@ -1220,7 +1234,8 @@ qsizetype TWalker::OnAfterOwn(qsizetype At)
                 twice = (fields & (uint64_t(1) << field)) != 0;
                 fields |= uint64_t(1) << field;
             }
-            return !twice && !(tag.HasLength && FitAt(FText, tag.ValueStart, end, false, false) > TFit::End);
+            return !twice && !(tag.HasLength && (FitAt(FText, tag.ValueStart, end, false, false) > TFit::End ||
+                                                  twoClean(tag)));
         });
         return twice;
     };
@@ -1241,12 +1256,19 @@ qsizetype TWalker::Uncalled(const TTag& Tag, TRawRecord* Record, qsizetype End)
     TRawRecord probe = *Record;
     const qsizetype own = Resynced(Tag, &probe, End, End);
     // The walk from there must read End as text of one of its values: where
-    // it meets the tag after End, both readings are one from there on.
+    // it meets the tag after End, both readings are one from there on. Then
+    // only a value that took in both the record's only call and its only
+    // date, each value of that walk ending where a tag follows, while the
+    // record's fields go on after it, is cut: a quote is no such run.
     TTag tag;
     qsizetype next = FText.indexOf(u'<', End);
     while (next >= 0 && !TagAt(FText, next, tag))
         next = FText.indexOf(u'<', next + 1);
-    if (own < 0 || next < 0 || WalkMeets(own, next))
+    auto keysTaken = [&] {
+        const TAhead walk = Ahead(own);
+        return after.Call < 0 && !date && after.Fields != 0 && !walk.Loose && !walk.Ragged;
+    };
+    if (own < 0 || next < 0 || (WalkMeets(own, next) && !keysTaken()))
         return -1;
     *Record = std::move(probe);
     return own;
@@ -1374,6 +1396,29 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
     const qsizetype recordEnd = FEnds.First(End);
     qsizetype best = -1, call = -1;
     int most = -1;
+    // Whether the walk by lengths from the last record end before Over
+    // reads Over as text of a value; once per call.
+    int inside = -1;
+    auto overInside = [&] {
+        if (inside < 0) {
+            inside = 0;
+            const int j = FEnds.Index(Over);
+            TTag on;
+            for (qsizetype lt = j > 0 ? FText.indexOf(u'<', FEnds.ValueStart(j - 1)) : -1; lt >= 0 && lt < Over;) {
+                if (!TagAt(FText, lt, on) || !on.HasLength) {
+                    lt = FText.indexOf(u'<', lt + 1);
+                    continue;
+                }
+                const qsizetype end = AheadEnd(on);
+                if (end < 0 || end > Over) {
+                    inside = end > Over;
+                    break;
+                }
+                lt = FText.indexOf(u'<', end);
+            }
+        }
+        return inside == 1;
+    };
     for (qsizetype i = FText.indexOf(u'<', start); i >= 0 && i < End; i = FText.indexOf(u'<', i + 1)) {
         if (!TagAt(FText, i, tag) || !tag.HasLength)
             continue;
@@ -1391,7 +1436,10 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
                        (ahead.End >= 0 && ahead.End < End && NextQSOEnd(FEnds.Index(ahead.End)) != FEnds.Index(ahead.End)))))
             continue;
         // Against a clean reading, only a cut that makes no one QSO of two.
-        if (Over >= 0 && (ahead.Stuck || (ahead.End >= 0 && ahead.End < Over) || QSOInside(*Record, start, i) >= 0))
+        // Its record may end before Over where the record the bare text has
+        // there reads Over as text of a value: that clean end is chance.
+        if (Over >= 0 && (ahead.Stuck || (ahead.End >= 0 && ahead.End < Over && !overInside()) ||
+                          QSOInside(*Record, start, i) >= 0))
             continue;
         // A walk whose values all end outside tags beats one cutting the
         // tag of a field (it may hide the record's call), then one whose own
@@ -1540,10 +1588,12 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
     if (chars < TFit::Steals && Steals(Record, start, e.Chars, charsClean, bytesClean && apart))
         chars = TFit::Steals;
     bool takeBytes = fileBytes;
-    // Both end cleanly inside the record, and only one leaves it a field
-    // twice (tag text of the value read as a field beside the record's own).
+    // Both end cleanly, and only one leaves the record a field twice (tag
+    // text of the value read as a field beside the record's own), also
+    // where a record end lies between them: the shorter then leaves the
+    // text after it, a record it quotes among it, to be read as fields.
     auto twiceApart = [&] {
-        if (!Record || bytes > TFit::End || FEnds.Any(std::min(e.Bytes, e.Chars), std::max(e.Bytes, e.Chars)))
+        if (!Record || bytes > TFit::End)
             return false;
         uint64_t own = 0;
         for (int i = 0; i < kFieldCount; ++i)
@@ -1823,6 +1873,14 @@ bool TWalker::ReadHeader()
         TTag next;
         return q == FText.size() || TagAt(FText, q, next);
     };
+    // A header ends before any record end: in a text that opens with a tag
+    // (ADIF's sign of no header), header values whose lengths take one in
+    // are the first record's.
+    if (const qsizetype lead = std::find_if_not(FText.begin(), FText.end(), Blank) - FText.begin();
+        lead < FText.size() && FText[lead] == u'<' && eohAt >= 0 && FEnds.Any(0, eohAt)) {
+        FPos = 0;
+        return false;
+    }
     if (overEoh >= 0 && !FieldTagIn(FText, over.ValueStart, overEoh) &&
         (!cleanEnd(overEnd) || eohAt < 0 || TakesAField(overEoh, overEnd))) {
         // Read up to it, the header would hold a record end; or leave the

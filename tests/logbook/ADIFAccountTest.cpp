@@ -676,12 +676,23 @@ TEST_F(ADIFAccountTest, AValueRunningPastTheCallUpToAQuotedRecordEndMakesNoQSO)
     }
 
     // Running on over its own record end into the next record's quote, it
-    // is not cut where that record's fields go on: two records are no QSO.
+    // is never cut where that record's fields go on (one QSO of two); the
+    // next record's comment reads its end as text, so it is cut where its
+    // own fields go on, and the quote stays text of that comment.
     Import("<EOH>\r\n<ADDRESS:144>Main St 5 <CALL:5>DL1AB <QSO_DATE:8>20240301 <TIME_ON:4>0911 <EOR>\r\n<CALL:5>DL4GH "
            "<COMMENT:55><CALL:4>ZZ9Z <QSO_DATE:8>20240102 <TIME_ON:4>1200 <EOR> <MODE:2>CW <QSO_DATE:8>20240302 "
            "<TIME_ON:4>1012 <EOR>\r\n" + second);
-    EXPECT_EQ(Book(), QStringList({Line({"DL2CD", "20240302", "101200", "40m", "SSB", "Jürgen", "", ""})}));
-    EXPECT_EQ(log.LastImport().Skipped, 2);
+    EXPECT_EQ(Book(), QStringList({Line({"DL1AB", "20240301", "091100", "40m", "CW", "", "", ""}),
+                                   Line({"DL2CD", "20240302", "101200", "40m", "SSB", "Jürgen", "", ""}),
+                                   Line({"DL4GH", "20240302", "101200", "40m", "CW", "", "",
+                                         "<CALL:4>ZZ9Z <QSO_DATE:8>20240102 <TIME_ON:4>1200 <EOR>"})}));
+    EXPECT_EQ(log.LastImport().Skipped, 0);
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (DL1AB): no BAND, taken as 40m; no MODE, taken as CW; ADDRESS length 144 runs over "
+                           "its record's CALL: read as \"Main St 5\", up to <CALL:5>",
+                           "record 2 (DL4GH or ZZ9Z): no BAND, taken as 40m; COMMENT holds a record end (\"<CALL:4>ZZ9Z "
+                           "<QSO_DATE:8>20240102 <TIME_ON:4>1200 <EOR>\", holding the tags CALL, QSO_DATE, TIME_ON): "
+                           "record 3 of the file is read as part of it"}));
 }
 
 // The same inside the record's own comment: a value before the call ending
@@ -2005,4 +2016,234 @@ TEST_F(ADIFAccountTest, AnAddressEndingInsideANoteThatTakesInTheNextRecordsCallK
                                       "\"Main St\", up to <CALL:4>; APP_TEST_NOTE read as \"ЖЖЖ"))
         << remarks[0].toStdString();
     EXPECT_TRUE(remarks[0].contains("(lengths in bytes); the file counts in characters")) << remarks[0].toStdString();
+}
+
+// A value before the call runs over it: the walk from a tag inside it finds
+// the record's call, and then the comment after that call, whose byte
+// reading ends cleanly at a record end it quotes. The record that record end
+// would open meets TIME_ON twice, and the one before it has no date: text of
+// the comment, which the file's count reads whole, and the record keeps its
+// own date.
+TEST_F(ADIFAccountTest, AQuotedRecordMeetingAFieldTwiceNeverCutsTheCommentOfARecordFoundPastItsAddress)
+{
+    // The file counts in characters (NAME). Each comment's first bytes, as
+    // many as its characters, are its "東", up to the first "<eor>" it quotes.
+    struct Case {
+        QByteArray comment;
+        const char* length;
+        QString quoted; // as the report quotes it
+        const char* inside; // what the report says of the records it quotes
+        const char* count;
+    };
+    const Case cases[] = {
+        {QByteArray("東").repeated(19) + "<eor> <TIME_ON:4>0000 <CALL:4>ZZ9Z tnx", "57",
+         QString("東").repeated(19) + "<eor> <TIME_ON:4>0000 <CALL:4>ZZ9Z tnx",
+         ", holding the tags TIME_ON, CALL): record 3 (ZZ9Z) of the file is read as part of it", "1"},
+        {QByteArray("東").repeated(31) + "<eor> <CALL:5>XX9ZZ 73 <eor> <TIME_ON:4>0000 <CALL:4>ZZ9Z tnx!", "93",
+         QString("東").repeated(31) + "<eor> <CALL:5>XX9ZZ 73 <eor> <TIME_ON:4>0000 <CAL...",
+         ", holding the tags CALL, TIME_ON): record 3 (XX9ZZ) of the file is read as part of it; COMMENT holds a "
+         "record end (\"%1\"): record 4 (ZZ9Z) of the file is read as part of it",
+         "2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        Import("<EOH>\r\n<CALL:6>DL1AAA <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW <NAME:6>Jürgen "
+               "<EOR>\r\n<ADDRESS:38>Main St <BAND:3>40m <CALL:4>XX2Q <COMMENT:" +
+               QByteArray(c.length) + ">" + c.comment + " <MODE:2>CW <QSO_DATE:8>20240302 <TIME_ON:4>1000 <EOR>\r\n");
+        EXPECT_EQ(Book(), QStringList({Line({"DL1AAA", "20240301", "091100", "20m", "CW", "Jürgen", "", ""}),
+                                       Line({"XX2Q", "20240302", "100000", "40m", "CW", "", "", c.comment.constData()})}));
+        EXPECT_EQ(events.last(),
+                  QString("2 QSOs inserted, 0 QSOs updated, %1 ADIF record(s) read as part of another").arg(c.count));
+        EXPECT_EQ(log.LastImport().Remarks,
+                  QStringList({"record 2 (XX2Q): ADDRESS length 38 runs over its record's CALL: read as \"Main St\", up "
+                               "to <BAND:3>; COMMENT holds a record end (\"" + c.quoted + "\"" +
+                               QString(c.inside).replace("%1", c.quoted)}));
+    }
+}
+
+// The same where the comment, counted the file's way, runs over the record
+// end to the end of the next record's first value, and that record's date
+// stands after record end text its name holds: only the walk from the
+// record end finds that record's date. The two stay apart.
+TEST_F(ADIFAccountTest, ACommentFoundPastItsAddressNeverRunsIntoARecordWhoseDateFollowsQuotedRecordEndText)
+{
+    // The file counts in characters (NAME). The comment is 177 bytes: 79
+    // "Ж" and the record it quotes; 177 characters end after "Hauptstr 12".
+    const QByteArray comment = QByteArray("Ж").repeated(79) + "<EOR> <CALL:5>XX9ZZ";
+    Import("<EOH>\r\n<CALL:6>DL1AAA <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW <NAME:6>Jürgen <EOR>\r\n"
+           "<ADDRESS:26>Main St <CALL:4>XX2Q <COMMENT:177>" + comment +
+           " <MODE:2>CW <QSO_DATE:8>20240302 <TIME_ON:4>1000 <EOR>\r\n"
+           "<ADDRESS:11>Hauptstr 12 <CALL:4>XX3Q <NAME:9>Bob <eor> <QSO_DATE:8>20240303 <TIME_ON:4>1100 <BAND:3>15m "
+           "<MODE:2>FM <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"DL1AAA", "20240301", "091100", "20m", "CW", "Jürgen", "", ""}),
+                                   Line({"XX2Q", "20240302", "100000", "40m", "CW", "", "", comment.constData()}),
+                                   Line({"XX3Q", "20240303", "110000", "15m", "FM", "Bob <eor>", "", ""})}));
+    EXPECT_EQ(events.last(), "3 QSOs inserted, 0 QSOs updated, 2 ADIF record(s) read as part of another");
+    const QString quoted = QString("Ж").repeated(79) + "<..."; // the first 80 characters either way
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 2 (XX2Q): no BAND, taken as 40m; ADDRESS length 26 runs over its record's CALL: read "
+                           "as \"Main St\", up to <CALL:4>; COMMENT read as \"" + quoted + "\" (lengths in bytes); the "
+                           "file counts in characters: \"" + quoted + "\"; COMMENT holds a record end (\"" + quoted +
+                               "\", holding the tags CALL): record 3 (XX9ZZ) of the file is read as part of it",
+                           "record 4 (XX3Q): NAME holds a record end (\"Bob <eor>\"): record 5 of the file is read as "
+                           "part of it"}));
+}
+
+// A comment counted in characters in a file counted in bytes, whose bytes
+// end cleanly before a CALL tag it quotes, ahead of a record end and a
+// whole record it quotes: read so, the record has two calls and the quoted
+// record takes the record's own date. Counted in characters it ends before
+// the record's own fields, one CALL: the comment stays text, no QSO of it.
+TEST_F(ADIFAccountTest, OfTwoCleanReadingsOverARecordEndTheOneLeavingAFieldTwiceIsNotTaken)
+{
+    // 69 characters; 69 bytes end after the 34 letters and the blank.
+    Import("<EOH>\r\n<CALL:4>XX1Q <QSO_DATE:8>20240301 <TIME_ON:4>0900 <QTH:7>Łódź <BAND:3>20m <MODE:2>CW <EOR>\r\n"
+           "<CALL:4>XX2Q <BAND:3>40m <MODE:3>SSB <COMMENT:69>ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ <CALL:4>ZZ9Z <EOR> "
+           "<CALL:4>ZZ9Z ok <QSO_DATE:8>20240302 <TIME_ON:4>1000 <EOR>\r\n"
+           "<CALL:4>XX3Q <QSO_DATE:8>20240303 <TIME_ON:4>1100 <BAND:3>15m <MODE:2>FM <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240301", "090000", "20m", "CW", "", "Łódź", ""}),
+                                   Line({"XX2Q", "20240302", "100000", "40m", "SSB", "", "",
+                                         "ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ <CALL:4>ZZ9Z <EOR> <CALL:4>ZZ9Z ok"}),
+                                   Line({"XX3Q", "20240303", "110000", "15m", "FM", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 2 (XX2Q or ZZ9Z): COMMENT read as \"ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ <CALL:4>ZZ9Z "
+                           "<EOR> <CALL:4>ZZ9Z ok\" (lengths in characters); the file counts in bytes: "
+                           "\"ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ\"; COMMENT holds a record end "
+                           "(\"ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ <CALL:4>ZZ9Z <EOR> <CALL:4>ZZ9Z ok\", holding the tags "
+                           "CALL): record 3 (ZZ9Z) of the file is read as part of it"}));
+}
+
+// After a length past the end of the file the walk goes on past a record end
+// while the record after it has a field twice. A comment with two clean
+// readings, the file's leaving its record a second CALL it quotes, proves
+// no such thing: the record after is read by itself, its comment text.
+TEST_F(ADIFAccountTest, AfterALengthPastTheEndAFieldTwiceBehindTwoCleanReadingsSkipsNoRecord)
+{
+    // The comment: 69 characters; 69 bytes end after the 34 letters and the blank.
+    Import("<EOH>\r\n<CALL:4>XX1Q <QSO_DATE:8>20240301 <TIME_ON:4>0900 <QTH:7>Łódź <BAND:3>20m <MODE:2>CW <EOR>\r\n"
+           "<APP_TEST_LONG:999>x <CALL:4>XX2Q <QSO_DATE:8>20240302 <TIME_ON:4>1000 <BAND:3>40m <MODE:2>CW <EOR>\r\n"
+           "<CALL:4>XX3Q <BAND:3>15m <MODE:3>SSB <COMMENT:69>ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ <CALL:4>ZZ9Z <EOR> "
+           "<CALL:4>ZZ9Z ok <QSO_DATE:8>20240303 <TIME_ON:4>1100 <EOR>\r\n"
+           "<CALL:4>XX4Q <QSO_DATE:8>20240304 <TIME_ON:4>1200 <BAND:3>17m <MODE:2>FM <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240301", "090000", "20m", "CW", "", "Łódź", ""}),
+                                   Line({"XX3Q", "20240303", "110000", "15m", "SSB", "", "",
+                                         "ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ <CALL:4>ZZ9Z <EOR> <CALL:4>ZZ9Z ok"}),
+                                   Line({"XX4Q", "20240304", "120000", "17m", "FM", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons,
+              QStringList({"record 2 (XX2Q): APP_TEST_LONG length 999 runs past the end of the file"}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 3 (XX3Q or ZZ9Z): read from its own start: the APP_TEST_LONG (length 999) of record 2 "
+                           "(XX2Q) runs past the end of the file; COMMENT read as \"ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ "
+                           "<CALL:4>ZZ9Z <EOR> <CALL:4>ZZ9Z ok\" (lengths in characters); the file counts in bytes: "
+                           "\"ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ\"; COMMENT holds a record end "
+                           "(\"ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ <CALL:4>ZZ9Z <EOR> <CALL:4>ZZ9Z ok\", holding the tags "
+                           "CALL): record 4 (ZZ9Z) of the file is read as part of it",
+                           "record 5 (XX4Q): read from its own start: the APP_TEST_LONG (length 999) of record 2 (XX2Q) "
+                           "runs past the end of the file"}));
+}
+
+// A record with a length past the end of the file is skipped up to the
+// record end its next fields lead to. A note counted in bytes in a file
+// counted in characters ends cleanly both ways: in bytes before the
+// record's CALL, in characters over a record end its comment quotes, where
+// the walk then meets TIME_ON twice before another it quotes. The bytes lead
+// to the record's own end; no QSO is made of the text after the quoted one.
+TEST_F(ADIFAccountTest, AfterALengthPastTheEndTheWalkLeavingNoFieldTwiceFindsTheRecordsEnd)
+{
+    // 78 bytes: the 39 letters; 78 characters end before "<TIME_ON:4>0000".
+    Import("<EOH>\r\n<CALL:4>XX1Q <QSO_DATE:8>20240301 <TIME_ON:4>0900 <NAME:3>Юра <BAND:3>20m <MODE:2>CW <EOR>\r\n"
+           "<APP_TEST_LONG:999>x <APP_TEST_NOTE:78>ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ <CALL:4>XX2Q "
+           "<COMMENT:79>see <EOR> ok <TIME_ON:4>0000 <CALL:4>ZZ9Z <TIME_ON:4>0000 <EOR> <CALL:4>ZZ9Z ok "
+           "<QSO_DATE:8>20240302 <TIME_ON:4>1000 <EOR>\r\n"
+           "<CALL:4>XX3Q <QSO_DATE:8>20240303 <TIME_ON:4>1100 <BAND:3>15m <MODE:2>FM <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240301", "090000", "20m", "CW", "Юра", "", ""}),
+                                   Line({"XX3Q", "20240303", "110000", "15m", "FM", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons,
+              QStringList({"record 2 (XX2Q or ZZ9Z): APP_TEST_LONG length 999 runs past the end of the file; "
+                           "APP_TEST_LONG holds a record end (\"x <APP_TEST_NOTE:78>ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ "
+                           "<CALL:4>XX2Q <COMMEN...\", holding the tags CALL, COMMENT, TIME_ON, QSO_DATE): record 3 (ZZ9Z) "
+                           "of the file is read as part of it; APP_TEST_LONG holds a record end (\"x <APP_TEST_NOTE:78>"
+                           "ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ <CALL:4>XX2Q <COMMEN...\"): record 4 (ZZ9Z) of the file "
+                           "is read as part of it"}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 5 (XX3Q): read from its own start: the APP_TEST_LONG (length 999) of record 2 "
+                           "(XX2Q or ZZ9Z) runs past the end of the file"}));
+}
+
+// A text opening with a tag whose first value, declared past its record's
+// CALL, takes in EOH text and a record end the record's comment quotes, and
+// ends before the record's own EOH text: no header (a header ends before any
+// record end), and the record keeps its call, date and comment.
+TEST_F(ADIFAccountTest, AFirstValueOverARecordEndBeforeEOHTextIsTheFirstRecordsNotAHeader)
+{
+    // 73 characters end after "20241017 ", before the record's EOH text.
+    Import("<ADDRESS:73><COMMENT:2> <eoh> <CALL:4>XX1Q <COMMENT:9>a <EOR> b <QSO_DATE:8>20241017 <eoh> "
+           "<TIME_ON:4>1617 <BAND:3>40m <MODE:2>CW <EOR>\r\n"
+           "<CALL:4>XX2Q <QSO_DATE:8>20241018 <TIME_ON:4>1700 <BAND:3>20m <MODE:3>SSB <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20241017", "161700", "40m", "CW", "", "", "a <EOR> b"}),
+                                   Line({"XX2Q", "20241018", "170000", "20m", "SSB", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().FileRecords, 3);
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1Q): ADDRESS length 73 runs over its record's CALL: read as \"<COMMENT:2> <eoh>\", "
+                           "up to <CALL:4>; COMMENT holds a record end (\"a <EOR> b\"): record 2 of the file is read as "
+                           "part of it"}));
+}
+
+// A value declared past its record's CALL whose length ends cleanly where
+// the walk from that CALL ends too, having taken in the record's only call
+// and date, while the record's own fields go on after it: read so, the
+// record is no QSO. It is cut before its call, and the QSO keeps every
+// value after it (FREQ among them).
+TEST_F(ADIFAccountTest, AValueTakingInTheRecordsOnlyCallAndDateUpToItsFieldsIsCutBeforeThem)
+{
+    struct Case {
+        const char* what;
+        const char* address; // up to its declared end
+        const char* remark;
+    };
+    const Case cases[] = {
+        {"plain", "Main St 5 <CALL:4>XX1Q <QSO_DATE:8>20240422 <TIME_ON:4>1951 <NAME:5>x>y a",
+         "record 1 (XX1Q): ADDRESS length 73 runs over its record's CALL: read as \"Main St 5\", up to <CALL:4>"},
+        {"holding a record end", "Main St <EOR> 5 <CALL:4>XX1Q <QSO_DATE:8>20240422 <TIME_ON:4>1951 <NAME:5>x>y a",
+         "record 1 (XX1Q): ADDRESS length 79 runs over its record's CALL: read as \"Main St <EOR> 5\", up to "
+         "<CALL:4>; ADDRESS holds a record end (\"Main St <EOR> 5\"): record 2 (XX1Q) of the file is read as part of "
+         "it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Import("<EOH>\r\n<ADDRESS:" + QByteArray::number(qstrlen(c.address)) + ">" + c.address +
+               "\r\n<QTH:11>Springfield <FREQ:6>14.074 <MODE:3>FT8 <EOR>\r\n"
+               "<CALL:4>XX2Q <QSO_DATE:8>20241025 <TIME_ON:4>1505 <BAND:3>40m <MODE:2>CW <EOR>\r\n");
+        TLogRecord xx1q;
+        xx1q.ExplodeQSOLine(Line({"XX1Q", "20240422", "195100", "20m", "FT8", "x>y a", "Springfield", ""}));
+        xx1q.SetFreqAsString("14.074");
+        EXPECT_EQ(Book(), QStringList({xx1q.QSOLine(), Line({"XX2Q", "20241025", "150500", "40m", "CW", "", "", ""})}));
+        EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+        EXPECT_EQ(log.LastImport().Remarks, QStringList({QString::fromUtf8(c.remark)}));
+    }
+}
+
+// A value declared past its record's CALL that runs over its own record end
+// and ends cleanly at a record end the next record's first value quotes:
+// read so, its record is no QSO and the next starts inside that value. Where
+// the walk from the record end it crosses reads that end as text of a value,
+// the clean end is chance: the value is cut before its record's fields, and
+// both QSOs are kept, the next with its quote.
+TEST_F(ADIFAccountTest, AValueRunningOverItsRecordEndIntoTheNextRecordsQuoteIsCutBeforeItsFields)
+{
+    // 114 characters end after "ZZ9Z 5", before the quoted " <EOR>".
+    Import("<EOH>\r\n<ADDRESS:114>Main St <BAND:3>20m <CALL:4>XX1Q <QSO_DATE:8>20241203 <TIME_ON:4>0115 <MODE:2>CW "
+           "<EOR>\r\n<ADDRESS:20><CALL:4>ZZ9Z 5 <EOR> <CALL:4>XX2Q <QSO_DATE:8>20240118 <TIME_ON:4>0441 <BAND:3>40m "
+           "<MODE:3>FT8 <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX2Q", "20240118", "044100", "40m", "FT8", "", "", ""}),
+                                   Line({"XX1Q", "20241203", "011500", "20m", "CW", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1Q): ADDRESS length 114 runs over its record's CALL: read as \"Main St\", up "
+                           "to <BAND:3>",
+                           "record 2 (ZZ9Z or XX2Q): ADDRESS holds a record end (\"<CALL:4>ZZ9Z 5 <EOR>\", holding the "
+                           "tags CALL): record 3 (XX2Q) of the file is read as part of it"}));
+    EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 3 (XX2Q): read as part of record 2 (ZZ9Z or XX2Q)"}));
 }
