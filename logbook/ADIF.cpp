@@ -668,6 +668,13 @@ private:
     // date (Once: and no field twice, which shows it text a value quotes);
     // the count of record ends when none.
     int NextQSOEnd(int j, bool Once = false);
+    // Whether the walk by lengths from the record end At, on over the
+    // record ends it meets, runs over End inside a value that ends cleanly
+    // past it, in a record with a call and a date, and that value holds a
+    // record end a call and a date tag follow (a bare look: a cut tag may
+    // hide one from a walk): a reading ending at End may make a QSO of that
+    // value's text.
+    bool CutsQSOAt(qsizetype At, qsizetype End);
     // The first record end in [From, To) where a record with a call and a
     // date of its own starts, while the record being read has its own
     // before it (read, or tags the value holds): a value reaching over it
@@ -848,15 +855,14 @@ qsizetype TWalker::AheadEndAnyway(const TTag& Tag, bool* Clean, bool Plain)
     const bool fileBroken = fileBytes ? e.BytesBroken : e.CharsBroken;
     const bool otherBroken = fileBytes ? e.CharsBroken : e.BytesBroken;
     const bool otherClean = !otherBroken && FitAt(FText, start, otherEnd, false, false) <= TFit::End;
-    // Where the other way ends cleanly right before a date tag, the only
-    // one up to the record end (a bare look), the file's way taking it in
-    // would leave the record without a date, as in the walk.
+    // Where the other way ends cleanly before a date tag, the only one up
+    // to the record end (a bare look), the file's way taking it in would
+    // leave the record without a date, as in the walk.
     auto hidesDate = [&] {
         if (otherEnd >= fileEnd || FEnds.Any(otherEnd, fileEnd))
             return false;
-        const qsizetype next = std::find_if_not(FText.begin() + otherEnd, FText.begin() + fileEnd, Blank) - FText.begin();
-        const qsizetype after = FEnds.FirstDate(fileEnd);
-        return FEnds.FirstDate(otherEnd) == next && (after < 0 || after >= FEnds.First(fileEnd));
+        const qsizetype date = FEnds.FirstDate(otherEnd), after = FEnds.FirstDate(fileEnd);
+        return date >= 0 && date < fileEnd && (after < 0 || after >= FEnds.First(fileEnd));
     };
     // Both end cleanly (the other where the value after it fits too, as the
     // walk asks), and only the file's way reaches over a record end that a
@@ -890,8 +896,19 @@ qsizetype TWalker::AheadEndAnyway(const TTag& Tag, bool* Clean, bool Plain)
     // only a value of it quotes leaves no QSO there to keep apart, and a
     // date tag only the bare look finds may be text of a value. Nor is a
     // record whose walk meets a field twice one: that record end is quoted
-    // text.
-    auto walkedCall = [&] { return NextQSOEnd(FEnds.Index(otherEnd), true) < FEnds.Index(fileEnd); };
+    // text. Nor one whose call tag the file's way takes in while its date
+    // tag stands after it, where the record has no date tag before it (a
+    // bare look from the record end before the value): read so, that call
+    // is text of the value quoting it, and the date the record's own.
+    auto borrowsDate = [&](int q) {
+        const int k = FEnds.Index(start);
+        const qsizetype at = FEnds.At(q), call = FEnds.FirstCall(at), date = FEnds.FirstDate(k > 0 ? FEnds.At(k - 1) : 0);
+        return FEnds.FirstDate(at) >= fileEnd && call >= 0 && call < fileEnd && !(date >= 0 && date < at);
+    };
+    auto walkedCall = [&] {
+        const int q = NextQSOEnd(FEnds.Index(otherEnd), true);
+        return q < FEnds.Index(fileEnd) && !borrowsDate(q);
+    };
     if (!Plain && otherClean && otherEnd < fileEnd && FEnds.Any(otherEnd, fileEnd) && !fileBroken &&
         FitAt(FText, start, fileEnd, false, false) <= TFit::End && FitAt(FText, start, otherEnd, false) <= TFit::End &&
         !twiceOtherWay() && walkedCall()) {
@@ -1039,6 +1056,32 @@ int TWalker::NextQSOEnd(int j, bool Once)
     return next[size_t(k)];
 }
 
+bool TWalker::CutsQSOAt(qsizetype At, qsizetype End)
+{
+    constexpr uint64_t kKeys = (uint64_t(1) << fdCall) | (uint64_t(1) << fdQSODate);
+    qsizetype record = -1;
+    TTag tag;
+    for (qsizetype lt = At; lt >= 0 && lt < End;) {
+        if (!TagAt(FText, lt, tag)) {
+            lt = FText.indexOf(u'<', lt + 1);
+            continue;
+        }
+        if (IsRecordEnd(tag)) {
+            record = tag.ValueStart;
+            lt = FText.indexOf(u'<', record);
+            continue;
+        }
+        const qsizetype end = tag.HasLength ? AheadEnd(tag) : tag.ValueStart;
+        if (end < 0)
+            return false;
+        if (end > End)
+            return record >= 0 && FitAt(FText, tag.ValueStart, end, false, false) <= TFit::End &&
+                   (Ahead(record).Fields & kKeys) == kKeys && FEnds.OpensQSO(End, end);
+        lt = FText.indexOf(u'<', end);
+    }
+    return false;
+}
+
 qsizetype TWalker::QSOInside(const TRawRecord& Record, qsizetype From, qsizetype To)
 {
     const int b = FEnds.Index(To);
@@ -1065,6 +1108,7 @@ bool TWalker::Steals(const TRawRecord* Record, qsizetype Start, qsizetype End, b
 {
     if (!Record || !FEnds.Any(Start, End))
         return false;
+    const qsizetype inside = QSOInside(*Record, Start, End);
     // A tag right after it is clean enough, whether its own value fits or
     // not (a length past the end is that value's fault).
     Clean = Clean || FitAt(FText, Start, End, false, false) == TFit::Tag;
@@ -1106,11 +1150,14 @@ bool TWalker::Steals(const TRawRecord* Record, qsizetype Start, qsizetype End, b
             });
             return twice;
         };
-        if (!(callTaken && TwiceAfter(after.End)) &&
+        // Nor may it end inside a value of a QSO that starts in it, read
+        // by lengths from its start, where the rest of that value would
+        // be read as a QSO: there the clean end is chance.
+        if (!(callTaken && TwiceAfter(after.End)) && (inside < 0 || !CutsQSOAt(inside, End)) &&
             ((!after.Twice && (own & after.Fields) == 0) || !repeats()))
             return false;
     }
-    return QSOInside(*Record, Start, End) >= 0;
+    return inside >= 0;
 }
 
 qsizetype TWalker::PastTheEnd(const TTag& Tag, TRawRecord* Record)

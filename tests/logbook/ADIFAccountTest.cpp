@@ -1898,6 +1898,126 @@ TEST_F(ADIFAccountTest, CallAndCommentInsideAValueOfTwoCleanReadingsAreNamed)
     EXPECT_TRUE(remarks[0].contains("APP_TEST_NOTE holds \"<COMMENT:6>")) << remarks[0].toStdString();
 }
 
+// An address declared past its record's CALL whose length ends, by chance
+// where a tag follows, at a record end quoted in the next record's comment:
+// read by lengths from its own start, that record's comment runs on over
+// it. The address is cut at its record's CALL; the comment keeps the quote.
+TEST_F(ADIFAccountTest, AnAddressEndingInsideTheNextRecordsCommentLeavesBothQSOs)
+{
+    // 134 characters end after "ok ", before the quoted "<EOR>".
+    Import("<EOH>\r\n<ADDRESS:134>Main St <CALL:4>XX1Q <QSO_DATE:8>20240301 <TIME_ON:4>0900 <BAND:3>20m <MODE:2>CW "
+           "<EOR>\r\n"
+           "<CALL:4>XX2Q <COMMENT:40>see <CALL:5>XX9ZZ ok <EOR><CALL:5>XX9ZZ <QSO_DATE:8>20240302 <TIME_ON:4>1000 "
+           "<BAND:3>15m <MODE:2>FM <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240301", "090000", "20m", "CW", "", "", ""}),
+                                   Line({"XX2Q", "20240302", "100000", "15m", "FM", "", "",
+                                         "see <CALL:5>XX9ZZ ok <EOR><CALL:5>XX9ZZ"})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1Q): ADDRESS length 134 runs over its record's CALL: read as \"Main St\", up "
+                           "to <CALL:4>",
+                           "record 2 (XX2Q or XX9ZZ): COMMENT holds a record end (\"see <CALL:5>XX9ZZ ok <EOR><CALL:5>XX9ZZ\", "
+                           "holding the tags CALL): record 3 (XX9ZZ) of the file is read as part of it"}));
+}
+
+// An address declared past its record's CALL that ends inside the comment
+// after it, in a file counted in characters whose comment counts bytes: in
+// characters the comment would run on over the record's date. Read from
+// the call on, the comment's two clean readings are weighed as the walk
+// weighs them (the one leaving the record its date), so the address is cut
+// at the call, and the record the comment quotes stays its text.
+TEST_F(ADIFAccountTest, AnAddressEndingInsideALongCommentCountedInBytesLeavesNoQuotedQSO)
+{
+    // 44 letters of two bytes: the comment is 111 bytes, 67 characters; 111
+    // characters end before TIME_ON.
+    const QByteArray comment = "see " + QString(44, QChar(0x0416)).toUtf8() + " <EOR><CALL:4>ZZ9Z";
+    Import("<EOH>\r\n<CALL:4>XX0Q <QSO_DATE:8>20240228 <TIME_ON:4>0800 <BAND:3>20m <MODE:2>CW <NAME:6>Jürgen "
+           "<QTH:6>Москва <EOR>\r\n<ADDRESS:36>Main St <CALL:4>XX1Q <COMMENT:111>" + comment +
+           " <BAND:3>20m <MODE:2>CW <QSO_DATE:8>20240301 <TIME_ON:4>0900 <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX0Q", "20240228", "080000", "20m", "CW", "Jürgen", "Москва", ""}),
+                                   Line({"XX1Q", "20240301", "090000", "20m", "CW", "", "", comment.constData()})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    const QStringList remarks = log.LastImport().Remarks;
+    ASSERT_EQ(remarks.size(), 1);
+    EXPECT_TRUE(remarks[0].startsWith("record 2 (XX1Q): ADDRESS length 36 runs over its record's CALL: read as "
+                                      "\"Main St\", up to <CALL:4>; COMMENT read as \"see ЖЖЖ"))
+        << remarks[0].toStdString();
+    EXPECT_TRUE(remarks[0].contains("(lengths in bytes); the file counts in characters")) << remarks[0].toStdString();
+    EXPECT_TRUE(remarks[0].endsWith("record 3 (ZZ9Z) of the file is read as part of it")) << remarks[0].toStdString();
+}
+
+// The same where the comment counts characters, as the file does, and its
+// bytes end cleanly at a record end it quotes: the record quoted there
+// takes its date from the record's own fields after the comment, so it is
+// no QSO to keep apart, and the record's call is found where the address
+// ends inside the comment.
+TEST_F(ADIFAccountTest, AnAddressEndingInsideACommentWhoseBytesEndAtAQuotedRecordLeavesNoQuotedQSO)
+{
+    // The comment: 61 characters; its first 61 bytes are the 20 letters and
+    // the blank before "<eor>".
+    const QByteArray comment = QByteArray("東").repeated(20) + " <eor> <CALL:5>XX9ZZ 73 aaaaaaaaaaaaaaaaa";
+    Import("<EOH>\r\n<CALL:4>XX0Q <QSO_DATE:8>20240228 <TIME_ON:4>0800 <BAND:3>20m <MODE:2>CW <NAME:6>Jürgen "
+           "<QTH:6>Москва <EOR>\r\n<ADDRESS:35>Main St <CALL:4>XX1Q <COMMENT:61>" + comment +
+           " <BAND:3>20m <MODE:2>CW <QSO_DATE:8>20240301 <TIME_ON:4>0900 <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX0Q", "20240228", "080000", "20m", "CW", "Jürgen", "Москва", ""}),
+                                   Line({"XX1Q", "20240301", "090000", "20m", "CW", "", "", comment.constData()})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 2 (XX1Q): ADDRESS length 35 runs over its record's CALL: read as \"Main St\", up to "
+                           "<CALL:4>; COMMENT holds a record end (\"" + QString::fromUtf8(comment) +
+                           "\", holding the tags CALL): record 3 (XX9ZZ) of the file is read as part of it"}));
+}
+
+// An address declared past its record's CALL, ending inside a note after a
+// comment that quotes a whole record: the note counts bytes, and in
+// characters would run over the record end into the next record past its
+// call and date. The quoted record end is no start of the record, so the
+// note's bytes keep the next QSO apart, and the address is cut at the call.
+TEST_F(ADIFAccountTest, AnAddressEndingInsideANoteAfterAQuotedRecordKeepsTheRecordsOwnCall)
+{
+    // 42 letters: the note is 84 bytes; 84 characters end before XX2Q's TIME_ON.
+    const char* quote = "<CALL:4>ZZ9Z <QSO_DATE:8>20240102 <TIME_ON:4>1200 <EOR>";
+    Import("<EOH>\r\n<CALL:4>XX0Q <QSO_DATE:8>20240228 <TIME_ON:4>0800 <BAND:3>20m <MODE:2>CW <NAME:6>Jürgen "
+           "<QTH:6>Москва <EOR>\r\n<ADDRESS:172>Main St <CALL:4>XX1Q <QSO_DATE:8>20240301 <TIME_ON:4>0900 <BAND:3>80m "
+           "<MODE:2>CW <COMMENT:55>" + QByteArray(quote) + " <APP_TEST_NOTE:84>" +
+           QString(42, QChar(0x0416)).toUtf8() +
+           " <EOR>\r\n<CALL:4>XX2Q <QSO_DATE:8>20240302 <TIME_ON:4>1000 <BAND:3>15m <MODE:2>FM <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX0Q", "20240228", "080000", "20m", "CW", "Jürgen", "Москва", ""}),
+                                   Line({"XX1Q", "20240301", "090000", "80m", "CW", "", "", quote}),
+                                   Line({"XX2Q", "20240302", "100000", "15m", "FM", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    const QStringList remarks = log.LastImport().Remarks;
+    ASSERT_EQ(remarks.size(), 1);
+    EXPECT_TRUE(remarks[0].startsWith("record 2 (XX1Q or ZZ9Z): ADDRESS length 172 runs over its record's CALL: read as "
+                                      "\"Main St\", up to <CALL:4>; COMMENT holds a record end (\"<CALL:4>ZZ9Z"))
+        << remarks[0].toStdString();
+    EXPECT_TRUE(remarks[0].contains("APP_TEST_NOTE read as \"ЖЖЖ")) << remarks[0].toStdString();
+    EXPECT_TRUE(remarks[0].contains("(lengths in bytes); the file counts in characters")) << remarks[0].toStdString();
+}
+
+// The same note running, in characters, over its record end past the next
+// record's call only: that record's date stands after the note, but the
+// record has a date of its own before it, so the next record is a QSO to
+// keep apart, and the note ends where its bytes end.
+TEST_F(ADIFAccountTest, AnAddressEndingInsideANoteThatTakesInTheNextRecordsCallKeepsBothQSOs)
+{
+    // 21 letters: the note is 42 bytes; 42 characters end after "<CALL:4>XX2Q ".
+    Import("<EOH>\r\n<CALL:4>XX0Q <QSO_DATE:8>20240228 <TIME_ON:4>0800 <BAND:3>20m <MODE:2>CW <NAME:6>Jürgen "
+           "<QTH:6>Москва <EOR>\r\n<ADDRESS:104>Main St <CALL:4>XX1Q <QSO_DATE:8>20240301 <TIME_ON:4>0900 <BAND:3>80m "
+           "<MODE:2>CW <APP_TEST_NOTE:42>" + QString(21, QChar(0x0416)).toUtf8() +
+           " <EOR>\r\n<CALL:4>XX2Q <BAND:3>15m <MODE:2>FM <QSO_DATE:8>20240302 <TIME_ON:4>1000 <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX0Q", "20240228", "080000", "20m", "CW", "Jürgen", "Москва", ""}),
+                                   Line({"XX1Q", "20240301", "090000", "80m", "CW", "", "", ""}),
+                                   Line({"XX2Q", "20240302", "100000", "15m", "FM", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    const QStringList remarks = log.LastImport().Remarks;
+    ASSERT_EQ(remarks.size(), 1);
+    EXPECT_TRUE(remarks[0].startsWith("record 2 (XX1Q): ADDRESS length 104 runs over its record's CALL: read as "
+                                      "\"Main St\", up to <CALL:4>; APP_TEST_NOTE read as \"ЖЖЖ"))
+        << remarks[0].toStdString();
+    EXPECT_TRUE(remarks[0].contains("(lengths in bytes); the file counts in characters")) << remarks[0].toStdString();
+}
+
 // A value before the call runs over it: the walk from a tag inside it finds
 // the record's call, and then the comment after that call, whose byte
 // reading ends cleanly at a record end it quotes. The record that record end
