@@ -899,14 +899,16 @@ TEST(ADIFProperty, SmallFilesAccountForEveryRecordByNumber)
     const quint32 only = qEnvironmentVariable("MAVROTEL_ADIF_SEED").toUInt();
     const int files = sweep ? 200 * sweep : 400;
     // MAVROTEL_ADIF_SHARD=<k>/<n> reads only every n-th file from the k-th,
-    // so that a long sweep runs in n processes.
+    // so that a long sweep runs in n processes; MAVROTEL_ADIF_FROM=<f> skips
+    // the files a shorter sweep has read.
     const QStringList shard = qEnvironmentVariable("MAVROTEL_ADIF_SHARD", "0/1").split('/');
     const int shardAt = shard.value(0).toInt(), shards = std::max(1, shard.value(1).toInt());
+    const int from = qEnvironmentVariableIntValue("MAVROTEL_ADIF_FROM");
     std::mt19937 rng(85);
     Counts all;
     for (int f = 0; f < files; ++f) {
         const quint32 seed = rng();
-        if ((one && seed != only) || f % shards != shardAt)
+        if ((one && seed != only) || f % shards != shardAt || f < from)
             continue;
         std::mt19937 pick(seed);
         auto below = [&](int n) { return int(pick() % quint32(n)); };
