@@ -1958,10 +1958,11 @@ bool TWalker::ReadHeader()
         FHeaderNote = QStringLiteral("the header's %1 length %2 runs past its EOH: read up to it")
                           .arg(over.Name.toString().toUpper(), over.Digits);
         FPos = TagAt(FText, overEoh, eoh) ? eoh.ValueStart : overEoh + 1;
-        // Its length taking in a record end in a text that opens with a tag,
-        // the value may be the first record's: that record's fields before
-        // its CALL, up to where the length ends, may be the value's text.
-        FAgainUncalled = opensWithTag && FEnds.Any(overEoh, overEnd);
+        // Its length taking in a record end or a CALL tag, in a text that
+        // opens with a tag, the value may be the first record's: that
+        // record's fields before its CALL, up to where the length ends, may
+        // be the value's text.
+        FAgainUncalled = opensWithTag && (FEnds.Any(overEoh, overEnd) || FEnds.CallIn(FPos, overEnd));
         FAgainUntil = overEnd;
         // Its length ending cleanly before a record end, the fields it takes
         // in past that EOH may be its text.

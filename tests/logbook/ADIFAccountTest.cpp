@@ -2475,3 +2475,19 @@ TEST_F(ADIFAccountTest, AfterALengthPastTheEndAValueEndingInsideItsRecordsOwnFie
                            "record 2 (ZZ9Z) of the file is read as part of it"}));
     EXPECT_EQ(log.LastImport().Remarks, QStringList());
 }
+
+// A file without a header whose first value holds EOH text, its length
+// running past that EOH into the first record's CALL tag: read as a header
+// cut at that EOH, the fields before that CALL which its length takes in may
+// be that value's text, and are named.
+TEST_F(ADIFAccountTest, FieldsBeforeTheCallInsideAHeaderValueCutAtItsEOHAreNamed)
+{
+    // 30 characters end inside "<CALL:4>".
+    Import("<ADDRESS:30>a<EOH> <COMMENT:2> Bob <CALL:4>XX1Q <QSO_DATE:8>20240422 <TIME_ON:4>0741 <BAND:4>70cm "
+           "<MODE:2>FM <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240422", "074100", "70cm", "FM", "", "", " B"})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1Q): the header's ADDRESS length 30 runs past its EOH: read up to it; COMMENT "
+                           "read from tags before its CALL"}));
+}
