@@ -1519,7 +1519,43 @@ qsizetype TWalker::Bounded(const TTag& Tag, TRawRecord* Record, qsizetype End)
     if (!Record)
         return End;
     const qsizetype start = Tag.ValueStart;
-    const qsizetype at = QSOInside(*Record, start, End);
+    qsizetype at = QSOInside(*Record, start, End);
+    // A record inside whose call or date the walk meets only in a value it
+    // reads over the next record end, where that value's other count ends
+    // cleanly before it, is a QSO by one of two readings only: where this
+    // value ends at a tag, its call is text the value quotes, and the value
+    // stays whole.
+    auto doubtful = [&](qsizetype At) {
+        const qsizetype next = FEnds.First(At + 1);
+        const qsizetype call = FEnds.FirstCall(At), date = FEnds.FirstDate(At);
+        if (FCount == TADIFCount::Single || (call >= 0 && call < next && date >= 0 && date < next))
+            return false;
+        TTag tag;
+        if (!TagAt(FText, At, tag))
+            return false;
+        for (qsizetype lt = FText.indexOf(u'<', tag.ValueStart); lt >= 0 && lt < next;) {
+            if (!TagAt(FText, lt, tag)) {
+                lt = FText.indexOf(u'<', lt + 1);
+                continue;
+            }
+            const qsizetype end = tag.HasLength ? AheadEnd(tag) : tag.ValueStart;
+            if (end < 0 || IsRecordEnd(tag))
+                return false;
+            if (end > next) {
+                const TEnds e = EndsOf(FText, tag.ValueStart, tag.Length, CountsFor(tag.Length));
+                const qsizetype other = end == e.Bytes ? e.Chars : e.Bytes;
+                const bool otherBroken = end == e.Bytes ? e.CharsBroken : e.BytesBroken;
+                return (end == e.Bytes || end == e.Chars) && other < next && !otherBroken &&
+                       FitAt(FText, tag.ValueStart, other, false, false) <= TFit::End;
+            }
+            lt = FText.indexOf(u'<', end);
+        }
+        return false;
+    };
+    while (at >= 0 && FitAt(FText, start, End, false, false) == TFit::Tag && doubtful(at)) {
+        const int j = NextQSOEnd(FEnds.Index(at) + 1);
+        at = j < FEnds.Index(End) ? FEnds.At(j) : -1;
+    }
     if (at < 0)
         return End;
     if (const qsizetype own = Resynced(Tag, Record, at); own >= 0)

@@ -2491,3 +2491,23 @@ TEST_F(ADIFAccountTest, FieldsBeforeTheCallInsideAHeaderValueCutAtItsEOHAreNamed
               QStringList({"record 1 (XX1Q): the header's ADDRESS length 30 runs past its EOH: read up to it; COMMENT "
                            "read from tags before its CALL"}));
 }
+
+// A value of the right length quoting a record end and a call, in a file
+// counted in characters, followed by a long value counted the other way
+// whose character count would end cleanly too, over the record end into the
+// next record's call: the quoted call gets a date only by that reading, so
+// no record starts inside the first value and it stays whole.
+TEST_F(ADIFAccountTest, AQuotedCallThatGetsADateOnlyByReadingOverTheRecordEndMakesNoQSO)
+{
+    // 74 bytes are the 37 Ж; 74 characters end after "<CALL:4>XX2Q".
+    Import("<CALL:4>XX1Q <QSO_DATE:8>20241017 <TIME_ON:4>1729 <ADDRESS:25>Zürich <eor> <CALL:4>ZZ9Z <APP_X_NOTE:74>" +
+           QString(37, QChar(0x0416)).toUtf8() +
+           " <FREQ:8>1296.200 <EOR>\r\n<CALL:4>XX2Q <QSO_DATE:8>20241202 <TIME_ON:4>2149 <MODE:3>SSB <EOR>\r\n");
+    EXPECT_EQ(Book(),
+              QStringList({"XX1AA;20241017;172900;XX1Q;40m;CW;;1296.200;;;;;;;;;;;;;;;;;;N;;N;;N;N;;;;N;N",
+                           "XX1AA;20241202;214900;XX2Q;40m;SSB;;;;;;;;;;;;;;;;;;;;N;;N;;N;N;;;;N;N"}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 2 (ZZ9Z): read as part of record 1 (XX1Q)"}));
+    for (const QString& remark : log.LastImport().Remarks)
+        EXPECT_FALSE(remark.contains("ZZ9Z") && !remark.contains("ADDRESS")) << remark.toStdString();
+}
