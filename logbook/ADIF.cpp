@@ -739,6 +739,9 @@ private:
     // their lengths: the tag after it is text of that value, the clean end
     // chance.
     bool EndsInsideOwn(qsizetype Start, qsizetype End);
+    // Where a value read up to End by one count ends cleanly the other way
+    // too, that other end; else -1.
+    qsizetype OtherCleanEnd(const TTag& Tag, qsizetype End);
     // Whether a value after the last record end before End ends at End (or
     // only blanks before it, with Blanks), by its length: a reading ending
     // there ends inside the next record.
@@ -1104,6 +1107,16 @@ qsizetype TWalker::QSOInside(const TRawRecord& Record, qsizetype From, qsizetype
     return j < b ? FEnds.At(j) : -1;
 }
 
+qsizetype TWalker::OtherCleanEnd(const TTag& Tag, qsizetype End)
+{
+    const TEnds e = EndsOf(FText, Tag.ValueStart, Tag.Length, CountsFor(Tag.Length));
+    if (End != e.Bytes && End != e.Chars)
+        return -1;
+    const qsizetype other = End == e.Bytes ? e.Chars : e.Bytes;
+    const bool broken = End == e.Bytes ? e.CharsBroken : e.BytesBroken;
+    return other != End && !broken && FitAt(FText, Tag.ValueStart, other, false, false) <= TFit::End ? other : -1;
+}
+
 bool TWalker::Steals(const TRawRecord* Record, qsizetype Start, qsizetype End, bool Clean, bool Apart)
 {
     if (!Record || !FEnds.Any(Start, End))
@@ -1199,12 +1212,8 @@ qsizetype TWalker::PastTheEnd(const TTag& Tag, TRawRecord* Record)
         // of the fields from a CALL it takes in ends there by chance: the
         // walk goes on from the other.
         if (FCount != TADIFCount::Single) {
-            const TEnds e = EndsOf(FText, tag.ValueStart, tag.Length, CountsFor(tag.Length));
-            const qsizetype other = end == e.Bytes ? e.Chars : e.Bytes;
-            const bool otherBroken = end == e.Bytes ? e.CharsBroken : e.BytesBroken;
-            if ((end == e.Bytes || end == e.Chars) && other != end && !otherBroken &&
-                FitAt(FText, tag.ValueStart, other, false, false) <= TFit::End &&
-                EndsInsideOwn(tag.ValueStart, end) && !EndsInsideOwn(tag.ValueStart, other))
+            const qsizetype other = OtherCleanEnd(tag, end);
+            if (other >= 0 && EndsInsideOwn(tag.ValueStart, end) && !EndsInsideOwn(tag.ValueStart, other))
                 return on(Ahead(other).End);
         }
         return on(Ahead(i).End);
@@ -1542,11 +1551,8 @@ qsizetype TWalker::Bounded(const TTag& Tag, TRawRecord* Record, qsizetype End)
             if (end < 0 || IsRecordEnd(tag))
                 return false;
             if (end > next) {
-                const TEnds e = EndsOf(FText, tag.ValueStart, tag.Length, CountsFor(tag.Length));
-                const qsizetype other = end == e.Bytes ? e.Chars : e.Bytes;
-                const bool otherBroken = end == e.Bytes ? e.CharsBroken : e.BytesBroken;
-                return (end == e.Bytes || end == e.Chars) && other < next && !otherBroken &&
-                       FitAt(FText, tag.ValueStart, other, false, false) <= TFit::End;
+                const qsizetype other = OtherCleanEnd(tag, end);
+                return other >= 0 && other < next;
             }
             lt = FText.indexOf(u'<', end);
         }
