@@ -2511,3 +2511,24 @@ TEST_F(ADIFAccountTest, AQuotedCallThatGetsADateOnlyByReadingOverTheRecordEndMak
     for (const QString& remark : log.LastImport().Remarks)
         EXPECT_FALSE(remark.contains("ZZ9Z") && !remark.contains("ADDRESS")) << remark.toStdString();
 }
+
+// A Windows-1252 file whose first record's ADDRESS, declared past its CALL,
+// ends cleanly in bytes only where the next record starts: the record is
+// read as one value and the next, whose QTH bytes are UTF-8 too. The QSO
+// holds that QTH as its bytes read alone, and the report names the record
+// it comes from.
+TEST_F(ADIFAccountTest, AValueOfARecordReadAsPartOfAnotherIsReadAsItsOwnAndNamed)
+{
+    // 68 bytes end before "<CALL:4>XX2Q"; 68 characters inside its tag.
+    Import("<EOH>\r\n<ADDRESS:68>JOS\xC9\xA0MARIA <CALL:4>XX1Q <QSO_DATE:8>20240919 <TIME_ON:4>0802 <EOR>\r\n"
+           "<CALL:4>XX2Q <QSO_DATE:8>20241219 <TIME_ON:4>1018 <BAND:3>15m <MODE:4>RTTY <NAME:6>M\xFCller "
+           "<QTH:6>M\xDC\x89M\xDC\x89 <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX2Q", "20241219", "101800", "15m", "RTTY", "Müller", "M\u0709M\u0709", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 2 (XX2Q): read as part of record 1 (XX1Q or XX2Q)"}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({QString::fromUtf8(
+                  "record 1 (XX1Q or XX2Q): ADDRESS holds a record end (\"JOS\u0260MARIA <CALL:4>XX1Q "
+                  "<QSO_DATE:8>20240919 <TIME_ON:4>0802 <EOR>\", holding the tags CALL, QSO_DATE, TIME_ON): record 2 "
+                  "(XX2Q) of the file is read as part of it; NAME not UTF-8, read as Windows-1252: \"Müller\"")}));
+}

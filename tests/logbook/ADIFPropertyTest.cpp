@@ -560,12 +560,17 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
             if (got == wrote.FieldText(i) || got == wroteAlt.FieldText(i))
                 continue;
             const QString field = logtables::kFieldNames[i].toString();
-            // A value of another record named by its call is counted below.
-            const bool ofNamed = std::any_of(truth.begin(), truth.end(), [&](const Truth& o) {
-                TLogRecord other;
+            // Another record's value, as written or as its bytes read alone
+            // (Windows-1252 that is UTF-8 too: no reader tells them apart).
+            auto wroteIt = [&](const Truth& o) {
+                TLogRecord other, otherAlt;
                 other.ExplodeQSOLine(o.Line);
-                return &o != &t && reaches(o) && other.FieldText(i) == got && said.contains(o.Call);
-            });
+                otherAlt.ExplodeQSOLine(o.AltLine);
+                return &o != &t && reaches(o) && (other.FieldText(i) == got || otherAlt.FieldText(i) == got);
+            };
+            // A value of another record named by its call is counted below.
+            const bool ofNamed = std::any_of(truth.begin(), truth.end(),
+                                             [&](const Truth& o) { return wroteIt(o) && said.contains(o.Call); });
             if (!ofNamed && !said.contains(field, Qt::CaseInsensitive)) {
                 ++c.Lost;
                 ADD_FAILURE() << "record " << r.Number << " (" << t.Call.toStdString() << "): " << field.toStdString()
@@ -574,12 +579,9 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
             }
             // Of the other records that wrote it, one is named.
             QStringList writers;
-            for (const Truth& o : truth) {
-                TLogRecord other;
-                other.ExplodeQSOLine(o.Line);
-                if (&o != &t && reaches(o) && other.FieldText(i) == got)
+            for (const Truth& o : truth)
+                if (wroteIt(o))
                     writers << o.Call;
-            }
             if (got != blank.FieldText(i) && !writers.isEmpty() &&
                 std::none_of(writers.begin(), writers.end(), [&](const QString& w) { return said.contains(w); })) {
                 ++c.Elsewhere;
