@@ -2511,3 +2511,20 @@ TEST_F(ADIFAccountTest, AQuotedCallThatGetsADateOnlyByReadingOverTheRecordEndMak
     for (const QString& remark : log.LastImport().Remarks)
         EXPECT_FALSE(remark.contains("ZZ9Z") && !remark.contains("ADDRESS")) << remark.toStdString();
 }
+
+// The last record of a file without a last record end, its last value
+// quoting one: counted in bytes, as the file counts, the value ends before
+// that quoted record end; counted in characters it ends at the end of the
+// file. Both readings are the bytes' own, so the value is named with both.
+TEST_F(ADIFAccountTest, ALastValueWhoseOtherReadingTakesInTheLastRecordEndIsNamed)
+{
+    // 12 bytes are "Москва"; 12 characters are "Москва <EOR>".
+    Import("<EOH>\r\n<CALL:4>XX1Q <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW <EOR>\r\n"
+           "<CALL:4>ZZ9Z <QSO_DATE:8>20240302 <TIME_ON:4>1015 <BAND:3>15m <MODE:3>SSB <COMMENT:12>Москва <EOR>");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240301", "091100", "20m", "CW", "", "", ""}),
+                                   Line({"ZZ9Z", "20240302", "101500", "15m", "SSB", "", "", "Москва"})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({QString::fromUtf8("record 2 (ZZ9Z): COMMENT read as \"Москва\" (lengths in bytes, as the "
+                                             "file counts); with lengths in characters: \"Москва <EOR>\"")}));
+}
