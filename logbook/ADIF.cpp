@@ -1758,8 +1758,11 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
     };
     // The other way ends cleanly too, past a record end: the record that
     // starts there may be text of this value.
-    // Its own record is named with both readings too.
-    const bool doubt = other <= TFit::End && otherEnd > end && FEnds.Any(end, otherEnd);
+    // Its own record is named with both readings too. Running to the end
+    // of the text over the last record end is clean too where the record
+    // keeps its call so: a last record without a record end may quote one.
+    const bool doubt = (other <= TFit::End || (other == TFit::EndOver && Record->Present[fdCall])) && otherEnd > end &&
+                       FEnds.Any(end, otherEnd);
     if (doubt) {
         FDoubtUntil = otherEnd;
         FDoubt = QStringLiteral("starts inside the %1 of %2 read with lengths in %3")

@@ -45,17 +45,41 @@ protected:
 TEST_F(ADIFAccountTest, TheLastValueOfAByteCountedFileNeverTakesTheRecordEnd)
 {
     // Counted in characters, the QTH would run over "<EOR>" to the end of
-    // the file; the file counts in bytes, and there it ends cleanly.
+    // the file; the file counts in bytes, and there it ends cleanly. Where
+    // the characters end at the end of the file, that reading is clean too
+    // (a last record without a record end quoting one): the QTH is named
+    // with both.
     const QByteArray first = "<EOH>\r\n<CALL:6>DL1AAA <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW "
                              "<NAME:7>J\xC3\xBCrgen <EOR>\r\n";
     struct Case {
         const char* name;
         const char* qth; // 12 to 16 bytes
         const char* end;
+        const char* remark; // none where the characters run past the end
     };
-    const Case cases[] = {{"Юра", "Москва", "\r\n"}, {"Юра", "Ελλάδα", "\r\n"}, {"Yura", "Москва", "\r\n"},
-                          {"Yura", "Ελλάδα", "\n"}, {"Yura", "Москвач", "\r\n"}, {"Yura", "Москвачч", ""},
-                          {"Юра", "Москва", ""}, {"Yura", "Москвачч", "\r\n"}};
+    const Case cases[] = {
+        {"Юра", "Москва", "\r\n",
+         "record 2 (UA3EEE): QTH read as \"Москва\" (lengths in bytes, as the file counts); with lengths in "
+         "characters: \"Москва <EOR>\""},
+        {"Юра", "Ελλάδα", "\r\n",
+         "record 2 (UA3EEE): QTH read as \"Ελλάδα\" (lengths in bytes, as the file counts); with lengths in "
+         "characters: \"Ελλάδα <EOR>\""},
+        {"Yura", "Москва", "\r\n",
+         "record 2 (UA3EEE): QTH read as \"Москва\" (lengths in bytes, as the file counts); with lengths in "
+         "characters: \"Москва <EOR>\""},
+        {"Yura", "Ελλάδα", "\n",
+         "record 2 (UA3EEE): QTH read as \"Ελλάδα\" (lengths in bytes, as the file counts); with lengths in "
+         "characters: \"Ελλάδα <EOR>\""},
+        {"Yura", "Москвач", "\r\n",
+         "record 2 (UA3EEE): QTH read as \"Москвач\" (lengths in bytes, as the file counts); with lengths in "
+         "characters: \"Москвач <EOR>\""},
+        {"Yura", "Москвачч", "", nullptr},
+        {"Юра", "Москва", "",
+         "record 2 (UA3EEE): QTH read as \"Москва\" (lengths in bytes, as the file counts); with lengths in "
+         "characters: \"Москва <EOR>\""},
+        {"Yura", "Москвачч", "\r\n",
+         "record 2 (UA3EEE): QTH read as \"Москвачч\" (lengths in bytes, as the file counts); with lengths in "
+         "characters: \"Москвачч <EOR>\""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.qth) + (*c.end ? " with a line end" : ""));
         Import(first + "<CALL:6>UA3EEE <QSO_DATE:8>20240305 <TIME_ON:4>0915 <BAND:3>15m <MODE:2>CW <NAME:" +
@@ -64,7 +88,7 @@ TEST_F(ADIFAccountTest, TheLastValueOfAByteCountedFileNeverTakesTheRecordEnd)
         EXPECT_EQ(Book(), QStringList({Line({"DL1AAA", "20240301", "091100", "20m", "CW", "Jürgen", "", ""}),
                                        Line({"UA3EEE", "20240305", "091500", "15m", "CW", c.name, c.qth, ""})}));
         EXPECT_EQ(events.last(), "2 QSOs inserted, 0 QSOs updated");
-        EXPECT_EQ(log.LastImport().Remarks, QStringList());
+        EXPECT_EQ(log.LastImport().Remarks, c.remark ? QStringList({QString::fromUtf8(c.remark)}) : QStringList());
     }
 }
 
@@ -2531,4 +2555,24 @@ TEST_F(ADIFAccountTest, AValueOfARecordReadAsPartOfAnotherIsReadAsItsOwnAndNamed
                   "record 1 (XX1Q or XX2Q): ADDRESS holds a record end (\"JOS\u0260MARIA <CALL:4>XX1Q "
                   "<QSO_DATE:8>20240919 <TIME_ON:4>0802 <EOR>\", holding the tags CALL, QSO_DATE, TIME_ON): record 2 "
                   "(XX2Q) of the file is read as part of it; NAME not UTF-8, read as Windows-1252: \"Müller\"")}));
+}
+
+// The last record of a file without a last record end, its last value
+// quoting a field and a record end: counted in bytes, as the file counts, the
+// value ends before that quoted record end; counted in characters it ends at
+// the end of the file. Both readings are the bytes' own, so the value is
+// named with both, and the field it quotes stays its text either way.
+TEST_F(ADIFAccountTest, ALastValueWhoseOtherReadingTakesInTheLastRecordEndIsNamed)
+{
+    // 23 bytes are "<NAME:3>b52Москва"; 23 characters take in " <EOR>".
+    Import("<EOH>\r\n<CALL:4>XX1Q <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW <EOR>\r\n"
+           "<CALL:4>ZZ9Z <QSO_DATE:8>20240302 <TIME_ON:4>1015 <BAND:3>15m <MODE:3>SSB <COMMENT:23><NAME:3>b52Москва "
+           "<EOR>");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240301", "091100", "20m", "CW", "", "", ""}),
+                                   Line({"ZZ9Z", "20240302", "101500", "15m", "SSB", "", "", "<NAME:3>b52Москва"})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({QString::fromUtf8("record 2 (ZZ9Z): COMMENT read as \"<NAME:3>b52Москва\" (lengths in "
+                                             "bytes, as the file counts); with lengths in characters: "
+                                             "\"<NAME:3>b52Москва <EOR>\"")}));
 }
