@@ -932,9 +932,13 @@ qsizetype TWalker::AheadEndAnyway(const TTag& Tag, bool* Clean, bool Plain)
         }
     }
     // Over a record end and a length past the end of the text a clean end
-    // is chance, as in the walk, where the other way ends cleanly too.
-    if (!fileBroken && FitAt(FText, start, fileEnd, false, false) <= TFit::End &&
-        (!otherClean || ((!FEnds.Any(start, fileEnd) || !PastTheEndIn(start, fileEnd)) && !hidesDate()))) {
+    // is chance, as in the walk, where the other way ends cleanly too; so
+    // is one at the very end of the text over a record end (the walk ranks
+    // it below one at a tag).
+    const TFit fileFit = fileBroken ? TFit::Broken : FitAt(FText, start, fileEnd, false, false);
+    if (fileFit <= TFit::End &&
+        (!otherClean || ((!FEnds.Any(start, fileEnd) || (!PastTheEndIn(start, fileEnd) && fileFit == TFit::Tag)) &&
+                         !hidesDate()))) {
         if (Clean)
             *Clean = true;
         return fileEnd;

@@ -2576,3 +2576,36 @@ TEST_F(ADIFAccountTest, ALastValueWhoseOtherReadingTakesInTheLastRecordEndIsName
                                              "bytes, as the file counts); with lengths in characters: "
                                              "\"<NAME:3>b52Москва <EOR>\"")}));
 }
+
+// A long value counted the other way whose file's count would run on to
+// the very end of the text, over a record end a later value holds: as the
+// walk reads it, so does the look ahead for a record's own fields, and a
+// value before the call running over them ends where they go on. The text
+// the value would leave (a record it quotes) makes no QSO.
+TEST_F(ADIFAccountTest, AValueRunningToTheEndOfTheTextOverARecordEndLeavesTheRecordItsFields)
+{
+    // 138 bytes end before "<NAME:8>"; 138 characters at the end of the
+    // text. 48 characters end inside "see".
+    const QByteArray comment = "see <EOR> <CALL:4>ZZ9Z ok " + QString(56, QChar(0x0416)).toUtf8();
+    Import("<CALL:4>XX1Q <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW <NAME:3>Юра <QTH:6>Москва "
+           "<EOR>\r\n<ADDRESS:48>Main St <BAND:3>40m <CALL:4>XX2Q <COMMENT:138>" +
+           comment + " <NAME:8>Bob<EOR> <QSO_DATE:8>20240302 <TIME_ON:4>1015\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240301", "091100", "20m", "CW", "Юра", "Москва", ""}),
+                                   Line({"XX2Q", "20240302", "101500", "40m", "CW", "Bob<EOR>", "", comment})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    ASSERT_EQ(log.LastImport().Remarks.size(), 1);
+    const QString remark = log.LastImport().Remarks[0];
+    EXPECT_TRUE(remark.startsWith("record 2 (XX2Q): no EOR at the end of the file; no MODE, taken as CW; ADDRESS length "
+                                  "48 runs over its record's CALL: read as \"Main St\", up to <BAND:3>; COMMENT read as "
+                                  "\"see <EOR> <CALL:4>ZZ9Z ok "))
+        << remark.toStdString();
+    EXPECT_TRUE(remark.endsWith("(lengths in bytes); the file counts in characters: \"see <EOR> <CALL:4>ZZ9Z ok " +
+                                QString(54, QChar(0x0416)) +
+                                "...\"; COMMENT holds a record end (\"see <EOR> <CALL:4>ZZ9Z ok " +
+                                QString(54, QChar(0x0416)) +
+                                "...\", holding the tags CALL): record 3 (ZZ9Z) of the file is read as part of it; NAME "
+                                "holds a record end (\"Bob<EOR>\"): record 4 of the file is read as part of it"))
+        << remark.toStdString();
+    EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 3 (ZZ9Z): read as part of record 2 (XX2Q)",
+                                                      "record 4: read as part of record 2 (XX2Q)"}));
+}
