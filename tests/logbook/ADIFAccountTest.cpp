@@ -2511,3 +2511,20 @@ TEST_F(ADIFAccountTest, AQuotedCallThatGetsADateOnlyByReadingOverTheRecordEndMak
     for (const QString& remark : log.LastImport().Remarks)
         EXPECT_FALSE(remark.contains("ZZ9Z") && !remark.contains("ADDRESS")) << remark.toStdString();
 }
+
+// A value running over its record's CALL into a comment that quotes a call
+// and more fields: read from the quoted call, the record would have more
+// fields, but the walk from its own call reads the quote as the comment's
+// text, its length ending cleanly: it is cut at its own call.
+TEST_F(ADIFAccountTest, AValueRunningOverItsCallIsCutAtTheCallWhoseCommentQuotesAnother)
+{
+    // 74 characters end inside "<QSO_DATE:8>".
+    Import("<EOH>\r\n<ADDRESS:74>Main St <CALL:4>XX1Q <COMMENT:37><CALL:4>ZZ9Z<NAME:3>Bob <COMMENT:2>ok "
+           "<QSO_DATE:8>20240604 <TIME_ON:4>2241 <BAND:3>20m <MODE:2>CW <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240604", "224100", "20m", "CW", "", "",
+                                         "<CALL:4>ZZ9Z<NAME:3>Bob <COMMENT:2>ok"})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1Q): ADDRESS length 74 runs over its record's CALL: read as \"Main St\", up "
+                           "to <CALL:4>; COMMENT holds \"<NAME:3>Bob\""}));
+}
