@@ -1440,6 +1440,27 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
     const qsizetype recordEnd = FEnds.First(End);
     qsizetype best = -1, call = -1;
     int most = -1;
+    TAhead bestAhead;
+    // Whether the value of the best walk holding Pos holds it by either
+    // count; the walk is followed along as Pos grows, once per best.
+    qsizetype onWalk = -1, heldEnd = -1, heldOther = -1;
+    auto heldOnlyAsText = [&](qsizetype Pos) {
+        TTag on;
+        while (heldEnd <= Pos && onWalk >= 0 && onWalk < Pos && TagAt(FText, onWalk, on) && !IsRecordEnd(on)) {
+            const qsizetype e = on.HasLength ? AheadEnd(on) : on.ValueStart;
+            if (e < 0)
+                return false;
+            if (e > Pos) {
+                heldEnd = e;
+                heldOther = on.HasLength ? OtherCleanEnd(on, e) : -1;
+                break;
+            }
+            onWalk = FText.indexOf(u'<', e);
+            while (onWalk >= 0 && !TagAt(FText, onWalk, on))
+                onWalk = FText.indexOf(u'<', onWalk + 1);
+        }
+        return heldEnd > Pos && (heldOther < 0 || heldOther > Pos);
+    };
     // Whether the walk by lengths from record end k (the last before Over,
     // or where the cut's record ends: record-end text between may be text of
     // a value that walk reads) reads Over as text of a value; once per k.
@@ -1495,14 +1516,23 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
         // value ends cleanly (a tag quoted in a value cuts a word), then one
         // whose walk has every value end where a tag follows. Of two alike,
         // the earlier: a later one starts in a value of the earlier's, whose
-        // tag text it reads as fields (a quoted call among them).
+        // tag text it reads as fields (a quoted call among them). So too
+        // where the later reads more: inside a value of a walk whose every
+        // value ends where a tag follows, its call is a quote, unless that
+        // value's other count ends cleanly before it. (With another first
+        // call, it lies off that walk: inside one of its values.)
         const bool clean = end >= 0 && FitAt(FText, tag.ValueStart, end, false, false) <= TFit::End;
-        if (const int score = std::popcount(ahead.Fields) + (ahead.Ragged ? 0 : 512) + (clean ? 256 : 0) +
-                              (ahead.Loose ? 0 : 128);
-            score > most) {
+        const int kind = (ahead.Ragged ? 0 : 512) + (clean ? 256 : 0) + (ahead.Loose ? 0 : 128);
+        const bool quoted = best >= 0 && ahead.Call != call && !bestAhead.Ragged && !bestAhead.Loose &&
+                            !bestAhead.Stuck && (bestAhead.End < 0 || bestAhead.End > i) &&
+                            kind <= most / 128 * 128 && heldOnlyAsText(i);
+        if (const int score = std::popcount(ahead.Fields) + kind; score > most && !quoted) {
             best = i;
             call = ahead.Call;
             most = score;
+            bestAhead = ahead;
+            onWalk = i;
+            heldEnd = -1;
         }
     }
     if (best < 0 || !TagAt(FText, best, tag))

@@ -2609,3 +2609,41 @@ TEST_F(ADIFAccountTest, AValueRunningToTheEndOfTheTextOverARecordEndLeavesTheRec
     EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 3 (ZZ9Z): read as part of record 2 (XX2Q)",
                                                       "record 4: read as part of record 2 (XX2Q)"}));
 }
+
+// A value running over its record's CALL into a comment that quotes a call
+// and more fields: read from the quoted call, the record would have more
+// fields, but the walk from its own call reads the quote as the comment's
+// text, its length ending cleanly: it is cut at its own call.
+TEST_F(ADIFAccountTest, AValueRunningOverItsCallIsCutAtTheCallWhoseCommentQuotesAnother)
+{
+    // 74 characters end inside "<QSO_DATE:8>".
+    Import("<EOH>\r\n<ADDRESS:74>Main St <CALL:4>XX1Q <COMMENT:37><CALL:4>ZZ9Z<NAME:3>Bob <COMMENT:2>ok "
+           "<QSO_DATE:8>20240604 <TIME_ON:4>2241 <BAND:3>20m <MODE:2>CW <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240604", "224100", "20m", "CW", "", "",
+                                         "<CALL:4>ZZ9Z<NAME:3>Bob <COMMENT:2>ok"})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1Q): ADDRESS length 74 runs over its record's CALL: read as \"Main St\", up "
+                           "to <CALL:4>; COMMENT holds \"<NAME:3>Bob\""}));
+}
+
+// The same where the comment is a value counted the other way whose count
+// in characters, as the file counts, ends cleanly past the record's own call
+// and its count in bytes before it: either may be the writer's, and the
+// record reads the most fields from its own call.
+TEST_F(ADIFAccountTest, AValueRunningOverItsCallIsCutAtItsOwnCallWhereAQuotedCallsValueEndsCleanlyBothWays)
+{
+    // 76 characters end inside "<NAME:3>"; 36 bytes are the twelve 東, 36
+    // characters end after "<MODE:2>CW".
+    Import("<EOH>\r\n<CALL:4>XX0Q <QSO_DATE:8>20240822 <TIME_ON:4>2359 <BAND:3>20m <MODE:2>CW <NAME:6>Jürgen "
+           "<EOR>\r\n<ADDRESS:76>Main St <CALL:4>ZZ9Z <APP_X_NOTE:36>" +
+           QString(12, QChar(0x6771)).toUtf8() +
+           " <CALL:4>XX1Q <MODE:2>CW <NAME:3>Bob <QSO_DATE:8>20240823 <TIME_ON:4>0032 <BAND:3>20m <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX0Q", "20240822", "235900", "20m", "CW", "Jürgen", "", ""}),
+                                   Line({"XX1Q", "20240823", "003200", "20m", "CW", "Bob", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 2 (ZZ9Z or XX1Q): ADDRESS length 76 runs over its record's CALL: read as \"Main St "
+                           "<CALL:4>ZZ9Z <APP_X_NOTE:36>" +
+                           QString(12, QChar(0x6771)) + "\", up to <CALL:4>"}));
+}
