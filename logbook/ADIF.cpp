@@ -1167,11 +1167,28 @@ bool TWalker::Steals(const TRawRecord* Record, qsizetype Start, qsizetype End, b
             });
             return twice;
         };
+        // Nor does a field again prove it where the record the value would
+        // hold starts with a value ending inside a tag or meets a field
+        // twice itself (that record end is text too, both readings flawed,
+        // and the clean one stands), nor where that record end is the
+        // value's last text and the record, ended there, would keep no call
+        // and date of its own: cut or not, the same fields follow, and cut
+        // they only make a QSO of the record's own fields.
+        auto quoteStands = [&] {
+            TTag end;
+            if (inside < 0 || !TagAt(FText, inside, end))
+                return false;
+            if (const TAhead cut = Ahead(end.ValueStart); cut.Ragged || cut.Twice)
+                return true;
+            return end.ValueStart <= End &&
+                   std::all_of(FText.begin() + end.ValueStart, FText.begin() + End, [](QChar c) { return Blank(c); }) &&
+                   !(Record->Present[fdCall] && Record->Present[fdQSODate]);
+        };
         // Nor may it end inside a value of a QSO that starts in it, read
         // by lengths from its start, where the rest of that value would
         // be read as a QSO: there the clean end is chance.
         if (!(callTaken && TwiceAfter(after.End)) && (inside < 0 || !CutsQSOAt(inside, End)) &&
-            ((!after.Twice && (own & after.Fields) == 0) || !repeats()))
+            ((!after.Twice && (own & after.Fields) == 0) || !repeats() || quoteStands()))
             return false;
     }
     return inside >= 0;

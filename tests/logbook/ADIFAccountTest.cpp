@@ -2647,3 +2647,67 @@ TEST_F(ADIFAccountTest, AValueRunningOverItsCallIsCutAtItsOwnCallWhereAQuotedCal
                            "<CALL:4>ZZ9Z <APP_X_NOTE:36>" +
                            QString(12, QChar(0x6771)) + "\", up to <CALL:4>"}));
 }
+
+// A value of the right length that starts with record-end text, followed by
+// a comment quoting a record, in a record whose later field comes twice:
+// cut at that record end, the record after it would start with a value
+// ending inside the comment's tag and take the quoted call and date as its
+// own. Both readings are flawed, and the clean one stands: no QSO is made
+// of the quote.
+TEST_F(ADIFAccountTest, ARecordEndAValueStartsWithIsTextWhereTheRecordItWouldStartEndsAValueInsideATag)
+{
+    Import("<CALL:4>XX1Q <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW <NAME:3>Bob "
+           "<QTH:20><eor>Oslo<COMMENT:2> <COMMENT:39><CALL:4>ZZ9Z <QSO_DATE:8>20240102 <EOR> "
+           "<ADDRESS:8>Main St <NAME:3>Jim <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240301", "091100", "20m", "CW", "Bob", "<eor>Oslo<COMMENT:2>",
+                                         "<CALL:4>ZZ9Z <QSO_DATE:8>20240102 <EOR>"})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1Q): QTH holds a record end (\"<eor>Oslo<COMMENT:2>\", holding the tags "
+                           "COMMENT): record 2 (ZZ9Z) of the file is read as part of it; COMMENT holds a record end "
+                           "(\"<CALL:4>ZZ9Z <QSO_DATE:8>20240102 <EOR>\", holding the tags CALL, QSO_DATE): record 3 "
+                           "of the file is read as part of it; NAME twice: \"Bob\" taken, \"Jim\" not"}));
+    EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 2 (ZZ9Z): read as part of record 1 (XX1Q)",
+                                                      "record 3: read as part of record 1 (XX1Q)"}));
+}
+
+// A comment of the right length quoting a record to its record end, in a
+// record whose date comes after it, and a later value counted the other way
+// whose file's count ends before a quoted call: cut at the quoted record
+// end, the record would lose its date, and its own fields would make a QSO
+// of the quoted call. Read whole, the record keeps them; the file's count of
+// the QTH gives it a call twice, the count in characters reads it whole.
+TEST_F(ADIFAccountTest, ACommentEndingWithAQuotedRecordEndKeepsItsRecordsFieldsAfterIt)
+{
+    // 18 bytes are the six characters before "<CALL:4>"; 18 characters end
+    // after "ZZ9Z".
+    Import("<BAND:3>20m <CALL:4>XX1Q <COMMENT:39><CALL:4>ZZ9Z <QSO_DATE:8>20240102 <EOR> <MODE:2>CW "
+           "<NAME:7>J\xC3\xBCrgen <QSO_DATE:8>20240301 <QTH:18>" +
+           QString::fromUtf8("東京都千代田").toUtf8() + "<CALL:4>ZZ9Z <TIME_ON:4>0911 <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240301", "091100", "20m", "CW", "Jürgen",
+                                         "東京都千代田<CALL:4>ZZ9Z", "<CALL:4>ZZ9Z <QSO_DATE:8>20240102 <EOR>"})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({QString::fromUtf8(
+                  "record 1 (XX1Q or ZZ9Z): COMMENT holds a record end (\"<CALL:4>ZZ9Z <QSO_DATE:8>20240102 <EOR>\", "
+                  "holding the tags CALL, QSO_DATE): record 2 (ZZ9Z) of the file is read as part of it; QTH read as "
+                  "\"東京都千代田<CALL:4>ZZ9Z\" (lengths in characters); the file counts in bytes: \"東京都千代田\"")}));
+    EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 2 (ZZ9Z): read as part of record 1 (XX1Q or ZZ9Z)"}));
+}
+
+// A comment of the right length quoting a record, followed by a field its
+// record has already: cut at the quoted record end, the quoted record would
+// have that field twice as well (its quoted date, then the record's own), so
+// the field again proves nothing, and the record is read whole.
+TEST_F(ADIFAccountTest, AQuotedRecordThatWouldMeetAFieldTwiceLeavesItsCommentWhole)
+{
+    Import("<CALL:4>XX1Q <QSO_DATE:8>20240301 <BAND:3>20m <MODE:2>CW <COMMENT:44>see <EOR><CALL:4>ZZ9Z"
+           "<QSO_DATE:8>20240102 ok <NAME:3>Bob <QSO_DATE:8>20240301 <TIME_ON:4>0911 <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240301", "091100", "20m", "CW", "Bob", "",
+                                         "see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok"})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1Q): COMMENT holds a record end (\"see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 "
+                           "ok\", holding the tags CALL, QSO_DATE): record 2 (ZZ9Z) of the file is read as part of it"}));
+    EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 2 (ZZ9Z): read as part of record 1 (XX1Q)"}));
+}
