@@ -2132,6 +2132,10 @@ bool TWalker::NextRecord(TRawRecord& Record)
             ++FRecordEnds;
             Record.Terminated = true;
             beforeItsCall();
+            // Record-end text the value held leaves empty records: the
+            // tags before the call are still the next record's to name.
+            if (!lengthTag)
+                FAgainUncalled = uncalled;
             if (!Record.Present[fdCall])
                 Record.Call = CallsIn(from, FPos);
             return true;

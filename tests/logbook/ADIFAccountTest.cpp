@@ -2674,3 +2674,23 @@ TEST_F(ADIFAccountTest, AValueRunningOverItsCallIsCutAtItsOwnFieldsWhereANameHol
     EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 2: read as part of record 1 (XX1Q or ZZ9Z)",
                                                       "record 3: read as part of record 1 (XX1Q or ZZ9Z)"}));
 }
+
+// A length past the end of the file before the record's CALL, its value
+// holding record-end text: read again from its own start, that text makes
+// empty records, and the tags after it before the CALL may be text of the
+// value too: the record they land in names them.
+TEST_F(ADIFAccountTest, TagsBeforeTheCallAfterRecordEndTextInAValuePastTheEndAreNamed)
+{
+    Import("<EOH>\r\n<CALL:4>XX1Q <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW <EOR>\r\n"
+           "<ADDRESS:169><eor> <EOR> <NAME:3>b52 <BAND:3>15m <CALL:4>XX2Q <MODE:3>FT8 <QSO_DATE:8>20241026 "
+           "<TIME_ON:4>0635 <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240301", "091100", "20m", "CW", "", "", ""}),
+                                   Line({"XX2Q", "20241026", "063500", "15m", "FT8", "b52", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons,
+              QStringList({"record 2: ADDRESS length 169 runs past the end of the file",
+                           "record 3: no CALL; read from its own start: the ADDRESS (length 169) of record 2 runs past "
+                           "the end of the file"}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 4 (XX2Q): read from its own start: the ADDRESS (length 169) of record 2 runs past "
+                           "the end of the file; NAME, BAND read from tags before its CALL"}));
+}
