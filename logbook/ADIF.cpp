@@ -931,6 +931,17 @@ qsizetype TWalker::AheadEndAnyway(const TTag& Tag, bool* Clean, bool Plain)
             return otherEnd;
         }
     }
+    // Both end at a tag with a record end between them, and only the file's
+    // way cuts its record in two (fields but no call past that record end):
+    // as in the walk, the other reads the record whole.
+    if (!Plain && otherClean && !fileBroken && FEnds.Any(std::min(fileEnd, otherEnd), std::max(fileEnd, otherEnd)) &&
+        FitAt(FText, start, fileEnd, false, false) == TFit::Tag &&
+        FitAt(FText, start, otherEnd, false, false) == TFit::Tag && LeavesPiece(fileEnd) && !LeavesPiece(otherEnd) &&
+        Ahead(fileEnd).Twice == Ahead(otherEnd).Twice) {
+        if (Clean)
+            *Clean = true;
+        return otherEnd;
+    }
     // Over a record end and a length past the end of the text a clean end
     // is chance, as in the walk, where the other way ends cleanly too; so
     // is one at the very end of the text over a record end (the walk ranks
@@ -2138,6 +2149,10 @@ bool TWalker::NextRecord(TRawRecord& Record)
             ++FRecordEnds;
             Record.Terminated = true;
             beforeItsCall();
+            // Record-end text the value held leaves empty records: the
+            // tags before the call are still the next record's to name.
+            if (!lengthTag)
+                FAgainUncalled = uncalled;
             if (!Record.Present[fdCall])
                 Record.Call = CallsIn(from, FPos);
             return true;

@@ -2448,32 +2448,33 @@ TEST_F(ADIFAccountTest, FieldsBeforeTheCallAfterAHeaderValueCutAtItsEOHAreNamed)
                            "read up to it; NAME read from tags before its CALL"}));
 }
 
-// A value with two clean readings, the other going on over the record end
-// this one stops at, in a record that took in another record end (here a
-// value before the call ran over its call into a comment quoting a record):
-// a field it holds already that the walk gives again may be the quote's, and
-// is named as well as those it lacks.
+// A value with two clean readings, the file's way ending at a record end
+// after which the record's date and time stand with no call, in a record
+// that took in another record end (here a value before the call ran over
+// its call into a comment quoting a record): as the walk reads the name, so
+// does the look for where that value ends, and the record is read whole
+// with its own call; the quoted call makes no QSO, and both readings of the
+// name are named.
 TEST_F(ADIFAccountTest, TheOtherReadingGoingOnPastTheRecordEndNamesTheFieldsItGivesAgain)
 {
     // 122 characters end inside the name's "<eor>".
     Import("<EOH>\r\n<ADDRESS:122>Main St <BAND:3>15m <CALL:4>XX1Q <COMMENT:44>see <EOR><CALL:4>ZZ9Z"
            "<QSO_DATE:8>20240102 ok <MODE:4>RTTY <NAME:21>東京都千代田区 <eor> "
            "東京都千代田区 <QSO_DATE:8>20240815 <TIME_ON:6>031242 <EOR>\r\n");
-    EXPECT_EQ(Book(), QStringList({Line({"ZZ9Z", "20240102", "000000", "40m", "RTTY", "東京都千代田区", "", ""})}));
-    EXPECT_EQ(log.LastImport().SkipReasons,
-              QStringList({"record 3: no CALL; starts inside the NAME of record 1 (XX1Q or ZZ9Z) read with lengths in "
-                           "characters"}));
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240815", "031242", "15m", "RTTY",
+                                         "東京都千代田区 <eor> 東京都千代田区", "",
+                                         "see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok"})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
     EXPECT_EQ(log.LastImport().Remarks,
               QStringList({QString::fromUtf8(
-                  "record 1 (XX1Q or ZZ9Z): no TIME_ON, taken as 000000; no BAND, taken as 40m; ADDRESS holds "
-                  "\"<BAND:3>15m\"; ADDRESS length 122 runs over its record's CALL: read as \"Main St <BAND:3>15m "
-                  "<CALL:4>XX1Q <COMMENT:44>see <EOR>\", up to <CALL:4>; ADDRESS holds a record end (\"Main St "
-                  "<BAND:3>15m <CALL:4>XX1Q <COMMENT:44>see <EOR>\", holding the tags BAND, CALL, COMMENT): record 2 "
-                  "(ZZ9Z) of the file is read as part of it; NAME read as \"東京都千代田区\" (lengths in bytes, as the "
-                  "file counts); with lengths in characters: \"東京都千代田区 <eor> 東京都千代田区\", and its "
-                  "record goes on past the record end with QSO_DATE, TIME_ON; ADDRESS holds \"<COMMENT:44>see "
-                  "<EOR>\"")}));
-    EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 2 (ZZ9Z): read as part of record 1 (XX1Q or ZZ9Z)"}));
+                  "record 1 (XX1Q): ADDRESS length 122 runs over its record's CALL: read as \"Main St\", up to "
+                  "<BAND:3>; COMMENT holds a record end (\"see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok\", holding "
+                  "the tags CALL, QSO_DATE): record 2 (ZZ9Z) of the file is read as part of it; NAME read as "
+                  "\"東京都千代田区 <eor> 東京都千代田区\" (lengths in characters); the file counts in bytes: "
+                  "\"東京都千代田区\"; NAME holds a record end (\"東京都千代田区 <eor> 東京都千代田区\"): record 3 of "
+                  "the file is read as part of it")}));
+    EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 2 (ZZ9Z): read as part of record 1 (XX1Q)",
+                                                      "record 3: read as part of record 1 (XX1Q)"}));
 }
 
 // After a length past the end of the file, the record's next value ends
@@ -2710,4 +2711,50 @@ TEST_F(ADIFAccountTest, AQuotedRecordThatWouldMeetAFieldTwiceLeavesItsCommentWho
               QStringList({"record 1 (XX1Q): COMMENT holds a record end (\"see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 "
                            "ok\", holding the tags CALL, QSO_DATE): record 2 (ZZ9Z) of the file is read as part of it"}));
     EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 2 (ZZ9Z): read as part of record 1 (XX1Q)"}));
+}
+
+// A value running over its record's CALL, in a last record without a record
+// end whose NAME holds "<eor>" text: counted the other way, the NAME would
+// end before that text and leave the record's date and time past a record
+// end with no call. The walk reads the record whole, and so does the look
+// for where the value ends: at the record's own fields, not at a call a
+// comment quotes.
+TEST_F(ADIFAccountTest, AValueRunningOverItsCallIsCutAtItsOwnFieldsWhereANameHoldsARecordEnd)
+{
+    // 150 characters end inside "20240905", 150 bytes after "<QSO_DATE:8>";
+    // the NAME's 11 characters end after "<eor>", 11 bytes before it.
+    Import("<EOH>\r\n<ADDRESS:150>Main St <BAND:3>20m <CALL:4>XX1Q <COMMENT:55><CALL:4>ZZ9Z <QSO_DATE:8>20240102 "
+           "<TIME_ON:4>1200 <EOR> <MODE:2>FM <NAME:11>Юлиан <eor> <QSO_DATE:8>20240905 <TIME_ON:4>0150\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240905", "015000", "20m", "FM", "Юлиан <eor>", "",
+                                         "<CALL:4>ZZ9Z <QSO_DATE:8>20240102 <TIME_ON:4>1200 <EOR>"})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1Q or ZZ9Z): no EOR at the end of the file; ADDRESS length 150 runs over its "
+                           "record's CALL: read as \"Main St\", up to <BAND:3>; COMMENT holds a record end (\"<CALL:4>"
+                           "ZZ9Z <QSO_DATE:8>20240102 <TIME_ON:4>1200 <EOR>\", holding the tags CALL, QSO_DATE, "
+                           "TIME_ON): record 2 of the file is read as part of it; NAME read as \"Юлиан <eor>\" (lengths "
+                           "in characters); the file counts in bytes: \"Юлиан\"; NAME holds a record end (\"Юлиан "
+                           "<eor>\"): record 3 of the file is read as part of it"}));
+    EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 2: read as part of record 1 (XX1Q or ZZ9Z)",
+                                                      "record 3: read as part of record 1 (XX1Q or ZZ9Z)"}));
+}
+
+// A length past the end of the file before the record's CALL, its value
+// holding record-end text: read again from its own start, that text makes
+// empty records, and the tags after it before the CALL may be text of the
+// value too: the record they land in names them.
+TEST_F(ADIFAccountTest, TagsBeforeTheCallAfterRecordEndTextInAValuePastTheEndAreNamed)
+{
+    Import("<EOH>\r\n<CALL:4>XX1Q <QSO_DATE:8>20240301 <TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW <EOR>\r\n"
+           "<ADDRESS:169><eor> <EOR> <NAME:3>b52 <BAND:3>15m <CALL:4>XX2Q <MODE:3>FT8 <QSO_DATE:8>20241026 "
+           "<TIME_ON:4>0635 <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240301", "091100", "20m", "CW", "", "", ""}),
+                                   Line({"XX2Q", "20241026", "063500", "15m", "FT8", "b52", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons,
+              QStringList({"record 2: ADDRESS length 169 runs past the end of the file",
+                           "record 3: no CALL; read from its own start: the ADDRESS (length 169) of record 2 runs past "
+                           "the end of the file"}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 4 (XX2Q): read from its own start: the ADDRESS (length 169) of record 2 runs past "
+                           "the end of the file; NAME, BAND read from tags before its CALL"}));
 }
