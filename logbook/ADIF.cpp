@@ -734,6 +734,9 @@ private:
     bool RunsPastTheEnd(const TTag& Tag);
     // Whether a tag in [From, To) has such a length.
     bool PastTheEndIn(qsizetype From, qsizetype To);
+    // EndsInsideOwn, or a reading [Start, End) taking in a call, a record
+    // end and a length past the end of the file.
+    bool OverOwn(qsizetype Start, qsizetype End);
     // Whether a reading [Start, End) over a CALL tag, ending where a tag
     // follows, ends inside a value of the fields from that CALL on read by
     // their lengths: the tag after it is text of that value, the clean end
@@ -1397,6 +1400,15 @@ bool TWalker::EndsInsideOwn(qsizetype Start, qsizetype End)
     return true;
 }
 
+bool TWalker::OverOwn(qsizetype Start, qsizetype End)
+{
+    // Also a reading taking in a call, a record end and a length past the
+    // end of the file: a walk from a call it quotes stops at that length,
+    // and a clean end inside a later value of the record is chance.
+    return EndsInsideOwn(Start, End) ||
+           (FEnds.Any(Start, End) && FEnds.CallIn(Start, End) && PastTheEndIn(Start, End));
+}
+
 bool TWalker::OpensRecordAt(qsizetype End, bool Blanks)
 {
     const int j = FEnds.Index(End);
@@ -1652,7 +1664,7 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
         if (over && Steals(Record, start, end, fit <= TFit::End, false))
             return Bounded(Tag, Record, end);
         qsizetype own = -1;
-        if (fit > TFit::End || (fit == TFit::Tag && !Record->Present[fdCall] && EndsInsideOwn(start, end)))
+        if (fit > TFit::End || (fit == TFit::Tag && !Record->Present[fdCall] && OverOwn(start, end)))
             own = Resynced(Tag, Record, end);
         else if (Hides(*Record, start, end, false))
             own = Resynced(Tag, Record, end, -1, true);
@@ -1771,7 +1783,7 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
         return end;
     qsizetype own = -1;
     if (taken > TFit::End ||
-        (taken == TFit::Tag && !Record->Present[fdCall] && FEnds.CallIn(start, end) && EndsInsideOwn(start, end)))
+        (taken == TFit::Tag && !Record->Present[fdCall] && FEnds.CallIn(start, end) && OverOwn(start, end)))
         own = Resynced(Tag, Record, end);
     else if (Hides(*Record, start, end, takeBytes != fileBytes))
         own = Resynced(Tag, Record, end, -1, true);

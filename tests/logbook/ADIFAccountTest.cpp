@@ -2647,3 +2647,26 @@ TEST_F(ADIFAccountTest, AValueRunningOverItsCallIsCutAtItsOwnCallWhereAQuotedCal
                            "<CALL:4>ZZ9Z <APP_X_NOTE:36>" +
                            QString(12, QChar(0x6771)) + "\", up to <CALL:4>"}));
 }
+
+// A value before its record's CALL, declared too long, quoting a call, then
+// running over a tag whose length runs past the end of the file and ending
+// cleanly inside the record's comment after the record end that comment
+// quotes: that length is the record's, which is read from its own start, and
+// the rest of the comment (a quoted record) makes no QSO.
+TEST_F(ADIFAccountTest, AValueRunningOverALengthPastTheEndIntoItsCommentMakesNoQSOOfTheQuote)
+{
+    // 69 characters end after "a <EOR> b", 46 after "ok".
+    Import("<EOH>\r\n<ADDRESS:69>see <CALL:4>ZZ8Z <APP_X_NOTE:500>x <CALL:4>XX1Q <COMMENT:46>a <EOR> b <CALL:4>ZZ9Z "
+           "<QSO_DATE:8>20240102 ok <QSO_DATE:8>20240301 <TIME_ON:4>0911 <EOR>\r\n<CALL:4>XX2Q <QSO_DATE:8>20240302 "
+           "<TIME_ON:4>1015 <BAND:3>15m <MODE:3>SSB <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX2Q", "20240302", "101500", "15m", "SSB", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons,
+              QStringList({"record 1 (ZZ8Z or XX1Q or ZZ9Z): APP_X_NOTE length 500 runs past the end of the file; "
+                           "ADDRESS holds a record end (\"see <CALL:4>ZZ8Z <APP_X_NOTE:500>x <CALL:4>XX1Q <COMMENT:46>a "
+                           "<EOR> b <CALL:4>ZZ...\", holding the tags CALL, COMMENT, QSO_DATE, TIME_ON): record 2 (ZZ9Z) "
+                           "of the file is read as part of it"}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 3 (XX2Q): read from its own start: the APP_X_NOTE (length 500) of record 1 (ZZ8Z or "
+                           "XX1Q or ZZ9Z) runs past the end of the file"}));
+    EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 2 (ZZ9Z): read as part of record 1 (ZZ8Z or XX1Q or ZZ9Z)"}));
+}
