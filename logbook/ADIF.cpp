@@ -1196,6 +1196,26 @@ qsizetype TWalker::PastTheEnd(const TTag& Tag, TRawRecord* Record)
     TTag tag;
     auto on = [&](qsizetype At) {
         const qsizetype at = OnAfterOwn(At);
+        // A value on the way whose other count ends cleanly past that record
+        // end: the record after it may be text of that value, and is named.
+        TTag step;
+        for (qsizetype lt = FText.indexOf(u'<', Tag.ValueStart); FCount != TADIFCount::Single && lt >= 0 && lt < At;) {
+            if (!TagAt(FText, lt, step)) {
+                lt = FText.indexOf(u'<', lt + 1);
+                continue;
+            }
+            const qsizetype end = step.HasLength ? AheadEnd(step) : step.ValueStart;
+            if (end < 0 || IsRecordEnd(step))
+                break;
+            if (const qsizetype other = step.HasLength ? OtherCleanEnd(step, end) : -1; other > At) {
+                const bool otherChars = EndsOf(FText, step.ValueStart, step.Length, CountsFor(step.Length)).Bytes == end;
+                FDoubtUntil = other;
+                FDoubt = QStringLiteral("starts inside the %1 of %2 read with lengths in %3")
+                             .arg(step.Name.toString().toUpper(), RecordMark(Record->Number),
+                                  CountName(otherChars ? TADIFCount::Utf8Characters : TADIFCount::Utf8Bytes));
+            }
+            lt = FText.indexOf(u'<', end);
+        }
         FAgainUncalled = !Record->Present[fdCall];
         FAgainUntil = FText.size();
         TTag call;
