@@ -734,6 +734,9 @@ private:
     bool RunsPastTheEnd(const TTag& Tag);
     // Whether a tag in [From, To) has such a length.
     bool PastTheEndIn(qsizetype From, qsizetype To);
+    // EndsInsideOwn, or a reading [Start, End) taking in a call, a record
+    // end and a length past the end of the file.
+    bool OverOwn(qsizetype Start, qsizetype End);
     // Whether a reading [Start, End) over a CALL tag, ending where a tag
     // follows, ends inside a value of the fields from that CALL on read by
     // their lengths: the tag after it is text of that value, the clean end
@@ -1221,6 +1224,26 @@ qsizetype TWalker::PastTheEnd(const TTag& Tag, TRawRecord* Record)
     TTag tag;
     auto on = [&](qsizetype At) {
         const qsizetype at = OnAfterOwn(At);
+        // A value on the way whose other count ends cleanly past that record
+        // end: the record after it may be text of that value, and is named.
+        TTag step;
+        for (qsizetype lt = FText.indexOf(u'<', Tag.ValueStart); FCount != TADIFCount::Single && lt >= 0 && lt < At;) {
+            if (!TagAt(FText, lt, step)) {
+                lt = FText.indexOf(u'<', lt + 1);
+                continue;
+            }
+            const qsizetype end = step.HasLength ? AheadEnd(step) : step.ValueStart;
+            if (end < 0 || IsRecordEnd(step))
+                break;
+            if (const qsizetype other = step.HasLength ? OtherCleanEnd(step, end) : -1; other > At) {
+                const bool otherChars = EndsOf(FText, step.ValueStart, step.Length, CountsFor(step.Length)).Bytes == end;
+                FDoubtUntil = other;
+                FDoubt = QStringLiteral("starts inside the %1 of %2 read with lengths in %3")
+                             .arg(step.Name.toString().toUpper(), RecordMark(Record->Number),
+                                  CountName(otherChars ? TADIFCount::Utf8Characters : TADIFCount::Utf8Bytes));
+            }
+            lt = FText.indexOf(u'<', end);
+        }
         FAgainUncalled = !Record->Present[fdCall];
         FAgainUntil = FText.size();
         TTag call;
@@ -1423,6 +1446,15 @@ bool TWalker::EndsInsideOwn(qsizetype Start, qsizetype End)
             return FitAt(FText, tag.ValueStart, pos, false, false) <= TFit::End;
     }
     return true;
+}
+
+bool TWalker::OverOwn(qsizetype Start, qsizetype End)
+{
+    // Also a reading taking in a call, a record end and a length past the
+    // end of the file: a walk from a call it quotes stops at that length,
+    // and a clean end inside a later value of the record is chance.
+    return EndsInsideOwn(Start, End) ||
+           (FEnds.Any(Start, End) && FEnds.CallIn(Start, End) && PastTheEndIn(Start, End));
 }
 
 bool TWalker::OpensRecordAt(qsizetype End, bool Blanks)
@@ -1680,7 +1712,7 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
         if (over && Steals(Record, start, end, fit <= TFit::End, false))
             return Bounded(Tag, Record, end);
         qsizetype own = -1;
-        if (fit > TFit::End || (fit == TFit::Tag && !Record->Present[fdCall] && EndsInsideOwn(start, end)))
+        if (fit > TFit::End || (fit == TFit::Tag && !Record->Present[fdCall] && OverOwn(start, end)))
             own = Resynced(Tag, Record, end);
         else if (Hides(*Record, start, end, false))
             own = Resynced(Tag, Record, end, -1, true);
@@ -1799,7 +1831,7 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
         return end;
     qsizetype own = -1;
     if (taken > TFit::End ||
-        (taken == TFit::Tag && !Record->Present[fdCall] && FEnds.CallIn(start, end) && EndsInsideOwn(start, end)))
+        (taken == TFit::Tag && !Record->Present[fdCall] && FEnds.CallIn(start, end) && OverOwn(start, end)))
         own = Resynced(Tag, Record, end);
     else if (Hides(*Record, start, end, takeBytes != fileBytes))
         own = Resynced(Tag, Record, end, -1, true);

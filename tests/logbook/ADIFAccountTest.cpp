@@ -2758,3 +2758,51 @@ TEST_F(ADIFAccountTest, TagsBeforeTheCallAfterRecordEndTextInAValuePastTheEndAre
               QStringList({"record 4 (XX2Q): read from its own start: the ADDRESS (length 169) of record 2 runs past "
                            "the end of the file; NAME, BAND read from tags before its CALL"}));
 }
+
+// A value before its record's CALL, declared too long, quoting a call, then
+// running over a tag whose length runs past the end of the file and ending
+// cleanly inside the record's comment after the record end that comment
+// quotes: that length is the record's, which is read from its own start, and
+// the rest of the comment (a quoted record) makes no QSO.
+TEST_F(ADIFAccountTest, AValueRunningOverALengthPastTheEndIntoItsCommentMakesNoQSOOfTheQuote)
+{
+    // 69 characters end after "a <EOR> b", 46 after "ok".
+    Import("<EOH>\r\n<ADDRESS:69>see <CALL:4>ZZ8Z <APP_X_NOTE:500>x <CALL:4>XX1Q <COMMENT:46>a <EOR> b <CALL:4>ZZ9Z "
+           "<QSO_DATE:8>20240102 ok <QSO_DATE:8>20240301 <TIME_ON:4>0911 <EOR>\r\n<CALL:4>XX2Q <QSO_DATE:8>20240302 "
+           "<TIME_ON:4>1015 <BAND:3>15m <MODE:3>SSB <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX2Q", "20240302", "101500", "15m", "SSB", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons,
+              QStringList({"record 1 (ZZ8Z or XX1Q or ZZ9Z): APP_X_NOTE length 500 runs past the end of the file; "
+                           "ADDRESS holds a record end (\"see <CALL:4>ZZ8Z <APP_X_NOTE:500>x <CALL:4>XX1Q <COMMENT:46>a "
+                           "<EOR> b <CALL:4>ZZ...\", holding the tags CALL, COMMENT, QSO_DATE, TIME_ON): record 2 (ZZ9Z) "
+                           "of the file is read as part of it"}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 3 (XX2Q): read from its own start: the APP_X_NOTE (length 500) of record 1 (ZZ8Z or "
+                           "XX1Q or ZZ9Z) runs past the end of the file"}));
+    EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 2 (ZZ9Z): read as part of record 1 (ZZ8Z or XX1Q or ZZ9Z)"}));
+}
+
+// A record read from its own start for a length past the end of the file,
+// whose comment ends cleanly both ways: in bytes, as the file counts, at a
+// record end, in characters after the call that follows it. The record
+// after that end may be text of the comment: its QSO names both.
+TEST_F(ADIFAccountTest, ARecordAfterALengthPastTheEndThatACommentsOtherCountTakesInIsNamed)
+{
+    // 27 bytes are the nine 東; 27 characters end after "ZZ9Z".
+    Import("<EOH>\r\n<CALL:4>XX0Q <QSO_DATE:8>20240228 <TIME_ON:4>0800 <BAND:3>20m <MODE:2>CW <EOR>\r\n"
+           "<APP_X_NOTE:500>x <BAND:3>20m <CALL:4>XX1Q <COMMENT:27>" +
+           QString(9, QChar(0x6771)).toUtf8() +
+           "<EOR> <CALL:4>ZZ9Z <MODE:3>SSB <QSO_DATE:8>20240301 <TIME_ON:4>0911 <EOR>\r\n"
+           "<CALL:4>XX2Q <QSO_DATE:8>20240302 <TIME_ON:4>1015 <BAND:3>15m <MODE:3>SSB <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX0Q", "20240228", "080000", "20m", "CW", "", "", ""}),
+                                   Line({"ZZ9Z", "20240301", "091100", "40m", "SSB", "", "", ""}),
+                                   Line({"XX2Q", "20240302", "101500", "15m", "SSB", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons,
+              QStringList({"record 2 (XX1Q): APP_X_NOTE length 500 runs past the end of the file"}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 3 (ZZ9Z): no BAND, taken as 40m; starts inside the COMMENT of record 2 (XX1Q) read "
+                           "with lengths in characters; read from its own start: the APP_X_NOTE (length 500) of record 2 "
+                           "(XX1Q) runs past the end of the file",
+                           "record 4 (XX2Q): read from its own start: the APP_X_NOTE (length 500) of record 2 (XX1Q) "
+                           "runs past the end of the file"}));
+}
