@@ -2269,7 +2269,11 @@ TADIFCount DecideUtf8Count(QStringView Text)
             ++chars;
         else if (b < c && b <= TFit::End)
             ++bytes;
-        pos = c < b ? e.Chars : e.Bytes;
+        // Ending cleanly neither way, the value's end is unknown: the tags
+        // it holds may be its record's own (a value running over them), and
+        // they vote.
+        if (std::min(b, c) <= TFit::End)
+            pos = c < b ? e.Chars : e.Bytes;
     }
     return chars > bytes ? TADIFCount::Utf8Characters : TADIFCount::Utf8Bytes;
 }

@@ -2647,3 +2647,29 @@ TEST_F(ADIFAccountTest, AValueRunningOverItsCallIsCutAtItsOwnCallWhereAQuotedCal
                            "<CALL:4>ZZ9Z <APP_X_NOTE:36>" +
                            QString(12, QChar(0x6771)) + "\", up to <CALL:4>"}));
 }
+
+// A file counted in bytes whose first value before its record's CALL ends
+// cleanly neither way, over the record's own values counted in bytes: those
+// still tell the file's count, against a later value counted the other way.
+// (Read in characters, the NAME would end at the call its comment quotes.)
+TEST_F(ADIFAccountTest, AValueEndingCleanlyNeitherWayHidesNoValueFromTheFilesCount)
+{
+    // 88 bytes end inside "<NAME:52>", 88 characters among the Ж; 52
+    // characters end at the quoted "<QSO_DATE:8>", 12 at "<NAME"; 4 bytes
+    // inside 東.
+    Import("<EOH>\r\n<ADDRESS:88>Zürich 5 <CALL:4>XX1Q <QSO_DATE:8>20240301 <TIME_ON:4>0911 <QTH:12>Москва <NAME:52>" +
+           QString(26, QChar(0x0416)).toUtf8() +
+           " <COMMENT:55><CALL:4>ZZ9Z <QSO_DATE:8>20240102 <TIME_ON:4>1200 <EOR> <APP_X_NOTE:4>東東東東 <MODE:3>SSB "
+           "<FREQ:6>14.074 <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({"XX1AA;20240301;091100;XX1Q;20m;SSB;;14.074;;;;;;;;<CALL:4>ZZ9Z <QSO_DATE:8>20240102 "
+                                   "<TIME_ON:4>1200 <EOR>;;ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ;Москва;;;;;;;N;;N;;N;N;;;;N;N"}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1Q or ZZ9Z): ADDRESS length 88 runs over its record's CALL: read as \"Zürich "
+                           "5\", up to <CALL:4>; NAME read as \"ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ\" (lengths in bytes, as "
+                           "the file counts); with lengths in characters: \"ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ "
+                           "<COMMENT:55><CALL:4>ZZ9Z\"; COMMENT holds a record end (\"<CALL:4>ZZ9Z "
+                           "<QSO_DATE:8>20240102 <TIME_ON:4>1200 <EOR>\", holding the tags CALL, QSO_DATE, TIME_ON): "
+                           "record 2 of the file is read as part of it; APP_X_NOTE read as \"東東東東\" (lengths in "
+                           "characters); the file counts in bytes: \"東\""}));
+}
