@@ -2333,7 +2333,29 @@ TADIFCount DecideUtf8Count(QStringView Text)
             ++chars;
         else if (b < c && b <= TFit::End)
             ++bytes;
-        pos = c < b ? e.Chars : e.Bytes;
+        // Both at a tag: the farther inside the value after the nearer, a
+        // value read alike either way, is a tag that value quotes.
+        else if (b == TFit::Tag && c == TFit::Tag) {
+            const bool bytesNearer = e.Bytes < e.Chars;
+            const qsizetype nearer = bytesNearer ? e.Bytes : e.Chars, farther = bytesNearer ? e.Chars : e.Bytes;
+            TTag next;
+            const qsizetype lt = Text.indexOf(u'<', nearer);
+            if (lt >= 0 && TagAt(Text, lt, next) && next.HasLength && next.ValueStart <= farther) {
+                if (next.Length > 4096 && !counts && n < qsizetype(UINT32_MAX) / 4)
+                    counts = std::make_unique<TCounts>(Text);
+                const TEnds held = EndsOf(Text, next.ValueStart, next.Length, next.Length > 4096 ? counts.get() : nullptr);
+                if (!held.BytesShort && held.Bytes == held.Chars && held.Bytes > farther) {
+                    ++(bytesNearer ? bytes : chars);
+                    pos = nearer;
+                    continue;
+                }
+            }
+        }
+        // Ending cleanly neither way, the value's end is unknown: the tags
+        // it holds may be its record's own (a value running over them), and
+        // they vote.
+        if (std::min(b, c) <= TFit::End)
+            pos = c < b ? e.Chars : e.Bytes;
     }
     return chars > bytes ? TADIFCount::Utf8Characters : TADIFCount::Utf8Bytes;
 }

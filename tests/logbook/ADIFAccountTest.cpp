@@ -2806,3 +2806,55 @@ TEST_F(ADIFAccountTest, ARecordAfterALengthPastTheEndThatACommentsOtherCountTake
                            "record 4 (XX2Q): read from its own start: the APP_X_NOTE (length 500) of record 2 (XX1Q) "
                            "runs past the end of the file"}));
 }
+
+// A file counted in bytes whose first value before its record's CALL ends
+// cleanly neither way, over the record's own values counted in bytes: those
+// still tell the file's count, against a later value counted the other way.
+// (Read in characters, the NAME would end at the call its comment quotes.)
+TEST_F(ADIFAccountTest, AValueEndingCleanlyNeitherWayHidesNoValueFromTheFilesCount)
+{
+    // 88 bytes end inside "<NAME:52>", 88 characters among the Ж; 52
+    // characters end at the quoted "<QSO_DATE:8>", 12 at "<NAME"; 4 bytes
+    // inside 東.
+    Import("<EOH>\r\n<ADDRESS:88>Zürich 5 <CALL:4>XX1Q <QSO_DATE:8>20240301 <TIME_ON:4>0911 <QTH:12>Москва <NAME:52>" +
+           QString(26, QChar(0x0416)).toUtf8() +
+           " <COMMENT:55><CALL:4>ZZ9Z <QSO_DATE:8>20240102 <TIME_ON:4>1200 <EOR> <APP_X_NOTE:4>東東東東 <MODE:3>SSB "
+           "<FREQ:6>14.074 <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({"XX1AA;20240301;091100;XX1Q;20m;SSB;;14.074;;;;;;;;<CALL:4>ZZ9Z <QSO_DATE:8>20240102 "
+                                   "<TIME_ON:4>1200 <EOR>;;ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ;Москва;;;;;;;N;;N;;N;N;;;;N;N"}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1Q or ZZ9Z): ADDRESS length 88 runs over its record's CALL: read as \"Zürich "
+                           "5\", up to <CALL:4>; NAME read as \"ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ\" (lengths in bytes, as "
+                           "the file counts); with lengths in characters: \"ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ "
+                           "<COMMENT:55><CALL:4>ZZ9Z\"; COMMENT holds a record end (\"<CALL:4>ZZ9Z "
+                           "<QSO_DATE:8>20240102 <TIME_ON:4>1200 <EOR>\", holding the tags CALL, QSO_DATE, TIME_ON): "
+                           "record 2 of the file is read as part of it; APP_X_NOTE read as \"東東東東\" (lengths in "
+                           "characters); the file counts in bytes: \"東\""}));
+}
+
+// The same where a value of the record counted in bytes, as the file counts,
+// ends cleanly both ways, in characters at a tag quoted by the comment after
+// it, a value read alike either way: that way reads quoted text as fields,
+// and the value tells bytes against the later value counted the other way.
+TEST_F(ADIFAccountTest, AValueEndingAtATagItsNextValueQuotesTellsTheFilesCount)
+{
+    // 30 bytes end inside "<QSO_D", 30 characters inside "<QSO_DA"; 52
+    // bytes end before "<COMMENT:55>", 52 characters at the quoted
+    // "<QSO_DATE:8>"; 4 bytes inside 東.
+    Import("<EOH>\r\n<ADDRESS:30>Zürich 5 <CALL:4>XX1Q <QSO_DATE:8>20240301 <TIME_ON:4>0911 <QTH:52>" +
+           QString(26, QChar(0x041B)).toUtf8() +
+           " <COMMENT:55><CALL:4>ZZ9Z <QSO_DATE:8>20240102 <TIME_ON:4>1200 <EOR> <APP_X_NOTE:4>東東東東 <MODE:3>SSB "
+           "<FREQ:6>14.074 <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({"XX1AA;20240301;091100;XX1Q;20m;SSB;;14.074;;;;;;;;<CALL:4>ZZ9Z <QSO_DATE:8>20240102 "
+                                   "<TIME_ON:4>1200 <EOR>;;;ЛЛЛЛЛЛЛЛЛЛЛЛЛЛЛЛЛЛЛЛЛЛЛЛЛЛ;;;;;;;N;;N;;N;N;;;;N;N"}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1Q or ZZ9Z): ADDRESS length 30 runs over its record's CALL: read as \"Zürich "
+                           "5\", up to <CALL:4>; QTH read as \"ЛЛЛЛЛЛЛЛЛЛЛЛЛЛЛЛЛЛЛЛЛЛЛЛЛЛ\" (lengths in bytes, as the "
+                           "file counts); with lengths in characters: \"ЛЛЛЛЛЛЛЛЛЛЛЛЛЛЛЛЛЛЛЛЛЛЛЛЛЛ <COMMENT:55><CALL:4>"
+                           "ZZ9Z\"; COMMENT holds a record end (\"<CALL:4>ZZ9Z <QSO_DATE:8>20240102 <TIME_ON:4>1200 "
+                           "<EOR>\", holding the tags CALL, QSO_DATE, TIME_ON): record 2 of the file is read as part of "
+                           "it; APP_X_NOTE read as \"東東東東\" (lengths in characters); the file counts "
+                           "in bytes: \"東\""}));
+}
