@@ -2647,3 +2647,19 @@ TEST_F(ADIFAccountTest, AValueRunningOverItsCallIsCutAtItsOwnCallWhereAQuotedCal
                            "<CALL:4>ZZ9Z <APP_X_NOTE:36>" +
                            QString(12, QChar(0x6771)) + "\", up to <CALL:4>"}));
 }
+
+// A file without a header whose first record's value runs over its CALL
+// and EOH text: the header as read took the record's CALL, and the record
+// after it is left with only a call a comment quotes. It is named by the
+// call the header took too.
+TEST_F(ADIFAccountTest, AFirstRecordWhoseCallTheHeaderTookIsNamedByItEvenWhereAValueQuotesACall)
+{
+    // 88 characters end inside "<QTH:10>".
+    Import("<ADDRESS:88>Main St <TIME_ON:4>0000 <eoh> <CALL:4>XX1Q <QSO_DATE:8>20241214 <TIME_ON:4>0329 <EOH> "
+           "<QTH:10><eoh>Paris <COMMENT:13><CALL:5>XX9ZZ ");
+    EXPECT_EQ(Book(), QStringList());
+    EXPECT_EQ(log.LastImport().SkipReasons,
+              QStringList({"record 1 (XX1Q or XX9ZZ): no EOR at the end of the file; CALL \"XX1Q\" read as part of "
+                           "the header; COMMENT holds \"<CALL:5>XX9ZZ\""}));
+    EXPECT_EQ(log.LastImport().Remarks, QStringList());
+}
