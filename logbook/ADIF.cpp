@@ -2503,6 +2503,7 @@ TADIFRecordResult ParseRaw(QStringView Text, const TRawRecord& raw, const TStray
     record.Clear();
     QStringList notes = raw.Notes;
     result.Call = raw.Present[fdCall] ? Quoted(Text, raw.Values[fdCall]).toUpper() : raw.Call;
+    result.Called = raw.Present[fdCall];
     auto fail = [&](const QString& why) {
         result.Ok = false;
         QStringList all{why};

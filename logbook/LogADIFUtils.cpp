@@ -261,7 +261,7 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool Utf8, 
         // values hold.
         const QString bare = account.Calls.value(r.Number - 1);
         if (r.Number == 1)
-            firstUncalled = !r.Ok && r.Why.split(QStringLiteral("; ")).contains(QStringLiteral("no CALL"));
+            firstUncalled = !r.Called;
         QString call = bare.isEmpty() ? r.Call : bare;
         bool other = false;
         if (!bare.isEmpty() && !r.Call.isEmpty() && r.Call != bare) {
@@ -397,7 +397,10 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool Utf8, 
             const QString own = i == 0 && !headerCall.isEmpty() ? headerCall : account.Calls.value(qsizetype(i));
             if (!own.isEmpty()) {
                 QStringList items = why.split(QStringLiteral("; "));
-                const qsizetype at = items.indexOf(QStringLiteral("no CALL"));
+                qsizetype at = items.indexOf(QStringLiteral("no CALL"));
+                // Skipped for another reason, it still says where its call went.
+                if (at < 0 && i == 0 && own == headerCall)
+                    at = (items << QStringLiteral("no CALL")).size() - 1;
                 if (at >= 0) {
                     const QString quoted = own.split(QStringLiteral(" or ")).join(QStringLiteral("\" or \""));
                     items[at] = own == headerCall && i == 0

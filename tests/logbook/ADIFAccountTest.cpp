@@ -2663,3 +2663,16 @@ TEST_F(ADIFAccountTest, AFirstRecordWhoseCallTheHeaderTookIsNamedByItEvenWhereAV
                            "the header; COMMENT holds \"<CALL:5>XX9ZZ\""}));
     EXPECT_EQ(log.LastImport().Remarks, QStringList());
 }
+
+// The same where the record is skipped for a length past the end of the
+// file: it is named by the call the header took all the same.
+TEST_F(ADIFAccountTest, AFirstRecordWhoseCallTheHeaderTookIsNamedByItWhereALengthRunsPastTheEnd)
+{
+    Import("<ADDRESS:88>Main St <TIME_ON:4>0000 <eoh> <CALL:4>XX1Q <QSO_DATE:8>20241214 <TIME_ON:4>0329 <EOH> "
+           "<QTH:10><eoh>Paris <COMMENT:40><CALL:5>XX9ZZ ");
+    EXPECT_EQ(Book(), QStringList());
+    EXPECT_EQ(log.LastImport().SkipReasons,
+              QStringList({"record 1 (XX1Q or XX9ZZ): no EOR at the end of the file; COMMENT length 40 runs past the "
+                           "end of the file; CALL \"XX1Q\" read as part of the header"}));
+    EXPECT_EQ(log.LastImport().Remarks, QStringList());
+}
