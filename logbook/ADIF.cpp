@@ -1886,6 +1886,13 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
                 past = (names.isEmpty() ? QStringLiteral(", and its record goes on past the record end") : past) +
                        QStringLiteral(", where %1 length %2 runs past the end of the file%3")
                            .arg(stuck.Name.toString().toUpper(), stuck.Digits, HoldingPast(stuck));
+            // A record starting past the record end this reading stops at,
+            // before the other's, may be text of this one.
+            if (!past.isEmpty() && !doubt) {
+                FDoubtUntil = std::max(FDoubtUntil, pastTheEnd ? FText.size() : there.End);
+                FDoubt = QStringLiteral("starts inside %1 read with lengths in %2")
+                             .arg(RecordMark(Record->Number), CountName(otherCount));
+            }
         }
     }
     if (takeBytes != fileBytes) {
@@ -2589,6 +2596,7 @@ TADIFRecordResult ParseRaw(QStringView Text, const TRawRecord& raw, const TStray
     record.Clear();
     QStringList notes = raw.Notes;
     result.Call = raw.Present[fdCall] ? Quoted(Text, raw.Values[fdCall]).toUpper() : raw.Call;
+    result.Called = raw.Present[fdCall];
     auto fail = [&](const QString& why) {
         result.Ok = false;
         QStringList all{why};

@@ -50,6 +50,7 @@ struct TADIFRecordResult {
     int Number = 0;
     int Spans = 1;
     QString Call; // as read, for the report; empty without one
+    bool Called = false; // a CALL of its own was read (else Call is one its text quotes)
     bool LoTW = false; // the file is a LoTW report
     bool Ok = true;
     QString Why;

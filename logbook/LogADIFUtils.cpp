@@ -238,6 +238,7 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool Utf8, 
     QStringList twice;
     // Records read with the call of another record's text.
     std::vector<bool> otherCall;
+    bool firstUncalled = false; // the first record read without a CALL
     auto outcome = [&](int number, TOutcome kind, const QString& call, int of, const QString& text,
                        const std::vector<TADIFRecordResult::TReference>& references = {}) {
         if (number < 1)
@@ -259,6 +260,8 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool Utf8, 
         // named when they differ. Without either, that of a record its
         // values hold.
         const QString bare = account.Calls.value(r.Number - 1);
+        if (r.Number == 1)
+            firstUncalled = !r.Called;
         QString call = bare.isEmpty() ? r.Call : bare;
         bool other = false;
         if (!bare.isEmpty() && !r.Call.isEmpty() && r.Call != bare) {
@@ -363,10 +366,17 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool Utf8, 
     for (size_t i = 0; i < records.size(); ++i)
         if (records[i].Call.isEmpty())
             records[i].Call = account.Calls.value(qsizetype(i));
-    // A header value read over the first record's call took it.
-    const QString headerCall = !records.empty() && records[0].Call.isEmpty() ? account.HeaderCalls : QString();
-    if (!headerCall.isEmpty())
-        records[0].Call = headerCall;
+    // A header value read over the first record's call took it: read
+    // without one, the record is named by it too (its text may show only a
+    // call a value quotes).
+    const QString headerCall = !records.empty() && (records[0].Call.isEmpty() || firstUncalled) ? account.HeaderCalls : QString();
+    if (!headerCall.isEmpty()) {
+        QStringList calls = headerCall.split(QStringLiteral(" or "));
+        for (const QString& c : records[0].Call.split(QStringLiteral(" or "), Qt::SkipEmptyParts))
+            if (!calls.contains(c))
+                calls << c;
+        records[0].Call = calls.join(QStringLiteral(" or "));
+    }
     auto name = [&](int number) {
         if (number < 1 || size_t(number) > records.size())
             return QString();
@@ -387,7 +397,10 @@ TMergeResult MergeADIF(std::vector<QString>& Book, QStringView Text, bool Utf8, 
             const QString own = i == 0 && !headerCall.isEmpty() ? headerCall : account.Calls.value(qsizetype(i));
             if (!own.isEmpty()) {
                 QStringList items = why.split(QStringLiteral("; "));
-                const qsizetype at = items.indexOf(QStringLiteral("no CALL"));
+                qsizetype at = items.indexOf(QStringLiteral("no CALL"));
+                // Skipped for another reason, it still says where its call went.
+                if (at < 0 && i == 0 && own == headerCall)
+                    at = (items << QStringLiteral("no CALL")).size() - 1;
                 if (at >= 0) {
                     const QString quoted = own.split(QStringLiteral(" or ")).join(QStringLiteral("\" or \""));
                     items[at] = own == headerCall && i == 0

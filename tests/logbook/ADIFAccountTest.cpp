@@ -2858,3 +2858,57 @@ TEST_F(ADIFAccountTest, AValueEndingAtATagItsNextValueQuotesTellsTheFilesCount)
                            "it; APP_X_NOTE read as \"東東東東\" (lengths in characters); the file counts "
                            "in bytes: \"東\""}));
 }
+
+// A file without a header whose first record's value runs over its CALL
+// and EOH text: the header as read took the record's CALL, and the record
+// after it is left with only a call a comment quotes. It is named by the
+// call the header took too.
+TEST_F(ADIFAccountTest, AFirstRecordWhoseCallTheHeaderTookIsNamedByItEvenWhereAValueQuotesACall)
+{
+    // 88 characters end inside "<QTH:10>".
+    Import("<ADDRESS:88>Main St <TIME_ON:4>0000 <eoh> <CALL:4>XX1Q <QSO_DATE:8>20241214 <TIME_ON:4>0329 <EOH> "
+           "<QTH:10><eoh>Paris <COMMENT:13><CALL:5>XX9ZZ ");
+    EXPECT_EQ(Book(), QStringList());
+    EXPECT_EQ(log.LastImport().SkipReasons,
+              QStringList({"record 1 (XX1Q or XX9ZZ): no EOR at the end of the file; CALL \"XX1Q\" read as part of "
+                           "the header; COMMENT holds \"<CALL:5>XX9ZZ\""}));
+    EXPECT_EQ(log.LastImport().Remarks, QStringList());
+}
+
+// The same where the record is skipped for a length past the end of the
+// file: it is named by the call the header took all the same.
+TEST_F(ADIFAccountTest, AFirstRecordWhoseCallTheHeaderTookIsNamedByItWhereALengthRunsPastTheEnd)
+{
+    Import("<ADDRESS:88>Main St <TIME_ON:4>0000 <eoh> <CALL:4>XX1Q <QSO_DATE:8>20241214 <TIME_ON:4>0329 <EOH> "
+           "<QTH:10><eoh>Paris <COMMENT:40><CALL:5>XX9ZZ ");
+    EXPECT_EQ(Book(), QStringList());
+    EXPECT_EQ(log.LastImport().SkipReasons,
+              QStringList({"record 1 (XX1Q or XX9ZZ): no EOR at the end of the file; COMMENT length 40 runs past the "
+                           "end of the file; CALL \"XX1Q\" read as part of the header"}));
+    EXPECT_EQ(log.LastImport().Remarks, QStringList());
+}
+
+// A value whose two counts both end cleanly: the longer one, taken, ends
+// the record at a record end; the shorter one leaves the record going on
+// over it in a comment quoting a record, up to a length past the end of the
+// file. The record after that record end starts inside the other reading of
+// the first, and says so.
+TEST_F(ADIFAccountTest, ARecordStartingInsideTheOtherReadingOfARecordWhoseWalkGoesOnOverItNamesThatRecord)
+{
+    // 62 bytes are "Ю" and twenty "語"; 62 characters end after "1200". NAME
+    // and ADDRESS count in characters, so the file does.
+    Import("<EOH>\r\n<CALL:4>XX1Q <QSO_DATE:8>20241028 <TIME_ON:4>1814 <NAME:6>Jürgen <ADDRESS:3>Юра <QTH:62>Ю" + QString(20, QChar(0x8A9E)).toUtf8() +
+           " <COMMENT:34><CALL:4>ZZ9Z <TIME_ON:4>1200 <EOR> <APP_X_LONG:200>x ");
+    const QByteArray qth = "Ю" + QString(20, QChar(0x8A9E)).toUtf8();
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20241028", "181400", "40m", "CW", "Jürgen",
+                                         qth + " <COMMENT:34><CALL:4>ZZ9Z <TIME_ON:4>1200", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons,
+              QStringList({"record 2: no EOR at the end of the file; APP_X_LONG length 200 runs past the end of the "
+                           "file; starts inside record 1 (XX1Q) read with lengths in bytes"}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1Q): no BAND, taken as 40m; no MODE, taken as CW; QTH read as \"" + qth +
+                           " <COMMENT:34><CALL:4>ZZ9Z <TIME_ON:4>1200\" (lengths in characters, as the file counts); "
+                           "with lengths in bytes: \"" + qth +
+                           "\", and its record goes on past the record end with COMMENT, where APP_X_LONG length 200 "
+                           "runs past the end of the file; QTH holds \"<COMMENT:34><CALL:4>ZZ9Z <TIME_ON:4>1200\""}));
+}
