@@ -743,8 +743,12 @@ private:
     // chance.
     bool EndsInsideOwn(qsizetype Start, qsizetype End);
     // Where a value read up to End by one count ends cleanly the other way
-    // too, that other end; else -1.
-    qsizetype OtherCleanEnd(const TTag& Tag, qsizetype End);
+    // too, that other end (and that count in Other); else -1.
+    qsizetype OtherCleanEnd(const TTag& Tag, qsizetype End, TADIFCount* Other = nullptr);
+    // Records starting before Until may be text of record Number's value
+    // Field (of the record as a whole without one) read with lengths in
+    // Count: they are named so.
+    void DoubtUntil(qsizetype Until, const QString& Field, int Number, TADIFCount Count);
     // Whether a value after the last record end before End ends at End (or
     // only blanks before it, with Blanks), by its length: a reading ending
     // there ends inside the next record.
@@ -1125,14 +1129,24 @@ qsizetype TWalker::QSOInside(const TRawRecord& Record, qsizetype From, qsizetype
     return j < b ? FEnds.At(j) : -1;
 }
 
-qsizetype TWalker::OtherCleanEnd(const TTag& Tag, qsizetype End)
+qsizetype TWalker::OtherCleanEnd(const TTag& Tag, qsizetype End, TADIFCount* Other)
 {
     const TEnds e = EndsOf(FText, Tag.ValueStart, Tag.Length, CountsFor(Tag.Length));
     if (End != e.Bytes && End != e.Chars)
         return -1;
     const qsizetype other = End == e.Bytes ? e.Chars : e.Bytes;
+    if (Other)
+        *Other = End == e.Bytes ? TADIFCount::Utf8Characters : TADIFCount::Utf8Bytes;
     const bool broken = End == e.Bytes ? e.CharsBroken : e.BytesBroken;
     return other != End && !broken && FitAt(FText, Tag.ValueStart, other, false, false) <= TFit::End ? other : -1;
+}
+
+void TWalker::DoubtUntil(qsizetype Until, const QString& Field, int Number, TADIFCount Count)
+{
+    FDoubtUntil = Until;
+    FDoubt = Field.isEmpty() ? QStringLiteral("starts inside %1 read with lengths in %2").arg(RecordMark(Number), CountName(Count))
+                             : QStringLiteral("starts inside the %1 of %2 read with lengths in %3")
+                                   .arg(Field, RecordMark(Number), CountName(Count));
 }
 
 bool TWalker::Steals(const TRawRecord* Record, qsizetype Start, qsizetype End, bool Clean, bool Apart)
@@ -1235,13 +1249,9 @@ qsizetype TWalker::PastTheEnd(const TTag& Tag, TRawRecord* Record)
             const qsizetype end = step.HasLength ? AheadEnd(step) : step.ValueStart;
             if (end < 0 || IsRecordEnd(step))
                 break;
-            if (const qsizetype other = step.HasLength ? OtherCleanEnd(step, end) : -1; other > At) {
-                const bool otherChars = EndsOf(FText, step.ValueStart, step.Length, CountsFor(step.Length)).Bytes == end;
-                FDoubtUntil = other;
-                FDoubt = QStringLiteral("starts inside the %1 of %2 read with lengths in %3")
-                             .arg(step.Name.toString().toUpper(), RecordMark(Record->Number),
-                                  CountName(otherChars ? TADIFCount::Utf8Characters : TADIFCount::Utf8Bytes));
-            }
+            TADIFCount otherCount;
+            if (const qsizetype other = step.HasLength ? OtherCleanEnd(step, end, &otherCount) : -1; other > At)
+                DoubtUntil(other, step.Name.toString().toUpper(), Record->Number, otherCount);
             lt = FText.indexOf(u'<', end);
         }
         FAgainUncalled = !Record->Present[fdCall];
@@ -1857,11 +1867,8 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
     // keeps its call so: a last record without a record end may quote one.
     const bool doubt = (other <= TFit::End || (other == TFit::EndOver && Record->Present[fdCall])) && otherEnd > end &&
                        FEnds.Any(end, otherEnd);
-    if (doubt) {
-        FDoubtUntil = otherEnd;
-        FDoubt = QStringLiteral("starts inside the %1 of %2 read with lengths in %3")
-                     .arg(name, RecordMark(Record->Number), CountName(otherCount));
-    }
+    if (doubt)
+        DoubtUntil(otherEnd, name, Record->Number, otherCount);
     // The other way ends cleanly too and its walk goes on over the record
     // end this one stops at: the fields it would give the record past it.
     // Where that walk meets a length past the end of the file, the record
@@ -1888,11 +1895,9 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
                            .arg(stuck.Name.toString().toUpper(), stuck.Digits, HoldingPast(stuck));
             // A record starting past the record end this reading stops at,
             // before the other's, may be text of this one.
-            if (!past.isEmpty() && !doubt) {
-                FDoubtUntil = std::max(FDoubtUntil, pastTheEnd ? FText.size() : there.End);
-                FDoubt = QStringLiteral("starts inside %1 read with lengths in %2")
-                             .arg(RecordMark(Record->Number), CountName(otherCount));
-            }
+            if (!past.isEmpty() && !doubt)
+                DoubtUntil(std::max(FDoubtUntil, pastTheEnd ? FText.size() : there.End), QString(), Record->Number,
+                           otherCount);
         }
     }
     if (takeBytes != fileBytes) {
