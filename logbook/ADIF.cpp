@@ -774,6 +774,12 @@ private:
     // records starting before Until are named for it.
     qsizetype FDoubtUntil = -1;
     QString FDoubt;
+    // A value read short of its length at a record end (a header's at its
+    // EOH), its record with no CALL before that end: the records starting
+    // after From and before Until start inside it as its length has it, and
+    // their call may be its record's.
+    qsizetype FInsideFrom = -1, FInsideUntil = -1;
+    QString FInside;
     // Said of every record after a length past the end of the file.
     QString FReadAgain;
     // The record end the walk went on at after a length past the end of
@@ -1672,6 +1678,14 @@ qsizetype TWalker::Bounded(const TTag& Tag, TRawRecord* Record, qsizetype End)
         return own;
     const int before = int(FEnds.Count(start, at));
     const QString call = CallAfter(at + 1);
+    // Its record with no CALL before it, the call after that end may be its own.
+    if (const qsizetype lt = Tag.Name.utf16() - FText.utf16() - 1, j = FEnds.Index(lt);
+        !FEnds.CallIn(j > 0 ? FEnds.At(int(j) - 1) : 0, lt)) {
+        FInsideFrom = at;
+        FInsideUntil = End;
+        FInside = QStringLiteral("read from a record end inside the %1 of %2 (length %3)")
+                      .arg(Tag.Name.toString().toUpper(), RecordMark(FRecordEnds + 1), Tag.Digits);
+    }
     Record->Notes << QStringLiteral("%1 length %2 runs into %3: read as \"%4\", up to its record end%5")
                          .arg(Tag.Name.toString().toUpper(), Tag.Digits,
                               RecordMark(FRecordEnds + before + 2, call.isEmpty() ? QStringLiteral("no CALL") : call),
@@ -2115,6 +2129,13 @@ bool TWalker::ReadHeader()
         // be the value's text.
         FAgainUncalled = opensWithTag && (FEnds.Any(overEoh, overEnd) || FEnds.CallIn(FPos, overEnd));
         FAgainUntil = overEnd;
+        // So may the records after a record end in it, the first one having no CALL.
+        if (opensWithTag && !FEnds.CallIn(FPos, FEnds.First(FPos))) {
+            FInsideFrom = FPos;
+            FInsideUntil = overEnd;
+            FInside = QStringLiteral("read from a record end inside the header's %1 (length %2)")
+                          .arg(over.Name.toString().toUpper(), over.Digits);
+        }
         // Its length ending cleanly before a record end, the fields it takes
         // in past that EOH may be its text.
         const bool alike = overEnd < FText.size() && cleanEnd(overEnd) && !FEnds.Any(FPos, overEnd);
@@ -2177,6 +2198,8 @@ bool TWalker::NextRecord(TRawRecord& Record)
     // record end too.
     if (FPos <= FDoubtUntil)
         Record.Notes << FDoubt;
+    if (FPos > FInsideFrom && FPos < FInsideUntil)
+        Record.Notes << FInside;
     if (!FReadAgain.isEmpty())
         Record.Notes << FReadAgain;
     QStringList beforeCall;

@@ -2912,3 +2912,43 @@ TEST_F(ADIFAccountTest, ARecordStartingInsideTheOtherReadingOfARecordWhoseWalkGo
                            "\", and its record goes on past the record end with COMMENT, where APP_X_LONG length 200 "
                            "runs past the end of the file; QTH holds \"<COMMENT:34><CALL:4>ZZ9Z <TIME_ON:4>1200\""}));
 }
+
+// A value whose length runs past its record's CALL over a record end, in a
+// piece of the file with no CALL before it (after a header it was read as,
+// or after a record end another value held): the reading cuts it there, and
+// the record after that end, holding the call, starts inside the value as
+// its length has it. That record says so.
+TEST_F(ADIFAccountTest, ARecordStartingInsideAValueThatRunsOverItsRecordEndBeforeItsCallSaysSo)
+{
+    struct Case {
+        const char* file;
+        QStringList book, skipped, remarks;
+    };
+    const QString xx2q = Line({"XX2Q", "20240212", "101000", "40m", "SSB", "", "", ""});
+    const Case cases[] = {
+        // No header: 89 characters end inside "<BAND:3>".
+        {"<ADDRESS:89><eoh> <TIME_ON:4>0000 <EOR>Main St 5 <CALL:4>XX1Q <QSO_DATE:8>20240211 <TIME_ON:4>2244 "
+         "<BAND:3>20m <MODE:2>CW <EOR>\r\n<CALL:4>XX2Q <QSO_DATE:8>20240212 <TIME_ON:4>1010 <BAND:3>40m "
+         "<MODE:3>SSB <EOR>\r\n",
+         {Line({"XX1Q", "20240211", "224400", "20m", "CW", "", "", ""}), xx2q},
+         {"record 1: no CALL; the header's ADDRESS length 89 runs past its EOH: read up to it"},
+         {"record 2 (XX1Q): read from a record end inside the header's ADDRESS (length 89)"}},
+        // The comment holds a record end; 51 characters end inside
+        // "<TIME_ON:4>".
+        {"<CALL:4>XX1Q <QSO_DATE:8>20240101 <TIME_ON:4>1200 <BAND:3>20m <MODE:2>CW <COMMENT:9>ok <EOR> "
+         "<ADDRESS:51>Main St <eor> <CALL:4>XX2Q <QSO_DATE:8>20240212 <TIME_ON:4>1010 <BAND:3>40m <MODE:3>SSB "
+         "<EOR>\r\n",
+         {Line({"XX1Q", "20240101", "120000", "20m", "CW", "", "", "ok <EOR>"}), xx2q},
+         {},
+         {"record 1 (XX1Q): COMMENT holds a record end (\"ok <EOR>\"): record 2 of the file is read as part of it; "
+          "ADDRESS length 51 runs into record 3 (XX2Q): read as \"Main St\", up to its record end",
+          "record 3 (XX2Q): read from a record end inside the ADDRESS of record 2 (length 51)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Import(c.file);
+        EXPECT_EQ(Book(), c.book);
+        EXPECT_EQ(log.LastImport().SkipReasons, c.skipped);
+        EXPECT_EQ(log.LastImport().Remarks, c.remarks);
+    }
+}
