@@ -783,6 +783,9 @@ private:
     // Where that value's declared length ends: no tag after it is its text.
     qsizetype FAgainUntil = 0;
     QString FHeaderNote;
+    // Where a header value cut at its EOH ends by its length, and its name.
+    qsizetype FHeaderReach = -1;
+    QString FHeaderOver;
 };
 
 const TCounts* TWalker::CountsFor(qsizetype Length)
@@ -2115,6 +2118,12 @@ bool TWalker::ReadHeader()
         // be the value's text.
         FAgainUncalled = opensWithTag && (FEnds.Any(overEoh, overEnd) || FEnds.CallIn(FPos, overEnd));
         FAgainUntil = overEnd;
+        // The first record left without a CALL may be its text: so may the
+        // records after it up to where its length ends.
+        if (FEnds.Any(FPos, overEnd)) {
+            FHeaderReach = overEnd;
+            FHeaderOver = over.Name.toString().toUpper();
+        }
         // Its length ending cleanly before a record end, the fields it takes
         // in past that EOH may be its text.
         const bool alike = overEnd < FText.size() && cleanEnd(overEnd) && !FEnds.Any(FPos, overEnd);
@@ -2197,6 +2206,11 @@ bool TWalker::NextRecord(TRawRecord& Record)
             // tags before the call are still the next record's to name.
             if (!lengthTag)
                 FAgainUncalled = uncalled;
+            if (const qsizetype reach = std::exchange(FHeaderReach, -1);
+                reach > FPos && !Record.Present[fdCall] && FDoubtUntil < FPos) {
+                FDoubtUntil = reach;
+                FDoubt = QStringLiteral("starts inside the header's %1 read by its length").arg(FHeaderOver);
+            }
             if (!Record.Present[fdCall])
                 Record.Call = CallsIn(from, FPos);
             return true;

@@ -2912,3 +2912,20 @@ TEST_F(ADIFAccountTest, ARecordStartingInsideTheOtherReadingOfARecordWhoseWalkGo
                            "\", and its record goes on past the record end with COMMENT, where APP_X_LONG length 200 "
                            "runs past the end of the file; QTH holds \"<COMMENT:34><CALL:4>ZZ9Z <TIME_ON:4>1200\""}));
 }
+
+// A file without a header whose first value quotes EOH and a record end and
+// runs past both into the record, ending nowhere clean: read as a header
+// cut at that EOH, the record after that record end may be text of the
+// value, and says so.
+TEST_F(ADIFAccountTest, ARecordAfterARecordEndAHeaderValueCutAtItsEOHTakesInNamesThatValue)
+{
+    // 52 characters end inside "20241020".
+    Import("<ADDRESS:52><eoh><NAME:3>b52 <eor> <CALL:4>XX1Q <QSO_DATE:8>20241020 <TIME_ON:4>1814 <BAND:3>20m "
+           "<MODE:2>CW <EOR>\r\n<CALL:4>XX2Q <QSO_DATE:8>20240528 <TIME_ON:4>0927 <BAND:3>40m <MODE:3>SSB <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX2Q", "20240528", "092700", "40m", "SSB", "", "", ""}),
+                                   Line({"XX1Q", "20241020", "181400", "20m", "CW", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons,
+              QStringList({"record 1: no CALL; the header's ADDRESS length 52 runs past its EOH: read up to it"}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 2 (XX1Q): starts inside the header's ADDRESS read by its length"}));
+}
