@@ -1992,6 +1992,14 @@ QString TWalker::CallAfter(qsizetype From, qsizetype To, bool Bare)
             const bool otherFits = fits && doubt && otherEnd < end &&
                                    FitAt(FText, tag.ValueStart, otherEnd, chars ? e.BytesBroken : e.CharsBroken, false) <=
                                        TFit::End;
+            // A value ending cleanly both ways whose longer reading takes in
+            // a call tag: that call may be its text, and the record's one a
+            // value before it quotes.
+            if (fits && !doubt && otherEnd > end && otherEnd <= To && FEnds.CallIn(end, otherEnd) &&
+                FitAt(FText, tag.ValueStart, otherEnd, chars ? e.BytesBroken : e.CharsBroken, false) <= TFit::End) {
+                doubt = true;
+                sure = tag.ValueStart;
+            }
             if (fits) {
                 i = std::max(i, (otherFits ? otherEnd : end) - 1);
             } else if (!doubt) {

@@ -2929,3 +2929,20 @@ TEST_F(ADIFAccountTest, ARecordAfterARecordEndAHeaderValueCutAtItsEOHTakesInName
     EXPECT_EQ(log.LastImport().Remarks,
               QStringList({"record 2 (XX1Q): starts inside the header's ADDRESS read by its length"}));
 }
+
+// A record whose call tag a value ending cleanly both ways may take in, by
+// the count the file does not use, after a value before it that quotes a
+// call by the file's count: read the other way, that quoted call is the
+// record's, so the record is named by both.
+TEST_F(ADIFAccountTest, ARecordWhoseCallAValueMayTakeInIsNamedByTheCallAValueBeforeItQuotes)
+{
+    // 19 bytes end after "XX1Q", 19 characters inside "<QSO_DATE:8>"; 21
+    // bytes end after "ქართული", 21 characters after "XX9ZZ".
+    Import("<EOH>\r\n<ADDRESS:19>日本 <CALL:4>XX1Q <QSO_DATE:8>20240403 <TIME_ON:4>1042 <BAND:3>40m <MODE:2>CW "
+           "<NAME:21>ქართული <CALL:5>XX9ZZ <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX9ZZ", "20240403", "104200", "40m", "CW", "ქართული", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1Q or XX9ZZ): NAME read as \"ქართული\" (lengths in bytes, as the file counts); "
+                           "with lengths in characters: \"ქართული <CALL:5>XX9ZZ\""}));
+}
