@@ -2055,8 +2055,33 @@ bool TWalker::ReadHeader()
         // any EOH, tags of fields the record after it lacks (read by their
         // lengths: tags its values quote are none of its fields) is the
         // first record's, read with a wrong length (EOH text in that record).
-        if (const qsizetype eoh = HeaderEndIn(FText, tag.ValueStart, end), upTo = eoh >= 0 ? eoh : end;
-            (FieldTagsIn(tag.ValueStart, upTo) & ~Ahead(upTo).Fields) != 0) {
+        // So is one taking in a field tag from which a walk by lengths reads
+        // over where it stops, in a text that opens with a tag (ADIF's sign
+        // of no header): the EOH, or the tag it cuts, is text of a value of
+        // that record.
+        const qsizetype eoh = HeaderEndIn(FText, tag.ValueStart, end), upTo = eoh >= 0 ? eoh : end;
+        auto walksOver = [&] {
+            if (const qsizetype lead = std::find_if_not(FText.begin(), FText.end(), Blank) - FText.begin();
+                lead >= FText.size() || FText[lead] != u'<')
+                return false;
+            TTag on;
+            bool walking = false;
+            for (qsizetype lt = FText.indexOf(u'<', tag.ValueStart); lt >= 0 && lt < upTo;) {
+                if (!TagAt(FText, lt, on) || (!walking && (!on.HasLength || FieldOf(on.Name) < 0))) {
+                    lt = FText.indexOf(u'<', lt + 1);
+                    continue;
+                }
+                if (IsRecordEnd(on))
+                    return false;
+                walking = true;
+                const qsizetype e = on.HasLength ? AheadEnd(on) : on.ValueStart;
+                if (e < 0 || e > upTo)
+                    return e > upTo && on.HasLength;
+                lt = FText.indexOf(u'<', e);
+            }
+            return false;
+        };
+        if ((FieldTagsIn(tag.ValueStart, upTo) & ~Ahead(upTo).Fields) != 0 || walksOver()) {
             FPos = 0;
             return false;
         }

@@ -2946,3 +2946,40 @@ TEST_F(ADIFAccountTest, ARecordWhoseCallAValueMayTakeInIsNamedByTheCallAValueBef
               QStringList({"record 1 (XX1Q or XX9ZZ): NAME read as \"ქართული\" (lengths in bytes, as the file counts); "
                            "with lengths in characters: \"ქართული <CALL:5>XX9ZZ\""}));
 }
+
+// A file without a header whose first value runs past the record's CALL
+// into its comment, which quotes EOH, a call, a comment and a record end:
+// read by lengths from that CALL, the comment holds where the value stops
+// (inside the comment's tag, or at the EOH), so the value is no header's,
+// and the record keeps its fields.
+TEST_F(ADIFAccountTest, AValueRunningIntoItsRecordsCommentTakesNoCallIntoAHeader)
+{
+    struct Case {
+        const char* what;
+        QByteArray first; // the ADDRESS and CALL
+        const char* comment;
+        QString remark;
+    };
+    const Case cases[] = {
+        // 38 characters end inside "<COMMENT:45>".
+        {"ending inside the comment's tag, after a quoted call", "<ADDRESS:38>Main <CALL:5>XX9ZZ ab <CALL:4>XX1Q ",
+         "<eoh> see <CALL:4>ZZ9Z <COMMENT:2>ab <EOR> ok",
+         "record 1 (XX9ZZ or XX1Q or ZZ9Z): ADDRESS length 38 runs over its record's CALL: read as \"Main "
+         "<CALL:5>XX9ZZ ab\", up to <CALL:4>"},
+        // 41 characters end after "se", before a second EOH.
+        {"ending past the EOH its comment quotes", "<ADDRESS:41>Main <CALL:4>XX1Q ",
+         "ab <eoh> see <eoh> <CALL:4>ZZ9Z <COMMENT:2>ab <EOR> ok",
+         "record 1 (XX1Q or ZZ9Z): ADDRESS length 41 runs over its record's CALL: read as \"Main\", up to <CALL:4>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray comment(c.comment);
+        Import(c.first + "<COMMENT:" + QByteArray::number(comment.size()) + ">" + comment +
+               " <QSO_DATE:8>20240519 <TIME_ON:4>0842 <BAND:3>20m <MODE:3>FT8 <EOR>\r\n");
+        EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240519", "084200", "20m", "FT8", "", "", c.comment})}));
+        EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+        EXPECT_EQ(log.LastImport().Remarks,
+                  QStringList({c.remark + "; COMMENT holds a record end (\"" + c.comment +
+                               "\", holding the tags CALL, COMMENT): record 2 of the file is read as part of it"}));
+    }
+}
