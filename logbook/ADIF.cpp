@@ -2148,8 +2148,18 @@ bool TWalker::ReadHeader()
         // Its length taking in a record end or a CALL tag, in a text that
         // opens with a tag, the value may be the first record's: that
         // record's fields before its CALL, up to where the length ends, may
-        // be the value's text.
-        FAgainUncalled = opensWithTag && (FEnds.Any(overEoh, overEnd) || FEnds.CallIn(FPos, overEnd));
+        // be the value's text. So may where it ends nowhere clean past a
+        // field it takes in whole (not only cutting the first one's value).
+        auto fieldWhole = [&] {
+            TTag in;
+            for (qsizetype lt = FText.indexOf(u'<', FPos); lt >= 0 && lt < overEnd; lt = FText.indexOf(u'<', lt + 1))
+                if (TagAt(FText, lt, in) && in.HasLength && FieldOf(in.Name) >= 0)
+                    if (const qsizetype e = AheadEnd(in); e >= 0 && e <= overEnd)
+                        return true;
+            return false;
+        };
+        FAgainUncalled = opensWithTag && (FEnds.Any(overEoh, overEnd) || FEnds.CallIn(FPos, overEnd) ||
+                                          (!cleanEnd(overEnd) && fieldWhole()));
         FAgainUntil = overEnd;
         // The first record left without a CALL may be its text: so may the
         // records after it up to where its length ends.

@@ -2983,3 +2983,18 @@ TEST_F(ADIFAccountTest, AValueRunningIntoItsRecordsCommentTakesNoCallIntoAHeader
                                "\", holding the tags CALL, COMMENT): record 2 of the file is read as part of it"}));
     }
 }
+
+// The same where the header value, cut at its EOH, ends nowhere clean
+// inside a later value before the record's CALL: the field tags its length
+// takes in may be its text, and are named.
+TEST_F(ADIFAccountTest, FieldsAHeaderValueCutAtItsEOHTakesInAreNamedWhereItEndsNowhereClean)
+{
+    // 46 characters end inside "abcdefghij".
+    Import("<ADDRESS:46>Main St 5<eoh> x<NAME:3>b52 <APP_X_NOTE:20>abcdefghij klmnopqrs <CALL:4>XX1Q "
+           "<QSO_DATE:8>20241211 <TIME_ON:4>1628 <BAND:3>20m <MODE:2>CW <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20241211", "162800", "20m", "CW", "b52", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1Q): the header's ADDRESS length 46 runs past its EOH: read up to it; NAME "
+                           "read from tags before its CALL"}));
+}
