@@ -789,6 +789,9 @@ private:
     // Where that value's declared length ends: no tag after it is its text.
     qsizetype FAgainUntil = 0;
     QString FHeaderNote;
+    // Where a header value cut at its EOH ends by its length, and its name.
+    qsizetype FHeaderReach = -1;
+    QString FHeaderOver;
 };
 
 const TCounts* TWalker::CountsFor(qsizetype Length)
@@ -2003,6 +2006,14 @@ QString TWalker::CallAfter(qsizetype From, qsizetype To, bool Bare)
             const bool otherFits = fits && doubt && otherEnd < end &&
                                    FitAt(FText, tag.ValueStart, otherEnd, chars ? e.BytesBroken : e.CharsBroken, false) <=
                                        TFit::End;
+            // A value ending cleanly both ways whose longer reading takes in
+            // a call tag: that call may be its text, and the record's one a
+            // value before it quotes.
+            if (fits && !doubt && otherEnd > end && otherEnd <= To && FEnds.CallIn(end, otherEnd) &&
+                FitAt(FText, tag.ValueStart, otherEnd, chars ? e.BytesBroken : e.CharsBroken, false) <= TFit::End) {
+                doubt = true;
+                sure = tag.ValueStart;
+            }
             if (fits) {
                 i = std::max(i, (otherFits ? otherEnd : end) - 1);
             } else if (!doubt) {
@@ -2058,8 +2069,33 @@ bool TWalker::ReadHeader()
         // any EOH, tags of fields the record after it lacks (read by their
         // lengths: tags its values quote are none of its fields) is the
         // first record's, read with a wrong length (EOH text in that record).
-        if (const qsizetype eoh = HeaderEndIn(FText, tag.ValueStart, end), upTo = eoh >= 0 ? eoh : end;
-            (FieldTagsIn(tag.ValueStart, upTo) & ~Ahead(upTo).Fields) != 0) {
+        // So is one taking in a field tag from which a walk by lengths reads
+        // over where it stops, in a text that opens with a tag (ADIF's sign
+        // of no header): the EOH, or the tag it cuts, is text of a value of
+        // that record.
+        const qsizetype eoh = HeaderEndIn(FText, tag.ValueStart, end), upTo = eoh >= 0 ? eoh : end;
+        auto walksOver = [&] {
+            if (const qsizetype lead = std::find_if_not(FText.begin(), FText.end(), Blank) - FText.begin();
+                lead >= FText.size() || FText[lead] != u'<')
+                return false;
+            TTag on;
+            bool walking = false;
+            for (qsizetype lt = FText.indexOf(u'<', tag.ValueStart); lt >= 0 && lt < upTo;) {
+                if (!TagAt(FText, lt, on) || (!walking && (!on.HasLength || FieldOf(on.Name) < 0))) {
+                    lt = FText.indexOf(u'<', lt + 1);
+                    continue;
+                }
+                if (IsRecordEnd(on))
+                    return false;
+                walking = true;
+                const qsizetype e = on.HasLength ? AheadEnd(on) : on.ValueStart;
+                if (e < 0 || e > upTo)
+                    return e > upTo && on.HasLength;
+                lt = FText.indexOf(u'<', e);
+            }
+            return false;
+        };
+        if ((FieldTagsIn(tag.ValueStart, upTo) & ~Ahead(upTo).Fields) != 0 || walksOver()) {
             FPos = 0;
             return false;
         }
@@ -2126,15 +2162,24 @@ bool TWalker::ReadHeader()
         // Its length taking in a record end or a CALL tag, in a text that
         // opens with a tag, the value may be the first record's: that
         // record's fields before its CALL, up to where the length ends, may
-        // be the value's text.
-        FAgainUncalled = opensWithTag && (FEnds.Any(overEoh, overEnd) || FEnds.CallIn(FPos, overEnd));
+        // be the value's text. So may where it ends nowhere clean past a
+        // field it takes in whole (not only cutting the first one's value).
+        auto fieldWhole = [&] {
+            TTag in;
+            for (qsizetype lt = FText.indexOf(u'<', FPos); lt >= 0 && lt < overEnd; lt = FText.indexOf(u'<', lt + 1))
+                if (TagAt(FText, lt, in) && in.HasLength && FieldOf(in.Name) >= 0)
+                    if (const qsizetype e = AheadEnd(in); e >= 0 && e <= overEnd)
+                        return true;
+            return false;
+        };
+        FAgainUncalled = opensWithTag && (FEnds.Any(overEoh, overEnd) || FEnds.CallIn(FPos, overEnd) ||
+                                          (!cleanEnd(overEnd) && fieldWhole()));
         FAgainUntil = overEnd;
-        // So may the records after a record end in it, the first one having no CALL.
-        if (opensWithTag && !FEnds.CallIn(FPos, FEnds.First(FPos))) {
-            FInsideFrom = FPos;
-            FInsideUntil = overEnd;
-            FInside = QStringLiteral("read from a record end inside the header's %1 (length %2)")
-                          .arg(over.Name.toString().toUpper(), over.Digits);
+        // The first record left without a CALL may be its text: so may the
+        // records after it up to where its length ends.
+        if (FEnds.Any(FPos, overEnd)) {
+            FHeaderReach = overEnd;
+            FHeaderOver = over.Name.toString().toUpper();
         }
         // Its length ending cleanly before a record end, the fields it takes
         // in past that EOH may be its text.
@@ -2220,6 +2265,11 @@ bool TWalker::NextRecord(TRawRecord& Record)
             // tags before the call are still the next record's to name.
             if (!lengthTag)
                 FAgainUncalled = uncalled;
+            if (const qsizetype reach = std::exchange(FHeaderReach, -1);
+                reach > FPos && !Record.Present[fdCall] && FDoubtUntil < FPos) {
+                FDoubtUntil = reach;
+                FDoubt = QStringLiteral("starts inside the header's %1 read by its length").arg(FHeaderOver);
+            }
             if (!Record.Present[fdCall])
                 Record.Call = CallsIn(from, FPos);
             return true;

@@ -2932,7 +2932,7 @@ TEST_F(ADIFAccountTest, ARecordStartingInsideAValueThatRunsOverItsRecordEndBefor
          "<MODE:3>SSB <EOR>\r\n",
          {Line({"XX1Q", "20240211", "224400", "20m", "CW", "", "", ""}), xx2q},
          {"record 1: no CALL; the header's ADDRESS length 89 runs past its EOH: read up to it"},
-         {"record 2 (XX1Q): read from a record end inside the header's ADDRESS (length 89)"}},
+         {"record 2 (XX1Q): starts inside the header's ADDRESS read by its length"}},
         // The comment holds a record end; 51 characters end inside
         // "<TIME_ON:4>".
         {"<CALL:4>XX1Q <QSO_DATE:8>20240101 <TIME_ON:4>1200 <BAND:3>20m <MODE:2>CW <COMMENT:9>ok <EOR> "
@@ -2951,4 +2951,90 @@ TEST_F(ADIFAccountTest, ARecordStartingInsideAValueThatRunsOverItsRecordEndBefor
         EXPECT_EQ(log.LastImport().SkipReasons, c.skipped);
         EXPECT_EQ(log.LastImport().Remarks, c.remarks);
     }
+}
+
+// A file without a header whose first value quotes EOH and a record end and
+// runs past both into the record, ending nowhere clean: read as a header
+// cut at that EOH, the record after that record end may be text of the
+// value, and says so.
+TEST_F(ADIFAccountTest, ARecordAfterARecordEndAHeaderValueCutAtItsEOHTakesInNamesThatValue)
+{
+    // 52 characters end inside "20241020".
+    Import("<ADDRESS:52><eoh><NAME:3>b52 <eor> <CALL:4>XX1Q <QSO_DATE:8>20241020 <TIME_ON:4>1814 <BAND:3>20m "
+           "<MODE:2>CW <EOR>\r\n<CALL:4>XX2Q <QSO_DATE:8>20240528 <TIME_ON:4>0927 <BAND:3>40m <MODE:3>SSB <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX2Q", "20240528", "092700", "40m", "SSB", "", "", ""}),
+                                   Line({"XX1Q", "20241020", "181400", "20m", "CW", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons,
+              QStringList({"record 1: no CALL; the header's ADDRESS length 52 runs past its EOH: read up to it"}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 2 (XX1Q): starts inside the header's ADDRESS read by its length"}));
+}
+
+// A record whose call tag a value ending cleanly both ways may take in, by
+// the count the file does not use, after a value before it that quotes a
+// call by the file's count: read the other way, that quoted call is the
+// record's, so the record is named by both.
+TEST_F(ADIFAccountTest, ARecordWhoseCallAValueMayTakeInIsNamedByTheCallAValueBeforeItQuotes)
+{
+    // 19 bytes end after "XX1Q", 19 characters inside "<QSO_DATE:8>"; 21
+    // bytes end after "ქართული", 21 characters after "XX9ZZ".
+    Import("<EOH>\r\n<ADDRESS:19>日本 <CALL:4>XX1Q <QSO_DATE:8>20240403 <TIME_ON:4>1042 <BAND:3>40m <MODE:2>CW "
+           "<NAME:21>ქართული <CALL:5>XX9ZZ <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX9ZZ", "20240403", "104200", "40m", "CW", "ქართული", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1Q or XX9ZZ): NAME read as \"ქართული\" (lengths in bytes, as the file counts); "
+                           "with lengths in characters: \"ქართული <CALL:5>XX9ZZ\""}));
+}
+
+// A file without a header whose first value runs past the record's CALL
+// into its comment, which quotes EOH, a call, a comment and a record end:
+// read by lengths from that CALL, the comment holds where the value stops
+// (inside the comment's tag, or at the EOH), so the value is no header's,
+// and the record keeps its fields.
+TEST_F(ADIFAccountTest, AValueRunningIntoItsRecordsCommentTakesNoCallIntoAHeader)
+{
+    struct Case {
+        const char* what;
+        QByteArray first; // the ADDRESS and CALL
+        const char* comment;
+        QString remark;
+    };
+    const Case cases[] = {
+        // 38 characters end inside "<COMMENT:45>".
+        {"ending inside the comment's tag, after a quoted call", "<ADDRESS:38>Main <CALL:5>XX9ZZ ab <CALL:4>XX1Q ",
+         "<eoh> see <CALL:4>ZZ9Z <COMMENT:2>ab <EOR> ok",
+         "record 1 (XX9ZZ or XX1Q or ZZ9Z): ADDRESS length 38 runs over its record's CALL: read as \"Main "
+         "<CALL:5>XX9ZZ ab\", up to <CALL:4>"},
+        // 41 characters end after "se", before a second EOH.
+        {"ending past the EOH its comment quotes", "<ADDRESS:41>Main <CALL:4>XX1Q ",
+         "ab <eoh> see <eoh> <CALL:4>ZZ9Z <COMMENT:2>ab <EOR> ok",
+         "record 1 (XX1Q or ZZ9Z): ADDRESS length 41 runs over its record's CALL: read as \"Main\", up to <CALL:4>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray comment(c.comment);
+        Import(c.first + "<COMMENT:" + QByteArray::number(comment.size()) + ">" + comment +
+               " <QSO_DATE:8>20240519 <TIME_ON:4>0842 <BAND:3>20m <MODE:3>FT8 <EOR>\r\n");
+        EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240519", "084200", "20m", "FT8", "", "", c.comment})}));
+        EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+        EXPECT_EQ(log.LastImport().Remarks,
+                  QStringList({c.remark + "; COMMENT holds a record end (\"" + c.comment +
+                               "\", holding the tags CALL, COMMENT): record 2 of the file is read as part of it"}));
+    }
+}
+
+// The same where the header value, cut at its EOH, ends nowhere clean
+// inside a later value before the record's CALL: the field tags its length
+// takes in may be its text, and are named.
+TEST_F(ADIFAccountTest, FieldsAHeaderValueCutAtItsEOHTakesInAreNamedWhereItEndsNowhereClean)
+{
+    // 46 characters end inside "abcdefghij".
+    Import("<ADDRESS:46>Main St 5<eoh> x<NAME:3>b52 <APP_X_NOTE:20>abcdefghij klmnopqrs <CALL:4>XX1Q "
+           "<QSO_DATE:8>20241211 <TIME_ON:4>1628 <BAND:3>20m <MODE:2>CW <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20241211", "162800", "20m", "CW", "b52", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1Q): the header's ADDRESS length 46 runs past its EOH: read up to it; NAME "
+                           "read from tags before its CALL"}));
 }
