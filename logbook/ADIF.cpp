@@ -1578,7 +1578,10 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
         // Against a clean reading, only a cut that makes no one QSO of two.
         // Its record may end before Over where the record the bare text has
         // there reads Over as text of a value: that clean end is chance.
-        if (Over >= 0 && (ahead.Stuck || (ahead.End >= 0 && ahead.End < Over && !overInside(ahead.End)) ||
+        // And only one giving the record a call the value took in: a call
+        // past the clean end is one the clean walk reads as text.
+        if (Over >= 0 && (ahead.Stuck || ahead.Call >= End ||
+                          (ahead.End >= 0 && ahead.End < Over && !overInside(ahead.End)) ||
                           QSOInside(*Record, start, i) >= 0))
             continue;
         // A walk whose values all end outside tags beats one cutting the

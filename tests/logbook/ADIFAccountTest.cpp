@@ -2912,3 +2912,23 @@ TEST_F(ADIFAccountTest, ARecordStartingInsideTheOtherReadingOfARecordWhoseWalkGo
                            "\", and its record goes on past the record end with COMMENT, where APP_X_LONG length 200 "
                            "runs past the end of the file; QTH holds \"<COMMENT:34><CALL:4>ZZ9Z <TIME_ON:4>1200\""}));
 }
+
+// A value declared past its record's CALL that ends cleanly where the
+// record's own fields, walked from that CALL, go on: no cut inside it may
+// give the record a call the clean reading holds as text (a record a later
+// comment quotes). Its record runs into a length past the end of the file.
+TEST_F(ADIFAccountTest, AValueOverItsCallIsNotCutWhereOnlyAQuotedCallFollows)
+{
+    // 80 characters end after "<COMMENT:2> ", the QTH's last text.
+    Import("<EOH>\r\n<ADDRESS:80>Main St <CALL:4>XX1Q <QSO_DATE:8>20240622 <TIME_ON:4>1333 <QTH:13>x!<COMMENT:2> "
+           "<COMMENT:55><CALL:4>ZZ9Z <QSO_DATE:8>20240102 <TIME_ON:4>1200 <EOR> <APP_X_LONG:1000>x <EOR>\r\n"
+           "<CALL:4>XX2Q <QSO_DATE:8>20240818 <TIME_ON:4>1348 <BAND:3>20m <MODE:3>SSB <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX2Q", "20240818", "134800", "20m", "SSB", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons,
+              QStringList({"record 1 (XX1Q or ZZ9Z): APP_X_LONG length 1000 runs past the end of the file; COMMENT "
+                           "holds a record end (\"<CALL:4>ZZ9Z <QSO_DATE:8>20240102 <TIME_ON:4>1200 <EOR>\", holding "
+                           "the tags CALL, QSO_DATE, TIME_ON): record 2 of the file is read as part of it"}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 3 (XX2Q): read from its own start: the APP_X_LONG (length 1000) of record 1 (XX1Q "
+                           "or ZZ9Z) runs past the end of the file"}));
+}
