@@ -1814,8 +1814,19 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
         const TAhead atShorter = Ahead(shorter), atLonger = Ahead(longer);
         return (atShorter.Fields & kDate) != 0 && (atLonger.Fields & kDate) == 0 && !atShorter.Stuck && !atLonger.Stuck;
     };
+    // Both end cleanly with a record end between them, and only the longer
+    // takes in a length past the end of the file: as in the walk, its clean
+    // end is chance (a record written with that length lost its end).
+    auto pastTheEndApart = [&] {
+        const qsizetype shorter = std::min(e.Bytes, e.Chars), longer = std::max(e.Bytes, e.Chars);
+        if (!apart || bytes > TFit::End || !PastTheEndIn(shorter, longer))
+            return false;
+        takeBytes = e.Bytes < e.Chars;
+        return true;
+    };
     if (bytes != chars) {
         takeBytes = bytes < chars;
+    } else if (pastTheEndApart()) {
     } else if (bytes == TFit::Tag && Record && !Record->Present[fdCall] && callApart()) {
         // Both end at a tag, and only one leaves the record a call of its
         // own: one takes it into the value, or ends the record before it.
