@@ -1587,7 +1587,10 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
         // Against a clean reading, only a cut that makes no one QSO of two.
         // Its record may end before Over where the record the bare text has
         // there reads Over as text of a value: that clean end is chance.
-        if (Over >= 0 && (ahead.Stuck || (ahead.End >= 0 && ahead.End < Over && !overInside(ahead.End)) ||
+        // And only one giving the record a call the value took in: a call
+        // past the clean end is one the clean walk reads as text.
+        if (Over >= 0 && (ahead.Stuck || ahead.Call >= End ||
+                          (ahead.End >= 0 && ahead.End < Over && !overInside(ahead.End)) ||
                           QSOInside(*Record, start, i) >= 0))
             continue;
         // A walk whose values all end outside tags beats one cutting the
@@ -1828,8 +1831,19 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
         const TAhead atShorter = Ahead(shorter), atLonger = Ahead(longer);
         return (atShorter.Fields & kDate) != 0 && (atLonger.Fields & kDate) == 0 && !atShorter.Stuck && !atLonger.Stuck;
     };
+    // Both end cleanly with a record end between them, and only the longer
+    // takes in a length past the end of the file: as in the walk, its clean
+    // end is chance (a record written with that length lost its end).
+    auto pastTheEndApart = [&] {
+        const qsizetype shorter = std::min(e.Bytes, e.Chars), longer = std::max(e.Bytes, e.Chars);
+        if (!apart || bytes > TFit::End || !PastTheEndIn(shorter, longer))
+            return false;
+        takeBytes = e.Bytes < e.Chars;
+        return true;
+    };
     if (bytes != chars) {
         takeBytes = bytes < chars;
+    } else if (pastTheEndApart()) {
     } else if (bytes == TFit::Tag && Record && !Record->Present[fdCall] && callApart()) {
         // Both end at a tag, and only one leaves the record a call of its
         // own: one takes it into the value, or ends the record before it.

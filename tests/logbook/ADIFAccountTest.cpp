@@ -3038,3 +3038,53 @@ TEST_F(ADIFAccountTest, FieldsAHeaderValueCutAtItsEOHTakesInAreNamedWhereItEndsN
               QStringList({"record 1 (XX1Q): the header's ADDRESS length 46 runs past its EOH: read up to it; NAME "
                            "read from tags before its CALL"}));
 }
+
+// A value declared past its record's CALL that ends cleanly where the
+// record's own fields, walked from that CALL, go on: no cut inside it may
+// give the record a call the clean reading holds as text (a record a later
+// comment quotes). Its record runs into a length past the end of the file.
+TEST_F(ADIFAccountTest, AValueOverItsCallIsNotCutWhereOnlyAQuotedCallFollows)
+{
+    // 80 characters end after "<COMMENT:2> ", the QTH's last text.
+    Import("<EOH>\r\n<ADDRESS:80>Main St <CALL:4>XX1Q <QSO_DATE:8>20240622 <TIME_ON:4>1333 <QTH:13>x!<COMMENT:2> "
+           "<COMMENT:55><CALL:4>ZZ9Z <QSO_DATE:8>20240102 <TIME_ON:4>1200 <EOR> <APP_X_LONG:1000>x <EOR>\r\n"
+           "<CALL:4>XX2Q <QSO_DATE:8>20240818 <TIME_ON:4>1348 <BAND:3>20m <MODE:3>SSB <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX2Q", "20240818", "134800", "20m", "SSB", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons,
+              QStringList({"record 1 (XX1Q or ZZ9Z): APP_X_LONG length 1000 runs past the end of the file; COMMENT "
+                           "holds a record end (\"<CALL:4>ZZ9Z <QSO_DATE:8>20240102 <TIME_ON:4>1200 <EOR>\", holding "
+                           "the tags CALL, QSO_DATE, TIME_ON): record 2 of the file is read as part of it"}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 3 (XX2Q): read from its own start: the APP_X_LONG (length 1000) of record 1 (XX1Q "
+                           "or ZZ9Z) runs past the end of the file"}));
+}
+
+// A value whose two counts both end cleanly, with a record end between
+// them, where only the longer (the file's count) takes in a length past the
+// end of the file: that clean end is chance, the shorter stands, and the
+// record is skipped. Read the long way, the record would go on into the next
+// and end at a record end that record's comment quotes.
+TEST_F(ADIFAccountTest, AValueEndingCleanlyPastALengthPastTheEndOfTheFileDoesNotRunIntoTheNextRecord)
+{
+    // 52 bytes are twenty-six "Ю"; 52 characters end before "<ADDRESS:120>".
+    // NAME counts in characters, and ADDRESS's 120 characters end at the
+    // end of the file, its bytes inside the quoted date: the file counts in
+    // characters.
+    const QByteArray yu = QString(26, QChar(0x042E)).toUtf8();
+    Import("<EOH>\r\n<CALL:4>XX1Q <QSO_DATE:8>20241028 <TIME_ON:4>1814 <NAME:6>Jürgen <COMMENT:52>" + yu +
+           " <APP_X_LONG:500>x <EOR>\r\n<ADDRESS:120>東京都千代田区 <CALL:4>XX2Q <QSO_DATE:8>20241029 <TIME_ON:4>0915 "
+           "<COMMENT:44>see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok <EOR>");
+    EXPECT_EQ(Book(), QStringList({Line({"XX2Q", "20241029", "091500", "40m", "CW", "", "",
+                                         "see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok"})}));
+    EXPECT_EQ(log.LastImport().SkipReasons,
+              QStringList({"record 1 (XX1Q): APP_X_LONG length 500 runs past the end of the file; COMMENT read as \"" +
+                           yu + "\" (lengths in bytes); the file counts in characters: \"" + yu +
+                           " <APP_X_LONG:500>x <EOR>\""}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 2 (XX2Q): no BAND, taken as 40m; no MODE, taken as CW; starts inside the COMMENT of "
+                           "record 1 (XX1Q) read with lengths in characters; read from its own start: the APP_X_LONG "
+                           "(length 500) of record 1 (XX1Q) runs past the end of the file; ADDRESS length 120 runs "
+                           "over its record's CALL: read as \"東京都千代田区\", up to <CALL:4>; COMMENT holds a record "
+                           "end (\"see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok\", holding the tags CALL, QSO_DATE): "
+                           "record 3 (ZZ9Z) of the file is read as part of it"}));
+}
