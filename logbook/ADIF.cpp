@@ -727,6 +727,11 @@ private:
     qsizetype OnAfterOwn(qsizetype At);
     // Whether the walk after the record end at At meets a field twice.
     bool TwiceAfter(qsizetype At);
+    // Where the record holding Pos starts, by a bare look: the last record
+    // end before it that no value after the record end before that one
+    // ends cleanly over, either count (else it may be text a value quotes);
+    // the text's start when none.
+    qsizetype RecordStart(qsizetype Pos);
     // Whether a reading of Tag's value, read up to End over a record end,
     // ends cleanly before any.
     bool EndsBefore(const TTag& Tag, qsizetype End);
@@ -764,6 +769,7 @@ private:
     // over a record end, or a record lacks its call.
     std::unordered_map<qsizetype, TAhead> FAhead;
     std::vector<int> FNextQSO, FNextOnce; // by record end; -1 not known yet
+    std::vector<int> FStartOf; // by record ends before a place: those before its record's start
     std::unordered_map<qsizetype, QString> FHeldPast; // by value start
     // Where the tags whose length runs past the end stand; made at the first need.
     std::vector<qsizetype> FPastTheEnd;
@@ -911,8 +917,7 @@ qsizetype TWalker::AheadEndAnyway(const TTag& Tag, bool* Clean, bool Plain)
     // bare look from the record end before the value): read so, that call
     // is text of the value quoting it, and the date the record's own.
     auto borrowsDate = [&](int q) {
-        const int k = FEnds.Index(start);
-        const qsizetype at = FEnds.At(q), call = FEnds.FirstCall(at), date = FEnds.FirstDate(k > 0 ? FEnds.At(k - 1) : 0);
+        const qsizetype at = FEnds.At(q), call = FEnds.FirstCall(at), date = FEnds.FirstDate(RecordStart(start));
         return FEnds.FirstDate(at) >= fileEnd && call >= 0 && call < fileEnd && !(date >= 0 && date < at);
     };
     auto walkedCall = [&] {
@@ -1303,6 +1308,51 @@ bool TWalker::TwiceAfter(qsizetype At)
     // a value quotes: that record end is text of the value.
     TTag tag;
     return At >= 0 && TagAt(FText, At, tag) && Ahead(tag.ValueStart).Twice;
+}
+
+qsizetype TWalker::RecordStart(qsizetype Pos)
+{
+    const qsizetype n = FText.size();
+    // Once per record end: a scan of the tags between it and the one before.
+    auto quoted = [&](int j) {
+        const qsizetype at = FEnds.At(j), after = FEnds.ValueStart(j);
+        TTag tag;
+        for (qsizetype lt = FText.indexOf(u'<', j > 0 ? FEnds.ValueStart(j - 1) : 0); lt >= 0 && lt < at;
+             lt = FText.indexOf(u'<', lt + 1)) {
+            if (!TagAt(FText, lt, tag) || !tag.HasLength || IsRecordEnd(tag) || tag.Length > 3 * (n - tag.ValueStart))
+                continue;
+            qsizetype ends[2] = {tag.ValueStart + tag.Length, -1};
+            bool broken[2] = {false, true};
+            if (FCount != TADIFCount::Single) {
+                const TEnds e = EndsOf(FText, tag.ValueStart, tag.Length, CountsFor(tag.Length));
+                ends[0] = e.Bytes, ends[1] = e.Chars;
+                broken[0] = e.BytesBroken || e.BytesShort, broken[1] = e.CharsBroken || e.CharsShort;
+            }
+            for (int w = 0; w < 2; ++w)
+                if (!broken[w] && ends[w] >= after && ends[w] <= n &&
+                    FitAt(FText, tag.ValueStart, ends[w], false, false) <= TFit::End)
+                    return true;
+        }
+        return false;
+    };
+    if (FStartOf.empty())
+        FStartOf.assign(size_t(FEnds.Size()) + 1, -1);
+    const int k0 = FEnds.Index(Pos);
+    std::vector<int> passed;
+    int k = k0;
+    while (k > 0 && FStartOf[size_t(k)] < 0) {
+        if (!quoted(k - 1)) {
+            FStartOf[size_t(k)] = k;
+            break;
+        }
+        passed.push_back(k--);
+    }
+    if (k == 0)
+        FStartOf[0] = 0;
+    for (const int p : passed)
+        FStartOf[size_t(p)] = FStartOf[size_t(k)];
+    const int s = FStartOf[size_t(k0)];
+    return s > 0 ? FEnds.At(s - 1) : 0;
 }
 
 qsizetype TWalker::OnAfterOwn(qsizetype At)

@@ -2912,3 +2912,31 @@ TEST_F(ADIFAccountTest, ARecordStartingInsideTheOtherReadingOfARecordWhoseWalkGo
                            "\", and its record goes on past the record end with COMMENT, where APP_X_LONG length 200 "
                            "runs past the end of the file; QTH holds \"<COMMENT:34><CALL:4>ZZ9Z <TIME_ON:4>1200\""}));
 }
+
+// An address declared past its record's CALL, ending inside a note after a
+// comment that quotes a whole record: counted in characters, the note would
+// run over the record end past the next record's call, up to its date. The
+// record has a date of its own before the quoted record end, so the next
+// record is a QSO to keep apart: the note ends where its bytes end, and the
+// record keeps its call, date and frequency.
+TEST_F(ADIFAccountTest, ANoteAfterAQuotedRecordTakingInTheNextCallSeesItsRecordsOwnDate)
+{
+    // 37 letters: the note is 74 bytes; 74 characters end before XX2Q's QSO_DATE.
+    const char* quote = "<CALL:4>ZZ9Z <QSO_DATE:8>20240102 <TIME_ON:4>1200 <EOR>";
+    Import("<EOH>\r\n<ADDRESS:175>Main St <CALL:4>XX1Q <QSO_DATE:8>20240506 <TIME_ON:4>1335 <COMMENT:55>" +
+           QByteArray(quote) + " <APP_TEST_NOTE:74>" + QString(37, QChar(0x0416)).toUtf8() +
+           " <FREQ:7>432.100 <EOR>\r\n<CALL:4>XX2Q <QSO_DATE:8>20240507 <TIME_ON:4>1400 <NAME:6>Jürgen <EOR>\r\n");
+    TLogRecord xx1q;
+    xx1q.ExplodeQSOLine(Line({"XX1Q", "20240506", "133500", "70cm", "CW", "", "", quote}));
+    xx1q.SetFreqAsString("432.100");
+    EXPECT_EQ(Book(), QStringList({xx1q.QSOLine(), Line({"XX2Q", "20240507", "140000", "40m", "CW", "Jürgen", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    const QString note(37, QChar(0x0416));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1Q or ZZ9Z): no MODE, taken as CW; ADDRESS length 175 runs over its record's "
+                           "CALL: read as \"Main St\", up to <CALL:4>; COMMENT holds a record end (\"" + QString(quote) +
+                               "\", holding the tags CALL, QSO_DATE, TIME_ON): record 2 of the file is read as part of "
+                               "it; APP_TEST_NOTE read as \"" + note + "\" (lengths in bytes); the file counts in "
+                               "characters: \"" + note + " <FREQ:7>432.100 <EOR>\\r\\n<CALL:4>XX2Q\"",
+                           "record 3 (XX2Q): no BAND, taken as 40m; no MODE, taken as CW"}));
+}
