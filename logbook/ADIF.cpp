@@ -466,9 +466,16 @@ bool NextFits(QStringView Text, const TTag& Tag)
 }
 
 // Where the last tag of a value has a length that holds text past its end
-// and ends cleanly there, that tag; -1 when none.
+// and ends cleanly there, that tag; -1 when none. A tag after it whose own
+// value ends neither way where a tag follows is text of its value.
 qsizetype HeldTagAt(QStringView Text, qsizetype Start, qsizetype End)
 {
+    auto tagAt = [&](qsizetype to, bool broken, bool shorter) {
+        while (!broken && !shorter && to < Text.size() && Blank(Text[to]))
+            ++to;
+        TTag next;
+        return !broken && !shorter && (to == Text.size() || TagAt(Text, to, next));
+    };
     for (qsizetype p = End - 1; p >= Start && p >= End - 64; --p) {
         // A '<' that starts no tag is text of the last tag's value.
         TTag last;
@@ -481,6 +488,8 @@ qsizetype HeldTagAt(QStringView Text, qsizetype Start, qsizetype End)
                 return !shorter && !broken && to > End && !Text.mid(End, to - End).trimmed().isEmpty() &&
                        FitAt(Text, last.ValueStart, to, false, false) <= TFit::End;
             };
+            if (!tagAt(e.Bytes, e.BytesBroken, e.BytesShort) && !tagAt(e.Chars, e.CharsBroken, e.CharsShort))
+                continue;
             if (holds(e.Bytes, e.BytesBroken, e.BytesShort) || holds(e.Chars, e.CharsBroken, e.CharsShort))
                 return p;
         }

@@ -2940,3 +2940,20 @@ TEST_F(ADIFAccountTest, ANoteAfterAQuotedRecordTakingInTheNextCallSeesItsRecords
                                "characters: \"" + note + " <FREQ:7>432.100 <EOR>\\r\\n<CALL:4>XX2Q\"",
                            "record 3 (XX2Q): no BAND, taken as 40m; no MODE, taken as CW"}));
 }
+
+// An address declared past its record's CALL whose length ends, over the
+// record end, at a tag the next record's address quotes after a quoted tag
+// of its own: that end is chance, inside the next record's address read by
+// its length. Both QSOs stay, the next without the quoted NAME.
+TEST_F(ADIFAccountTest, AnAddressEndingAtATagTheNextRecordsAddressQuotesKeepsBothQSOs)
+{
+    Import("<EOH>\r\n<ADDRESS:93>Main St <CALL:4>XX3Q <QSO_DATE:8>20240310 <TIME_ON:4>2233 <EOR>\r\n"
+           "<ADDRESS:27>Elm <COMMENT:2> <NAME:3>b52 <CALL:4>XX4Q <QSO_DATE:8>20240618 <TIME_ON:4>1231 <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX3Q", "20240310", "223300", "40m", "CW", "", "", ""}),
+                                   Line({"XX4Q", "20240618", "123100", "40m", "CW", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX3Q): no BAND, taken as 40m; no MODE, taken as CW; ADDRESS length 93 runs over "
+                           "its record's CALL: read as \"Main St\", up to <CALL:4>",
+                           "record 2 (XX4Q): no BAND, taken as 40m; no MODE, taken as CW; ADDRESS holds \"<NAME:3>b52\""}));
+}
