@@ -792,8 +792,8 @@ private:
     // Said of every record after a length past the end of the file.
     QString FReadAgain;
     // The record end the walk went on at after a length past the end of
-    // the file had no CALL between it and that tag: the record after may
-    // start inside the value, its fields before its CALL text of it.
+    // the file had no CALL and QSO_DATE of its record before it: the record
+    // after may start inside the value, its fields before its CALL text of it.
     bool FAgainUncalled = false;
     // Where that value's declared length ends: no tag after it is its text.
     qsizetype FAgainUntil = 0;
@@ -1268,13 +1268,13 @@ qsizetype TWalker::PastTheEnd(const TTag& Tag, TRawRecord* Record)
                 DoubtUntil(other, step.Name.toString().toUpper(), Record->Number, otherCount);
             lt = FText.indexOf(u'<', end);
         }
-        FAgainUncalled = !Record->Present[fdCall];
+        // With no call and date of its own up to that record end (read, or
+        // tags after the value's), the record ends no QSO there: that call
+        // tag may be text of the value as well as the record end.
+        const qsizetype date = FEnds.FirstDate(Tag.ValueStart);
+        FAgainUncalled = !(Record->Present[fdCall] || FEnds.CallIn(Tag.ValueStart, at)) ||
+                         !(Record->Present[fdQSODate] || (date >= 0 && date < at));
         FAgainUntil = FText.size();
-        TTag call;
-        for (qsizetype i = FText.indexOf(u'<', Tag.ValueStart); FAgainUncalled && i >= 0 && i < at;
-             i = FText.indexOf(u'<', i + 1))
-            if (TagAt(FText, i, call) && call.HasLength && FieldOf(call.Name) == fdCall)
-                FAgainUncalled = false;
         return at;
     };
     for (qsizetype i = FText.indexOf(u'<', Tag.ValueStart); i >= 0; i = FText.indexOf(u'<', i + 1)) {

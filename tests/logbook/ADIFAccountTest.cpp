@@ -2957,3 +2957,22 @@ TEST_F(ADIFAccountTest, AnAddressEndingAtATagTheNextRecordsAddressQuotesKeepsBot
                            "its record's CALL: read as \"Main St\", up to <CALL:4>",
                            "record 2 (XX4Q): no BAND, taken as 40m; no MODE, taken as CW; ADDRESS holds \"<NAME:3>b52\""}));
 }
+
+// A length past the end of the file before a CALL and a record end: the
+// CALL may be text of the value as well as the record end, so the fields
+// after it up to the next record's CALL are named as the value's text too.
+TEST_F(ADIFAccountTest, FieldsBeforeTheCallAfterALengthPastTheEndAndAQuotedCallAreNamed)
+{
+    Import("<EOH>\r\n<CALL:4>XX2Q <QSO_DATE:8>20240426 <TIME_ON:4>1254 <BAND:3>20m <MODE:2>CW <EOR>\r\n"
+           "<ADDRESS:177>5W <CALL:4>ZZ9Z <EOR> <NAME:3>b52 <CALL:4>XX3Q <QSO_DATE:8>20240828 <TIME_ON:4>0112 "
+           "<BAND:3>40m <MODE:2>CW <EOR>\r\n");
+    TLogRecord named;
+    named.ExplodeQSOLine(Line({"XX3Q", "20240828", "011200", "40m", "CW", "", "", ""}));
+    named.SetName("b52");
+    EXPECT_EQ(Book(), QStringList({Line({"XX2Q", "20240426", "125400", "20m", "CW", "", "", ""}), named.QSOLine()}));
+    EXPECT_EQ(log.LastImport().SkipReasons,
+              QStringList({"record 2 (ZZ9Z): ADDRESS length 177 runs past the end of the file"}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 3 (XX3Q): read from its own start: the ADDRESS (length 177) of record 2 (ZZ9Z) runs "
+                           "past the end of the file; NAME read from tags before its CALL"}));
+}
