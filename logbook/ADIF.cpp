@@ -923,8 +923,9 @@ qsizetype TWalker::AheadEndAnyway(const TTag& Tag, bool* Clean, bool Plain)
     // record whose walk meets a field twice one: that record end is quoted
     // text. Nor one whose call tag the file's way takes in while its date
     // tag stands after it, where the record has no date tag before it (a
-    // bare look from the record end before the value): read so, that call
-    // is text of the value quoting it, and the date the record's own.
+    // bare look from the record's start, past record ends a value before
+    // it may quote): read so, that call is text of the value quoting it,
+    // and the date the record's own.
     auto borrowsDate = [&](int q) {
         const qsizetype at = FEnds.At(q), call = FEnds.FirstCall(at), date = FEnds.FirstDate(RecordStart(start));
         return FEnds.FirstDate(at) >= fileEnd && call >= 0 && call < fileEnd && !(date >= 0 && date < at);
