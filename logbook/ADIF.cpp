@@ -466,9 +466,16 @@ bool NextFits(QStringView Text, const TTag& Tag)
 }
 
 // Where the last tag of a value has a length that holds text past its end
-// and ends cleanly there, that tag; -1 when none.
+// and ends cleanly there, that tag; -1 when none. A tag after it whose own
+// value ends neither way where a tag follows is text of its value.
 qsizetype HeldTagAt(QStringView Text, qsizetype Start, qsizetype End)
 {
+    auto tagAt = [&](qsizetype to, bool broken, bool shorter) {
+        while (!broken && !shorter && to < Text.size() && Blank(Text[to]))
+            ++to;
+        TTag next;
+        return !broken && !shorter && (to == Text.size() || TagAt(Text, to, next));
+    };
     for (qsizetype p = End - 1; p >= Start && p >= End - 64; --p) {
         // A '<' that starts no tag is text of the last tag's value.
         TTag last;
@@ -481,6 +488,8 @@ qsizetype HeldTagAt(QStringView Text, qsizetype Start, qsizetype End)
                 return !shorter && !broken && to > End && !Text.mid(End, to - End).trimmed().isEmpty() &&
                        FitAt(Text, last.ValueStart, to, false, false) <= TFit::End;
             };
+            if (!tagAt(e.Bytes, e.BytesBroken, e.BytesShort) && !tagAt(e.Chars, e.CharsBroken, e.CharsShort))
+                continue;
             if (holds(e.Bytes, e.BytesBroken, e.BytesShort) || holds(e.Chars, e.CharsBroken, e.CharsShort))
                 return p;
         }
@@ -727,6 +736,11 @@ private:
     qsizetype OnAfterOwn(qsizetype At);
     // Whether the walk after the record end at At meets a field twice.
     bool TwiceAfter(qsizetype At);
+    // Where the record holding Pos starts, by a bare look: the last record
+    // end before it that no value after the record end before that one
+    // ends cleanly over, either count (else it may be text a value quotes);
+    // the text's start when none.
+    qsizetype RecordStart(qsizetype Pos);
     // Whether a reading of Tag's value, read up to End over a record end,
     // ends cleanly before any.
     bool EndsBefore(const TTag& Tag, qsizetype End);
@@ -764,6 +778,7 @@ private:
     // over a record end, or a record lacks its call.
     std::unordered_map<qsizetype, TAhead> FAhead;
     std::vector<int> FNextQSO, FNextOnce; // by record end; -1 not known yet
+    std::vector<int> FStartOf; // by record ends before a place: those before its record's start
     std::unordered_map<qsizetype, QString> FHeldPast; // by value start
     // Where the tags whose length runs past the end stand; made at the first need.
     std::vector<qsizetype> FPastTheEnd;
@@ -783,8 +798,8 @@ private:
     // Said of every record after a length past the end of the file.
     QString FReadAgain;
     // The record end the walk went on at after a length past the end of
-    // the file had no CALL between it and that tag: the record after may
-    // start inside the value, its fields before its CALL text of it.
+    // the file had no CALL and QSO_DATE of its record before it: the record
+    // after may start inside the value, its fields before its CALL text of it.
     bool FAgainUncalled = false;
     // Where that value's declared length ends: no tag after it is its text.
     qsizetype FAgainUntil = 0;
@@ -917,11 +932,11 @@ qsizetype TWalker::AheadEndAnyway(const TTag& Tag, bool* Clean, bool Plain)
     // record whose walk meets a field twice one: that record end is quoted
     // text. Nor one whose call tag the file's way takes in while its date
     // tag stands after it, where the record has no date tag before it (a
-    // bare look from the record end before the value): read so, that call
-    // is text of the value quoting it, and the date the record's own.
+    // bare look from the record's start, past record ends a value before
+    // it may quote): read so, that call is text of the value quoting it,
+    // and the date the record's own.
     auto borrowsDate = [&](int q) {
-        const int k = FEnds.Index(start);
-        const qsizetype at = FEnds.At(q), call = FEnds.FirstCall(at), date = FEnds.FirstDate(k > 0 ? FEnds.At(k - 1) : 0);
+        const qsizetype at = FEnds.At(q), call = FEnds.FirstCall(at), date = FEnds.FirstDate(RecordStart(start));
         return FEnds.FirstDate(at) >= fileEnd && call >= 0 && call < fileEnd && !(date >= 0 && date < at);
     };
     auto walkedCall = [&] {
@@ -1263,13 +1278,13 @@ qsizetype TWalker::PastTheEnd(const TTag& Tag, TRawRecord* Record)
                 DoubtUntil(other, step.Name.toString().toUpper(), Record->Number, otherCount);
             lt = FText.indexOf(u'<', end);
         }
-        FAgainUncalled = !Record->Present[fdCall];
+        // With no call and date of its own up to that record end (read, or
+        // tags after the value's), the record ends no QSO there: that call
+        // tag may be text of the value as well as the record end.
+        const qsizetype date = FEnds.FirstDate(Tag.ValueStart);
+        FAgainUncalled = !(Record->Present[fdCall] || FEnds.CallIn(Tag.ValueStart, at)) ||
+                         !(Record->Present[fdQSODate] || (date >= 0 && date < at));
         FAgainUntil = FText.size();
-        TTag call;
-        for (qsizetype i = FText.indexOf(u'<', Tag.ValueStart); FAgainUncalled && i >= 0 && i < at;
-             i = FText.indexOf(u'<', i + 1))
-            if (TagAt(FText, i, call) && call.HasLength && FieldOf(call.Name) == fdCall)
-                FAgainUncalled = false;
         return at;
     };
     for (qsizetype i = FText.indexOf(u'<', Tag.ValueStart); i >= 0; i = FText.indexOf(u'<', i + 1)) {
@@ -1312,6 +1327,51 @@ bool TWalker::TwiceAfter(qsizetype At)
     // a value quotes: that record end is text of the value.
     TTag tag;
     return At >= 0 && TagAt(FText, At, tag) && Ahead(tag.ValueStart).Twice;
+}
+
+qsizetype TWalker::RecordStart(qsizetype Pos)
+{
+    const qsizetype n = FText.size();
+    // Once per record end: a scan of the tags between it and the one before.
+    auto quoted = [&](int j) {
+        const qsizetype at = FEnds.At(j), after = FEnds.ValueStart(j);
+        TTag tag;
+        for (qsizetype lt = FText.indexOf(u'<', j > 0 ? FEnds.ValueStart(j - 1) : 0); lt >= 0 && lt < at;
+             lt = FText.indexOf(u'<', lt + 1)) {
+            if (!TagAt(FText, lt, tag) || !tag.HasLength || IsRecordEnd(tag) || tag.Length > 3 * (n - tag.ValueStart))
+                continue;
+            qsizetype ends[2] = {tag.ValueStart + tag.Length, -1};
+            bool broken[2] = {false, true};
+            if (FCount != TADIFCount::Single) {
+                const TEnds e = EndsOf(FText, tag.ValueStart, tag.Length, CountsFor(tag.Length));
+                ends[0] = e.Bytes, ends[1] = e.Chars;
+                broken[0] = e.BytesBroken || e.BytesShort, broken[1] = e.CharsBroken || e.CharsShort;
+            }
+            for (int w = 0; w < 2; ++w)
+                if (!broken[w] && ends[w] >= after && ends[w] <= n &&
+                    FitAt(FText, tag.ValueStart, ends[w], false, false) <= TFit::End)
+                    return true;
+        }
+        return false;
+    };
+    if (FStartOf.empty())
+        FStartOf.assign(size_t(FEnds.Size()) + 1, -1);
+    const int k0 = FEnds.Index(Pos);
+    std::vector<int> passed;
+    int k = k0;
+    while (k > 0 && FStartOf[size_t(k)] < 0) {
+        if (!quoted(k - 1)) {
+            FStartOf[size_t(k)] = k;
+            break;
+        }
+        passed.push_back(k--);
+    }
+    if (k == 0)
+        FStartOf[0] = 0;
+    for (const int p : passed)
+        FStartOf[size_t(p)] = FStartOf[size_t(k)];
+    const int s = FStartOf[size_t(k0)];
+    return s > 0 ? FEnds.At(s - 1) : 0;
 }
 
 qsizetype TWalker::OnAfterOwn(qsizetype At)

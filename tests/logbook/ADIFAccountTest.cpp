@@ -3088,3 +3088,67 @@ TEST_F(ADIFAccountTest, AValueEndingCleanlyPastALengthPastTheEndOfTheFileDoesNot
                            "end (\"see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok\", holding the tags CALL, QSO_DATE): "
                            "record 3 (ZZ9Z) of the file is read as part of it"}));
 }
+
+// An address declared past its record's CALL, ending inside a note after a
+// comment that quotes a whole record: counted in characters, the note would
+// run over the record end past the next record's call, up to its date. The
+// record has a date of its own before the quoted record end, so the next
+// record is a QSO to keep apart: the note ends where its bytes end, and the
+// record keeps its call, date and frequency.
+TEST_F(ADIFAccountTest, ANoteAfterAQuotedRecordTakingInTheNextCallSeesItsRecordsOwnDate)
+{
+    // 37 letters: the note is 74 bytes; 74 characters end before XX2Q's QSO_DATE.
+    const char* quote = "<CALL:4>ZZ9Z <QSO_DATE:8>20240102 <TIME_ON:4>1200 <EOR>";
+    Import("<EOH>\r\n<ADDRESS:175>Main St <CALL:4>XX1Q <QSO_DATE:8>20240506 <TIME_ON:4>1335 <COMMENT:55>" +
+           QByteArray(quote) + " <APP_TEST_NOTE:74>" + QString(37, QChar(0x0416)).toUtf8() +
+           " <FREQ:7>432.100 <EOR>\r\n<CALL:4>XX2Q <QSO_DATE:8>20240507 <TIME_ON:4>1400 <NAME:6>Jürgen <EOR>\r\n");
+    TLogRecord xx1q;
+    xx1q.ExplodeQSOLine(Line({"XX1Q", "20240506", "133500", "70cm", "CW", "", "", quote}));
+    xx1q.SetFreqAsString("432.100");
+    EXPECT_EQ(Book(), QStringList({xx1q.QSOLine(), Line({"XX2Q", "20240507", "140000", "40m", "CW", "Jürgen", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    const QString note(37, QChar(0x0416));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1Q or ZZ9Z): no MODE, taken as CW; ADDRESS length 175 runs over its record's "
+                           "CALL: read as \"Main St\", up to <CALL:4>; COMMENT holds a record end (\"" + QString(quote) +
+                               "\", holding the tags CALL, QSO_DATE, TIME_ON): record 2 of the file is read as part of "
+                               "it; APP_TEST_NOTE read as \"" + note + "\" (lengths in bytes); the file counts in "
+                               "characters: \"" + note + " <FREQ:7>432.100 <EOR>\\r\\n<CALL:4>XX2Q\"",
+                           "record 3 (XX2Q): no BAND, taken as 40m; no MODE, taken as CW"}));
+}
+
+// An address declared past its record's CALL whose length ends, over the
+// record end, at a tag the next record's address quotes after a quoted tag
+// of its own: that end is chance, inside the next record's address read by
+// its length. Both QSOs stay, the next without the quoted NAME.
+TEST_F(ADIFAccountTest, AnAddressEndingAtATagTheNextRecordsAddressQuotesKeepsBothQSOs)
+{
+    Import("<EOH>\r\n<ADDRESS:93>Main St <CALL:4>XX3Q <QSO_DATE:8>20240310 <TIME_ON:4>2233 <EOR>\r\n"
+           "<ADDRESS:27>Elm <COMMENT:2> <NAME:3>b52 <CALL:4>XX4Q <QSO_DATE:8>20240618 <TIME_ON:4>1231 <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX3Q", "20240310", "223300", "40m", "CW", "", "", ""}),
+                                   Line({"XX4Q", "20240618", "123100", "40m", "CW", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX3Q): no BAND, taken as 40m; no MODE, taken as CW; ADDRESS length 93 runs over "
+                           "its record's CALL: read as \"Main St\", up to <CALL:4>",
+                           "record 2 (XX4Q): no BAND, taken as 40m; no MODE, taken as CW; ADDRESS holds \"<NAME:3>b52\""}));
+}
+
+// A length past the end of the file before a CALL and a record end: the
+// CALL may be text of the value as well as the record end, so the fields
+// after it up to the next record's CALL are named as the value's text too.
+TEST_F(ADIFAccountTest, FieldsBeforeTheCallAfterALengthPastTheEndAndAQuotedCallAreNamed)
+{
+    Import("<EOH>\r\n<CALL:4>XX2Q <QSO_DATE:8>20240426 <TIME_ON:4>1254 <BAND:3>20m <MODE:2>CW <EOR>\r\n"
+           "<ADDRESS:177>5W <CALL:4>ZZ9Z <EOR> <NAME:3>b52 <CALL:4>XX3Q <QSO_DATE:8>20240828 <TIME_ON:4>0112 "
+           "<BAND:3>40m <MODE:2>CW <EOR>\r\n");
+    TLogRecord named;
+    named.ExplodeQSOLine(Line({"XX3Q", "20240828", "011200", "40m", "CW", "", "", ""}));
+    named.SetName("b52");
+    EXPECT_EQ(Book(), QStringList({Line({"XX2Q", "20240426", "125400", "20m", "CW", "", "", ""}), named.QSOLine()}));
+    EXPECT_EQ(log.LastImport().SkipReasons,
+              QStringList({"record 2 (ZZ9Z): ADDRESS length 177 runs past the end of the file"}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 3 (XX3Q): read from its own start: the ADDRESS (length 177) of record 2 (ZZ9Z) runs "
+                           "past the end of the file; NAME read from tags before its CALL"}));
+}
