@@ -1310,7 +1310,9 @@ qsizetype TWalker::OnAfterOwn(qsizetype At)
     // Only a field twice among values that end cleanly: after a value that
     // does not, a record's own wrong length may have read anything.
     // Nor after one the other way ends cleanly too: which reading holds
-    // tag text of it, the walk cannot tell.
+    // tag text of it, the walk cannot tell. Nor after one taking in a CALL
+    // tag before the walk met one: a length declared past its record's
+    // CALL ends by chance in the text of a value after it.
     auto twoClean = [this](const TTag& tag) {
         if (FCount == TADIFCount::Single)
             return false;
@@ -1340,7 +1342,8 @@ qsizetype TWalker::OnAfterOwn(qsizetype At)
             if (!twice && tag.HasLength && cutsMet(tag.ValueStart, end, fields))
                 twice = true;
             return !twice && !(tag.HasLength && (FitAt(FText, tag.ValueStart, end, false, false) > TFit::End ||
-                                                  twoClean(tag)));
+                                                  twoClean(tag) ||
+                                                  (!(fields >> fdCall & 1) && FEnds.CallIn(tag.ValueStart, end))));
         });
         return twice;
     };
