@@ -2034,6 +2034,8 @@ bool TWalker::ReadHeader()
     // A value after it that neither way ends where a tag follows: read from
     // past that EOH, the header is off.
     bool raggedAfterOver = false;
+    const auto text = std::find_if_not(FText.begin(), FText.end(), Blank);
+    const bool startsWithTag = text != FText.end() && *text == u'<';
     while (NextTag(tag)) {
         if (IsTag(tag.Name, u"EOH")) {
             eohAt = tag.ValueStart;
@@ -2047,8 +2049,13 @@ bool TWalker::ReadHeader()
         // any EOH, tags of fields the record after it lacks (read by their
         // lengths: tags its values quote are none of its fields) is the
         // first record's, read with a wrong length (EOH text in that record).
+        // So is one taking in a CALL tag there and ending where no tag
+        // follows, in a text that opens with a tag (ADIF's sign of no
+        // header): a record's length declared past its CALL.
         if (const qsizetype eoh = HeaderEndIn(FText, tag.ValueStart, end), upTo = eoh >= 0 ? eoh : end;
-            (FieldTagsIn(tag.ValueStart, upTo) & ~Ahead(upTo).Fields) != 0) {
+            (FieldTagsIn(tag.ValueStart, upTo) & ~Ahead(upTo).Fields) != 0 ||
+            (startsWithTag && FEnds.CallIn(tag.ValueStart, upTo) &&
+             FitAt(FText, tag.ValueStart, end, false) > TFit::End)) {
             FPos = 0;
             return false;
         }

@@ -2936,3 +2936,22 @@ TEST_F(ADIFAccountTest, AnAddressDeclaredPastItsCallAfterALengthPastTheEndLeaves
                            "holding the tags NAME, CALL): record 3 (ZZ9Z) of the file is read as part of it; COMMENT holds "
                            "\"<NAME:3>b52\""}));
 }
+
+// A file without a header opening with a record whose ADDRESS, declared
+// past its CALL, runs over EOH text its COMMENT quotes (and the tags after
+// it): read as a header value it would take the record's CALL, and the
+// header end the walk then meets in the COMMENT would leave a quoted call
+// with the record's own date a QSO.
+TEST_F(ADIFAccountTest, AFirstRecordWhoseAddressRunsOverItsCallAndQuotedEohIsNoHeader)
+{
+    Import("<ADDRESS:69>Main St <CALL:4>XX1Q <COMMENT:67>a <eoh> <CALL:4>ZZ9Z <COMMENT:1>b cdef <eoh> x <EOR> "
+           "<CALL:4>ZZ9Z y <QSO_DATE:8>20240125 <TIME_ON:4>2251 <EOR>\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240125", "225100", "40m", "CW", "", "",
+                                         "a <eoh> <CALL:4>ZZ9Z <COMMENT:1>b cdef <eoh> x <EOR> <CALL:4>ZZ9Z y"})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1Q or ZZ9Z): no BAND, taken as 40m; no MODE, taken as CW; ADDRESS length 69 "
+                           "runs over its record's CALL: read as \"Main St\", up to <CALL:4>; COMMENT holds a record "
+                           "end (\"a <eoh> <CALL:4>ZZ9Z <COMMENT:1>b cdef <eoh> x <EOR> <CALL:4>ZZ9Z y\", holding the "
+                           "tags CALL, COMMENT): record 2 (ZZ9Z) of the file is read as part of it"}));
+}
