@@ -1379,7 +1379,9 @@ qsizetype TWalker::OnAfterOwn(qsizetype At)
     // Only a field twice among values that end cleanly: after a value that
     // does not, a record's own wrong length may have read anything.
     // Nor after one the other way ends cleanly too: which reading holds
-    // tag text of it, the walk cannot tell.
+    // tag text of it, the walk cannot tell. Nor after one taking in a CALL
+    // tag before the walk met one: a length declared past its record's
+    // CALL ends by chance in the text of a value after it.
     auto twoClean = [this](const TTag& tag) {
         if (FCount == TADIFCount::Single)
             return false;
@@ -1409,7 +1411,8 @@ qsizetype TWalker::OnAfterOwn(qsizetype At)
             if (!twice && tag.HasLength && cutsMet(tag.ValueStart, end, fields))
                 twice = true;
             return !twice && !(tag.HasLength && (FitAt(FText, tag.ValueStart, end, false, false) > TFit::End ||
-                                                  twoClean(tag)));
+                                                  twoClean(tag) ||
+                                                  (!(fields >> fdCall & 1) && FEnds.CallIn(tag.ValueStart, end))));
         });
         return twice;
     };
@@ -2130,6 +2133,8 @@ bool TWalker::ReadHeader()
     // A value after it that neither way ends where a tag follows: read from
     // past that EOH, the header is off.
     bool raggedAfterOver = false;
+    const auto text = std::find_if_not(FText.begin(), FText.end(), Blank);
+    const bool startsWithTag = text != FText.end() && *text == u'<';
     while (NextTag(tag)) {
         if (IsTag(tag.Name, u"EOH")) {
             eohAt = tag.ValueStart;
@@ -2146,11 +2151,11 @@ bool TWalker::ReadHeader()
         // So is one taking in a field tag from which a walk by lengths reads
         // over where it stops, in a text that opens with a tag (ADIF's sign
         // of no header): the EOH, or the tag it cuts, is text of a value of
-        // that record.
+        // that record; and one there taking in a CALL tag and ending where
+        // no tag follows: a record's length declared past its CALL.
         const qsizetype eoh = HeaderEndIn(FText, tag.ValueStart, end), upTo = eoh >= 0 ? eoh : end;
         auto walksOver = [&] {
-            if (const qsizetype lead = std::find_if_not(FText.begin(), FText.end(), Blank) - FText.begin();
-                lead >= FText.size() || FText[lead] != u'<')
+            if (!startsWithTag)
                 return false;
             TTag on;
             bool walking = false;
@@ -2169,7 +2174,10 @@ bool TWalker::ReadHeader()
             }
             return false;
         };
-        if ((FieldTagsIn(tag.ValueStart, upTo) & ~Ahead(upTo).Fields) != 0 || walksOver()) {
+        if ((FieldTagsIn(tag.ValueStart, upTo) & ~Ahead(upTo).Fields) != 0 ||
+            (startsWithTag && FEnds.CallIn(tag.ValueStart, upTo) &&
+             FitAt(FText, tag.ValueStart, end, false) > TFit::End) ||
+            walksOver()) {
             FPos = 0;
             return false;
         }

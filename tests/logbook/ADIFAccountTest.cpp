@@ -3152,3 +3152,46 @@ TEST_F(ADIFAccountTest, FieldsBeforeTheCallAfterALengthPastTheEndAndAQuotedCallA
               QStringList({"record 3 (XX3Q): read from its own start: the ADDRESS (length 177) of record 2 (ZZ9Z) runs "
                            "past the end of the file; NAME read from tags before its CALL"}));
 }
+
+// After a length past the end of the file the walk goes on at that
+// record's end, unless the record after it has a field twice (text of a
+// value quoting a record). Here the next record's ADDRESS, declared past
+// its CALL, ends by chance inside its COMMENT, whose quoted calls are the
+// "twice": the walk must not go on at the record end the COMMENT quotes,
+// where its quoted call and the record's own date would make a QSO.
+TEST_F(ADIFAccountTest, AnAddressDeclaredPastItsCallAfterALengthPastTheEndLeavesNoQuotedCallAQSO)
+{
+    Import("<CALL:4>XX1Q <QSO_DATE:8>20240101 <TIME_ON:4>1200 <APP_X_LONG:500>x <EOR>\n"
+           "<ADDRESS:45>Main St <CALL:4>XX2Q <COMMENT:56><NAME:3>b52 <CALL:4>ZZ9Z <CALL:4>ZZ9Z <EOR> <CALL:4>ZZ9Z "
+           "<QSO_DATE:8>20240202 <TIME_ON:4>1300 <EOR>\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX2Q", "20240202", "130000", "40m", "CW", "", "",
+                                         "<NAME:3>b52 <CALL:4>ZZ9Z <CALL:4>ZZ9Z <EOR> <CALL:4>ZZ9Z"})}));
+    EXPECT_EQ(log.LastImport().SkipReasons,
+              QStringList({"record 1 (XX1Q): APP_X_LONG length 500 runs past the end of the file"}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 2 (ZZ9Z or XX2Q): no BAND, taken as 40m; no MODE, taken as CW; read from its own "
+                           "start: the APP_X_LONG (length 500) of record 1 (XX1Q) runs past the end of the file; "
+                           "ADDRESS length 45 runs over its record's CALL: read as \"Main St\", up to <CALL:4>; "
+                           "COMMENT holds a record end (\"<NAME:3>b52 <CALL:4>ZZ9Z <CALL:4>ZZ9Z <EOR> <CALL:4>ZZ9Z\", "
+                           "holding the tags NAME, CALL): record 3 (ZZ9Z) of the file is read as part of it; COMMENT holds "
+                           "\"<NAME:3>b52\""}));
+}
+
+// A file without a header opening with a record whose ADDRESS, declared
+// past its CALL, runs over EOH text its COMMENT quotes (and the tags after
+// it): read as a header value it would take the record's CALL, and the
+// header end the walk then meets in the COMMENT would leave a quoted call
+// with the record's own date a QSO.
+TEST_F(ADIFAccountTest, AFirstRecordWhoseAddressRunsOverItsCallAndQuotedEohIsNoHeader)
+{
+    Import("<ADDRESS:69>Main St <CALL:4>XX1Q <COMMENT:67>a <eoh> <CALL:4>ZZ9Z <COMMENT:1>b cdef <eoh> x <EOR> "
+           "<CALL:4>ZZ9Z y <QSO_DATE:8>20240125 <TIME_ON:4>2251 <EOR>\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240125", "225100", "40m", "CW", "", "",
+                                         "a <eoh> <CALL:4>ZZ9Z <COMMENT:1>b cdef <eoh> x <EOR> <CALL:4>ZZ9Z y"})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1Q or ZZ9Z): no BAND, taken as 40m; no MODE, taken as CW; ADDRESS length 69 "
+                           "runs over its record's CALL: read as \"Main St\", up to <CALL:4>; COMMENT holds a record "
+                           "end (\"a <eoh> <CALL:4>ZZ9Z <COMMENT:1>b cdef <eoh> x <EOR> <CALL:4>ZZ9Z y\", holding the "
+                           "tags CALL, COMMENT): record 2 (ZZ9Z) of the file is read as part of it"}));
+}
