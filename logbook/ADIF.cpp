@@ -789,10 +789,10 @@ private:
     // records starting before Until are named for it.
     qsizetype FDoubtUntil = -1;
     QString FDoubt;
-    // A value read short of its length at a record end (a header's at its
-    // EOH), its record with no CALL before that end: the records starting
-    // after From and before Until start inside it as its length has it, and
-    // their call may be its record's.
+    // A value read short of its length at a record end, its record with no
+    // CALL before that end: the records starting after From and before
+    // Until start inside it as its length has it, and their call may be its
+    // record's.
     qsizetype FInsideFrom = -1, FInsideUntil = -1;
     QString FInside;
     // Said of every record after a length past the end of the file.
