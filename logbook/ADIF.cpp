@@ -2371,6 +2371,16 @@ bool TWalker::NextRecord(TRawRecord& Record)
         }
         const int field = FieldOf(tag.Name);
         const QStringView value = FText.mid(start, end - start);
+        // Read from inside a value, a record's CALL may be text of it; a
+        // value cutting a call tag after it then hides the record's own.
+        TTag cut;
+        for (qsizetype lt = std::max(start, end - 40); uncalled && Record.Present[fdCall] && Record.Cut.isEmpty() && lt < end;
+             ++lt)
+            if (FText[lt] == u'<' && TagAt(FText, lt, cut) && cut.ValueStart > end && cut.HasLength &&
+                IsTag(cut.Name, u"CALL"))
+                Record.Cut = QStringLiteral("CALL twice: \"%1\" and \"%2\" (%3 ends inside its tag)")
+                                 .arg(Quoted(FText, Record.Values[fdCall]), CallsIn(lt, lt + 1),
+                                      tag.Name.toString().toUpper());
         Record.All.emplace_back(tag.Name, value);
         if (uncalled && field >= 0 && field != fdCall && !Record.Present[fdCall] &&
             tag.Name.utf16() - FText.utf16() < FAgainUntil && !beforeCall.contains(kFieldNames[field]))

@@ -3195,3 +3195,19 @@ TEST_F(ADIFAccountTest, AFirstRecordWhoseAddressRunsOverItsCallAndQuotedEohIsNoH
                            "end (\"a <eoh> <CALL:4>ZZ9Z <COMMENT:1>b cdef <eoh> x <EOR> <CALL:4>ZZ9Z y\", holding the "
                            "tags CALL, COMMENT): record 2 (ZZ9Z) of the file is read as part of it"}));
 }
+
+// Read again from a record end a value whose length runs past the end of
+// the file quotes, a record takes a quoted call as its CALL, while a quoted
+// length ends inside the tag of the call its record wrote: two calls, and
+// the record is no QSO.
+TEST_F(ADIFAccountTest, ARecordReadAgainWhoseOwnCallTagIsCutIsNoQSO)
+{
+    Import("<EOH>\n<ADDRESS:99><EOR> <CALL:4>ZZ9Za <COMMENT:2>\n<CALL:4>XX1Q <QSO_DATE:8>20240108 "
+           "<TIME_ON:4>1421 <EOR>\n");
+    EXPECT_EQ(Book(), QStringList());
+    EXPECT_EQ(log.LastImport().SkipReasons,
+              QStringList({"record 1: ADDRESS length 99 runs past the end of the file",
+                           "record 2 (ZZ9Z or XX1Q): CALL twice: \"ZZ9Z\" and \"XX1Q\" (COMMENT ends inside its tag); "
+                           "read from its own start: the ADDRESS (length 99) of record 1 runs past the end of the file"}));
+    EXPECT_EQ(log.LastImport().Remarks, QStringList());
+}
