@@ -476,6 +476,15 @@ qsizetype HeldTagAt(QStringView Text, qsizetype Start, qsizetype End)
         TTag next;
         return !broken && !shorter && (to == Text.size() || TagAt(Text, to, next));
     };
+    // Past a tag ending in time (or a record end) only the first value of a
+    // record the value runs into holds the end: the value is cut short at
+    // text that record's first value quotes.
+    bool quoted = false;
+    auto opensRecord = [&](qsizetype p) {
+        while (p > Start && Blank(Text[p - 1]))
+            --p;
+        return p - 5 >= Start && RecordEndAt(Text, p - 5);
+    };
     for (qsizetype p = End - 1; p >= Start && p >= End - 64; --p) {
         // A '<' that starts no tag is text of the last tag's value.
         TTag last;
@@ -490,8 +499,17 @@ qsizetype HeldTagAt(QStringView Text, qsizetype Start, qsizetype End)
             };
             if (!tagAt(e.Bytes, e.BytesBroken, e.BytesShort) && !tagAt(e.Chars, e.CharsBroken, e.CharsShort))
                 continue;
-            if (holds(e.Bytes, e.BytesBroken, e.BytesShort) || holds(e.Chars, e.CharsBroken, e.CharsShort))
+            auto past = [&](qsizetype to, bool broken, bool shorter) { return tagAt(to, broken, shorter) && to > End; };
+            if (!past(e.Bytes, e.BytesBroken, e.BytesShort) && !past(e.Chars, e.CharsBroken, e.CharsShort)) {
+                quoted = true;
+                continue;
+            }
+            if ((!quoted || opensRecord(p)) &&
+                (holds(e.Bytes, e.BytesBroken, e.BytesShort) || holds(e.Chars, e.CharsBroken, e.CharsShort)))
                 return p;
+        } else if (IsRecordEnd(last)) {
+            quoted = true;
+            continue;
         }
         break;
     }

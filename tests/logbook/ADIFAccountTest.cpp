@@ -3211,3 +3211,38 @@ TEST_F(ADIFAccountTest, ARecordReadAgainWhoseOwnCallTagIsCutIsNoQSO)
                            "read from its own start: the ADDRESS (length 99) of record 1 runs past the end of the file"}));
     EXPECT_EQ(log.LastImport().Remarks, QStringList());
 }
+
+// An address declared past its record's CALL whose length ends, over the
+// record end, at a tag the next record's address quotes after a quoted time
+// or record end: the address is still read to its own length, so that end
+// is chance. Both QSOs stay, the next without the quoted NAME.
+TEST_F(ADIFAccountTest, AnAddressEndingAtATagQuotedAfterAWholeTagOrRecordEndKeepsBothQSOs)
+{
+    struct Case {
+        const char* file;
+        const char* length; // of XX1Q's ADDRESS
+        const char* remark; // of XX2Q
+    };
+    const Case cases[] = {
+        {"<EOH>\r\n<ADDRESS:96>Main St <CALL:4>XX1Q <QSO_DATE:8>20240703 <TIME_ON:4>2205 <EOR>\r\n"
+         "<ADDRESS:30>Elm<TIME_ON:4>0000 <NAME:3>b52 <CALL:4>XX2Q <QSO_DATE:8>20240408 <TIME_ON:4>1219 <EOR>\r\n",
+         "96", "record 2 (XX2Q): no BAND, taken as 40m; no MODE, taken as CW; ADDRESS holds \"<NAME:3>b52\""},
+        {"<EOH>\r\n<ADDRESS:87>Main St <CALL:4>XX1Q <QSO_DATE:8>20240703 <TIME_ON:4>2205 <EOR>\r\n"
+         "<ADDRESS:21><EOR> Elm <NAME:3>b52 <CALL:4>XX2Q <QSO_DATE:8>20240408 <TIME_ON:4>1219 <EOR>\r\n",
+         "87",
+         "record 2 (XX2Q): no BAND, taken as 40m; no MODE, taken as CW; ADDRESS holds a record end (\"<EOR> Elm "
+         "<NAME:3>b52\", holding the tags NAME): record 3 (XX2Q) of the file is read as part of it; ADDRESS holds "
+         "\"<NAME:3>b52\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Import(c.file);
+        EXPECT_EQ(Book(), QStringList({Line({"XX2Q", "20240408", "121900", "40m", "CW", "", "", ""}),
+                                       Line({"XX1Q", "20240703", "220500", "40m", "CW", "", "", ""})}));
+        EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+        EXPECT_EQ(log.LastImport().Remarks,
+                  QStringList({"record 1 (XX1Q): no BAND, taken as 40m; no MODE, taken as CW; ADDRESS length " +
+                                   QString(c.length) + " runs over its record's CALL: read as \"Main St\", up to <CALL:4>",
+                               c.remark}));
+    }
+}
