@@ -1684,7 +1684,16 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
         // value ends where a tag follows, its call is a quote, unless that
         // value's other count ends cleanly before it. (With another first
         // call, it lies off that walk: inside one of its values.)
-        const bool clean = end >= 0 && FitAt(FText, tag.ValueStart, end, false, false) <= TFit::End;
+        bool clean = end >= 0 && FitAt(FText, tag.ValueStart, end, false, false) <= TFit::End;
+        // Cut before it, the value would read as nothing, its text being
+        // somewhere: a tag there whose value ends cleanly only counted the
+        // other way than the file is that text.
+        if (clean && FCount != TADIFCount::Single && LogTrim(FText.mid(start, i - start)).isEmpty()) {
+            const TEnds e = EndsOf(FText, tag.ValueStart, tag.Length, CountsFor(tag.Length));
+            const bool fileBytes = FCount == TADIFCount::Utf8Bytes;
+            clean = !(fileBytes ? e.BytesBroken || e.BytesShort : e.CharsBroken || e.CharsShort) &&
+                    FitAt(FText, tag.ValueStart, fileBytes ? e.Bytes : e.Chars, false, false) <= TFit::End;
+        }
         const int kind = (ahead.Ragged ? 0 : 512) + (clean ? 256 : 0) + (ahead.Loose ? 0 : 128);
         const bool quoted = best >= 0 && ahead.Call != call && !bestAhead.Ragged && !bestAhead.Loose &&
                             !bestAhead.Stuck && (bestAhead.End < 0 || bestAhead.End > i) &&

@@ -3246,3 +3246,25 @@ TEST_F(ADIFAccountTest, AnAddressEndingAtATagQuotedAfterAWholeTagOrRecordEndKeep
                                c.remark}));
     }
 }
+
+// An address declared past its record's CALL opening with a quoted tag
+// whose value fits only counted the other way than the file (" Ö…" is 3
+// bytes, " օ" 2 characters): cut there, the address would read as nothing
+// and its text would make a COMMENT the record never wrote. The tag is the
+// address's text.
+TEST_F(ADIFAccountTest, AnAddressOpeningWithATagFittingOnlyTheOtherWayKeepsItAsText)
+{
+    Import("<EOH>\r\n<ADDRESS:80><COMMENT:2> \xD6\x85 <CALL:4>XX2Q <QSO_DATE:8>20240722 <TIME_ON:4>1037 "
+           "<QTH:6>M\xFCller <EOR>\r\n"
+           "<CALL:4>XX3Q <QSO_DATE:8>20241110 <TIME_ON:4>1002 <COMMENT:2>\xD6\x85 <NAME:4>\xD6\x85\xD6\x85 "
+           "<QTH:4>\xD6\x85\xD6\x85 <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX2Q", "20240722", "103700", "40m", "CW", "", "M\xC3\xBCller", ""}),
+                                   Line({"XX3Q", "20241110", "100200", "40m", "CW", "\xD6\x85\xD6\x85",
+                                         "\xD6\x85\xD6\x85", "\xD6\x85"})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX2Q): no BAND, taken as 40m; no MODE, taken as CW; ADDRESS length 80 runs over "
+                           "its record's CALL: read as \"<COMMENT:2> \xD6\x85\", up to <CALL:4>; QTH not UTF-8, read as "
+                           "Windows-1252: \"M\xC3\xBCller\"; ADDRESS holds \"<COMMENT:2> \xD6\x85\"",
+                           "record 2 (XX3Q): no BAND, taken as 40m; no MODE, taken as CW"}));
+}
