@@ -1673,6 +1673,9 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
             onceFrom[at] = {before, once};
         return once;
     };
+    // Only where no walk meets every field once may one do so with a value
+    // read the other way: else that one stands.
+    for (int pass = 0; pass < 2 && best < 0; ++pass)
     for (qsizetype i = FText.indexOf(u'<', start); i >= 0 && i < End; i = FText.indexOf(u'<', i + 1)) {
         if (!TagAt(FText, i, tag) || !tag.HasLength)
             continue;
@@ -1685,7 +1688,7 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
         }
         const TAhead ahead = Ahead(i);
         const bool date = Record->Present[fdQSODate] || (ahead.Fields & (uint64_t(1) << fdQSODate)) != 0;
-        if (ahead.Call < 0 || ahead.Call >= recordEnd || (ahead.Twice && !onceOtherWay(i, ahead.Call)) || !date ||
+        if (ahead.Call < 0 || ahead.Call >= recordEnd || (ahead.Twice && !(pass == 1 && onceOtherWay(i, ahead.Call))) || !date ||
             (Clean && (ahead.Ragged || FEnds.Any(start, i) ||
                        (ahead.End >= 0 && ahead.End < End && NextQSOEnd(FEnds.Index(ahead.End)) != FEnds.Index(ahead.End)))))
             continue;
