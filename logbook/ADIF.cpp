@@ -1649,6 +1649,54 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
         const int j = FEnds.Index(Over);
         return walksOver(j - 1) || (cutEnd >= 0 && FEnds.Index(cutEnd) < j - 1 && walksOver(FEnds.Index(cutEnd)));
     };
+    // Whether a walk meeting a field twice the file's way leaves every field
+    // once with one value on it read the other way, ending cleanly before
+    // the same record end and short of the call (as the walk itself reads
+    // such a value); once per place and fields before it. A walk goes at
+    // most kSteps tags (a record has fewer): tags the log keeps no field
+    // for would else let each start walk the whole value.
+    std::unordered_map<qsizetype, std::pair<uint64_t, bool>> onceFrom;
+    auto onceOtherWay = [&](qsizetype From, qsizetype Call) {
+        constexpr int kSteps = 256;
+        uint64_t fields = 0;
+        bool once = false;
+        std::vector<std::pair<qsizetype, uint64_t>> seen;
+        TTag on;
+        for (qsizetype lt = From; lt >= 0 && int(seen.size()) < kSteps;) {
+            if (!TagAt(FText, lt, on)) {
+                lt = FText.indexOf(u'<', lt + 1);
+                continue;
+            }
+            if (IsRecordEnd(on))
+                break;
+            if (const auto known = onceFrom.find(lt); known != onceFrom.end() && known->second.first == fields) {
+                once = known->second.second;
+                break;
+            }
+            seen.emplace_back(lt, fields);
+            const int field = on.HasLength ? FieldOf(on.Name) : -1;
+            const uint64_t bit = field >= 0 ? uint64_t(1) << field : 0;
+            const qsizetype end = on.HasLength ? AheadEnd(on) : on.ValueStart;
+            if ((fields & bit) != 0 || end < 0)
+                break;
+            fields |= bit;
+            if (const qsizetype other = on.HasLength ? OtherCleanEnd(on, end) : -1;
+                other >= 0 && !FEnds.Any(on.ValueStart, std::max(end, other)) && (Call < lt || Call > other)) {
+                const TAhead rest = Ahead(other);
+                if (!rest.Twice && !rest.Stuck && (rest.Fields & fields) == 0) {
+                    once = true;
+                    break;
+                }
+            }
+            lt = FText.indexOf(u'<', end);
+        }
+        for (const auto& [at, before] : seen)
+            onceFrom[at] = {before, once};
+        return once;
+    };
+    // Only where no walk meets every field once may one do so with a value
+    // read the other way: else that one stands.
+    for (int pass = 0; pass < 2 && best < 0; ++pass)
     for (qsizetype i = FText.indexOf(u'<', start); i >= 0 && i < End; i = FText.indexOf(u'<', i + 1)) {
         if (!TagAt(FText, i, tag) || !tag.HasLength)
             continue;
@@ -1661,7 +1709,7 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
         }
         const TAhead ahead = Ahead(i);
         const bool date = Record->Present[fdQSODate] || (ahead.Fields & (uint64_t(1) << fdQSODate)) != 0;
-        if (ahead.Call < 0 || ahead.Call >= recordEnd || ahead.Twice || !date ||
+        if (ahead.Call < 0 || ahead.Call >= recordEnd || (ahead.Twice && !(pass == 1 && onceOtherWay(i, ahead.Call))) || !date ||
             (Clean && (ahead.Ragged || FEnds.Any(start, i) ||
                        (ahead.End >= 0 && ahead.End < End && NextQSOEnd(FEnds.Index(ahead.End)) != FEnds.Index(ahead.End)))))
             continue;

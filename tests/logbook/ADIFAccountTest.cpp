@@ -3268,3 +3268,26 @@ TEST_F(ADIFAccountTest, AnAddressOpeningWithATagFittingOnlyTheOtherWayKeepsItAsT
                            "Windows-1252: \"M\xC3\xBCller\"; ADDRESS holds \"<COMMENT:2> \xD6\x85\"",
                            "record 2 (XX3Q): no BAND, taken as 40m; no MODE, taken as CW"}));
 }
+
+// An address declared past its CALL, holding record-end text, in a file
+// counted in bytes; after the CALL a QTH counted in characters quotes a
+// NAME the record has: read the file's way, the walk from the CALL meets
+// NAME twice, read the other way it does not. The cut at the CALL stands,
+// and the record the COMMENT quotes stays its text.
+TEST_F(ADIFAccountTest, AFieldTwiceOnlyOneWayAfterTheCallKeepsTheCutAtTheCall)
+{
+    Import("<EOH>\n<ADDRESS:31><eor> Main <CALL:4>XX3Q <COMMENT:55><CALL:4>ZZ9Z <QSO_DATE:8>20240102 "
+           "<TIME_ON:4>1200 <EOR> <NAME:3>Ann <QTH:23>Новосибирск <NAME:3>b52 <QSO_DATE:8>20240528 "
+           "<TIME_ON:4>0900 <EOR>\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX3Q", "20240528", "090000", "40m", "CW", "Ann", "Новосибирск <NAME:3>b52",
+                                         "<CALL:4>ZZ9Z <QSO_DATE:8>20240102 <TIME_ON:4>1200 <EOR>"})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX3Q): no BAND, taken as 40m; no MODE, taken as CW; ADDRESS length 31 runs over "
+                           "its record's CALL: read as \"<eor> Main\", up to <CALL:4>; ADDRESS holds a record end "
+                           "(\"<eor> Main\"): record 2 (XX3Q or ZZ9Z) of the file is read as part of it; COMMENT holds "
+                           "a record end (\"<CALL:4>ZZ9Z <QSO_DATE:8>20240102 <TIME_ON:4>1200 <EOR>\", holding the tags "
+                           "CALL, QSO_DATE, TIME_ON): record 3 of the file is read as part of it; QTH read as "
+                           "\"Новосибирск <NAME:3>b52\" (lengths in characters); the file counts in bytes: "
+                           "\"Новосибирск\""}));
+}
