@@ -1282,20 +1282,13 @@ qsizetype TWalker::PastTheEnd(const TTag& Tag, TRawRecord* Record)
         const qsizetype at = OnAfterOwn(At);
         // A value on the way whose other count ends cleanly past that record
         // end: the record after it may be text of that value, and is named.
-        TTag step;
-        for (qsizetype lt = FText.indexOf(u'<', Tag.ValueStart); FCount != TADIFCount::Single && lt >= 0 && lt < At;) {
-            if (!TagAt(FText, lt, step)) {
-                lt = FText.indexOf(u'<', lt + 1);
-                continue;
-            }
-            const qsizetype end = step.HasLength ? AheadEnd(step) : step.ValueStart;
-            if (end < 0 || IsRecordEnd(step))
-                break;
-            TADIFCount otherCount;
-            if (const qsizetype other = step.HasLength ? OtherCleanEnd(step, end, &otherCount) : -1; other > At)
-                DoubtUntil(other, step.Name.toString().toUpper(), Record->Number, otherCount);
-            lt = FText.indexOf(u'<', end);
-        }
+        if (FCount != TADIFCount::Single)
+            WalkTags(FText.indexOf(u'<', Tag.ValueStart), At, [&](const TTag& step, qsizetype end) {
+                TADIFCount otherCount;
+                if (const qsizetype other = step.HasLength ? OtherCleanEnd(step, end, &otherCount) : -1; other > At)
+                    DoubtUntil(other, step.Name.toString().toUpper(), Record->Number, otherCount);
+                return true;
+            });
         // With no call and date of its own up to that record end (read, or
         // tags after the value's), the record ends no QSO there: that call
         // tag may be text of the value as well as the record end.
@@ -1657,39 +1650,31 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
     // for would else let each start walk the whole value.
     std::unordered_map<qsizetype, std::pair<uint64_t, bool>> onceFrom;
     auto onceOtherWay = [&](qsizetype From, qsizetype Call) {
-        constexpr int kSteps = 256;
+        constexpr size_t kSteps = 256;
         uint64_t fields = 0;
         bool once = false;
         std::vector<std::pair<qsizetype, uint64_t>> seen;
-        TTag on;
-        for (qsizetype lt = From; lt >= 0 && int(seen.size()) < kSteps;) {
-            if (!TagAt(FText, lt, on)) {
-                lt = FText.indexOf(u'<', lt + 1);
-                continue;
-            }
-            if (IsRecordEnd(on))
-                break;
+        WalkTags(From, FText.size(), [&](const TTag& on, qsizetype end) {
+            const qsizetype lt = on.Name.utf16() - FText.utf16() - 1;
+            if (seen.size() >= kSteps)
+                return false;
             if (const auto known = onceFrom.find(lt); known != onceFrom.end() && known->second.first == fields) {
                 once = known->second.second;
-                break;
+                return false;
             }
             seen.emplace_back(lt, fields);
             const int field = on.HasLength ? FieldOf(on.Name) : -1;
             const uint64_t bit = field >= 0 ? uint64_t(1) << field : 0;
-            const qsizetype end = on.HasLength ? AheadEnd(on) : on.ValueStart;
-            if ((fields & bit) != 0 || end < 0)
-                break;
+            if ((fields & bit) != 0)
+                return false;
             fields |= bit;
             if (const qsizetype other = on.HasLength ? OtherCleanEnd(on, end) : -1;
                 other >= 0 && !FEnds.Any(on.ValueStart, std::max(end, other)) && (Call < lt || Call > other)) {
                 const TAhead rest = Ahead(other);
-                if (!rest.Twice && !rest.Stuck && (rest.Fields & fields) == 0) {
-                    once = true;
-                    break;
-                }
+                once = !rest.Twice && !rest.Stuck && (rest.Fields & fields) == 0;
             }
-            lt = FText.indexOf(u'<', end);
-        }
+            return !once;
+        });
         for (const auto& [at, before] : seen)
             onceFrom[at] = {before, once};
         return once;
@@ -2208,6 +2193,7 @@ bool TWalker::ReadHeader()
     // A value after it that neither way ends where a tag follows: read from
     // past that EOH, the header is off.
     bool raggedAfterOver = false;
+    // A text opening with a tag: ADIF's sign of no header.
     const auto text = std::find_if_not(FText.begin(), FText.end(), Blank);
     const bool startsWithTag = text != FText.end() && *text == u'<';
     while (NextTag(tag)) {
@@ -2233,21 +2219,15 @@ bool TWalker::ReadHeader()
             if (!startsWithTag)
                 return false;
             TTag on;
-            bool walking = false;
-            for (qsizetype lt = FText.indexOf(u'<', tag.ValueStart); lt >= 0 && lt < upTo;) {
-                if (!TagAt(FText, lt, on) || (!walking && (!on.HasLength || FieldOf(on.Name) < 0))) {
-                    lt = FText.indexOf(u'<', lt + 1);
-                    continue;
-                }
-                if (IsRecordEnd(on))
-                    return false;
-                walking = true;
-                const qsizetype e = on.HasLength ? AheadEnd(on) : on.ValueStart;
-                if (e < 0 || e > upTo)
-                    return e > upTo && on.HasLength;
-                lt = FText.indexOf(u'<', e);
-            }
-            return false;
+            qsizetype lt = FText.indexOf(u'<', tag.ValueStart);
+            while (lt >= 0 && lt < upTo && !(TagAt(FText, lt, on) && on.HasLength && FieldOf(on.Name) >= 0))
+                lt = FText.indexOf(u'<', lt + 1);
+            bool over = false;
+            WalkTags(lt, upTo, [&](const TTag& step, qsizetype e) {
+                over = e > upTo && step.HasLength;
+                return !over;
+            });
+            return over;
         };
         if ((FieldTagsIn(tag.ValueStart, upTo) & ~Ahead(upTo).Fields) != 0 ||
             (startsWithTag && FEnds.CallIn(tag.ValueStart, upTo) &&
@@ -2286,8 +2266,7 @@ bool TWalker::ReadHeader()
     // A header ends before any record end: in a text that opens with a tag
     // (ADIF's sign of no header), header values whose lengths take one in
     // are the first record's.
-    if (const qsizetype lead = std::find_if_not(FText.begin(), FText.end(), Blank) - FText.begin();
-        lead < FText.size() && FText[lead] == u'<' && eohAt >= 0 && (FEnds.Any(0, eohAt) || twiceAfter)) {
+    if (startsWithTag && eohAt >= 0 && (FEnds.Any(0, eohAt) || twiceAfter)) {
         FPos = 0;
         return false;
     }
@@ -2297,7 +2276,6 @@ bool TWalker::ReadHeader()
         // record after it a field twice, or no field before its record end,
         // in a text that opens with a tag (ADIF's sign of no header).
         TTag eoh, next;
-        const qsizetype first = std::find_if_not(FText.begin(), FText.end(), Blank) - FText.begin();
         auto emptyAfter = [&] {
             qsizetype lt = FText.indexOf(u'<', eoh.ValueStart);
             while (lt >= 0 && !TagAt(FText, lt, next))
@@ -2306,10 +2284,9 @@ bool TWalker::ReadHeader()
         };
         // A length ending cleanly past a record end, in a text that opens
         // with a tag, is a record's value quoting EOH and record end text.
-        const bool opensWithTag = first < FText.size() && FText[first] == u'<';
         if (FEnds.Any(over.ValueStart, overEoh) ||
-            (opensWithTag && overEnd < FText.size() && cleanEnd(overEnd) && FEnds.Any(overEoh, overEnd)) ||
-            (opensWithTag && TagAt(FText, overEoh, eoh) && (Ahead(eoh.ValueStart).Twice || emptyAfter()))) {
+            (startsWithTag && overEnd < FText.size() && cleanEnd(overEnd) && FEnds.Any(overEoh, overEnd)) ||
+            (startsWithTag && TagAt(FText, overEoh, eoh) && (Ahead(eoh.ValueStart).Twice || emptyAfter()))) {
             FPos = 0;
             return false;
         }
@@ -2329,7 +2306,7 @@ bool TWalker::ReadHeader()
                         return true;
             return false;
         };
-        FAgainUncalled = opensWithTag && (FEnds.Any(overEoh, overEnd) || FEnds.CallIn(FPos, overEnd) ||
+        FAgainUncalled = startsWithTag && (FEnds.Any(overEoh, overEnd) || FEnds.CallIn(FPos, overEnd) ||
                                           (!cleanEnd(overEnd) && fieldWhole()));
         FAgainUntil = overEnd;
         // The first record left without a CALL may be its text: so may the
