@@ -163,6 +163,15 @@ bool TagAt(QStringView Text, qsizetype Pos, TTag& Tag)
 
 bool IsRecordEnd(const TTag& Tag) { return IsTag(Tag.Name, u"EOR"); }
 
+// The fields ADIF gives a header (and its end), as against a record's.
+bool HeaderField(QStringView Name)
+{
+    for (const QStringView own : {u"ADIF_VER", u"CREATED_TIMESTAMP", u"PROGRAMID", u"PROGRAMVERSION", u"EOH"})
+        if (IsTag(Name, own))
+            return true;
+    return Name.startsWith(u"USERDEF", Qt::CaseInsensitive) || Name.startsWith(u"APP_", Qt::CaseInsensitive);
+}
+
 // A record end starts at Pos: "<EOR>" (or one written with a length).
 bool RecordEndAt(QStringView Text, qsizetype Pos)
 {
@@ -2196,6 +2205,12 @@ bool TWalker::ReadHeader()
     // A text opening with a tag: ADIF's sign of no header.
     const auto text = std::find_if_not(FText.begin(), FText.end(), Blank);
     const bool startsWithTag = text != FText.end() && *text == u'<';
+    // Some writers open a header with its own fields, none with a field of
+    // a QSO: a text opening with one has no header.
+    if (TTag first; startsWithTag && TagAt(FText, text - FText.begin(), first) && !HeaderField(first.Name)) {
+        FPos = 0;
+        return false;
+    }
     while (NextTag(tag)) {
         if (IsTag(tag.Name, u"EOH")) {
             eohAt = tag.ValueStart;

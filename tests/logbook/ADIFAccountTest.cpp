@@ -1276,18 +1276,16 @@ TEST_F(ADIFAccountTest, AValueBeforeTheCallCutBeforeItNamesTheFieldsUpToTheCall)
                            "<COMMENT:2>; COMMENT, NAME read from tags before its CALL"}));
 }
 
-// A header value cut at the EOH its length runs past: the fields read after
-// that EOH which its length takes in may be its text, and are named.
-TEST_F(ADIFAccountTest, AHeaderValueCutAtItsEOHNamesTheFieldsItsLengthTakesIn)
+// A file opening with a record whose ADDRESS quotes EOH and a NAME tag, its
+// length ending there: no header, and the NAME is the ADDRESS's text, named.
+TEST_F(ADIFAccountTest, AFirstValueQuotingEOHAndAFieldKeepsItsRightLength)
 {
     Import("<ADDRESS:16><eoh><NAME:3>b52 <BAND:3>80m <CALL:4>XX1Q <MODE:2>FM <QSO_DATE:8>20240704 <TIME_ON:6>001416 "
            "<EOR>\r\n"
            "<CALL:5>XX3CC <QSO_DATE:8>20240302 <TIME_ON:4>1100 <BAND:3>20m <MODE:2>CW <EOR>\r\n");
     EXPECT_EQ(Book(), QStringList({Line({"XX3CC", "20240302", "110000", "20m", "CW", "", "", ""}),
-                                   Line({"XX1Q", "20240704", "001416", "80m", "FM", "b52", "", ""})}));
-    EXPECT_EQ(log.LastImport().Remarks,
-              QStringList({"record 1 (XX1Q): the header's ADDRESS length 16 runs past its EOH: read up to it; read by "
-                           "its length, holding the tags NAME"}));
+                                   Line({"XX1Q", "20240704", "001416", "80m", "FM", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().Remarks, QStringList({"record 1 (XX1Q): ADDRESS holds \"<NAME:3>b52\""}));
 }
 
 // The call as the bare text has it: after a value whose length ends inside
@@ -1657,18 +1655,21 @@ TEST_F(ADIFAccountTest, AByteCountedValueNearItsRecordsEndIsSkippedByItsBytes)
     EXPECT_EQ(log.LastImport().Remarks, QStringList({"record 2 (XX2Q): no BAND, taken as 40m"}));
 }
 
-// A file without a header whose first record holds EOH text twice: a wrong
-// length before it reads up to the second as a header, calls and all. The
-// record is named with every call the header took.
-TEST_F(ADIFAccountTest, ARecordWhoseCallsAHeaderTookIsNamedWithThem)
+// A file without a header whose first record holds EOH text twice, and no
+// CALL but those its ADDRESS takes in: the ADDRESS is cut at the last, which
+// leaves the record its date, time and QTH, and the cut is named.
+TEST_F(ADIFAccountTest, AFirstRecordHoldingEOHTextTwiceIsCutAtTheCallItsAddressTakesIn)
 {
     const QByteArray address = "Main St 5 <CALL:4>ZZ9Z<eoh> <CALL:4>XX1Q <QSO_DATE:8>20240301 <QTH:4>Hilo ";
     Import("<ADDRESS:" + QByteArray::number(address.size()) + ">" + address +
            "<eoh> <TIME_ON:4>0911 <EOR>\r\n<CALL:5>XX3CC <QSO_DATE:8>20240303 <TIME_ON:4>1113 <BAND:3>15m <MODE:2>FM "
            "<EOR>\r\n");
-    EXPECT_EQ(Book(), QStringList({Line({"XX3CC", "20240303", "111300", "15m", "FM", "", "", ""})}));
-    EXPECT_EQ(log.LastImport().SkipReasons,
-              QStringList({"record 1 (ZZ9Z or XX1Q): CALL \"ZZ9Z\" or \"XX1Q\" read as part of the header"}));
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240301", "091100", "40m", "CW", "", "Hilo", ""}),
+                                   Line({"XX3CC", "20240303", "111300", "15m", "FM", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (ZZ9Z or XX1Q): no BAND, taken as 40m; no MODE, taken as CW; ADDRESS length 74 "
+                           "runs over its record's CALL: read as \"Main St 5 <CALL:4>ZZ9Z<eoh>\", up to <CALL:4>"}));
 }
 
 // A record a value quotes is text of it, also where the walk past that value
@@ -2434,18 +2435,18 @@ TEST_F(ADIFAccountTest, FieldsBeforeTheCallAfterAValueCutShortAreNamedUpToTheEnd
 }
 
 // A file without a header whose first value holds EOH text and runs past it
-// and past the record end: read as a header cut at that EOH, the fields
-// before the first record's CALL may be that value's text, and are named.
-TEST_F(ADIFAccountTest, FieldsBeforeTheCallAfterAHeaderValueCutAtItsEOHAreNamed)
+// and past the record end: it is cut at the record's CALL, the fields before
+// that CALL its text.
+TEST_F(ADIFAccountTest, AFirstValueQuotingEOHPastItsRecordEndIsCutAtItsCall)
 {
     Import("<ADDRESS:120><EOH>Bob <NAME:3>b52 Main St <CALL:4>XX1Q <EOH> <QSO_DATE:8>20240601 <TIME_ON:4>1314 "
            "<MODE:3>SSB <EOR>\r\n<CALL:4>XX2Q <QSO_DATE:8>20240304 <TIME_ON:4>2055 <BAND:3>20m <MODE:2>CW <EOR>\r\n");
     EXPECT_EQ(Book(), QStringList({Line({"XX2Q", "20240304", "205500", "20m", "CW", "", "", ""}),
-                                   Line({"XX1Q", "20240601", "131400", "40m", "SSB", "b52", "", ""})}));
+                                   Line({"XX1Q", "20240601", "131400", "40m", "SSB", "", "", ""})}));
     EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
     EXPECT_EQ(log.LastImport().Remarks,
-              QStringList({"record 1 (XX1Q): no BAND, taken as 40m; the header's ADDRESS length 120 runs past its EOH: "
-                           "read up to it; NAME read from tags before its CALL"}));
+              QStringList({"record 1 (XX1Q): no BAND, taken as 40m; ADDRESS length 120 runs over its record's CALL: "
+                           "read as \"<EOH>Bob <NAME:3>b52 Main St\", up to <CALL:4>"}));
 }
 
 // A value with two clean readings, the file's way ending at a record end
@@ -2502,19 +2503,18 @@ TEST_F(ADIFAccountTest, AfterALengthPastTheEndAValueEndingInsideItsRecordsOwnFie
 }
 
 // A file without a header whose first value holds EOH text, its length
-// running past that EOH into the first record's CALL tag: read as a header
-// cut at that EOH, the fields before that CALL which its length takes in may
-// be that value's text, and are named.
-TEST_F(ADIFAccountTest, FieldsBeforeTheCallInsideAHeaderValueCutAtItsEOHAreNamed)
+// running past that EOH into the first record's CALL tag: it is cut at that
+// CALL, the tags before it its text.
+TEST_F(ADIFAccountTest, AFirstValueQuotingEOHIntoItsCallTagIsCutAtTheCall)
 {
     // 30 characters end inside "<CALL:4>".
     Import("<ADDRESS:30>a<EOH> <COMMENT:2> Bob <CALL:4>XX1Q <QSO_DATE:8>20240422 <TIME_ON:4>0741 <BAND:4>70cm "
            "<MODE:2>FM <EOR>\r\n");
-    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240422", "074100", "70cm", "FM", "", "", " B"})}));
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240422", "074100", "70cm", "FM", "", "", ""})}));
     EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
     EXPECT_EQ(log.LastImport().Remarks,
-              QStringList({"record 1 (XX1Q): the header's ADDRESS length 30 runs past its EOH: read up to it; COMMENT "
-                           "read from tags before its CALL"}));
+              QStringList({"record 1 (XX1Q): ADDRESS length 30 runs over its record's CALL: read as "
+                           "\"a<EOH> <COMMENT:2> Bob\", up to <CALL:4>"}));
 }
 
 // A value of the right length quoting a record end and a call, in a file
@@ -2860,31 +2860,33 @@ TEST_F(ADIFAccountTest, AValueEndingAtATagItsNextValueQuotesTellsTheFilesCount)
 }
 
 // A file without a header whose first record's value runs over its CALL
-// and EOH text: the header as read took the record's CALL, and the record
-// after it is left with only a call a comment quotes. It is named by the
-// call the header took too.
-TEST_F(ADIFAccountTest, AFirstRecordWhoseCallTheHeaderTookIsNamedByItEvenWhereAValueQuotesACall)
+// and EOH text: it is cut at that CALL, and the values after it, quoting EOH
+// and a call, keep their right lengths.
+TEST_F(ADIFAccountTest, AFirstRecordsValueOverItsCallAndEOHTextIsCutAtTheCall)
 {
     // 88 characters end inside "<QTH:10>".
     Import("<ADDRESS:88>Main St <TIME_ON:4>0000 <eoh> <CALL:4>XX1Q <QSO_DATE:8>20241214 <TIME_ON:4>0329 <EOH> "
            "<QTH:10><eoh>Paris <COMMENT:13><CALL:5>XX9ZZ ");
-    EXPECT_EQ(Book(), QStringList());
-    EXPECT_EQ(log.LastImport().SkipReasons,
-              QStringList({"record 1 (XX1Q or XX9ZZ): no EOR at the end of the file; CALL \"XX1Q\" read as part of "
-                           "the header; COMMENT holds \"<CALL:5>XX9ZZ\""}));
-    EXPECT_EQ(log.LastImport().Remarks, QStringList());
+    EXPECT_EQ(Book(),
+              QStringList({Line({"XX1Q", "20241214", "032900", "40m", "CW", "", "<eoh>Paris", "<CALL:5>XX9ZZ"})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1Q): no EOR at the end of the file; no BAND, taken as 40m; no MODE, taken as "
+                           "CW; ADDRESS length 88 runs over its record's CALL: read as \"Main St <TIME_ON:4>0000 "
+                           "<eoh>\", up to <CALL:4>"}));
 }
 
 // The same where the record is skipped for a length past the end of the
-// file: it is named by the call the header took all the same.
-TEST_F(ADIFAccountTest, AFirstRecordWhoseCallTheHeaderTookIsNamedByItWhereALengthRunsPastTheEnd)
+// file: it is named by its own call, and the cut too.
+TEST_F(ADIFAccountTest, AFirstRecordCutAtItsCallIsNamedByItWhereALengthRunsPastTheEnd)
 {
     Import("<ADDRESS:88>Main St <TIME_ON:4>0000 <eoh> <CALL:4>XX1Q <QSO_DATE:8>20241214 <TIME_ON:4>0329 <EOH> "
            "<QTH:10><eoh>Paris <COMMENT:40><CALL:5>XX9ZZ ");
     EXPECT_EQ(Book(), QStringList());
     EXPECT_EQ(log.LastImport().SkipReasons,
               QStringList({"record 1 (XX1Q or XX9ZZ): no EOR at the end of the file; COMMENT length 40 runs past the "
-                           "end of the file; CALL \"XX1Q\" read as part of the header"}));
+                           "end of the file; ADDRESS length 88 runs over its record's CALL: read as \"Main St "
+                           "<TIME_ON:4>0000 <eoh>\", up to <CALL:4>"}));
     EXPECT_EQ(log.LastImport().Remarks, QStringList());
 }
 
@@ -2914,10 +2916,11 @@ TEST_F(ADIFAccountTest, ARecordStartingInsideTheOtherReadingOfARecordWhoseWalkGo
 }
 
 // A value whose length runs past its record's CALL over a record end, in a
-// piece of the file with no CALL before it (after a header it was read as,
-// or after a record end another value held): the reading cuts it there, and
-// the record after that end, holding the call, starts inside the value as
-// its length has it. That record says so.
+// piece of the file with no CALL before it (after a record end another value
+// held): the reading cuts it there, and the record after that end, holding
+// the call, starts inside the value as its length has it. That record says
+// so. Opening the file, the value is cut at the CALL, and its record end is
+// named as text of it.
 TEST_F(ADIFAccountTest, ARecordStartingInsideAValueThatRunsOverItsRecordEndBeforeItsCallSaysSo)
 {
     struct Case {
@@ -2931,8 +2934,10 @@ TEST_F(ADIFAccountTest, ARecordStartingInsideAValueThatRunsOverItsRecordEndBefor
          "<BAND:3>20m <MODE:2>CW <EOR>\r\n<CALL:4>XX2Q <QSO_DATE:8>20240212 <TIME_ON:4>1010 <BAND:3>40m "
          "<MODE:3>SSB <EOR>\r\n",
          {Line({"XX1Q", "20240211", "224400", "20m", "CW", "", "", ""}), xx2q},
-         {"record 1: no CALL; the header's ADDRESS length 89 runs past its EOH: read up to it"},
-         {"record 2 (XX1Q): starts inside the header's ADDRESS read by its length"}},
+         {},
+         {"record 1 (XX1Q): ADDRESS length 89 runs over its record's CALL: read as \"<eoh> <TIME_ON:4>0000 "
+          "<EOR>Main St 5\", up to <CALL:4>; ADDRESS holds a record end (\"<eoh> <TIME_ON:4>0000 <EOR>Main St 5\", "
+          "holding the tags TIME_ON): record 2 (XX1Q) of the file is read as part of it"}},
         // The comment holds a record end; 51 characters end inside
         // "<TIME_ON:4>".
         {"<CALL:4>XX1Q <QSO_DATE:8>20240101 <TIME_ON:4>1200 <BAND:3>20m <MODE:2>CW <COMMENT:9>ok <EOR> "
@@ -2954,20 +2959,21 @@ TEST_F(ADIFAccountTest, ARecordStartingInsideAValueThatRunsOverItsRecordEndBefor
 }
 
 // A file without a header whose first value quotes EOH and a record end and
-// runs past both into the record, ending nowhere clean: read as a header
-// cut at that EOH, the record after that record end may be text of the
-// value, and says so.
-TEST_F(ADIFAccountTest, ARecordAfterARecordEndAHeaderValueCutAtItsEOHTakesInNamesThatValue)
+// runs past both into the record, ending nowhere clean: it is cut at the
+// record's CALL, and the record end it holds is named as its text.
+TEST_F(ADIFAccountTest, AFirstValueQuotingEOHAndARecordEndPastItsCallIsCutAtTheCall)
 {
     // 52 characters end inside "20241020".
     Import("<ADDRESS:52><eoh><NAME:3>b52 <eor> <CALL:4>XX1Q <QSO_DATE:8>20241020 <TIME_ON:4>1814 <BAND:3>20m "
            "<MODE:2>CW <EOR>\r\n<CALL:4>XX2Q <QSO_DATE:8>20240528 <TIME_ON:4>0927 <BAND:3>40m <MODE:3>SSB <EOR>\r\n");
     EXPECT_EQ(Book(), QStringList({Line({"XX2Q", "20240528", "092700", "40m", "SSB", "", "", ""}),
                                    Line({"XX1Q", "20241020", "181400", "20m", "CW", "", "", ""})}));
-    EXPECT_EQ(log.LastImport().SkipReasons,
-              QStringList({"record 1: no CALL; the header's ADDRESS length 52 runs past its EOH: read up to it"}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
     EXPECT_EQ(log.LastImport().Remarks,
-              QStringList({"record 2 (XX1Q): starts inside the header's ADDRESS read by its length"}));
+              QStringList({"record 1 (XX1Q): ADDRESS length 52 runs over its record's CALL: read as \"<eoh><NAME:3>b52 "
+                           "<eor>\", up to <CALL:4>; ADDRESS holds a record end (\"<eoh><NAME:3>b52 <eor>\", holding "
+                           "the tags NAME): record 2 (XX1Q) of the file is read as part of it; ADDRESS holds "
+                           "\"<NAME:3>b52\""}));
 }
 
 // A record whose call tag a value ending cleanly both ways may take in, by
@@ -3024,19 +3030,19 @@ TEST_F(ADIFAccountTest, AValueRunningIntoItsRecordsCommentTakesNoCallIntoAHeader
     }
 }
 
-// The same where the header value, cut at its EOH, ends nowhere clean
-// inside a later value before the record's CALL: the field tags its length
-// takes in may be its text, and are named.
-TEST_F(ADIFAccountTest, FieldsAHeaderValueCutAtItsEOHTakesInAreNamedWhereItEndsNowhereClean)
+// A file without a header whose first value, quoting EOH, ends nowhere
+// clean inside a later value before the record's CALL: it is cut at that
+// value's tag, and the NAME tag it takes in is named as its text.
+TEST_F(ADIFAccountTest, AFirstValueQuotingEOHEndingInsideALaterValueIsCutAtItsTag)
 {
     // 46 characters end inside "abcdefghij".
     Import("<ADDRESS:46>Main St 5<eoh> x<NAME:3>b52 <APP_X_NOTE:20>abcdefghij klmnopqrs <CALL:4>XX1Q "
            "<QSO_DATE:8>20241211 <TIME_ON:4>1628 <BAND:3>20m <MODE:2>CW <EOR>\r\n");
-    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20241211", "162800", "20m", "CW", "b52", "", ""})}));
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20241211", "162800", "20m", "CW", "", "", ""})}));
     EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
     EXPECT_EQ(log.LastImport().Remarks,
-              QStringList({"record 1 (XX1Q): the header's ADDRESS length 46 runs past its EOH: read up to it; NAME "
-                           "read from tags before its CALL"}));
+              QStringList({"record 1 (XX1Q): ADDRESS length 46 ends inside the value of <APP_X_NOTE:20>: read as "
+                           "\"Main St 5<eoh> x<NAME:3>b52\", up to it; ADDRESS holds \"<NAME:3>b52\""}));
 }
 
 // A value declared past its record's CALL that ends cleanly where the
@@ -3290,4 +3296,26 @@ TEST_F(ADIFAccountTest, AFieldTwiceOnlyOneWayAfterTheCallKeepsTheCutAtTheCall)
                            "CALL, QSO_DATE, TIME_ON): record 3 of the file is read as part of it; QTH read as "
                            "\"Новосибирск <NAME:3>b52\" (lengths in characters); the file counts in bytes: "
                            "\"Новосибирск\""}));
+}
+
+// A text opening with a tag of a QSO's field opens a record, not a header,
+// however much EOH text its values hold: the first record's ADDRESS, quoting
+// EOH, a call and a record end and declared past its own CALL, is cut there.
+// Read as a header cut at the EOH it quotes, the record's QSO was taken from
+// the second record of the file without a word, and the first named by the
+// call it quotes alone.
+TEST_F(ADIFAccountTest, ATextOpeningWithAFieldOfAQSOHasNoHeader)
+{
+    // 41 characters end after the "<" of "<QSO_DATE:8>".
+    Import("<ADDRESS:41><eoh><CALL:5>XX9ZZ <eor>de <CALL:4>XX1Q <QSO_DATE:8>20241116 <TIME_ON:4>2131 "
+           "<BAND:3>40m <MODE:3>FT8 <EOH> <EOR>\r\n"
+           "<CALL:4>XX2Q <QSO_DATE:8>20240423 <TIME_ON:6>144942 <BAND:3>80m <MODE:2>CW <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX2Q", "20240423", "144942", "80m", "CW", "", "", ""}),
+                                   Line({"XX1Q", "20241116", "213100", "40m", "FT8", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX9ZZ or XX1Q): ADDRESS length 41 runs over its record's CALL: read as "
+                           "\"<eoh><CALL:5>XX9ZZ <eor>de\", up to <CALL:4>; ADDRESS holds a record end "
+                           "(\"<eoh><CALL:5>XX9ZZ <eor>de\", holding the tags CALL): record 2 (XX1Q) of the file is "
+                           "read as part of it"}));
 }
