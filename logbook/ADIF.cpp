@@ -722,6 +722,9 @@ private:
     // a record end between them).
     bool Steals(const TRawRecord* Record, qsizetype Start, qsizetype End, bool Clean, bool Apart);
     const TCounts* CountsFor(qsizetype Length);
+    // Where Tag's value ends the file's way; the text's end for a length
+    // past it.
+    qsizetype Reach(const TTag& Tag);
     // ", holding the tags CALL, QSO_DATE" for the log's fields whose tags
     // stand in [From, To); empty when none.
     QString Holding(qsizetype From, qsizetype To) const;
@@ -844,6 +847,19 @@ const TCounts* TWalker::CountsFor(qsizetype Length)
     if (!FCounts)
         FCounts = std::make_unique<TCounts>(FText);
     return FCounts.get();
+}
+
+qsizetype TWalker::Reach(const TTag& Tag)
+{
+    const qsizetype n = FText.size(), start = Tag.ValueStart;
+    if (Tag.Length > n - start && (FCount == TADIFCount::Single || Tag.Length > 3 * (n - start)))
+        return n;
+    if (FCount == TADIFCount::Single)
+        return start + Tag.Length;
+    const TEnds e = EndsOf(FText, start, Tag.Length, CountsFor(Tag.Length));
+    if (FCount == TADIFCount::Utf8Bytes)
+        return e.BytesShort ? n : e.Bytes;
+    return e.CharsShort ? n : e.Chars;
 }
 
 QString TWalker::Holding(qsizetype From, qsizetype To) const
@@ -2074,6 +2090,8 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
     return end;
 }
 
+bool TakenIn(QStringView Text, const TTag& Tag, qsizetype HolderEnd);
+
 QString TWalker::CallsIn(qsizetype From, qsizetype To)
 {
     QStringList calls;
@@ -2161,7 +2179,27 @@ QString TWalker::CallAfter(qsizetype From, qsizetype To, bool Bare)
                 sure = tag.ValueStart;
             }
             if (fits) {
-                i = std::max(i, (otherFits ? otherEnd : end) - 1);
+                // A value before any call taking in a call tag as a field,
+                // and the tag of a value whose length runs over the call
+                // after it: the value may be declared past its record's
+                // CALL, and that call text of the value whose tag it took.
+                const qsizetype skipped = otherFits ? otherEnd : end, after = FEnds.FirstCall(skipped);
+                TTag held;
+                bool over = false;
+                for (qsizetype lt = FText.indexOf(u'<', tag.ValueStart);
+                     calls.isEmpty() && after >= 0 && after < To && !over && lt >= 0 && lt < skipped;
+                     lt = FText.indexOf(u'<', lt + 1))
+                    over = TagAt(FText, lt, held) && held.HasLength && !IsRecordEnd(held) &&
+                           held.ValueStart <= skipped && held.Length > (after - held.ValueStart) / 2 &&
+                           Reach(held) > after;
+                for (qsizetype at = over ? FEnds.FirstCall(tag.ValueStart) : -1; at >= 0 && at < skipped;
+                     at = FEnds.FirstCall(at + 1))
+                    if (TagAt(FText, at, held) && held.Length <= 20 && TakenIn(FText, held, skipped))
+                        if (const QString found =
+                                call(held.ValueStart, std::min(held.ValueStart + held.Length, skipped));
+                            !found.isEmpty() && !calls.contains(found))
+                            calls << found;
+                i = std::max(i, skipped - 1);
             } else if (!doubt) {
                 doubt = true;
                 sure = tag.ValueStart;
@@ -2462,6 +2500,24 @@ bool TWalker::NextRecord(TRawRecord& Record)
                                     .arg(tag.Name.toString().toUpper(),
                                          Quoted(FText, FText.mid(start + i, held.ValueStart - start - i)),
                                          held.Name.toString().toUpper(), held.Digits);
+                break;
+            }
+        }
+        // A tag of a record the value takes in whose own length runs over
+        // the record end the walk meets next: the records after that end
+        // start inside its value as its length has it.
+        for (qsizetype lt = FText.indexOf(u'<', FEnds.First(start) + 1), next = FEnds.First(end);
+             next < FText.size() && lt >= 0 && lt < end; lt = FText.indexOf(u'<', lt + 1)) {
+            TTag held;
+            if (!TagAt(FText, lt, held) || !held.HasLength || IsRecordEnd(held) || held.ValueStart > end ||
+                held.Length <= (next - held.ValueStart) / 2)
+                continue;
+            if (const qsizetype reach = Reach(held); reach > next) {
+                FInsideFrom = next;
+                FInsideUntil = reach;
+                FInside = QStringLiteral("read from a record end inside the %1 of %2 (length %3)")
+                              .arg(held.Name.toString().toUpper(),
+                                   RecordMark(FRecordEnds + 1 + int(FEnds.Count(start, lt))), held.Digits);
                 break;
             }
         }

@@ -3175,7 +3175,7 @@ TEST_F(ADIFAccountTest, AnAddressDeclaredPastItsCallAfterALengthPastTheEndLeaves
     EXPECT_EQ(log.LastImport().SkipReasons,
               QStringList({"record 1 (XX1Q): APP_X_LONG length 500 runs past the end of the file"}));
     EXPECT_EQ(log.LastImport().Remarks,
-              QStringList({"record 2 (ZZ9Z or XX2Q): no BAND, taken as 40m; no MODE, taken as CW; read from its own "
+              QStringList({"record 2 (XX2Q or ZZ9Z): no BAND, taken as 40m; no MODE, taken as CW; read from its own "
                            "start: the APP_X_LONG (length 500) of record 1 (XX1Q) runs past the end of the file; "
                            "ADDRESS length 45 runs over its record's CALL: read as \"Main St\", up to <CALL:4>; "
                            "COMMENT holds a record end (\"<NAME:3>b52 <CALL:4>ZZ9Z <CALL:4>ZZ9Z <EOR> <CALL:4>ZZ9Z\", "
@@ -3318,4 +3318,40 @@ TEST_F(ADIFAccountTest, ATextOpeningWithAFieldOfAQSOHasNoHeader)
                            "\"<eoh><CALL:5>XX9ZZ <eor>de\", up to <CALL:4>; ADDRESS holds a record end "
                            "(\"<eoh><CALL:5>XX9ZZ <eor>de\", holding the tags CALL): record 2 (XX1Q) of the file is "
                            "read as part of it"}));
+}
+
+// An address before the call ending cleanly at a CALL tag, having taken in
+// the record's CALL and QSO_DATE and the tag of a long COMMENT whose value
+// holds that CALL tag: the address may quote a record, or be declared past
+// its record's CALL, the CALL read being text of the COMMENT. The bytes tell
+// neither: the record is named by both calls.
+TEST_F(ADIFAccountTest, AValueBeforeTheCallTakingInACallAndTheTagOfAValueOverTheCallReadNamesBoth)
+{
+    Import("<EOH>\n<ADDRESS:53>Main <CALL:4>XX4Q <QSO_DATE:8>20240404 <COMMENT:1100><CALL:4>ZZ9Z <EOR> " +
+           QByteArray(1081, 'x') + "<QSO_DATE:8>20240102 <EOR>\n");
+    EXPECT_EQ(Book(), QStringList());
+    EXPECT_EQ(log.LastImport().SkipReasons,
+              QStringList({"record 1 (XX4Q or ZZ9Z): no QSO_DATE; ADDRESS holds \"<QSO_DATE:8>20240404\"; ADDRESS "
+                           "holds \"<COMMENT:1100>\"",
+                           "record 2: no CALL"}));
+    EXPECT_EQ(log.LastImport().Remarks, QStringList());
+}
+
+// A COMMENT read by its length over a record end takes in the tag of the
+// ADDRESS after it, whose length runs over the record end the COMMENT stops
+// at: the record after that end starts inside the ADDRESS as its length has
+// it, and says so (its ADDRESS may be lost).
+TEST_F(ADIFAccountTest, ARecordAfterARecordEndInsideATakenInTagsValueSaysSo)
+{
+    Import("<EOH>\n<CALL:4>XX1Q <QSO_DATE:8>20240105 <TIME_ON:4>1946 <BAND:2>2m <MODE:3>SSB <COMMENT:26>abc <EOR>\n"
+           "<ADDRESS:40>Main<EOR> St <CALL:4>XX2Q <QSO_DATE:8>20240611 <TIME_ON:4>2317 <BAND:3>40m <MODE:2>FM <EOR>\n");
+    EXPECT_EQ(Book(),
+              QStringList({Line({"XX1Q", "20240105", "194600", "2m", "SSB", "", "", "abc <EOR> <ADDRESS:40>Main"}),
+                           Line({"XX2Q", "20240611", "231700", "40m", "FM", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 2: read as part of record 1 (XX1Q)"}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1Q): COMMENT holds a record end (\"abc <EOR>\\n<ADDRESS:40>Main\"): record "
+                           "2 of the file is read as part of it",
+                           "record 3 (XX2Q): read from a record end inside the ADDRESS of record 2 (length 40)"}));
 }
