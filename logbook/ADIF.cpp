@@ -2395,10 +2395,11 @@ bool TWalker::NextRecord(TRawRecord& Record)
             ++FRecordEnds;
             Record.Terminated = true;
             beforeItsCall();
-            // Record-end text the value held leaves empty records: the
-            // tags before the call are still the next record's to name.
-            if (!lengthTag)
-                FAgainUncalled = uncalled;
+            // Record-end text the value held leaves records without a
+            // CALL (no QSO, maybe its text too): the tags before the call
+            // are still the next record's to name.
+            if (uncalled && !Record.Present[fdCall])
+                FAgainUncalled = true;
             if (const qsizetype reach = std::exchange(FHeaderReach, -1);
                 reach > FPos && !Record.Present[fdCall] && FDoubtUntil < FPos) {
                 FDoubtUntil = reach;

@@ -3291,3 +3291,34 @@ TEST_F(ADIFAccountTest, AFieldTwiceOnlyOneWayAfterTheCallKeepsTheCutAtTheCall)
                            "\"Новосибирск <NAME:3>b52\" (lengths in characters); the file counts in bytes: "
                            "\"Новосибирск\""}));
 }
+
+// A length past the end of the file before its record's CALL, its value
+// holding record-end text and between them a record of fields but no CALL:
+// that record makes no QSO, so the tags after it before the CALL may still
+// be text of the value, and the record they land in names them.
+TEST_F(ADIFAccountTest, TagsBeforeTheCallAfterACalllessRecordInAValuePastTheEndAreNamed)
+{
+    struct Case {
+        const char* comment;
+        const char* skipped; // of record 2
+    };
+    const Case cases[] = {
+        {"<COMMENT:1>a<eor>", "record 2: no CALL; read from its own start: the ADDRESS (length 99) of record 1 runs past "
+                              "the end of the file"},
+        {"<COMMENT:2> <eor>",
+         "record 2: no CALL; read from its own start: the ADDRESS (length 99) of record 1 runs past the end of the file; "
+         "COMMENT length 2 ends inside a record end: read as \"\", up to it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.comment);
+        Import(QByteArray("<EOH>\r\n<ADDRESS:99><eor>") + c.comment +
+               " <NAME:3>b52 <CALL:4>XX2Q <QSO_DATE:8>20240620 <TIME_ON:4>1244 <EOR>\r\n");
+        EXPECT_EQ(Book(), QStringList({Line({"XX2Q", "20240620", "124400", "40m", "CW", "b52", "", ""})}));
+        EXPECT_EQ(log.LastImport().SkipReasons,
+                  QStringList({"record 1: ADDRESS length 99 runs past the end of the file", c.skipped}));
+        EXPECT_EQ(log.LastImport().Remarks,
+                  QStringList({"record 3 (XX2Q): no BAND, taken as 40m; no MODE, taken as CW; read from its own start: "
+                               "the ADDRESS (length 99) of record 1 runs past the end of the file; NAME read from tags "
+                               "before its CALL"}));
+    }
+}
