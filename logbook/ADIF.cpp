@@ -604,6 +604,7 @@ QString RecordMark(int Number, const QString& Call = {})
 // and what the report must say of it.
 struct TRawRecord {
     int Number = 0;
+    qsizetype Start = 0;
     int Spans = 1;
     bool Terminated = false;
     bool Fields = false;
@@ -821,6 +822,8 @@ private:
     bool FAgainUncalled = false;
     // Where that value's declared length ends: no tag after it is its text.
     qsizetype FAgainUntil = 0;
+    // Where the record holding a length past the end of the file starts.
+    qsizetype FAgainFrom = 0;
     QString FHeaderNote;
     // Where a header value cut at its EOH ends by its length, and its name.
     qsizetype FHeaderReach = -1;
@@ -1296,6 +1299,7 @@ qsizetype TWalker::PastTheEnd(const TTag& Tag, TRawRecord* Record)
         FAgainUncalled = !(Record->Present[fdCall] || FEnds.CallIn(Tag.ValueStart, at)) ||
                          !(Record->Present[fdQSODate] || (date >= 0 && date < at));
         FAgainUntil = FText.size();
+        FAgainFrom = Record->Start;
         return at;
     };
     for (qsizetype i = FText.indexOf(u'<', Tag.ValueStart); i >= 0; i = FText.indexOf(u'<', i + 1)) {
@@ -2373,6 +2377,7 @@ bool TWalker::NextRecord(TRawRecord& Record)
 {
     Record.Reset();
     Record.Number = FRecordEnds + 1;
+    Record.Start = FPos;
     // A record starting where the other reading ends holds that reading's
     // record end too.
     if (FPos <= FDoubtUntil)
@@ -2434,6 +2439,21 @@ bool TWalker::NextRecord(TRawRecord& Record)
                 Record.Cut = QStringLiteral("CALL twice: \"%1\" and \"%2\" (%3 ends inside its tag)")
                                  .arg(Quoted(FText, Record.Values[fdCall]), CallsIn(lt, lt + 1),
                                       tag.Name.toString().toUpper());
+        // Or, after a value past the end of the file (its text may run on
+        // to the end) in a record with no call tag before this one's,
+        // holding a call tag whole: either may be the record's.
+        if (uncalled && !FReadAgain.isEmpty() && Record.Present[fdCall] && Record.Cut.isEmpty() &&
+            !FEnds.CallIn(FAgainFrom, from))
+            for (qsizetype i = value.indexOf(u'<'); i >= 0; i = value.indexOf(u'<', i + 1))
+                if (TagAt(FText, start + i, cut) && cut.HasLength && cut.ValueStart + cut.Length <= end &&
+                    IsTag(cut.Name, u"CALL") &&
+                    LogTrim(FText.mid(cut.ValueStart, cut.Length))
+                            .compare(LogTrim(Record.Values[fdCall]), Qt::CaseInsensitive) != 0) {
+                    Record.Cut = QStringLiteral("CALL twice: \"%1\" and \"%2\" (%3 holds its tag)")
+                                     .arg(Quoted(FText, Record.Values[fdCall]), CallsIn(start + i, start + i + 1),
+                                          tag.Name.toString().toUpper());
+                    break;
+                }
         Record.All.emplace_back(tag.Name, value);
         if (uncalled && field >= 0 && field != fdCall && !Record.Present[fdCall] &&
             tag.Name.utf16() - FText.utf16() < FAgainUntil && !beforeCall.contains(kFieldNames[field]))

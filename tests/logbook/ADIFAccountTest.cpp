@@ -3322,3 +3322,20 @@ TEST_F(ADIFAccountTest, TagsBeforeTheCallAfterACalllessRecordInAValuePastTheEndA
                                "before its CALL"}));
     }
 }
+
+// A length past the end of the file read again from its own start, its
+// record holding no call tag before its first record end: the CALL after
+// that may be text of the value, and a value after it holding a call tag
+// whole may hold the record's own. Either call may be the QSO's: the record
+// is skipped, naming both.
+TEST_F(ADIFAccountTest, ACallAfterAValuePastTheEndBesideACallTagAValueHoldsIsNoQSO)
+{
+    Import("<EOH>\r\n<CALL:4>XX1Q <QSO_DATE:8>20240101 <TIME_ON:4>1200 <EOR>\r\n"
+           "<ADDRESS:200><EOR> <CALL:4>XX9Z <COMMENT:14><CALL:5>XX10Q <QSO_DATE:8>20240620 <TIME_ON:4>1244 <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240101", "120000", "40m", "CW", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons,
+              QStringList({"record 2: ADDRESS length 200 runs past the end of the file",
+                           "record 3 (XX9Z): CALL twice: \"XX9Z\" and \"XX10Q\" (COMMENT holds its tag); read "
+                           "from its own start: the ADDRESS (length 200) of record 2 runs past the end of the file"}));
+    EXPECT_EQ(log.LastImport().Remarks, QStringList({"record 1 (XX1Q): no BAND, taken as 40m; no MODE, taken as CW"}));
+}
