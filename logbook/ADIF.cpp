@@ -614,11 +614,19 @@ struct TRawRecord {
     QStringList Notes;
     QString Cut; // a value not read whole: the record is skipped
     QString Call; // without a CALL read: the one its tags have, for the report
+    // For the report: the other clean reading of a value would take in the
+    // call tag in [QuotesFrom, QuotesTo), so the CALL read there may be
+    // text; OrCall, a call tag a value holds that its other clean reading
+    // leaves a field. Where both, the record is named with either call.
+    qsizetype QuotesFrom = -1, QuotesTo = -1;
+    QString OrCall;
     // Every value with its tag's name, of fields the log does not keep too.
     std::vector<std::pair<QStringView, QStringView>> All;
     void Reset()
     {
         Call.clear();
+        OrCall.clear();
+        QuotesFrom = QuotesTo = -1;
         All.clear();
         Number = 0;
         Spans = 1;
@@ -2011,6 +2019,15 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
     const TADIFCount takenCount = takeBytes ? TADIFCount::Utf8Bytes : TADIFCount::Utf8Characters;
     const TADIFCount otherCount = takeBytes ? TADIFCount::Utf8Characters : TADIFCount::Utf8Bytes;
     const qsizetype otherEnd = takeBytes ? e.Chars : e.Bytes;
+    // Call tags between two clean readings of a value: see TRawRecord.
+    if (other <= TFit::End && !FEnds.Any(std::min(end, otherEnd), std::max(end, otherEnd))) {
+        if (otherEnd > end && Record->QuotesFrom < 0 && FEnds.CallIn(end, otherEnd)) {
+            Record->QuotesFrom = end;
+            Record->QuotesTo = otherEnd;
+        } else if (otherEnd < end && Record->OrCall.isEmpty() && FEnds.CallIn(otherEnd, end)) {
+            Record->OrCall = CallsIn(otherEnd, end);
+        }
+    }
     // A reading not ending cleanly names the fields whose tags it takes in.
     const QString holding = taken > TFit::End ? Holding(start, end) : QString();
     auto both = [&](const QString& how) {
@@ -2839,6 +2856,11 @@ TADIFRecordResult ParseRaw(QStringView Text, const TRawRecord& raw, const TStray
     record.Clear();
     QStringList notes = raw.Notes;
     result.Call = raw.Present[fdCall] ? Quoted(Text, raw.Values[fdCall]).toUpper() : raw.Call;
+    if (const qsizetype at = raw.Present[fdCall] ? raw.Values[fdCall].utf16() - Text.utf16() : -1;
+        at > raw.QuotesFrom && at < raw.QuotesTo)
+        for (const QString& call : raw.OrCall.split(QStringLiteral(" or "), Qt::SkipEmptyParts))
+            if (!result.Call.split(QStringLiteral(" or ")).contains(call))
+                result.Call += QStringLiteral(" or ") + call;
     result.Called = raw.Present[fdCall];
     auto fail = [&](const QString& why) {
         result.Ok = false;

@@ -3339,3 +3339,27 @@ TEST_F(ADIFAccountTest, ACallAfterAValuePastTheEndBesideACallTagAValueHoldsIsNoQ
                            "from its own start: the ADDRESS (length 200) of record 2 runs past the end of the file"}));
     EXPECT_EQ(log.LastImport().Remarks, QStringList({"record 1 (XX1Q): no BAND, taken as 40m; no MODE, taken as CW"}));
 }
+
+// In a file counted in characters, an address holding record-end text ends
+// cleanly both ways, the characters taking in the CALL after it; a value
+// after that CALL ends cleanly both ways too, the characters (taken)
+// holding a call tag the bytes leave a field. The bytes allow either call
+// to be the record's: it is named with both.
+TEST_F(ADIFAccountTest, ACallTagTheOtherReadingOfAValueLeavesAFieldNamesTheRecordWhoseCallMayBeText)
+{
+    Import("<EOH>\n<CALL:4>XX1Q <QSO_DATE:8>20240101 <NAME:6>Jürgen <EOR>\n"
+           "<ADDRESS:29>ЖЖЖЖЖЖЖЖЖЖЖЖ<eor><CALL:4>ZZ9Z <NOTES:24>ЖЖЖЖЖЖЖЖЖЖЖЖ<CALL:4>XX2Q <QSO_DATE:8>20240209 "
+           "<TIME_ON:4>2326 <EOR>\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240101", "000000", "40m", "CW", "Jürgen", "", ""}),
+                                   Line({"ZZ9Z", "20240209", "232600", "40m", "CW", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1Q): no TIME_ON, taken as 000000; no BAND, taken as 40m; no MODE, taken as CW",
+                           "record 2 (ZZ9Z or XX2Q): no BAND, taken as 40m; no MODE, taken as CW; ADDRESS read as "
+                           "\"ЖЖЖЖЖЖЖЖЖЖЖЖ<eor>\" (lengths in bytes); the file counts in characters: "
+                           "\"ЖЖЖЖЖЖЖЖЖЖЖЖ<eor><CALL:4>ZZ9Z\"; ADDRESS holds a record end (\"ЖЖЖЖЖЖЖЖЖЖЖЖ<eor>\"): "
+                           "record 3 (ZZ9Z) of the file is read as part of it; NOTES read as "
+                           "\"ЖЖЖЖЖЖЖЖЖЖЖЖ<CALL:4>XX2Q\" (lengths in characters, as the file counts); with lengths in "
+                           "bytes: \"ЖЖЖЖЖЖЖЖЖЖЖЖ\""}));
+    EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 3 (ZZ9Z): read as part of record 2 (ZZ9Z or XX2Q)"}));
+}
