@@ -613,6 +613,7 @@ QString RecordMark(int Number, const QString& Call = {})
 // and what the report must say of it.
 struct TRawRecord {
     int Number = 0;
+    qsizetype Start = 0;
     int Spans = 1;
     bool Terminated = false;
     bool Fields = false;
@@ -622,11 +623,19 @@ struct TRawRecord {
     QStringList Notes;
     QString Cut; // a value not read whole: the record is skipped
     QString Call; // without a CALL read: the one its tags have, for the report
+    // For the report: the other clean reading of a value would take in the
+    // call tag in [QuotesFrom, QuotesTo), so the CALL read there may be
+    // text; OrCall, a call tag a value holds that its other clean reading
+    // leaves a field. Where both, the record is named with either call.
+    qsizetype QuotesFrom = -1, QuotesTo = -1;
+    QString OrCall;
     // Every value with its tag's name, of fields the log does not keep too.
     std::vector<std::pair<QStringView, QStringView>> All;
     void Reset()
     {
         Call.clear();
+        OrCall.clear();
+        QuotesFrom = QuotesTo = -1;
         All.clear();
         Number = 0;
         Spans = 1;
@@ -833,6 +842,8 @@ private:
     bool FAgainUncalled = false;
     // Where that value's declared length ends: no tag after it is its text.
     qsizetype FAgainUntil = 0;
+    // Where the record holding a length past the end of the file starts.
+    qsizetype FAgainFrom = 0;
     QString FHeaderNote;
     // Where a header value cut at its EOH ends by its length, and its name.
     qsizetype FHeaderReach = -1;
@@ -1321,6 +1332,7 @@ qsizetype TWalker::PastTheEnd(const TTag& Tag, TRawRecord* Record)
         FAgainUncalled = !(Record->Present[fdCall] || FEnds.CallIn(Tag.ValueStart, at)) ||
                          !(Record->Present[fdQSODate] || (date >= 0 && date < at));
         FAgainUntil = FText.size();
+        FAgainFrom = Record->Start;
         return at;
     };
     for (qsizetype i = FText.indexOf(u'<', Tag.ValueStart); i >= 0; i = FText.indexOf(u'<', i + 1)) {
@@ -2032,6 +2044,15 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
     const TADIFCount takenCount = takeBytes ? TADIFCount::Utf8Bytes : TADIFCount::Utf8Characters;
     const TADIFCount otherCount = takeBytes ? TADIFCount::Utf8Characters : TADIFCount::Utf8Bytes;
     const qsizetype otherEnd = takeBytes ? e.Chars : e.Bytes;
+    // Call tags between two clean readings of a value: see TRawRecord.
+    if (other <= TFit::End && !FEnds.Any(std::min(end, otherEnd), std::max(end, otherEnd))) {
+        if (otherEnd > end && Record->QuotesFrom < 0 && FEnds.CallIn(end, otherEnd)) {
+            Record->QuotesFrom = end;
+            Record->QuotesTo = otherEnd;
+        } else if (otherEnd < end && Record->OrCall.isEmpty() && FEnds.CallIn(otherEnd, end)) {
+            Record->OrCall = CallsIn(otherEnd, end);
+        }
+    }
     // A reading not ending cleanly names the fields whose tags it takes in.
     const QString holding = taken > TFit::End ? Holding(start, end) : QString();
     auto both = [&](const QString& how) {
@@ -2426,6 +2447,7 @@ bool TWalker::NextRecord(TRawRecord& Record)
 {
     Record.Reset();
     Record.Number = FRecordEnds + 1;
+    Record.Start = FPos;
     // A record starting where the other reading ends holds that reading's
     // record end too.
     if (FPos <= FDoubtUntil)
@@ -2448,10 +2470,11 @@ bool TWalker::NextRecord(TRawRecord& Record)
             ++FRecordEnds;
             Record.Terminated = true;
             beforeItsCall();
-            // Record-end text the value held leaves empty records: the
-            // tags before the call are still the next record's to name.
-            if (!lengthTag)
-                FAgainUncalled = uncalled;
+            // Record-end text the value held leaves records without a
+            // CALL (no QSO, maybe its text too): the tags before the call
+            // are still the next record's to name.
+            if (uncalled && !Record.Present[fdCall])
+                FAgainUncalled = true;
             if (const qsizetype reach = std::exchange(FHeaderReach, -1);
                 reach > FPos && !Record.Present[fdCall] && FDoubtUntil < FPos) {
                 FDoubtUntil = reach;
@@ -2486,6 +2509,21 @@ bool TWalker::NextRecord(TRawRecord& Record)
                 Record.Cut = QStringLiteral("CALL twice: \"%1\" and \"%2\" (%3 ends inside its tag)")
                                  .arg(Quoted(FText, Record.Values[fdCall]), CallsIn(lt, lt + 1),
                                       tag.Name.toString().toUpper());
+        // Or, after a value past the end of the file (its text may run on
+        // to the end) in a record with no call tag before this one's,
+        // holding a call tag whole: either may be the record's.
+        if (uncalled && !FReadAgain.isEmpty() && Record.Present[fdCall] && Record.Cut.isEmpty() &&
+            !FEnds.CallIn(FAgainFrom, from))
+            for (qsizetype i = value.indexOf(u'<'); i >= 0; i = value.indexOf(u'<', i + 1))
+                if (TagAt(FText, start + i, cut) && cut.HasLength && cut.ValueStart + cut.Length <= end &&
+                    IsTag(cut.Name, u"CALL") &&
+                    LogTrim(FText.mid(cut.ValueStart, cut.Length))
+                            .compare(LogTrim(Record.Values[fdCall]), Qt::CaseInsensitive) != 0) {
+                    Record.Cut = QStringLiteral("CALL twice: \"%1\" and \"%2\" (%3 holds its tag)")
+                                     .arg(Quoted(FText, Record.Values[fdCall]), CallsIn(start + i, start + i + 1),
+                                          tag.Name.toString().toUpper());
+                    break;
+                }
         Record.All.emplace_back(tag.Name, value);
         if (uncalled && field >= 0 && field != fdCall && !Record.Present[fdCall] &&
             tag.Name.utf16() - FText.utf16() < FAgainUntil && !beforeCall.contains(kFieldNames[field]))
@@ -2889,6 +2927,11 @@ TADIFRecordResult ParseRaw(QStringView Text, const TRawRecord& raw, const TStray
     record.Clear();
     QStringList notes = raw.Notes;
     result.Call = raw.Present[fdCall] ? Quoted(Text, raw.Values[fdCall]).toUpper() : raw.Call;
+    if (const qsizetype at = raw.Present[fdCall] ? raw.Values[fdCall].utf16() - Text.utf16() : -1;
+        at > raw.QuotesFrom && at < raw.QuotesTo)
+        for (const QString& call : raw.OrCall.split(QStringLiteral(" or "), Qt::SkipEmptyParts))
+            if (!result.Call.split(QStringLiteral(" or ")).contains(call))
+                result.Call += QStringLiteral(" or ") + call;
     result.Called = raw.Present[fdCall];
     auto fail = [&](const QString& why) {
         result.Ok = false;

@@ -3355,3 +3355,75 @@ TEST_F(ADIFAccountTest, ARecordAfterARecordEndInsideATakenInTagsValueSaysSo)
                            "2 of the file is read as part of it",
                            "record 3 (XX2Q): read from a record end inside the ADDRESS of record 2 (length 40)"}));
 }
+
+// A length past the end of the file before its record's CALL, its value
+// holding record-end text and between them a record of fields but no CALL:
+// that record makes no QSO, so the tags after it before the CALL may still
+// be text of the value, and the record they land in names them.
+TEST_F(ADIFAccountTest, TagsBeforeTheCallAfterACalllessRecordInAValuePastTheEndAreNamed)
+{
+    struct Case {
+        const char* comment;
+        const char* skipped; // of record 2
+    };
+    const Case cases[] = {
+        {"<COMMENT:1>a<eor>", "record 2: no CALL; read from its own start: the ADDRESS (length 99) of record 1 runs past "
+                              "the end of the file"},
+        {"<COMMENT:2> <eor>",
+         "record 2: no CALL; read from its own start: the ADDRESS (length 99) of record 1 runs past the end of the file; "
+         "COMMENT length 2 ends inside a record end: read as \"\", up to it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.comment);
+        Import(QByteArray("<EOH>\r\n<ADDRESS:99><eor>") + c.comment +
+               " <NAME:3>b52 <CALL:4>XX2Q <QSO_DATE:8>20240620 <TIME_ON:4>1244 <EOR>\r\n");
+        EXPECT_EQ(Book(), QStringList({Line({"XX2Q", "20240620", "124400", "40m", "CW", "b52", "", ""})}));
+        EXPECT_EQ(log.LastImport().SkipReasons,
+                  QStringList({"record 1: ADDRESS length 99 runs past the end of the file", c.skipped}));
+        EXPECT_EQ(log.LastImport().Remarks,
+                  QStringList({"record 3 (XX2Q): no BAND, taken as 40m; no MODE, taken as CW; read from its own start: "
+                               "the ADDRESS (length 99) of record 1 runs past the end of the file; NAME read from tags "
+                               "before its CALL"}));
+    }
+}
+
+// A length past the end of the file read again from its own start, its
+// record holding no call tag before its first record end: the CALL after
+// that may be text of the value, and a value after it holding a call tag
+// whole may hold the record's own. Either call may be the QSO's: the record
+// is skipped, naming both.
+TEST_F(ADIFAccountTest, ACallAfterAValuePastTheEndBesideACallTagAValueHoldsIsNoQSO)
+{
+    Import("<EOH>\r\n<CALL:4>XX1Q <QSO_DATE:8>20240101 <TIME_ON:4>1200 <EOR>\r\n"
+           "<ADDRESS:200><EOR> <CALL:4>XX9Z <COMMENT:14><CALL:5>XX10Q <QSO_DATE:8>20240620 <TIME_ON:4>1244 <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240101", "120000", "40m", "CW", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons,
+              QStringList({"record 2: ADDRESS length 200 runs past the end of the file",
+                           "record 3 (XX9Z): CALL twice: \"XX9Z\" and \"XX10Q\" (COMMENT holds its tag); read "
+                           "from its own start: the ADDRESS (length 200) of record 2 runs past the end of the file"}));
+    EXPECT_EQ(log.LastImport().Remarks, QStringList({"record 1 (XX1Q): no BAND, taken as 40m; no MODE, taken as CW"}));
+}
+
+// In a file counted in characters, an address holding record-end text ends
+// cleanly both ways, the characters taking in the CALL after it; a value
+// after that CALL ends cleanly both ways too, the characters (taken)
+// holding a call tag the bytes leave a field. The bytes allow either call
+// to be the record's: it is named with both.
+TEST_F(ADIFAccountTest, ACallTagTheOtherReadingOfAValueLeavesAFieldNamesTheRecordWhoseCallMayBeText)
+{
+    Import("<EOH>\n<CALL:4>XX1Q <QSO_DATE:8>20240101 <NAME:6>Jürgen <EOR>\n"
+           "<ADDRESS:29>ЖЖЖЖЖЖЖЖЖЖЖЖ<eor><CALL:4>ZZ9Z <NOTES:24>ЖЖЖЖЖЖЖЖЖЖЖЖ<CALL:4>XX2Q <QSO_DATE:8>20240209 "
+           "<TIME_ON:4>2326 <EOR>\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240101", "000000", "40m", "CW", "Jürgen", "", ""}),
+                                   Line({"ZZ9Z", "20240209", "232600", "40m", "CW", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1Q): no TIME_ON, taken as 000000; no BAND, taken as 40m; no MODE, taken as CW",
+                           "record 2 (ZZ9Z or XX2Q): no BAND, taken as 40m; no MODE, taken as CW; ADDRESS read as "
+                           "\"ЖЖЖЖЖЖЖЖЖЖЖЖ<eor>\" (lengths in bytes); the file counts in characters: "
+                           "\"ЖЖЖЖЖЖЖЖЖЖЖЖ<eor><CALL:4>ZZ9Z\"; ADDRESS holds a record end (\"ЖЖЖЖЖЖЖЖЖЖЖЖ<eor>\"): "
+                           "record 3 (ZZ9Z) of the file is read as part of it; NOTES read as "
+                           "\"ЖЖЖЖЖЖЖЖЖЖЖЖ<CALL:4>XX2Q\" (lengths in characters, as the file counts); with lengths in "
+                           "bytes: \"ЖЖЖЖЖЖЖЖЖЖЖЖ\""}));
+    EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 3 (ZZ9Z): read as part of record 2 (ZZ9Z or XX2Q)"}));
+}
