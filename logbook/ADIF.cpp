@@ -1532,6 +1532,12 @@ bool TWalker::EndsInsideOwn(qsizetype Start, qsizetype End)
             continue;
         }
         pos = AheadEnd(tag);
+        // A length past the end of the file is the record's fault: its
+        // fields go on at the next tag (a call tag before it may be a quote).
+        if (pos < 0 && RunsPastTheEnd(tag)) {
+            pos = tag.ValueStart;
+            continue;
+        }
         if (pos < 0)
             return false;
         // The value over it ends cleanly, as a field of the record's would.

@@ -3291,3 +3291,26 @@ TEST_F(ADIFAccountTest, AFieldTwiceOnlyOneWayAfterTheCallKeepsTheCutAtTheCall)
                            "\"Новосибирск <NAME:3>b52\" (lengths in characters); the file counts in bytes: "
                            "\"Новосибирск\""}));
 }
+
+// An address declared past its record's CALL, opening with a quoted call,
+// holds a length past the end of the file before the CALL, and ends cleanly
+// by chance at a record end the COMMENT after that CALL quotes, far into it.
+// Read so, the record has no call and the quoted call after that record end
+// takes the record's own date: a QSO nobody wrote. The walk from the quoted
+// call stops at that length; the record's fields after it read over the
+// address's end, so the record is skipped for the length, whole.
+TEST_F(ADIFAccountTest, AnAddressEndingAtARecordEndQuotedFarIntoAValueAfterALengthPastTheEndMakesNoQSO)
+{
+    Import("<EOH>\n<ADDRESS:115><CALL:4>ZZ9Z <APP_TEST_LONG:999>x <CALL:4>XX1Q <COMMENT:74>73 to all the club "
+           "members, see you in the next contest <EOR> <CALL:4>ZZ9Z <QSO_DATE:8>20240924 <TIME_ON:4>0458 <EOR>\n"
+           "<CALL:4>XX2Q <QSO_DATE:8>20240928 <TIME_ON:4>0557 <EOR>\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX2Q", "20240928", "055700", "40m", "CW", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons,
+              QStringList({"record 1 (ZZ9Z or XX1Q): APP_TEST_LONG length 999 runs past the end of the file; ADDRESS "
+                           "holds a record end (\"<CALL:4>ZZ9Z <APP_TEST_LONG:999>x <CALL:4>XX1Q <COMMENT:74>73 to all "
+                           "the club me...\", holding the tags CALL, COMMENT, QSO_DATE, TIME_ON): record 2 (ZZ9Z) of the "
+                           "file is read as part of it"}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 3 (XX2Q): no BAND, taken as 40m; no MODE, taken as CW; read from its own start: "
+                           "the APP_TEST_LONG (length 999) of record 1 (ZZ9Z or XX1Q) runs past the end of the file"}));
+}
