@@ -3314,3 +3314,26 @@ TEST_F(ADIFAccountTest, AnAddressEndingAtARecordEndQuotedFarIntoAValueAfterALeng
               QStringList({"record 3 (XX2Q): no BAND, taken as 40m; no MODE, taken as CW; read from its own start: "
                            "the APP_TEST_LONG (length 999) of record 1 (ZZ9Z or XX1Q) runs past the end of the file"}));
 }
+
+// An address declared past its CALL ends inside a COMMENT counted in
+// characters, in a file counted in bytes. Counted in bytes the COMMENT ends
+// by chance at a call it quotes, a CALL twice; in characters it ends
+// cleanly at the record's date over the record end it quotes, as the walk
+// from the CALL reads it. Cut at that CALL, the record is whole; read to
+// its length, the address left the record no QSO and the quoted call after
+// that record end took the record's date: a QSO nobody wrote.
+TEST_F(ADIFAccountTest, AnAddressOverItsCallIsCutThereWhereTheCommentAfterItReadsWholeOnlyTheOtherWay)
+{
+    Import("<EOH>\n<ADDRESS:35>Main St <CALL:4>XX1Q <COMMENT:51>73 東京東京東京東京東京東京東京東京 <CALL:4>ZZ9Z <EOR> "
+           "<CALL:4>ZZ9Z <QSO_DATE:8>20240923 <TIME_ON:4>1422 <EOR>\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240923", "142200", "40m", "CW", "", "",
+                                         "73 東京東京東京東京東京東京東京東京 <CALL:4>ZZ9Z <EOR> <CALL:4>ZZ9Z"})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1Q or ZZ9Z): no BAND, taken as 40m; no MODE, taken as CW; ADDRESS length 35 "
+                           "runs over its record's CALL: read as \"Main St\", up to <CALL:4>; COMMENT read as \"73 "
+                           "東京東京東京東京東京東京東京東京 <CALL:4>ZZ9Z <EOR> <CALL:4>ZZ9Z\" (lengths in characters); the "
+                           "file counts in bytes: \"73 東京東京東京東京東京東京東京東京\"; COMMENT holds a record end (\"73 "
+                           "東京東京東京東京東京東京東京東京 <CALL:4>ZZ9Z <EOR> <CALL:4>ZZ9Z\", holding the tags CALL): "
+                           "record 2 (ZZ9Z) of the file is read as part of it"}));
+}
