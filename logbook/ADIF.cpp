@@ -1569,6 +1569,12 @@ bool TWalker::EndsInsideOwn(qsizetype Start, qsizetype End)
             continue;
         }
         pos = AheadEnd(tag);
+        // A length past the end of the file is the record's fault: its
+        // fields go on at the next tag (a call tag before it may be a quote).
+        if (pos < 0 && RunsPastTheEnd(tag)) {
+            pos = tag.ValueStart;
+            continue;
+        }
         if (pos < 0)
             return false;
         // The value over it ends cleanly, as a field of the record's would.
@@ -1684,19 +1690,30 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
     // the same record end and short of the call (as the walk itself reads
     // such a value); once per place and fields before it. A walk goes at
     // most kSteps tags (a record has fewer): tags the log keeps no field
-    // for would else let each start walk the whole value.
-    std::unordered_map<qsizetype, std::pair<uint64_t, bool>> onceFrom;
-    auto onceOtherWay = [&](qsizetype From, qsizetype Call) {
+    // for would else let each start walk the whole value. Also one read the
+    // other way over the record end the file's way stops before, where no
+    // record with a call and a date of its own starts inside it: the walk
+    // takes it so too. Found: the fields of that walk.
+    std::unordered_map<qsizetype, std::tuple<uint64_t, bool, uint64_t>> onceFrom;
+    TRawRecord keys;
+    auto onceOtherWay = [&](qsizetype From, qsizetype Call, uint64_t& Found) {
         constexpr size_t kSteps = 256;
         uint64_t fields = 0;
         bool once = false;
+        Found = 0;
         std::vector<std::pair<qsizetype, uint64_t>> seen;
+        auto noQSOInside = [&](qsizetype At, qsizetype To) {
+            keys.Present[fdCall] = Record->Present[fdCall] || (fields >> fdCall & 1);
+            keys.Present[fdQSODate] = Record->Present[fdQSODate] || (fields >> fdQSODate & 1);
+            return QSOInside(keys, At, To) < 0;
+        };
         WalkTags(From, FText.size(), [&](const TTag& on, qsizetype end) {
             const qsizetype lt = on.Name.utf16() - FText.utf16() - 1;
             if (seen.size() >= kSteps)
                 return false;
-            if (const auto known = onceFrom.find(lt); known != onceFrom.end() && known->second.first == fields) {
-                once = known->second.second;
+            if (const auto known = onceFrom.find(lt); known != onceFrom.end() && std::get<0>(known->second) == fields) {
+                once = std::get<1>(known->second);
+                Found = std::get<2>(known->second);
                 return false;
             }
             seen.emplace_back(lt, fields);
@@ -1706,14 +1723,17 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
                 return false;
             fields |= bit;
             if (const qsizetype other = on.HasLength ? OtherCleanEnd(on, end) : -1;
-                other >= 0 && !FEnds.Any(on.ValueStart, std::max(end, other)) && (Call < lt || Call > other)) {
+                other >= 0 && (Call < lt || Call > other) &&
+                (!FEnds.Any(on.ValueStart, std::max(end, other)) ||
+                 (other > end && FEnds.Any(end, other) && noQSOInside(on.ValueStart, other)))) {
                 const TAhead rest = Ahead(other);
                 once = !rest.Twice && !rest.Stuck && (rest.Fields & fields) == 0;
+                Found = once ? fields | rest.Fields : 0;
             }
             return !once;
         });
         for (const auto& [at, before] : seen)
-            onceFrom[at] = {before, once};
+            onceFrom[at] = {before, once, Found};
         return once;
     };
     // Only where no walk meets every field once may one do so with a value
@@ -1730,8 +1750,11 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
                 continue;
         }
         const TAhead ahead = Ahead(i);
-        const bool date = Record->Present[fdQSODate] || (ahead.Fields & (uint64_t(1) << fdQSODate)) != 0;
-        if (ahead.Call < 0 || ahead.Call >= recordEnd || (ahead.Twice && !(pass == 1 && onceOtherWay(i, ahead.Call))) || !date ||
+        // Read the other way, the walk's fields are that walk's.
+        uint64_t found = ahead.Fields;
+        const auto date = [&] { return Record->Present[fdQSODate] || (found & (uint64_t(1) << fdQSODate)) != 0; };
+        if (ahead.Call < 0 || ahead.Call >= recordEnd ||
+            (ahead.Twice && !(pass == 1 && onceOtherWay(i, ahead.Call, found))) || !date() ||
             (Clean && (ahead.Ragged || FEnds.Any(start, i) ||
                        (ahead.End >= 0 && ahead.End < End && NextQSOEnd(FEnds.Index(ahead.End)) != FEnds.Index(ahead.End)))))
             continue;

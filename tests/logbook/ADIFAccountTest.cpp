@@ -3427,3 +3427,49 @@ TEST_F(ADIFAccountTest, ACallTagTheOtherReadingOfAValueLeavesAFieldNamesTheRecor
                            "bytes: \"ЖЖЖЖЖЖЖЖЖЖЖЖ\""}));
     EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 3 (ZZ9Z): read as part of record 2 (ZZ9Z or XX2Q)"}));
 }
+
+// An address declared past its record's CALL, opening with a quoted call,
+// holds a length past the end of the file before the CALL, and ends cleanly
+// by chance at a record end the COMMENT after that CALL quotes, far into it.
+// Read so, the record has no call and the quoted call after that record end
+// takes the record's own date: a QSO nobody wrote. The walk from the quoted
+// call stops at that length; the record's fields after it read over the
+// address's end, so the record is skipped for the length, whole.
+TEST_F(ADIFAccountTest, AnAddressEndingAtARecordEndQuotedFarIntoAValueAfterALengthPastTheEndMakesNoQSO)
+{
+    Import("<EOH>\n<ADDRESS:115><CALL:4>ZZ9Z <APP_TEST_LONG:999>x <CALL:4>XX1Q <COMMENT:74>73 to all the club "
+           "members, see you in the next contest <EOR> <CALL:4>ZZ9Z <QSO_DATE:8>20240924 <TIME_ON:4>0458 <EOR>\n"
+           "<CALL:4>XX2Q <QSO_DATE:8>20240928 <TIME_ON:4>0557 <EOR>\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX2Q", "20240928", "055700", "40m", "CW", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons,
+              QStringList({"record 1 (ZZ9Z or XX1Q): APP_TEST_LONG length 999 runs past the end of the file; ADDRESS "
+                           "holds a record end (\"<CALL:4>ZZ9Z <APP_TEST_LONG:999>x <CALL:4>XX1Q <COMMENT:74>73 to all "
+                           "the club me...\", holding the tags CALL, COMMENT, QSO_DATE, TIME_ON): record 2 (ZZ9Z) of the "
+                           "file is read as part of it"}));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 3 (XX2Q): no BAND, taken as 40m; no MODE, taken as CW; read from its own start: "
+                           "the APP_TEST_LONG (length 999) of record 1 (ZZ9Z or XX1Q) runs past the end of the file"}));
+}
+
+// An address declared past its CALL ends inside a COMMENT counted in
+// characters, in a file counted in bytes. Counted in bytes the COMMENT ends
+// by chance at a call it quotes, a CALL twice; in characters it ends
+// cleanly at the record's date over the record end it quotes, as the walk
+// from the CALL reads it. Cut at that CALL, the record is whole; read to
+// its length, the address left the record no QSO and the quoted call after
+// that record end took the record's date: a QSO nobody wrote.
+TEST_F(ADIFAccountTest, AnAddressOverItsCallIsCutThereWhereTheCommentAfterItReadsWholeOnlyTheOtherWay)
+{
+    Import("<EOH>\n<ADDRESS:35>Main St <CALL:4>XX1Q <COMMENT:51>73 東京東京東京東京東京東京東京東京 <CALL:4>ZZ9Z <EOR> "
+           "<CALL:4>ZZ9Z <QSO_DATE:8>20240923 <TIME_ON:4>1422 <EOR>\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240923", "142200", "40m", "CW", "", "",
+                                         "73 東京東京東京東京東京東京東京東京 <CALL:4>ZZ9Z <EOR> <CALL:4>ZZ9Z"})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1Q or ZZ9Z): no BAND, taken as 40m; no MODE, taken as CW; ADDRESS length 35 "
+                           "runs over its record's CALL: read as \"Main St\", up to <CALL:4>; COMMENT read as \"73 "
+                           "東京東京東京東京東京東京東京東京 <CALL:4>ZZ9Z <EOR> <CALL:4>ZZ9Z\" (lengths in characters); the "
+                           "file counts in bytes: \"73 東京東京東京東京東京東京東京東京\"; COMMENT holds a record end (\"73 "
+                           "東京東京東京東京東京東京東京東京 <CALL:4>ZZ9Z <EOR> <CALL:4>ZZ9Z\", holding the tags CALL): "
+                           "record 2 (ZZ9Z) of the file is read as part of it"}));
+}
