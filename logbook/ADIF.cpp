@@ -766,8 +766,8 @@ private:
     bool RunsPastTheEnd(const TTag& Tag);
     // Whether a tag in [From, To) has such a length.
     bool PastTheEndIn(qsizetype From, qsizetype To);
-    // EndsInsideOwn, or a reading [Start, End) taking in a call, a record
-    // end and a length past the end of the file.
+    // EndsInsideOwn, or a reading [Start, End) taking in a call and a
+    // length past the end of the file.
     bool OverOwn(qsizetype Start, qsizetype End);
     // Whether a reading [Start, End) over a CALL tag, ending where a tag
     // follows, ends inside a value of the fields from that CALL on read by
@@ -1543,11 +1543,11 @@ bool TWalker::EndsInsideOwn(qsizetype Start, qsizetype End)
 
 bool TWalker::OverOwn(qsizetype Start, qsizetype End)
 {
-    // Also a reading taking in a call, a record end and a length past the
-    // end of the file: a walk from a call it quotes stops at that length,
-    // and a clean end inside a later value of the record is chance.
-    return EndsInsideOwn(Start, End) ||
-           (FEnds.Any(Start, End) && FEnds.CallIn(Start, End) && PastTheEndIn(Start, End));
+    // Also a reading taking in a call and a length past the end of the
+    // file, over a record end or not: a walk from a call it quotes stops at
+    // that length, and a clean end inside a later value of the record (at
+    // a tag that value quotes) is chance.
+    return EndsInsideOwn(Start, End) || (FEnds.CallIn(Start, End) && PastTheEndIn(Start, End));
 }
 
 bool TWalker::OpensRecordAt(qsizetype End, bool Blanks)

@@ -3291,3 +3291,45 @@ TEST_F(ADIFAccountTest, AFieldTwiceOnlyOneWayAfterTheCallKeepsTheCutAtTheCall)
                            "\"Новосибирск <NAME:3>b52\" (lengths in characters); the file counts in bytes: "
                            "\"Новосибирск\""}));
 }
+
+// An address declared past its record's CALL, quoting a call, runs over a
+// tag whose length runs past the end of the file and ends cleanly at a tag
+// the record's comment quotes, before the record end it quotes: no record
+// end in the reading, and the record left without a call of its own (or
+// with only a quoted one). That length is still the record's, which is read
+// from its own start: the call quoted past that record end and the record's
+// own date and time make no QSO.
+TEST_F(ADIFAccountTest, AValueEndingBeforeAQuotedRecordEndOverALengthPastTheEndMakesNoQSOOfTheQuote)
+{
+    struct Case {
+        const char* file;
+        const char* first; // record 1 as the report names it
+        const char* skip;
+    };
+    const Case cases[] = {
+        {"<EOH>\r\n<ADDRESS:74>see <CALL:4>ZZ8Z <APP_X_NOTE:500>x <CALL:4>XX1Q <COMMENT:53>a <NAME:3>b52 "
+         "<TIME_ON:4>0000 <EOR> b <CALL:4>ZZ9Z ok <QSO_DATE:8>20240301 <TIME_ON:4>0911 <EOR>\r\n"
+         "<CALL:4>XX2Q <QSO_DATE:8>20240302 <TIME_ON:4>1015 <BAND:3>15m <MODE:3>SSB <EOR>\r\n",
+         "record 1 (ZZ8Z or XX1Q or ZZ9Z)",
+         "record 1 (ZZ8Z or XX1Q or ZZ9Z): APP_X_NOTE length 500 runs past the end of the file; ADDRESS holds a "
+         "record end (\"see <CALL:4>ZZ8Z <APP_X_NOTE:500>x <CALL:4>XX1Q <COMMENT:53>a <NAME:3>b52 <TIME_...\", "
+         "holding the tags CALL, COMMENT, NAME, TIME_ON, QSO_DATE): record 2 (ZZ9Z) of the file is read as part of it"},
+        {"<EOH>\r\n<ADDRESS:74>see <CALL:4>ZZ8Z <APP_X_NOTE:500>x <CALL:4>XX1Q <COMMENT:66>a <NAME:3>b52 "
+         "<CALL:4>ZZ7Z <TIME_ON:4>0000 <EOR> b <CALL:4>ZZ9Z ok <QSO_DATE:8>20240301 <TIME_ON:4>0911 <EOR>\r\n"
+         "<CALL:4>XX2Q <QSO_DATE:8>20240302 <TIME_ON:4>1015 <BAND:3>15m <MODE:3>SSB <EOR>\r\n",
+         "record 1 (ZZ7Z or ZZ8Z or XX1Q or ZZ9Z)",
+         "record 1 (ZZ7Z or ZZ8Z or XX1Q or ZZ9Z): APP_X_NOTE length 500 runs past the end of the file; ADDRESS "
+         "holds a record end (\"see <CALL:4>ZZ8Z <APP_X_NOTE:500>x <CALL:4>XX1Q <COMMENT:66>a <NAME:3>b52 <CALL:...\", "
+         "holding the tags CALL, COMMENT, NAME, TIME_ON, QSO_DATE): record 2 (ZZ9Z) of the file is read as part of it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Import(c.file);
+        EXPECT_EQ(Book(), QStringList({Line({"XX2Q", "20240302", "101500", "15m", "SSB", "", "", ""})}));
+        EXPECT_EQ(log.LastImport().SkipReasons, QStringList({c.skip}));
+        EXPECT_EQ(log.LastImport().Remarks,
+                  QStringList({"record 3 (XX2Q): read from its own start: the APP_X_NOTE (length 500) of " +
+                               QString(c.first) + " runs past the end of the file"}));
+        EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 2 (ZZ9Z): read as part of " + QString(c.first)}));
+    }
+}
