@@ -760,7 +760,7 @@ private:
     // the text's start when none.
     qsizetype RecordStart(qsizetype Pos);
     // Whether a reading of Tag's value, read up to End over a record end,
-    // ends cleanly before any.
+    // ends cleanly before one of the record ends it reads over.
     bool EndsBefore(const TTag& Tag, qsizetype End);
     // Whether neither reading of Tag's value ends inside the text.
     bool RunsPastTheEnd(const TTag& Tag);
@@ -1328,7 +1328,9 @@ bool TWalker::EndsBefore(const TTag& Tag, qsizetype End)
     const TEnds e = EndsOf(FText, Tag.ValueStart, Tag.Length, CountsFor(Tag.Length));
     const qsizetype other = std::min(e.Bytes, e.Chars);
     const bool broken = other == e.Bytes ? e.BytesBroken : e.CharsBroken;
-    return other < End && !broken && !FEnds.Any(Tag.ValueStart, other) &&
+    // A record end both readings hold is text of the value: the one after
+    // it may still be the record's end.
+    return other < End && !broken && FEnds.Any(other, End) &&
            FitAt(FText, Tag.ValueStart, other, false, false) <= TFit::End;
 }
 

@@ -3333,3 +3333,37 @@ TEST_F(ADIFAccountTest, AValueEndingBeforeAQuotedRecordEndOverALengthPastTheEndM
         EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 2 (ZZ9Z): read as part of " + QString(c.first)}));
     }
 }
+
+// A file counted in characters; a record's address holds record-end text
+// and was counted in bytes: so it ends cleanly before the record end, and
+// counted in characters it ends cleanly over it, at the next record's
+// address, which runs over that record's CALL and date up to a QTH. That
+// QTH is no field of the first record twice: the record may end where the
+// bytes end, so its comment stays whole, and the record the comment quotes
+// makes no QSO of its call and date.
+TEST_F(ADIFAccountTest, AFieldAgainPastARecordEndAValueHoldingRecordEndTextMayEndBeforeProvesNoQuote)
+{
+    Import("<EOH>\n<CALL:4>XX1Q <QSO_DATE:8>20240302 <NAME:4>J\xC3\xBCrg <QTH:3>Elm <COMMENT:44>see <EOR>"
+           "<CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok <ADDRESS:22>Bob<eor>"
+           "\xD6\x85\xD6\x85\xD6\x85\xD6\x85\xD6\x85\xD6\x85\xD6\x85\n<eor>\n"
+           "<ADDRESS:55>Hans <CALL:4>XX2Q <QSO_DATE:8>20240428 <TIME_ON:4>2237 <QTH:3>Oak <eor>\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240302", "000000", "40m", "CW", "J\xC3\xBCrg", "Elm",
+                                         "see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok"}),
+                                   Line({"XX2Q", "20240428", "223700", "40m", "CW", "", "Oak", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    // "Bob<eor>" and seven U+0585, as the bytes read it.
+    const QString bytes = "Bob<eor>" + QString(7, QChar(0x0585));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1Q): no TIME_ON, taken as 000000; no BAND, taken as 40m; no MODE, taken as CW; "
+                           "COMMENT holds a record end (\"see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok\", holding the "
+                           "tags CALL, QSO_DATE): record 2 (ZZ9Z) of the file is read as part of it; ADDRESS read "
+                           "as \"" +
+                               bytes + "\" (lengths in bytes); the file counts in characters: \"" + bytes +
+                               "\\n<eor>\", and its record goes on past the record end with QTH; ADDRESS holds a "
+                               "record end (\"" + bytes + "\"): record 3 of the file is read as part of it",
+                           "record 4 (XX2Q): no BAND, taken as 40m; no MODE, taken as CW; starts inside the ADDRESS of "
+                           "record 1 (XX1Q) read with lengths in characters; ADDRESS length 55 runs over its record's "
+                           "CALL: read as \"Hans\", up to <CALL:4>"}));
+    EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 2 (ZZ9Z): read as part of record 1 (XX1Q)",
+                                                      "record 3: read as part of record 1 (XX1Q)"}));
+}
