@@ -3295,10 +3295,10 @@ TEST_F(ADIFAccountTest, AFieldTwiceOnlyOneWayAfterTheCallKeepsTheCutAtTheCall)
 // An address declared past its record's CALL, quoting a call, runs over a
 // tag whose length runs past the end of the file and ends cleanly at a tag
 // the record's comment quotes, before the record end it quotes: no record
-// end in the reading, and the record left without a call of its own (or
-// with only a quoted one). That length is still the record's, which is read
-// from its own start: the call quoted past that record end and the record's
-// own date and time make no QSO.
+// end in the reading, and no call and date after it up to that record end
+// (no call, or only one the comment quotes). That length is still the
+// record's, which is read from its own start: the call quoted past that
+// record end and the record's own date and time make no QSO.
 TEST_F(ADIFAccountTest, AValueEndingBeforeAQuotedRecordEndOverALengthPastTheEndMakesNoQSOOfTheQuote)
 {
     struct Case {
@@ -3366,4 +3366,20 @@ TEST_F(ADIFAccountTest, AFieldAgainPastARecordEndAValueHoldingRecordEndTextMayEn
                            "CALL: read as \"Hans\", up to <CALL:4>"}));
     EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 2 (ZZ9Z): read as part of record 1 (XX1Q)",
                                                       "record 3: read as part of record 1 (XX1Q)"}));
+}
+
+// The same quote in a value of the right length, the record's own CALL and
+// date after it: the value holds the length as text, and the record is taken
+// with the tag named.
+TEST_F(ADIFAccountTest, AValueQuotingACallAndALengthPastTheEndBeforeItsRecordsCallAndDateHoldsThem)
+{
+    Import("<EOH>\r\n<ADDRESS:34>see <CALL:4>ZZ8Z <APP_X_NOTE:500>x <CALL:4>XX1Q <QSO_DATE:8>20240301 "
+           "<TIME_ON:4>0911 <EOR>\r\n<CALL:4>XX2Q <QSO_DATE:8>20240302 <TIME_ON:4>1015 <BAND:3>15m <MODE:3>SSB "
+           "<EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240301", "091100", "40m", "CW", "", "", ""}),
+                                   Line({"XX2Q", "20240302", "101500", "15m", "SSB", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1Q): no BAND, taken as 40m; no MODE, taken as CW; ADDRESS holds "
+                           "\"<APP_X_NOTE:500>\": APP_X_NOTE length 500 runs past the end of the file"}));
 }
