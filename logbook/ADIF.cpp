@@ -781,15 +781,16 @@ private:
     // the text's start when none.
     qsizetype RecordStart(qsizetype Pos);
     // Whether a reading of Tag's value, read up to End over a record end,
-    // ends cleanly before any.
+    // ends cleanly before one of the record ends it reads over.
     bool EndsBefore(const TTag& Tag, qsizetype End);
     // Whether neither reading of Tag's value ends inside the text.
     bool RunsPastTheEnd(const TTag& Tag);
     // Whether a tag in [From, To) has such a length.
     bool PastTheEndIn(qsizetype From, qsizetype To);
-    // EndsInsideOwn, or a reading [Start, End) taking in a call, a record
-    // end and a length past the end of the file.
-    bool OverOwn(qsizetype Start, qsizetype End);
+    // EndsInsideOwn, or a reading [Start, End) taking in a call and a
+    // length past the end of the file, over a record end or leaving its
+    // record (Dated: with a date before the value) no call and date after it.
+    bool OverOwn(qsizetype Start, qsizetype End, bool Dated);
     // Whether a reading [Start, End) over a CALL tag, ending where a tag
     // follows, ends inside a value of the fields from that CALL on read by
     // their lengths: the tag after it is text of that value, the clean end
@@ -1365,7 +1366,9 @@ bool TWalker::EndsBefore(const TTag& Tag, qsizetype End)
     const TEnds e = EndsOf(FText, Tag.ValueStart, Tag.Length, CountsFor(Tag.Length));
     const qsizetype other = std::min(e.Bytes, e.Chars);
     const bool broken = other == e.Bytes ? e.BytesBroken : e.CharsBroken;
-    return other < End && !broken && !FEnds.Any(Tag.ValueStart, other) &&
+    // A record end both readings hold is text of the value: the one after
+    // it may still be the record's end.
+    return other < End && !broken && FEnds.Any(other, End) &&
            FitAt(FText, Tag.ValueStart, other, false, false) <= TFit::End;
 }
 
@@ -1584,13 +1587,21 @@ bool TWalker::EndsInsideOwn(qsizetype Start, qsizetype End)
     return true;
 }
 
-bool TWalker::OverOwn(qsizetype Start, qsizetype End)
+bool TWalker::OverOwn(qsizetype Start, qsizetype End, bool Dated)
 {
-    // Also a reading taking in a call, a record end and a length past the
-    // end of the file: a walk from a call it quotes stops at that length,
-    // and a clean end inside a later value of the record is chance.
-    return EndsInsideOwn(Start, End) ||
-           (FEnds.Any(Start, End) && FEnds.CallIn(Start, End) && PastTheEndIn(Start, End));
+    // Also a reading taking in a call and a length past the end of the
+    // file: a walk from a call it quotes stops at that length, and a clean
+    // end inside a later value of the record (at a record end or a tag that
+    // value quotes) is chance. Not where the record's own call and date go
+    // on after it: the value holds the length as text.
+    if (EndsInsideOwn(Start, End))
+        return true;
+    if (!FEnds.CallIn(Start, End) || !PastTheEndIn(Start, End))
+        return false;
+    if (FEnds.Any(Start, End))
+        return true;
+    const TAhead after = Ahead(End);
+    return after.Call < 0 || !(Dated || (after.Fields >> fdQSODate & 1));
 }
 
 bool TWalker::OpensRecordAt(qsizetype End, bool Blanks)
@@ -1925,7 +1936,8 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
         if (over && Steals(Record, start, end, fit <= TFit::End, false))
             return Bounded(Tag, Record, end);
         qsizetype own = -1;
-        if (fit > TFit::End || (fit == TFit::Tag && !Record->Present[fdCall] && OverOwn(start, end)))
+        if (fit > TFit::End ||
+            (fit == TFit::Tag && !Record->Present[fdCall] && OverOwn(start, end, Record->Present[fdQSODate])))
             own = Resynced(Tag, Record, end);
         else if (Hides(*Record, start, end, false))
             own = Resynced(Tag, Record, end, -1, true);
@@ -2055,7 +2067,8 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
         return end;
     qsizetype own = -1;
     if (taken > TFit::End ||
-        (taken == TFit::Tag && !Record->Present[fdCall] && FEnds.CallIn(start, end) && OverOwn(start, end)))
+        (taken == TFit::Tag && !Record->Present[fdCall] && FEnds.CallIn(start, end) &&
+         OverOwn(start, end, Record->Present[fdQSODate])))
         own = Resynced(Tag, Record, end);
     else if (Hides(*Record, start, end, takeBytes != fileBytes))
         own = Resynced(Tag, Record, end, -1, true);

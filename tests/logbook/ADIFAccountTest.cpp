@@ -3473,3 +3473,95 @@ TEST_F(ADIFAccountTest, AnAddressOverItsCallIsCutThereWhereTheCommentAfterItRead
                            "東京東京東京東京東京東京東京東京 <CALL:4>ZZ9Z <EOR> <CALL:4>ZZ9Z\", holding the tags CALL): "
                            "record 2 (ZZ9Z) of the file is read as part of it"}));
 }
+
+// An address declared past its record's CALL, quoting a call, runs over a
+// tag whose length runs past the end of the file and ends cleanly at a tag
+// the record's comment quotes, before the record end it quotes: no record
+// end in the reading, and no call and date after it up to that record end
+// (no call, or only one the comment quotes). That length is still the
+// record's, which is read from its own start: the call quoted past that
+// record end and the record's own date and time make no QSO.
+TEST_F(ADIFAccountTest, AValueEndingBeforeAQuotedRecordEndOverALengthPastTheEndMakesNoQSOOfTheQuote)
+{
+    struct Case {
+        const char* file;
+        const char* first; // record 1 as the report names it
+        const char* skip;
+    };
+    const Case cases[] = {
+        {"<EOH>\r\n<ADDRESS:74>see <CALL:4>ZZ8Z <APP_X_NOTE:500>x <CALL:4>XX1Q <COMMENT:53>a <NAME:3>b52 "
+         "<TIME_ON:4>0000 <EOR> b <CALL:4>ZZ9Z ok <QSO_DATE:8>20240301 <TIME_ON:4>0911 <EOR>\r\n"
+         "<CALL:4>XX2Q <QSO_DATE:8>20240302 <TIME_ON:4>1015 <BAND:3>15m <MODE:3>SSB <EOR>\r\n",
+         "record 1 (ZZ8Z or XX1Q or ZZ9Z)",
+         "record 1 (ZZ8Z or XX1Q or ZZ9Z): APP_X_NOTE length 500 runs past the end of the file; ADDRESS holds a "
+         "record end (\"see <CALL:4>ZZ8Z <APP_X_NOTE:500>x <CALL:4>XX1Q <COMMENT:53>a <NAME:3>b52 <TIME_...\", "
+         "holding the tags CALL, COMMENT, NAME, TIME_ON, QSO_DATE): record 2 (ZZ9Z) of the file is read as part of it"},
+        {"<EOH>\r\n<ADDRESS:74>see <CALL:4>ZZ8Z <APP_X_NOTE:500>x <CALL:4>XX1Q <COMMENT:66>a <NAME:3>b52 "
+         "<CALL:4>ZZ7Z <TIME_ON:4>0000 <EOR> b <CALL:4>ZZ9Z ok <QSO_DATE:8>20240301 <TIME_ON:4>0911 <EOR>\r\n"
+         "<CALL:4>XX2Q <QSO_DATE:8>20240302 <TIME_ON:4>1015 <BAND:3>15m <MODE:3>SSB <EOR>\r\n",
+         "record 1 (ZZ8Z or XX1Q or ZZ7Z or ZZ9Z)",
+         "record 1 (ZZ8Z or XX1Q or ZZ7Z or ZZ9Z): APP_X_NOTE length 500 runs past the end of the file; ADDRESS "
+         "holds a record end (\"see <CALL:4>ZZ8Z <APP_X_NOTE:500>x <CALL:4>XX1Q <COMMENT:66>a <NAME:3>b52 <CALL:...\", "
+         "holding the tags CALL, COMMENT, NAME, TIME_ON, QSO_DATE): record 2 (ZZ9Z) of the file is read as part of it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Import(c.file);
+        EXPECT_EQ(Book(), QStringList({Line({"XX2Q", "20240302", "101500", "15m", "SSB", "", "", ""})}));
+        EXPECT_EQ(log.LastImport().SkipReasons, QStringList({c.skip}));
+        EXPECT_EQ(log.LastImport().Remarks,
+                  QStringList({"record 3 (XX2Q): read from its own start: the APP_X_NOTE (length 500) of " +
+                               QString(c.first) + " runs past the end of the file"}));
+        EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 2 (ZZ9Z): read as part of " + QString(c.first)}));
+    }
+}
+
+// A file counted in characters; a record's address holds record-end text
+// and was counted in bytes: so it ends cleanly before the record end, and
+// counted in characters it ends cleanly over it, at the next record's
+// address, which runs over that record's CALL and date up to a QTH. That
+// QTH is no field of the first record twice: the record may end where the
+// bytes end, so its comment stays whole, and the record the comment quotes
+// makes no QSO of its call and date.
+TEST_F(ADIFAccountTest, AFieldAgainPastARecordEndAValueHoldingRecordEndTextMayEndBeforeProvesNoQuote)
+{
+    Import("<EOH>\n<CALL:4>XX1Q <QSO_DATE:8>20240302 <NAME:4>J\xC3\xBCrg <QTH:3>Elm <COMMENT:44>see <EOR>"
+           "<CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok <ADDRESS:22>Bob<eor>"
+           "\xD6\x85\xD6\x85\xD6\x85\xD6\x85\xD6\x85\xD6\x85\xD6\x85\n<eor>\n"
+           "<ADDRESS:55>Hans <CALL:4>XX2Q <QSO_DATE:8>20240428 <TIME_ON:4>2237 <QTH:3>Oak <eor>\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240302", "000000", "40m", "CW", "J\xC3\xBCrg", "Elm",
+                                         "see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok"}),
+                                   Line({"XX2Q", "20240428", "223700", "40m", "CW", "", "Oak", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    // "Bob<eor>" and seven U+0585, as the bytes read it.
+    const QString bytes = "Bob<eor>" + QString(7, QChar(0x0585));
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1Q): no TIME_ON, taken as 000000; no BAND, taken as 40m; no MODE, taken as CW; "
+                           "COMMENT holds a record end (\"see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok\", holding the "
+                           "tags CALL, QSO_DATE): record 2 (ZZ9Z) of the file is read as part of it; ADDRESS read "
+                           "as \"" +
+                               bytes + "\" (lengths in bytes); the file counts in characters: \"" + bytes +
+                               "\\n<eor>\", and its record goes on past the record end with QTH; ADDRESS holds a "
+                               "record end (\"" + bytes + "\"): record 3 of the file is read as part of it",
+                           "record 4 (XX2Q): no BAND, taken as 40m; no MODE, taken as CW; starts inside the ADDRESS of "
+                           "record 1 (XX1Q) read with lengths in characters; ADDRESS length 55 runs over its record's "
+                           "CALL: read as \"Hans\", up to <CALL:4>"}));
+    EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 2 (ZZ9Z): read as part of record 1 (XX1Q)",
+                                                      "record 3: read as part of record 1 (XX1Q)"}));
+}
+
+// The same quote in a value of the right length, the record's own CALL and
+// date after it: the value holds the length as text, and the record is taken
+// with the tag named.
+TEST_F(ADIFAccountTest, AValueQuotingACallAndALengthPastTheEndBeforeItsRecordsCallAndDateHoldsThem)
+{
+    Import("<EOH>\r\n<ADDRESS:34>see <CALL:4>ZZ8Z <APP_X_NOTE:500>x <CALL:4>XX1Q <QSO_DATE:8>20240301 "
+           "<TIME_ON:4>0911 <EOR>\r\n<CALL:4>XX2Q <QSO_DATE:8>20240302 <TIME_ON:4>1015 <BAND:3>15m <MODE:3>SSB "
+           "<EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240301", "091100", "40m", "CW", "", "", ""}),
+                                   Line({"XX2Q", "20240302", "101500", "15m", "SSB", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (ZZ8Z or XX1Q): no BAND, taken as 40m; no MODE, taken as CW; ADDRESS holds "
+                           "\"<APP_X_NOTE:500>\": APP_X_NOTE length 500 runs past the end of the file"}));
+}
