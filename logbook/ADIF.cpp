@@ -225,6 +225,16 @@ qsizetype RecordEndCut(QStringView Text, qsizetype Start, qsizetype End)
     return -1;
 }
 
+// The tag with a length a reading ending at End stops inside (its value
+// starts past End; at most one can); false when none.
+bool LengthTagCut(QStringView Text, qsizetype Start, qsizetype End, TTag& Cut)
+{
+    for (qsizetype lt = std::max(Start, End - 40); lt < End; ++lt)
+        if (Text[lt] == u'<' && TagAt(Text, lt, Cut) && Cut.ValueStart > End && Cut.HasLength)
+            return true;
+    return false;
+}
+
 bool HasLengthTag(QStringView Text, qsizetype From)
 {
     TTag tag;
@@ -864,10 +874,10 @@ const TCounts* TWalker::CountsFor(qsizetype Length)
 qsizetype TWalker::Reach(const TTag& Tag)
 {
     const qsizetype n = FText.size(), start = Tag.ValueStart;
-    if (Tag.Length > n - start && (FCount == TADIFCount::Single || Tag.Length > 3 * (n - start)))
-        return n;
     if (FCount == TADIFCount::Single)
-        return start + Tag.Length;
+        return Tag.Length > n - start ? n : start + Tag.Length;
+    if (Tag.Length > 3 * (n - start))
+        return n;
     const TEnds e = EndsOf(FText, start, Tag.Length, CountsFor(Tag.Length));
     if (FCount == TADIFCount::Utf8Bytes)
         return e.BytesShort ? n : e.Bytes;
@@ -919,12 +929,8 @@ qsizetype TWalker::AheadEnd(const TTag& Tag, bool* Clean)
         return end;
     const qsizetype cut = RecordEndCut(FText, Tag.ValueStart, end);
     if (Clean) {
-        *Clean = true;
         TTag inside;
-        for (qsizetype lt = std::max(Tag.ValueStart, end - 40); !clean && cut < 0 && lt < end; ++lt)
-            if (FText[lt] == u'<' && TagAt(FText, lt, inside) && inside.ValueStart > end && inside.HasLength &&
-                FieldOf(inside.Name) >= 0)
-                *Clean = false;
+        *Clean = clean || cut >= 0 || !LengthTagCut(FText, Tag.ValueStart, end, inside) || FieldOf(inside.Name) < 0;
     }
     return cut >= 0 ? cut : end;
 }
@@ -1445,11 +1451,8 @@ qsizetype TWalker::OnAfterOwn(qsizetype At)
     // length is wrong or that tag quoted, the record has the field twice.
     auto cutsMet = [this](qsizetype Start, qsizetype End, uint64_t Met) {
         TTag cut;
-        for (qsizetype lt = std::max(Start, End - 40); lt < End; ++lt)
-            if (FText[lt] == u'<' && TagAt(FText, lt, cut) && cut.ValueStart > End && cut.HasLength)
-                if (const int field = FieldOf(cut.Name); field >= 0 && (Met >> field & 1))
-                    return true;
-        return false;
+        const int field = LengthTagCut(FText, Start, End, cut) ? FieldOf(cut.Name) : -1;
+        return field >= 0 && (Met >> field & 1);
     };
     auto cleanTwice = [&](qsizetype From) {
         uint64_t fields = 0;
@@ -1749,66 +1752,68 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
     };
     // Only where no walk meets every field once may one do so with a value
     // read the other way: else that one stands.
-    for (int pass = 0; pass < 2 && best < 0; ++pass)
-    for (qsizetype i = FText.indexOf(u'<', start); i >= 0 && i < End; i = FText.indexOf(u'<', i + 1)) {
-        if (!TagAt(FText, i, tag) || !tag.HasLength)
-            continue;
-        // Its value would end inside a record end's tag: no field.
-        const qsizetype end = AheadEndAnyway(tag);
-        if (end >= 0) {
-            const int j = FEnds.Index(end);
-            if (j > 0 && FEnds.At(j - 1) < end && end < FEnds.ValueStart(j - 1))
+    for (int pass = 0; pass < 2 && best < 0; ++pass) {
+        for (qsizetype i = FText.indexOf(u'<', start); i >= 0 && i < End; i = FText.indexOf(u'<', i + 1)) {
+            if (!TagAt(FText, i, tag) || !tag.HasLength)
                 continue;
-        }
-        const TAhead ahead = Ahead(i);
-        // Read the other way, the walk's fields are that walk's.
-        uint64_t found = ahead.Fields;
-        const auto date = [&] { return Record->Present[fdQSODate] || (found & (uint64_t(1) << fdQSODate)) != 0; };
-        if (ahead.Call < 0 || ahead.Call >= recordEnd ||
-            (ahead.Twice && !(pass == 1 && onceOtherWay(i, ahead.Call, found))) || !date() ||
-            (Clean && (ahead.Ragged || FEnds.Any(start, i) ||
-                       (ahead.End >= 0 && ahead.End < End && NextQSOEnd(FEnds.Index(ahead.End)) != FEnds.Index(ahead.End)))))
-            continue;
-        // Against a clean reading, only a cut that makes no one QSO of two.
-        // Its record may end before Over where the record the bare text has
-        // there reads Over as text of a value: that clean end is chance.
-        // And only one giving the record a call the value took in: a call
-        // past the clean end is one the clean walk reads as text.
-        if (Over >= 0 && (ahead.Stuck || ahead.Call >= End ||
-                          (ahead.End >= 0 && ahead.End < Over && !overInside(ahead.End)) ||
-                          QSOInside(*Record, start, i) >= 0))
-            continue;
-        // A walk whose values all end outside tags beats one cutting the
-        // tag of a field (it may hide the record's call), then one whose own
-        // value ends cleanly (a tag quoted in a value cuts a word), then one
-        // whose walk has every value end where a tag follows. Of two alike,
-        // the earlier: a later one starts in a value of the earlier's, whose
-        // tag text it reads as fields (a quoted call among them). So too
-        // where the later reads more: inside a value of a walk whose every
-        // value ends where a tag follows, its call is a quote, unless that
-        // value's other count ends cleanly before it. (With another first
-        // call, it lies off that walk: inside one of its values.)
-        bool clean = end >= 0 && FitAt(FText, tag.ValueStart, end, false, false) <= TFit::End;
-        // Cut before it, the value would read as nothing, its text being
-        // somewhere: a tag there whose value ends cleanly only counted the
-        // other way than the file is that text.
-        if (clean && FCount != TADIFCount::Single && LogTrim(FText.mid(start, i - start)).isEmpty()) {
-            const TEnds e = EndsOf(FText, tag.ValueStart, tag.Length, CountsFor(tag.Length));
-            const bool fileBytes = FCount == TADIFCount::Utf8Bytes;
-            clean = !(fileBytes ? e.BytesBroken || e.BytesShort : e.CharsBroken || e.CharsShort) &&
-                    FitAt(FText, tag.ValueStart, fileBytes ? e.Bytes : e.Chars, false, false) <= TFit::End;
-        }
-        const int kind = (ahead.Ragged ? 0 : 512) + (clean ? 256 : 0) + (ahead.Loose ? 0 : 128);
-        const bool quoted = best >= 0 && ahead.Call != call && !bestAhead.Ragged && !bestAhead.Loose &&
-                            !bestAhead.Stuck && (bestAhead.End < 0 || bestAhead.End > i) &&
-                            kind <= most / 128 * 128 && heldOnlyAsText(i);
-        if (const int score = std::popcount(ahead.Fields) + kind; score > most && !quoted) {
-            best = i;
-            call = ahead.Call;
-            most = score;
-            bestAhead = ahead;
-            onWalk = i;
-            heldEnd = -1;
+            // Its value would end inside a record end's tag: no field.
+            const qsizetype end = AheadEndAnyway(tag);
+            if (end >= 0) {
+                const int j = FEnds.Index(end);
+                if (j > 0 && FEnds.At(j - 1) < end && end < FEnds.ValueStart(j - 1))
+                    continue;
+            }
+            const TAhead ahead = Ahead(i);
+            // Read the other way, the walk's fields are that walk's.
+            uint64_t found = ahead.Fields;
+            const auto date = [&] { return Record->Present[fdQSODate] || (found & (uint64_t(1) << fdQSODate)) != 0; };
+            if (ahead.Call < 0 || ahead.Call >= recordEnd ||
+                (ahead.Twice && !(pass == 1 && onceOtherWay(i, ahead.Call, found))) || !date() ||
+                (Clean && (ahead.Ragged || FEnds.Any(start, i) ||
+                           (ahead.End >= 0 && ahead.End < End &&
+                            NextQSOEnd(FEnds.Index(ahead.End)) != FEnds.Index(ahead.End)))))
+                continue;
+            // Against a clean reading, only a cut that makes no one QSO of two.
+            // Its record may end before Over where the record the bare text has
+            // there reads Over as text of a value: that clean end is chance.
+            // And only one giving the record a call the value took in: a call
+            // past the clean end is one the clean walk reads as text.
+            if (Over >= 0 && (ahead.Stuck || ahead.Call >= End ||
+                              (ahead.End >= 0 && ahead.End < Over && !overInside(ahead.End)) ||
+                              QSOInside(*Record, start, i) >= 0))
+                continue;
+            // A walk whose values all end outside tags beats one cutting the
+            // tag of a field (it may hide the record's call), then one whose own
+            // value ends cleanly (a tag quoted in a value cuts a word), then one
+            // whose walk has every value end where a tag follows. Of two alike,
+            // the earlier: a later one starts in a value of the earlier's, whose
+            // tag text it reads as fields (a quoted call among them). So too
+            // where the later reads more: inside a value of a walk whose every
+            // value ends where a tag follows, its call is a quote, unless that
+            // value's other count ends cleanly before it. (With another first
+            // call, it lies off that walk: inside one of its values.)
+            bool clean = end >= 0 && FitAt(FText, tag.ValueStart, end, false, false) <= TFit::End;
+            // Cut before it, the value would read as nothing, its text being
+            // somewhere: a tag there whose value ends cleanly only counted the
+            // other way than the file is that text.
+            if (clean && FCount != TADIFCount::Single && LogTrim(FText.mid(start, i - start)).isEmpty()) {
+                const TEnds e = EndsOf(FText, tag.ValueStart, tag.Length, CountsFor(tag.Length));
+                const bool fileBytes = FCount == TADIFCount::Utf8Bytes;
+                clean = !(fileBytes ? e.BytesBroken || e.BytesShort : e.CharsBroken || e.CharsShort) &&
+                        FitAt(FText, tag.ValueStart, fileBytes ? e.Bytes : e.Chars, false, false) <= TFit::End;
+            }
+            const int kind = (ahead.Ragged ? 0 : 512) + (clean ? 256 : 0) + (ahead.Loose ? 0 : 128);
+            const bool quoted = best >= 0 && ahead.Call != call && !bestAhead.Ragged && !bestAhead.Loose &&
+                                !bestAhead.Stuck && (bestAhead.End < 0 || bestAhead.End > i) &&
+                                kind <= most / 128 * 128 && heldOnlyAsText(i);
+            if (const int score = std::popcount(ahead.Fields) + kind; score > most && !quoted) {
+                best = i;
+                call = ahead.Call;
+                most = score;
+                bestAhead = ahead;
+                onWalk = i;
+                heldEnd = -1;
+            }
         }
     }
     if (best < 0 || !TagAt(FText, best, tag))
@@ -2243,6 +2248,8 @@ QString TWalker::CallAfter(qsizetype From, qsizetype To, bool Bare)
                 const qsizetype skipped = otherFits ? otherEnd : end, after = FEnds.FirstCall(skipped);
                 TTag held;
                 bool over = false;
+                // (A length of at most half the way cannot reach: a character
+                // takes at most two UTF-16 units.)
                 for (qsizetype lt = FText.indexOf(u'<', tag.ValueStart);
                      calls.isEmpty() && after >= 0 && after < To && !over && lt >= 0 && lt < skipped;
                      lt = FText.indexOf(u'<', lt + 1))
@@ -2538,13 +2545,12 @@ bool TWalker::NextRecord(TRawRecord& Record)
         // Read from inside a value, a record's CALL may be text of it; a
         // value cutting a call tag after it then hides the record's own.
         TTag cut;
-        for (qsizetype lt = std::max(start, end - 40); uncalled && Record.Present[fdCall] && Record.Cut.isEmpty() && lt < end;
-             ++lt)
-            if (FText[lt] == u'<' && TagAt(FText, lt, cut) && cut.ValueStart > end && cut.HasLength &&
-                IsTag(cut.Name, u"CALL"))
-                Record.Cut = QStringLiteral("CALL twice: \"%1\" and \"%2\" (%3 ends inside its tag)")
-                                 .arg(Quoted(FText, Record.Values[fdCall]), CallsIn(lt, lt + 1),
-                                      tag.Name.toString().toUpper());
+        if (uncalled && Record.Present[fdCall] && Record.Cut.isEmpty() && LengthTagCut(FText, start, end, cut) &&
+            IsTag(cut.Name, u"CALL")) {
+            const qsizetype lt = cut.Name.utf16() - FText.utf16() - 1;
+            Record.Cut = QStringLiteral("CALL twice: \"%1\" and \"%2\" (%3 ends inside its tag)")
+                             .arg(Quoted(FText, Record.Values[fdCall]), CallsIn(lt, lt + 1), tag.Name.toString().toUpper());
+        }
         // Or, after a value past the end of the file (its text may run on
         // to the end) in a record with no call tag before this one's,
         // holding a call tag whole: either may be the record's.
@@ -2579,7 +2585,8 @@ bool TWalker::NextRecord(TRawRecord& Record)
         }
         // A tag of a record the value takes in whose own length runs over
         // the record end the walk meets next: the records after that end
-        // start inside its value as its length has it.
+        // start inside its value as its length has it. (A length of at most
+        // half the way there cannot reach it.)
         for (qsizetype lt = FText.indexOf(u'<', FEnds.First(start) + 1), next = FEnds.First(end);
              next < FText.size() && lt >= 0 && lt < end; lt = FText.indexOf(u'<', lt + 1)) {
             TTag held;
