@@ -1741,7 +1741,11 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
                 (!FEnds.Any(on.ValueStart, std::max(end, other)) ||
                  (other > end && FEnds.Any(end, other) && noQSOInside(on.ValueStart, other)))) {
                 const TAhead rest = Ahead(other);
-                once = !rest.Twice && !rest.Stuck && (rest.Fields & fields) == 0;
+                // Stuck at a length past the end of the file, the walk is its
+                // record's all the same: the record is skipped for it.
+                TTag past;
+                const bool stuck = rest.Stuck && !(TagAt(FText, rest.StuckAt, past) && RunsPastTheEnd(past));
+                once = !rest.Twice && !stuck && (rest.Fields & fields) == 0;
                 Found = once ? fields | rest.Fields : 0;
             }
             return !once;
@@ -1750,9 +1754,33 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
             onceFrom[at] = {before, once, Found};
         return once;
     };
+    // The first walk meeting a field twice only the file's way, one value
+    // read the other way leaving every field once: a later call inside one
+    // of its values is one that record's value quotes, not its own. Followed
+    // along as Pos grows, as heldOnlyAsText does.
+    qsizetype ownFrom = -1, ownWalk = -1, ownCall = -1, ownHeldEnd = -1, ownHeldOther = -1;
+    auto heldByOwn = [&](qsizetype Pos) {
+        TTag on;
+        while (ownHeldEnd <= Pos && ownWalk >= 0 && ownWalk < Pos && TagAt(FText, ownWalk, on) && !IsRecordEnd(on)) {
+            const qsizetype e = on.HasLength ? AheadEnd(on) : on.ValueStart;
+            if (e < 0)
+                return false;
+            if (e > Pos) {
+                ownHeldEnd = e;
+                ownHeldOther = on.HasLength ? OtherCleanEnd(on, e) : -1;
+                break;
+            }
+            ownWalk = FText.indexOf(u'<', e);
+            while (ownWalk >= 0 && !TagAt(FText, ownWalk, on))
+                ownWalk = FText.indexOf(u'<', ownWalk + 1);
+        }
+        return ownHeldEnd > Pos && (ownHeldOther < 0 || ownHeldOther > Pos);
+    };
     // Only where no walk meets every field once may one do so with a value
     // read the other way: else that one stands.
     for (int pass = 0; pass < 2 && best < 0; ++pass) {
+        ownWalk = ownFrom;
+        ownHeldEnd = -1;
         for (qsizetype i = FText.indexOf(u'<', start); i >= 0 && i < End; i = FText.indexOf(u'<', i + 1)) {
             if (!TagAt(FText, i, tag) || !tag.HasLength)
                 continue;
@@ -1767,6 +1795,16 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
             // Read the other way, the walk's fields are that walk's.
             uint64_t found = ahead.Fields;
             const auto date = [&] { return Record->Present[fdQSODate] || (found & (uint64_t(1) << fdQSODate)) != 0; };
+            if (pass == 0 && ownFrom < 0 && ahead.Twice && ahead.Call >= 0 && ahead.Call < recordEnd && !Clean &&
+                Over < 0) {
+                uint64_t own = 0;
+                if (onceOtherWay(i, ahead.Call, own) && (Record->Present[fdQSODate] || (own >> fdQSODate & 1))) {
+                    ownFrom = ownWalk = i;
+                    ownCall = ahead.Call;
+                }
+            }
+            if (ownFrom >= 0 && ahead.Call != ownCall && heldByOwn(i))
+                continue;
             if (ahead.Call < 0 || ahead.Call >= recordEnd ||
                 (ahead.Twice && !(pass == 1 && onceOtherWay(i, ahead.Call, found))) || !date() ||
                 (Clean && (ahead.Ragged || FEnds.Any(start, i) ||

@@ -3565,3 +3565,39 @@ TEST_F(ADIFAccountTest, AValueQuotingACallAndALengthPastTheEndBeforeItsRecordsCa
               QStringList({"record 1 (ZZ8Z or XX1Q): no BAND, taken as 40m; no MODE, taken as CW; ADDRESS holds "
                            "\"<APP_X_NOTE:500>\": APP_X_NOTE length 500 runs past the end of the file"}));
 }
+
+// An address declared past its CALL runs over the record's CALL and on over
+// a call its comment quotes. Its NAME ends cleanly both ways, the bytes at a
+// TIME_ON it holds (a TIME_ON twice): so the walk from the record's CALL was
+// passed over, and the cut went to the quoted call, inside that walk's
+// comment, a QSO nobody wrote. The record's own call stands; where a length
+// after it runs past the end of the file, the record is skipped for it.
+TEST_F(ADIFAccountTest, AnAddressOverItsCallAndAQuotedCallIsCutAtItsOwnWhereItsWalkMeetsAFieldTwiceOnlyOneWay)
+{
+    const QByteArray record = "<EOH>\n<ADDRESS:144>Main St 5 <CALL:4>XX1Q <QSO_DATE:8>20240423 <TIME_ON:4>1122 "
+                              "<NAME:26>Zo\xC3\xAB \xE1\x83\xA5\xE1\x83\x90\xE1\x83\xA0\xE1\x83\x97\xE1\x83\xA3"
+                              "\xE1\x83\x9A\xE1\x83\x98<TIME_ON:4>0000 <COMMENT:55><CALL:4>ZZ9Z "
+                              "<QSO_DATE:8>20240102 <TIME_ON:4>1200 <EOR> ";
+    const QString bothNames = "ADDRESS length 144 runs over its record's CALL: read as \"Main St 5\", up to <CALL:4>; "
+                              "NAME read as \"Zoë ქართული<TIME_ON:4>0000\" (lengths in characters); the file counts "
+                              "in bytes: \"Zoë ქართული\"; COMMENT holds a record end (\"<CALL:4>ZZ9Z "
+                              "<QSO_DATE:8>20240102 <TIME_ON:4>1200 <EOR>\", holding the tags CALL, QSO_DATE, "
+                              "TIME_ON): record 2 of the file is read as part of it";
+
+    Import(record + "<APP_TEST_LONG:130>x ");
+    EXPECT_EQ(Book(), QStringList());
+    EXPECT_EQ(log.LastImport().SkipReasons,
+              QStringList({"record 1 (XX1Q or ZZ9Z): no EOR at the end of the file; APP_TEST_LONG length 130 runs "
+                           "past the end of the file; " +
+                           bothNames}));
+    EXPECT_EQ(log.LastImport().Remarks, QStringList());
+    EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 2: read as part of record 1 (XX1Q or ZZ9Z)"}));
+
+    Import(record + "<EOR>\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240423", "112200", "40m", "CW", "Zoë ქართული<TIME_ON:4>0000", "",
+                                         "<CALL:4>ZZ9Z <QSO_DATE:8>20240102 <TIME_ON:4>1200 <EOR>"})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1Q or ZZ9Z): no BAND, taken as 40m; no MODE, taken as CW; " + bothNames}));
+    EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 2: read as part of record 1 (XX1Q or ZZ9Z)"}));
+}
