@@ -735,6 +735,17 @@ private:
     // before it (read, or tags the value holds): a value reaching over it
     // would make one QSO of two. -1 when none.
     qsizetype QSOInside(const TRawRecord& Record, qsizetype From, qsizetype To);
+    // The walk by lengths from From up to the first value on its way that
+    // reads over a record end and, counted the other way, ends cleanly
+    // before it: that record end (Bound, -1 where the walk meets a record
+    // end or stops first), and the log's fields on the way, that value's
+    // own among them. A value read over record-end text that neither count
+    // ends before leaves that text to the value: the walk goes on.
+    struct TDoubt {
+        qsizetype Bound = -1;
+        uint64_t Fields = 0;
+    };
+    TDoubt DoubtAfter(qsizetype From);
     // Whether reading a value from Start to End makes one QSO of two. A
     // clean reading does only when the fields after it repeat the record's
     // (or each other), or when Apart (the other reading ends cleanly too,
@@ -827,6 +838,7 @@ private:
     // Walks ahead, by the tag they pass; made only where a value reads
     // over a record end, or a record lacks its call.
     std::unordered_map<qsizetype, TAhead> FAhead;
+    std::unordered_map<qsizetype, TDoubt> FDoubtAfter; // by the tag walked
     std::vector<int> FNextQSO, FNextOnce; // by record end; -1 not known yet
     std::vector<int> FStartOf; // by record ends before a place: those before its record's start
     std::unordered_map<qsizetype, QString> FHeldPast; // by value start
@@ -1212,6 +1224,43 @@ qsizetype TWalker::QSOInside(const TRawRecord& Record, qsizetype From, qsizetype
         return -1;
     j = NextQSOEnd(j);
     return j < b ? FEnds.At(j) : -1;
+}
+
+TWalker::TDoubt TWalker::DoubtAfter(qsizetype From)
+{
+    std::vector<std::pair<qsizetype, int>> chain;
+    TDoubt rest;
+    TTag tag;
+    for (qsizetype lt = FText.indexOf(u'<', From); lt >= 0;) {
+        if (!TagAt(FText, lt, tag)) {
+            lt = FText.indexOf(u'<', lt + 1);
+            continue;
+        }
+        if (const auto known = FDoubtAfter.find(lt); known != FDoubtAfter.end()) {
+            rest = known->second;
+            break;
+        }
+        if (IsRecordEnd(tag))
+            break;
+        chain.emplace_back(lt, tag.HasLength ? FieldOf(tag.Name) : -1);
+        const qsizetype end = tag.HasLength ? AheadEnd(tag) : tag.ValueStart;
+        if (end < 0)
+            break;
+        if (const qsizetype next = FEnds.First(lt); end > next) {
+            const qsizetype other = OtherCleanEnd(tag, end);
+            if (other >= 0 && other < next) {
+                rest.Bound = next;
+                break;
+            }
+        }
+        lt = FText.indexOf(u'<', end);
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (it->second >= 0)
+            rest.Fields |= uint64_t(1) << it->second;
+        FDoubtAfter.emplace(it->first, rest);
+    }
+    return rest;
 }
 
 qsizetype TWalker::OtherCleanEnd(const TTag& Tag, qsizetype End, TADIFCount* Other)
@@ -1882,34 +1931,19 @@ qsizetype TWalker::Bounded(const TTag& Tag, TRawRecord* Record, qsizetype End)
         return End;
     const qsizetype start = Tag.ValueStart;
     qsizetype at = QSOInside(*Record, start, End);
-    // A record inside whose call or date the walk meets only in a value it
-    // reads over the next record end, where that value's other count ends
+    // A record inside whose call or date the walk meets only past a value
+    // it reads over a record end, where that value's other count ends
     // cleanly before it, is a QSO by one of two readings only: where this
     // value ends at a tag, its call is text the value quotes, and the value
-    // stays whole.
+    // stays whole. Record-end text a value on the way holds by either count
+    // ends no record there.
     auto doubtful = [&](qsizetype At) {
-        const qsizetype next = FEnds.First(At + 1);
-        const qsizetype call = FEnds.FirstCall(At), date = FEnds.FirstDate(At);
-        if (FCount == TADIFCount::Single || (call >= 0 && call < next && date >= 0 && date < next))
-            return false;
+        constexpr uint64_t kKeys = (uint64_t(1) << fdCall) | (uint64_t(1) << fdQSODate);
         TTag tag;
-        if (!TagAt(FText, At, tag))
+        if (FCount == TADIFCount::Single || !TagAt(FText, At, tag))
             return false;
-        for (qsizetype lt = FText.indexOf(u'<', tag.ValueStart); lt >= 0 && lt < next;) {
-            if (!TagAt(FText, lt, tag)) {
-                lt = FText.indexOf(u'<', lt + 1);
-                continue;
-            }
-            const qsizetype end = tag.HasLength ? AheadEnd(tag) : tag.ValueStart;
-            if (end < 0 || IsRecordEnd(tag))
-                return false;
-            if (end > next) {
-                const qsizetype other = OtherCleanEnd(tag, end);
-                return other >= 0 && other < next;
-            }
-            lt = FText.indexOf(u'<', end);
-        }
-        return false;
+        const TDoubt doubt = DoubtAfter(tag.ValueStart);
+        return doubt.Bound >= 0 && (doubt.Fields & kKeys) != kKeys;
     };
     while (at >= 0 && FitAt(FText, start, End, false, false) == TFit::Tag && doubtful(at)) {
         const int j = NextQSOEnd(FEnds.Index(at) + 1);

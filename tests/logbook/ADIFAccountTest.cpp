@@ -3601,3 +3601,65 @@ TEST_F(ADIFAccountTest, AnAddressOverItsCallAndAQuotedCallIsCutAtItsOwnWhereItsW
               QStringList({"record 1 (XX1Q or ZZ9Z): no BAND, taken as 40m; no MODE, taken as CW; " + bothNames}));
     EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 2: read as part of record 1 (XX1Q or ZZ9Z)"}));
 }
+
+// A file counted in characters. A name of the right length opens with
+// record-end text and a quoted CALL; the comment after it holds record-end
+// text too, and the note after that, counted in bytes, ends cleanly before
+// the record end, while counted in characters it ends cleanly at the next
+// record's CALL (that record's address runs past it). Only that second
+// reading gives the quoted record a date: the name stays whole, and so do
+// the QTH and comment after it.
+TEST_F(ADIFAccountTest, AQuotedRecordDatedOnlyByAValueReadOverTheRecordEndPastQuotedRecordEndsLeavesTheValueWhole)
+{
+    const QByteArray first = "<EOH>\n<CALL:4>XX1Q <QSO_DATE:8>20240106 <NAME:19><eor> <CALL:5>XX9ZZ "
+                             "<QTH:6>\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 <COMMENT:14>\xC5\x81\xC3\xB3"
+                             "d\xC5\xBA <EOR> Zo\xC3\xAB <APP_X_NOTE:38>" +
+                             QByteArray("\xD0\x96").repeated(19) + " <eor>\n";
+    struct Case {
+        const char* second;
+        const char* comment;
+        const char* goesOn; // what record 1's note sees after the record end
+        const char* secondNote;
+    };
+    const Case cases[] = {
+        {"<ADDRESS:29><CALL:4>XX2Q <QSO_DATE:8>20241004 <TIME_ON:4>1721 <eor>\n", "",
+         "<ADDRESS:29>\", and its record goes on past the record end with QSO_DATE, TIME_ON, CALL",
+         "record 4 (XX2Q): no BAND, taken as 40m; no MODE, taken as CW; starts inside the APP_X_NOTE of record 1 "
+         "(XX1Q) read with lengths in characters; ADDRESS length 29 runs over its record's CALL: read as \"\", up to "
+         "<CALL:4>"},
+        // Its address ends inside a quoted record, the last record end missing.
+        {"<ADDRESS:84><CALL:4>XX2Q <QSO_DATE:8>20241004 <TIME_ON:4>1721 <COMMENT:44>see <EOR><CALL:4>ZZ9Z"
+         "<QSO_DATE:8>20240102 ok\n",
+         "see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok",
+         "<ADDRESS:84>\", and its record goes on past the record end with QSO_DATE, TIME_ON, CALL, COMMENT",
+         "record 4 (XX2Q): no EOR at the end of the file; no BAND, taken as 40m; no MODE, taken as CW; starts inside "
+         "the APP_X_NOTE of record 1 (XX1Q) read with lengths in characters; ADDRESS length 84 runs over its "
+         "record's CALL: read as \"\", up to <CALL:4>; COMMENT holds a record end (\"see <EOR><CALL:4>ZZ9Z"
+         "<QSO_DATE:8>20240102 ok\", holding the tags CALL, QSO_DATE): record 5 (ZZ9Z) of the file is read as part "
+         "of it"},
+    };
+    const QString note = QString(19, QChar(0x0416));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.second);
+        Import(first + c.second);
+        EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240106", "000000", "40m", "CW", "<eor> <CALL:5>XX9ZZ",
+                                             "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0",
+                                             "\xC5\x81\xC3\xB3" "d\xC5\xBA <EOR> Zo\xC3\xAB"}),
+                                       Line({"XX2Q", "20241004", "172100", "40m", "CW", "", "", c.comment})}));
+        EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+        EXPECT_EQ(log.LastImport().Remarks,
+                  QStringList({"record 1 (XX1Q): no TIME_ON, taken as 000000; no BAND, taken as 40m; no MODE, taken "
+                               "as CW; NAME holds a record end (\"<eor> <CALL:5>XX9ZZ\", holding the tags CALL): "
+                               "record 2 (XX9ZZ) of the file is read as part of it; COMMENT holds a record end (\"" +
+                                   QString::fromUtf8("\xC5\x81\xC3\xB3" "d\xC5\xBA <EOR> Zo\xC3\xAB") +
+                                   "\"): record 3 of the file is read as part of it; APP_X_NOTE read as \"" + note +
+                                   "\" (lengths in bytes); the file counts in characters: \"" + note +
+                                   " <eor>\\n" + c.goesOn,
+                               c.secondNote}));
+        QStringList inside = {"record 2 (XX9ZZ): read as part of record 1 (XX1Q)",
+                              "record 3: read as part of record 1 (XX1Q)"};
+        if (*c.comment)
+            inside << "record 5 (ZZ9Z): read as part of record 4 (XX2Q)";
+        EXPECT_EQ(log.LastImport().InsideOf, inside);
+    }
+}
