@@ -796,6 +796,11 @@ private:
     qsizetype OnAfterOwn(qsizetype At);
     // Whether the walk after the record end at At meets a field twice.
     bool TwiceAfter(qsizetype At);
+    // The log's fields whose tags stand in the record holding At
+    // (RecordStart) from its last CALL tag before At on, but for tags a
+    // value before them holds by a reading ending cleanly (quoted); tags
+    // before a CALL may be text of a value declared past it. Once per tag.
+    uint64_t FieldsBefore(qsizetype At);
     // Where the record holding Pos starts, by a bare look: the last record
     // end before it that no value after the record end before that one
     // ends cleanly over, either count (else it may be text a value quotes);
@@ -871,6 +876,14 @@ private:
     // Where a header value cut at its EOH ends by its length, and its name.
     qsizetype FHeaderReach = -1;
     QString FHeaderOver;
+    // FieldsBefore, by the record start it looked from: each field tag not
+    // quoted, with the fields from the last CALL up to and with it.
+    struct TBefore {
+        qsizetype Scanned = 0;
+        qsizetype Quoted = 0; // where the farthest clean reading so far ends
+        std::vector<std::pair<qsizetype, uint64_t>> Tags;
+    };
+    std::unordered_map<qsizetype, TBefore> FBefore;
 };
 
 const TCounts* TWalker::CountsFor(qsizetype Length)
@@ -1030,6 +1043,23 @@ qsizetype TWalker::AheadEndAnyway(const TTag& Tag, bool* Clean, bool Plain)
         FitAt(FText, start, fileEnd, false, false) <= TFit::End) {
         const TAhead atFile = Ahead(fileEnd), atOther = Ahead(otherEnd);
         if (atFile.Twice && !atOther.Twice && !atOther.Stuck) {
+            if (Clean)
+                *Clean = true;
+            return otherEnd;
+        }
+    }
+    // Both end cleanly with no record end between them, and only the file's
+    // way leads the walk on to a field its record has before the value (a
+    // bare look: the walk may start anywhere in the record) or to a field
+    // twice: that way read tag text of the value as a field again.
+    if (!Plain && otherClean && otherEnd != fileEnd && !fileBroken &&
+        !FEnds.Any(std::min(fileEnd, otherEnd), std::max(fileEnd, otherEnd)) &&
+        FitAt(FText, start, fileEnd, false, false) <= TFit::End) {
+        const int own = FieldOf(Tag.Name);
+        const uint64_t before = FieldsBefore(Tag.Name.utf16() - FText.utf16() - 1) | (own >= 0 ? uint64_t(1) << own : 0);
+        const TAhead atFile = Ahead(fileEnd), atOther = Ahead(otherEnd);
+        if ((atFile.Twice || (atFile.Fields & before) != 0) && !atOther.Twice && (atOther.Fields & before) == 0 &&
+            !atOther.Stuck) {
             if (Clean)
                 *Clean = true;
             return otherEnd;
@@ -1433,6 +1463,40 @@ bool TWalker::TwiceAfter(qsizetype At)
     // a value quotes: that record end is text of the value.
     TTag tag;
     return At >= 0 && TagAt(FText, At, tag) && Ahead(tag.ValueStart).Twice;
+}
+
+uint64_t TWalker::FieldsBefore(qsizetype At)
+{
+    const qsizetype from = RecordStart(At);
+    TBefore& known = FBefore[from];
+    known.Scanned = std::max(known.Scanned, from);
+    const qsizetype n = FText.size();
+    TTag tag;
+    for (qsizetype i = FText.indexOf(u'<', known.Scanned); i >= 0 && i < At; i = FText.indexOf(u'<', i + 1)) {
+        known.Scanned = i + 1;
+        if (!TagAt(FText, i, tag) || !tag.HasLength || IsRecordEnd(tag))
+            continue;
+        if (const int field = FieldOf(tag.Name); field >= 0 && i >= known.Quoted) {
+            const uint64_t fields = known.Tags.empty() ? 0 : known.Tags.back().second;
+            known.Tags.emplace_back(i, field == fdCall ? uint64_t(1) << fdCall
+                                                       : fields == 0 ? 0 : fields | uint64_t(1) << field);
+        }
+        if (tag.Length > 3 * (n - tag.ValueStart))
+            continue;
+        qsizetype ends[2] = {tag.ValueStart + tag.Length, -1};
+        bool broken[2] = {tag.Length > n - tag.ValueStart, true};
+        if (FCount != TADIFCount::Single) {
+            const TEnds e = EndsOf(FText, tag.ValueStart, tag.Length, CountsFor(tag.Length));
+            ends[0] = e.Bytes, ends[1] = e.Chars;
+            broken[0] = e.BytesBroken || e.BytesShort, broken[1] = e.CharsBroken || e.CharsShort;
+        }
+        for (int w = 0; w < 2; ++w)
+            if (!broken[w] && ends[w] > known.Quoted && FitAt(FText, tag.ValueStart, ends[w], false, false) <= TFit::End)
+                known.Quoted = ends[w];
+    }
+    known.Scanned = std::max(known.Scanned, At);
+    const auto after = std::lower_bound(known.Tags.begin(), known.Tags.end(), std::pair<qsizetype, uint64_t>(At, 0));
+    return after == known.Tags.begin() ? 0 : std::prev(after)->second;
 }
 
 qsizetype TWalker::RecordStart(qsizetype Pos)

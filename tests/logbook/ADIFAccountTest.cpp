@@ -3663,3 +3663,60 @@ TEST_F(ADIFAccountTest, AQuotedRecordDatedOnlyByAValueReadOverTheRecordEndPastQu
         EXPECT_EQ(log.LastImport().InsideOf, inside);
     }
 }
+
+// A file counted in bytes whose value, counted in characters, quotes tags of
+// its record's fields: the bytes end cleanly before the quoted tag, which
+// read so gives the record a field it already has (a CALL, a NAME) and a
+// value its writer never wrote; the characters end cleanly where the
+// record's own fields go on. The walk ahead weighs that field twice as the
+// walk itself does: the value is read whole the other way and named.
+TEST_F(ADIFAccountTest, AValueWhoseFileReadingMakesAQuotedTagAFieldTwiceIsReadTheOtherWayAhead)
+{
+    // The address declared past its record's CALL is cut where the walk
+    // from that CALL reads the comment whole, not at the date after it,
+    // where the quoted call would stand in for the record's own.
+    Import("<EOH>\n<CALL:4>XX0Q <QSO_DATE:8>20240914 <TIME_ON:4>0500 <QTH:12>Москва <EOR>\n"
+           "<ADDRESS:60>Main St <CALL:4>XX1Q <QSO_DATE:8>20240915 <TIME_ON:4>0626 "
+           "<COMMENT:43>ქართული ქართული<CALL:4>ZZ9Z tnx <NAME:3>b52 <EOR>\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX0Q", "20240914", "050000", "40m", "CW", "", "Москва", ""}),
+                                   Line({"XX1Q", "20240915", "062600", "40m", "CW", "", "",
+                                         "ქართული ქართული<CALL:4>ZZ9Z tnx <NAME:3>b52"})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX0Q): no BAND, taken as 40m; no MODE, taken as CW",
+                           "record 2 (XX1Q or ZZ9Z): no BAND, taken as 40m; no MODE, taken as CW; ADDRESS length 60 "
+                           "runs over its record's CALL: read as \"Main St\", up to <CALL:4>; COMMENT read as "
+                           "\"ქართული ქართული<CALL:4>ZZ9Z tnx <NAME:3>b52\" (lengths in characters); the file counts "
+                           "in bytes: \"ქართული ქართული\"; COMMENT holds \"<NAME:3>b52\""}));
+
+    // A right-length comment quoting a record stays whole: the fields after
+    // it repeat the record's NAME only where the address is read the file's
+    // way, and the quoted call makes no QSO.
+    Import("<EOH>\n<CALL:4>XX1Q <QSO_DATE:8>20240321 <NAME:3>Bob <QTH:12>Москва <COMMENT:44>see <EOR><CALL:4>ZZ9Z"
+           "<QSO_DATE:8>20240102 ok <ADDRESS:22>ქართული <NAME:3>b52 ok <FREQ:6>14.074 <EOR>\n");
+    TLogRecord xx1q;
+    xx1q.ExplodeQSOLine(Line({"XX1Q", "20240321", "000000", "20m", "CW", "Bob", "Москва",
+                              "see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok"}));
+    xx1q.SetFreqAsString("14.074");
+    EXPECT_EQ(Book(), QStringList({xx1q.QSOLine()}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1Q): no TIME_ON, taken as 000000; no MODE, taken as CW; COMMENT holds a "
+                           "record end (\"see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok\", holding the tags CALL, "
+                           "QSO_DATE): record 2 (ZZ9Z) of the file is read as part of it; ADDRESS read as \"ქართული "
+                           "<NAME:3>b52 ok\" (lengths in characters); the file counts in bytes: \"ქართული\""}));
+    EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 2 (ZZ9Z): read as part of record 1 (XX1Q)"}));
+
+    // A tag before the CALL, inside an address declared past it, is no field
+    // the record has: the QTH stays as the file counts, and the address is
+    // cut at the CALL, not at the time it quotes.
+    Import("<EOH>\n<ADDRESS:70>Main St <TIME_ON:4>0000 <CALL:4>XX2Q <QSO_DATE:8>20241103 "
+           "<QTH:36>МоскваМоскваМосква <TIME_ON:6>024141 <EOR>\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX2Q", "20241103", "024141", "40m", "CW", "", "МоскваМоскваМосква", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX2Q): no BAND, taken as 40m; no MODE, taken as CW; ADDRESS length 70 runs over "
+                           "its record's CALL: read as \"Main St <TIME_ON:4>0000\", up to <CALL:4>; QTH read as "
+                           "\"МоскваМоскваМосква\" (lengths in bytes, as the file counts); with lengths in characters: "
+                           "\"МоскваМоскваМосква <TIME_ON:6>024141\""}));
+}
