@@ -3720,7 +3720,6 @@ TEST_F(ADIFAccountTest, AValueWhoseFileReadingMakesAQuotedTagAFieldTwiceIsReadTh
                            "\"МоскваМоскваМосква\" (lengths in bytes, as the file counts); with lengths in characters: "
                            "\"МоскваМоскваМосква <TIME_ON:6>024141\""}));
 }
-}
 
 // An address declared past its record's CALL whose length ends, over the
 // record end, right after a time the next record's comment quotes, that
