@@ -3778,3 +3778,47 @@ TEST_F(ADIFAccountTest, AnAddressEndingAtATagALaterValueOfTheNextRecordQuotesKee
         EXPECT_EQ(log.LastImport().InsideOf, c.inside);
     }
 }
+
+// An address declared past its CALL holds a record the comment after that
+// CALL quotes, with a date and time. The walk from the record's own CALL
+// meets a field twice only where a later value of its is read short the
+// file's way; read the other way that value holds the tag, and the walk
+// holds the quoted record as text of the comment. The address is cut
+// there: the quoted record gives the QSO no date and time, and the value
+// after its record end stays in the record.
+TEST_F(ADIFAccountTest, ARecordQuotedInAValueOfTheOwnCallsWalkGivesTheQSONoDateWhereThatWalkMeetsAFieldTwiceLater)
+{
+    const QByteArray head = "<EOH>\n<ADDRESS:62>Main St <CALL:4>XX1Q <COMMENT:55><CALL:4>ZZ9Z <QSO_DATE:8>20240102 "
+                            "<TIME_ON:4>1200 <EOR> <QSO_DATE:8>20240625 ";
+    const char* comment = "<CALL:4>ZZ9Z <QSO_DATE:8>20240102 <TIME_ON:4>1200 <EOR>";
+    struct Case {
+        const char* tail;
+        Expected qso;
+        const char* remark;
+    };
+    // 21 bytes of seven CJK characters, or 21 characters over a CALL tag;
+    // 33 bytes of Cyrillic, or 33 characters over a TIME_ON tag.
+    const Case cases[] = {
+        {"<QTH:21>東京都千代田区 <CALL:5>XX9ZZ <TIME_ON:6>005931 <EOR>\n",
+         {"XX1Q", "20240625", "005931", "40m", "CW", "", "東京都千代田区 <CALL:5>XX9ZZ", comment},
+         "record 1 (XX1Q or ZZ9Z): no BAND, taken as 40m; no MODE, taken as CW; ADDRESS length 62 runs over its "
+         "record's CALL: read as \"Main St\", up to <CALL:4>; COMMENT holds a record end (\"<CALL:4>ZZ9Z "
+         "<QSO_DATE:8>20240102 <TIME_ON:4>1200 <EOR>\", holding the tags CALL, QSO_DATE, TIME_ON): record 2 (XX9ZZ) "
+         "of the file is read as part of it; QTH read as \"東京都千代田区 <CALL:5>XX9ZZ\" (lengths in "
+         "characters); the file counts in bytes: \"東京都千代田区\""},
+        {"<TIME_ON:6>005931 <NAME:33>Юрий Владимирович <TIME_ON:4>0000 <EOR>\n",
+         {"XX1Q", "20240625", "005931", "40m", "CW", "Юрий Владимирович <TIME_ON:4>0000", "", comment},
+         "record 1 (XX1Q or ZZ9Z): no BAND, taken as 40m; no MODE, taken as CW; ADDRESS length 62 runs over its "
+         "record's CALL: read as \"Main St\", up to <CALL:4>; COMMENT holds a record end (\"<CALL:4>ZZ9Z "
+         "<QSO_DATE:8>20240102 <TIME_ON:4>1200 <EOR>\", holding the tags CALL, QSO_DATE, TIME_ON): record 2 of the "
+         "file is read as part of it; NAME read as \"Юрий Владимирович <TIME_ON:4>0000\" (lengths in "
+         "characters); the file counts in bytes: \"Юрий Владимирович\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tail);
+        Import(head + c.tail);
+        EXPECT_EQ(Book(), QStringList({Line(c.qso)}));
+        EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+        EXPECT_EQ(log.LastImport().Remarks, QStringList({QString::fromUtf8(c.remark)}));
+    }
+}
