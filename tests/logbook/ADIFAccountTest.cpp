@@ -3822,3 +3822,20 @@ TEST_F(ADIFAccountTest, ARecordQuotedInAValueOfTheOwnCallsWalkGivesTheQSONoDateW
         EXPECT_EQ(log.LastImport().Remarks, QStringList({QString::fromUtf8(c.remark)}));
     }
 }
+
+// An address declared past its CALL quotes a comment tag whose short value
+// the next record's comment has too. Cut at that tag, the record holds the
+// value from its own bytes: the next record keeps its comment, and the cut
+// names the tag it read.
+TEST_F(ADIFAccountTest, ACommentTagQuotedInAnAddressOverItsCallIsTheRecordsOwnTextNotTheNextRecordsComment)
+{
+    Import("<EOH>\n<ADDRESS:42>Main St<COMMENT:2> < <BAND:3>40m <CALL:4>XX1Q <MODE:3>SSB <QSO_DATE:8>20241126 "
+           "<TIME_ON:4>0344 <EOR>\n<BAND:2>2m <CALL:4>XX2Q <COMMENT:1>< <MODE:3>FT8 <QSO_DATE:8>20240208 "
+           "<TIME_ON:4>0309 <EOR>\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX2Q", "20240208", "030900", "2m", "FT8", "", "", "<"}),
+                                   Line({"XX1Q", "20241126", "034400", "40m", "SSB", "", "", "<"})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+    EXPECT_EQ(log.LastImport().Remarks,
+              QStringList({"record 1 (XX1Q): ADDRESS length 42 runs over its record's CALL: read as \"Main St\", up to "
+                           "<COMMENT:2>; BAND read from tags before its CALL"}));
+}

@@ -26,6 +26,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -429,6 +430,9 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
     bool utf8 = false;
     EXPECT_TRUE(ReadADIFFile(path, text, utf8));
     std::set<int> readTwoWays; // taken by one of two clean readings
+    std::vector<qsizetype> eorAt; // each record end text, as the numbering counts them
+    for (qsizetype at = lower.indexOf("<eor>"); at >= 0; at = lower.indexOf("<eor>", at + 1))
+        eorAt.push_back(at);
     int next = 1;
     TADIFAccount account;
     ReadADIFRecords(text, utf8, [&](const TADIFRecordResult& r, TLogRecord& record) {
@@ -482,6 +486,53 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
             const int m = numberOf[size_t(&o - truth.data())];
             return m >= from && m <= r.Number + r.Spans;
         };
+        // The bytes of the records the reading spans, from its own record's
+        // start to the record end it stops at.
+        auto nthEnd = [&](int n) { // where the n-th record end text stands, -1 past the last
+            return n >= 1 && n <= int(eorAt.size()) ? eorAt[size_t(n - 1)] : qsizetype(-1);
+        };
+        const qsizetype spanStart = r.Number == 1 ? (truth.empty() ? 0 : truth[0].Start) : nthEnd(r.Number - 1) + 5;
+        const qsizetype spanEnd = nthEnd(r.Number + r.Spans - 1);
+        const QByteArray span = lower.mid(spanStart, spanEnd < 0 ? -1 : spanEnd - spanStart);
+        // A value that a tag of its field inside those bytes reads as is
+        // text of the record's own: the record after them holding the same
+        // value did not put it there (a reading stops at its record end).
+        auto spanHolds = [&](const QString& field, const QString& value) {
+            const QByteArray open = "<" + field.toLower().toUtf8() + ":";
+            // Both sides lowered as ASCII only: letters keep their bytes.
+            const QByteArray asUtf8 = value.toUtf8().toLower();
+            const QByteArray as1252 =
+                platform::CanEncodeWindows1252(value) ? platform::EncodeWindows1252(value).toLower() : QByteArray();
+            for (qsizetype i = span.indexOf(open); i >= 0; i = span.indexOf(open, i + 1)) {
+                qsizetype j = i + open.size();
+                qsizetype digitsEnd = j;
+                while (digitsEnd < span.size() && span[digitsEnd] >= '0' && span[digitsEnd] <= '9')
+                    ++digitsEnd;
+                const qsizetype close = span.indexOf('>', digitsEnd);
+                if (digitsEnd == j || close < 0 || span.mid(digitsEnd, close - digitsEnd).contains('<'))
+                    continue;
+                const int length = span.mid(j, digitsEnd - j).toInt();
+                qsizetype v = close + 1;
+                while (v < span.size() && (span[v] == ' ' || span[v] == '\t' || span[v] == '\r' || span[v] == '\n'))
+                    ++v;
+                // Read by its length in characters or in bytes, it is that
+                // value after its leading blanks.
+                const QByteArray rest = span.mid(v);
+                const qsizetype blanks = v - close - 1;
+                auto ends = [&](const QByteArray& as) {
+                    return !as.isEmpty() && rest.startsWith(as) &&
+                           (blanks + value.size() == length || blanks + as.size() == length);
+                };
+                if (ends(asUtf8) || ends(as1252))
+                    return true;
+            }
+            return false;
+        };
+        // Past the span, only a record whose value no tag inside it reads as
+        // can have put that value in.
+        auto beyondOwnText = [&](const Truth& o, const QString& field, const QString& value) {
+            return numberOf[size_t(&o - truth.data())] > r.Number + r.Spans - 1 && spanHolds(field, value);
+        };
         if (!r.Ok) {
             EXPECT_FALSE(r.Why.isEmpty());
             return;
@@ -531,10 +582,12 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
         // A value of another record the reading reaches is named with that
         // record's call.
         using Get = QString Truth::*;
-        const std::pair<QString, Get> fields[] = {{record.Name(), &Truth::Name}, {record.QTH(), &Truth::QTH},
-                                                 {record.Comment(), &Truth::Comment}, {record.ModeAsString(), &Truth::Mode},
-                                                 {record.BandAsString(), &Truth::Band}};
-        for (const auto& [got, field] : fields) {
+        const std::tuple<QString, Get, QString> fields[] = {{record.Name(), &Truth::Name, "NAME"},
+                                                           {record.QTH(), &Truth::QTH, "QTH"},
+                                                           {record.Comment(), &Truth::Comment, "COMMENT"},
+                                                           {record.ModeAsString(), &Truth::Mode, "MODE"},
+                                                           {record.BandAsString(), &Truth::Band, "BAND"}};
+        for (const auto& [got, field, name] : fields) {
             // The record's own defaults are no other record's values.
             if (got == t.*field || got.isEmpty() || (field == &Truth::Band && got == "40m") ||
                 (field == &Truth::Mode && got == "CW"))
@@ -542,7 +595,7 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
             // Of the other records that wrote it, one is named.
             QStringList writers;
             for (const Truth& o : truth)
-                if (&o != &t && reaches(o) && o.*field == got)
+                if (&o != &t && reaches(o) && o.*field == got && !beyondOwnText(o, name, got))
                     writers << o.Call;
             EXPECT_TRUE(writers.isEmpty() ||
                         std::any_of(writers.begin(), writers.end(), [&](const QString& w) { return said.contains(w); }))
@@ -566,7 +619,8 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
                 TLogRecord other, otherAlt;
                 other.ExplodeQSOLine(o.Line);
                 otherAlt.ExplodeQSOLine(o.AltLine);
-                return &o != &t && reaches(o) && (other.FieldText(i) == got || otherAlt.FieldText(i) == got);
+                return &o != &t && reaches(o) && (other.FieldText(i) == got || otherAlt.FieldText(i) == got) &&
+                       !beyondOwnText(o, field, got);
             };
             // A value of another record named by its call is counted below.
             const bool ofNamed = std::any_of(truth.begin(), truth.end(),
