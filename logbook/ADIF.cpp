@@ -1819,26 +1819,30 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
     qsizetype best = -1, call = -1;
     int most = -1;
     TAhead bestAhead;
-    // Whether the value of the best walk holding Pos holds it by either
-    // count; the walk is followed along as Pos grows, once per best.
-    qsizetype onWalk = -1, heldEnd = -1, heldOther = -1;
-    auto heldOnlyAsText = [&](qsizetype Pos) {
+    // Whether the value of a walk holding Pos holds it by either count; the
+    // walk is followed along as Pos grows, from where it has got to.
+    struct TFollowed {
+        qsizetype Walk = -1, HeldEnd = -1, HeldOther = -1;
+    };
+    auto holds = [&](TFollowed& F, qsizetype Pos) {
         TTag on;
-        while (heldEnd <= Pos && onWalk >= 0 && onWalk < Pos && TagAt(FText, onWalk, on) && !IsRecordEnd(on)) {
+        while (F.HeldEnd <= Pos && F.Walk >= 0 && F.Walk < Pos && TagAt(FText, F.Walk, on) && !IsRecordEnd(on)) {
             const qsizetype e = on.HasLength ? AheadEnd(on) : on.ValueStart;
             if (e < 0)
                 return false;
             if (e > Pos) {
-                heldEnd = e;
-                heldOther = on.HasLength ? OtherCleanEnd(on, e) : -1;
+                F.HeldEnd = e;
+                F.HeldOther = on.HasLength ? OtherCleanEnd(on, e) : -1;
                 break;
             }
-            onWalk = FText.indexOf(u'<', e);
-            while (onWalk >= 0 && !TagAt(FText, onWalk, on))
-                onWalk = FText.indexOf(u'<', onWalk + 1);
+            F.Walk = FText.indexOf(u'<', e);
+            while (F.Walk >= 0 && !TagAt(FText, F.Walk, on))
+                F.Walk = FText.indexOf(u'<', F.Walk + 1);
         }
-        return heldEnd > Pos && (heldOther < 0 || heldOther > Pos);
+        return F.HeldEnd > Pos && (F.HeldOther < 0 || F.HeldOther > Pos);
     };
+    // The best walk, followed once per best.
+    TFollowed onBest;
     // Whether the walk by lengths from record end k (the last before Over,
     // or where the cut's record ends: record-end text between may be text of
     // a value that walk reads) reads Over as text of a value; once per k.
@@ -1925,30 +1929,13 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
     // The first walk meeting a field twice only the file's way, one value
     // read the other way leaving every field once: a later call inside one
     // of its values is one that record's value quotes, not its own. Followed
-    // along as Pos grows, as heldOnlyAsText does.
-    qsizetype ownFrom = -1, ownWalk = -1, ownCall = -1, ownHeldEnd = -1, ownHeldOther = -1;
-    auto heldByOwn = [&](qsizetype Pos) {
-        TTag on;
-        while (ownHeldEnd <= Pos && ownWalk >= 0 && ownWalk < Pos && TagAt(FText, ownWalk, on) && !IsRecordEnd(on)) {
-            const qsizetype e = on.HasLength ? AheadEnd(on) : on.ValueStart;
-            if (e < 0)
-                return false;
-            if (e > Pos) {
-                ownHeldEnd = e;
-                ownHeldOther = on.HasLength ? OtherCleanEnd(on, e) : -1;
-                break;
-            }
-            ownWalk = FText.indexOf(u'<', e);
-            while (ownWalk >= 0 && !TagAt(FText, ownWalk, on))
-                ownWalk = FText.indexOf(u'<', ownWalk + 1);
-        }
-        return ownHeldEnd > Pos && (ownHeldOther < 0 || ownHeldOther > Pos);
-    };
+    // along as Pos grows, as the best walk is.
+    qsizetype ownFrom = -1, ownCall = -1;
+    TFollowed ownWalk;
     // Only where no walk meets every field once may one do so with a value
     // read the other way: else that one stands.
     for (int pass = 0; pass < 2 && best < 0; ++pass) {
-        ownWalk = ownFrom;
-        ownHeldEnd = -1;
+        ownWalk = {ownFrom, -1, -1};
         for (qsizetype i = FText.indexOf(u'<', start); i >= 0 && i < End; i = FText.indexOf(u'<', i + 1)) {
             if (!TagAt(FText, i, tag) || !tag.HasLength)
                 continue;
@@ -1967,11 +1954,11 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
                 Over < 0) {
                 uint64_t own = 0;
                 if (onceOtherWay(i, ahead.Call, own) && (Record->Present[fdQSODate] || (own >> fdQSODate & 1))) {
-                    ownFrom = ownWalk = i;
+                    ownFrom = ownWalk.Walk = i;
                     ownCall = ahead.Call;
                 }
             }
-            if (ownFrom >= 0 && ahead.Call != ownCall && heldByOwn(i))
+            if (ownFrom >= 0 && ahead.Call != ownCall && holds(ownWalk, i))
                 continue;
             if (ahead.Call < 0 || ahead.Call >= recordEnd ||
                 (ahead.Twice && !(pass == 1 && onceOtherWay(i, ahead.Call, found))) || !date() ||
@@ -2011,14 +1998,13 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
             const int kind = (ahead.Ragged ? 0 : 512) + (clean ? 256 : 0) + (ahead.Loose ? 0 : 128);
             const bool quoted = best >= 0 && ahead.Call != call && !bestAhead.Ragged && !bestAhead.Loose &&
                                 !bestAhead.Stuck && (bestAhead.End < 0 || bestAhead.End > i) &&
-                                kind <= most / 128 * 128 && heldOnlyAsText(i);
+                                kind <= most / 128 * 128 && holds(onBest, i);
             if (const int score = std::popcount(ahead.Fields) + kind; score > most && !quoted) {
                 best = i;
                 call = ahead.Call;
                 most = score;
                 bestAhead = ahead;
-                onWalk = i;
-                heldEnd = -1;
+                onBest = {i, -1, -1};
             }
         }
     }
