@@ -12,7 +12,6 @@
 #include <bit>
 #include <atomic>
 #include <memory>
-#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -485,58 +484,6 @@ bool NextFits(QStringView Text, const TTag& Tag)
            FitAt(Text, Tag.ValueStart, e.Chars, e.CharsBroken, false) <= TFit::End;
 }
 
-// Where a value runs over a record end, the records it runs into read by
-// their own lengths from their record ends: a field whose value holds text
-// past End and ends cleanly there, -1 when none. Each place in [first record
-// end, End) is looked at once, both counts followed.
-qsizetype HeldPastRecordEnd(QStringView Text, qsizetype Start, qsizetype End)
-{
-    // The held value's own fit is told without this walk: one level deep,
-    // or a file of such values nests as deep as it is long.
-    static thread_local bool walking = false;
-    if (walking)
-        return -1;
-    struct TGuard {
-        bool& On;
-        ~TGuard() { On = false; }
-    } guard{walking};
-    walking = true;
-    // From each record end: one quoted in a value of the record stands
-    // inside that value, where the walk from the record's own start passes.
-    std::set<qsizetype> from;
-    TTag tag;
-    ForRecordEnds(Text, Start, End, [&](qsizetype r) {
-        TagAt(Text, r, tag);
-        from.insert(tag.ValueStart);
-    });
-    while (!from.empty()) {
-        qsizetype q = *from.begin();
-        from.erase(from.begin());
-        while (q < End && Blank(Text[q]))
-            ++q;
-        if (q >= End || !TagAt(Text, q, tag))
-            continue;
-        if (!tag.HasLength) {
-            from.insert(tag.ValueStart);
-            continue;
-        }
-        if (tag.Length > kLookahead)
-            continue;
-        const TEnds e = EndsOf(Text, tag.ValueStart, tag.Length);
-        for (const auto& [to, bad] : {std::pair{e.Bytes, e.BytesBroken || e.BytesShort},
-                                      std::pair{e.Chars, e.CharsBroken || e.CharsShort}}) {
-            if (bad)
-                continue;
-            if (to <= End)
-                from.insert(to);
-            else if (!Text.mid(End, to - End).trimmed().isEmpty() &&
-                     FitAt(Text, tag.ValueStart, to, false, false) <= TFit::End)
-                return q;
-        }
-    }
-    return -1;
-}
-
 // Where the last tag of a value has a length that holds text past its end
 // and ends cleanly there, that tag; -1 when none. A tag after it whose own
 // value ends neither way where a tag follows is text of its value.
@@ -585,9 +532,7 @@ qsizetype HeldTagAt(QStringView Text, qsizetype Start, qsizetype End)
         }
         break;
     }
-    // Also a value of the record the value runs into that is not its first,
-    // or stands farther back.
-    return HeldPastRecordEnd(Text, Start, End);
+    return -1;
 }
 
 TFit FitAt(QStringView Text, qsizetype Start, qsizetype End, bool Broken, bool Deeper)
