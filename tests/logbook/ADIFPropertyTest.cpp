@@ -512,16 +512,27 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
                 if (digitsEnd == j || close < 0 || span.mid(digitsEnd, close - digitsEnd).contains('<'))
                     continue;
                 const int length = span.mid(j, digitsEnd - j).toInt();
+                // Blank as the import trims a value: any control or space.
+                auto blank = [&](qsizetype at) { return at < span.size() && uchar(span[at]) <= 0x20; };
                 qsizetype v = close + 1;
-                while (v < span.size() && (span[v] == ' ' || span[v] == '\t' || span[v] == '\r' || span[v] == '\n'))
+                while (blank(v))
                     ++v;
                 // Read by its length in characters or in bytes, it is that
-                // value after its leading blanks.
+                // value between blanks: the length ends after the value and
+                // before anything but blanks (a line end after a short value).
                 const QByteArray rest = span.mid(v);
                 const qsizetype blanks = v - close - 1;
                 auto ends = [&](const QByteArray& as) {
-                    return !as.isEmpty() && rest.startsWith(as) &&
-                           (blanks + value.size() == length || blanks + as.size() == length);
+                    if (as.isEmpty() || !rest.startsWith(as))
+                        return false;
+                    qsizetype after = v + as.size();
+                    while (blank(after))
+                        ++after;
+                    const qsizetype trailing = after - v - as.size();
+                    auto within = [&](qsizetype size) {
+                        return blanks + size <= length && length <= blanks + size + trailing;
+                    };
+                    return within(value.size()) || within(as.size());
                 };
                 if (ends(asUtf8) || ends(as1252))
                     return true;
