@@ -3781,3 +3781,39 @@ TEST_F(ADIFAccountTest, ACommentTagQuotedInAnAddressOverItsCallIsTheRecordsOwnTe
               QStringList({"record 1 (XX1Q): ADDRESS length 42 runs over its record's CALL: read as \"Main St\", up to "
                            "<COMMENT:2>; BAND read from tags before its CALL"}));
 }
+
+// The same quoted comment tag with its short value on a line of its own:
+// its length takes the line end (and a blank before it), which the value
+// drops. The record holds "<" from its own bytes and names the COMMENT it
+// read there; the next record's "<" stays that record's, and it is whole.
+TEST_F(ADIFAccountTest, ACommentTagQuotedInAnAddressOverItsCallReadsItsLineEndAsBlanksNotTheNextRecordsComment)
+{
+    const QByteArray next = "<CALL:4:S>XX2Q\n<QSO_DATE:8:D>20241202\n<TIME_ON:6:T>013731\n<BAND:2:E>2m\n"
+                            "<MODE:3:E>FT8\n<COMMENT:1:S><\n<EOR>\n";
+    struct Case {
+        const char* quoted; // the address's text up to its record's CALL
+        const char* remark;
+    };
+    const Case cases[] = {
+        {"<ADDRESS:57:M><COMMENT:2><\n",
+         "record 1 (XX1Q): ADDRESS length 57 runs over its record's CALL: read as \"\", up to <COMMENT:2>; "
+         "COMMENT read from tags before its CALL"},
+        {"<ADDRESS:57:M><COMMENT:3><\r\n",
+         "record 1 (XX1Q): ADDRESS length 57 runs over its record's CALL: read as \"\", up to <COMMENT:3>; "
+         "COMMENT read from tags before its CALL"},
+        // With text before it the cut itself names the tag.
+        {"<ADDRESS:60:M>Main St <COMMENT:4> < \n",
+         "record 1 (XX1Q): ADDRESS length 60 runs over its record's CALL: read as \"Main St\", up to <COMMENT:4>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quoted);
+        Import(QByteArray("<EOH>\n") + c.quoted +
+               "<CALL:4:S>XX1Q\n<QSO_DATE:8:D>20240419\n<TIME_ON:4:T>0154\n<BAND:3:E>20m\n<MODE:4:E>RTTY\n"
+               "<NAME:3:S>> a\n<EOR>\n" +
+               next);
+        EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240419", "015400", "20m", "RTTY", "> a", "", "<"}),
+                                       Line({"XX2Q", "20241202", "013731", "2m", "FT8", "", "", "<"})}));
+        EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+        EXPECT_EQ(log.LastImport().Remarks, QStringList({QString::fromUtf8(c.remark)}));
+    }
+}
