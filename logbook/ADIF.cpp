@@ -2116,13 +2116,17 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
     // text of the value read as a field beside the record's own), also
     // where a record end lies between them: the shorter then leaves the
     // text after it, a record it quotes among it, to be read as fields.
-    auto twiceApart = [&] {
-        if (!Record || bytes > TFit::End)
-            return false;
+    auto ownFields = [&] {
         uint64_t own = 0;
         for (int i = 0; i < kFieldCount; ++i)
             if (Record->Present[size_t(i)])
                 own |= uint64_t(1) << i;
+        return own;
+    };
+    auto twiceApart = [&] {
+        if (!Record || bytes > TFit::End)
+            return false;
+        const uint64_t own = ownFields();
         const TAhead b = Ahead(e.Bytes), c = Ahead(e.Chars);
         const bool bytesTwice = b.Twice || (own & b.Fields) != 0, charsTwice = c.Twice || (own & c.Fields) != 0;
         if (bytesTwice == charsTwice)
@@ -2141,6 +2145,13 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
         const qsizetype withCall = bytesCall ? e.Bytes : e.Chars;
         if (FEnds.Any(start, withCall) && OpensRecordAt(withCall))
             return false;
+        // So is one whose record, joined to this one over that record end,
+        // has a field twice: the twice look weighs the two readings.
+        if (FEnds.Any(start, withCall)) {
+            const TAhead& joined = bytesCall ? atBytes : atChars;
+            if (joined.Twice || (joined.Fields & ownFields()) != 0)
+                return false;
+        }
         return bytesCall != (atChars.Call >= 0) && !(atBytes.Stuck && !bytesCall) && !(atChars.Stuck && bytesCall);
     };
     // The shorter leaves the record a date, the longer takes its tag in.

@@ -3817,3 +3817,43 @@ TEST_F(ADIFAccountTest, ACommentTagQuotedInAnAddressOverItsCallReadsItsLineEndAs
         EXPECT_EQ(log.LastImport().Remarks, QStringList({QString::fromUtf8(c.remark)}));
     }
 }
+
+// A record whose only call tag is text of its address (with record-end text
+// of its own) has a QTH counted in bytes; counted in characters that QTH
+// ends cleanly just past the record end, and the next record's CALL would
+// give it a call. Joined so, the record has a field twice: that call is the
+// next record's, and the QTH ends as the file counts. The next record's
+// comment, quoting a record whose call has no date of its own, then stays
+// whole: the quoted call never makes a QSO with that record's date.
+TEST_F(ADIFAccountTest, AValueWhoseOtherReadingGivesACalllessRecordTheNextRecordsCallEndsAsTheFileCounts)
+{
+    const QByteArray uncalled = "<EOH>\n<ADDRESS:44>Main St 5 <CALL:4>XX2Q <COMMENT:9>a <EOR> b <MODE:2>FM "
+                                "<QSO_DATE:8>20240424 <QTH:33>東京都千代田区東京都千 <TIME_ON:4>1814 <EOR>\n";
+    const char* comment = "see <EOR><CALL:4>ZZ9Z ok";
+    // The next record opens with a field the first has, or repeats its
+    // fields only after its CALL.
+    const char* nexts[] = {
+        "<ADDRESS:4>Hilo <CALL:4>XX3Q <COMMENT:24>see <EOR><CALL:4>ZZ9Z ok <MODE:2>CW <QSO_DATE:8>20240720 "
+        "<TIME_ON:4>0440 <EOR>\n",
+        "<CALL:4>XX3Q <COMMENT:24>see <EOR><CALL:4>ZZ9Z ok <MODE:2>CW <QSO_DATE:8>20240720 <TIME_ON:4>0440 <EOR>\n",
+    };
+    for (const char* next : nexts) {
+        SCOPED_TRACE(next);
+        Import(uncalled + next);
+        EXPECT_EQ(Book(), QStringList({Line({"XX3Q", "20240720", "044000", "40m", "CW", "", "", comment})}));
+        EXPECT_EQ(log.LastImport().SkipReasons,
+                  QStringList({"record 1 (XX2Q): CALL \"XX2Q\" not read (another value runs over it); ADDRESS holds a "
+                               "record end (\"Main St 5 <CALL:4>XX2Q <COMMENT:9>a <EOR> b\", holding the tags CALL, "
+                               "COMMENT): record 2 of the file is read as part of it; QTH read as \"東京都千代田区東京都千\" "
+                               "(lengths in bytes, as the file counts); with lengths in characters: \"東京都千代田区東京都千 "
+                               "<TIME_ON:4>1814 <EOR>\", and its record goes on past the record end with QSO_DATE, "
+                               "TIME_ON, CALL, MODE, COMMENT; ADDRESS holds \"<CALL:4>XX2Q\"; ADDRESS holds "
+                               "\"<COMMENT:9>a <EOR> b\""}));
+        EXPECT_EQ(log.LastImport().Remarks,
+                  QStringList({"record 3 (XX3Q): no BAND, taken as 40m; starts inside the QTH of record 1 (XX2Q) read "
+                               "with lengths in characters; COMMENT holds a record end (\"see <EOR><CALL:4>ZZ9Z ok\", "
+                               "holding the tags CALL): record 4 (ZZ9Z) of the file is read as part of it"}));
+        EXPECT_EQ(log.LastImport().InsideOf, QStringList({"record 2: read as part of record 1 (XX2Q)",
+                                                          "record 4 (ZZ9Z): read as part of record 3 (XX3Q)"}));
+    }
+}
