@@ -813,6 +813,13 @@ private:
     bool RunsPastTheEnd(const TTag& Tag);
     // Whether a tag in [From, To) has such a length.
     bool PastTheEndIn(qsizetype From, qsizetype To);
+    // Whether a reading ending at Longer, over a record end the one ending
+    // at Shorter stops before, ends where the walk meets such a length that
+    // a call and a date tag follow before the next record end, while the
+    // walk from Shorter ends its record: that length and those tags are the
+    // next record's, and read so the value would make one record of two
+    // (where its record has a call before it).
+    bool JoinsPastTheEnd(qsizetype Shorter, qsizetype Longer);
     // EndsInsideOwn, or a reading [Start, End) taking in a call and a
     // length past the end of the file, over a record end or leaving its
     // record (Dated: with a date before the value) no call and date after it.
@@ -1081,8 +1088,15 @@ qsizetype TWalker::AheadEndAnyway(const TTag& Tag, bool* Clean, bool Plain)
     // is one at the very end of the text over a record end (the walk ranks
     // it below one at a tag).
     const TFit fileFit = fileBroken ? TFit::Broken : FitAt(FText, start, fileEnd, false, false);
+    // So is one ending where the walk meets the next record's length past
+    // the end, where a call stands before the value (a bare look).
+    auto joinsPastTheEnd = [&] {
+        const qsizetype lt = Tag.Name.utf16() - FText.utf16() - 1;
+        return otherEnd < fileEnd && JoinsPastTheEnd(otherEnd, fileEnd) && FEnds.CallIn(RecordStart(lt), lt);
+    };
     if (fileFit <= TFit::End &&
-        (!otherClean || ((!FEnds.Any(start, fileEnd) || (!PastTheEndIn(start, fileEnd) && fileFit == TFit::Tag)) &&
+        (!otherClean || ((!FEnds.Any(start, fileEnd) ||
+                          (!PastTheEndIn(start, fileEnd) && fileFit == TFit::Tag && !joinsPastTheEnd())) &&
                          !hidesDate()))) {
         if (Clean)
             *Clean = true;
@@ -1667,6 +1681,20 @@ bool TWalker::PastTheEndIn(qsizetype From, qsizetype To)
     return it != FPastTheEnd.end() && *it < To;
 }
 
+bool TWalker::JoinsPastTheEnd(qsizetype Shorter, qsizetype Longer)
+{
+    if (!FEnds.Any(Shorter, Longer))
+        return false;
+    const TAhead longer = Ahead(Longer);
+    TTag past;
+    if (!longer.Stuck || !PastTheEndIn(longer.StuckAt, longer.StuckAt + 1) || !TagAt(FText, longer.StuckAt, past))
+        return false;
+    if (const TAhead shorter = Ahead(Shorter); shorter.End < 0 || shorter.Stuck)
+        return false;
+    const qsizetype end = FEnds.First(past.ValueStart), date = FEnds.FirstDate(past.ValueStart);
+    return FEnds.CallIn(past.ValueStart, end) && date >= 0 && date < end;
+}
+
 bool TWalker::EndsInsideOwn(qsizetype Start, qsizetype End)
 {
     const qsizetype call = FEnds.FirstCall(Start);
@@ -2166,10 +2194,12 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
     };
     // Both end cleanly with a record end between them, and only the longer
     // takes in a length past the end of the file: as in the walk, its clean
-    // end is chance (a record written with that length lost its end).
+    // end is chance (a record written with that length lost its end). So
+    // is one ending at the next record's, after the record's own call.
     auto pastTheEndApart = [&] {
         const qsizetype shorter = std::min(e.Bytes, e.Chars), longer = std::max(e.Bytes, e.Chars);
-        if (!apart || bytes > TFit::End || !PastTheEndIn(shorter, longer))
+        if (!apart || bytes > TFit::End ||
+            !(PastTheEndIn(shorter, longer) || (Record && Record->Present[fdCall] && JoinsPastTheEnd(shorter, longer))))
             return false;
         takeBytes = e.Bytes < e.Chars;
         return true;

@@ -3857,3 +3857,70 @@ TEST_F(ADIFAccountTest, AValueWhoseOtherReadingGivesACalllessRecordTheNextRecord
                                                           "record 4 (ZZ9Z): read as part of record 3 (XX3Q)"}));
     }
 }
+
+// A value written in bytes in a file counted in characters: counted the
+// file's way it runs over its record end and ends cleanly where the walk
+// meets the next record's length past the end of the file, a CALL and a
+// date of that record after it. Read so it would make one record of two
+// and lose the first, or, with an address declared past its CALL before
+// it, leave no walk from that CALL a date: the record would end at the
+// record end the value quotes, and the call quoted after it would be a QSO
+// with the record's own date. Read in bytes it ends where the record's own
+// fields go on; the next record is skipped for its length.
+TEST_F(ADIFAccountTest, AValueEndingAtTheNextRecordsLengthPastTheEndIsNotReadOverItsRecordEnd)
+{
+    // 73 Cyrillic letters: 146 bytes, the rest of the record in characters.
+    const QByteArray city = QByteArray("Москва").repeated(12) + "М";
+    const QByteArray quote = "<EOR><CALL:5>XX9ZZ ";
+    const QString once = "see <EOR><CALL:5>XX9ZZ ok МоскваМоскваМоскваМоскваМоскваМоскваМоскваМоскваМосква...";
+    const QString thrice = "see <EOR><CALL:5>XX9ZZ <EOR><CALL:5>XX9ZZ <EOR><CALL:5>XX9ZZ ok МоскваМоскваМоск...";
+    const QString cut = "ADDRESS length 53 runs over its record's CALL: read as \"Main St\", up to <BAND:3>; ";
+    const QString past = "\" (lengths in bytes); the file counts in characters: \"%1\", and its record goes on past "
+                         "the record end%2, where APP_TEST_LONG length 1094 runs past the end of the file, holding the "
+                         "tags CALL, QSO_DATE; %3 holds a record end (\"%1\", holding the tags CALL): record 2 (XX9ZZ) "
+                         "of the file is read as part of it";
+    struct Case {
+        const char* what;
+        const char* address;
+        int quotes;
+        const char* field;
+        const char* next; // before the length past the end
+        QString remark;
+        int records;
+    };
+    const Case cases[] = {
+        {"comment, address past its CALL", "<ADDRESS:53>", 1, "COMMENT", "<QTH:6>Москва ",
+         cut + "COMMENT read as \"" + once + past.arg(once, " with QTH", "COMMENT"), 3},
+        {"comment quoting three records", "<ADDRESS:53>", 3, "COMMENT", "<QTH:6>Москва ",
+         cut + "COMMENT read as \"" + thrice + past.arg(thrice, " with QTH", "COMMENT") +
+             "; COMMENT holds a record end (\"" + thrice + "\"): record 3 (XX9ZZ) of the file is read as part of "
+             "it; COMMENT holds a record end (\"" + thrice + "\"): record 4 (XX9ZZ) of the file is read as part of it",
+         5},
+        {"QTH, address past its CALL", "<ADDRESS:53>", 1, "QTH", "<QTH:6>Москва ",
+         cut + "QTH read as \"" + once + past.arg(once, " with QTH", "QTH"), 3},
+        {"comment, address of its length", "<ADDRESS:7>", 1, "COMMENT", "",
+         "COMMENT read as \"" + once + past.arg(once, "", "COMMENT"), 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray value = "see " + quote.repeated(c.quotes) + "ok " + city;
+        Import("<EOH>\n" + QByteArray(c.address) + "Main St <BAND:3>80m <CALL:4>XX1Q <" + c.field + ":" +
+               QByteArray::number(value.size()) + ">" + value +
+               " <MODE:3>SSB <NAME:6>Jürgen <QSO_DATE:8>20240518 <TIME_ON:6>004005 <EOR>\n" + c.next +
+               "<APP_TEST_LONG:1094>x <CALL:4>XX2Q <QSO_DATE:8>20240519 <EOR>\n");
+        const bool comment = QByteArray(c.field) == "COMMENT";
+        EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240518", "004005", "80m", "SSB", "Jürgen",
+                                             comment ? "" : value.constData(), comment ? value.constData() : ""})}));
+        EXPECT_EQ(log.LastImport().SkipReasons,
+                  QStringList({QStringLiteral("record %1 (XX2Q): APP_TEST_LONG length 1094 runs past the end of the "
+                                              "file; starts inside the %2 of record 1 (XX1Q) read with lengths in "
+                                              "characters")
+                                   .arg(c.records)
+                                   .arg(c.field)}));
+        EXPECT_EQ(log.LastImport().Remarks, QStringList({"record 1 (XX1Q): " + c.remark}));
+        QStringList inside;
+        for (int q = 2; q < c.records; ++q)
+            inside << QStringLiteral("record %1 (XX9ZZ): read as part of record 1 (XX1Q)").arg(q);
+        EXPECT_EQ(log.LastImport().InsideOf, inside);
+    }
+}
