@@ -2468,10 +2468,13 @@ bool TWalker::ReadHeader()
             });
             return over;
         };
-        if ((FieldTagsIn(tag.ValueStart, upTo) & ~Ahead(upTo).Fields) != 0 ||
-            (startsWithTag && FEnds.CallIn(tag.ValueStart, upTo) &&
-             FitAt(FText, tag.ValueStart, end, false) > TFit::End) ||
-            walksOver()) {
+        // Past an EOH an earlier value ran over, a value may be the first
+        // record's (that EOH ending the header): what its own length takes
+        // in is no sign of a file without a header.
+        if (overEoh < 0 && ((FieldTagsIn(tag.ValueStart, upTo) & ~Ahead(upTo).Fields) != 0 ||
+                            (startsWithTag && FEnds.CallIn(tag.ValueStart, upTo) &&
+                             FitAt(FText, tag.ValueStart, end, false) > TFit::End) ||
+                            walksOver())) {
             FPos = 0;
             return false;
         }
