@@ -3829,3 +3829,32 @@ TEST_F(ADIFAccountTest, AHeaderValueRunningIntoTheFirstRecordEndsAtItsEOHWhateve
         EXPECT_EQ(log.LastImport().Remarks, QStringList({QString::fromUtf8(c.remark)}));
     }
 }
+
+// An address quoting a call with its right length, then a value whose wrong
+// length runs over the record's own CALL into the tag after it: the address
+// ends cleanly where that value starts, and is not cut at the call it
+// quotes for that value's fault. The value is cut at the record's own CALL.
+TEST_F(ADIFAccountTest, AValueOverTheOwnCallAfterAnAddressQuotingACallLeavesTheQuoteText)
+{
+    struct Case {
+        const char* fields; // after the address; the first value ends inside a later tag
+        const char* comment;
+        const char* remark;
+    };
+    const Case cases[] = {
+        // 20 characters end inside "<BAND:3>".
+        {"<APP_X_NOTE:20>ab <CALL:4>XX1Q <BAND:3>20m <COMMENT:2>hi <MODE:2>CW ", "hi",
+         "record 1 (ZZ9Z or XX1Q): APP_X_NOTE length 20 runs over its record's CALL: read as \"ab\", up to <CALL:4>"},
+        // 30 characters end inside "<MODE:2>", past the BAND.
+        {"<COMMENT:30>ab <CALL:4>XX1Q <BAND:3>20m <MODE:2>CW ", "ab",
+         "record 1 (ZZ9Z or XX1Q): COMMENT length 30 runs over its record's CALL: read as \"ab\", up to <CALL:4>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        Import(QByteArray("<EOH>\r\n<ADDRESS:13><CALL:4>ZZ9Z ") + c.fields +
+               "<QSO_DATE:8>20240505 <TIME_ON:4>2233 <EOR>\r\n");
+        EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240505", "223300", "20m", "CW", "", "", c.comment})}));
+        EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+        EXPECT_EQ(log.LastImport().Remarks, QStringList({c.remark}));
+    }
+}
