@@ -1789,6 +1789,48 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
     // text before it is text of the value). Tag text the value holds names
     // the record's fields again, or hides some of them.
     const qsizetype recordEnd = FEnds.First(End);
+    // A reading ending at a tag whose own value fits nowhere, with a call
+    // tag after it: a cut whose walk meets that tag reads the same misfit
+    // on, and only makes a call this value quotes the record's (the misfit
+    // is that value's, cut itself at the call after it).
+    qsizetype misfit = -1;
+    if (Over < 0 && !Clean && FitAt(FText, start, End, false, false) == TFit::Tag &&
+        FitAt(FText, start, End, false) > TFit::End) {
+        // Past blanks and header-end text, as FitAt looks.
+        TTag next;
+        qsizetype q = End;
+        for (;;) {
+            while (q < FText.size() && Blank(FText[q]))
+                ++q;
+            if (!TagAt(FText, q, next) || next.HasLength || !IsTag(next.Name, u"EOH"))
+                break;
+            q = next.ValueStart;
+        }
+        if (TagAt(FText, q, next) && next.HasLength && FEnds.CallIn(q, recordEnd))
+            misfit = q;
+    }
+    // Whether the walk from a tag meets it; each tag's answer kept.
+    std::unordered_map<qsizetype, bool> meets;
+    auto meetsMisfit = [&](qsizetype From) {
+        std::vector<qsizetype> passed;
+        bool met = false;
+        WalkTags(From, misfit + 1, [&](const TTag& on, qsizetype) {
+            const qsizetype lt = on.Name.utf16() - FText.utf16() - 1;
+            if (const auto known = meets.find(lt); known != meets.end()) {
+                met = known->second;
+                return false;
+            }
+            if (lt == misfit) {
+                met = true;
+                return false;
+            }
+            passed.push_back(lt);
+            return true;
+        });
+        for (const qsizetype p : passed)
+            meets[p] = met;
+        return met;
+    };
     qsizetype best = -1, call = -1;
     int most = -1;
     TAhead bestAhead;
@@ -1932,6 +1974,8 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
                 }
             }
             if (ownFrom >= 0 && ahead.Call != ownCall && holds(ownWalk, i))
+                continue;
+            if (misfit >= 0 && meetsMisfit(i))
                 continue;
             if (ahead.Call < 0 || ahead.Call >= recordEnd ||
                 (ahead.Twice && !(pass == 1 && onceOtherWay(i, ahead.Call, found))) || !date() ||
@@ -2509,10 +2553,13 @@ bool TWalker::ReadHeader()
             });
             return over;
         };
-        if ((FieldTagsIn(tag.ValueStart, upTo) & ~Ahead(upTo).Fields) != 0 ||
-            (startsWithTag && FEnds.CallIn(tag.ValueStart, upTo) &&
-             FitAt(FText, tag.ValueStart, end, false) > TFit::End) ||
-            walksOver()) {
+        // Past an EOH an earlier value ran over, a value may be the first
+        // record's (that EOH ending the header): what its own length takes
+        // in is no sign of a file without a header.
+        if (overEoh < 0 && ((FieldTagsIn(tag.ValueStart, upTo) & ~Ahead(upTo).Fields) != 0 ||
+                            (startsWithTag && FEnds.CallIn(tag.ValueStart, upTo) &&
+                             FitAt(FText, tag.ValueStart, end, false) > TFit::End) ||
+                            walksOver())) {
             FPos = 0;
             return false;
         }

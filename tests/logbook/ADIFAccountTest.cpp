@@ -3924,3 +3924,80 @@ TEST_F(ADIFAccountTest, AValueEndingAtTheNextRecordsLengthPastTheEndIsNotReadOve
         EXPECT_EQ(log.LastImport().InsideOf, inside);
     }
 }
+
+// A header value whose length runs past its EOH into the first record ends
+// at that EOH: a value of that record read after it, whose own wrong length
+// takes in the record's CALL, is the record's, never a sign that the file
+// has no header (read so, the header value would be cut at a call the
+// record quotes, or take in the record's first field).
+TEST_F(ADIFAccountTest, AHeaderValueRunningIntoTheFirstRecordEndsAtItsEOHWhateverTheRecordsValuesTakeIn)
+{
+    // Counted in characters: "Юрий" and "Москва" are 4 and 6 characters.
+    const QByteArray second = "<CALL:4>XX2Q <QSO_DATE:8>20240506 <TIME_ON:4>0630 <BAND:3>40m <MODE:3>SSB "
+                              "<NAME:4>Юрий <QTH:6>Москва <EOR>\r\n";
+    const QByteArray own =
+        "<CALL:4>XX1Q <BAND:3>20m <COMMENT:2>hi <MODE:2>CW <QSO_DATE:8>20240505 <TIME_ON:4>2233 <EOR>\r\n";
+    struct Case {
+        const char* what;
+        QByteArray file;
+        Expected qso;
+        const char* remark;
+    };
+    const Case cases[] = {
+        // 27 characters end inside the quoted "<CALL:4>"; 20 inside "<BAND:3>"; 40 inside "XX1Q".
+        {"a call quoted in an address declared past its own",
+         "Log\r\n<PROGRAMID:27>test <EOH>\r\n<ADDRESS:40><CALL:4>ZZ9Z <APP_X_NOTE:20>ab " + own,
+         {"XX1Q", "20240505", "223300", "20m", "CW", "", "", "hi"},
+         "record 1 (ZZ9Z or XX1Q): the header's PROGRAMID length 27 runs past its EOH: read up to it; ADDRESS length "
+         "40 runs over its record's CALL: read as \"<CALL:4>ZZ9Z <APP_X_NOTE:20>ab\", up to <CALL:4>"},
+        // 15 characters end inside "<NAME:3>".
+        {"the record's first field", "Log\r\n<PROGRAMID:15>test <EOH>\r\n<NAME:3>Bob <APP_X_NOTE:20>ab " + own,
+         {"XX1Q", "20240505", "223300", "20m", "CW", "Bob", "", "hi"},
+         "record 1 (XX1Q): the header's PROGRAMID length 15 runs past its EOH: read up to it; APP_X_NOTE length 20 "
+         "runs over its record's CALL: read as \"ab\", up to <CALL:4>"},
+        // 28 bytes are the fourteen "Ж"; 28 characters end cleanly past the own CALL.
+        {"a note counted in bytes", "Log\r\n<PROGRAMID:27>test <EOH>\r\n<ADDRESS:13><CALL:4>ZZ9Z <APP_X_NOTE:28>"
+                                    "ЖЖЖЖЖЖЖЖЖЖЖЖЖЖ " + own,
+         {"XX1Q", "20240505", "223300", "20m", "CW", "", "", "hi"},
+         "record 1 (ZZ9Z or XX1Q): the header's PROGRAMID length 27 runs past its EOH: read up to it; APP_X_NOTE "
+         "read as \"ЖЖЖЖЖЖЖЖЖЖЖЖЖЖ\" (lengths in bytes); the file counts in characters: "
+         "\"ЖЖЖЖЖЖЖЖЖЖЖЖЖЖ <CALL:4>XX1Q\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Import(c.file + second);
+        EXPECT_EQ(Book(),
+                  QStringList({Line(c.qso), Line({"XX2Q", "20240506", "063000", "40m", "SSB", "Юрий", "Москва", ""})}));
+        EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+        EXPECT_EQ(log.LastImport().Remarks, QStringList({QString::fromUtf8(c.remark)}));
+    }
+}
+
+// An address quoting a call with its right length, then a value whose wrong
+// length runs over the record's own CALL into the tag after it: the address
+// ends cleanly where that value starts, and is not cut at the call it
+// quotes for that value's fault. The value is cut at the record's own CALL.
+TEST_F(ADIFAccountTest, AValueOverTheOwnCallAfterAnAddressQuotingACallLeavesTheQuoteText)
+{
+    struct Case {
+        const char* fields; // after the address; the first value ends inside a later tag
+        const char* comment;
+        const char* remark;
+    };
+    const Case cases[] = {
+        // 20 characters end inside "<BAND:3>".
+        {"<APP_X_NOTE:20>ab <CALL:4>XX1Q <BAND:3>20m <COMMENT:2>hi <MODE:2>CW ", "hi",
+         "record 1 (ZZ9Z or XX1Q): APP_X_NOTE length 20 runs over its record's CALL: read as \"ab\", up to <CALL:4>"},
+        // 30 characters end inside "<MODE:2>", past the BAND.
+        {"<COMMENT:30>ab <CALL:4>XX1Q <BAND:3>20m <MODE:2>CW ", "ab",
+         "record 1 (ZZ9Z or XX1Q): COMMENT length 30 runs over its record's CALL: read as \"ab\", up to <CALL:4>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        Import(QByteArray("<EOH>\r\n<ADDRESS:13><CALL:4>ZZ9Z ") + c.fields +
+               "<QSO_DATE:8>20240505 <TIME_ON:4>2233 <EOR>\r\n");
+        EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240505", "223300", "20m", "CW", "", "", c.comment})}));
+        EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+        EXPECT_EQ(log.LastImport().Remarks, QStringList({c.remark}));
+    }
+}
