@@ -533,6 +533,7 @@ private:
         qsizetype Start = -1, End = -1, At = -1;
     };
     std::vector<TAnswer> FAnswers = std::vector<TAnswer>(4096);
+    TAnswer FLatest;
     std::vector<qsizetype> FMax;   // over FHolders: the farthest text held, a tree of FSize leaves
     size_t FSize = 0;
     std::vector<qsizetype> FEnds; // the text's record ends, found when a long value first asks
@@ -597,9 +598,30 @@ void THeldPast::Walk(qsizetype To)
     });
     FWalked = To;
     const qsizetype n = FText.size();
-    while (!FSteps.empty() && FSteps.top().At < To) {
-        const TStep step = FSteps.top();
-        FSteps.pop();
+    // Mostly a place leads to one place after it, before any other waiting:
+    // that one is taken on at once, the queue kept for the others.
+    TStep next{-1, -1};
+    auto put = [&](const TStep& s) {
+        if (next.At < 0)
+            next = s;
+        else
+            FSteps.push(s);
+    };
+    for (;;) {
+        TStep step;
+        if (next.At >= 0 && (FSteps.empty() || !(next < FSteps.top()))) {
+            step = next;
+            next.At = -1;
+        } else if (!FSteps.empty()) {
+            step = FSteps.top();
+            FSteps.pop();
+        } else {
+            break;
+        }
+        if (step.At >= To) {
+            FSteps.push(step);
+            break;
+        }
         // The first time a place comes up it has its latest record end.
         if (step.At == FLast)
             continue;
@@ -608,13 +630,13 @@ void THeldPast::Walk(qsizetype To)
         while (q < n && Blank(FText[q]))
             ++q;
         if (q > step.At) {
-            FSteps.push({q, step.From});
+            put({q, step.From});
             continue;
         }
         if (q >= n || !TagAt(FText, q, tag))
             continue;
         if (!tag.HasLength) {
-            FSteps.push({tag.ValueStart, step.From});
+            put({tag.ValueStart, step.From});
             continue;
         }
         if (tag.Length > kLookahead)
@@ -632,10 +654,12 @@ void THeldPast::Walk(qsizetype To)
             while (last >= holder.ValueStart && FText[last].isSpace())
                 --last;
             holder.Last[size_t(w)] = last;
-            FSteps.push({to, step.From});
+            put({to, step.From});
         }
         Add(holder);
     }
+    if (next.At >= 0)
+        FSteps.push(next);
 }
 
 bool THeldPast::Holds(THolder& Holder, int Way, qsizetype End)
@@ -679,9 +703,12 @@ qsizetype THeldPast::At(qsizetype Start, qsizetype End)
 
 qsizetype THeldPast::Held(qsizetype Start, qsizetype End)
 {
+    if (FLatest.Start == Start && FLatest.End == End)
+        return FLatest.At;
     TAnswer& a = FAnswers[size_t((uint64_t(Start) * 0x9E3779B97F4A7C15ull ^ uint64_t(End)) * 0xBF58476D1CE4E5B9ull >> 52)];
     if (a.Start != Start || a.End != End)
         a = {Start, End, Crosses(Start, End) ? At(Start, End) : -1};
+    FLatest = a;
     return a.At;
 }
 
@@ -717,11 +744,17 @@ qsizetype HeldPastRecordEnd(QStringView Text, qsizetype Start, qsizetype End)
         return -1;
     // Most values are short and hold no record end: told without the memo.
     if (End - Start <= 256) {
-        bool any = false;
-        ForRecordEnds(Text, Start, End, [&](qsizetype) { any = true; });
-        if (!any)
+        const char16_t* p = Text.utf16();
+        const qsizetype last = std::min(End, Text.size() - 4);
+        qsizetype i = Start;
+        while (i < last && !(p[i] == u'<' && (p[i + 1] | 0x20) == u'e' && (p[i + 2] | 0x20) == u'o' &&
+                             (p[i + 3] | 0x20) == u'r'))
+            ++i;
+        if (i >= last)
             return -1;
     }
+    if (gHeldPast && gHeldPast->For(Text))
+        return gHeldPast->Held(Start, End);
     THeldPastScope scope(Text);
     return gHeldPast->Held(Start, End);
 }
