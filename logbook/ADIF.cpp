@@ -502,6 +502,10 @@ public:
     // At, for a value holding a record end; the same reading is weighed
     // again and again, so the latest answers are kept.
     qsizetype Held(qsizetype Start, qsizetype End);
+    // Whether a value from Start ends cleanly at End (FitAt, not deeper),
+    // kept: a held end's fit asks the fit of the end its holder holds, and a
+    // file of such ends asks each one again down the whole chain.
+    bool Fits(qsizetype Start, qsizetype End);
     // The fit of a held end is told without this rule: one level deep, or a
     // file of such values nests as deep as it is long.
     static thread_local int Off;
@@ -534,6 +538,13 @@ private:
     };
     std::vector<TAnswer> FAnswers = std::vector<TAnswer>(4096);
     TAnswer FLatest;
+    struct TSpanHash {
+        size_t operator()(const std::pair<qsizetype, qsizetype>& s) const
+        {
+            return size_t((uint64_t(s.first) * 0x9E3779B97F4A7C15ull) ^ uint64_t(s.second));
+        }
+    };
+    std::unordered_map<std::pair<qsizetype, qsizetype>, bool, TSpanHash> FFits[2]; // by Off > 0
     std::vector<qsizetype> FMax;   // over FHolders: the farthest text held, a tree of FSize leaves
     size_t FSize = 0;
     std::vector<qsizetype> FEnds; // the text's record ends, found when a long value first asks
@@ -712,6 +723,17 @@ qsizetype THeldPast::Held(qsizetype Start, qsizetype End)
     return a.At;
 }
 
+bool THeldPast::Fits(qsizetype Start, qsizetype End)
+{
+    auto& fits = FFits[Off > 0];
+    const auto at = fits.find({Start, End});
+    if (at != fits.end())
+        return at->second;
+    const bool fit = FitAt(FText, Start, End, false, false) <= TFit::End;
+    fits.emplace(std::pair{Start, End}, fit);
+    return fit;
+}
+
 thread_local THeldPast* gHeldPast = nullptr;
 
 // The reading from record ends kept for one text while it is read.
@@ -788,8 +810,11 @@ qsizetype HeldTagAt(QStringView Text, qsizetype Start, qsizetype End)
             last.Length <= kLookahead && !IsRecordEnd(last)) {
             const TEnds e = EndsOf(Text, last.ValueStart, last.Length);
             auto holds = [&](qsizetype to, bool broken, bool shorter) {
-                return !shorter && !broken && to > End && !Text.mid(End, to - End).trimmed().isEmpty() &&
-                       FitAt(Text, last.ValueStart, to, false, false) <= TFit::End;
+                if (shorter || broken || to <= End || Text.mid(End, to - End).trimmed().isEmpty())
+                    return false;
+                if (gHeldPast && gHeldPast->For(Text))
+                    return gHeldPast->Fits(last.ValueStart, to);
+                return FitAt(Text, last.ValueStart, to, false, false) <= TFit::End;
             };
             if (!tagAt(e.Bytes, e.BytesBroken, e.BytesShort) && !tagAt(e.Chars, e.CharsBroken, e.CharsShort))
                 continue;
