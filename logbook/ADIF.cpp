@@ -525,7 +525,7 @@ private:
     void Walk(qsizetype To);
     void Add(const THolder& Holder);
     bool Holds(THolder& Holder, int Way, qsizetype End);
-    bool Find(size_t Node, size_t From, size_t To, size_t Lo, size_t Hi, qsizetype Start, qsizetype End);
+    qsizetype Find(size_t Node, size_t From, size_t To, size_t Lo, size_t Hi, qsizetype Start, qsizetype End);
 
     QStringView FText;
     qsizetype FBase = -1, FWalked = -1; // record ends from FBase on read up to FWalked
@@ -686,16 +686,17 @@ bool THeldPast::Holds(THolder& Holder, int Way, qsizetype End)
     return Holder.Fits[w] > 0;
 }
 
-bool THeldPast::Find(size_t Node, size_t From, size_t To, size_t Lo, size_t Hi, qsizetype Start, qsizetype End)
+qsizetype THeldPast::Find(size_t Node, size_t From, size_t To, size_t Lo, size_t Hi, qsizetype Start, qsizetype End)
 {
     if (To <= Lo || Hi <= From || FMax[Node] < End)
-        return false;
+        return -1;
     if (To - From == 1) {
         THolder& h = FHolders[From];
-        return h.From >= Start && (Holds(h, 0, End) || Holds(h, 1, End));
+        return h.From >= Start && (Holds(h, 0, End) || Holds(h, 1, End)) ? h.Tag : -1;
     }
     const size_t mid = (From + To) / 2;
-    return Find(2 * Node, From, mid, Lo, Hi, Start, End) || Find(2 * Node + 1, mid, To, Lo, Hi, Start, End);
+    const qsizetype held = Find(2 * Node, From, mid, Lo, Hi, Start, End);
+    return held >= 0 ? held : Find(2 * Node + 1, mid, To, Lo, Hi, Start, End);
 }
 
 qsizetype THeldPast::At(qsizetype Start, qsizetype End)
@@ -707,9 +708,7 @@ qsizetype THeldPast::At(qsizetype Start, qsizetype End)
     Walk(End);
     const size_t lo = size_t(std::lower_bound(FTags.begin(), FTags.end(), Start) - FTags.begin());
     const size_t hi = size_t(std::lower_bound(FTags.begin() + qsizetype(lo), FTags.end(), End) - FTags.begin());
-    if (lo >= hi || !Find(1, 0, FSize, lo, hi, Start, End))
-        return -1;
-    return Start; // which field holds it is not asked
+    return lo < hi ? Find(1, 0, FSize, lo, hi, Start, End) : -1;
 }
 
 qsizetype THeldPast::Held(qsizetype Start, qsizetype End)
