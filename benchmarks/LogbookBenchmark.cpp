@@ -448,6 +448,51 @@ BENCHMARK(ADIFImport100kMixedCountsIntoEmptyLogWarm)->Iterations(3)->Unit(benchm
 void ADIFImport100kLengthsPastTheEndWarm(benchmark::State& state) { ImportInto(state, true, PastTheEndADIF().path); }
 BENCHMARK(ADIFImport100kLengthsPastTheEndWarm)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// 20,000 records whose COMMENTs each declare a length that ends, cleanly,
+// where the record Arg records ahead ends (Short short of that end): every
+// such value is weighed against the Arg record ends its reading crosses, so
+// the checks made there must not walk the records it crosses once per
+// reading.
+void ReadValuesOverRecords(benchmark::State& state, qsizetype Short)
+{
+    const int reach = int(state.range(0));
+    auto record = [](int i, qsizetype length) {
+        return QStringLiteral("<CALL:6>XX%1 <QSO_DATE:8>20240101 <TIME_ON:4>1200 <BAND:3>20m <COMMENT:%2>note %3 <EOR>\r\n")
+            .arg(i % 10000, 4, 10, QChar(u'0'))
+            .arg(length, 6, 10, QChar(u'0'))
+            .arg(i % 10000, 4, 10, QChar(u'0'));
+    };
+    const QString first = record(0, 0);
+    const qsizetype size = first.size(), rest = size - first.indexOf(QStringLiteral("note"));
+    QString text = QStringLiteral("ADIF Export\r\n<EOH>\r\n");
+    for (int i = 0; i < 20000; ++i)
+        text += record(i, reach * size + rest - Short);
+    int read = 0, ok = 0;
+    for (auto _ : state) {
+        read = ok = 0;
+        TADIFAccount account;
+        ReadADIFRecords(
+            text, true,
+            [&](const TADIFRecordResult& r, TLogRecord&) {
+                ++read;
+                ok += r.Ok;
+            },
+            false, {}, &account);
+    }
+    state.counters["results"] = read;
+    state.counters["ok"] = ok;
+    state.counters["file_mb"] = double(text.size()) / 1e6;
+}
+
+void ADIFRead20kValuesOverManyRecords(benchmark::State& state) { ReadValuesOverRecords(state, 0); }
+BENCHMARK(ADIFRead20kValuesOverManyRecords)->Arg(2)->Arg(10)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same, each COMMENT ending just before the record end ahead, where the
+// COMMENT of that record, read from its record end, holds the end in turn:
+// a chain of held ends as long as the file, each one's fit asking the next.
+void ADIFRead20kHeldEndsInAChain(benchmark::State& state) { ReadValuesOverRecords(state, 7); }
+BENCHMARK(ADIFRead20kHeldEndsInAChain)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // The decision alone, on the text of the file above.
 void DecideUtf8Count100k(benchmark::State& state)
 {

@@ -12,6 +12,7 @@
 #include <bit>
 #include <atomic>
 #include <memory>
+#include <queue>
 #include <unordered_map>
 #include <vector>
 
@@ -484,6 +485,301 @@ bool NextFits(QStringView Text, const TTag& Tag)
            FitAt(Text, Tag.ValueStart, e.Chars, e.CharsBroken, false) <= TFit::End;
 }
 
+// Where a value runs over a record end, the records it runs into read by
+// their own lengths from their record ends: a field there whose value holds
+// text past the value's end and ends cleanly is where that end stands, by
+// chance. The reading from every record end is made once per text, forward,
+// each place keeping the latest record end that reaches it: a value asks only
+// which of the fields read so hold its end, however many records it crosses.
+class THeldPast {
+public:
+    explicit THeldPast(QStringView Text) : FText(Text) {}
+    bool For(QStringView Text) const { return Text.data() == FText.data() && Text.size() == FText.size(); }
+    // The field holding End read from a record end in [Start, End); -1 when none.
+    qsizetype At(qsizetype Start, qsizetype End);
+    // Whether a record end starts in [From, To).
+    bool Crosses(qsizetype From, qsizetype To);
+    // At, for a value holding a record end; the same reading is weighed
+    // again and again, so the latest answers are kept.
+    qsizetype Held(qsizetype Start, qsizetype End);
+    // Whether a value from Start ends cleanly at End (FitAt, not deeper),
+    // kept: a held end's fit asks the fit of the end its holder holds, and a
+    // file of such ends asks each one again down the whole chain.
+    bool Fits(qsizetype Start, qsizetype End);
+    // The fit of a held end is told without this rule: one level deep, or a
+    // file of such values nests as deep as it is long.
+    static thread_local int Off;
+
+private:
+    struct TStep {
+        qsizetype At, From; // a place, and the latest record end reaching it
+        bool operator<(const TStep& o) const { return At != o.At ? At > o.At : From < o.From; }
+    };
+    struct THolder {
+        qsizetype Tag, ValueStart, From;
+        std::array<qsizetype, 2> To{-1, -1};   // the value's clean ends (bytes, characters)
+        std::array<qsizetype, 2> Last{-1, -1}; // its last text before each
+        std::array<int8_t, 2> Fits{-1, -1};    // whether it ends cleanly there; -1 until asked
+    };
+    void Reset(qsizetype Base);
+    void Walk(qsizetype To);
+    void Add(const THolder& Holder);
+    bool Holds(THolder& Holder, int Way, qsizetype End);
+    qsizetype Find(size_t Node, size_t From, size_t To, size_t Lo, size_t Hi, qsizetype Start, qsizetype End);
+
+    QStringView FText;
+    qsizetype FBase = -1, FWalked = -1; // record ends from FBase on read up to FWalked
+    std::priority_queue<TStep> FSteps;
+    qsizetype FLast = -1; // the place read last
+    std::vector<THolder> FHolders; // in order of their tags
+    std::vector<qsizetype> FTags;  // their tags, to look up
+    struct TAnswer {
+        qsizetype Start = -1, End = -1, At = -1;
+    };
+    std::vector<TAnswer> FAnswers = std::vector<TAnswer>(4096);
+    TAnswer FLatest;
+    struct TSpanHash {
+        size_t operator()(const std::pair<qsizetype, qsizetype>& s) const
+        {
+            return size_t((uint64_t(s.first) * 0x9E3779B97F4A7C15ull) ^ uint64_t(s.second));
+        }
+    };
+    std::unordered_map<std::pair<qsizetype, qsizetype>, bool, TSpanHash> FFits[2]; // by Off > 0
+    std::vector<qsizetype> FMax;   // over FHolders: the farthest text held, a tree of FSize leaves
+    size_t FSize = 0;
+    std::vector<qsizetype> FEnds; // the text's record ends, found when a long value first asks
+    bool FEndsFound = false;
+};
+
+bool THeldPast::Crosses(qsizetype From, qsizetype To)
+{
+    bool any = false;
+    if (To - From <= 256) {
+        ForRecordEnds(FText, From, To, [&](qsizetype) { any = true; });
+        return any;
+    }
+    if (!FEndsFound) {
+        ForRecordEnds(FText, 0, FText.size(), [&](qsizetype r) { FEnds.push_back(r); });
+        FEndsFound = true;
+    }
+    const auto at = std::lower_bound(FEnds.begin(), FEnds.end(), From);
+    return at != FEnds.end() && *at < To;
+}
+
+thread_local int THeldPast::Off = 0;
+
+void THeldPast::Reset(qsizetype Base)
+{
+    FBase = FWalked = Base;
+    FSteps = {};
+    FLast = -1;
+    FHolders.clear();
+    FTags.clear();
+    FMax.clear();
+    FSize = 0;
+}
+
+void THeldPast::Add(const THolder& Holder)
+{
+    FHolders.push_back(Holder);
+    FTags.push_back(Holder.Tag);
+    if (FHolders.size() > FSize) {
+        FSize = std::max<size_t>(64, FSize * 2);
+        FMax.assign(2 * FSize, -1);
+        for (size_t i = 0; i < FHolders.size(); ++i)
+            FMax[FSize + i] = std::max(FHolders[i].Last[0], FHolders[i].Last[1]);
+        for (size_t i = FSize - 1; i >= 1; --i)
+            FMax[i] = std::max(FMax[2 * i], FMax[2 * i + 1]);
+        return;
+    }
+    size_t i = FSize + FHolders.size() - 1;
+    FMax[i] = std::max(Holder.Last[0], Holder.Last[1]);
+    for (i /= 2; i >= 1; i /= 2)
+        FMax[i] = std::max(FMax[2 * i], FMax[2 * i + 1]);
+}
+
+void THeldPast::Walk(qsizetype To)
+{
+    if (To <= FWalked)
+        return;
+    TTag tag;
+    ForRecordEnds(FText, FWalked, To, [&](qsizetype r) {
+        TagAt(FText, r, tag);
+        FSteps.push({tag.ValueStart, r});
+    });
+    FWalked = To;
+    const qsizetype n = FText.size();
+    // Mostly a place leads to one place after it, before any other waiting:
+    // that one is taken on at once, the queue kept for the others.
+    TStep next{-1, -1};
+    auto put = [&](const TStep& s) {
+        if (next.At < 0)
+            next = s;
+        else
+            FSteps.push(s);
+    };
+    for (;;) {
+        TStep step;
+        if (next.At >= 0 && (FSteps.empty() || !(next < FSteps.top()))) {
+            step = next;
+            next.At = -1;
+        } else if (!FSteps.empty()) {
+            step = FSteps.top();
+            FSteps.pop();
+        } else {
+            break;
+        }
+        if (step.At >= To) {
+            FSteps.push(step);
+            break;
+        }
+        // The first time a place comes up it has its latest record end.
+        if (step.At == FLast)
+            continue;
+        FLast = step.At;
+        qsizetype q = step.At;
+        while (q < n && Blank(FText[q]))
+            ++q;
+        if (q > step.At) {
+            put({q, step.From});
+            continue;
+        }
+        if (q >= n || !TagAt(FText, q, tag))
+            continue;
+        if (!tag.HasLength) {
+            put({tag.ValueStart, step.From});
+            continue;
+        }
+        if (tag.Length > kLookahead)
+            continue;
+        const TEnds e = EndsOf(FText, tag.ValueStart, tag.Length);
+        THolder holder{q, tag.ValueStart, step.From};
+        const std::array<std::pair<qsizetype, bool>, 2> ends{
+            std::pair{e.Bytes, e.BytesBroken || e.BytesShort}, std::pair{e.Chars, e.CharsBroken || e.CharsShort}};
+        for (int w = 0; w < 2; ++w) {
+            const auto [to, bad] = ends[size_t(w)];
+            if (bad || (w == 1 && to == holder.To[0]))
+                continue;
+            holder.To[size_t(w)] = to;
+            qsizetype last = to - 1;
+            while (last >= holder.ValueStart && FText[last].isSpace())
+                --last;
+            holder.Last[size_t(w)] = last;
+            put({to, step.From});
+        }
+        Add(holder);
+    }
+    if (next.At >= 0)
+        FSteps.push(next);
+}
+
+bool THeldPast::Holds(THolder& Holder, int Way, qsizetype End)
+{
+    const size_t w = size_t(Way);
+    if (Holder.To[w] <= End || Holder.Last[w] < End)
+        return false;
+    if (Holder.Fits[w] < 0) {
+        ++Off;
+        Holder.Fits[w] = FitAt(FText, Holder.ValueStart, Holder.To[w], false, false) <= TFit::End;
+        --Off;
+    }
+    return Holder.Fits[w] > 0;
+}
+
+qsizetype THeldPast::Find(size_t Node, size_t From, size_t To, size_t Lo, size_t Hi, qsizetype Start, qsizetype End)
+{
+    if (To <= Lo || Hi <= From || FMax[Node] < End)
+        return -1;
+    if (To - From == 1) {
+        THolder& h = FHolders[From];
+        return h.From >= Start && (Holds(h, 0, End) || Holds(h, 1, End)) ? h.Tag : -1;
+    }
+    const size_t mid = (From + To) / 2;
+    const qsizetype held = Find(2 * Node, From, mid, Lo, Hi, Start, End);
+    return held >= 0 ? held : Find(2 * Node + 1, mid, To, Lo, Hi, Start, End);
+}
+
+qsizetype THeldPast::At(qsizetype Start, qsizetype End)
+{
+    // Readings come in file order but for a few looks back: one from before
+    // where the reading started reads the file again from its start, once.
+    if (FBase < 0 || Start < FBase)
+        Reset(FBase < 0 ? Start : 0);
+    Walk(End);
+    const size_t lo = size_t(std::lower_bound(FTags.begin(), FTags.end(), Start) - FTags.begin());
+    const size_t hi = size_t(std::lower_bound(FTags.begin() + qsizetype(lo), FTags.end(), End) - FTags.begin());
+    return lo < hi ? Find(1, 0, FSize, lo, hi, Start, End) : -1;
+}
+
+qsizetype THeldPast::Held(qsizetype Start, qsizetype End)
+{
+    if (FLatest.Start == Start && FLatest.End == End)
+        return FLatest.At;
+    TAnswer& a = FAnswers[size_t((uint64_t(Start) * 0x9E3779B97F4A7C15ull ^ uint64_t(End)) * 0xBF58476D1CE4E5B9ull >> 52)];
+    if (a.Start != Start || a.End != End)
+        a = {Start, End, Crosses(Start, End) ? At(Start, End) : -1};
+    FLatest = a;
+    return a.At;
+}
+
+bool THeldPast::Fits(qsizetype Start, qsizetype End)
+{
+    auto& fits = FFits[Off > 0];
+    const auto at = fits.find({Start, End});
+    if (at != fits.end())
+        return at->second;
+    const bool fit = FitAt(FText, Start, End, false, false) <= TFit::End;
+    fits.emplace(std::pair{Start, End}, fit);
+    return fit;
+}
+
+thread_local THeldPast* gHeldPast = nullptr;
+
+// The reading from record ends kept for one text while it is read.
+class THeldPastScope {
+public:
+    explicit THeldPastScope(QStringView Text)
+    {
+        if (!gHeldPast || !gHeldPast->For(Text)) {
+            FOwn = std::make_unique<THeldPast>(Text);
+            FOuter = gHeldPast;
+            gHeldPast = FOwn.get();
+        }
+    }
+    ~THeldPastScope()
+    {
+        if (FOwn)
+            gHeldPast = FOuter;
+    }
+    THeldPastScope(const THeldPastScope&) = delete;
+    THeldPastScope& operator=(const THeldPastScope&) = delete;
+
+private:
+    std::unique_ptr<THeldPast> FOwn;
+    THeldPast* FOuter = nullptr;
+};
+
+qsizetype HeldPastRecordEnd(QStringView Text, qsizetype Start, qsizetype End)
+{
+    if (THeldPast::Off > 0 || Start >= End)
+        return -1;
+    // Most values are short and hold no record end: told without the memo.
+    if (End - Start <= 256) {
+        const char16_t* p = Text.utf16();
+        const qsizetype last = std::min(End, Text.size() - 4);
+        qsizetype i = Start;
+        while (i < last && !(p[i] == u'<' && (p[i + 1] | 0x20) == u'e' && (p[i + 2] | 0x20) == u'o' &&
+                             (p[i + 3] | 0x20) == u'r'))
+            ++i;
+        if (i >= last)
+            return -1;
+    }
+    if (gHeldPast && gHeldPast->For(Text))
+        return gHeldPast->Held(Start, End);
+    THeldPastScope scope(Text);
+    return gHeldPast->Held(Start, End);
+}
+
 // Where the last tag of a value has a length that holds text past its end
 // and ends cleanly there, that tag; -1 when none. A tag after it whose own
 // value ends neither way where a tag follows is text of its value.
@@ -513,8 +809,11 @@ qsizetype HeldTagAt(QStringView Text, qsizetype Start, qsizetype End)
             last.Length <= kLookahead && !IsRecordEnd(last)) {
             const TEnds e = EndsOf(Text, last.ValueStart, last.Length);
             auto holds = [&](qsizetype to, bool broken, bool shorter) {
-                return !shorter && !broken && to > End && !Text.mid(End, to - End).trimmed().isEmpty() &&
-                       FitAt(Text, last.ValueStart, to, false, false) <= TFit::End;
+                if (shorter || broken || to <= End || Text.mid(End, to - End).trimmed().isEmpty())
+                    return false;
+                if (gHeldPast && gHeldPast->For(Text))
+                    return gHeldPast->Fits(last.ValueStart, to);
+                return FitAt(Text, last.ValueStart, to, false, false) <= TFit::End;
             };
             if (!tagAt(e.Bytes, e.BytesBroken, e.BytesShort) && !tagAt(e.Chars, e.CharsBroken, e.CharsShort))
                 continue;
@@ -532,7 +831,9 @@ qsizetype HeldTagAt(QStringView Text, qsizetype Start, qsizetype End)
         }
         break;
     }
-    return -1;
+    // Also a value of the record the value runs into that is not its first,
+    // or stands farther back.
+    return HeldPastRecordEnd(Text, Start, End);
 }
 
 TFit FitAt(QStringView Text, qsizetype Start, qsizetype End, bool Broken, bool Deeper)
@@ -2862,6 +3163,7 @@ TADIFCount DecideUtf8Count(QStringView Text)
     // leads by so much that the rest cannot matter. Bytes (as this program
     // writes) when they tie.
     constexpr int kDecisive = 256;
+    const THeldPastScope held(Text);
     const char16_t* p = Text.utf16();
     const qsizetype n = Text.size();
     int bytes = 0, chars = 0;
@@ -3324,6 +3626,7 @@ bool ReadADIFRecords(QStringView Text, bool Utf8,
                      const std::function<void(const TADIFRecordResult&, TLogRecord&)>& Record, bool Parallel,
                      const QString& DefaultStation, TADIFAccount* Account)
 {
+    const THeldPastScope held(Text);
     const TADIFCount count = Utf8 ? DecideUtf8Count(Text) : TADIFCount::Single;
     const TStrays strays = Utf8 ? StraysOf(Text) : TStrays();
     TWalker walker(Text, count);

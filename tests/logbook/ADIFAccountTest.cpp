@@ -3664,6 +3664,64 @@ TEST_F(ADIFAccountTest, AQuotedRecordDatedOnlyByAValueReadOverTheRecordEndPastQu
     }
 }
 
+// An address declared past its record's CALL whose length ends, over the
+// record end, right after a time the next record's comment quotes, that
+// comment standing after other fields of its record: the comment, read by
+// its length from that record's start, holds the end, so the end is chance.
+// Both QSOs stay, the quoted field text of the comment.
+TEST_F(ADIFAccountTest, AnAddressEndingAtATagALaterValueOfTheNextRecordQuotesKeepsBothQSOs)
+{
+    struct Case {
+        const char* file;
+        const char* length; // of XX1Q's ADDRESS
+        const char* comment;
+        const char* remark; // of XX2Q
+        QStringList inside;
+    };
+    const Case cases[] = {
+        {"<EOH>\r\n<ADDRESS:107>Main St <CALL:4>XX1Q <QSO_DATE:8>20240101 <TIME_ON:4>1200 <EOR>\r\n"
+         "<BAND:3>20m <COMMENT:30>Elm<TIME_ON:4>0000 <NAME:3>b52 <CALL:4>XX2Q <QSO_DATE:8>20240102 <TIME_ON:4>1300 "
+         "<EOR>\r\n",
+         "107", "Elm<TIME_ON:4>0000 <NAME:3>b52",
+         "record 2 (XX2Q): no MODE, taken as CW; COMMENT holds \"<NAME:3>b52\"", {}},
+        {"<EOH>\r\n<ADDRESS:118>Main St <CALL:4>XX1Q <QSO_DATE:8>20240101 <TIME_ON:4>1200 <EOR>\r\n"
+         "<BAND:3>20m <MODE:2>CW <COMMENT:29>Elm<TIME_ON:4>0000 <QTH:3>Elm <CALL:4>XX2Q <QSO_DATE:8>20240102 "
+         "<TIME_ON:4>1300 <EOR>\r\n",
+         "118", "Elm<TIME_ON:4>0000 <QTH:3>Elm", "record 2 (XX2Q): COMMENT holds \"<QTH:3>Elm\"", {}},
+        {"<EOH>\r\n<ADDRESS:107>Main St <CALL:4>XX1Q <QSO_DATE:8>20240101 <TIME_ON:4>1200 <EOR>\r\n"
+         "<BAND:3>20m <COMMENT:33>Elm<TIME_ON:4>0000 <FREQ:6>14.074 <CALL:4>XX2Q <QSO_DATE:8>20240102 "
+         "<TIME_ON:4>1300 <EOR>\r\n",
+         "107", "Elm<TIME_ON:4>0000 <FREQ:6>14.074",
+         "record 2 (XX2Q): no MODE, taken as CW; COMMENT holds \"<FREQ:6>14.074\"", {}},
+        // The comment's tag farther back than a few words.
+        {"<EOH>\r\n<ADDRESS:173>Main St <CALL:4>XX1Q <QSO_DATE:8>20240101 <TIME_ON:4>1200 <EOR>\r\n"
+         "<BAND:3>20m <COMMENT:95>a note of more than sixty-four characters, all of them before a time"
+         "<TIME_ON:4>0000 <NAME:3>b52 <CALL:4>XX2Q <QSO_DATE:8>20240102 <TIME_ON:4>1300 <EOR>\r\n",
+         "173", "a note of more than sixty-four characters, all of them before a time<TIME_ON:4>0000 <NAME:3>b52",
+         "record 2 (XX2Q): no MODE, taken as CW; COMMENT holds \"<NAME:3>b52\"", {}},
+        // A record end the comment quotes is not where its record starts.
+        {"<EOH>\r\n<ADDRESS:113>Main St <CALL:4>XX1Q <QSO_DATE:8>20240101 <TIME_ON:4>1200 <EOR>\r\n"
+         "<APP_X_Y:3>abc <BAND:3>20m <COMMENT:20>Elm<EOR> <NAME:3>b52 <CALL:4>XX2Q <QSO_DATE:8>20240102 "
+         "<TIME_ON:4>1300 <EOR>\r\n",
+         "113", "Elm<EOR> <NAME:3>b52",
+         "record 2 (XX2Q): no MODE, taken as CW; COMMENT holds a record end (\"Elm<EOR> <NAME:3>b52\", holding the "
+         "tags NAME): record 3 (XX2Q) of the file is read as part of it; COMMENT holds \"<NAME:3>b52\"",
+         {"record 3 (XX2Q): read as part of record 2 (XX2Q)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Import(c.file);
+        EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240101", "120000", "40m", "CW", "", "", ""}),
+                                       Line({"XX2Q", "20240102", "130000", "20m", "CW", "", "", c.comment})}));
+        EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+        EXPECT_EQ(log.LastImport().Remarks,
+                  QStringList({"record 1 (XX1Q): no BAND, taken as 40m; no MODE, taken as CW; ADDRESS length " +
+                                   QString(c.length) + " runs over its record's CALL: read as \"Main St\", up to <CALL:4>",
+                               c.remark}));
+        EXPECT_EQ(log.LastImport().InsideOf, c.inside);
+    }
+}
+
 // A file counted in bytes whose value, counted in characters, quotes tags of
 // its record's fields: the bytes end cleanly before the quoted tag, which
 // read so gives the record a field it already has (a CALL, a NAME) and a
