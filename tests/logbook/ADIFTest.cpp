@@ -1093,3 +1093,33 @@ TEST_F(ADIFTest, ARecordEndInAValueNeverStartsAQSOOfItsOwn)
                            "record 3 (DL1GLX) of the file is read as part of it"}));
     EXPECT_EQ(events.last(), "3 QSOs inserted, 0 QSOs updated, 1 ADIF record(s) read as part of another");
 }
+
+// Records that each lean on the next (a name quoting a record end, counted
+// the other way than the file, before a note whose other count takes in the
+// next record's call): the walk that weighs a reading reads on record by
+// record, and a file of 36,000 such records once ran the reader out of stack.
+TEST(ADIFRead, AFileOfRecordsEachLeaningOnTheNextReadsToItsEnd)
+{
+    const QString pair = QString::fromUtf8(
+        "<CALL:4>XX2Q <QSO_DATE:8>20240902 <TIME_ON:4>0458 <NAME:24><CALL:5>XX9ZZеłвβе <EOR>\n<QTH:2>ab "
+        "<APP_X_NOTE:150>%1 <FREQ:7>144.300\n<EOR>\n"
+        "<ADDRESS:25>Zürich\n<CALL:4>XX3Q <QSO_DATE:8>20241219 <TIME_ON:4>2107 <NAME:4>Анна <QTH:6>Zürich <EOR>\n")
+                             .arg(QString(75, QChar(0x0416)));
+    const QString text = "<EOH>\n" + pair.repeated(12000);
+    int ok = 0, results = 0;
+    QString last;
+    TADIFAccount account;
+    ReadADIFRecords(
+        text, true,
+        [&](const TADIFRecordResult& r, TLogRecord& rec) {
+            ++results;
+            ok += r.Ok;
+            last = rec.Call();
+        },
+        false, {}, &account);
+    // Each pair: XX2Q, the rest of its note's record (no CALL, skipped), XX3Q.
+    EXPECT_EQ(account.Records(), 36000);
+    EXPECT_EQ(results, 36000);
+    EXPECT_EQ(ok, 24000);
+    EXPECT_EQ(last, "XX3Q");
+}
