@@ -11,6 +11,9 @@
 #include <array>
 #include <bit>
 #include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <memory>
 #include <queue>
 #include <unordered_map>
@@ -757,6 +760,71 @@ public:
 private:
     std::unique_ptr<THeldPast> FOwn;
     THeldPast* FOuter = nullptr;
+};
+
+// The walk ahead reads on from one record to the next by calling itself: a
+// file whose records each lean on the next goes as deep as it is long, a
+// few hundred bytes of stack a record, past the usual 8 MB of a thread. The
+// walk runs on a thread of its own with room for a file of some hundred
+// megabytes of such records; the caller waits for each piece.
+class TDeepStack {
+public:
+    TDeepStack()
+    {
+        FThread.reset(QThread::create([this] { Loop(); }));
+        FThread->setStackSize(512u << 20);
+        FThread->start();
+    }
+    ~TDeepStack()
+    {
+        {
+            const std::lock_guard lock(FMutex);
+            FStop = true;
+        }
+        FChanged.notify_all();
+        FThread->wait();
+    }
+    TDeepStack(const TDeepStack&) = delete;
+    TDeepStack& operator=(const TDeepStack&) = delete;
+
+    void Run(const std::function<void()>& Fn)
+    {
+        // Without the thread (no room for its stack) the walk goes as deep
+        // as this one allows.
+        if (!FThread->isRunning()) {
+            Fn();
+            return;
+        }
+        THeldPast* const held = gHeldPast;
+        std::unique_lock lock(FMutex);
+        FTask = [&] {
+            gHeldPast = held;
+            Fn();
+            gHeldPast = nullptr;
+        };
+        FChanged.notify_all();
+        FChanged.wait(lock, [&] { return !FTask; });
+    }
+
+private:
+    void Loop()
+    {
+        std::unique_lock lock(FMutex);
+        for (;;) {
+            FChanged.wait(lock, [&] { return FStop || bool(FTask); });
+            if (!FTask)
+                return;
+            FTask();
+            FTask = nullptr;
+            FChanged.notify_all();
+        }
+    }
+
+    std::unique_ptr<QThread> FThread;
+    std::mutex FMutex;
+    std::condition_variable FChanged;
+    std::function<void()> FTask;
+    bool FStop = false;
 };
 
 qsizetype HeldPastRecordEnd(QStringView Text, qsizetype Start, qsizetype End)
@@ -3627,23 +3695,29 @@ bool ReadADIFRecords(QStringView Text, bool Utf8,
                      const QString& DefaultStation, TADIFAccount* Account)
 {
     const THeldPastScope held(Text);
-    const TADIFCount count = Utf8 ? DecideUtf8Count(Text) : TADIFCount::Single;
+    TDeepStack deep;
+    TADIFCount count = TADIFCount::Single;
+    if (Utf8)
+        deep.Run([&] { count = DecideUtf8Count(Text); });
     const TStrays strays = Utf8 ? StraysOf(Text) : TStrays();
     TWalker walker(Text, count);
-    const bool lotw = walker.ReadHeader();
-    const qsizetype body = walker.Position();
-    if (Account) {
-        Account->Calls.clear();
-        Account->HeaderCalls = walker.CallsIn(0, body);
-        qsizetype start = body;
-        ForRecordEnds(Text, body, Text.size(), [&](qsizetype at) {
-            Account->Calls << walker.CallAfter(start, at);
-            TTag end;
-            start = TagAt(Text, at, end) ? end.ValueStart : at + 1;
-        });
-        if (HasLengthTag(Text, start))
-            Account->Calls << walker.CallAfter(start, Text.size());
-    }
+    bool lotw = false;
+    deep.Run([&] {
+        lotw = walker.ReadHeader();
+        const qsizetype body = walker.Position();
+        if (Account) {
+            Account->Calls.clear();
+            Account->HeaderCalls = walker.CallsIn(0, body);
+            qsizetype start = body;
+            ForRecordEnds(Text, body, Text.size(), [&](qsizetype at) {
+                Account->Calls << walker.CallAfter(start, at);
+                TTag end;
+                start = TagAt(Text, at, end) ? end.ValueStart : at + 1;
+            });
+            if (HasLengthTag(Text, start))
+                Account->Calls << walker.CallAfter(start, Text.size());
+        }
+    });
 
     // The walk is one pass on this thread; the records it found are put
     // through their setters by a few threads a batch at a time meanwhile.
@@ -3687,12 +3761,12 @@ bool ReadADIFRecords(QStringView Text, bool Utf8,
         }
     };
     std::array<TBatch, 2> batches;
-    fill(batches[0]);
+    deep.Run([&] { fill(batches[0]); });
     for (int cur = 0; batches[cur].Count > 0; cur = 1 - cur) {
         TBatch& b = batches[cur];
         for (int h = 0; h < helpers && h * kChunk < b.Count; ++h)
             b.Helpers.push_back(QtConcurrent::run([&work, &b] { work(b); }));
-        fill(batches[1 - cur]);
+        deep.Run([&] { fill(batches[1 - cur]); });
         work(b);
         for (QFuture<void>& f : b.Helpers)
             f.waitForFinished();
