@@ -1065,6 +1065,7 @@ private:
         qsizetype End = -1;  // the record end met; -1 at the text's end
         qsizetype Call = -1; // the first CALL tag on the way
         uint64_t Fields = 0; // the log's fields on the way
+        uint64_t Held = 0;   // the log's fields whose tags values on the way take in past their other clean end
         bool Twice = false;  // one of them twice
         bool Stuck = false;  // stopped at a length no reading holds
         qsizetype StuckAt = -1; // that length's tag
@@ -1072,6 +1073,11 @@ private:
         bool Loose = false;  // a value on the way followed by text, not a tag
     };
     TAhead Ahead(qsizetype From);
+    // The log's fields whose tags a value read up to End takes in past
+    // where its other reading ends cleanly, up to the record end after it:
+    // read so, they would be the record's; past that end, another record's.
+    // Kept out of Ahead, whose frame stands once per record in a deep walk.
+    [[gnu::noinline]] uint64_t HeldPastOther(const TTag& Tag, qsizetype End);
     // Clean: false when the value ends inside the tag of a field.
     qsizetype AheadEnd(const TTag& Tag, bool* Clean = nullptr);
     // Also inside a record end's tag; Clean: where a tag or the end follows.
@@ -1490,6 +1496,7 @@ TWalker::TAhead TWalker::Ahead(qsizetype From)
         int Field;
         bool Ragged;
         bool Loose;
+        uint64_t Held;
     };
     std::vector<TStep> chain;
     TAhead rest;
@@ -1512,8 +1519,10 @@ TWalker::TAhead TWalker::Ahead(qsizetype From)
         }
         bool clean = true;
         const qsizetype end = tag.HasLength ? AheadEnd(tag, &clean) : tag.ValueStart;
+        const uint64_t held = tag.HasLength && end > 0 ? HeldPastOther(tag, end) : 0;
         chain.push_back({lt, tag.HasLength ? FieldOf(tag.Name) : -1, !clean,
-                         end >= 0 && tag.HasLength && FitAt(FText, tag.ValueStart, end, false, false) > TFit::End});
+                         end >= 0 && tag.HasLength && FitAt(FText, tag.ValueStart, end, false, false) > TFit::End,
+                         held});
         if (end < 0) {
             rest.Stuck = true;
             rest.StuckAt = lt;
@@ -1529,11 +1538,32 @@ TWalker::TAhead TWalker::Ahead(qsizetype From)
             if (it->Field == fdCall)
                 rest.Call = it->At;
         }
+        rest.Held |= it->Held;
         rest.Ragged = rest.Ragged || it->Ragged;
         rest.Loose = rest.Loose || it->Loose;
         FAhead.emplace(it->At, rest);
     }
     return rest;
+}
+
+uint64_t TWalker::HeldPastOther(const TTag& Tag, qsizetype End)
+{
+    const qsizetype lt = FText.indexOf(u'<', Tag.ValueStart);
+    if (FCount == TADIFCount::Single || lt < 0 || lt >= End)
+        return 0;
+    const TEnds e = EndsOf(FText, Tag.ValueStart, Tag.Length, CountsFor(Tag.Length));
+    const qsizetype other = End == e.Bytes ? e.Chars : e.Bytes;
+    if (other >= End || (End == e.Bytes ? e.CharsBroken : e.BytesBroken) ||
+        FitAt(FText, Tag.ValueStart, other, false, false) > TFit::End)
+        return 0;
+    uint64_t held = 0;
+    TTag inside;
+    for (qsizetype i = FText.indexOf(u'<', other), to = std::min(End, FEnds.First(other)); i >= 0 && i < to;
+         i = FText.indexOf(u'<', i + 1))
+        if (TagAt(FText, i, inside) && inside.HasLength)
+            if (const int field = FieldOf(inside.Name); field >= 0)
+                held |= uint64_t(1) << field;
+    return held;
 }
 
 bool TWalker::LeavesPiece(qsizetype End, bool Empty)
@@ -2700,14 +2730,24 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
         if (here.End >= 0 && (!there.Stuck || pastTheEnd) && (there.End < 0 || there.End > here.End)) {
             // Those it holds already too where it took in another record
             // end: the value it holds may be that record's.
-            QStringList names;
+            // So are fields whose tags a value on that walk takes in past
+            // its other clean end: read so, it leaves them to the record.
+            QStringList names, held;
             for (int i = 0; i < kFieldCount; ++i)
-                if ((there.Fields >> i & 1) && (!Record->Present[size_t(i)] || Record->Spans > 1))
-                    names << kFieldNames[i].toString();
+                if (!Record->Present[size_t(i)] || Record->Spans > 1) {
+                    if (there.Fields >> i & 1)
+                        names << kFieldNames[i].toString();
+                    else if (there.Held >> i & 1)
+                        held << kFieldNames[i].toString();
+                }
+            const QString heldText = held.isEmpty() ? QString()
+                                                    : QStringLiteral(", a value there holding the tags %1")
+                                                          .arg(held.join(QStringLiteral(", ")));
             if (!names.isEmpty())
-                past = QStringLiteral(", and its record goes on past the record end with %1").arg(names.join(QStringLiteral(", ")));
+                past = QStringLiteral(", and its record goes on past the record end with %1").arg(names.join(QStringLiteral(", "))) +
+                       heldText;
             if (pastTheEnd)
-                past = (names.isEmpty() ? QStringLiteral(", and its record goes on past the record end") : past) +
+                past = (names.isEmpty() ? QStringLiteral(", and its record goes on past the record end") + heldText : past) +
                        QStringLiteral(", where %1 length %2 runs past the end of the file%3")
                            .arg(stuck.Name.toString().toUpper(), stuck.Digits, HoldingPast(stuck));
             // A record starting past the record end this reading stops at,

@@ -4059,3 +4059,27 @@ TEST_F(ADIFAccountTest, AValueOverTheOwnCallAfterAnAddressQuotingACallLeavesTheQ
         EXPECT_EQ(log.LastImport().Remarks, QStringList({c.remark}));
     }
 }
+
+// A name quoting a record end, counted in characters as the file is, read in
+// bytes: read in characters, the record goes on with a note whose characters
+// take in its FREQ and the next record's CALL, while its bytes (as written)
+// end cleanly before that FREQ. The QSO, read without the FREQ, names it
+// with the fields that reading gives the record.
+TEST_F(ADIFAccountTest, AFieldTakenInByAValueOfTheOtherReadingOfAQuotingValueIsNamed)
+{
+    // 75 "Ж" are 150 bytes; 150 characters end after the next record's date.
+    const QByteArray note = "<APP_X_NOTE:150>" + QByteArray("Ж").repeated(75) + " <FREQ:7>144.300\n<EOR>\n";
+    Import("<EOH>\n<CALL:4>XX2Q <QSO_DATE:8>20240902 <TIME_ON:4>0458 <NAME:24><CALL:5>XX9ZZеłвβе <EOR>\n<QTH:2>ab " +
+           note +
+           "<ADDRESS:25>Zürich\n<CALL:4>XX3Q <QSO_DATE:8>20241219 <TIME_ON:4>2107 <NAME:4>Анна <QTH:6>Zürich "
+           "<EOR>\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX2Q", "20240902", "045800", "40m", "CW", "<CALL:5>XX9ZZеłвβе", "", ""}),
+                                   Line({"XX3Q", "20241219", "210700", "40m", "CW", "Анна", "Zürich", ""})}));
+    const QStringList remarks = log.LastImport().Remarks;
+    ASSERT_FALSE(remarks.isEmpty());
+    EXPECT_EQ(remarks.first(),
+              QString::fromUtf8("record 1 (XX2Q or XX9ZZ): no BAND, taken as 40m; no MODE, taken as CW; NAME read as "
+                                "\"<CALL:5>XX9ZZеłвβе\" (lengths in bytes); the file counts in characters: "
+                                "\"<CALL:5>XX9ZZеłвβе <EOR>\", and its record goes on past the record end with NAME, "
+                                "QTH, a value there holding the tags FREQ"));
+}
