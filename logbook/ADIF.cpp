@@ -2251,7 +2251,7 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
     // Against a clean reading, the first walk meeting the record's call and
     // date that stops only at a length past the end of the file: no cut
     // itself, yet a call inside one of its values is one it quotes.
-    qsizetype pastFrom = -1, pastCall = -1;
+    qsizetype pastFrom = -1, pastCall = -1, notPastAt = -1;
     TFollowed pastWalk;
     // Only where no walk meets every field once may one do so with a value
     // read the other way: else that one stands.
@@ -2282,12 +2282,15 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
             }
             if (ownFrom >= 0 && ahead.Call != ownCall && holds(ownWalk, i))
                 continue;
-            if (Over >= 0 && pastFrom < 0 && ahead.Stuck && ahead.Call >= 0 && ahead.Call < recordEnd &&
-                !ahead.Twice && date()) {
+            if (Over >= 0 && pastFrom < 0 && ahead.Stuck && ahead.StuckAt != notPastAt && ahead.Call >= 0 &&
+                ahead.Call < recordEnd && !ahead.Twice && date()) {
+                // Walks stuck alike are asked once.
                 TTag past;
                 if (TagAt(FText, ahead.StuckAt, past) && RunsPastTheEnd(past)) {
                     pastFrom = pastWalk.Walk = i;
                     pastCall = ahead.Call;
+                } else {
+                    notPastAt = ahead.StuckAt;
                 }
             }
             if (pastFrom >= 0 && ahead.Call != pastCall && holds(pastWalk, i))
