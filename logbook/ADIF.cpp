@@ -2346,10 +2346,16 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
     // along as Pos grows, as the best walk is.
     qsizetype ownFrom = -1, ownCall = -1;
     TFollowed ownWalk;
+    // Against a clean reading, the first walk meeting the record's call and
+    // date that stops only at a length past the end of the file: no cut
+    // itself, yet a call inside one of its values is one it quotes.
+    qsizetype pastFrom = -1, pastCall = -1, notPastAt = -1;
+    TFollowed pastWalk;
     // Only where no walk meets every field once may one do so with a value
     // read the other way: else that one stands.
     for (int pass = 0; pass < 2 && best < 0; ++pass) {
         ownWalk = {ownFrom, -1, -1};
+        pastWalk = {pastFrom, -1, -1};
         for (qsizetype i = FText.indexOf(u'<', start); i >= 0 && i < End; i = FText.indexOf(u'<', i + 1)) {
             if (!TagAt(FText, i, tag) || !tag.HasLength)
                 continue;
@@ -2373,6 +2379,19 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
                 }
             }
             if (ownFrom >= 0 && ahead.Call != ownCall && holds(ownWalk, i))
+                continue;
+            if (Over >= 0 && pastFrom < 0 && ahead.Stuck && ahead.StuckAt != notPastAt && ahead.Call >= 0 &&
+                ahead.Call < recordEnd && !ahead.Twice && date()) {
+                // Walks stuck alike are asked once.
+                TTag past;
+                if (TagAt(FText, ahead.StuckAt, past) && RunsPastTheEnd(past)) {
+                    pastFrom = pastWalk.Walk = i;
+                    pastCall = ahead.Call;
+                } else {
+                    notPastAt = ahead.StuckAt;
+                }
+            }
+            if (pastFrom >= 0 && ahead.Call != pastCall && holds(pastWalk, i))
                 continue;
             if (misfit >= 0 && meetsMisfit(i))
                 continue;

@@ -4083,3 +4083,44 @@ TEST_F(ADIFAccountTest, AFieldTakenInByAValueOfTheOtherReadingOfAQuotingValueIsN
                                 "\"<CALL:5>XX9ZZеłвβе <EOR>\", and its record goes on past the record end with NAME, "
                                 "QTH, a value there holding the tags FREQ"));
 }
+
+// An address over its record's CALL whose length ends cleanly inside a later
+// value quoting a record: the record's own walk from its CALL stops at a
+// length past the end of the file, and the call the value quotes is no cut
+// for the address all the same (that would store the quoted call and date as
+// a QSO). The record goes unread, its call named.
+TEST_F(ADIFAccountTest, AnAddressOverItsCallIsNotCutAtACallQuotedInsideARecordStoppedPastTheEnd)
+{
+    struct Case {
+        const char* field; // the value quoting a record
+        const char* before; // what stands between the record's CALL and that value
+    };
+    const Case cases[] = {
+        {"COMMENT", "<QSO_DATE:8>20240723 <TIME_ON:6>071402 <MODE:4>RTTY "},
+        {"QTH", "<QSO_DATE:8>20240723 <TIME_ON:6>071402 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        // The address's length ends before the quoted "<TIME_ON:4>".
+        const QByteArray lead = "5-10 <CALL:5>XX9ZZ<EOR>ok ";
+        const QByteArray quote = "<CALL:4>ZZ9Z <QSO_DATE:8>20240102 <TIME_ON:4>1200 <EOR>";
+        const QByteArray held = "<CALL:4>XX1Q " + QByteArray(c.before) + "<" + c.field + ":55>";
+        const QByteArray upTo = lead + held + quote.left(34);
+        Import("<EOH>\n<ADDRESS:" + QByteArray::number(upTo.size()) + ">" + lead + held + quote +
+               " <APP_TEST_LONG:485>x <FREQ:7>144.300 <EOR>\n"
+               "<CALL:4>XX2Q <QSO_DATE:8>20241006 <TIME_ON:6>042127 <EOR>\n");
+        EXPECT_EQ(Book(), QStringList({Line({"XX2Q", "20241006", "042127", "40m", "CW", "", "", ""})}));
+        const QStringList skipped = log.LastImport().SkipReasons;
+        ASSERT_EQ(skipped.size(), 2);
+        EXPECT_TRUE(skipped[0].startsWith("record 1 (XX9ZZ or XX1Q or ZZ9Z): CALL \"XX9ZZ\" not read (another value "
+                                          "runs over it); ADDRESS holds a record end"))
+            << skipped[0].toStdString();
+        EXPECT_TRUE(skipped[0].contains("ADDRESS holds \"<CALL:4>XX1Q\"")) << skipped[0].toStdString();
+        EXPECT_EQ(skipped[1], "record 3: APP_TEST_LONG length 485 runs past the end of the file");
+        EXPECT_EQ(log.LastImport().Remarks,
+                  QStringList({"record 4 (XX2Q): no BAND, taken as 40m; no MODE, taken as CW; read from its own "
+                               "start: the APP_TEST_LONG (length 485) of record 3 runs past the end of the file"}));
+        EXPECT_EQ(log.LastImport().InsideOf,
+                  QStringList({"record 2 (XX1Q or ZZ9Z): read as part of record 1 (XX9ZZ or XX1Q or ZZ9Z)"}));
+    }
+}
