@@ -1153,9 +1153,6 @@ private:
     // from the record's call inside it the walk reads End as text of a
     // value: Resynced there, else -1.
     qsizetype Uncalled(const TTag& Tag, TRawRecord* Record, qsizetype End);
-    // Whether a walk by lengths from the tag at From meets the tag at At
-    // before a record end.
-    bool WalkMeets(qsizetype From, qsizetype At);
     // Walks tag by tag, each value skipped by its length, from the tag at or
     // after Lt while before To, calling Each(tag, its value's end) until it
     // says false. Where the walk stopped: kAtRecordEnd, kStuck (a length no
@@ -2025,7 +2022,17 @@ qsizetype TWalker::Uncalled(const TTag& Tag, TRawRecord* Record, qsizetype End)
         const TAhead walk = Ahead(own);
         return after.Call < 0 && !date && after.Fields != 0 && !walk.Loose && !walk.Ragged;
     };
-    if (own < 0 || next < 0 || (WalkMeets(own, next) && !keysTaken()))
+    // A walk reading End inside a value that itself ends inside a tag is
+    // the quote's misfit, no run over: the value stays whole.
+    bool misfit = false;
+    const bool meets = own >= 0 && next >= 0 && WalkTags(own, next, [&](const TTag& on, qsizetype end) {
+                                                    if (end <= End)
+                                                        return true;
+                                                    misfit = on.HasLength &&
+                                                             FitAt(FText, on.ValueStart, end, false, false) > TFit::End;
+                                                    return false;
+                                                }) == next;
+    if (own < 0 || next < 0 || (meets && !keysTaken()) || misfit)
         return -1;
     *Record = std::move(probe);
     return own;
@@ -2050,11 +2057,6 @@ qsizetype TWalker::WalkTags(qsizetype Lt, qsizetype To, F&& Each)
         Lt = FText.indexOf(u'<', end);
     }
     return Lt;
-}
-
-bool TWalker::WalkMeets(qsizetype From, qsizetype At)
-{
-    return WalkTags(From, At, [](const TTag&, qsizetype) { return true; }) == At;
 }
 
 bool TWalker::RunsPastTheEnd(const TTag& Tag)

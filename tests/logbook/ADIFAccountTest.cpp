@@ -4124,3 +4124,22 @@ TEST_F(ADIFAccountTest, AnAddressOverItsCallIsNotCutAtACallQuotedInsideARecordSt
                   QStringList({"record 2 (XX1Q or ZZ9Z): read as part of record 1 (XX9ZZ or XX1Q or ZZ9Z)"}));
     }
 }
+
+// An address quoting its record's own CALL with its right length, then a QTH
+// quoting another call whose quoted fields end inside the tag after the QTH:
+// the QTH is not cut at the call it quotes (that would give the record the
+// quoted NAME, its own dropped unnamed). Neither call is sure: the record is
+// skipped, every quoted field named.
+TEST_F(ADIFAccountTest, AQuoteWhoseFieldsEndInsideATagIsNoRunOverTheOwnCall)
+{
+    // 39 characters end before <QSO_DATE:8>; 36 before " <TIME_ON:4>", where
+    // the quoted COMMENT's 2 characters end inside that tag.
+    Import("<EOH>\r\n<ADDRESS:39>x <BAND:3>20m <CALL:4>XX1Q <NAME:3>Bob <QSO_DATE:8>20240505 "
+           "<QTH:36><CALL:4>ZZ9Z <NAME:3>Tom <COMMENT:2> <TIME_ON:4>2233 <EOR>\r\n"
+           "<CALL:4>XX2Q <QSO_DATE:8>20240506 <TIME_ON:4>0630 <BAND:3>40m <MODE:3>SSB <EOR>\r\n");
+    EXPECT_EQ(Book(), QStringList({Line({"XX2Q", "20240506", "063000", "40m", "SSB", "", "", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons,
+              QStringList({"record 1 (XX1Q or ZZ9Z): CALL \"XX1Q\" or \"ZZ9Z\" not read (another value runs over it); "
+                           "QTH holds \"<CALL:4>ZZ9Z\"; QTH holds \"<NAME:3>Tom\"; "
+                           "ADDRESS holds \"<CALL:4>XX1Q\"; QTH holds \"<COMMENT:2>\"; ADDRESS holds \"<NAME:3>Bob\""}));
+}
