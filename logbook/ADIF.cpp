@@ -11,9 +11,6 @@
 #include <array>
 #include <bit>
 #include <atomic>
-#include <condition_variable>
-#include <functional>
-#include <mutex>
 #include <memory>
 #include <queue>
 #include <unordered_map>
@@ -762,71 +759,6 @@ private:
     THeldPast* FOuter = nullptr;
 };
 
-// The walk ahead reads on from one record to the next by calling itself: a
-// file whose records each lean on the next goes as deep as it is long, a
-// few hundred bytes of stack a record, past the usual 8 MB of a thread. The
-// walk runs on a thread of its own with room for a file of some hundred
-// megabytes of such records; the caller waits for each piece.
-class TDeepStack {
-public:
-    TDeepStack()
-    {
-        FThread.reset(QThread::create([this] { Loop(); }));
-        FThread->setStackSize(512u << 20);
-        FThread->start();
-    }
-    ~TDeepStack()
-    {
-        {
-            const std::lock_guard lock(FMutex);
-            FStop = true;
-        }
-        FChanged.notify_all();
-        FThread->wait();
-    }
-    TDeepStack(const TDeepStack&) = delete;
-    TDeepStack& operator=(const TDeepStack&) = delete;
-
-    void Run(const std::function<void()>& Fn)
-    {
-        // Without the thread (no room for its stack) the walk goes as deep
-        // as this one allows.
-        if (!FThread->isRunning()) {
-            Fn();
-            return;
-        }
-        THeldPast* const held = gHeldPast;
-        std::unique_lock lock(FMutex);
-        FTask = [&] {
-            gHeldPast = held;
-            Fn();
-            gHeldPast = nullptr;
-        };
-        FChanged.notify_all();
-        FChanged.wait(lock, [&] { return !FTask; });
-    }
-
-private:
-    void Loop()
-    {
-        std::unique_lock lock(FMutex);
-        for (;;) {
-            FChanged.wait(lock, [&] { return FStop || bool(FTask); });
-            if (!FTask)
-                return;
-            FTask();
-            FTask = nullptr;
-            FChanged.notify_all();
-        }
-    }
-
-    std::unique_ptr<QThread> FThread;
-    std::mutex FMutex;
-    std::condition_variable FChanged;
-    std::function<void()> FTask;
-    bool FStop = false;
-};
-
 qsizetype HeldPastRecordEnd(QStringView Text, qsizetype Start, qsizetype End)
 {
     if (THeldPast::Off > 0 || Start >= End)
@@ -1073,6 +1005,7 @@ private:
         bool Loose = false;  // a value on the way followed by text, not a tag
     };
     TAhead Ahead(qsizetype From);
+    TAhead AheadHere(qsizetype From);
     // The log's fields whose tags a value read up to End takes in past
     // where its other reading ends cleanly, up to the record end after it:
     // read so, they would be the record's; past that end, another record's.
@@ -1484,7 +1417,42 @@ qsizetype TWalker::AheadEndAnyway(const TTag& Tag, bool* Clean, bool Plain)
     return otherBroken ? -1 : otherEnd;
 }
 
+// The walk ahead reads on record by record by calling itself (the end of a
+// value it weighs asks the walk from there): a file whose records each lean
+// on the next goes as deep as it is long, a few hundred bytes of stack a
+// record, past the 8 MB a thread has. Past a depth any stack holds, the
+// rest of the walk goes on a thread with room for a file of some hundred
+// megabytes of such records, the caller waiting; other files never start it.
+thread_local int gAheadDepth = 0;
+thread_local bool gOnDeepStack = false;
+constexpr int kShallowDepth = 1000;
+
 TWalker::TAhead TWalker::Ahead(qsizetype From)
+{
+    if (gAheadDepth >= kShallowDepth && !gOnDeepStack) {
+        TAhead deep;
+        THeldPast* const held = gHeldPast;
+        const int off = THeldPast::Off;
+        std::unique_ptr<QThread> thread(QThread::create([&] {
+            gHeldPast = held;
+            THeldPast::Off = off;
+            gOnDeepStack = true;
+            deep = Ahead(From);
+        }));
+        thread->setStackSize(512u << 20);
+        thread->start();
+        if (thread->isRunning() || thread->isFinished()) {
+            thread->wait();
+            return deep;
+        }
+    }
+    ++gAheadDepth;
+    const TAhead ahead = AheadHere(From);
+    --gAheadDepth;
+    return ahead;
+}
+
+TWalker::TAhead TWalker::AheadHere(qsizetype From)
 {
     // The tags on the way, then what they add to the walk's rest, each one
     // kept: a walk that meets a tag walked before stops there.
@@ -3756,29 +3724,23 @@ bool ReadADIFRecords(QStringView Text, bool Utf8,
                      const QString& DefaultStation, TADIFAccount* Account)
 {
     const THeldPastScope held(Text);
-    TDeepStack deep;
-    TADIFCount count = TADIFCount::Single;
-    if (Utf8)
-        deep.Run([&] { count = DecideUtf8Count(Text); });
+    const TADIFCount count = Utf8 ? DecideUtf8Count(Text) : TADIFCount::Single;
     const TStrays strays = Utf8 ? StraysOf(Text) : TStrays();
     TWalker walker(Text, count);
-    bool lotw = false;
-    deep.Run([&] {
-        lotw = walker.ReadHeader();
-        const qsizetype body = walker.Position();
-        if (Account) {
-            Account->Calls.clear();
-            Account->HeaderCalls = walker.CallsIn(0, body);
-            qsizetype start = body;
-            ForRecordEnds(Text, body, Text.size(), [&](qsizetype at) {
-                Account->Calls << walker.CallAfter(start, at);
-                TTag end;
-                start = TagAt(Text, at, end) ? end.ValueStart : at + 1;
-            });
-            if (HasLengthTag(Text, start))
-                Account->Calls << walker.CallAfter(start, Text.size());
-        }
-    });
+    const bool lotw = walker.ReadHeader();
+    const qsizetype body = walker.Position();
+    if (Account) {
+        Account->Calls.clear();
+        Account->HeaderCalls = walker.CallsIn(0, body);
+        qsizetype start = body;
+        ForRecordEnds(Text, body, Text.size(), [&](qsizetype at) {
+            Account->Calls << walker.CallAfter(start, at);
+            TTag end;
+            start = TagAt(Text, at, end) ? end.ValueStart : at + 1;
+        });
+        if (HasLengthTag(Text, start))
+            Account->Calls << walker.CallAfter(start, Text.size());
+    }
 
     // The walk is one pass on this thread; the records it found are put
     // through their setters by a few threads a batch at a time meanwhile.
@@ -3822,12 +3784,12 @@ bool ReadADIFRecords(QStringView Text, bool Utf8,
         }
     };
     std::array<TBatch, 2> batches;
-    deep.Run([&] { fill(batches[0]); });
+    fill(batches[0]);
     for (int cur = 0; batches[cur].Count > 0; cur = 1 - cur) {
         TBatch& b = batches[cur];
         for (int h = 0; h < helpers && h * kChunk < b.Count; ++h)
             b.Helpers.push_back(QtConcurrent::run([&work, &b] { work(b); }));
-        deep.Run([&] { fill(batches[1 - cur]); });
+        fill(batches[1 - cur]);
         work(b);
         for (QFuture<void>& f : b.Helpers)
             f.waitForFinished();
