@@ -1120,10 +1120,11 @@ private:
     bool PastTheEndIn(qsizetype From, qsizetype To);
     // Whether a reading ending at Longer, over a record end the one ending
     // at Shorter stops before, ends where the walk meets such a length that
-    // a call and a date tag follow before the next record end, while the
-    // walk from Shorter ends its record: that length and those tags are the
-    // next record's, and read so the value would make one record of two
-    // (where its record has a call before it).
+    // a call and a date tag follow before the next record end, or where the
+    // walk meets neither though such tags stand before that end (a value on
+    // the way holds them), while the walk from Shorter ends its record:
+    // those tags are the next record's, and read so the value would make
+    // one record of two (where its record has a call before it).
     bool JoinsPastTheEnd(qsizetype Shorter, qsizetype Longer);
     // EndsInsideOwn, or a reading [Start, End) taking in a call and a
     // length past the end of the file, over a record end or leaving its
@@ -2056,12 +2057,44 @@ bool TWalker::JoinsPastTheEnd(qsizetype Shorter, qsizetype Longer)
         return false;
     const TAhead longer = Ahead(Longer);
     TTag past;
-    if (!longer.Stuck || !PastTheEndIn(longer.StuckAt, longer.StuckAt + 1) || !TagAt(FText, longer.StuckAt, past))
+    qsizetype from = Longer;
+    if (longer.Stuck) {
+        if (!PastTheEndIn(longer.StuckAt, longer.StuckAt + 1) || !TagAt(FText, longer.StuckAt, past))
+            return false;
+        from = past.ValueStart;
+    } else if (longer.Call >= 0 || (longer.Fields >> fdQSODate & 1)) {
         return false;
+    }
     if (const TAhead shorter = Ahead(Shorter); shorter.End < 0 || shorter.Stuck)
         return false;
-    const qsizetype end = FEnds.First(past.ValueStart), date = FEnds.FirstDate(past.ValueStart);
-    return FEnds.CallIn(past.ValueStart, end) && date >= 0 && date < end;
+    const qsizetype end = FEnds.First(from), date = FEnds.FirstDate(from);
+    if (!longer.Stuck) {
+        // Held by a value inside their own record, or by one read alike
+        // either way, they are text it quotes; a length whose two counts
+        // part may be one the writer counted the other way, running over them.
+        if (longer.End >= 0 && longer.End <= end)
+            return false;
+        const qsizetype call = FEnds.FirstCall(Longer);
+        if (call < 0 || call >= end || FCount == TADIFCount::Single)
+            return false;
+        TTag on;
+        qsizetype lt = FText.indexOf(u'<', Longer);
+        for (;;) {
+            while (lt >= 0 && lt < call && !TagAt(FText, lt, on))
+                lt = FText.indexOf(u'<', lt + 1);
+            if (lt < 0 || lt >= call || !on.HasLength || IsRecordEnd(on))
+                return false;
+            const qsizetype e = AheadEnd(on);
+            if (e < 0)
+                return false;
+            if (e > call)
+                break;
+            lt = FText.indexOf(u'<', e);
+        }
+        if (const TEnds e = EndsOf(FText, on.ValueStart, on.Length, CountsFor(on.Length)); e.Bytes == e.Chars)
+            return false;
+    }
+    return FEnds.CallIn(from, end) && date >= 0 && date < end;
 }
 
 bool TWalker::EndsInsideOwn(qsizetype Start, qsizetype End)

@@ -4143,3 +4143,34 @@ TEST_F(ADIFAccountTest, AQuoteWhoseFieldsEndInsideATagIsNoRunOverTheOwnCall)
                            "QTH holds \"<CALL:4>ZZ9Z\"; QTH holds \"<NAME:3>Tom\"; "
                            "ADDRESS holds \"<CALL:4>XX1Q\"; QTH holds \"<COMMENT:2>\"; ADDRESS holds \"<NAME:3>Bob\""}));
 }
+
+// A value whose other count ends after the record end, at the next record's
+// first tag, joins that record only by reading its CALL and date as text of
+// that tag's value (itself too long, over its own CALL): the record it
+// joins is the next QSO, its first value cut at its own CALL, and a record
+// its comment quotes is no QSO, with or without a last record end.
+TEST_F(ADIFAccountTest, AValueJoiningTheNextRecordOnlyByHidingItsCallInAValueEndsBeforeTheRecordEnd)
+{
+    // "日本Omarعمر" is 16 bytes, 9 characters: 16 characters take in " <EOR>\r".
+    // 153 characters run from "Omar" to the file's last blank; 153 bytes end
+    // inside the COMMENT, past the record end it quotes.
+    const QByteArray first =
+        "<CALL:4>XX2Q <QSO_DATE:8>20241216 <TIME_ON:4>2354 <BAND:2>2m <MODE:2>FM <ADDRESS:16>日本Omarعمر <EOR>\r\n";
+    const QByteArray second = "<ADDRESS:153>Omar <CALL:4>XX3Q <QSO_DATE:8>20240111 <TIME_ON:6>224123 <BAND:3>20m "
+                              "<MODE:2>FM <NAME:14>ʃɐʒɯɓɗɠ <COMMENT:44>see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok ";
+    const char* const headers[] = {"", "<EOH>\r\n"};
+    for (const char* header : headers) {
+        SCOPED_TRACE(header);
+        Import(header + first + second);
+        EXPECT_EQ(Book(), QStringList({Line({"XX3Q", "20240111", "224123", "20m", "FM", "ʃɐʒɯɓɗɠ", "",
+                                             "see <EOR><CALL:4>ZZ9Z<QSO_DATE:8>20240102 ok"}),
+                                       Line({"XX2Q", "20241216", "235400", "2m", "FM", "", "", ""})}));
+        EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+        const QStringList remarks = log.LastImport().Remarks;
+        EXPECT_EQ(remarks.size(), 2) << remarks.join(u'\n').toStdString();
+        EXPECT_TRUE(std::any_of(remarks.begin(), remarks.end(), [](const QString& r) {
+            return r.contains(QStringLiteral("ADDRESS length 153 runs over its record's CALL: read as \"Omar\", up to "
+                                             "<CALL:4>"));
+        })) << remarks.join(u'\n').toStdString();
+    }
+}
