@@ -763,7 +763,8 @@ qsizetype HeldPastRecordEnd(QStringView Text, qsizetype Start, qsizetype End)
 {
     if (THeldPast::Off > 0 || Start >= End)
         return -1;
-    // Most values are short and hold no record end: told without the memo.
+    // Most values are short and hold no record end: told without the memo,
+    // by a bare look for "<eor" (ForRecordEnds here cost 7% of a read).
     if (End - Start <= 256) {
         const char16_t* p = Text.utf16();
         const qsizetype last = std::min(End, Text.size() - 4);
@@ -774,9 +775,7 @@ qsizetype HeldPastRecordEnd(QStringView Text, qsizetype Start, qsizetype End)
         if (i >= last)
             return -1;
     }
-    if (gHeldPast && gHeldPast->For(Text))
-        return gHeldPast->Held(Start, End);
-    THeldPastScope scope(Text);
+    const THeldPastScope scope(Text);
     return gHeldPast->Held(Start, End);
 }
 
