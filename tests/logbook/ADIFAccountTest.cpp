@@ -4174,3 +4174,39 @@ TEST_F(ADIFAccountTest, AValueJoiningTheNextRecordOnlyByHidingItsCallInAValueEnd
         })) << remarks.join(u'\n').toStdString();
     }
 }
+
+// A file without a header whose first value ends inside the tag of a call
+// quoted in the address after it, that address running past the record's
+// own CALL into its tag, and a mode too long over that CALL: cut at the
+// quoted call, the record would be a QSO of it, its own call hidden in the
+// mode. By the address's length the quoted call is text and the own one
+// the record's, by the cut the other way round: neither is sure, and the
+// record is skipped with both.
+TEST_F(ADIFAccountTest, AFirstValueEndingInsideACallItsAddressQuotesPastTheOwnCallMakesNoQSOOfTheQuote)
+{
+    struct Case {
+        QByteArray first; // up to the quoted call, whose tag it ends inside
+        const char* after; // the address after it
+        const char* why;
+    };
+    const Case cases[] = {
+        {"<NOTES:26>a <ADDRESS:40>Main St 5 ", " ok",
+         "record 1 (ZZ9Z or XX1Q): CALL \"ZZ9Z\" not read (another value runs over it); MODE \"CW <CALL:4>XX1Q "
+         "<TIME_ON:4>0911\" not kept (the log has no such value); MODE holds \"<CALL:4>XX1Q\"; NOTES \"a "
+         "<ADDRESS:40>Main St 5 <C\" ends inside \"<CALL:4>ZZ9Z\""},
+        // The quote goes on with a name, so the cut's walk meets one field more.
+        {"<NAME:23>Hans <ADDRESS:46>see ", " ok <NAME:3>Tom",
+         "record 1 (ZZ9Z or XX1Q): CALL \"ZZ9Z\" not read (another value runs over it); NAME twice: \"Hans "
+         "<ADDRESS:46>see <C\" taken, \"Tom\" not; MODE \"CW <CALL:4>XX1Q <TIME_ON:4>0911\" not kept (the log has "
+         "no such value); MODE holds \"<CALL:4>XX1Q\"; NAME \"Hans <ADDRESS:46>see <C\" ends inside \"<CALL:4>ZZ9Z\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first.toStdString());
+        Import(c.first + "<CALL:4>ZZ9Z" + c.after +
+               " <MODE:32>CW <CALL:4>XX1Q <TIME_ON:4>0911 <QSO_DATE:8>20240301 <BAND:3>20m <EOR>\r\n"
+               "<CALL:4>XX2Q <QSO_DATE:8>20240506 <TIME_ON:4>0630 <BAND:3>40m <MODE:3>SSB <EOR>\r\n");
+        EXPECT_EQ(Book(), QStringList({Line({"XX2Q", "20240506", "063000", "40m", "SSB", "", "", ""})}));
+        EXPECT_EQ(log.LastImport().SkipReasons, QStringList({c.why}));
+        EXPECT_EQ(log.LastImport().Remarks, QStringList());
+    }
+}
