@@ -2447,6 +2447,36 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
     }
     if (best < 0 || !TagAt(FText, best, tag))
         return -1;
+    // A call inside the value of a tag the cut leaves as text of this one,
+    // that value ending before the tag of a later call the cut's walk reads
+    // as text of a value: by that length the cut call is a quote and the
+    // later one the record's own, so the cut makes neither sure.
+    if (const qsizetype callEnd = AheadEnd(tag); callEnd >= 0) {
+        qsizetype heldTo = -1;
+        TTag left;
+        for (qsizetype i = FText.indexOf(u'<', start); i >= 0 && i < best; i = FText.indexOf(u'<', i + 1)) {
+            if (!TagAt(FText, i, left) || !left.HasLength || IsRecordEnd(left) ||
+                left.Length > 3 * (FText.size() - left.ValueStart))
+                continue;
+            const TEnds e = EndsOf(FText, left.ValueStart, left.Length, CountsFor(left.Length));
+            for (const qsizetype to : {e.BytesShort ? qsizetype(-1) : e.Bytes, e.CharsShort ? qsizetype(-1) : e.Chars})
+                if (to >= callEnd)
+                    heldTo = std::max(heldTo, to);
+        }
+        // At most as many tags as a record has: a text without record ends
+        // is not walked to its end from every value.
+        bool hides = false;
+        int steps = 256;
+        if (heldTo >= 0)
+            WalkTags(FText.indexOf(u'<', callEnd), recordEnd, [&](const TTag& on, qsizetype end) {
+                TTag later;
+                const qsizetype at = on.HasLength ? FEnds.FirstCall(on.ValueStart) : -1;
+                hides = at >= 0 && at < end && end <= recordEnd && TagAt(FText, at, later) && heldTo < later.ValueStart;
+                return !hides && --steps > 0;
+            });
+        if (hides)
+            return -1;
+    }
     // The fields taken from tags after the first and before the CALL may
     // be text of the value too: named; the first as well when the value
     // reads as nothing (its text is somewhere).
