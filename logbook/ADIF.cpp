@@ -3272,6 +3272,24 @@ bool TWalker::NextRecord(TRawRecord& Record)
                 break;
             }
         }
+        // A value over the record's call ending in no clean place skips the
+        // record, the walk going on at the next record end: a value whose
+        // tag it takes in (walked from after its last record end) may, its
+        // other count ending cleanly past that end, hold it, so the record
+        // after it is named as one the value may quote.
+        if (FCount != TADIFCount::Single && !Record.Present[fdCall] && FEnds.CallIn(start, end) &&
+            FitAt(FText, start, end, false) > TFit::End) {
+            const int j = FEnds.Index(end);
+            const qsizetype next = FEnds.First(end);
+            const qsizetype from = FEnds.Any(start, end) ? FEnds.ValueStart(j - 1) : start;
+            WalkTags(FText.indexOf(u'<', from), end, [&](const TTag& step, qsizetype stepEnd) {
+                TADIFCount otherCount;
+                if (const qsizetype other = step.HasLength ? OtherCleanEnd(step, stepEnd, &otherCount) : -1;
+                    other > next && other > FDoubtUntil)
+                    DoubtUntil(other, step.Name.toString().toUpper(), Record.Number, otherCount);
+                return true;
+            });
+        }
         // Record ends inside the value: the file's records there are read
         // as part of this one, and named.
         // The first names the log's fields whose tags are text of it.

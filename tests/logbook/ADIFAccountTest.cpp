@@ -4210,3 +4210,50 @@ TEST_F(ADIFAccountTest, AFirstValueEndingInsideACallItsAddressQuotesPastTheOwnCa
         EXPECT_EQ(log.LastImport().Remarks, QStringList());
     }
 }
+
+// A comment whose length counts characters in a file counting bytes, read
+// the file's way, ends at a record end it quotes, a call after it: both
+// readings end cleanly, and the record after that end is stored only with
+// the other reading named. An address over the record's call that ends in
+// no clean place takes that comment's tag in; the record is skipped for
+// it, and the record after the quoted end is named all the same.
+TEST_F(ADIFAccountTest, ARecordAfterAnEndAValueTakenInByAnAddressOverItsCallMayQuoteIsNamed)
+{
+    // "Łódź ქართული " is 30 bytes; 30 characters run on over "<EOR><CALL:4>ZZ9Z".
+    const QByteArray held = "<CALL:4>XX1Q <COMMENT:30>";
+    const QByteArray comment = "Łódź ქართული <EOR><CALL:4>ZZ9Z <MODE:3>SSB <QSO_DATE:8>20240204 <TIME_ON:4>0639 <EOR>\n";
+    const QByteArray last = "<CALL:4>XX2Q <QSO_DATE:8>20241225 <TIME_ON:4>1736 <BAND:3>20m <MODE:2>CW <EOR>\n";
+    struct Case {
+        const char* what;
+        QByteArray lead; // before the comment's tag
+        const char* skipped; // the start of XX1Q's skip reason
+        const char* remark; // ZZ9Z's
+    };
+    // Either way, the address's length ends in the comment's first word or
+    // just after it, where no tag follows.
+    auto over = [&](const QByteArray& text) {
+        return "<ADDRESS:" + QByteArray::number(text.size() + held.size() + 4) + ">" + text + held;
+    };
+    const Case cases[] = {
+        {"no address", held, "record 1 (XX1Q): no QSO_DATE; COMMENT read as",
+         "record 2 (ZZ9Z): no BAND, taken as 40m; starts inside the COMMENT of record 1 (XX1Q) read with lengths in "
+         "characters"},
+        {"an address over the call", over("Main St 5 "),
+         "record 1 (XX1Q): CALL \"XX1Q\" not read (another value runs over it)",
+         "record 2 (ZZ9Z): no BAND, taken as 40m; starts inside the COMMENT of record 1 (XX1Q) read with lengths in "
+         "characters"},
+        {"an address quoting a record end over the call", over("<EOR>Gruß "), "record 1 (XX1Q): no CALL; ADDRESS read as",
+         "record 3 (ZZ9Z): no BAND, taken as 40m; starts inside the COMMENT of record 1 (XX1Q) read with lengths in "
+         "characters"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Import(c.lead + comment + last);
+        EXPECT_EQ(Book(), QStringList({Line({"ZZ9Z", "20240204", "063900", "40m", "SSB", "", "", ""}),
+                                       Line({"XX2Q", "20241225", "173600", "20m", "CW", "", "", ""})}));
+        const QStringList skipped = log.LastImport().SkipReasons;
+        ASSERT_EQ(skipped.size(), 1);
+        EXPECT_TRUE(skipped[0].startsWith(c.skipped)) << skipped[0].toStdString();
+        EXPECT_EQ(log.LastImport().Remarks, QStringList({c.remark}));
+    }
+}
