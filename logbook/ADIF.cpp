@@ -3348,6 +3348,7 @@ TADIFCount DecideUtf8Count(QStringView Text)
     qsizetype other = -1; // the next character beyond ASCII
     TTag tag;
     std::unique_ptr<TCounts> counts;
+    std::unique_ptr<TRecordEndIndex> ends;
     // A header value reaching over the header's end tells no count.
     qsizetype headerEnd = -1;
     for (qsizetype i = Text.indexOf(u'<'); i >= 0 && headerEnd < 0; i = Text.indexOf(u'<', i + 1)) {
@@ -3399,9 +3400,20 @@ TADIFCount DecideUtf8Count(QStringView Text)
         const TFit b = FitAt(Text, tag.ValueStart, e.Bytes, e.BytesBroken);
         const TFit c = FitAt(Text, tag.ValueStart, e.Chars, e.CharsBroken);
         // A wrong length ends anywhere either way: only a clean end votes.
-        if (c < b && c <= TFit::End)
+        // One taking in its record's first CALL and a date either way is
+        // declared past them: where it ends is chance too.
+        auto overOwn = [&] {
+            if (!ends)
+                ends = std::make_unique<TRecordEndIndex>(Text);
+            const int j = ends->Index(tag.ValueStart);
+            const qsizetype start = std::max(j > 0 ? ends->At(j - 1) : qsizetype(0), headerEnd);
+            const qsizetype nearer = std::min(e.Bytes, e.Chars), call = ends->FirstCall(start),
+                            date = ends->FirstDate(tag.ValueStart);
+            return call >= tag.ValueStart && call < nearer && date >= 0 && date < nearer;
+        };
+        if (c < b && c <= TFit::End && !overOwn())
             ++chars;
-        else if (b < c && b <= TFit::End)
+        else if (b < c && b <= TFit::End && !overOwn())
             ++bytes;
         // Both at a tag: the farther inside the value after the nearer, a
         // value read alike either way, is a tag that value quotes.

@@ -4257,3 +4257,47 @@ TEST_F(ADIFAccountTest, ARecordAfterAnEndAValueTakenInByAnAddressOverItsCallMayQ
         EXPECT_EQ(log.LastImport().Remarks, QStringList({c.remark}));
     }
 }
+
+// An address declared past its record's CALL and date takes them in either
+// way; that it ends cleanly in characters (before <BAND:3>, in bytes
+// after the TIME_ON tag) is chance, no count. The name ends cleanly both
+// ways, in characters inside the comment's quoted record: the file counts in
+// bytes, and the record keeps its own call, date and time, never those the
+// comment quotes.
+TEST_F(ADIFAccountTest, AValueOverItsRecordsOwnCallAndDateTellsNoCount)
+{
+    struct Case {
+        int name;              // "Ж"s in the name: in characters it ends that far past its value
+        const char* afterName; // where its reading in characters ends
+    };
+    const Case cases[] = {
+        {39, "after the quoted call"},
+        {60, "after the quoted date"},
+        {76, "after the quoted time"},
+    };
+    const char* quote = "<CALL:4>ZZ9Z <QSO_DATE:8>20240102 <TIME_ON:4>1200 <EOR>";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.afterName);
+        QByteArray name;
+        for (int i = 0; i < c.name; ++i)
+            name += "Ж";
+        const QByteArray file = "<EOH>\r\n<ADDRESS:56>Жанна <CALL:4>XX1Q <QSO_DATE:8>20240808 <TIME_ON:4>1530 "
+                                "<BAND:3>40m <MODE:2>CW <NAME:" + QByteArray::number(name.size()) + ">" + name +
+                                " <QTH:6><eor>a <COMMENT:55>" + quote + " <EOR>\r\n";
+        EXPECT_EQ(DecideUtf8Count(QString::fromUtf8(file)), TADIFCount::Utf8Bytes);
+        Import(file);
+        EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240808", "153000", "40m", "CW", name.constData(), "<eor>a", quote})}));
+        EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+        const QStringList remarks = log.LastImport().Remarks;
+        ASSERT_EQ(remarks.size(), 1) << remarks.join(u'\n').toStdString();
+        EXPECT_TRUE(remarks[0].startsWith(QString::fromUtf8("record 1 (XX1Q): ADDRESS length 56 runs over its record's "
+                                                            "CALL: read as \"Жанна\", up to <CALL:4>; NAME read as \"" +
+                                                            name + "\" (lengths in bytes, as the file counts)")))
+            << remarks[0].toStdString();
+    }
+    // After its record's own call and date, a call and date a value holds
+    // are its text: its clean end votes.
+    EXPECT_EQ(DecideUtf8Count(u"<EOH>\r\n<CALL:4>XX1Q <QSO_DATE:8>20240808 <ADDRESS:39>Жанна <CALL:4>ZZ9Z "
+                              u"<QSO_DATE:8>20240102 <TIME_ON:4>1530 <EOR>\r\n"),
+              TADIFCount::Utf8Characters);
+}
