@@ -2958,6 +2958,39 @@ TEST_F(ADIFAccountTest, ARecordStartingInsideAValueThatRunsOverItsRecordEndBefor
     }
 }
 
+// The same in a file counted in characters, where the value reads cleanly
+// only in bytes, up to the record end its length runs over: the record of
+// the file after that end, holding the call, starts inside the value as the
+// file counts. Both pieces are named, each once: the first (no CALL) is
+// skipped, the second taken with a word that the call may be the first's.
+TEST_F(ADIFAccountTest, ARecordStartingInsideACalllessValueAsTheFileCountsSaysSo)
+{
+    // NAME and QTH count in characters, so the file does. 45 bytes of the
+    // address end before the record end; 45 characters inside "<QSO_DATE".
+    const QByteArray xx1q = "<CALL:4>XX1Q <QSO_DATE:8>20240717 <TIME_ON:4>1245 <BAND:3>20m <MODE:2>CW "
+                            "<NAME:6>Jürgen <QTH:6>Zürich <EOR>\r\n";
+    const QByteArray xx3q = "<ADDRESS:45>東京都千代田区 ქართული: <EOR> <CALL:4>XX3Q <QSO_DATE:8>20240804 "
+                            "<TIME_ON:6>210851 <BAND:2>2m <MODE:3>FT8 <EOR>\r\n";
+    const char* const headers[] = {"", "<EOH>\r\n"};
+    for (const char* header : headers) {
+        SCOPED_TRACE(header);
+        Import(header + xx1q + xx3q);
+        EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240717", "124500", "20m", "CW", "Jürgen", "Zürich", ""}),
+                                       Line({"XX3Q", "20240804", "210851", "2m", "FT8", "", "", ""})}));
+        const TMergeResult& merged = log.LastImport();
+        EXPECT_EQ(merged.FileRecords, 3);
+        ASSERT_EQ(merged.Records.size(), size_t(3));
+        EXPECT_EQ(merged.Records[0].Outcome, TMergeResult::TOutcome::Inserted);
+        EXPECT_EQ(merged.Records[1].Outcome, TMergeResult::TOutcome::Skipped);
+        EXPECT_EQ(merged.Records[2].Outcome, TMergeResult::TOutcome::Inserted);
+        EXPECT_EQ(merged.SkipReasons,
+                  QStringList({"record 2: no CALL; ADDRESS read as \"東京都千代田区 ქართული:\" (lengths in bytes); the "
+                               "file counts in characters: \"東京都千代田区 ქართული: <EOR> <CALL:4>XX3Q <QSO_DATE\""}));
+        EXPECT_EQ(merged.Remarks,
+                  QStringList({"record 3 (XX3Q): starts inside the ADDRESS of record 2 read with lengths in characters"}));
+    }
+}
+
 // A file without a header whose first value quotes EOH and a record end and
 // runs past both into the record, ending nowhere clean: it is cut at the
 // record's CALL, and the record end it holds is named as its text.
