@@ -2765,7 +2765,13 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
     // keeps its call so: a last record without a record end may quote one.
     const bool doubt = (other <= TFit::End || (other == TFit::EndOver && Record->Present[fdCall])) && otherEnd > end &&
                        FEnds.Any(end, otherEnd);
-    if (doubt)
+    // Read against the file's count in a record without a call up to the
+    // record end that count runs over: the call after it may be this
+    // record's own, however raggedly that count ends (never past the text).
+    const bool againstCount = takeBytes != fileBytes && !(fileBytes ? e.BytesShort : e.CharsShort) &&
+                              otherEnd > end && FEnds.Any(end, otherEnd) && !Record->Present[fdCall] &&
+                              !FEnds.CallIn(end, FEnds.First(end));
+    if (doubt || againstCount)
         DoubtUntil(otherEnd, name, Record->Number, otherCount);
     // The other way ends cleanly too and its walk goes on over the record
     // end this one stops at: the fields it would give the record past it.

@@ -2958,6 +2958,61 @@ TEST_F(ADIFAccountTest, ARecordStartingInsideAValueThatRunsOverItsRecordEndBefor
     }
 }
 
+// The same in a file counted in characters, where the value reads cleanly
+// only in bytes, up to the record end its length runs over: the record of
+// the file after that end, holding the call, starts inside the value as the
+// file counts. Both pieces are named, each once: the first (no CALL) is
+// skipped, the second taken with a word that the call may be the first's.
+// A record with a call of its own before such a value leaves the next
+// record no doubt.
+TEST_F(ADIFAccountTest, ARecordStartingInsideACalllessValueAsTheFileCountsSaysSo)
+{
+    // NAME and QTH count in characters, so the file does. 45 bytes of the
+    // address end before the record end; 45 characters inside "<QSO_DATE".
+    const QByteArray xx1q = "<CALL:4>XX1Q <QSO_DATE:8>20240717 <TIME_ON:4>1245 <BAND:3>20m <MODE:2>CW "
+                            "<NAME:6>Jürgen <QTH:6>Zürich <EOR>\r\n";
+    const QByteArray address = "<ADDRESS:45>東京都千代田区 ქართული: <EOR> <CALL:4>XX3Q <QSO_DATE:8>20240804 "
+                               "<TIME_ON:6>210851 <BAND:2>2m <MODE:3>FT8 <EOR>\r\n";
+    const QString xx1qLine = Line({"XX1Q", "20240717", "124500", "20m", "CW", "Jürgen", "Zürich", ""});
+    const QString xx2qLine = Line({"XX2Q", "20240803", "090000", "40m", "SSB", "", "", ""});
+    const QString xx3qLine = Line({"XX3Q", "20240804", "210851", "2m", "FT8", "", "", ""});
+    using O = TMergeResult::TOutcome;
+    struct Case {
+        const char* what;
+        QByteArray before; // the address's record, before it
+        QStringList book;
+        std::vector<O> outcomes;
+        QStringList skipped, remarks;
+    };
+    const Case cases[] = {
+        {"no call before the address", "", {xx1qLine, xx3qLine}, {O::Inserted, O::Skipped, O::Inserted},
+         {"record 2: no CALL; ADDRESS read as \"東京都千代田区 ქართული:\" (lengths in bytes); the file counts in "
+          "characters: \"東京都千代田区 ქართული: <EOR> <CALL:4>XX3Q <QSO_DATE\""},
+         {"record 3 (XX3Q): starts inside the ADDRESS of record 2 read with lengths in characters"}},
+        {"a call of its own before it",
+         "<CALL:4>XX2Q <QSO_DATE:8>20240803 <TIME_ON:4>0900 <BAND:3>40m <MODE:3>SSB ",
+         {xx1qLine, xx2qLine, xx3qLine}, {O::Inserted, O::Inserted, O::Inserted},
+         {},
+         {"record 2 (XX2Q): ADDRESS read as \"東京都千代田区 ქართული:\" (lengths in bytes); the file counts in "
+          "characters: \"東京都千代田区 ქართული: <EOR> <CALL:4>XX3Q <QSO_DATE\""}},
+    };
+    const char* const headers[] = {"", "<EOH>\r\n"};
+    for (const Case& c : cases)
+        for (const char* header : headers) {
+            SCOPED_TRACE(std::string(c.what) + (*header ? ", with a header" : ""));
+            Import(header + xx1q + c.before + address);
+            EXPECT_EQ(Book(), c.book);
+            const TMergeResult& merged = log.LastImport();
+            EXPECT_EQ(merged.FileRecords, 3);
+            std::vector<O> outcomes;
+            for (const TMergeResult::TRecord& r : merged.Records)
+                outcomes.push_back(r.Outcome);
+            EXPECT_EQ(outcomes, c.outcomes);
+            EXPECT_EQ(merged.SkipReasons, c.skipped);
+            EXPECT_EQ(merged.Remarks, c.remarks);
+        }
+}
+
 // A file without a header whose first value quotes EOH and a record end and
 // runs past both into the record, ending nowhere clean: it is cut at the
 // record's CALL, and the record end it holds is named as its text.
