@@ -1106,9 +1106,8 @@ private:
     // before a CALL may be text of a value declared past it. Once per tag.
     uint64_t FieldsBefore(qsizetype At);
     // Where the record holding Pos starts, by a bare look: the last record
-    // end before it that no value after the record end before that one
-    // ends cleanly over, either count (else it may be text a value quotes);
-    // the text's start when none.
+    // end before it that no value before it ends cleanly over, either count
+    // (else it may be text a value quotes); the text's start when none.
     qsizetype RecordStart(qsizetype Pos);
     // Whether a reading of Tag's value, read up to End over a record end,
     // ends cleanly before one of the record ends it reads over.
@@ -1158,6 +1157,7 @@ private:
     std::unordered_map<qsizetype, TDoubt> FDoubtAfter; // by the tag walked
     std::vector<int> FNextQSO, FNextOnce; // by record end; -1 not known yet
     std::vector<int> FStartOf; // by record ends before a place: those before its record's start
+    std::vector<qsizetype> FReach; // by record end: the furthest clean end of a value starting before it
     std::unordered_map<qsizetype, QString> FHeldPast; // by value start
     // Where the tags whose length runs past the end stand; made at the first need.
     std::vector<qsizetype> FPastTheEnd;
@@ -1880,28 +1880,38 @@ uint64_t TWalker::FieldsBefore(qsizetype At)
 qsizetype TWalker::RecordStart(qsizetype Pos)
 {
     const qsizetype n = FText.size();
-    // Once per record end: a scan of the tags between it and the one before.
-    auto quoted = [&](int j) {
-        const qsizetype at = FEnds.At(j), after = FEnds.ValueStart(j);
-        TTag tag;
-        for (qsizetype lt = FText.indexOf(u'<', j > 0 ? FEnds.ValueStart(j - 1) : 0); lt >= 0 && lt < at;
-             lt = FText.indexOf(u'<', lt + 1)) {
-            if (!TagAt(FText, lt, tag) || !tag.HasLength || IsRecordEnd(tag) || tag.Length > 3 * (n - tag.ValueStart))
-                continue;
-            qsizetype ends[2] = {tag.ValueStart + tag.Length, -1};
-            bool broken[2] = {false, true};
-            if (FCount != TADIFCount::Single) {
-                const TEnds e = EndsOf(FText, tag.ValueStart, tag.Length, CountsFor(tag.Length));
-                ends[0] = e.Bytes, ends[1] = e.Chars;
-                broken[0] = e.BytesBroken || e.BytesShort, broken[1] = e.CharsBroken || e.CharsShort;
+    // A value may quote several record ends: one is quoted where any value
+    // before it, from however many records back, ends cleanly past it. The
+    // furthest such end, carried from record end to record end, is found
+    // once for the text: a scan of the tags between each and the one before.
+    auto reach = [&](int j) {
+        if (FReach.empty())
+            FReach.reserve(size_t(FEnds.Size()));
+        for (int i = int(FReach.size()); i <= j; ++i) {
+            qsizetype furthest = i > 0 ? FReach[size_t(i - 1)] : -1;
+            const qsizetype at = FEnds.At(i);
+            TTag tag;
+            for (qsizetype lt = FText.indexOf(u'<', i > 0 ? FEnds.ValueStart(i - 1) : 0); lt >= 0 && lt < at;
+                 lt = FText.indexOf(u'<', lt + 1)) {
+                if (!TagAt(FText, lt, tag) || !tag.HasLength || IsRecordEnd(tag) || tag.Length > 3 * (n - tag.ValueStart))
+                    continue;
+                qsizetype ends[2] = {tag.ValueStart + tag.Length, -1};
+                bool broken[2] = {false, true};
+                if (FCount != TADIFCount::Single) {
+                    const TEnds e = EndsOf(FText, tag.ValueStart, tag.Length, CountsFor(tag.Length));
+                    ends[0] = e.Bytes, ends[1] = e.Chars;
+                    broken[0] = e.BytesBroken || e.BytesShort, broken[1] = e.CharsBroken || e.CharsShort;
+                }
+                for (int w = 0; w < 2; ++w)
+                    if (!broken[w] && ends[w] > furthest && ends[w] >= FEnds.ValueStart(i) && ends[w] <= n &&
+                        FitAt(FText, tag.ValueStart, ends[w], false, false) <= TFit::End)
+                        furthest = ends[w];
             }
-            for (int w = 0; w < 2; ++w)
-                if (!broken[w] && ends[w] >= after && ends[w] <= n &&
-                    FitAt(FText, tag.ValueStart, ends[w], false, false) <= TFit::End)
-                    return true;
+            FReach.push_back(furthest);
         }
-        return false;
+        return FReach[size_t(j)];
     };
+    auto quoted = [&](int j) { return reach(j) >= FEnds.ValueStart(j); };
     if (FStartOf.empty())
         FStartOf.assign(size_t(FEnds.Size()) + 1, -1);
     const int k0 = FEnds.Index(Pos);

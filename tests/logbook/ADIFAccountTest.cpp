@@ -4356,3 +4356,47 @@ TEST_F(ADIFAccountTest, AValueOverItsRecordsOwnCallAndDateTellsNoCount)
                               u"<QSO_DATE:8>20240102 <TIME_ON:4>1530 <EOR>\r\n"),
               TADIFCount::Utf8Characters);
 }
+
+// A comment counted in characters quoting record ends and, after the last,
+// a call; its bytes end inside its word "ok", not cleanly. After it a note counted
+// in bytes: counted in characters it would run over the record end past the
+// next record's call, up to its date. The record has a date of its own
+// before every record end its comment quotes, so the next record is a QSO to
+// keep apart: the note ends where its bytes end, the comment is whole, and
+// the quoted call makes no QSO of the next record's fields.
+TEST_F(ADIFAccountTest, ANoteAfterACommentQuotingSeveralRecordEndsSeesItsRecordsOwnDate)
+{
+    struct Case {
+        const char* comment;
+        const char* before; // a record whose length runs past the end of the file, or none
+    };
+    const Case cases[] = {
+        {"東京都 <EOR> 東京都千代田区 ok <EOR> <CALL:4>ZZ9Z", ""},
+        {"東京都 <EOR> 東京都千代田区 ok <EOR> <CALL:4>ZZ9Z",
+         "<CALL:4>XX2Q <QSO_DATE:8>20240302 <TIME_ON:4>1000 <APP_TEST_LONG:999>x <EOR>\r\n"},
+        {"東京都 <EOR> 73 <eor> 東京都千代田区 ok <EOR> <CALL:4>ZZ9Z", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.comment) + (*c.before ? ", after a length past the end" : ""));
+        const QString comment = QString::fromUtf8(c.comment);
+        // 37 letters: the note is 74 bytes; 74 characters end before XX4Q's QSO_DATE.
+        const QString note(37, QChar(0x0416));
+        Import("<EOH>\r\n<CALL:4>XX1Q <QSO_DATE:8>20240301 <TIME_ON:4>0900 <NAME:3>Юра <EOR>\r\n" + QByteArray(c.before) +
+               "<CALL:4>XX3Q <QSO_DATE:8>20240303 <TIME_ON:4>1100 <COMMENT:" + QByteArray::number(comment.size()) + ">" +
+               c.comment + " <APP_TEST_NOTE:74>" + note.toUtf8() +
+               " <FREQ:7>144.300 <EOR>\r\n<CALL:4>XX4Q <QSO_DATE:8>20240304 <TIME_ON:4>1200 <NAME:6>Jürgen <EOR>\r\n");
+        TLogRecord xx3q;
+        xx3q.ExplodeQSOLine(Line({"XX3Q", "20240303", "110000", "2m", "CW", "", "", c.comment}));
+        xx3q.SetFreqAsString("144.300");
+        EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240301", "090000", "40m", "CW", "Юра", "", ""}), xx3q.QSOLine(),
+                                       Line({"XX4Q", "20240304", "120000", "40m", "CW", "Jürgen", "", ""})}));
+        EXPECT_EQ(log.LastImport().SkipReasons,
+                  *c.before ? QStringList({"record 2 (XX2Q): APP_TEST_LONG length 999 runs past the end of the file"})
+                            : QStringList());
+        const QStringList remarks = log.LastImport().Remarks;
+        EXPECT_TRUE(std::any_of(remarks.begin(), remarks.end(), [&](const QString& r) {
+            return r.contains("APP_TEST_NOTE read as \"" + note + "\" (lengths in bytes); the file counts in characters: \"" +
+                              note + " <FREQ:7>144.300 <EOR>\\r\\n<CALL:4>XX4Q\"");
+        })) << remarks.join(u'\n').toStdString();
+    }
+}
