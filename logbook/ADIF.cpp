@@ -1083,7 +1083,8 @@ private:
     qsizetype Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, qsizetype Over = -1, bool Clean = false);
     // A value read cleanly up to End that leaves its record no QSO, while
     // from the record's call inside it the walk reads End as text of a
-    // value: Resynced there, else -1.
+    // value: Resynced there, else -1. Never after a value of its record that
+    // took in a call tag.
     qsizetype Uncalled(const TTag& Tag, TRawRecord* Record, qsizetype End);
     // Walks tag by tag, each value skipped by its length, from the tag at or
     // after Lt while before To, calling Each(tag, its value's end) until it
@@ -1980,6 +1981,11 @@ qsizetype TWalker::OnAfterOwn(qsizetype At)
 qsizetype TWalker::Uncalled(const TTag& Tag, TRawRecord* Record, qsizetype End)
 {
     if (!Record || Record->Present[fdCall] || !FEnds.CallIn(Tag.ValueStart, End))
+        return -1;
+    // A value before it in its record, read whole, took in a call tag: the
+    // call this one quotes is no surer the record's than that one (neither
+    // is; the record is named with both).
+    if (FEnds.CallIn(Record->Start, Tag.Name.utf16() - FText.utf16() - 1))
         return -1;
     const TAhead after = Ahead(End);
     const bool date = Record->Present[fdQSODate] || (after.Fields & (uint64_t(1) << fdQSODate)) != 0;

@@ -4199,6 +4199,39 @@ TEST_F(ADIFAccountTest, AQuoteWhoseFieldsEndInsideATagIsNoRunOverTheOwnCall)
                            "ADDRESS holds \"<CALL:4>XX1Q\"; QTH holds \"<COMMENT:2>\"; ADDRESS holds \"<NAME:3>Bob\""}));
 }
 
+// An address declared past its record's CALL taking in the CALL and COMMENT
+// with a clean end, then a QTH quoting another call whose quoted COMMENT
+// ends with the QTH or in the blanks after it: either reading goes on at
+// the same tag, so the QTH is no run over the record's CALL (cut, it gave
+// the record the quoted call and COMMENT, the record's own COMMENT unnamed).
+// Neither call is sure: the record is skipped, every quoted field named.
+TEST_F(ADIFAccountTest, AQuoteWhoseFieldsEndInTheBlanksAfterItIsNoRunOverTheOwnCall)
+{
+    struct Case {
+        const char* what;
+        const char* quote; // QTH:26, up to the record's TIME_ON
+        const char* comment; // the quoted COMMENT as named
+    };
+    const Case cases[] = {
+        {"with the QTH", "<QTH:26><CALL:5>XX9ZZ <COMMENT:1>> ", "<COMMENT:1>>"},
+        {"in the blank after it", "<QTH:26><CALL:5>XX9ZZ <COMMENT:2>> ", "<COMMENT:2>>"},
+        {"over the line end after it", "<QTH:26><CALL:5>XX9ZZ <COMMENT:3>>\r\n", "<COMMENT:3>>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // 38 characters end after "Hans".
+        Import(QByteArray("<EOH>\r\n<ADDRESS:38>Main St 5 <CALL:4>XX1Q <COMMENT:4>Hans <QSO_DATE:8>20240610 ") +
+               c.quote + "<TIME_ON:4>1539 <EOR>\r\n"
+               "<CALL:4>XX2Q <QSO_DATE:8>20240611 <TIME_ON:4>1600 <BAND:3>20m <MODE:2>CW <EOR>\r\n");
+        EXPECT_EQ(Book(), QStringList({Line({"XX2Q", "20240611", "160000", "20m", "CW", "", "", ""})}));
+        EXPECT_EQ(log.LastImport().SkipReasons,
+                  QStringList({"record 1 (XX1Q or XX9ZZ): CALL \"XX1Q\" or \"XX9ZZ\" not read (another value runs "
+                               "over it); QTH holds \"<CALL:5>XX9ZZ\"; QTH holds \"" + QString(c.comment) + "\"; ADDRESS holds "
+                               "\"<CALL:4>XX1Q\"; ADDRESS holds \"<COMMENT:4>Hans\""}));
+        EXPECT_EQ(log.LastImport().Remarks, QStringList());
+    }
+}
+
 // A value whose other count ends after the record end, at the next record's
 // first tag, joins that record only by reading its CALL and date as text of
 // that tag's value (itself too long, over its own CALL): the record it
