@@ -4301,3 +4301,55 @@ TEST_F(ADIFAccountTest, AValueOverItsRecordsOwnCallAndDateTellsNoCount)
                               u"<QSO_DATE:8>20240102 <TIME_ON:4>1530 <EOR>\r\n"),
               TADIFCount::Utf8Characters);
 }
+
+// A QTH quoting a record end as the file counts (in characters), then a note
+// written in bytes: in characters the note runs over the record end up to
+// the next record's CALL, whose address runs over that CALL. The walk ahead
+// that weighs the QTH must read the note as the walk does: in characters it
+// would give the record its call and date again, so it ends where its bytes
+// end. The QTH keeps its record end and the record its comment and
+// frequency; the next record gets none of them.
+TEST_F(ADIFAccountTest, AValueWhoseFileReadingGivesItsRecordACallAgainPastARecordEndIsReadTheOtherWayAhead)
+{
+    // 45 "Ж" are 90 bytes; 90 characters end at <CALL:4>XX2Q.
+    const QString note(45, QChar(0x0416));
+    const QByteArray first = "<EOH>\n<CALL:4>XX1Q <QSO_DATE:8>20240506 <TIME_ON:4>0509 <QTH:8>👍🎉 <EOR> <COMMENT:2>👍🎉 "
+                             "<APP_X_NOTE:90>" + note.toUtf8() + " <FREQ:7>144.300 <EOR>\n";
+    struct Case {
+        const char* what;
+        const char* next; // the address's length ends inside a tag past its CALL
+        QStringList more; // QSOs after XX2Q
+        QStringList remarks; // after XX1Q's
+    };
+    const QString xx2q = "record 3 (XX2Q): no TIME_ON, taken as 000000; no BAND, taken as 40m; %1starts inside the "
+                         "APP_X_NOTE of record 1 (XX1Q) read with lengths in characters; ADDRESS length %2 runs over "
+                         "its record's CALL: read as \"Main St 5\", up to <CALL:4>";
+    const Case cases[] = {
+        {"inside its own record", "<ADDRESS:47>Main St 5 <CALL:4>XX2Q <QSO_DATE:8>20240512 <MODE:2>CW <EOR>\n", {},
+         {xx2q.arg("", "47")}},
+        {"inside the next record's CALL",
+         "<ADDRESS:53>Main St 5 <CALL:4>XX2Q <QSO_DATE:8>20240512 <EOR>\n<CALL:4>XX3Q <QSO_DATE:8>20240601 <EOR>\n",
+         {Line({"XX3Q", "20240601", "000000", "40m", "CW", "", "", ""})},
+         {xx2q.arg("no MODE, taken as CW; ", "53"),
+          "record 4 (XX3Q): no TIME_ON, taken as 000000; no BAND, taken as 40m; no MODE, taken as CW"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Import(first + c.next);
+        TLogRecord xx1q;
+        xx1q.ExplodeQSOLine(Line({"XX1Q", "20240506", "050900", "2m", "CW", "", "👍🎉 <EOR>", "👍🎉"}));
+        xx1q.SetFreqAsString("144.300");
+        EXPECT_EQ(Book(), QStringList({xx1q.QSOLine(), Line({"XX2Q", "20240512", "000000", "40m", "CW", "", "", ""})}) +
+                              c.more);
+        EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+        const QStringList remarks = log.LastImport().Remarks;
+        ASSERT_FALSE(remarks.isEmpty());
+        EXPECT_EQ(remarks.first(), "record 1 (XX1Q): no MODE, taken as CW; QTH holds a record end (\"👍🎉 <EOR>\"): "
+                                   "record 2 of the file is read as part of it; APP_X_NOTE read as \"" + note +
+                                       "\" (lengths in bytes); the file counts in characters: \"" + note +
+                                       " <FREQ:7>144.300 <EOR>\\n" + QString(c.next).left(12) +
+                                       "...\", and its record goes on past the record end with QSO_DATE, CALL" +
+                                       (c.more.isEmpty() ? ", MODE" : ""));
+        EXPECT_EQ(remarks.mid(1), c.remarks);
+    }
+}
