@@ -4060,12 +4060,13 @@ TEST_F(ADIFAccountTest, AValueOverTheOwnCallAfterAnAddressQuotingACallLeavesTheQ
     }
 }
 
-// A name quoting a record end, counted in characters as the file is, read in
-// bytes: read in characters, the record goes on with a note whose characters
-// take in its FREQ and the next record's CALL, while its bytes (as written)
-// end cleanly before that FREQ. The QSO, read without the FREQ, names it
-// with the fields that reading gives the record.
-TEST_F(ADIFAccountTest, AFieldTakenInByAValueOfTheOtherReadingOfAQuotingValueIsNamed)
+// A name quoting a record end, counted in characters as the file is, then a
+// note written in bytes whose characters take in its FREQ and run over the
+// next record's CALL and date. The walk ahead reads the note as the walk
+// does, in bytes (in characters it would give the record a time, name and
+// QTH again): the name is read as the file counts, and the QSO keeps its
+// QTH and FREQ past the record end the name quotes.
+TEST_F(ADIFAccountTest, ANameQuotingARecordEndBeforeANoteCountedTheOtherWayKeepsTheFieldsAfterIt)
 {
     // 75 "Ж" are 150 bytes; 150 characters end after the next record's date.
     const QByteArray note = "<APP_X_NOTE:150>" + QByteArray("Ж").repeated(75) + " <FREQ:7>144.300\n<EOR>\n";
@@ -4073,15 +4074,20 @@ TEST_F(ADIFAccountTest, AFieldTakenInByAValueOfTheOtherReadingOfAQuotingValueIsN
            note +
            "<ADDRESS:25>Zürich\n<CALL:4>XX3Q <QSO_DATE:8>20241219 <TIME_ON:4>2107 <NAME:4>Анна <QTH:6>Zürich "
            "<EOR>\n");
-    EXPECT_EQ(Book(), QStringList({Line({"XX2Q", "20240902", "045800", "40m", "CW", "<CALL:5>XX9ZZеłвβе", "", ""}),
-                                   Line({"XX3Q", "20241219", "210700", "40m", "CW", "Анна", "Zürich", ""})}));
+    TLogRecord xx2q;
+    xx2q.ExplodeQSOLine(Line({"XX2Q", "20240902", "045800", "2m", "CW", "<CALL:5>XX9ZZеłвβе <EOR>", "ab", ""}));
+    xx2q.SetFreqAsString("144.300");
+    EXPECT_EQ(Book(), QStringList({xx2q.QSOLine(), Line({"XX3Q", "20241219", "210700", "40m", "CW", "Анна", "Zürich", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
     const QStringList remarks = log.LastImport().Remarks;
     ASSERT_FALSE(remarks.isEmpty());
     EXPECT_EQ(remarks.first(),
-              QString::fromUtf8("record 1 (XX2Q or XX9ZZ): no BAND, taken as 40m; no MODE, taken as CW; NAME read as "
-                                "\"<CALL:5>XX9ZZеłвβе\" (lengths in bytes); the file counts in characters: "
-                                "\"<CALL:5>XX9ZZеłвβе <EOR>\", and its record goes on past the record end with NAME, "
-                                "QTH, a value there holding the tags FREQ"));
+              QString::fromUtf8("record 1 (XX2Q or XX9ZZ): no MODE, taken as CW; NAME holds a record end (\"<CALL:5>XX9ZZеłвβе "
+                                "<EOR>\", holding the tags CALL): record 2 of the file is read as part of it; APP_X_NOTE "
+                                "read as \"") +
+                  QString(75, QChar(0x0416)) + "\" (lengths in bytes); the file counts in characters: \"" +
+                  QString(75, QChar(0x0416)) + " <FRE...\", and its record goes on past the record end with TIME_ON, "
+                                               "NAME, QTH");
 }
 
 // An address over its record's CALL whose length ends cleanly inside a later
