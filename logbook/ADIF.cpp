@@ -1351,11 +1351,21 @@ qsizetype TWalker::AheadEndAnyway(const TTag& Tag, bool* Clean, bool Plain)
     }
     // Both end cleanly with a record end between them, and only the file's
     // way leads the walk on to a field twice: that way read tag text of the
-    // value (a record it quotes) as fields.
+    // value (a record it quotes) as fields. Past the record end it reads
+    // over, a field its record has before the value counts too (as the walk
+    // weighs the record's own): that way joins two records.
     if (!Plain && otherClean && !fileBroken && FEnds.Any(std::min(fileEnd, otherEnd), std::max(fileEnd, otherEnd)) &&
         FitAt(FText, start, fileEnd, false, false) <= TFit::End) {
         const TAhead atFile = Ahead(fileEnd), atOther = Ahead(otherEnd);
-        if (atFile.Twice && !atOther.Twice && !atOther.Stuck) {
+        auto joins = [&] {
+            if (fileEnd < otherEnd)
+                return false;
+            const int own = FieldOf(Tag.Name);
+            const uint64_t before =
+                FieldsBefore(Tag.Name.utf16() - FText.utf16() - 1) | (own >= 0 ? uint64_t(1) << own : 0);
+            return (atFile.Fields & before) != 0 && (atOther.Fields & before) == 0;
+        };
+        if ((atFile.Twice || joins()) && !atOther.Twice && !atOther.Stuck) {
             if (Clean)
                 *Clean = true;
             return otherEnd;

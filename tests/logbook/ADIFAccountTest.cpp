@@ -4115,12 +4115,13 @@ TEST_F(ADIFAccountTest, AValueOverTheOwnCallAfterAnAddressQuotingACallLeavesTheQ
     }
 }
 
-// A name quoting a record end, counted in characters as the file is, read in
-// bytes: read in characters, the record goes on with a note whose characters
-// take in its FREQ and the next record's CALL, while its bytes (as written)
-// end cleanly before that FREQ. The QSO, read without the FREQ, names it
-// with the fields that reading gives the record.
-TEST_F(ADIFAccountTest, AFieldTakenInByAValueOfTheOtherReadingOfAQuotingValueIsNamed)
+// A name quoting a record end, counted in characters as the file is, then a
+// note written in bytes whose characters take in its FREQ and run over the
+// next record's CALL and date. The walk ahead reads the note as the walk
+// does, in bytes (in characters it would give the record a time, name and
+// QTH again): the name is read as the file counts, and the QSO keeps its
+// QTH and FREQ past the record end the name quotes.
+TEST_F(ADIFAccountTest, ANameQuotingARecordEndBeforeANoteCountedTheOtherWayKeepsTheFieldsAfterIt)
 {
     // 75 "Ж" are 150 bytes; 150 characters end after the next record's date.
     const QByteArray note = "<APP_X_NOTE:150>" + QByteArray("Ж").repeated(75) + " <FREQ:7>144.300\n<EOR>\n";
@@ -4128,15 +4129,20 @@ TEST_F(ADIFAccountTest, AFieldTakenInByAValueOfTheOtherReadingOfAQuotingValueIsN
            note +
            "<ADDRESS:25>Zürich\n<CALL:4>XX3Q <QSO_DATE:8>20241219 <TIME_ON:4>2107 <NAME:4>Анна <QTH:6>Zürich "
            "<EOR>\n");
-    EXPECT_EQ(Book(), QStringList({Line({"XX2Q", "20240902", "045800", "40m", "CW", "<CALL:5>XX9ZZеłвβе", "", ""}),
-                                   Line({"XX3Q", "20241219", "210700", "40m", "CW", "Анна", "Zürich", ""})}));
+    TLogRecord xx2q;
+    xx2q.ExplodeQSOLine(Line({"XX2Q", "20240902", "045800", "2m", "CW", "<CALL:5>XX9ZZеłвβе <EOR>", "ab", ""}));
+    xx2q.SetFreqAsString("144.300");
+    EXPECT_EQ(Book(), QStringList({xx2q.QSOLine(), Line({"XX3Q", "20241219", "210700", "40m", "CW", "Анна", "Zürich", ""})}));
+    EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
     const QStringList remarks = log.LastImport().Remarks;
     ASSERT_FALSE(remarks.isEmpty());
     EXPECT_EQ(remarks.first(),
-              QString::fromUtf8("record 1 (XX2Q or XX9ZZ): no BAND, taken as 40m; no MODE, taken as CW; NAME read as "
-                                "\"<CALL:5>XX9ZZеłвβе\" (lengths in bytes); the file counts in characters: "
-                                "\"<CALL:5>XX9ZZеłвβе <EOR>\", and its record goes on past the record end with NAME, "
-                                "QTH, a value there holding the tags FREQ"));
+              QString::fromUtf8("record 1 (XX2Q or XX9ZZ): no MODE, taken as CW; NAME holds a record end (\"<CALL:5>XX9ZZеłвβе "
+                                "<EOR>\", holding the tags CALL): record 2 of the file is read as part of it; APP_X_NOTE "
+                                "read as \"") +
+                  QString(75, QChar(0x0416)) + "\" (lengths in bytes); the file counts in characters: \"" +
+                  QString(75, QChar(0x0416)) + " <FRE...\", and its record goes on past the record end with TIME_ON, "
+                                               "NAME, QTH");
 }
 
 // An address over its record's CALL whose length ends cleanly inside a later
@@ -4431,5 +4437,57 @@ TEST_F(ADIFAccountTest, ANoteAfterACommentQuotingSeveralRecordEndsSeesItsRecords
             return r.contains("APP_TEST_NOTE read as \"" + note + "\" (lengths in bytes); the file counts in characters: \"" +
                               note + " <FREQ:7>144.300 <EOR>\\r\\n<CALL:4>XX4Q\"");
         })) << remarks.join(u'\n').toStdString();
+    }
+}
+
+// A QTH quoting a record end as the file counts (in characters), then a note
+// written in bytes: in characters the note runs over the record end up to
+// the next record's CALL, whose address runs over that CALL. The walk ahead
+// that weighs the QTH must read the note as the walk does: in characters it
+// would give the record its call and date again, so it ends where its bytes
+// end. The QTH keeps its record end and the record its comment and
+// frequency; the next record gets none of them.
+TEST_F(ADIFAccountTest, AValueWhoseFileReadingGivesItsRecordACallAgainPastARecordEndIsReadTheOtherWayAhead)
+{
+    // 45 "Ж" are 90 bytes; 90 characters end at <CALL:4>XX2Q.
+    const QString note(45, QChar(0x0416));
+    const QByteArray first = "<EOH>\n<CALL:4>XX1Q <QSO_DATE:8>20240506 <TIME_ON:4>0509 <QTH:8>👍🎉 <EOR> <COMMENT:2>👍🎉 "
+                             "<APP_X_NOTE:90>" + note.toUtf8() + " <FREQ:7>144.300 <EOR>\n";
+    struct Case {
+        const char* what;
+        const char* next; // the address's length ends inside a tag past its CALL
+        QStringList more; // QSOs after XX2Q
+        QStringList remarks; // after XX1Q's
+    };
+    const QString xx2q = "record 3 (XX2Q): no TIME_ON, taken as 000000; no BAND, taken as 40m; %1starts inside the "
+                         "APP_X_NOTE of record 1 (XX1Q) read with lengths in characters; ADDRESS length %2 runs over "
+                         "its record's CALL: read as \"Main St 5\", up to <CALL:4>";
+    const Case cases[] = {
+        {"inside its own record", "<ADDRESS:47>Main St 5 <CALL:4>XX2Q <QSO_DATE:8>20240512 <MODE:2>CW <EOR>\n", {},
+         {xx2q.arg("", "47")}},
+        {"inside the next record's CALL",
+         "<ADDRESS:53>Main St 5 <CALL:4>XX2Q <QSO_DATE:8>20240512 <EOR>\n<CALL:4>XX3Q <QSO_DATE:8>20240601 <EOR>\n",
+         {Line({"XX3Q", "20240601", "000000", "40m", "CW", "", "", ""})},
+         {xx2q.arg("no MODE, taken as CW; ", "53"),
+          "record 4 (XX3Q): no TIME_ON, taken as 000000; no BAND, taken as 40m; no MODE, taken as CW"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Import(first + c.next);
+        TLogRecord xx1q;
+        xx1q.ExplodeQSOLine(Line({"XX1Q", "20240506", "050900", "2m", "CW", "", "👍🎉 <EOR>", "👍🎉"}));
+        xx1q.SetFreqAsString("144.300");
+        EXPECT_EQ(Book(), QStringList({xx1q.QSOLine(), Line({"XX2Q", "20240512", "000000", "40m", "CW", "", "", ""})}) +
+                              c.more);
+        EXPECT_EQ(log.LastImport().SkipReasons, QStringList());
+        const QStringList remarks = log.LastImport().Remarks;
+        ASSERT_FALSE(remarks.isEmpty());
+        EXPECT_EQ(remarks.first(), "record 1 (XX1Q): no MODE, taken as CW; QTH holds a record end (\"👍🎉 <EOR>\"): "
+                                   "record 2 of the file is read as part of it; APP_X_NOTE read as \"" + note +
+                                       "\" (lengths in bytes); the file counts in characters: \"" + note +
+                                       " <FREQ:7>144.300 <EOR>\\n" + QString(c.next).left(12) +
+                                       "...\", and its record goes on past the record end with QSO_DATE, CALL" +
+                                       (c.more.isEmpty() ? ", MODE" : ""));
+        EXPECT_EQ(remarks.mid(1), c.remarks);
     }
 }

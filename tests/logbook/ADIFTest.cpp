@@ -1117,9 +1117,9 @@ TEST(ADIFRead, AFileOfRecordsEachLeaningOnTheNextReadsToItsEnd)
             last = rec.Call();
         },
         false, {}, &account);
-    // Each pair: XX2Q, the rest of its note's record (no CALL, skipped), XX3Q.
+    // Each pair: XX2Q, read on past the record end its name quotes, and XX3Q.
     EXPECT_EQ(account.Records(), 36000);
-    EXPECT_EQ(results, 36000);
+    EXPECT_EQ(results, 24000);
     EXPECT_EQ(ok, 24000);
     EXPECT_EQ(last, "XX3Q");
 }
