@@ -4491,3 +4491,41 @@ TEST_F(ADIFAccountTest, AValueWhoseFileReadingGivesItsRecordACallAgainPastARecor
         EXPECT_EQ(remarks.mid(1), c.remarks);
     }
 }
+
+// An address declared past its record's BAND and CALL ends cleanly before
+// the MODE, so the record has no CALL of its own read; its NAME quotes a
+// call and a comment tag with its right length, the comment's 2 characters
+// taking in the blank after the NAME. Cut at that quoted call, the record
+// would be a QSO of it with ":" as its comment, unnamed, while the call the
+// address took in is as much its own: neither is sure, the NAME stays whole
+// and the record is skipped with both calls.
+TEST_F(ADIFAccountTest, AValueIsNotCutAtACallItQuotesAfterAnEarlierValueTookInTheRecordsCall)
+{
+    struct Case {
+        const char* lead; // the address's tag, and record-end text it quotes
+        QStringList skipped;
+        QStringList inside;
+    };
+    const Case cases[] = {
+        {"<ADDRESS:35>",
+         {"record 1 (XX1Q or XX9ZZ): CALL \"XX1Q\" or \"XX9ZZ\" not read (another value runs over it); NAME holds "
+          "\"<CALL:5>XX9ZZ\"; ADDRESS holds \"<CALL:4>XX1Q\"; NAME holds \"<COMMENT:2>:\""},
+         {}},
+        {"<ADDRESS:40><EOR>",
+         {"record 1 (XX1Q or XX9ZZ): no CALL; ADDRESS holds a record end (\"<EOR>Main St 5 <BAND:3>15m <CALL:4>XX1Q\", "
+          "holding the tags BAND, CALL): record 2 (XX1Q) of the file is read as part of it; NAME holds "
+          "\"<CALL:5>XX9ZZ\"; ADDRESS holds \"<CALL:4>XX1Q\"; NAME holds \"<COMMENT:2>:\""},
+         {"record 2 (XX1Q): read as part of record 1 (XX1Q or XX9ZZ)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lead);
+        Import(QByteArray("<EOH>\n") + c.lead +
+               "Main St 5 <BAND:3>15m <CALL:4>XX1Q <MODE:2>CW <NAME:25><CALL:5>XX9ZZ<COMMENT:2>: "
+               "<QSO_DATE:8>20240804 <TIME_ON:4>1919 <EOR>\n"
+               "<CALL:4>XX2Q <QSO_DATE:8>20241225 <TIME_ON:4>1736 <BAND:3>20m <MODE:2>CW <EOR>\n");
+        EXPECT_EQ(Book(), QStringList({Line({"XX2Q", "20241225", "173600", "20m", "CW", "", "", ""})}));
+        EXPECT_EQ(log.LastImport().SkipReasons, c.skipped);
+        EXPECT_EQ(log.LastImport().InsideOf, c.inside);
+        EXPECT_EQ(log.LastImport().Remarks, QStringList());
+    }
+}
