@@ -3089,8 +3089,24 @@ bool TWalker::ReadHeader()
         FPos = 0;
         return false;
     }
+    // So has one ending inside a value of the record after that EOH, read
+    // by its lengths, that itself ends cleanly: EOH text it meets there is
+    // that value's, and the tags it took in are the record's own.
+    auto endsInRecordsValue = [&] {
+        TTag eoh;
+        if (!TagAt(FText, overEoh, eoh))
+            return false;
+        bool inside = false;
+        WalkTags(FText.indexOf(u'<', eoh.ValueStart), overEnd, [&](const TTag& step, qsizetype e) {
+            inside = e > overEnd && step.HasLength && FieldOf(step.Name) >= 0 &&
+                     FitAt(FText, step.ValueStart, e, false) <= TFit::End;
+            return e <= overEnd;
+        });
+        return inside;
+    };
     if (overEoh >= 0 && !FieldTagIn(FText, over.ValueStart, overEoh) &&
-        (!cleanEnd(overEnd) || eohAt < 0 || raggedAfterOver || TakesAField(overEoh, overEnd) || twiceAfter)) {
+        (!cleanEnd(overEnd) || eohAt < 0 || raggedAfterOver || TakesAField(overEoh, overEnd) || twiceAfter ||
+         endsInRecordsValue())) {
         // Read up to it, the header would hold a record end; or leave the
         // record after it a field twice, or no field before its record end,
         // in a text that opens with a tag (ADIF's sign of no header).

@@ -626,6 +626,27 @@ TEST_F(ADIFAccountTest, AHeaderNeverTakesARecordsValues)
     EXPECT_EQ(log.LastImport().Remarks, QStringList());
 }
 
+// A header length running past its EOH to end at EOH text inside the first
+// record's value took in that record's own tags: the header ends at its EOH,
+// and the call the value quotes after that text is none of the QSO's.
+TEST_F(ADIFAccountTest, AHeaderLengthEndingAtEOHTextInARecordsValueLeavesTheRecordItsCall)
+{
+    const QByteArray second = "<CALL:5>XX2CD <QSO_DATE:8>20240302 <TIME_ON:4>1012 <BAND:3>40m <MODE:3>SSB <EOR>\r\n";
+    // 39 characters end at "<eoh>" in the COMMENT; read from that EOH, the
+    // CALL XX9ZZ is followed by text and the QTH quotes a COMMENT tag.
+    Import("log\r\n<PROGRAMID:39>test <EOH>\r\n<CALL:4>XX1Q <COMMENT:22>ab<eoh><CALL:5>XX9ZZ x <QSO_DATE:8>20240301 "
+           "<TIME_ON:4>0911 <BAND:3>20m <MODE:2>CW <QTH:13>x!<COMMENT:2> <EOR>\r\n" +
+           second);
+    EXPECT_EQ(Book(), QStringList({Line({"XX1Q", "20240301", "091100", "20m", "CW", "", "x!<COMMENT:2>",
+                                         "ab<eoh><CALL:5>XX9ZZ x"}),
+                                   Line({"XX2CD", "20240302", "101200", "40m", "SSB", "", "", ""})}));
+    EXPECT_EQ(events.last(), "2 QSOs inserted, 0 QSOs updated");
+    ASSERT_FALSE(log.LastImport().Remarks.isEmpty());
+    EXPECT_TRUE(log.LastImport().Remarks.first().startsWith(
+        "record 1 (XX1Q): the header's PROGRAMID length 39 runs past its EOH: read up to it"))
+        << log.LastImport().Remarks.join("\n").toStdString();
+}
+
 // Header-end text between a record's fields is no reason to doubt the value
 // before it: a right length quoting a record there stays the writer's.
 TEST_F(ADIFAccountTest, ARightLengthQuotingARecordBeforeHeaderEndTextMakesNoQSO)
