@@ -532,7 +532,9 @@ Counts ReadBack(const QString& path, const QByteArray& bytes, const std::vector<
                     auto within = [&](qsizetype size) {
                         return blanks + size <= length && length <= blanks + size + trailing;
                     };
-                    return within(value.size()) || within(as.size());
+                    // Characters are code points: an emoji is one, not
+                    // its two UTF-16 units.
+                    return within(value.toUcs4().size()) || within(as.size());
                 };
                 if (ends(asUtf8) || ends(as1252))
                     return true;
