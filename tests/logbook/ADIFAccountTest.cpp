@@ -4550,3 +4550,27 @@ TEST_F(ADIFAccountTest, AValueIsNotCutAtACallItQuotesAfterAnEarlierValueTookInTh
         EXPECT_EQ(log.LastImport().Remarks, QStringList());
     }
 }
+
+// A value taken whole in a record that has a call ends inside the value of
+// a later CALL tag (past its tag text): that call is the record's own as
+// much as the one it has, and the report names it, not only the tag's
+// first letters in a value not kept.
+TEST_F(ADIFAccountTest, AValueEndingInsideALaterCallsValueNamesThatCall)
+{
+    struct Case {
+        int mode;          // MODE's length: ends after "<CALL:4>" plus this many letters of XX1Q
+        const char* taken; // MODE's text as taken
+    };
+    const Case cases[] = {{11, "CW <CALL:4>"}, {12, "CW <CALL:4>X"}, {14, "CW <CALL:4>XX1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Import("<NOTES:34>nice signal <ADDRESS:84><CALL:4>ZZ9Z Apt 3 \n<MODE:" + QByteArray::number(c.mode) +
+               ">CW <CALL:4>XX1Q x <QSO_DATE:8>20240301 - <BAND:3>40m x <TIME_ON:4>0911 - <eor> "
+               "<CALL:4>XX2Q <QSO_DATE:8>20240302 <TIME_ON:4>1000 <BAND:3>20m <MODE:2>CW <EOR>\r\n");
+        const QStringList remarks = log.LastImport().Remarks;
+        ASSERT_FALSE(remarks.isEmpty());
+        EXPECT_TRUE(remarks[0].startsWith("record 1 (ZZ9Z): ")) << remarks[0].toStdString();
+        EXPECT_TRUE(remarks[0].contains(QStringLiteral("MODE \"%1\" ends inside \"<CALL:4>XX1Q\"").arg(c.taken)))
+            << remarks[0].toStdString();
+    }
+}
