@@ -3690,8 +3690,11 @@ void HiddenTags(QStringView Text, const TRawRecord& raw, std::array<QString, kFi
         for (qsizetype i = value.indexOf(u'<'); i >= 0; i = value.indexOf(u'<', i + 1)) {
             if (!TagAt(Text, from + i, tag))
                 continue;
-            const bool cut = tag.ValueStart > to;
             const int field = tag.HasLength ? FieldOf(tag.Name) : -1;
+            // Ending inside a call's value past its tag text cuts that call
+            // too: the record's own, maybe, beside the one it has.
+            const bool cut =
+                tag.ValueStart > to || (field == fdCall && raw.Present[fdCall] && tag.ValueStart + tag.Length > to);
             const bool lost = field >= 0 && !raw.Present[field] && (cut || TakenIn(Text, tag, to));
             // A record end inside a value is the walk's to name.
             if (!cut && !lost)
