@@ -941,6 +941,15 @@ struct TRawRecord {
     QString OrCall;
     // Every value with its tag's name, of fields the log does not keep too.
     std::vector<std::pair<QStringView, QStringView>> All;
+    // The fields read, one bit a field.
+    uint64_t PresentFields() const
+    {
+        uint64_t has = 0;
+        for (int i = 0; i < kFieldCount; ++i)
+            if (Present[size_t(i)])
+                has |= uint64_t(1) << i;
+        return has;
+    }
     void Reset()
     {
         Call.clear();
@@ -1106,6 +1115,8 @@ private:
     // value before them holds by a reading ending cleanly (quoted); tags
     // before a CALL may be text of a value declared past it. Once per tag.
     uint64_t FieldsBefore(qsizetype At);
+    // Where a tag read from the text stands: its '<'.
+    qsizetype LtOf(const TTag& Tag) const { return Tag.Name.utf16() - FText.utf16() - 1; }
     // Where the record holding Pos starts, by a bare look: the last record
     // end before it that no value before it ends cleanly over, either count
     // (else it may be text a value quotes); the text's start when none.
@@ -1349,6 +1360,11 @@ qsizetype TWalker::AheadEndAnyway(const TTag& Tag, bool* Clean, bool Plain)
             *Clean = true;
         return otherEnd;
     }
+    // The record's fields before the value, its own among them.
+    auto fieldsBefore = [&] {
+        const int own = FieldOf(Tag.Name);
+        return FieldsBefore(LtOf(Tag)) | (own >= 0 ? uint64_t(1) << own : 0);
+    };
     // Both end cleanly with a record end between them, and only the file's
     // way leads the walk on to a field twice: that way read tag text of the
     // value (a record it quotes) as fields. Past the record end it reads
@@ -1358,12 +1374,8 @@ qsizetype TWalker::AheadEndAnyway(const TTag& Tag, bool* Clean, bool Plain)
         FitAt(FText, start, fileEnd, false, false) <= TFit::End) {
         const TAhead atFile = Ahead(fileEnd), atOther = Ahead(otherEnd);
         auto joins = [&] {
-            if (fileEnd < otherEnd)
-                return false;
-            const int own = FieldOf(Tag.Name);
-            const uint64_t before =
-                FieldsBefore(Tag.Name.utf16() - FText.utf16() - 1) | (own >= 0 ? uint64_t(1) << own : 0);
-            return (atFile.Fields & before) != 0 && (atOther.Fields & before) == 0;
+            return fileEnd >= otherEnd && (atFile.Fields & fieldsBefore()) != 0 &&
+                   (atOther.Fields & fieldsBefore()) == 0;
         };
         if ((atFile.Twice || joins()) && !atOther.Twice && !atOther.Stuck) {
             if (Clean)
@@ -1378,8 +1390,7 @@ qsizetype TWalker::AheadEndAnyway(const TTag& Tag, bool* Clean, bool Plain)
     if (!Plain && otherClean && otherEnd != fileEnd && !fileBroken &&
         !FEnds.Any(std::min(fileEnd, otherEnd), std::max(fileEnd, otherEnd)) &&
         FitAt(FText, start, fileEnd, false, false) <= TFit::End) {
-        const int own = FieldOf(Tag.Name);
-        const uint64_t before = FieldsBefore(Tag.Name.utf16() - FText.utf16() - 1) | (own >= 0 ? uint64_t(1) << own : 0);
+        const uint64_t before = fieldsBefore();
         const TAhead atFile = Ahead(fileEnd), atOther = Ahead(otherEnd);
         if ((atFile.Twice || (atFile.Fields & before) != 0) && !atOther.Twice && (atOther.Fields & before) == 0 &&
             !atOther.Stuck) {
@@ -1407,7 +1418,7 @@ qsizetype TWalker::AheadEndAnyway(const TTag& Tag, bool* Clean, bool Plain)
     // So is one ending where the walk meets the next record's length past
     // the end, where a call stands before the value (a bare look).
     auto joinsPastTheEnd = [&] {
-        const qsizetype lt = Tag.Name.utf16() - FText.utf16() - 1;
+        const qsizetype lt = LtOf(Tag);
         return otherEnd < fileEnd && JoinsPastTheEnd(otherEnd, fileEnd) && FEnds.CallIn(RecordStart(lt), lt);
     };
     if (fileFit <= TFit::End &&
@@ -1562,10 +1573,7 @@ bool TWalker::Hides(const TRawRecord& Record, qsizetype Start, qsizetype End, bo
     const TAhead after = Ahead(End);
     if (after.Call >= 0 ? !LeavesPiece(End, true) : !Bare)
         return false;
-    uint64_t has = after.Fields;
-    for (int i = 0; i < kFieldCount; ++i)
-        if (Record.Present[size_t(i)])
-            has |= uint64_t(1) << i;
+    const uint64_t has = after.Fields | Record.PresentFields();
     TTag tag;
     for (qsizetype i = FText.indexOf(u'<', Start); i >= 0 && i < End; i = FText.indexOf(u'<', i + 1))
         if (TagAt(FText, i, tag) && tag.HasLength)
@@ -1725,10 +1733,7 @@ bool TWalker::Steals(const TRawRecord* Record, qsizetype Start, qsizetype End, b
     if (Clean && !Apart && !pastTheEndIn() && !OpensRecordAt(End, false)) {
         // The record's fields as this reading leaves it: those read before
         // the value and those after it (what the value holds is text).
-        uint64_t own = 0;
-        for (int i = 0; i < kFieldCount; ++i)
-            if (Record->Present[size_t(i)])
-                own |= uint64_t(1) << i;
+        const uint64_t own = Record->PresentFields();
         // Taking in the record's only call, nor may the record end it leads
         // to: one a field twice follows is text of a value.
         const TAhead after = Ahead(End);
@@ -1995,7 +2000,7 @@ qsizetype TWalker::Uncalled(const TTag& Tag, TRawRecord* Record, qsizetype End)
     // A value before it in its record, read whole, took in a call tag: the
     // call this one quotes is no surer the record's than that one (neither
     // is; the record is named with both).
-    if (FEnds.CallIn(Record->Start, Tag.Name.utf16() - FText.utf16() - 1))
+    if (FEnds.CallIn(Record->Start, LtOf(Tag)))
         return -1;
     const TAhead after = Ahead(End);
     const bool date = Record->Present[fdQSODate] || (after.Fields & (uint64_t(1) << fdQSODate)) != 0;
@@ -2242,7 +2247,7 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
         std::vector<qsizetype> passed;
         bool met = false;
         WalkTags(From, misfit + 1, [&](const TTag& on, qsizetype) {
-            const qsizetype lt = on.Name.utf16() - FText.utf16() - 1;
+            const qsizetype lt = LtOf(on);
             if (const auto known = meets.find(lt); known != meets.end()) {
                 met = known->second;
                 return false;
@@ -2336,7 +2341,7 @@ qsizetype TWalker::Resynced(const TTag& Tag, TRawRecord* Record, qsizetype End, 
             return QSOInside(keys, At, To) < 0;
         };
         WalkTags(From, FText.size(), [&](const TTag& on, qsizetype end) {
-            const qsizetype lt = on.Name.utf16() - FText.utf16() - 1;
+            const qsizetype lt = LtOf(on);
             if (seen.size() >= kSteps)
                 return false;
             if (const auto known = onceFrom.find(lt); known != onceFrom.end() && std::get<0>(known->second) == fields) {
@@ -2554,7 +2559,7 @@ qsizetype TWalker::Bounded(const TTag& Tag, TRawRecord* Record, qsizetype End)
     const int before = int(FEnds.Count(start, at));
     const QString call = CallAfter(at + 1);
     // Its record with no CALL before it, the call after that end may be its own.
-    if (const qsizetype lt = Tag.Name.utf16() - FText.utf16() - 1, j = FEnds.Index(lt);
+    if (const qsizetype lt = LtOf(Tag), j = FEnds.Index(lt);
         !FEnds.CallIn(j > 0 ? FEnds.At(int(j) - 1) : 0, lt)) {
         FInsideFrom = at;
         FInsideUntil = End;
@@ -2664,17 +2669,10 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
     // text of the value read as a field beside the record's own), also
     // where a record end lies between them: the shorter then leaves the
     // text after it, a record it quotes among it, to be read as fields.
-    auto ownFields = [&] {
-        uint64_t own = 0;
-        for (int i = 0; i < kFieldCount; ++i)
-            if (Record->Present[size_t(i)])
-                own |= uint64_t(1) << i;
-        return own;
-    };
     auto twiceApart = [&] {
         if (!Record || bytes > TFit::End)
             return false;
-        const uint64_t own = ownFields();
+        const uint64_t own = Record->PresentFields();
         const TAhead b = Ahead(e.Bytes), c = Ahead(e.Chars);
         const bool bytesTwice = b.Twice || (own & b.Fields) != 0, charsTwice = c.Twice || (own & c.Fields) != 0;
         if (bytesTwice == charsTwice)
@@ -2697,7 +2695,7 @@ qsizetype TWalker::ValueEnd(const TTag& Tag, TRawRecord* Record, bool& InCharact
         // has a field twice: the twice look weighs the two readings.
         if (FEnds.Any(start, withCall)) {
             const TAhead& joined = bytesCall ? atBytes : atChars;
-            if (joined.Twice || (joined.Fields & ownFields()) != 0)
+            if (joined.Twice || (joined.Fields & Record->PresentFields()) != 0)
                 return false;
         }
         return bytesCall != (atChars.Call >= 0) && !(atBytes.Stuck && !bytesCall) && !(atChars.Stuck && bytesCall);
@@ -3265,7 +3263,7 @@ bool TWalker::NextRecord(TRawRecord& Record)
         TTag cut;
         if (uncalled && Record.Present[fdCall] && Record.Cut.isEmpty() && LengthTagCut(FText, start, end, cut) &&
             IsTag(cut.Name, u"CALL")) {
-            const qsizetype lt = cut.Name.utf16() - FText.utf16() - 1;
+            const qsizetype lt = LtOf(cut);
             Record.Cut = QStringLiteral("CALL twice: \"%1\" and \"%2\" (%3 ends inside its tag)")
                              .arg(Quoted(FText, Record.Values[fdCall]), CallsIn(lt, lt + 1), tag.Name.toString().toUpper());
         }
