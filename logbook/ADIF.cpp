@@ -1374,8 +1374,10 @@ qsizetype TWalker::AheadEndAnyway(const TTag& Tag, bool* Clean, bool Plain)
         FitAt(FText, start, fileEnd, false, false) <= TFit::End) {
         const TAhead atFile = Ahead(fileEnd), atOther = Ahead(otherEnd);
         auto joins = [&] {
-            return fileEnd >= otherEnd && (atFile.Fields & fieldsBefore()) != 0 &&
-                   (atOther.Fields & fieldsBefore()) == 0;
+            if (fileEnd < otherEnd)
+                return false;
+            const uint64_t before = fieldsBefore();
+            return (atFile.Fields & before) != 0 && (atOther.Fields & before) == 0;
         };
         if ((atFile.Twice || joins()) && !atOther.Twice && !atOther.Stuck) {
             if (Clean)
